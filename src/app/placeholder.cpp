@@ -1,0 +1,2 @@
+// Keeps quillmar_lib non-empty until the first module lands.
+namespace quillmar { int placeholderSymbol() { return 0; } }

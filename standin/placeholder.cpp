@@ -1,0 +1,1 @@
+namespace standin { int placeholderSymbol() { return 0; } }

@@ -1,0 +1,10 @@
+#include <QtTest>
+
+class TstSmoke : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void builds() { QVERIFY(true); }
+};
+
+QTEST_MAIN(TstSmoke)
+#include "tst_smoke.moc"

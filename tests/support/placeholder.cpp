@@ -1,0 +1,1 @@
+namespace testsupport { int placeholderSymbol() { return 0; } }
