@@ -1,4 +1,5 @@
 #include "core/permissions/app_permission.h"
+#include "core/permissions/blocked_location.h"
 
 #include <QJsonDocument>
 #include <QSet>
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void everyRouteIsGuardedByItsTableTarget();
     void initialRouteForPermissions_data();
     void initialRouteForPermissions();
+    void blockedLocationCarriesWholeLocation_data();
+    void blockedLocationCarriesWholeLocation();
 };
 
 void TstPermissions::hasAppPermission_data() {
@@ -440,6 +443,28 @@ void TstPermissions::initialRouteForPermissions() {
     QFETCH(QString, papel);
     QFETCH(QString, route);
     QCOMPARE(::initialRouteForPermissions(parseMap(map), owner, papel), route);
+}
+
+void TstPermissions::blockedLocationCarriesWholeLocation_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("blocked");
+    QTest::newRow("path and query") << "/viagens?nova=1"
+                                    << "/sem-permissao?from=%2Fviagens%3Fnova%3D1";
+    QTest::newRow("two query items")
+        << "/financeiro?nova=despesa&section=pagar"
+        << "/sem-permissao?from=%2Ffinanceiro%3Fnova%3Ddespesa%26section%3Dpagar";
+    QTest::newRow("marks kept") << "/rel-fiscal?q=(a)!*'~_.-"
+                                << "/sem-permissao?from=%2Frel-fiscal%3Fq%3D(a)!*'~_.-";
+    QTest::newRow("space as the uri writes it") << "/pagar?q=a b"
+                                                << "/sem-permissao?from=%2Fpagar%3Fq%3Da%2520b";
+    QTest::newRow("plain path") << "/pagar"
+                                << "/sem-permissao?from=%2Fpagar";
+}
+
+void TstPermissions::blockedLocationCarriesWholeLocation() {
+    QFETCH(QString, location);
+    QFETCH(QString, blocked);
+    QCOMPARE(blockedLocation(location), blocked);
 }
 
 QTEST_MAIN(TstPermissions)
