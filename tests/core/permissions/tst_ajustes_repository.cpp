@@ -149,7 +149,7 @@ void TstAjustesRepository::updateWithIdPutsToItemPath() {
     standin.failWithRaw(QStringLiteral("PUT"), QStringLiteral("/peixes/7"), 200,
                         R"({"id": "7", "nome": "Atum"})");
     const Especie stored =
-        QCoro::waitFor(repo->updateRegister(kEspecies, Especie{QStringLiteral("7"), QStringLiteral("Atum")}));
+        valueOf(repo->updateRegister(kEspecies, Especie{QStringLiteral("7"), QStringLiteral("Atum")}));
     QCOMPARE(stored.nome, QStringLiteral("Atum"));
     QCOMPARE(standin.requestCount(QStringLiteral("PUT"), QStringLiteral("/peixes/7")), 1);
     QCOMPARE(standin.requestCount(QStringLiteral("POST"), QStringLiteral("/peixes")), 0);
