@@ -113,8 +113,8 @@ const QHash<QString, AppPermissionTarget>& pathTargets() {
 } // namespace
 
 QString AppPermissionTarget::toString() const {
-    return modulo + u" / " + tela.value_or(QStringLiteral("—")) + u" / " + acao +
-           (adminOnly ? QStringLiteral(", admin only") : QString());
+    return modulo + QStringLiteral(" / ") + tela.value_or(QStringLiteral("—")) + QStringLiteral(" / ") +
+           acao + (adminOnly ? QStringLiteral(", admin only") : QString());
 }
 
 QString normalizePapel(const QString& papel) {

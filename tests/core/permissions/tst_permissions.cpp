@@ -1,5 +1,6 @@
 #include "core/permissions/app_permission.h"
 #include "core/permissions/blocked_location.h"
+#include "core/router/app_routes.h"
 
 #include <QJsonDocument>
 #include <QSet>
@@ -323,73 +324,27 @@ void TstPermissions::appPermissionForUri() {
     QCOMPARE(describe(::appPermissionForUri(location)), target);
 }
 
-// The route table's permission column: each route opened at a sample location must be guarded by exactly
-// the target the table gives it.
+// Every route of the table, opened at a sample location, must be guarded by exactly the target the table
+// gives it.
 void TstPermissions::everyRouteIsGuardedByItsTableTarget_data() {
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("target");
-    const QList<std::pair<const char*, const char*>> rows{
-        {"/", "none"},
-        {"/login", "none"},
-        {"/conta-encerrada", "none"},
-        {"/atualizacao-obrigatoria", "none"},
-        {"/sem-permissao", "none"},
-        {"/home", "painel/-/ver"},
-        {"/viagens", "vendas/viagens/ver"},
-        {"/viagens?nova=1", "vendas/viagens/criar"},
-        {"/viagem-detalhe/42", "vendas/viagem-detalhe/ver"},
-        {"/viagens/42/producao", "vendas/producao/ver"},
-        {"/viagens/42/conferencia", "vendas/conferencia/ver"},
-        {"/viagens/42/vendas", "vendas/vendas/ver"},
-        {"/viagens/42/vendas-lancar", "vendas/vendas/lancar"},
-        {"/viagens/42/vendas-consolidacao", "vendas/vendas-consolidacao/ver"},
-        {"/viagens/42/financeiro", "financeiro/viagem-financeiro/ver"},
-        {"/viagens/42/dre", "financeiro/dre/ver"},
-        {"/producao", "vendas/producao/ver"},
-        {"/conferencia", "vendas/conferencia/ver"},
-        {"/vendas", "vendas/vendas/ver"},
-        {"/vendas-lancar", "vendas/vendas/lancar"},
-        {"/vendas-consolidacao", "vendas/vendas-consolidacao/ver"},
-        {"/viagem-financeiro", "financeiro/viagem-financeiro/ver"},
-        {"/financeiro", "financeiro/financeiro/ver"},
-        {"/dre", "financeiro/dre/ver"},
-        {"/caixa", "financeiro/caixa/ver"},
-        {"/receber", "financeiro/receber/ver"},
-        {"/pagar", "financeiro/pagar/ver"},
-        {"/despesas-viagens", "financeiro/viagem-financeiro/ver"},
-        {"/despesas-avulsas", "financeiro/despesa-avulsa/ver"},
-        {"/consolidado", "relatorios/consolidado/ver"},
-        {"/caixa-13", "painel/caixa-13/ver"},
-        {"/caixa-ferias", "painel/caixa-ferias/ver"},
-        {"/caixa-manut", "painel/caixa-manut/ver"},
-        {"/relatorios", "relatorios/relatorios/ver"},
-        {"/rel-viagem", "relatorios/rel-viagem/ver"},
-        {"/rel-periodo", "relatorios/rel-periodo/ver"},
-        {"/rel-barco", "relatorios/rel-barco/ver"},
-        {"/rel-caixas", "relatorios/rel-caixas/ver"},
-        {"/rel-pescador", "relatorios/rel-pescador/ver"},
-        {"/rel-cliente", "relatorios/rel-cliente/ver"},
-        {"/rel-fornecedor", "relatorios/rel-fornecedor/ver"},
-        {"/rel-vales-retiradas", "relatorios/rel-vales-retiradas/ver"},
-        {"/rel-producao", "relatorios/rel-producao/ver"},
-        {"/rel-fiscal", "relatorios/rel-fiscal/ver"},
-        {"/rel-anual", "relatorios/rel-anual/ver"},
-        {"/ajustes", "ajustes/-/ver!"},
-        {"/conta", "none"},
-        {"/conta/exportar", "none"},
-        {"/conta/excluir", "none"},
-        {"/acerto", "painel/acerto/ver"},
-        {"/acerto-detalhe", "painel/acerto-detalhe/ver"},
-        {"/acerto-receptor", "painel/acerto-receptor/ver"},
-        {"/acerto-bonus", "painel/acerto-bonus/ver"},
-        {"/acerto-fechado", "relatorios/acerto-fechado/ver"},
-        {"/decimo-quarto", "painel/decimo-quarto/ver"},
-        {"/manut-fechamento", "painel/manut-fechamento/ver"},
-    };
-    for (const auto& [location, target] : rows) {
-        const QString t = QString::fromUtf8(target);
-        QTest::newRow(location) << QString::fromUtf8(location)
-                                << (t == u"none" ? QStringLiteral("none") : parseTarget(t).toString());
+    const Router router(appRoutes());
+    QStringList locations;
+    for (const RouteDefinition& route : router.routes())
+        locations << QString(route.pattern).replace(QStringLiteral(":id"), QStringLiteral("42"));
+    locations << QStringLiteral("/viagens?nova=1") << QStringLiteral("/viagens?nova=2&tab=1")
+              << QStringLiteral("/viagens/42/vendas-lancar?nova=1");
+    QCOMPARE(locations.size(), 55 + 3);
+    for (const QString& location : locations) {
+        const RouteState state = router.match(location);
+        QVERIFY2(state.matched(), qPrintable(location));
+        // The table writes "modulo/tela/acao", "-" for no screen and a trailing " admin".
+        QString text = appRouteTargetText(state.name, state);
+        if (text.endsWith(QStringLiteral(" admin")))
+            text = text.chopped(6) + u'!';
+        QTest::newRow(qPrintable(location))
+            << location << (text.isEmpty() ? QStringLiteral("none") : parseTarget(text).toString());
     }
 }
 

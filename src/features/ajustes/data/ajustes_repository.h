@@ -57,8 +57,8 @@ public:
     virtual QCoro::Task<PermissionMap> readMinhasPermissoes();
 
     template <class R> QCoro::Task<QList<R>> listRegister(AjustesRegister reg, HttpOptions options = {}) {
-        const HttpResponse response =
-            co_await guarded(m_client->get(reg.path, std::move(options)), u"Erro ao carregar " + reg.plural);
+        const HttpResponse response = co_await guarded(m_client->get(reg.path, std::move(options)),
+                                                       QStringLiteral("Erro ao carregar ") + reg.plural);
         if (!response.data.isArray())
             throw JsonShapeError(QStringLiteral("Resposta inválida ao carregar ") + reg.plural);
         QList<R> items;
@@ -72,7 +72,7 @@ public:
 
     template <class R> QCoro::Task<R> createRegister(AjustesRegister reg, R item) {
         const HttpResponse response = co_await guarded(m_client->post(reg.path, HttpBody(item.toJson())),
-                                                       u"Erro ao salvar " + reg.singular);
+                                                       QStringLiteral("Erro ao salvar ") + reg.singular);
         co_return readObject<R>(response, reg);
     }
 
@@ -82,8 +82,8 @@ public:
         if (id.isEmpty())
             co_return co_await createRegister<R>(std::move(reg), std::move(item));
         const QString path = ApiPath(reg.path).id(id);
-        const HttpResponse response =
-            co_await guarded(m_client->put(path, HttpBody(item.toJson())), u"Erro ao salvar " + reg.singular);
+        const HttpResponse response = co_await guarded(m_client->put(path, HttpBody(item.toJson())),
+                                                       QStringLiteral("Erro ao salvar ") + reg.singular);
         co_return readObject<R>(response, reg);
     }
 
@@ -92,7 +92,8 @@ public:
         const QString id = ajustes_detail::idOf(item);
         if (id.isEmpty())
             throw AppException(reg.naoSalvoMsg);
-        co_await guarded(m_client->del(ApiPath(reg.path).id(id)), u"Erro ao excluir " + reg.singular);
+        co_await guarded(m_client->del(ApiPath(reg.path).id(id)),
+                         QStringLiteral("Erro ao excluir ") + reg.singular);
     }
 
 protected:
