@@ -106,6 +106,9 @@ void Server::start() {
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options_.port));
     // The socket already listens: connections made before the thread runs wait in the backlog.
     thread_ = std::thread([this] { http_->listen_after_bind(); });
+    // httplib's stop() does nothing until the accept loop runs: wait for it, or an early stop() would hang.
+    while (!http_->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void Server::stop() {

@@ -108,6 +108,14 @@ private Q_SLOTS:
         pending.wait();
     }
 
+    void stopRightAfterStartReturns() {
+        for (int i = 0; i < 20; ++i) {
+            StandinFixture::Config config;
+            config.seedDemo = false;
+            StandinFixture f(config);
+        }
+    }
+
     void executablePrintsItsAddressFirst() {
         QProcess p;
         p.start(QStringLiteral(STANDIN_EXE), {"--port", "0", "--seed", "demo", "--quiet"});
