@@ -85,12 +85,21 @@ Server::Server(Options options) : options_(std::move(options)) {
         });
     }
 
-    Router router(*http_, *this);
+    Router router(routes_, *this);
     for (const auto& d : domains())
         if (d.routes)
             d.routes(router);
     if (options_.extraRoutes)
         options_.extraRoutes(router);
+    // Every path goes through the route table, which matches on the path as sent (see RouteTable).
+    const auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
+        writeReply(routes_.dispatch(req, *this), &res);
+    };
+    http_->Get(".*", dispatch);
+    http_->Post(".*", dispatch);
+    http_->Put(".*", dispatch);
+    http_->Patch(".*", dispatch);
+    http_->Delete(".*", dispatch);
 }
 
 Server::~Server() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/idempotency.h"
+#include "server/router.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -108,6 +109,7 @@ private:
     int port_ = 0;
     std::atomic<qint64> clockOffsetMs_{0};
     IdempotencyGate idempotency_;
+    RouteTable routes_;
 
     mutable std::mutex faultMutex_;
     std::condition_variable faultCv_;
