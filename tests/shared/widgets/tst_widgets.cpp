@@ -363,11 +363,18 @@ void TstWidgets::textFieldFormattersCounterAndLines() {
     AppTextFieldOptions notes;
     notes.maxLines = 3;
     notes.maxLength = 5;
+    int noteEdits = 0;
+    notes.onChanged = [&noteEdits](const QString&) { ++noteEdits; };
     AppTextField multi(QStringLiteral("Observações"), notes);
     QVERIFY(multi.textEdit());
     QVERIFY(!multi.lineEdit());
     multi.setText(QStringLiteral("abcdefgh"));
     QCOMPARE(multi.text(), QStringLiteral("abcde"));
+    QCOMPARE(noteEdits, 0); // setText is not an edit
+    multi.setText(QString());
+    QTest::keyClicks(multi.textEdit(), QStringLiteral("ab"));
+    QCOMPARE(multi.text(), QStringLiteral("ab"));
+    QCOMPARE(noteEdits, 2);
 }
 
 void TstWidgets::fadeInRunsOnceAndRemovesItsEffect() {
