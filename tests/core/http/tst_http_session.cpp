@@ -373,6 +373,23 @@ private Q_SLOTS:
         QVERIFY(posts[2].header("Content-Type").starts_with("multipart/form-data; boundary="));
     }
 
+    void storeFailingDuringRenewalHandsBackTheCallersOwnFailure() {
+        ScriptedServer server(
+            sessionService(200, R"({"access_token":"novo-access-0002","refresh_token":"r-2"})"));
+        auto store = std::make_shared<MemorySecureStore>();
+        SessionHarness session(server.baseUrl(), store);
+        session.storeSession(kOldToken, kOldRefresh);
+        store->setFailWrites(true);
+        std::vector<QCoro::Task<HttpResponse>> tasks;
+        tasks.push_back(session.client()->get("/viagens"));
+        tasks.push_back(session.client()->get("/barcos"));
+        for (const Outcome& outcome : outcomesOf(std::move(tasks))) {
+            QCOMPARE(outcome.status(), 401);
+            QCOMPARE(outcome.failure->body().toObject()["detail"].toString(),
+                     QStringLiteral("Token expirado"));
+        }
+    }
+
     void serviceFailuresReadAsUserTexts_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("status");
