@@ -10,15 +10,7 @@
 namespace standin::sessao {
 namespace {
 
-// An activation PIN is valid for 5 hours and blocks at the 5th wrong try.
-constexpr int kPinValiditySeconds = 5 * 3600;
-constexpr int kPinMaxTries = 5;
-
 const QString kWrongCredentials = QStringLiteral("Usuário ou senha inválidos.");
-
-QString normalizeLogin(const QString& login) {
-    return login.trimmed().toLower();
-}
 
 HttpError pinError(int status, const QString& code, const QString& message) {
     return httpError(status, message, QJsonObject{{QStringLiteral("error"), code}});

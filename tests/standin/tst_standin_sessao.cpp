@@ -270,6 +270,22 @@ private Q_SLOTS:
         QCOMPARE(a.object().value("error").toString(), QStringLiteral("pin_expired"));
     }
 
+    // What a user-register endpoint does when it (re)generates a PIN.
+    void pinGivenByTheHelperIsNeededOnce() {
+        StandinFixture f;
+        const QString pin = standin::newActivationPin();
+        QCOMPARE(pin.size(), 4);
+        for (const QChar c : pin)
+            QVERIFY(c.isDigit());
+        const QString id =
+            f.server().store().scalar("SELECT id FROM usuarios WHERE login_norm = ?", {"mestre"}).toString();
+        standin::setActivationPin(f.server().store(), id, pin, f.server().nowSecs(), true);
+        QCOMPARE(postLogin(f, loginBody("mestre", StandinFixture::demoPassword())).object().value("error"),
+                 QJsonValue("pin_required"));
+        QCOMPARE(postLogin(f, loginBody("mestre", StandinFixture::demoPassword(), pin)).status, 200);
+        QCOMPARE(postLogin(f, loginBody("mestre", StandinFixture::demoPassword())).status, 200);
+    }
+
 private:
     std::unique_ptr<StandinFixture> shared_;
 };
