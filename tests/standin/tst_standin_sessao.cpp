@@ -4,6 +4,7 @@
 #include "support/standin_fixture.h"
 
 #include <QtTest>
+#include <future>
 
 using namespace std::chrono_literals;
 
@@ -151,6 +152,22 @@ private Q_SLOTS:
         QCOMPARE(postRefresh(*shared_, n.value("refresh_token").toString()).status, 200);
         QCOMPARE(postRefresh(*shared_, "desconhecido").status, 401);
         QCOMPARE(call(shared_->port(), "POST", "/v1/auth/refresh", "{}").status, 422);
+    }
+
+    void concurrentRefreshesWithOneTokenSucceedOnce() {
+        StandinFixture f;
+        const QString refreshToken = loginAs(f.port(), "financeiro").value("refresh_token").toString();
+        std::vector<std::future<int>> pending;
+        for (int i = 0; i < 6; ++i)
+            pending.push_back(std::async(std::launch::async,
+                                         [&f, refreshToken] { return postRefresh(f, refreshToken).status; }));
+        int ok = 0;
+        for (auto& p : pending) {
+            const int status = p.get();
+            QVERIFY(status == 200 || status == 401);
+            ok += status == 200;
+        }
+        QCOMPARE(ok, 1);
     }
 
     void accessTokenLifetimeIsConfigurable() {
