@@ -57,18 +57,22 @@ private Q_SLOTS:
         QVERIFY(!noToken.body.value("message").toString().isEmpty());
     }
 
-    // Without TCP_NODELAY every keep-alive answer waits for a delayed ACK: ~1.4 s here for these 50, ~0.1 s
-    // with it.
+    // Without TCP_NODELAY most keep-alive answers wait for a delayed ACK (median ~40 ms here); with it the
+    // median is a few milliseconds, and still under 20 ms in a sanitizer build.
     void keepAliveRequestsDoNotStall() {
         QNetworkAccessManager nam;
         const QUrl url(fixture_->baseUrl() + "/nada");
         send(nam, "GET", url); // opens the connection
-        constexpr int kRequests = 50;
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < kRequests; ++i)
+        std::vector<qint64> times;
+        for (int i = 0; i < 31; ++i) {
+            QElapsedTimer t;
+            t.start();
             QCOMPARE(send(nam, "GET", url).status, 404);
-        QVERIFY2(t.elapsed() < 700, qPrintable(QString::number(t.elapsed()) + " ms"));
+            times.push_back(t.elapsed());
+        }
+        std::sort(times.begin(), times.end());
+        const qint64 median = times[times.size() / 2];
+        QVERIFY2(median < 20, qPrintable(QString::number(median) + " ms"));
     }
 
 private:
