@@ -70,9 +70,8 @@ private Q_SLOTS:
             QCOMPARE(send(nam, "GET", url).status, 404);
             times.push_back(t.elapsed());
         }
-        std::sort(times.begin(), times.end());
-        const qint64 median = times[times.size() / 2];
-        QVERIFY2(median < 20, qPrintable(QString::number(median) + " ms"));
+        const auto stalled = std::count_if(times.begin(), times.end(), [](qint64 ms) { return ms >= 35; });
+        QVERIFY2(stalled < qsizetype(times.size() / 3), qPrintable(QString::number(stalled) + " stalled"));
     }
 
 private:
