@@ -1,12 +1,19 @@
 // The stand-in as the app's own HTTP stack sees it: QNetworkAccessManager over keep-alive connections.
 #include "support/standin_fixture.h"
 
-#include <QElapsedTimer>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 namespace {
 
@@ -57,21 +64,40 @@ private Q_SLOTS:
         QVERIFY(!noToken.body.value("message").toString().isEmpty());
     }
 
-    // Without TCP_NODELAY most keep-alive answers wait for a delayed ACK (median ~40 ms here); with it the
-    // median is a few milliseconds, and still under 20 ms in a sanitizer build.
-    void keepAliveRequestsDoNotStall() {
+    // Without TCP_NODELAY most keep-alive answers wait ~40 ms for a delayed ACK. Timing that is flaky on a
+    // busy machine, so the option itself is read off the server's end of the connection, which lives in this
+    // process.
+    void keepAliveConnectionHasNoDelay() {
+#ifdef Q_OS_LINUX
         QNetworkAccessManager nam;
         const QUrl url(fixture_->baseUrl() + "/nada");
-        send(nam, "GET", url); // opens the connection
-        std::vector<qint64> times;
-        for (int i = 0; i < 31; ++i) {
-            QElapsedTimer t;
-            t.start();
+        for (int i = 0; i < 3; ++i)
             QCOMPARE(send(nam, "GET", url).status, 404);
-            times.push_back(t.elapsed());
+        int serverEnds = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& name : fds.entryList(QDir::Files | QDir::System)) {
+            const int fd = name.toInt();
+            sockaddr_in local{};
+            sockaddr_in peer{};
+            socklen_t len = sizeof local;
+            if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0 ||
+                local.sin_family != AF_INET)
+                continue;
+            len = sizeof peer;
+            // The server's end: bound to the service port and connected to a peer (the listener has none).
+            if (ntohs(local.sin_port) != fixture_->port() ||
+                getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0)
+                continue;
+            int noDelay = 0;
+            len = sizeof noDelay;
+            QCOMPARE(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &len), 0);
+            QVERIFY(noDelay != 0);
+            ++serverEnds;
         }
-        const auto stalled = std::count_if(times.begin(), times.end(), [](qint64 ms) { return ms >= 35; });
-        QVERIFY2(stalled < qsizetype(times.size() / 3), qPrintable(QString::number(stalled) + " stalled"));
+        QVERIFY(serverEnds >= 1);
+#else
+        QSKIP("reads the socket table of Linux");
+#endif
     }
 
 private:
