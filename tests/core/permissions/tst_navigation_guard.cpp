@@ -189,8 +189,9 @@ private Q_SLOTS:
         QCOMPARE(landOn(QStringLiteral("/viagens")), QStringLiteral("/sem-permissao?from=%2Fviagens"));
         PermissionDeniedScreen screen(*container);
         QTest::mouseClick(screen.voltarButton(), Qt::LeftButton);
-        QTRY_COMPARE(mapRequests(), 2);
-        QCOMPARE(router().currentLocation(), QStringLiteral("/sem-permissao"));
+        // No landing route is allowed: the screen goes to "/sem-permissao" itself.
+        QTRY_COMPARE(router().currentLocation(), QStringLiteral("/sem-permissao"));
+        QCOMPARE(mapRequests(), 2);
     }
 
     void voltarAfterScreenClosedDoesNothing() {
