@@ -4,6 +4,7 @@
 #include "core/connectivity/offline_banner.h"
 #include "core/permissions/navigation_guard.h"
 #include "features/app_version/data/version_check_lifecycle.h"
+#include "shared/shell/app_shell.h"
 
 void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
     // The guard runs before every navigation, the first one included.
@@ -12,4 +13,6 @@ void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
     // Organization-context watcher, push listener and session-expired listener are added here as they
     // are built.
     app.addTopBanner(new OfflineBanner(container));
+    app.setShellFactory(
+        [](QWidget* page, const RouteContext& context) -> QWidget* { return new AppShell(page, context); });
 }
