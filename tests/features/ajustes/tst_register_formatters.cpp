@@ -4,19 +4,23 @@
 #include <QtTest>
 #include <memory>
 
-Q_DECLARE_METATYPE(std::shared_ptr<RegisterInputFormatter>)
+Q_DECLARE_METATYPE(std::shared_ptr<TextInputFormatter>)
 
 namespace {
 
-using F = std::shared_ptr<RegisterInputFormatter>;
+TextEditingValue atEnd(const QString& t) {
+    return TextEditingValue::collapsed(t, int(t.size()));
+}
+
+using F = std::shared_ptr<TextInputFormatter>;
 
 // Applies a formatter to one edit that turns `from` into `typed` with the cursor at the end.
-QString edit(const RegisterInputFormatter& f, const QString& from, const QString& typed) {
-    return f.formatEditUpdate(TextEditValue::collapsedAtEnd(from), TextEditValue::collapsedAtEnd(typed)).text;
+QString edit(const TextInputFormatter& f, const QString& from, const QString& typed) {
+    return f.formatEditUpdate(atEnd(from), atEnd(typed)).text;
 }
 
 // Types the characters one by one, as a user would, and returns what each keystroke shows.
-QStringList typeChars(const RegisterInputFormatter& f, const QString& chars) {
+QStringList typeChars(const TextInputFormatter& f, const QString& chars) {
     QStringList shown;
     QString current;
     for (QChar c : chars) {
@@ -210,14 +214,13 @@ private Q_SLOTS:
     }
 
     void cursorJumpsToEndOrStaysAsProposed() {
-        const TextEditValue proposed{"1234", 2, 2};
-        const TextEditValue cnpj = CnpjInputFormatter().formatEditUpdate({}, proposed);
-        QCOMPARE(cnpj, (TextEditValue{"123.4", 5, 5}));
+        const TextEditingValue proposed{"1234", 2, 2};
+        const TextEditingValue cnpj = CnpjInputFormatter().formatEditUpdate({}, proposed);
+        QCOMPARE(cnpj, (TextEditingValue{"123.4", 5, 5}));
         // Percentage and decimal keep the proposed selection: the user may be editing in the middle.
-        const TextEditValue pct = PctInputFormatter().formatEditUpdate({}, TextEditValue{"12,5", 1, 1});
-        QCOMPARE(pct, (TextEditValue{"12,5", 1, 1}));
-        QCOMPARE(RealInputFormatter().formatEditUpdate(TextEditValue::collapsedAtEnd("R$ 0,01"), {}),
-                 TextEditValue::empty());
+        const TextEditingValue pct = PctInputFormatter().formatEditUpdate({}, TextEditingValue{"12,5", 1, 1});
+        QCOMPARE(pct, (TextEditingValue{"12,5", 1, 1}));
+        QCOMPARE(RealInputFormatter().formatEditUpdate(atEnd("R$ 0,01"), {}), TextEditingValue{});
     }
 
     void realFormat_data() {

@@ -54,14 +54,19 @@ QString groupNineDigits(const QString& d) {
     return out;
 }
 
-TextEditValue withText(const TextEditValue& v, const QString& text) {
-    return {text, v.selectionBase, v.selectionExtent};
+TextEditingValue withText(const TextEditingValue& v, const QString& text) {
+    return {text, v.selectionStart, v.selectionEnd};
+}
+
+// The formatters that rewrite the text put the cursor at its end.
+TextEditingValue collapsedAtEnd(const QString& text) {
+    return TextEditingValue::collapsed(text, int(text.size()));
 }
 
 } // namespace
 
-TextEditValue CnpjInputFormatter::formatEditUpdate(const TextEditValue&,
-                                                   const TextEditValue& newValue) const {
+TextEditingValue CnpjInputFormatter::formatEditUpdate(const TextEditingValue&,
+                                                      const TextEditingValue& newValue) const {
     const QString d = digitsOf(newValue.text).left(14);
     QString out;
     if (d.size() > 11) {
@@ -74,10 +79,11 @@ TextEditValue CnpjInputFormatter::formatEditUpdate(const TextEditValue&,
         if (d.size() > 9)
             out += QLatin1Char('-') + d.mid(9);
     }
-    return TextEditValue::collapsedAtEnd(out);
+    return collapsedAtEnd(out);
 }
 
-TextEditValue TelInputFormatter::formatEditUpdate(const TextEditValue&, const TextEditValue& newValue) const {
+TextEditingValue TelInputFormatter::formatEditUpdate(const TextEditingValue&,
+                                                     const TextEditingValue& newValue) const {
     const QString d = digitsOf(newValue.text).left(11);
     QString out;
     for (int i = 0; i < d.size(); ++i) {
@@ -89,17 +95,17 @@ TextEditValue TelInputFormatter::formatEditUpdate(const TextEditValue&, const Te
             out += QLatin1Char('-');
         out += d.at(i);
     }
-    return TextEditValue::collapsedAtEnd(out);
+    return collapsedAtEnd(out);
 }
 
-TextEditValue RealInputFormatter::formatEditUpdate(const TextEditValue& oldValue,
-                                                   const TextEditValue& newValue) const {
+TextEditingValue RealInputFormatter::formatEditUpdate(const TextEditingValue& oldValue,
+                                                      const TextEditingValue& newValue) const {
     const QString d = digitsOf(newValue.text);
     if (d.isEmpty())
-        return TextEditValue::empty();
+        return TextEditingValue{};
     if (d.size() > 12)
         return oldValue;
-    return TextEditValue::collapsedAtEnd(moneyFromCentDigits(d));
+    return collapsedAtEnd(moneyFromCentDigits(d));
 }
 
 QString RealInputFormatter::format(const QString& text) {
@@ -116,8 +122,8 @@ QString RealInputFormatter::format(const QString& text) {
     return sign.isEmpty() ? money : QStringLiteral("R$ -") + money.mid(3);
 }
 
-TextEditValue PctInputFormatter::formatEditUpdate(const TextEditValue& oldValue,
-                                                  const TextEditValue& newValue) const {
+TextEditingValue PctInputFormatter::formatEditUpdate(const TextEditingValue& oldValue,
+                                                     const TextEditingValue& newValue) const {
     const QString cleaned = keepDigitsAndSeparators(newValue.text);
     bool ok = false;
     const double v = QString(cleaned).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
@@ -126,21 +132,21 @@ TextEditValue PctInputFormatter::formatEditUpdate(const TextEditValue& oldValue,
     return withText(newValue, cleaned);
 }
 
-TextEditValue DiaVencInputFormatter::formatEditUpdate(const TextEditValue& oldValue,
-                                                      const TextEditValue& newValue) const {
+TextEditingValue DiaVencInputFormatter::formatEditUpdate(const TextEditingValue& oldValue,
+                                                         const TextEditingValue& newValue) const {
     const QString d = digitsOf(newValue.text);
     if (d.isEmpty())
-        return TextEditValue::empty();
+        return TextEditingValue{};
     QString significant = d;
     while (significant.size() > 1 && significant.startsWith(QLatin1Char('0')))
         significant.remove(0, 1);
     if (significant.size() > 2 || significant.toInt() > 31)
         return oldValue;
-    return TextEditValue::collapsedAtEnd(d);
+    return collapsedAtEnd(d);
 }
 
-TextEditValue DecimalInputFormatter::formatEditUpdate(const TextEditValue& oldValue,
-                                                      const TextEditValue& newValue) const {
+TextEditingValue DecimalInputFormatter::formatEditUpdate(const TextEditingValue& oldValue,
+                                                         const TextEditingValue& newValue) const {
     const QString cleaned = keepDigitsAndSeparators(newValue.text);
     const auto separators = cleaned.count(QLatin1Char(',')) + cleaned.count(QLatin1Char('.'));
     if (separators >= 2)
@@ -148,7 +154,8 @@ TextEditValue DecimalInputFormatter::formatEditUpdate(const TextEditValue& oldVa
     return withText(newValue, cleaned);
 }
 
-TextEditValue RgpInputFormatter::formatEditUpdate(const TextEditValue&, const TextEditValue& newValue) const {
+TextEditingValue RgpInputFormatter::formatEditUpdate(const TextEditingValue&,
+                                                     const TextEditingValue& newValue) const {
     const QString upper = newValue.text.toUpper();
     QString letters;
     for (QChar c : upper) {
@@ -157,10 +164,10 @@ TextEditValue RgpInputFormatter::formatEditUpdate(const TextEditValue&, const Te
     }
     const QString d = digitsOf(upper).left(10);
     if (d.isEmpty())
-        return TextEditValue::collapsedAtEnd(letters);
+        return collapsedAtEnd(letters);
     QString out =
         (letters.isEmpty() ? QStringLiteral("RGP") : letters) + QLatin1Char('-') + groupNineDigits(d);
     if (d.size() > 9)
         out += QLatin1Char('-') + d.mid(9, 1);
-    return TextEditValue::collapsedAtEnd(out);
+    return collapsedAtEnd(out);
 }
