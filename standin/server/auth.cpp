@@ -172,7 +172,7 @@ const CurrentUser& currentUser(Request& req) {
     return *req.cachedUser;
 }
 
-std::optional<QJsonObject> permissionMapOf(Store& store, const CurrentUser& user) {
+QJsonObject permissionMapOf(Store& store, const CurrentUser& user) {
     std::optional<Store::Row> row;
     if (!user.perfilId.isEmpty())
         row = store.queryOne(QStringLiteral("SELECT permissoes FROM perfis WHERE id = ?"), {user.perfilId});
@@ -181,7 +181,7 @@ std::optional<QJsonObject> permissionMapOf(Store& store, const CurrentUser& user
                                             "lower(trim(codigo)) = ? ORDER BY ordem LIMIT 1"),
                              {user.contaId, user.papel.trimmed().toLower()});
     if (!row)
-        return std::nullopt;
+        return {};
     return QJsonDocument::fromJson(row->value(QStringLiteral("permissoes")).toString().toUtf8()).object();
 }
 
@@ -192,7 +192,7 @@ void requirePermission(Request& req, const QString& modulo, const QString& tela,
     // Owner and admin pass before the map is even read.
     if (user.isAccountOwner || perm::isAdminPapel(user.papel))
         return;
-    const auto map = permissionMapOf(req.store(), user);
+    const QJsonObject map = permissionMapOf(req.store(), user);
     if (!perm::hasPermission(map, target, user.papel, user.isAccountOwner))
         throw httpError(403, QStringLiteral("Você não tem permissão para realizar esta ação."));
 }

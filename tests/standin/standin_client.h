@@ -51,3 +51,16 @@ inline Answer call(int port, const std::string& method, const std::string& path,
 inline QByteArray json(const QJsonObject& o) {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
+
+// Signs in and returns the session answer (empty object when the login failed).
+inline QJsonObject loginAs(int port, const QString& usuario,
+                           const QString& senha = QStringLiteral("quillmar")) {
+    const Answer a =
+        call(port, "POST", "/v1/auth/login",
+             json(QJsonObject{{"usuario", usuario}, {"senha", senha}, {"pin", QJsonValue::Null}}));
+    return a.status == 200 ? a.object() : QJsonObject{};
+}
+
+inline QString tokenOf(int port, const QString& usuario) {
+    return loginAs(port, usuario).value("access_token").toString();
+}
