@@ -26,9 +26,13 @@ HttpError pinError(int status, const QString& code, const QString& message) {
 
 // Same work for an unknown user as for a known one, so the answer time does not tell which logins exist.
 void burnVerification(const Options& options, const QString& senha) {
-    static const QString fastHash = hashSecret(QStringLiteral("-"), true);
-    static const QString slowHash = hashSecret(QStringLiteral("-"), false);
-    verifySecret(options.fastHashing ? fastHash : slowHash, senha);
+    if (options.fastHashing) {
+        static const QString fastHash = hashSecret(QStringLiteral("-"), true);
+        verifySecret(fastHash, senha);
+    } else {
+        static const QString slowHash = hashSecret(QStringLiteral("-"), false);
+        verifySecret(slowHash, senha);
+    }
 }
 
 QJsonObject sessionAnswer(Store& store, const Options& options, const Store::Row& user, qint64 now) {
@@ -234,20 +238,24 @@ void seed(Store& store, const SeedContext& ctx) {
                     QString::fromUtf8(QJsonDocument(map).toJson(QJsonDocument::Compact)), ordem++});
     }
     const bool fast = ctx.options.fastHashing;
+    // The demo users share one password by definition, so one salted hash serves them all: hashing it once
+    // per user would cost the executable seconds at every in-memory start.
+    const QString senhaHash = hashSecret(ctx.options.demoPassword, fast);
+    const QString pinHash = hashSecret(kDemoPin, fast);
     ordem = 0;
     for (const DemoUsuario& u : kUsuarios) {
         const QString login = QString::fromUtf8(u.login);
         const QVariant perfilId =
             u.perfil ? QVariant(stableId(QStringLiteral("perfil:") + QLatin1String(u.perfil))) : QVariant();
-        const QVariant pinHash = u.pendingPin ? QVariant(hashSecret(kDemoPin, fast)) : QVariant();
+        const QVariant pin = u.pendingPin ? QVariant(pinHash) : QVariant();
         const QVariant pinExpira = u.pendingPin ? QVariant(ctx.now + kPinValiditySeconds) : QVariant();
         store.exec(
             QStringLiteral("INSERT INTO usuarios (id, conta_id, perfil_id, nome, login, login_norm, "
                            "senha_hash, papel, ativo, is_account_owner, pin_hash, pin_expira_em, ordem) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {stableId(QStringLiteral("usuario:") + login), contaId, perfilId, QString::fromUtf8(u.nome),
-             login, normalizeLogin(login), hashSecret(ctx.options.demoPassword, fast),
-             QString::fromUtf8(u.papel), u.ativo, u.owner, pinHash, pinExpira, ordem++});
+             login, normalizeLogin(login), senhaHash, QString::fromUtf8(u.papel), u.ativo, u.owner, pin,
+             pinExpira, ordem++});
     }
 }
 

@@ -74,11 +74,20 @@ CREATE TABLE IF NOT EXISTS tokens (
     usado INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS tokens_usuario ON tokens(usuario_id);
+CREATE TABLE IF NOT EXISTS semeaduras (
+    dominio TEXT PRIMARY KEY
+);
+CREATE TABLE IF NOT EXISTS idempotencia (
+    usuario_id TEXT NOT NULL,
+    chave TEXT NOT NULL,
+    metodo TEXT NOT NULL,
+    caminho TEXT NOT NULL,
+    status INTEGER NOT NULL,
+    corpo BLOB NOT NULL,
+    tipo TEXT NOT NULL,
+    PRIMARY KEY (usuario_id, chave, metodo, caminho)
+);
 )sql"));
-}
-
-bool isSeeded(Store& store) {
-    return store.scalar(QStringLiteral("SELECT COUNT(*) FROM contas")).toLongLong() > 0;
 }
 
 QString hashSecret(const QString& secret, bool fast) {

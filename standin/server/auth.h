@@ -42,8 +42,6 @@ QJsonObject permissionMapOf(Store& store, const CurrentUser& user);
 // --- Session plumbing shared by the session domain and the server's test controls. ---
 
 void createAuthSchema(Store& store);
-// True once the demo organisation (or any organisation) exists.
-bool isSeeded(Store& store);
 
 // Argon2id via libsodium; fast uses the minimum limits (tests), else the interactive ones.
 QString hashSecret(const QString& secret, bool fast);

@@ -17,11 +17,11 @@ struct Answer {
 };
 
 inline Answer call(int port, const std::string& method, const std::string& path, const QByteArray& body = {},
-                   const QString& token = {}, int timeoutMs = 5000) {
+                   const QString& token = {}, int timeoutMs = 5000, const httplib::Headers& extra = {}) {
     httplib::Client cli("127.0.0.1", port);
     cli.set_connection_timeout(0, timeoutMs * 1000);
     cli.set_read_timeout(timeoutMs / 1000, (timeoutMs % 1000) * 1000);
-    httplib::Headers headers;
+    httplib::Headers headers = extra;
     if (!token.isEmpty())
         headers.emplace("Authorization", "Bearer " + token.toStdString());
     httplib::Result res = [&] {
