@@ -10,6 +10,12 @@
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcPdfExport, "quillmar.pdf", QtDebugMsg)
 
@@ -19,6 +25,18 @@ namespace {
 
 constexpr auto kExportSendTimeout = 30s;
 constexpr auto kExportReceiveTimeout = 60s;
+
+QString typeNameOf(const std::exception& error) {
+    const char* raw = typeid(error).name();
+#if __has_include(<cxxabi.h>)
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(raw, nullptr, nullptr, &status), &std::free);
+    if (status == 0 && readable)
+        return QString::fromLatin1(readable.get());
+#endif
+    return QString::fromLatin1(raw);
+}
 
 QString mapText(const QVariantMap& map) {
     QStringList parts;
@@ -69,8 +87,8 @@ QCoro::Task<void> exportarPdf(QWidget* screen, std::shared_ptr<HttpClient> clien
         qCDebug(lcPdfExport).noquote() << "[PDF] endpoint: " + endpoint;
         qCDebug(lcPdfExport).noquote() << "[PDF] params: " + mapText(query);
         qCDebug(lcPdfExport).noquote() << "[PDF] erro: " + text;
-        // C++ exceptions carry no stack; the type says where it came from.
-        qCDebug(lcPdfExport).noquote() << "[PDF] stack: " + QString::fromLatin1(typeid(error).name());
+        // C++ exceptions carry no stack; the exception's type is the best trace there is.
+        qCDebug(lcPdfExport).noquote() << "[PDF] stack: " + typeNameOf(error);
         message = QStringLiteral("Erro ao gerar PDF: ") + text;
     }
     if (!message.isEmpty() && mounted)

@@ -1,5 +1,8 @@
 #include "core/http/app_exception.h"
+#include "core/http/http_client.h"
+#include "core/http/http_messages.h"
 #include "document_fakes.h"
+#include "export_server.h"
 #include "pdf_test_document.h"
 #include "shared/pdf/file_share_io.h"
 #include "shared/pdf/pdf_exporter.h"
@@ -19,6 +22,16 @@ struct FixedPicker final : SavePathPicker {
         co_return answer;
     }
 };
+
+const QString kEndpoint = QStringLiteral("/relatorios/anual/exportar");
+const QVariantMap kQuery{{"ano", 2024}, {"barco_id", "b-1"}};
+
+std::shared_ptr<HttpClient> clientFor(const ExportServer& server, int receiveTimeoutMs = 15000) {
+    HttpClientOptions options;
+    options.baseUrl = QUrl(server.baseUrl());
+    options.receiveTimeout = std::chrono::milliseconds(receiveTimeoutMs);
+    return HttpClient::create(options);
+}
 
 QString readAll(const QString& path) {
     QFile f(path);
@@ -188,6 +201,100 @@ private Q_SLOTS:
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(QStringLiteral("Acerto Tripulação")));
         QVERIFY(pages[0].contains(QStringLiteral("Lançamento 2")));
+    }
+
+    void exportOpensTheDownloadedPdf() {
+        ExportServer server;
+        const QByteArray pdf = settlementDocument(2, PdfTheme::footerBuilder()).save();
+        // The client's own receive time-out is shorter than the answer; the export's 60 s applies instead.
+        server.answer({.body = pdf, .delayMs = 400});
+        DocumentFixture fx;
+        QWidget screen;
+        QCOMPARE(failureOf(exportarPdf(&screen, clientFor(server, 100), kEndpoint, "anual_acumulado.pdf",
+                                       kQuery, fx.services())),
+                 QString());
+        QCOMPARE(fx.messages(), QStringList());
+        const QString path = QDir(fx.files->appFolder()).filePath("anual_acumulado.pdf");
+        QCOMPARE(fx.launcher->launched, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), pdf);
+        QCOMPARE(server.targets().size(), 1);
+        const QString target = server.targets().front();
+        QVERIFY2(target.startsWith("/v1/relatorios/anual/exportar?"), qPrintable(target));
+        QVERIFY(target.contains("ano=2024"));
+        QVERIFY(target.contains("barco_id=b-1"));
+    }
+
+    void exportFailuresBecomeMessages_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("forbidden") << 403 << QByteArray(R"({"message":"Acesso negado"})")
+                                   << "Sem permissão para exportar este relatório.";
+        QTest::newRow("server error")
+            << 500 << QByteArray(R"({"message":"boom"})")
+            << friendlyHttpMessage(HttpFailure(HttpFailureKind::BadResponse, {}, 500), "Erro ao gerar PDF");
+        QTest::newRow("service message")
+            << 422 << QByteArray(R"({"message":"Período inválido"})") << QString("Período inválido");
+        QTest::newRow("no message") << 400 << QByteArray() << "Erro ao gerar PDF";
+        QTest::newRow("empty pdf") << 200 << QByteArray()
+                                   << "Erro ao gerar PDF: Exception: O serviço não enviou o PDF.";
+    }
+    void exportFailuresBecomeMessages() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        ExportServer server;
+        server.answer({.status = status, .body = body, .contentType = "application/json"});
+        DocumentFixture fx;
+        QWidget screen;
+        QCOMPARE(
+            failureOf(exportarPdf(&screen, clientFor(server), kEndpoint, "anual.pdf", kQuery, fx.services())),
+            QString());
+        QCOMPARE(fx.messages(), QStringList{expected});
+        QCOMPARE(fx.errors->front().screen, &screen);
+        QVERIFY(fx.launcher->launched.isEmpty());
+        QCOMPARE(fx.files->appFiles(), QStringList());
+    }
+
+    void exportViewerFailureShowsWhereTheFileIs() {
+        ExportServer server;
+        server.answer({.body = "%PDF-1.4 fake"});
+        DocumentFixture fx;
+        fx.launcher->succeeds = false;
+        QWidget screen;
+        QCOMPARE(
+            failureOf(exportarPdf(&screen, clientFor(server), kEndpoint, "anual.pdf", kQuery, fx.services())),
+            QString());
+        const QString path = QDir(fx.files->appFolder()).filePath("anual.pdf");
+        QCOMPARE(
+            fx.messages(),
+            QStringList{"Erro ao gerar PDF: Exception: Não foi possível abrir o PDF. Arquivo salvo em: " +
+                        path});
+        QCOMPARE(readAll(path), QStringLiteral("%PDF-1.4 fake"));
+    }
+
+    void exportForAClosedScreenDoesNothing_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("success") << 200;
+        QTest::newRow("forbidden") << 403;
+        QTest::newRow("server error") << 500;
+    }
+    void exportForAClosedScreenDoesNothing() {
+        QFETCH(int, status);
+        ExportServer server;
+        server.answer({.status = status, .body = "%PDF-1.4 fake", .delayMs = 200});
+        DocumentFixture fx;
+        auto screen = std::make_unique<QWidget>();
+        auto task =
+            exportarPdf(screen.get(), clientFor(server), kEndpoint, "anual.pdf", kQuery, fx.services());
+        screen.reset();
+        QCOMPARE(failureOf(std::move(task)), QString());
+        QCOMPARE(server.targets().size(), 1);
+        QCOMPARE(fx.messages(), QStringList());
+        QVERIFY(fx.launcher->launched.isEmpty());
+        QCOMPARE(fx.files->appFiles(), QStringList());
     }
 };
 
