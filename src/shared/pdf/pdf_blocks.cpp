@@ -67,7 +67,10 @@ private:
 
     // Text is measured a few times at the same width (row height, then painting): keep the last result.
     const Laid& lay(const LayoutContext& ctx, qreal width) const {
-        Laid& c = width >= kUnbounded ? m_unbounded : m_last;
+        const bool unbounded = width >= kUnbounded;
+        // The natural width of each paragraph is shaped once; a constrained layout only breaks what is wider.
+        const Laid* natural = unbounded ? nullptr : &lay(ctx, kUnbounded);
+        Laid& c = unbounded ? m_unbounded : m_last;
         const TextStyle style = ctx.resolve(m_style);
         const QString& family =
             style.weight == FontWeight::Bold ? ctx.theme->boldFamily : ctx.theme->baseFamily;
@@ -85,9 +88,19 @@ private:
         c.ascent = fm.ascent();
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        for (const QString& paragraph : m_text.split(QLatin1Char('\n'))) {
-            if (paragraph.isEmpty()) {
-                c.lines.push_back({});
+        const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+            const QString& paragraph = paragraphs[i];
+            if (natural) {
+                if (const Line& whole = natural->lines[size_t(i)]; whole.width <= width + kWrapSlack) {
+                    c.lines.push_back(whole);
+                    continue;
+                }
+            } else {
+                QString part = paragraph;
+                while (!part.isEmpty() && part.back().isSpace())
+                    part.chop(1);
+                c.lines.push_back({part, fm.horizontalAdvance(part)});
                 continue;
             }
             QTextLayout layout(paragraph, font, ctx.device);
@@ -545,11 +558,15 @@ public:
     qreal leadHeight(const LayoutContext& ctx, qreal width) const override {
         if (m_spec.rows.empty())
             return 0;
+        // Only the rows that must stay together at the start are measured.
         const auto ws = widths(width);
-        std::vector<qreal> heights;
-        for (const auto& r : m_spec.rows)
-            heights.push_back(rowHeight(ctx, r, ws));
-        return keptHeight(heights, 0);
+        qreal h = 0;
+        for (const auto& r : m_spec.rows) {
+            h += rowHeight(ctx, r, ws);
+            if (!r.repeat && !r.keepWithNext)
+                break;
+        }
+        return h;
     }
 
 private:
