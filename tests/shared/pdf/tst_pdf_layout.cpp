@@ -42,7 +42,14 @@ private Q_SLOTS:
     void threePagesShowPageOfCountAndOneIssueTime() {
         const Document doc = settlementDocument(kThreePagesOfRows, PdfTheme::footerBuilder(kIssued));
         QTemporaryDir dir;
-        const auto pages = pdfPages(dir, doc.save());
+        const QByteArray bytes = doc.save();
+        // Set QUILLMAR_PDF_DUMP=/path/doc.pdf to look at the document (pdftoppm -png -r 60).
+        if (const QString dump = qEnvironmentVariable("QUILLMAR_PDF_DUMP"); !dump.isEmpty()) {
+            QFile out(dump);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(bytes);
+        }
+        const auto pages = pdfPages(dir, bytes);
         QCOMPARE(pages.size(), 3);
         const DocumentLayout layout = doc.layout();
         for (int i = 0; i < 3; ++i) {
