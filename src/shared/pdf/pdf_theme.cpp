@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
@@ -38,6 +39,8 @@ QByteArray readAsset(const QString& path) {
 // while the asset itself is still read (and checked) for every document.
 QString registerFont(const QString& path, const QByteArray& bytes) {
     static QHash<QByteArray, QString> families;
+    static QMutex mutex;
+    const QMutexLocker lock(&mutex);
     const QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     if (const auto it = families.constFind(key); it != families.constEnd())
         return *it;
@@ -85,6 +88,14 @@ PageFormat PdfTheme::desktopPageFormat() {
 }
 
 QCoro::Task<PageTheme> PdfTheme::loadPageTheme(QString regularFont, QString boldFont) {
+    co_return pageThemeFromAssets(regularFont, boldFont);
+}
+
+QCoro::Task<PdfImages> PdfTheme::loadImages(QString iconAsset, QString logoAsset) {
+    co_return imagesFromAssets(iconAsset, logoAsset);
+}
+
+PageTheme PdfTheme::pageThemeFromAssets(const QString& regularFont, const QString& boldFont) {
     const QByteArray regular = readAsset(regularFont);
     const QByteArray bold = readAsset(boldFont);
     PageTheme theme;
@@ -94,10 +105,10 @@ QCoro::Task<PageTheme> PdfTheme::loadPageTheme(QString regularFont, QString bold
     theme.defaultText = TextStyle{12.0, FontWeight::Normal, QColor(Qt::black)};
     theme.background = [](const PageContext&) { return box({.fill = pageBg}); };
     theme.backgroundFullPage = true;
-    co_return theme;
+    return theme;
 }
 
-QCoro::Task<PdfImages> PdfTheme::loadImages(QString iconAsset, QString logoAsset) {
+PdfImages PdfTheme::imagesFromAssets(const QString& iconAsset, const QString& logoAsset) {
     PdfImages images;
     images.icon = QImage::fromData(readAsset(iconAsset));
     if (images.icon.isNull())
@@ -105,7 +116,7 @@ QCoro::Task<PdfImages> PdfTheme::loadImages(QString iconAsset, QString logoAsset
     images.logo = QImage::fromData(readAsset(logoAsset));
     if (images.logo.isNull())
         throw PdfAssetError(logoAsset);
-    co_return images;
+    return images;
 }
 
 PageBuilder PdfTheme::footerBuilder() {

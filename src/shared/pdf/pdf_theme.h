@@ -49,6 +49,11 @@ public:
     static QCoro::Task<pdf::PageTheme> loadPageTheme(QString regularFont = kRegularFontAsset,
                                                      QString boldFont = kBoldFontAsset);
     static QCoro::Task<PdfImages> loadImages(QString iconAsset = kIconAsset, QString logoAsset = kLogoAsset);
+    // The same, for callers without an event loop (the stand-in renders on its server threads).
+    static pdf::PageTheme pageThemeFromAssets(const QString& regularFont = kRegularFontAsset,
+                                              const QString& boldFont = kBoldFontAsset);
+    static PdfImages imagesFromAssets(const QString& iconAsset = kIconAsset,
+                                      const QString& logoAsset = kLogoAsset);
 
     // The issue time is read once, here; every page of the document shows that same time.
     static pdf::PageBuilder footerBuilder();

@@ -1,12 +1,16 @@
 #include "core/http/app_exception.h"
 #include "core/http/http_client.h"
 #include "core/http/http_messages.h"
+#include "core/http/token_refresher.h"
+#include "core/storage/secure_storage_service.h"
 #include "document_fakes.h"
 #include "export_server.h"
 #include "pdf_test_document.h"
 #include "shared/pdf/file_share_io.h"
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/pdf/pdf_viewer_io.h"
+#include "standin/standin_client.h"
+#include "support/standin_fixture.h"
 
 #include <QtTest>
 
@@ -295,6 +299,47 @@ private Q_SLOTS:
         QCOMPARE(fx.messages(), QStringList());
         QVERIFY(fx.launcher->launched.isEmpty());
         QCOMPARE(fx.files->appFiles(), QStringList());
+    }
+
+    void exportFromTheStandin_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("may export") << "financeiro" << QStringList();
+        QTest::newRow("may not export")
+            << "mestre" << QStringList{"Sem permissão para exportar este relatório."};
+    }
+    void exportFromTheStandin() {
+        QFETCH(QString, usuario);
+        QFETCH(QStringList, messages);
+        StandinFixture standin;
+        auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+        storage->saveTokens(tokenOf(standin.port(), usuario), std::nullopt, std::nullopt);
+        HttpClientOptions options;
+        options.baseUrl = QUrl(standin.baseUrl());
+        const auto client = buildSessionHttpClient(options, storage, {});
+        DocumentFixture fx;
+        QWidget screen;
+        const QVariantMap query{{"barco_id", "barco-7"}, {"formato", "a4"}};
+        QCOMPARE(
+            failureOf(exportarPdf(&screen, client, kEndpoint, "anual_acumulado.pdf", query, fx.services())),
+            QString());
+        QCOMPARE(fx.messages(), messages);
+        if (!messages.isEmpty()) {
+            QVERIFY(fx.launcher->launched.isEmpty());
+            return;
+        }
+        const QString path = QDir(fx.files->appFolder()).filePath("anual_acumulado.pdf");
+        QCOMPARE(fx.launcher->launched, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QTemporaryDir dir;
+        const QStringList pages = pdfPages(dir, saved.readAll());
+        QCOMPARE(pages.size(), 1);
+        const QString text = pages[0].simplified();
+        QVERIFY2(text.contains("Relatório Anual Acumulado"), qPrintable(text));
+        QVERIFY(text.contains("barco_id barco-7"));
+        QVERIFY(text.contains("formato a4"));
+        QVERIFY(text.contains("Pagina 1 de 1"));
     }
 };
 
