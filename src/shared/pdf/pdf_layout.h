@@ -106,7 +106,8 @@ struct DividerStyle {
 
 class Node;
 
-// A piece of the page; cheap to copy (shared, immutable).
+// A piece of the page; cheap to copy (shared). Blocks keep their last text measurement, so one block tree is
+// laid out by one thread at a time.
 class Block {
 public:
     Block() = default;

@@ -143,6 +143,43 @@ private Q_SLOTS:
                  qPrintable(times.front()));
     }
 
+    void pageHeadersKnowTheCountAndBlocksStackInOrder() {
+        Document doc;
+        doc.addPage({.theme = QCoro::waitFor(PdfTheme::loadPageTheme()),
+                     .header =
+                         [](const PageContext& page) {
+                             return text(
+                                 QStringLiteral("Folha %1/%2").arg(page.pageNumber).arg(page.pagesCount));
+                         },
+                     .content = {
+                         box({.padding = Insets::all(10), .border = Border::all(2, Qt::red)}, text("dentro")),
+                         divider({.thickness = 1, .color = Qt::blue, .spaceAbove = 3, .spaceBelow = 5}),
+                         column({.spacing = 7}, {text("um"), text("dois")}),
+                         box({.height = 1200}),
+                         text("fim"),
+                     }});
+        const DocumentLayout layout = doc.layout();
+        QCOMPARE(int(layout.pages.size()), 3);
+        for (int page = 0; page < 3; ++page)
+            QCOMPARE(layout.texts(page).front(), QStringLiteral("Folha %1/3").arg(page + 1));
+        QCOMPARE(layout.pageOf("fim"), 2);
+        const PageFormat f = PdfTheme::desktopPageFormat();
+        const DrawOp* inside = textOp(layout, "dentro");
+        const DrawOp* header = textOp(layout, "Folha 1/3");
+        // Border 2 + padding 10 on each side, under the page header.
+        QCOMPARE(inside->rect.left(), f.margins.left + 12);
+        QCOMPARE(inside->rect.top(), header->rect.bottom() + 12);
+        const DrawOp* rule = nullptr;
+        for (const auto& op : layout.pages[0].layout.ops)
+            if (op.kind == DrawOp::Kind::Box && op.fill == QColor(Qt::blue))
+                rule = &op;
+        QVERIFY(rule);
+        QCOMPARE(rule->rect.top(), inside->rect.bottom() + 12 + 3);
+        QCOMPARE(rule->rect.width(), f.width - f.margins.horizontal());
+        QCOMPARE(textOp(layout, "um")->rect.top(), rule->rect.bottom() + 5);
+        QCOMPARE(textOp(layout, "dois")->rect.top(), textOp(layout, "um")->rect.bottom() + 7);
+    }
+
     void headerCardStacksIdentityTitleSubtitleAndMeta() {
         const PdfImages images = QCoro::waitFor(PdfTheme::loadImages());
         const DocumentLayout layout =
