@@ -1,6 +1,7 @@
 #include "shared/pdf/document_io.h"
 
 #include "core/http/app_exception.h"
+#include "shared/widgets/app_snackbar.h"
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
@@ -9,20 +10,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
-Q_LOGGING_CATEGORY(lcDocuments, "quillmar.documents", QtInfoMsg)
-
 namespace {
-
-ScreenErrorPresenter& defaultPresenter() {
-    static ScreenErrorPresenter presenter;
-    return presenter;
-}
 
 constexpr qsizetype kMaxFileNameLength = 150;
 
@@ -148,10 +141,6 @@ QCoro::Task<std::optional<QString>> FileDialogSavePathPicker::pickSavePath(QStri
     co_return chosen.front();
 }
 
-void setDefaultScreenErrorPresenter(ScreenErrorPresenter presenter) {
-    defaultPresenter() = std::move(presenter);
-}
-
 DocumentServices DocumentServices::system() {
     auto files = std::make_shared<SystemDocumentFiles>();
     return {
@@ -159,10 +148,7 @@ DocumentServices DocumentServices::system() {
         std::make_shared<DesktopFileLauncher>(),
         std::make_shared<SaveCopyShareSheet>(std::make_shared<FileDialogSavePathPicker>(), files),
         [](QWidget* screen, const QString& message) {
-            if (const auto& presenter = defaultPresenter())
-                presenter(screen, message);
-            else
-                qCWarning(lcDocuments).noquote() << message;
+            AppSnackbar::show(screen, message, {.isError = true});
         },
     };
 }

@@ -3,6 +3,8 @@
 // What the document operations need from the platform: folders and files, the system's viewer, the share
 // sheet and the screen's error message. Each sits behind a small interface so tests use fakes.
 
+#include "core/state/provider.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -85,12 +87,13 @@ struct DocumentServices {
     // Shows an error snackbar on the screen; only called while the screen still exists.
     ScreenErrorPresenter showError;
 
+    // The desktop's: documents folder, QDesktopServices, a save dialog for sharing, the error snackbar.
     static DocumentServices system();
 };
 
-// The application sets how screens show an error (its snackbar) once at start-up; until then errors are
-// only logged.
-void setDefaultScreenErrorPresenter(ScreenErrorPresenter presenter);
+// What screens pass to the document operations; tests override it with fakes.
+inline const Provider<DocumentServices> documentServicesProvider{
+    "documentServicesProvider", [](Ref) { return DocumentServices::system(); }};
 
 // The folder under the documents directory where opened documents are kept.
 inline constexpr auto kDocumentsSubfolder = "Quillmar";

@@ -9,6 +9,7 @@
 #include "shared/pdf/file_share_io.h"
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/pdf/pdf_viewer_io.h"
+#include "shared/widgets/app_snackbar.h"
 #include "standin/standin_client.h"
 #include "support/standin_fixture.h"
 
@@ -340,6 +341,18 @@ private Q_SLOTS:
         QVERIFY(text.contains("barco_id barco-7"));
         QVERIFY(text.contains("formato a4"));
         QVERIFY(text.contains("Pagina 1 de 1"));
+    }
+
+    void screensGetTheErrorSnackbarFromTheHolder() {
+        ProviderContainer container;
+        QWidget window;
+        AppSnackbarHost host(&window);
+        auto* screen = new QWidget(&window);
+        window.show();
+        container.read(documentServicesProvider)
+            .showError(screen, QStringLiteral("Erro ao compartilhar PDF."));
+        QCOMPARE(host.currentMessage(), QStringLiteral("Erro ao compartilhar PDF."));
+        QCOMPARE(host.shownCount(), 1);
     }
 };
 
