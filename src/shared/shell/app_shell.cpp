@@ -149,7 +149,9 @@ KnownUser watchUser(Consumer* c) {
         u.papel = *papel.value();
     const auto& owner = c->watch(currentIsAccountOwnerProvider);
     u.owner = owner.hasValue() && owner.value();
-    // PERMISSION_MAP_HOOK
+    const auto& map = c->watch(minhasPermissoesProvider);
+    if (map.hasValue() && !map.isLoading() && !map.hasError())
+        u.permissoes = map.value();
     return u;
 }
 
