@@ -1,1 +1,74 @@
-int main() { return 0; }
+#include "server/server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quillmar-standin"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in of the Quillmar service on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port (0: any free port)."),
+                                     QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption dbOpt(QStringLiteral("db"), QStringLiteral("SQLite file (default: in memory)."),
+                                   QStringLiteral("PATH"), QStringLiteral(":memory:"));
+    const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed data set: demo."),
+                                     QStringLiteral("NAME"));
+    const QCommandLineOption ttlOpt(QStringLiteral("access-ttl"), QStringLiteral("Access-token lifetime."),
+                                    QStringLiteral("SECONDS"), QStringLiteral("900"));
+    const QCommandLineOption passOpt(QStringLiteral("demo-password"),
+                                     QStringLiteral("Password of every demo user (seed data)."),
+                                     QStringLiteral("TEXT"), QStringLiteral("quillmar"));
+    const QCommandLineOption quietOpt(QStringLiteral("quiet"), QStringLiteral("No request log."));
+    parser.addOptions({portOpt, dbOpt, seedOpt, ttlOpt, passOpt, quietOpt});
+    parser.process(app);
+
+    standin::Options options;
+    bool ok = false;
+    const uint port = parser.value(portOpt).toUInt(&ok);
+    if (!ok || port > 65535) {
+        std::cerr << "invalid --port\n";
+        return 2;
+    }
+    options.port = quint16(port);
+    options.dbPath = parser.value(dbOpt);
+    if (parser.isSet(seedOpt) && parser.value(seedOpt) != QLatin1String("demo")) {
+        std::cerr << "unknown --seed (only: demo)\n";
+        return 2;
+    }
+    options.seedDemo = parser.isSet(seedOpt);
+    options.accessTtlSeconds = parser.value(ttlOpt).toInt(&ok);
+    if (!ok || options.accessTtlSeconds <= 0) {
+        std::cerr << "invalid --access-ttl\n";
+        return 2;
+    }
+    options.demoPassword = parser.value(passOpt);
+    if (!parser.isSet(quietOpt))
+        options.log = [](const std::string& line) { std::cerr << line << std::endl; };
+
+    // Block the stop signals before any thread starts, so that only sigwait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        standin::Server server(options);
+        server.start();
+        std::printf("listening on %s\n", server.baseUrl().toUtf8().constData());
+        std::fflush(stdout);
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        server.stop();
+    } catch (const std::exception& e) {
+        std::cerr << "quillmar-standin: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

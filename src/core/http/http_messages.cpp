@@ -1,0 +1,65 @@
+#include "core/http/http_messages.h"
+
+#include <QJsonObject>
+
+namespace {
+
+std::optional<QString> nonEmptyText(const QJsonValue& value) {
+    if (value.isString() && !value.toString().isEmpty())
+        return value.toString();
+    return std::nullopt;
+}
+
+} // namespace
+
+QString friendlyHttpMessage(const HttpFailure& failure, const QString& fallback) {
+    switch (failure.kind()) {
+    case HttpFailureKind::ConnectionTimeout:
+    case HttpFailureKind::SendTimeout:
+    case HttpFailureKind::ReceiveTimeout:
+        return QStringLiteral("Tempo de conexao esgotado. Tente novamente.");
+    case HttpFailureKind::BadCertificate:
+        return QStringLiteral("Nao foi possivel estabelecer uma conexao segura. Tente novamente.");
+    case HttpFailureKind::Cancel:
+        return QStringLiteral("Operacao cancelada.");
+    case HttpFailureKind::ConnectionError:
+        return QStringLiteral("Sem conexao com a internet. Verifique sua conexao e tente novamente.");
+    case HttpFailureKind::BadResponse:
+    case HttpFailureKind::Unknown:
+        if (failure.status().value_or(0) >= 500)
+            return QStringLiteral("Servico indisponivel no momento. Tente novamente em instantes.");
+        break;
+    }
+    if (auto server = httpServerMessage(failure))
+        return *server;
+    return fallback;
+}
+
+std::optional<QString> httpServerMessage(const HttpFailure& failure) {
+    if (!failure.hasResponse() || !failure.body().isObject())
+        return std::nullopt;
+    const QJsonObject body = failure.body().toObject();
+    if (auto message = nonEmptyText(body.value(QLatin1String("message"))))
+        return message;
+    const QJsonValue detail = body.value(QLatin1String("detail"));
+    if (detail.isObject()) {
+        const QJsonObject inner = detail.toObject();
+        if (auto message = nonEmptyText(inner.value(QLatin1String("message"))))
+            return message;
+        if (auto msg = nonEmptyText(inner.value(QLatin1String("msg"))))
+            return msg;
+    }
+    return nonEmptyText(detail);
+}
+
+std::optional<QString> httpErrorCode(const HttpFailure& failure) {
+    if (!failure.hasResponse() || !failure.body().isObject())
+        return std::nullopt;
+    const QJsonObject body = failure.body().toObject();
+    if (auto code = nonEmptyText(body.value(QLatin1String("error"))))
+        return code;
+    const QJsonValue detail = body.value(QLatin1String("detail"));
+    if (detail.isObject())
+        return nonEmptyText(detail.toObject().value(QLatin1String("error")));
+    return std::nullopt;
+}

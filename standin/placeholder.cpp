@@ -1,1 +1,0 @@
-namespace standin { int placeholderSymbol() { return 0; } }

@@ -1,0 +1,29 @@
+#include "server/domains.h"
+
+// The one list of domains. To add a family: write standin/domain/<family>.cpp with
+//   namespace standin::<family> { void schema(Store&); void routes(Router&); void seed(Store&, const
+//   SeedContext&); }
+// and add one line X(<family>) below. Order matters: a family's seed sees the seeds listed before it.
+#define STANDIN_DOMAINS(X)                                                                                   \
+    X(sessao)                                                                                                \
+    X(permissoes)
+
+namespace standin {
+
+#define STANDIN_DECLARE_DOMAIN(family)                                                                       \
+    namespace family {                                                                                       \
+    void schema(Store&);                                                                                     \
+    void routes(Router&);                                                                                    \
+    void seed(Store&, const SeedContext&);                                                                   \
+    }
+STANDIN_DOMAINS(STANDIN_DECLARE_DOMAIN)
+#undef STANDIN_DECLARE_DOMAIN
+
+const std::vector<Domain>& domains() {
+#define STANDIN_DOMAIN_ENTRY(family) Domain{#family, &family::schema, &family::routes, &family::seed},
+    static const std::vector<Domain> list = {STANDIN_DOMAINS(STANDIN_DOMAIN_ENTRY)};
+#undef STANDIN_DOMAIN_ENTRY
+    return list;
+}
+
+} // namespace standin

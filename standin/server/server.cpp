@@ -1,0 +1,225 @@
+#include "server/server.h"
+
+#include "server/auth.h"
+#include "server/domains.h"
+#include "server/router.h"
+#include "store/store.h"
+
+#include <httplib.h>
+#include <stdexcept>
+
+namespace standin {
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+// Enough workers that a few hung calls in a test do not starve the others.
+constexpr size_t kWorkerThreads = 16;
+// Marks an injected answer so the error handler leaves its body as the test gave it.
+constexpr const char* kFaultHeader = "X-Standin-Fault";
+
+std::string normalisePath(std::string path) {
+    const auto q = path.find('?');
+    if (q != std::string::npos)
+        path.erase(q);
+    if (path != "/v1" && path.rfind("/v1/", 0) != 0)
+        path = "/v1" + path;
+    return path;
+}
+
+std::string toUpper(std::string s) {
+    for (auto& c : s)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+Server::Server(Options options) : options_(std::move(options)) {
+    store_ = std::make_unique<Store>(options_.dbPath);
+    createAuthSchema(*store_);
+    for (const auto& d : domains())
+        if (d.schema)
+            d.schema(*store_);
+    if (options_.seedDemo) {
+        const SeedContext ctx{options_, nowSecs()};
+        // A file database keeps its demo organisation across runs: seed it once.
+        if (!isSeeded(*store_)) {
+            store_->transaction([&] {
+                for (const auto& d : domains())
+                    if (d.seed)
+                        d.seed(*store_, ctx);
+            });
+        }
+    }
+
+    http_ = std::make_unique<httplib::Server>();
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // Without it keep-alive requests stall on Nagle's algorithm (~27 ms each).
+    http_->set_tcp_nodelay(true);
+
+    http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        return applyFault(req.method, req.path, &res) ? httplib::Server::HandlerResponse::Handled
+                                                      : httplib::Server::HandlerResponse::Unhandled;
+    });
+    // httplib calls this for every status >= 400; only fill the body of an unmatched path.
+    http_->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty() || res.has_header(kFaultHeader))
+                return httplib::Server::HandlerResponse::Unhandled;
+            const QString msg = res.status == 404 ? QStringLiteral("Recurso não encontrado.")
+                                                  : QStringLiteral("Requisição inválida.");
+            writeReply(errorReply(res.status, msg), &res);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    if (options_.log) {
+        auto log = options_.log;
+        // The path only: query strings and bodies may carry secrets; headers (tokens) are never logged.
+        http_->set_logger([log](const httplib::Request& req, const httplib::Response& res) {
+            log(req.method + " " + req.path + " " + std::to_string(res.status));
+        });
+    }
+
+    Router router(*http_, *this);
+    for (const auto& d : domains())
+        if (d.routes)
+            d.routes(router);
+}
+
+Server::~Server() {
+    stop();
+}
+
+void Server::start() {
+    if (thread_.joinable())
+        return;
+    port_ = options_.port == 0 ? http_->bind_to_any_port(kHost)
+                               : (http_->bind_to_port(kHost, options_.port) ? options_.port : -1);
+    if (port_ <= 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options_.port));
+    // The socket already listens: connections made before the thread runs wait in the backlog.
+    thread_ = std::thread([this] { http_->listen_after_bind(); });
+}
+
+void Server::stop() {
+    {
+        std::lock_guard lock(faultMutex_);
+        stopping_ = true;
+    }
+    faultCv_.notify_all();
+    if (http_)
+        http_->stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void Server::wait() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+QString Server::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1/v1").arg(port_);
+}
+
+QDateTime Server::now() const {
+    return QDateTime::currentDateTimeUtc().addMSecs(clockOffsetMs_.load());
+}
+
+qint64 Server::nowSecs() const {
+    return now().toSecsSinceEpoch();
+}
+
+void Server::advanceClock(std::chrono::seconds by) {
+    clockOffsetMs_ += qint64(by.count()) * 1000;
+}
+
+std::string Server::key(const std::string& method, const std::string& path) {
+    return toUpper(method) + " " + normalisePath(path);
+}
+
+std::string Server::key(const QString& method, const QString& path) {
+    return key(method.toStdString(), path.toStdString());
+}
+
+void Server::setFault(const QString& method, const QString& path, const Fault& fault) {
+    std::lock_guard lock(faultMutex_);
+    faults_[key(method, path)] = FaultSlot{fault, 0};
+}
+
+void Server::clearFaults() {
+    {
+        std::lock_guard lock(faultMutex_);
+        faults_.clear();
+        ++releaseGeneration_;
+    }
+    faultCv_.notify_all();
+}
+
+int Server::requestCount(const QString& method, const QString& path) const {
+    std::lock_guard lock(faultMutex_);
+    const auto it = counts_.find(key(method, path));
+    return it == counts_.end() ? 0 : it->second;
+}
+
+void Server::resetCounts() {
+    std::lock_guard lock(faultMutex_);
+    counts_.clear();
+}
+
+void Server::waitInterruptibly(std::chrono::milliseconds ms, bool untilReleased) {
+    std::unique_lock lock(faultMutex_);
+    const quint64 generation = releaseGeneration_;
+    const auto released = [&] { return stopping_ || releaseGeneration_ != generation; };
+    if (untilReleased)
+        faultCv_.wait(lock, released);
+    else
+        faultCv_.wait_for(lock, ms, [&] { return stopping_; });
+}
+
+bool Server::applyFault(const std::string& method, const std::string& path, void* response) {
+    Fault fault;
+    {
+        std::lock_guard lock(faultMutex_);
+        const std::string k = key(method, path);
+        ++counts_[k];
+        const auto it = faults_.find(k);
+        if (it == faults_.end())
+            return false;
+        FaultSlot& slot = it->second;
+        if (slot.fault.times >= 0 && slot.used >= slot.fault.times)
+            return false;
+        ++slot.used;
+        fault = slot.fault;
+    }
+    if (fault.hang) {
+        waitInterruptibly({}, true);
+        // The caller has long given up; whatever it still reads says the service failed.
+        writeReply(errorReply(503, QStringLiteral("Serviço indisponível.")), response);
+        return true;
+    }
+    if (fault.delayMs > 0)
+        waitInterruptibly(std::chrono::milliseconds(fault.delayMs), false);
+    static_cast<httplib::Response*>(response)->set_header(kFaultHeader, "1");
+    if (fault.malformed) {
+        writeReply(bytesReply("{\"items\": [", "application/json", fault.status ? fault.status : 200),
+                   response);
+        return true;
+    }
+    if (fault.status != 0) {
+        writeReply(bytesReply(fault.body, "application/json", fault.status), response);
+        return true;
+    }
+    return false;
+}
+
+void Server::expireAccessTokens() {
+    expireTokens(*store_, nowSecs(), false);
+}
+void Server::expireAllTokens() {
+    expireTokens(*store_, nowSecs(), true);
+}
+void Server::setOrganizationsClosed(bool closed) {
+    setAllContasEncerradas(*store_, closed);
+}
+
+} // namespace standin

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace standin {
+
+class Store;
+
+struct Options {
+    quint16 port = 0; // 0: any free port
+    QString dbPath = QStringLiteral(":memory:");
+    bool seedDemo = true;
+    // Seed data, not a built-in secret: every demo user gets this password.
+    QString demoPassword = QStringLiteral("quillmar");
+    int accessTtlSeconds = 15 * 60;
+    int refreshTtlSeconds = 30 * 24 * 3600;
+    // Minimal Argon2 limits: for tests, where every fixture hashes the demo users' passwords again.
+    bool fastHashing = false;
+    // Request log (method, path, status); null logs nothing. Never given tokens or bodies.
+    std::function<void(const std::string&)> log;
+};
+
+// What the fault injector does to a call on one method and path, before routing.
+struct Fault {
+    int delayMs = 0;        // wait first, then go on (with the status below, or normally)
+    bool hang = false;      // never answer until the faults are cleared or the server stops
+    int status = 0;         // answer with this status and body instead of routing (0: route normally)
+    QByteArray body;        // JSON text of that answer
+    bool malformed = false; // answer 200 with a body that is not JSON
+    int times = -1;         // how many calls it applies to (-1: every call)
+};
+
+// The stand-in service: cpp-httplib on 127.0.0.1, SQLite storage, every domain's routes under "/v1".
+// Usable in-process: start() listens on its own thread; stop() (or the destructor) ends it.
+class Server {
+public:
+    explicit Server(Options options = {});
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds 127.0.0.1 and starts serving on a thread; throws std::runtime_error when it cannot bind.
+    void start();
+    // Stops serving; a hung call is released first. Safe to call twice.
+    void stop();
+    // Blocks until the serving thread ends (the executable's main waits here).
+    void wait();
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT/v1"
+    QString baseUrl() const;
+
+    Store& store() { return *store_; }
+    const Options& options() const { return options_; }
+
+    // The service's clock: the system clock plus an offset tests can move forward.
+    QDateTime now() const;
+    qint64 nowSecs() const;
+    void advanceClock(std::chrono::seconds by);
+
+    // Fault injection and call counting, keyed by method and path. The path may be written with or
+    // without the "/v1" root: "/auth/refresh" and "/v1/auth/refresh" are the same key.
+    void setFault(const QString& method, const QString& path, const Fault& fault);
+    void clearFaults(); // also releases hung calls
+    int requestCount(const QString& method, const QString& path) const;
+    void resetCounts();
+
+    // Session controls for tests.
+    void expireAccessTokens(); // every access token stops working; refresh tokens still work
+    void expireAllTokens();    // access and refresh tokens alike
+    void setOrganizationsClosed(bool closed);
+
+private:
+    struct FaultSlot {
+        Fault fault;
+        int used = 0;
+    };
+    static std::string key(const QString& method, const QString& path);
+    static std::string key(const std::string& method, const std::string& path);
+    bool applyFault(const std::string& method, const std::string& path, void* response);
+    void waitInterruptibly(std::chrono::milliseconds ms, bool untilReleased);
+
+    Options options_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<qint64> clockOffsetMs_{0};
+
+    mutable std::mutex faultMutex_;
+    std::condition_variable faultCv_;
+    std::map<std::string, FaultSlot> faults_;
+    std::map<std::string, int> counts_;
+    quint64 releaseGeneration_ = 0;
+    bool stopping_ = false;
+};
+
+} // namespace standin

@@ -1,0 +1,53 @@
+#pragma once
+
+// A plain blocking client for the stand-in's own tests (the app's client is tested elsewhere).
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <httplib.h>
+
+struct Answer {
+    int status = 0; // 0: no answer (connection failed or timed out)
+    QByteArray body;
+    QJsonValue json{QJsonValue::Undefined}; // undefined when the body is not JSON
+    QJsonObject object() const { return json.toObject(); }
+};
+
+inline Answer call(int port, const std::string& method, const std::string& path, const QByteArray& body = {},
+                   const QString& token = {}, int timeoutMs = 5000) {
+    httplib::Client cli("127.0.0.1", port);
+    cli.set_connection_timeout(0, timeoutMs * 1000);
+    cli.set_read_timeout(timeoutMs / 1000, (timeoutMs % 1000) * 1000);
+    httplib::Headers headers;
+    if (!token.isEmpty())
+        headers.emplace("Authorization", "Bearer " + token.toStdString());
+    httplib::Result res = [&] {
+        const std::string b = body.toStdString();
+        if (method == "GET")
+            return cli.Get(path, headers);
+        if (method == "POST")
+            return cli.Post(path, headers, b, "application/json");
+        if (method == "PUT")
+            return cli.Put(path, headers, b, "application/json");
+        if (method == "PATCH")
+            return cli.Patch(path, headers, b, "application/json");
+        return cli.Delete(path, headers, b, "application/json");
+    }();
+    Answer a;
+    if (!res)
+        return a;
+    a.status = res->status;
+    a.body = QByteArray::fromStdString(res->body);
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + a.body + "]", &err);
+    if (err.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1)
+        a.json = doc.array().first();
+    return a;
+}
+
+inline QByteArray json(const QJsonObject& o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}

@@ -1,0 +1,132 @@
+#include "standin_client.h"
+#include "support/standin_fixture.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+#include <future>
+
+class TstStandinServer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { fixture_ = std::make_unique<StandinFixture>(); }
+    void init() { fixture_->clearFaults(); }
+    void cleanupTestCase() { fixture_.reset(); }
+
+    void baseUrlIsLoopbackUnderV1() {
+        QCOMPARE(fixture_->baseUrl(), QStringLiteral("http://127.0.0.1:%1/v1").arg(fixture_->port()));
+        QVERIFY(fixture_->port() > 0);
+    }
+
+    void unknownPathAnswers404WithJsonMessage_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("GET under /v1") << "GET"
+                                       << "/v1/nao-existe";
+        QTest::newRow("POST under /v1") << "POST"
+                                        << "/v1/nao/existe/mesmo";
+        QTest::newRow("outside /v1") << "GET"
+                                     << "/viagens";
+        QTest::newRow("root") << "GET"
+                              << "/";
+    }
+    void unknownPathAnswers404WithJsonMessage() {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        const Answer a = call(fixture_->port(), method.toStdString(), path.toStdString(), "{}");
+        QCOMPARE(a.status, 404);
+        QVERIFY2(a.json.isObject(), a.body.constData());
+        QVERIFY(!a.object().value("message").toString().isEmpty());
+    }
+
+    void injectedStatusAndBodyAreAnsweredAndCounted() {
+        fixture_->failWith("GET", "/qualquer", 503, QJsonObject{{"message", "fora do ar"}});
+        for (int i = 0; i < 2; ++i) {
+            const Answer a = call(fixture_->port(), "GET", "/v1/qualquer");
+            QCOMPARE(a.status, 503);
+            QCOMPARE(a.object().value("message").toString(), QStringLiteral("fora do ar"));
+        }
+        QCOMPARE(fixture_->requestCount("GET", "/v1/qualquer"), 2);
+        QCOMPARE(fixture_->requestCount("GET", "/qualquer"), 2);
+        QCOMPARE(fixture_->requestCount("POST", "/qualquer"), 0);
+    }
+
+    void injectedFaultAppliesOnlyTheGivenNumberOfTimes() {
+        fixture_->failWith("GET", "/x", 500, QJsonObject{{"message", "uma vez"}}, 1);
+        QCOMPARE(call(fixture_->port(), "GET", "/v1/x").status, 500);
+        QCOMPARE(call(fixture_->port(), "GET", "/v1/x").status, 404);
+    }
+
+    void injectedEmptyBodyStaysEmpty() {
+        fixture_->failWithRaw("DELETE", "/y", 502, {});
+        const Answer a = call(fixture_->port(), "DELETE", "/v1/y");
+        QCOMPARE(a.status, 502);
+        QVERIFY(a.body.isEmpty());
+    }
+
+    void malformedAnswerIsNotJson() {
+        fixture_->malformed("GET", "/z");
+        const Answer a = call(fixture_->port(), "GET", "/v1/z");
+        QCOMPARE(a.status, 200);
+        QVERIFY(!a.body.isEmpty());
+        QVERIFY(a.json.isUndefined());
+    }
+
+    void delayHoldsTheAnswerBack() {
+        fixture_->delay("GET", "/lento", 300);
+        QElapsedTimer t;
+        t.start();
+        const Answer a = call(fixture_->port(), "GET", "/v1/lento");
+        QVERIFY(t.elapsed() >= 290);
+        QCOMPARE(a.status, 404); // after the delay the call is routed as usual
+    }
+
+    void hangIsReleasedByClearFaults() {
+        fixture_->hang("GET", "/preso");
+        auto pending = std::async(std::launch::async, [port = fixture_->port()] {
+            return call(port, "GET", "/v1/preso", {}, {}, 20000);
+        });
+        QTRY_COMPARE(fixture_->requestCount("GET", "/preso"), 1);
+        QCOMPARE(pending.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+        fixture_->clearFaults();
+        QCOMPARE(pending.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        QCOMPARE(pending.get().status, 503);
+    }
+
+    void hungCallDoesNotBlockStop() {
+        auto local = std::make_unique<StandinFixture>();
+        local->hang("GET", "/preso");
+        auto pending = std::async(std::launch::async, [port = local->port()] {
+            return call(port, "GET", "/v1/preso", {}, {}, 20000);
+        });
+        QTRY_COMPARE(local->requestCount("GET", "/preso"), 1);
+        QElapsedTimer t;
+        t.start();
+        local.reset();
+        QVERIFY(t.elapsed() < 5000);
+        pending.wait();
+    }
+
+    void executablePrintsItsAddressFirst() {
+        QProcess p;
+        p.start(QStringLiteral(STANDIN_EXE), {"--port", "0", "--seed", "demo", "--quiet"});
+        QVERIFY(p.waitForStarted());
+        QVERIFY(p.waitForReadyRead(10000));
+        const QString line = QString::fromUtf8(p.readLine()).trimmed();
+        const QRegularExpression re(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)/v1$"));
+        const auto m = re.match(line);
+        QVERIFY2(m.hasMatch(), qPrintable(line));
+        const Answer a = call(m.captured(1).toInt(), "GET", "/v1/nada");
+        QCOMPARE(a.status, 404);
+        p.terminate();
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
+private:
+    std::unique_ptr<StandinFixture> fixture_;
+};
+
+QTEST_MAIN(TstStandinServer)
+#include "tst_standin_server.moc"

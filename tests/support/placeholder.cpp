@@ -1,1 +1,0 @@
-namespace testsupport { int placeholderSymbol() { return 0; } }

@@ -1,0 +1,88 @@
+#include "support/standin_fixture.h"
+
+#include <QJsonDocument>
+#include <iostream>
+
+StandinFixture::StandinFixture() : StandinFixture(Config{}) {}
+
+StandinFixture::StandinFixture(const Config& config) {
+    standin::Options options;
+    options.port = 0;
+    options.seedDemo = config.seedDemo;
+    options.demoPassword = demoPassword();
+    options.accessTtlSeconds = config.accessTtlSeconds;
+    options.fastHashing = true;
+    if (config.log)
+        options.log = [](const std::string& line) { std::cerr << "standin: " << line << std::endl; };
+    server_ = std::make_unique<standin::Server>(options);
+    server_->start();
+}
+
+StandinFixture::~StandinFixture() {
+    server_->stop();
+}
+
+QString StandinFixture::baseUrl() const {
+    return server_->baseUrl();
+}
+int StandinFixture::port() const {
+    return server_->port();
+}
+
+void StandinFixture::delay(const QString& method, const QString& path, int ms) {
+    standin::Fault f;
+    f.delayMs = ms;
+    server_->setFault(method, path, f);
+}
+
+void StandinFixture::hang(const QString& method, const QString& path) {
+    standin::Fault f;
+    f.hang = true;
+    server_->setFault(method, path, f);
+}
+
+void StandinFixture::failWith(const QString& method, const QString& path, int status, const QJsonObject& body,
+                              int times) {
+    failWithRaw(method, path, status, QJsonDocument(body).toJson(QJsonDocument::Compact), times);
+}
+
+void StandinFixture::failWithRaw(const QString& method, const QString& path, int status,
+                                 const QByteArray& body, int times) {
+    standin::Fault f;
+    f.status = status;
+    f.body = body;
+    f.times = times;
+    server_->setFault(method, path, f);
+}
+
+void StandinFixture::malformed(const QString& method, const QString& path) {
+    standin::Fault f;
+    f.malformed = true;
+    server_->setFault(method, path, f);
+}
+
+void StandinFixture::setFault(const QString& method, const QString& path, const standin::Fault& fault) {
+    server_->setFault(method, path, fault);
+}
+
+void StandinFixture::clearFaults() {
+    server_->clearFaults();
+    server_->resetCounts();
+}
+
+int StandinFixture::requestCount(const QString& method, const QString& path) const {
+    return server_->requestCount(method, path);
+}
+
+void StandinFixture::expireAccessTokens() {
+    server_->expireAccessTokens();
+}
+void StandinFixture::expireAllTokens() {
+    server_->expireAllTokens();
+}
+void StandinFixture::closeOrganization() {
+    server_->setOrganizationsClosed(true);
+}
+void StandinFixture::advanceClock(std::chrono::seconds by) {
+    server_->advanceClock(by);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "server/server.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <chrono>
+#include <memory>
+
+// The stand-in service in-process on a free loopback port, with a fresh in-memory database and the demo seed.
+// Make one per test for a fresh database, or hold one in the test class and call clearFaults() in init().
+//
+// Demo users (password demoPassword()): "dono" (account owner, role admin), "admin", "socio", "financeiro",
+// "mestre", "operador", plus the odd-map users and "novato" (pending activation PIN kDemoPin) listed in
+// standin/domain/sessao.cpp.
+class StandinFixture {
+public:
+    struct Config {
+        int accessTtlSeconds = 15 * 60;
+        bool seedDemo = true;
+        bool log = false; // request log to stderr
+    };
+
+    StandinFixture();
+    explicit StandinFixture(const Config& config);
+    ~StandinFixture();
+
+    static QString demoPassword() { return QStringLiteral("quillmar"); }
+    static constexpr const char* kDemoPin = "4821";
+
+    // "http://127.0.0.1:PORT/v1"
+    QString baseUrl() const;
+    int port() const;
+    standin::Server& server() { return *server_; }
+
+    // Faults on one method and path ("/auth/refresh" or "/v1/auth/refresh"), cleared by clearFaults().
+    void delay(const QString& method, const QString& path, int ms);
+    void hang(const QString& method, const QString& path); // until clearFaults() or the fixture ends
+    void failWith(const QString& method, const QString& path, int status, const QJsonObject& body,
+                  int times = -1);
+    void failWithRaw(const QString& method, const QString& path, int status, const QByteArray& body,
+                     int times = -1);
+    void malformed(const QString& method, const QString& path);
+    void setFault(const QString& method, const QString& path, const standin::Fault& fault);
+    void clearFaults(); // faults and request counts
+
+    // Calls received on one method and path since the start or the last clearFaults().
+    int requestCount(const QString& method, const QString& path) const;
+
+    void expireAccessTokens(); // access tokens fail with 401; refresh still works
+    void expireAllTokens();    // refresh fails too
+    void closeOrganization();  // every call answers 403 {"error": "account_closed"}
+    void advanceClock(std::chrono::seconds by);
+
+private:
+    std::unique_ptr<standin::Server> server_;
+};
