@@ -1,2 +1,0 @@
-// Keeps quillmar_lib non-empty until the first module lands.
-namespace quillmar { int placeholderSymbol() { return 0; } }

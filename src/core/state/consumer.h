@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/state/provider_container.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The widget side of the container. A widget owns one Consumer (as a child QObject), watches
+// holders through it, and gets its `onChange` callback at most once per event-loop turn however
+// many holders changed. Destroying the Consumer (with its widget) unsubscribes everything.
+//
+//   consumer_ = new Consumer(container, this, [this] { render(); });
+//   void render() { const auto& viagens = consumer_->watch(viagensProvider); ... }
+//
+// Holders watched during one `onChange` run and not watched again during the next are released
+// (so a screen that switches boats lets the previous boat's holder be disposed); holders watched
+// outside a run (in the widget's constructor) stay watched for the Consumer's whole life.
+class Consumer : public QObject {
+    Q_OBJECT
+public:
+    Consumer(ProviderContainer& container, QObject* owner, std::function<void()> onChange);
+    ~Consumer() override;
+
+    ProviderContainer& container() const { return *container_; }
+
+    template <class P> decltype(auto) watch(const P& provider) {
+        auto e = container_->elementFor(provider);
+        subscribe(e);
+        e->ensureBuilt();
+        return e->value();
+    }
+    template <class P> decltype(auto) read(const P& provider) { return container_->read(provider); }
+
+    // Runs `onChange` now (tracking what it watches), e.g. for the first render.
+    void rebuildNow();
+
+private:
+    void subscribe(const std::shared_ptr<ElementBase>& element);
+    void scheduleRebuild();
+
+    struct Watch {
+        std::weak_ptr<ElementBase> element;
+        Subscription subscription;
+        bool usedThisRun = true;
+        bool sticky = false;
+    };
+
+    ProviderContainer* container_;
+    std::function<void()> onChange_;
+    std::vector<Watch> watches_;
+    bool scheduled_ = false;
+    bool tracking_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

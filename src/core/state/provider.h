@@ -1,0 +1,577 @@
+#pragma once
+
+// The holder kinds. See provider_container.h for how they live and change.
+//
+//   Provider<T>                 a value built from other holders (a client, a repository).
+//   StateProvider<T>            a value anyone may set: container.set(p, v).
+//   FutureProvider<T>           an asynchronous value: AsyncValue<T>, built by a coroutine.
+//   StreamProvider<T>           an AsyncValue<T> fed by an emitter (signals, timers).
+//   NotifierProvider<N>         a value owned by a Notifier<T> object that carries mutations.
+//   AsyncNotifierProvider<N>    the same for AsyncValue<T> (lists with add/update/remove).
+//   ...Family<…, Arg>           the same kinds keyed by an argument: `family(arg)` is a provider.
+//
+// Examples:
+//   inline const Provider<std::shared_ptr<HttpClient>> httpClientProvider{"httpClientProvider",
+//       [](Ref ref) { return std::make_shared<HttpClient>(ref.watch(settingsProvider)); }};
+//
+//   inline const FutureProviderFamily<QList<PescadorItem>, QString> pescadoresPorBarcoProvider{
+//       "pescadoresPorBarcoProvider",
+//       [](Ref ref, QString barcoId) -> QCoro::Task<QList<PescadorItem>> {
+//           auto repo = ref.watch(ajustesRepositoryProvider);   // before the first co_await
+//           co_return co_await repo->listarPescadores(barcoId);
+//       }};
+//
+// Builders take everything by value: a coroutine's reference parameters and lambda captures do
+// not survive its first suspension.
+
+#include "core/state/provider_container.h"
+
+#include <QCoro/QCoroTask>
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace state_detail {
+
+template <class T> bool sameValue(const T& a, const T& b) {
+    if constexpr (std::equality_comparable<T>)
+        return a == b;
+    else
+        return false;
+}
+
+// Common part of the definitions: name, keep-alive policy and identity.
+class DefinitionBase {
+public:
+    DefinitionBase(QString name, KeepAlive keepAlive) : name_(std::move(name)), keepAlive_(keepAlive) {}
+    const QString& name() const { return name_; }
+    KeepAlive keepAlivePolicy() const { return keepAlive_; }
+    // Plain providers are their own identity; family members carry their family and argument.
+    ProviderKey key() const { return familyKey_.definition ? familyKey_ : ProviderKey{this, nullptr}; }
+
+    // Family members are built by value; their identity is the family plus the argument.
+    void bindToFamily(ProviderKey k) { familyKey_ = std::move(k); }
+
+private:
+    QString name_;
+    KeepAlive keepAlive_;
+    ProviderKey familyKey_;
+};
+
+} // namespace state_detail
+
+// ---------------------------------------------------------------- value holders
+
+template <class T> class ValueElement : public ElementBase {
+public:
+    using Builder = std::function<T(Ref)>;
+    ValueElement(ProviderContainer& c, ProviderKey k, QString name, KeepAlive ka, Builder b)
+        : ElementBase(c, std::move(k), std::move(name), ka), builder_(std::move(b)) {}
+
+    const T& value() {
+        if (error_)
+            std::rethrow_exception(error_);
+        return *value_;
+    }
+    void setState(T v) {
+        if (value_ && state_detail::sameValue(*value_, v))
+            return;
+        value_ = std::move(v);
+        error_ = nullptr;
+        notifyChanged();
+    }
+
+protected:
+    void runBuild(Ref ref) override {
+        const bool rebuilt = value_.has_value() || error_;
+        try {
+            T v = builder_(ref);
+            error_ = nullptr;
+            if (rebuilt && value_ && state_detail::sameValue(*value_, v))
+                return;
+            value_ = std::move(v);
+        } catch (...) {
+            error_ = std::current_exception();
+            value_.reset();
+        }
+        if (rebuilt)
+            notifyChanged();
+    }
+
+private:
+    Builder builder_;
+    std::optional<T> value_;
+    std::exception_ptr error_;
+};
+
+template <class T> class Provider : public state_detail::DefinitionBase {
+public:
+    using ElementType = ValueElement<T>;
+    using Builder = typename ElementType::Builder;
+
+    Provider(QString name, Builder builder, KeepAlive keepAlive = KeepAlive::Yes)
+        : DefinitionBase(std::move(name), keepAlive), builder_(std::move(builder)) {}
+
+    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
+        return std::make_shared<ElementType>(c, std::move(k), name(), keepAlivePolicy(), builder_);
+    }
+    Override overrideWith(Builder builder) const {
+        auto self = *this;
+        self.builder_ = std::move(builder);
+        return {key().definition, key().arg,
+                [self](ProviderContainer& c, ProviderKey k) { return self.createElement(c, std::move(k)); }};
+    }
+    Override overrideWithValue(T value) const {
+        return overrideWith([value](Ref) { return value; });
+    }
+
+private:
+    Builder builder_;
+};
+
+// A value anyone may replace; the builder gives the initial value.
+template <class T> class StateProvider : public Provider<T> {
+public:
+    using Provider<T>::Provider;
+};
+
+// ---------------------------------------------------------------- asynchronous holders
+
+template <class T> class AsyncElementBase : public ElementBase {
+public:
+    using ElementBase::ElementBase;
+    using DataType = T;
+
+    const AsyncValue<T>& value() const { return state_; }
+    // Replaces the state (used by notifiers for their mutations and by stream emitters).
+    void setState(AsyncValue<T> v) {
+        state_ = std::move(v);
+        notifyChanged();
+        if (!state_.isLoading())
+            emitSettled();
+    }
+
+protected:
+    // Starts a load whose answer is dropped if a newer build began meanwhile.
+    void startLoad(Ref ref, QCoro::Task<T> task) {
+        const bool rebuilt = built_;
+        state_ = rebuilt ? state_.reloading() : AsyncValue<T>::loading();
+        if (rebuilt)
+            notifyChanged();
+        drive(weak_from_this(), generation_, ref, std::move(task));
+    }
+
+    static QCoro::Task<void> drive(std::weak_ptr<ElementBase> weak, std::uint64_t generation, Ref ref,
+                                   QCoro::Task<T> task) {
+        std::optional<T> data;
+        std::exception_ptr failure;
+        try {
+            data = co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        auto e = weak.lock();
+        if (!e || e->generation() != generation || !ref.isAlive())
+            co_return; // superseded or disposed: a late answer never overwrites a newer one
+        auto* self = static_cast<AsyncElementBase<T>*>(e.get());
+        if (failure)
+            self->setState(self->state_.failedWith(exceptionText(failure), failure));
+        else
+            self->setState(AsyncValue<T>::data(std::move(*data)));
+    }
+
+    AsyncValue<T> state_ = AsyncValue<T>::loading();
+};
+
+template <class T> class FutureElement : public AsyncElementBase<T> {
+public:
+    using Builder = std::function<QCoro::Task<T>(Ref)>;
+    FutureElement(ProviderContainer& c, ProviderKey k, QString name, KeepAlive ka, Builder b)
+        : AsyncElementBase<T>(c, std::move(k), std::move(name), ka), builder_(std::move(b)) {}
+
+protected:
+    void runBuild(Ref ref) override { this->startLoad(ref, builder_(ref)); }
+
+private:
+    Builder builder_;
+};
+
+template <class T> class FutureProvider : public state_detail::DefinitionBase {
+public:
+    using ElementType = FutureElement<T>;
+    using DataType = T;
+    using Builder = typename ElementType::Builder;
+
+    FutureProvider(QString name, Builder builder, KeepAlive keepAlive = KeepAlive::No)
+        : DefinitionBase(std::move(name), keepAlive), builder_(std::move(builder)) {}
+
+    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
+        return std::make_shared<ElementType>(c, std::move(k), name(), keepAlivePolicy(), builder_);
+    }
+    Override overrideWith(Builder builder) const {
+        auto self = *this;
+        self.builder_ = std::move(builder);
+        return {key().definition, key().arg,
+                [self](ProviderContainer& c, ProviderKey k) { return self.createElement(c, std::move(k)); }};
+    }
+
+private:
+    Builder builder_;
+};
+
+// ---------------------------------------------------------------- streams
+
+// Hands values (or errors) to a stream holder; harmless after the holder is gone.
+template <class T> class StreamEmitter {
+public:
+    StreamEmitter(std::weak_ptr<ElementBase> e, std::uint64_t generation)
+        : element_(std::move(e)), generation_(generation) {}
+    void operator()(T value) const {
+        if (auto e = live())
+            e->setState(AsyncValue<T>::data(std::move(value)));
+    }
+    void error(QString text) const {
+        if (auto e = live())
+            e->setState(e->value().failedWith(std::move(text), nullptr));
+    }
+
+private:
+    std::shared_ptr<AsyncElementBase<T>> live() const {
+        auto e = element_.lock();
+        if (!e || e->generation() != generation_)
+            return nullptr;
+        return std::static_pointer_cast<AsyncElementBase<T>>(e);
+    }
+    std::weak_ptr<ElementBase> element_;
+    std::uint64_t generation_;
+};
+
+template <class T> class StreamElement : public AsyncElementBase<T> {
+public:
+    using Builder = std::function<void(Ref, StreamEmitter<T>)>;
+    StreamElement(ProviderContainer& c, ProviderKey k, QString name, KeepAlive ka, Builder b)
+        : AsyncElementBase<T>(c, std::move(k), std::move(name), ka), builder_(std::move(b)) {}
+
+protected:
+    void runBuild(Ref ref) override {
+        if (this->built_)
+            this->state_ = this->state_.reloading();
+        builder_(ref, StreamEmitter<T>(this->weak_from_this(), this->generation_));
+    }
+
+private:
+    Builder builder_;
+};
+
+template <class T> class StreamProvider : public state_detail::DefinitionBase {
+public:
+    using ElementType = StreamElement<T>;
+    using DataType = T;
+    using Builder = typename ElementType::Builder;
+
+    StreamProvider(QString name, Builder builder, KeepAlive keepAlive = KeepAlive::No)
+        : DefinitionBase(std::move(name), keepAlive), builder_(std::move(builder)) {}
+
+    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
+        return std::make_shared<ElementType>(c, std::move(k), name(), keepAlivePolicy(), builder_);
+    }
+    Override overrideWith(Builder builder) const {
+        auto self = *this;
+        self.builder_ = std::move(builder);
+        return {key().definition, key().arg,
+                [self](ProviderContainer& c, ProviderKey k) { return self.createElement(c, std::move(k)); }};
+    }
+
+private:
+    Builder builder_;
+};
+
+// ---------------------------------------------------------------- notifiers
+
+template <class T> class NotifierElement;
+
+// A synchronous value with its mutations. `build` gives the initial value (and runs again when
+// something it watches changes); mutations call `setState`.
+template <class T> class Notifier {
+public:
+    using ValueType = T;
+    virtual ~Notifier() = default;
+    virtual T build(Ref ref) = 0;
+
+    const T& state() const { return *element_->currentValue(); }
+    void setState(T value) {
+        if (element_)
+            element_->setState(std::move(value));
+    }
+
+protected:
+    Ref ref() const { return ref_; }
+
+private:
+    friend class NotifierElement<T>;
+    NotifierElement<T>* element_ = nullptr;
+    Ref ref_;
+};
+
+template <class T> class NotifierElement : public ElementBase {
+public:
+    NotifierElement(ProviderContainer& c, ProviderKey k, QString name, KeepAlive ka,
+                    std::unique_ptr<Notifier<T>> notifier)
+        : ElementBase(c, std::move(k), std::move(name), ka), notifier_(std::move(notifier)) {
+        notifier_->element_ = this;
+    }
+    const T& value() const { return *value_; }
+    const std::optional<T>& currentValue() const { return value_; }
+    Notifier<T>& notifierBase() { return *notifier_; }
+    void setState(T v) {
+        if (value_ && state_detail::sameValue(*value_, v))
+            return;
+        value_ = std::move(v);
+        notifyChanged();
+    }
+
+protected:
+    void runBuild(Ref ref) override {
+        const bool rebuilt = value_.has_value();
+        notifier_->ref_ = ref;
+        T v = notifier_->build(ref);
+        if (rebuilt && state_detail::sameValue(*value_, v))
+            return;
+        value_ = std::move(v);
+        if (rebuilt)
+            notifyChanged();
+    }
+
+private:
+    std::unique_ptr<Notifier<T>> notifier_;
+    std::optional<T> value_;
+};
+
+template <class N> class NotifierProvider : public state_detail::DefinitionBase {
+public:
+    using T = typename N::ValueType;
+    struct ElementType : NotifierElement<T> {
+        using NotifierElement<T>::NotifierElement;
+        N& notifier() { return static_cast<N&>(this->notifierBase()); }
+    };
+    using Factory = std::function<std::unique_ptr<N>()>;
+
+    explicit NotifierProvider(
+        QString name, KeepAlive keepAlive = KeepAlive::Yes,
+        Factory factory = [] { return std::make_unique<N>(); })
+        : DefinitionBase(std::move(name), keepAlive), factory_(std::move(factory)) {}
+
+    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
+        return std::make_shared<ElementType>(c, std::move(k), name(), keepAlivePolicy(), factory_());
+    }
+    Override overrideWith(Factory factory) const {
+        auto self = *this;
+        self.factory_ = std::move(factory);
+        return {key().definition, key().arg,
+                [self](ProviderContainer& c, ProviderKey k) { return self.createElement(c, std::move(k)); }};
+    }
+
+private:
+    Factory factory_;
+};
+
+template <class T> class AsyncNotifierElement;
+
+// An asynchronous value with its mutations (lists that add, update and remove items).
+template <class T> class AsyncNotifier {
+public:
+    using ValueType = T;
+    virtual ~AsyncNotifier() = default;
+    virtual QCoro::Task<T> build(Ref ref) = 0;
+
+    const AsyncValue<T>& state() const { return element_->value(); }
+    void setState(AsyncValue<T> value) {
+        if (element_)
+            element_->setState(std::move(value));
+    }
+    void setData(T value) { setState(AsyncValue<T>::data(std::move(value))); }
+
+protected:
+    Ref ref() const { return ref_; }
+
+private:
+    friend class AsyncNotifierElement<T>;
+    AsyncNotifierElement<T>* element_ = nullptr;
+    Ref ref_;
+};
+
+template <class T> class AsyncNotifierElement : public AsyncElementBase<T> {
+public:
+    AsyncNotifierElement(ProviderContainer& c, ProviderKey k, QString name, KeepAlive ka,
+                         std::unique_ptr<AsyncNotifier<T>> notifier)
+        : AsyncElementBase<T>(c, std::move(k), std::move(name), ka), notifier_(std::move(notifier)) {
+        notifier_->element_ = this;
+    }
+    AsyncNotifier<T>& notifierBase() { return *notifier_; }
+
+protected:
+    void runBuild(Ref ref) override {
+        notifier_->ref_ = ref;
+        this->startLoad(ref, notifier_->build(ref));
+    }
+
+private:
+    std::unique_ptr<AsyncNotifier<T>> notifier_;
+};
+
+template <class N> class AsyncNotifierProvider : public state_detail::DefinitionBase {
+public:
+    using DataType = typename N::ValueType;
+    struct ElementType : AsyncNotifierElement<DataType> {
+        using AsyncNotifierElement<DataType>::AsyncNotifierElement;
+        N& notifier() { return static_cast<N&>(this->notifierBase()); }
+    };
+    using Factory = std::function<std::unique_ptr<N>()>;
+
+    explicit AsyncNotifierProvider(
+        QString name, KeepAlive keepAlive = KeepAlive::No,
+        Factory factory = [] { return std::make_unique<N>(); })
+        : DefinitionBase(std::move(name), keepAlive), factory_(std::move(factory)) {}
+
+    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
+        return std::make_shared<ElementType>(c, std::move(k), name(), keepAlivePolicy(), factory_());
+    }
+    Override overrideWith(Factory factory) const {
+        auto self = *this;
+        self.factory_ = std::move(factory);
+        return {key().definition, key().arg,
+                [self](ProviderContainer& c, ProviderKey k) { return self.createElement(c, std::move(k)); }};
+    }
+
+private:
+    Factory factory_;
+};
+
+// ---------------------------------------------------------------- families
+
+// A definition keyed by an argument (hashable with qHash, comparable with ==).
+// `Make` turns (name, builder bound to the argument, policy) into the member's provider kind.
+template <class P, class Arg, class FamilyBuilder, class Bind> class FamilyOf {
+public:
+    FamilyOf(QString name, FamilyBuilder builder, KeepAlive keepAlive, Bind bind)
+        : name_(std::move(name)), builder_(std::move(builder)), keepAlive_(keepAlive),
+          bind_(std::move(bind)) {}
+
+    P operator()(Arg arg) const {
+        P member = bind_(name_, builder_, arg, keepAlive_);
+        member.bindToFamily(ProviderKey{this, std::make_shared<ArgBox<Arg>>(std::move(arg))});
+        return member;
+    }
+    bool isFamily() const { return true; }
+    const QString& name() const { return name_; }
+
+    // Replaces the builder of every member.
+    Override overrideWith(FamilyBuilder builder) const {
+        FamilyOf copy = *this;
+        copy.builder_ = std::move(builder);
+        const void* def = this;
+        return {def, nullptr, [copy, def](ProviderContainer& c, ProviderKey k) {
+                    auto* box = static_cast<const ArgBox<Arg>*>(k.arg.get());
+                    P member = copy.bind_(copy.name_, copy.builder_, box->value, copy.keepAlive_);
+                    member.bindToFamily(k);
+                    return member.createElement(c, std::move(k));
+                }};
+    }
+
+private:
+    QString name_;
+    FamilyBuilder builder_;
+    KeepAlive keepAlive_;
+    Bind bind_;
+};
+
+template <class T, class Arg> struct ProviderFamilyBind {
+    Provider<T> operator()(const QString& n, const std::function<T(Ref, Arg)>& fb, const Arg& a,
+                           KeepAlive ka) const {
+        return Provider<T>(
+            n, [fb, a](Ref r) { return fb(r, a); }, ka);
+    }
+};
+template <class T, class Arg> struct FutureFamilyBind {
+    FutureProvider<T> operator()(const QString& n, const std::function<QCoro::Task<T>(Ref, Arg)>& fb,
+                                 const Arg& a, KeepAlive ka) const {
+        return FutureProvider<T>(
+            n, [fb, a](Ref r) { return fb(r, a); }, ka);
+    }
+};
+template <class T, class Arg> struct StreamFamilyBind {
+    StreamProvider<T> operator()(const QString& n, const std::function<void(Ref, StreamEmitter<T>, Arg)>& fb,
+                                 const Arg& a, KeepAlive ka) const {
+        return StreamProvider<T>(
+            n, [fb, a](Ref r, StreamEmitter<T> e) { fb(r, e, a); }, ka);
+    }
+};
+// Notifier families construct the notifier with the argument: N(Arg).
+template <class N, class Arg> struct AsyncNotifierFamilyBind {
+    AsyncNotifierProvider<N> operator()(const QString& n, const std::function<std::unique_ptr<N>(Arg)>& fb,
+                                        const Arg& a, KeepAlive ka) const {
+        return AsyncNotifierProvider<N>(n, ka, [fb, a] { return fb(a); });
+    }
+};
+template <class N, class Arg> struct NotifierFamilyBind {
+    NotifierProvider<N> operator()(const QString& n, const std::function<std::unique_ptr<N>(Arg)>& fb,
+                                   const Arg& a, KeepAlive ka) const {
+        return NotifierProvider<N>(n, ka, [fb, a] { return fb(a); });
+    }
+};
+
+template <class T, class Arg>
+class ProviderFamily
+    : public FamilyOf<Provider<T>, Arg, std::function<T(Ref, Arg)>, ProviderFamilyBind<T, Arg>> {
+public:
+    ProviderFamily(QString name, std::function<T(Ref, Arg)> builder, KeepAlive keepAlive = KeepAlive::No)
+        : FamilyOf<Provider<T>, Arg, std::function<T(Ref, Arg)>, ProviderFamilyBind<T, Arg>>(
+              std::move(name), std::move(builder), keepAlive, {}) {}
+};
+
+template <class T, class Arg>
+class FutureProviderFamily : public FamilyOf<FutureProvider<T>, Arg, std::function<QCoro::Task<T>(Ref, Arg)>,
+                                             FutureFamilyBind<T, Arg>> {
+public:
+    FutureProviderFamily(QString name, std::function<QCoro::Task<T>(Ref, Arg)> builder,
+                         KeepAlive keepAlive = KeepAlive::No)
+        : FamilyOf<FutureProvider<T>, Arg, std::function<QCoro::Task<T>(Ref, Arg)>, FutureFamilyBind<T, Arg>>(
+              std::move(name), std::move(builder), keepAlive, {}) {}
+};
+
+template <class T, class Arg>
+class StreamProviderFamily
+    : public FamilyOf<StreamProvider<T>, Arg, std::function<void(Ref, StreamEmitter<T>, Arg)>,
+                      StreamFamilyBind<T, Arg>> {
+public:
+    StreamProviderFamily(QString name, std::function<void(Ref, StreamEmitter<T>, Arg)> builder,
+                         KeepAlive keepAlive = KeepAlive::No)
+        : FamilyOf<StreamProvider<T>, Arg, std::function<void(Ref, StreamEmitter<T>, Arg)>,
+                   StreamFamilyBind<T, Arg>>(std::move(name), std::move(builder), keepAlive, {}) {}
+};
+
+// Members are `N(arg)`: the notifier's constructor takes the argument.
+template <class N, class Arg>
+class AsyncNotifierProviderFamily
+    : public FamilyOf<AsyncNotifierProvider<N>, Arg, std::function<std::unique_ptr<N>(Arg)>,
+                      AsyncNotifierFamilyBind<N, Arg>> {
+public:
+    explicit AsyncNotifierProviderFamily(QString name, KeepAlive keepAlive = KeepAlive::No)
+        : FamilyOf<AsyncNotifierProvider<N>, Arg, std::function<std::unique_ptr<N>(Arg)>,
+                   AsyncNotifierFamilyBind<N, Arg>>(
+              std::move(name), [](Arg a) { return std::make_unique<N>(std::move(a)); }, keepAlive, {}) {}
+};
+
+template <class N, class Arg>
+class NotifierProviderFamily
+    : public FamilyOf<NotifierProvider<N>, Arg, std::function<std::unique_ptr<N>(Arg)>,
+                      NotifierFamilyBind<N, Arg>> {
+public:
+    explicit NotifierProviderFamily(QString name, KeepAlive keepAlive = KeepAlive::No)
+        : FamilyOf<NotifierProvider<N>, Arg, std::function<std::unique_ptr<N>(Arg)>,
+                   NotifierFamilyBind<N, Arg>>(
+              std::move(name), [](Arg a) { return std::make_unique<N>(std::move(a)); }, keepAlive, {}) {}
+};
+
+#include "core/state/consumer.h"

@@ -1,0 +1,384 @@
+#pragma once
+
+// The state container: the spine of the client.
+//
+// Screens never fetch. They watch holders ("providers"); holders fetch through repositories;
+// writes invalidate holders; watchers rebuild. A provider is a global, immutable *definition*
+// (`inline const FutureProvider<QList<Barco>> barcosProvider{...}`); its state lives in an
+// *element* owned by a `ProviderContainer` (one in main, a fresh one per test), created on the
+// first read and kept until disposed.
+//
+// Vocabulary (see provider.h for the kinds):
+//   Ref         the handle a builder gets (by value): watch / read / listen / invalidate / onDispose.
+//   watch(p)    read p and depend on it: when p changes or is invalidated, the watcher rebuilds.
+//   read(p)     read p once, without depending on it.
+//   invalidate  drop the cached value; a watched element rebuilds at the next event-loop turn
+//               (or at once when read), an unwatched disposable one is simply dropped.
+//   KeepAlive   Yes: the element lives until the container dies. No (default): it is disposed
+//               when nothing watches or listens to it any more (checked once per event-loop turn).
+//   Family      a definition keyed by an argument; `family(arg)` is a provider. Members live and
+//               reload independently; invalidating the family drops every member.
+//
+// Asynchronous holders hold `AsyncValue<T>`; a rebuild keeps the previous value (isRefreshing),
+// and the answer of a superseded build is dropped (generation counter), never written over a
+// newer one. Every completion path (data, error, cancel) leaves loading.
+//
+// Everything runs on the interface thread.
+
+#include "core/state/async_value.h"
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class ProviderContainer;
+class ElementBase;
+
+class ElementSignaller : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void settled();
+};
+
+// Families keyed by "a boat id or none" need a hash for std::optional.
+template <class T> std::size_t qHash(const std::optional<T>& v, std::size_t seed = 0) {
+    return v ? qHash(*v, seed) : (seed ^ 0x5bd1e995U);
+}
+
+// A family argument, type-erased so that one map holds every member.
+class ArgBase {
+public:
+    virtual ~ArgBase() = default;
+    virtual bool equals(const ArgBase& other) const = 0;
+    virtual std::size_t hash() const = 0;
+    virtual QString debugText() const = 0;
+};
+
+template <class A> class ArgBox final : public ArgBase {
+public:
+    explicit ArgBox(A a) : value(std::move(a)) {}
+    bool equals(const ArgBase& other) const override {
+        auto* o = dynamic_cast<const ArgBox<A>*>(&other);
+        return o && o->value == value;
+    }
+    std::size_t hash() const override { return static_cast<std::size_t>(qHash(value)); }
+    QString debugText() const override {
+        if constexpr (std::is_convertible_v<A, QString>)
+            return QString(value);
+        else
+            return QStringLiteral("<arg>");
+    }
+    A value;
+};
+
+// Identity of one element: its definition plus, for family members, the argument.
+struct ProviderKey {
+    const void* definition = nullptr;
+    std::shared_ptr<const ArgBase> arg;
+
+    bool operator==(const ProviderKey& o) const {
+        if (definition != o.definition)
+            return false;
+        if (!arg || !o.arg)
+            return !arg && !o.arg;
+        return arg->equals(*o.arg);
+    }
+};
+
+struct ProviderKeyHash {
+    std::size_t operator()(const ProviderKey& k) const {
+        auto h = std::hash<const void*>{}(k.definition);
+        return k.arg ? h ^ (k.arg->hash() * 0x9e3779b97f4a7c15ULL) : h;
+    }
+};
+
+enum class KeepAlive { No, Yes };
+
+class Ref;
+
+// A replacement of a definition's builder, for tests (and for a few run-time settings).
+struct Override {
+    const void* definition = nullptr;
+    std::shared_ptr<const ArgBase> arg; // null: every member of a family (or the plain provider)
+    std::function<std::shared_ptr<ElementBase>(ProviderContainer&, ProviderKey)> create;
+};
+
+// Untyped part of every element: the dependency graph, listeners and lifetime.
+class ElementBase : public std::enable_shared_from_this<ElementBase> {
+public:
+    ElementBase(ProviderContainer& container, ProviderKey key, QString name, KeepAlive keepAlive);
+    virtual ~ElementBase();
+
+    const ProviderKey& key() const { return key_; }
+    const QString& name() const { return name_; }
+    ProviderContainer& container() const { return *container_; }
+
+    // Makes sure the value is current (builds a new or invalidated element).
+    void ensureBuilt();
+    void invalidate();
+
+    using ListenerId = std::uint64_t;
+    ListenerId addListener(std::function<void()> onChange);
+    void removeListener(ListenerId id);
+    bool isWatched() const { return !listeners_.empty() || !dependents_.empty() || pendingReads_ > 0; }
+    bool keepAlive() const { return keepAlive_ == KeepAlive::Yes; }
+    bool isDirty() const { return dirty_; }
+    std::uint64_t generation() const { return generation_; }
+
+    // Counted as watchers while someone awaits the element's next settled value.
+    void retainRead() { ++pendingReads_; }
+    void releaseRead();
+
+    // Signals `settled` whenever an asynchronous value leaves loading.
+    ElementSignaller* signaller();
+
+protected:
+    friend class Ref;
+    friend class ProviderContainer;
+
+    // Runs the builder. The element's own value is set through `setValue...` of the subclass.
+    virtual void runBuild(Ref ref) = 0;
+    // Tells listeners and dependents that the value changed.
+    void notifyChanged();
+    void emitSettled();
+
+    void addDependency(ElementBase* dependency);
+    void clearDependencies();
+    void runDisposers();
+    void dispose();
+
+    ProviderContainer* container_;
+    ProviderKey key_;
+    QString name_;
+    KeepAlive keepAlive_;
+    bool built_ = false;
+    bool dirty_ = true;
+    bool building_ = false;
+    bool disposed_ = false;
+    std::uint64_t generation_ = 0;
+    int pendingReads_ = 0;
+    std::unordered_set<ElementBase*> dependencies_;
+    std::unordered_set<ElementBase*> dependents_;
+    std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
+    ListenerId nextListenerId_ = 1;
+    std::vector<std::function<void()>> disposers_;
+    std::unique_ptr<ElementSignaller> signaller_;
+};
+
+// An RAII listener registration: destroying it stops the notifications.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(std::weak_ptr<ElementBase> element, ElementBase::ListenerId id)
+        : element_(std::move(element)), id_(id) {}
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    Subscription(Subscription&& o) noexcept : element_(std::move(o.element_)), id_(o.id_) { o.id_ = 0; }
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            reset();
+            element_ = std::move(o.element_);
+            id_ = o.id_;
+            o.id_ = 0;
+        }
+        return *this;
+    }
+    ~Subscription() { reset(); }
+    void reset();
+    bool isActive() const { return id_ != 0 && !element_.expired(); }
+
+private:
+    std::weak_ptr<ElementBase> element_;
+    ElementBase::ListenerId id_ = 0;
+};
+
+class ProviderContainer : public QObject {
+    Q_OBJECT
+public:
+    explicit ProviderContainer(std::vector<Override> overrides = {}, QObject* parent = nullptr);
+    ~ProviderContainer() override;
+
+    // --- typed access; P is any provider (plain or family member) ---
+    template <class P> decltype(auto) read(const P& provider) {
+        auto e = elementFor(provider);
+        e->ensureBuilt();
+        return e->value();
+    }
+
+    template <class P, class V> void set(const P& provider, V&& value) {
+        auto e = elementFor(provider);
+        e->ensureBuilt();
+        e->setState(std::forward<V>(value));
+    }
+
+    // The notifier object of a notifier holder.
+    template <class P> auto& notifier(const P& provider) {
+        auto e = elementFor(provider);
+        e->ensureBuilt();
+        return e->notifier();
+    }
+
+    // Calls `onChange(value)` after every change, until the subscription dies. Keeps a
+    // disposable element alive meanwhile.
+    template <class P, class F>
+    Subscription listen(const P& provider, F onChange, bool fireImmediately = false) {
+        auto e = elementFor(provider);
+        e->ensureBuilt();
+        std::weak_ptr<ElementBase> weak = e;
+        auto* typed = e.get();
+        auto id = e->addListener([weak, typed, onChange]() mutable {
+            if (!weak.expired()) {
+                typed->ensureBuilt();
+                onChange(typed->value());
+            }
+        });
+        if (fireImmediately)
+            onChange(e->value());
+        return Subscription(e, id);
+    }
+
+    template <class P> void invalidate(const P& provider) {
+        if constexpr (requires { provider.isFamily(); })
+            invalidateDefinition(&provider);
+        else
+            invalidateKey(provider.key());
+    }
+
+    // Invalidates and reads again at once.
+    template <class P> decltype(auto) refresh(const P& provider) {
+        invalidate(provider);
+        return read(provider);
+    }
+
+    // Awaits the first settled value of an asynchronous holder (the current one when it is not
+    // loading) and returns its data; throws the load's exception on error.
+    template <class P> auto future(const P& provider) -> QCoro::Task<typename P::DataType> {
+        auto e = elementFor(provider);
+        std::weak_ptr<ElementBase> weak = e;
+        e->retainRead();
+        struct Release {
+            std::weak_ptr<ElementBase> w;
+            ~Release() {
+                if (auto s = w.lock())
+                    s->releaseRead();
+            }
+        } release{weak};
+        e->ensureBuilt();
+        while (true) {
+            auto strong = weak.lock();
+            if (!strong)
+                throw std::runtime_error("provider disposed while awaited");
+            auto* typed = static_cast<typename P::ElementType*>(strong.get());
+            const auto& v = typed->value();
+            if (!v.isLoading()) {
+                if (v.hasError() && !v.hasValue()) {
+                    if (v.exception())
+                        std::rethrow_exception(v.exception());
+                    throw std::runtime_error(v.error().toStdString());
+                }
+                if (v.hasError() && v.exception())
+                    std::rethrow_exception(v.exception());
+                co_return v.value();
+            }
+            QPointer<ElementSignaller> sig = strong->signaller();
+            strong.reset();
+            co_await qCoro(sig.data(), &ElementSignaller::settled);
+        }
+    }
+
+    bool contains(const ProviderKey& key) const { return elements_.count(key) != 0; }
+    template <class P> bool exists(const P& provider) const { return contains(provider.key()); }
+    std::size_t elementCount() const { return elements_.size(); }
+
+    // Runs pending rebuilds and disposals now (normally done at the next event-loop turn).
+    void flush();
+
+    // --- untyped plumbing used by Ref, Consumer and the provider kinds ---
+    template <class P> std::shared_ptr<typename P::ElementType> elementFor(const P& provider) {
+        auto key = provider.key();
+        auto it = elements_.find(key);
+        if (it == elements_.end()) {
+            std::shared_ptr<ElementBase> created;
+            if (auto* o = findOverride(key))
+                created = o->create(*this, key);
+            else
+                created = provider.createElement(*this, key);
+            it = elements_.emplace(key, std::move(created)).first;
+        }
+        return std::static_pointer_cast<typename P::ElementType>(it->second);
+    }
+    void invalidateKey(const ProviderKey& key);
+    void invalidateDefinition(const void* definition);
+    void scheduleFlush();
+    std::weak_ptr<bool> aliveToken() const { return alive_; }
+
+private:
+    friend class ElementBase;
+    const Override* findOverride(const ProviderKey& key) const;
+    void removeElement(ElementBase* element);
+
+    std::vector<Override> overrides_;
+    std::unordered_map<ProviderKey, std::shared_ptr<ElementBase>, ProviderKeyHash> elements_;
+    bool flushScheduled_ = false;
+    bool destroying_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The handle a builder gets. Copy it freely; after the element is disposed, or after a newer
+// build started, it no longer records dependencies (a late `watch` becomes a plain `read`).
+class Ref {
+public:
+    Ref() = default;
+    Ref(ProviderContainer* container, std::weak_ptr<ElementBase> element, std::uint64_t generation)
+        : container_(container), alive_(container ? container->aliveToken() : std::weak_ptr<bool>{}),
+          element_(std::move(element)), generation_(generation) {}
+
+    ProviderContainer& container() const { return *container_; }
+    bool isAlive() const {
+        auto e = element_.lock();
+        return !alive_.expired() && e && e->generation() == generation_;
+    }
+
+    template <class P> decltype(auto) watch(const P& provider) const {
+        auto dep = container_->elementFor(provider);
+        if (isAlive())
+            element_.lock()->addDependency(dep.get());
+        dep->ensureBuilt();
+        return dep->value();
+    }
+    template <class P> decltype(auto) read(const P& provider) const { return container_->read(provider); }
+    template <class P, class F> Subscription listen(const P& provider, F onChange) const {
+        return container_->listen(provider, std::move(onChange));
+    }
+    template <class P> void invalidate(const P& provider) const { container_->invalidate(provider); }
+    template <class P> decltype(auto) refresh(const P& provider) const {
+        return container_->refresh(provider);
+    }
+    template <class P, class V> void set(const P& provider, V&& v) const {
+        container_->set(provider, std::forward<V>(v));
+    }
+    template <class P> auto& notifier(const P& provider) const { return container_->notifier(provider); }
+
+    // Drops this element's own cached value (e.g. a notifier reloading itself).
+    void invalidateSelf() const {
+        if (auto e = element_.lock())
+            e->invalidate();
+    }
+    void onDispose(std::function<void()> fn) const;
+
+private:
+    ProviderContainer* container_ = nullptr;
+    std::weak_ptr<bool> alive_;
+    std::weak_ptr<ElementBase> element_;
+    std::uint64_t generation_ = 0;
+};
