@@ -133,7 +133,7 @@ Reply criar(Request& req) {
     return store.transaction([&] {
         if (!store.queryOne(QStringLiteral("SELECT 1 FROM barcos WHERE conta_id = ? AND id = ?"),
                             {user.contaId, barcoId}))
-            throw validationError(QStringLiteral("barco_id"), QStringLiteral("Barco não encontrado."));
+            throw httpError(422, QStringLiteral("Barco não encontrado."));
         // Every boat has its own sequence; taken inside the transaction so two creations never share one.
         const qint64 numero =
             store
@@ -159,15 +159,12 @@ Reply editar(Request& req) {
     std::optional<qint64> numero;
     if (const QJsonValue n = body.value(QStringLiteral("numero")); !n.isUndefined() && !n.isNull()) {
         if (!n.isDouble() || n.toDouble() != double(n.toInteger()) || n.toInteger() < 1)
-            throw validationError(QStringLiteral("numero"),
-                                  QStringLiteral("Informe um número de viagem válido."),
-                                  QStringLiteral("value_error.number"));
+            throw httpError(422, QStringLiteral("Informe um número de viagem válido."));
         numero = n.toInteger();
     }
     const auto dataSaida = optionalText(body, QStringLiteral("data_saida"));
     if (dataSaida && !dataIsoValida(*dataSaida))
-        throw validationError(QStringLiteral("data_saida"), QStringLiteral("Data inválida; use AAAA-MM-DD."),
-                              QStringLiteral("value_error.date"));
+        throw httpError(422, QStringLiteral("Data de saída inválida; use AAAA-MM-DD."));
     const auto observacoes = optionalText(body, QStringLiteral("observacoes"));
 
     Store& store = req.store();
@@ -227,9 +224,7 @@ Reply fechar(Request& req) {
     const QString id = req.param(QStringLiteral("id"));
     const QString dataRetorno = req.query(QStringLiteral("data_retorno")).value_or(QString());
     if (!dataIsoValida(dataRetorno))
-        throw validationError(QStringLiteral("data_retorno"),
-                              QStringLiteral("Informe a data de retorno (AAAA-MM-DD)."),
-                              QStringLiteral("value_error.date"));
+        throw httpError(422, QStringLiteral("Informe a data de retorno (AAAA-MM-DD)."));
     const QString chave = req.header(QStringLiteral("Idempotency-Key")).trimmed();
     Store& store = req.store();
     std::lock_guard lock(store.mutex()); // the replay check and the move are one step

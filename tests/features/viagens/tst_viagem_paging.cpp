@@ -35,7 +35,7 @@ private Q_SLOTS:
                 return QJsonValue(200.5);
             return QJsonValue(reportedTotal);
         };
-        const QList<Viagem> all = QCoro::waitFor(fetchAllViagens(repo));
+        const QList<Viagem> all = viagens_test::await(fetchAllViagens(repo));
         QCOMPARE(repo->calls.size(), expectedRequests);
         QCOMPARE(all.size(), expectedTrips);
         for (int i = 0; i < repo->calls.size(); ++i) {
@@ -51,7 +51,7 @@ private Q_SLOTS:
     void passesFiltersToEveryPage() {
         auto repo = std::make_shared<FakeViagemRepository>();
         repo->fill(250);
-        QCoro::waitFor(fetchAllViagens(repo, QString("b9"), QString("fechada")));
+        viagens_test::await(fetchAllViagens(repo, QString("b9"), QString("fechada")));
         QCOMPARE(repo->calls.size(), 2);
         for (const auto& c : repo->calls) {
             QCOMPARE(c.barcoId.value_or("<none>"), QString("b9"));

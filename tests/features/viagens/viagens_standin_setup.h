@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/http/http_client.h"
+#include "core/http/token_refresher.h"
+#include "core/storage/secure_storage_service.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "store/store.h"
@@ -14,7 +17,7 @@ void seed(Store&, const SeedContext&);
 // An organisation of its own on a stand-in without the demo seed: two boats seeded with trips, users of
 // several roles with tokens, and a second organisation whose trips must stay invisible.
 struct ViagensStandinSetup {
-    StandinFixture fixture{StandinFixture::Config{15 * 60, false, false}};
+    StandinFixture fixture{StandinFixture::Config{15 * 60, false, qEnvironmentVariableIsSet("VIAGENS_LOG")}};
     QMap<QString, QString> tokens; // by role: "admin", "socio", "mestre", "financeiro", "outra"
 
     static QString barco1() { return QStringLiteral("b1"); }
@@ -40,5 +43,25 @@ struct ViagensStandinSetup {
             const standin::SeedContext ctx{fixture.server().options(), now};
             standin::viagens::seed(store, ctx);
         }
+    }
+
+    // The app's own HTTP client, signed in as the user of that role.
+    std::shared_ptr<HttpClient> clientAs(const QString& role) {
+        auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+        storage->saveTokens(tokens.value(role), std::nullopt, std::nullopt);
+        HttpClientOptions options;
+        options.baseUrl = QUrl(fixture.baseUrl());
+        return buildSessionHttpClient(options, storage, {});
+    }
+
+    // `count` trips of one boat straight into the store, numbered from 1, all "aberta".
+    void insertTrips(const QString& barcoId, int count) {
+        standin::Store& store = fixture.server().store();
+        store.transaction([&] {
+            for (int n = 1; n <= count; ++n)
+                store.exec("INSERT INTO viagens (id, conta_id, barco_id, numero, status, criado_em) "
+                           "VALUES (?, 'c1', ?, ?, 'aberta', '2025-01-01T00:00:00Z')",
+                           {QStringLiteral("%1-%2").arg(barcoId).arg(n), barcoId, n});
+        });
     }
 };
