@@ -1,9 +1,59 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/app_settings.h"
+#include "app/fonts.h"
+#include "app/quillmar_app.h"
+#include "app/quillmar_application.h"
+#include "app/wrapper_chain.h"
+#include "core/reporting/error_reporter.h"
+#include "core/router/app_routes.h"
+
+#include <QLocale>
+
+#include <exception>
+
+namespace {
+// Errors that escape everything else (the platform hook): logged and captured; the process goes on
+// where it can, and std::terminate's default is kept for what cannot go on.
+void onTerminate() {
+    QString text = QStringLiteral("término inesperado");
+    if (auto e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            text = QString::fromUtf8(ex.what());
+        } catch (...) {
+        }
+    }
+    reportUnexpectedError(QStringLiteral("Erro da plataforma"), text);
+    std::abort();
+}
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Quillmar"));
-    label.show();
-    return app.exec();
+    QuillmarApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmar"));
+    QApplication::setOrganizationName(QStringLiteral("Quillmar"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLMAR_VERSION));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    const auto family = registerBundledFonts();
+    if (!family.isEmpty()) {
+        QFont font(family);
+        font.setPointSize(10);
+        QApplication::setFont(font);
+    }
+
+    const auto settings = AppSettings::fromArguments(QApplication::arguments());
+    ErrorReporter::logSetup(settings.errorReportingEndpoint);
+    ErrorReporter reporter(settings.errorReportingEndpoint);
+    ErrorReporter::setGlobal(&reporter);
+    std::set_terminate(onTerminate);
+
+    ProviderContainer container({appSettingsProvider.overrideWithValue(settings)});
+    QuillmarApp window(container);
+    installWrapperChain(window, container);
+    window.show();
+    window.router().go(QStringLiteral("/"));
+    const int code = QApplication::exec();
+    ErrorReporter::setGlobal(nullptr);
+    return code;
 }

@@ -258,13 +258,8 @@ Reply fechar(Request& req) {
 } // namespace
 
 void schema(Store& store) {
-    // The boat register owns "barcos"; this minimal form only lets trips exist before it is richer.
+    // Trips name their boat by id; the boat register's "barcos" table is created before this one.
     store.execScript(QStringLiteral(R"sql(
-CREATE TABLE IF NOT EXISTS barcos (
-    id TEXT PRIMARY KEY,
-    conta_id TEXT NOT NULL,
-    nome TEXT NOT NULL DEFAULT ''
-);
 CREATE TABLE IF NOT EXISTS viagens (
     seq INTEGER PRIMARY KEY AUTOINCREMENT,
     id TEXT NOT NULL UNIQUE,

@@ -74,11 +74,20 @@ CREATE TABLE IF NOT EXISTS tokens (
     usado INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS tokens_usuario ON tokens(usuario_id);
+CREATE TABLE IF NOT EXISTS semeaduras (
+    dominio TEXT PRIMARY KEY
+);
+CREATE TABLE IF NOT EXISTS idempotencia (
+    usuario_id TEXT NOT NULL,
+    chave TEXT NOT NULL,
+    metodo TEXT NOT NULL,
+    caminho TEXT NOT NULL,
+    status INTEGER NOT NULL,
+    corpo BLOB NOT NULL,
+    tipo TEXT NOT NULL,
+    PRIMARY KEY (usuario_id, chave, metodo, caminho)
+);
 )sql"));
-}
-
-bool isSeeded(Store& store) {
-    return store.scalar(QStringLiteral("SELECT COUNT(*) FROM contas")).toLongLong() > 0;
 }
 
 QString hashSecret(const QString& secret, bool fast) {
@@ -172,7 +181,7 @@ const CurrentUser& currentUser(Request& req) {
     return *req.cachedUser;
 }
 
-std::optional<QJsonObject> permissionMapOf(Store& store, const CurrentUser& user) {
+QJsonObject permissionMapOf(Store& store, const CurrentUser& user) {
     std::optional<Store::Row> row;
     if (!user.perfilId.isEmpty())
         row = store.queryOne(QStringLiteral("SELECT permissoes FROM perfis WHERE id = ?"), {user.perfilId});
@@ -181,7 +190,7 @@ std::optional<QJsonObject> permissionMapOf(Store& store, const CurrentUser& user
                                             "lower(trim(codigo)) = ? ORDER BY ordem LIMIT 1"),
                              {user.contaId, user.papel.trimmed().toLower()});
     if (!row)
-        return std::nullopt;
+        return {};
     return QJsonDocument::fromJson(row->value(QStringLiteral("permissoes")).toString().toUtf8()).object();
 }
 
@@ -192,7 +201,7 @@ void requirePermission(Request& req, const QString& modulo, const QString& tela,
     // Owner and admin pass before the map is even read.
     if (user.isAccountOwner || perm::isAdminPapel(user.papel))
         return;
-    const auto map = permissionMapOf(req.store(), user);
+    const QJsonObject map = permissionMapOf(req.store(), user);
     if (!perm::hasPermission(map, target, user.papel, user.isAccountOwner))
         throw httpError(403, QStringLiteral("Você não tem permissão para realizar esta ação."));
 }

@@ -35,14 +35,13 @@ void requirePermission(Request& req, const QString& modulo, const QString& tela,
                        bool adminOnly = false);
 
 // The permission map of the user's profile: the profile of perfil_id, else the organisation's profile whose
-// code is the user's role; none when neither exists.
-std::optional<QJsonObject> permissionMapOf(Store& store, const CurrentUser& user);
+// code is the user's role; empty when neither exists. "/permissoes/me" sends exactly this map, so the
+// client's checks and requirePermission decide alike.
+QJsonObject permissionMapOf(Store& store, const CurrentUser& user);
 
 // --- Session plumbing shared by the session domain and the server's test controls. ---
 
 void createAuthSchema(Store& store);
-// True once the demo organisation (or any organisation) exists.
-bool isSeeded(Store& store);
 
 // Argon2id via libsodium; fast uses the minimum limits (tests), else the interactive ones.
 QString hashSecret(const QString& secret, bool fast);

@@ -7,6 +7,9 @@
 #define STANDIN_DOMAINS(X)                                                                                   \
     X(sessao)                                                                                                \
     X(permissoes)                                                                                            \
+    X(barcos)                                                                                                \
+    X(registros)                                                                                             \
+    X(ajustes)                                                                                               \
     X(viagens)
 
 namespace standin {

@@ -35,10 +35,8 @@ std::string compilePattern(const std::string& pattern, std::vector<std::string>&
     return out;
 }
 
-Reply runHandler(const Handler& handler, Request& req, Access access) {
+Reply invoke(const Handler& handler, Request& req) {
     try {
-        if (access == Access::Authenticated)
-            currentUser(req);
         return handler(req);
     } catch (const HttpError& e) {
         return e.reply();
@@ -46,6 +44,24 @@ Reply runHandler(const Handler& handler, Request& req, Access access) {
         return errorReply(500, QStringLiteral("Erro interno do servidor."),
                           QJsonObject{{QStringLiteral("detail"), QString::fromUtf8(e.what())}});
     }
+}
+
+Reply runHandler(const Handler& handler, Request& req, Access access) {
+    if (access == Access::Authenticated) {
+        const Reply refused = invoke(
+            [](Request& r) {
+                currentUser(r);
+                return Reply{};
+            },
+            req);
+        if (refused.status != 200)
+            return refused;
+    }
+    const QString key = req.header(QStringLiteral("Idempotency-Key")).trimmed();
+    if (key.isEmpty() || req.method() == QLatin1String("GET") || !req.cachedUser)
+        return invoke(handler, req);
+    return req.server().idempotency().run(req.store(), req.cachedUser->id, key, req.method(), req.path(),
+                                          [&] { return invoke(handler, req); });
 }
 
 } // namespace

@@ -42,12 +42,18 @@ Server::Server(Options options) : options_(std::move(options)) {
             d.schema(*store_);
     if (options_.seedDemo) {
         const SeedContext ctx{options_, nowSecs()};
-        // A file database keeps its demo organisation across runs: seed it once.
-        if (!isSeeded(*store_)) {
+        // Each domain seeds once per database: a file database keeps its demo data across runs and still
+        // gets the seed of a domain added since.
+        for (const auto& d : domains()) {
+            if (!d.seed)
+                continue;
             store_->transaction([&] {
-                for (const auto& d : domains())
-                    if (d.seed)
-                        d.seed(*store_, ctx);
+                if (store_->queryOne(QStringLiteral("SELECT 1 FROM semeaduras WHERE dominio = ?"),
+                                     {QString::fromLatin1(d.name)}))
+                    return;
+                d.seed(*store_, ctx);
+                store_->exec(QStringLiteral("INSERT INTO semeaduras (dominio) VALUES (?)"),
+                             {QString::fromLatin1(d.name)});
             });
         }
     }
@@ -83,6 +89,8 @@ Server::Server(Options options) : options_(std::move(options)) {
     for (const auto& d : domains())
         if (d.routes)
             d.routes(router);
+    if (options_.extraRoutes)
+        options_.extraRoutes(router);
 }
 
 Server::~Server() {

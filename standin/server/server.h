@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/idempotency.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -19,6 +21,7 @@ class Server;
 
 namespace standin {
 
+class Router;
 class Store;
 
 struct Options {
@@ -33,6 +36,8 @@ struct Options {
     bool fastHashing = false;
     // Request log (method, path, status); null logs nothing. Never given tokens or bodies.
     std::function<void(const std::string&)> log;
+    // Routes registered after every domain's (tests add probe routes here).
+    std::function<void(Router&)> extraRoutes;
 };
 
 // What the fault injector does to a call on one method and path, before routing.
@@ -66,6 +71,7 @@ public:
     QString baseUrl() const;
 
     Store& store() { return *store_; }
+    IdempotencyGate& idempotency() { return idempotency_; }
     const Options& options() const { return options_; }
 
     // The service's clock: the system clock plus an offset tests can move forward.
@@ -101,6 +107,7 @@ private:
     std::thread thread_;
     int port_ = 0;
     std::atomic<qint64> clockOffsetMs_{0};
+    IdempotencyGate idempotency_;
 
     mutable std::mutex faultMutex_;
     std::condition_variable faultCv_;

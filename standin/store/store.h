@@ -45,19 +45,26 @@ public:
     QVariant scalar(const QString& sql, const Params& params = {});
 
     // Runs fn inside BEGIN/COMMIT under the store's lock; rolls back and rethrows when fn throws.
+    // A transaction inside another one joins it.
     template <class Fn> auto transaction(Fn&& fn) -> decltype(fn()) {
         std::lock_guard lock(mutex_);
+        if (depth_ > 0)
+            return fn();
         execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        ++depth_;
         try {
             if constexpr (std::is_void_v<decltype(fn())>) {
                 fn();
+                --depth_;
                 execScript(QStringLiteral("COMMIT"));
             } else {
                 auto result = fn();
+                --depth_;
                 execScript(QStringLiteral("COMMIT"));
                 return result;
             }
         } catch (...) {
+            depth_ = 0;
             execScript(QStringLiteral("ROLLBACK"));
             throw;
         }
@@ -69,6 +76,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     std::recursive_mutex mutex_;
+    int depth_ = 0; // guarded by mutex_
 };
 
 } // namespace standin

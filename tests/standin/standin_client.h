@@ -17,11 +17,11 @@ struct Answer {
 };
 
 inline Answer call(int port, const std::string& method, const std::string& path, const QByteArray& body = {},
-                   const QString& token = {}, int timeoutMs = 5000) {
+                   const QString& token = {}, int timeoutMs = 5000, const httplib::Headers& extra = {}) {
     httplib::Client cli("127.0.0.1", port);
     cli.set_connection_timeout(0, timeoutMs * 1000);
     cli.set_read_timeout(timeoutMs / 1000, (timeoutMs % 1000) * 1000);
-    httplib::Headers headers;
+    httplib::Headers headers = extra;
     if (!token.isEmpty())
         headers.emplace("Authorization", "Bearer " + token.toStdString());
     httplib::Result res = [&] {
@@ -50,4 +50,17 @@ inline Answer call(int port, const std::string& method, const std::string& path,
 
 inline QByteArray json(const QJsonObject& o) {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+// Signs in and returns the session answer (empty object when the login failed).
+inline QJsonObject loginAs(int port, const QString& usuario,
+                           const QString& senha = QStringLiteral("quillmar")) {
+    const Answer a =
+        call(port, "POST", "/v1/auth/login",
+             json(QJsonObject{{"usuario", usuario}, {"senha", senha}, {"pin", QJsonValue::Null}}));
+    return a.status == 200 ? a.object() : QJsonObject{};
+}
+
+inline QString tokenOf(int port, const QString& usuario) {
+    return loginAs(port, usuario).value("access_token").toString();
 }

@@ -12,6 +12,7 @@ StandinFixture::StandinFixture(const Config& config) {
     options.demoPassword = demoPassword();
     options.accessTtlSeconds = config.accessTtlSeconds;
     options.fastHashing = true;
+    options.extraRoutes = config.extraRoutes;
     if (config.log)
         options.log = [](const std::string& line) { std::cerr << "standin: " << line << std::endl; };
     server_ = std::make_unique<standin::Server>(options);

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 // The stand-in service in-process on a free loopback port, with a fresh in-memory database and the demo seed.
@@ -20,6 +21,8 @@ public:
         int accessTtlSeconds = 15 * 60;
         bool seedDemo = true;
         bool log = false; // request log to stderr
+        // Extra routes for a test (e.g. a probe that calls requirePermission).
+        std::function<void(standin::Router&)> extraRoutes;
     };
 
     StandinFixture();

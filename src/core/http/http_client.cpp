@@ -308,12 +308,15 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request) {
 
     QElapsedTimer elapsed;
     elapsed.start();
+    // POST, PUT and PATCH always carry a body, empty at least: without "Content-Length: 0" some servers wait
+    // for one until their own time-out.
+    const bool sendsBody = !request.body.isEmpty() || request.method == "POST" || request.method == "PUT" ||
+                           request.method == "PATCH";
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        request.body.isEmpty()
-            ? m_network->sendCustomRequest(networkRequest, request.method)
-            : m_network->sendCustomRequest(networkRequest, request.method, request.body.data()));
-    const auto watch = std::make_unique<TransferWatch>(reply.get(), connectTimeout, sendTimeout,
-                                                       receiveTimeout, !request.body.isEmpty());
+        sendsBody ? m_network->sendCustomRequest(networkRequest, request.method, request.body.data())
+                  : m_network->sendCustomRequest(networkRequest, request.method));
+    const auto watch =
+        std::make_unique<TransferWatch>(reply.get(), connectTimeout, sendTimeout, receiveTimeout, sendsBody);
 
     co_await qCoro(reply.get()).waitForFinished();
 

@@ -1,0 +1,48 @@
+#include "app/error_panel.h"
+
+#include <QDebug>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+QString ErrorPanel::panelText(const QString& exceptionText, const QStringList& stack) {
+    return QStringLiteral("❌ WIDGET ERROR\n") + exceptionText + QStringLiteral("\n\n") +
+           stack.mid(0, kMaxStackLines).join(QLatin1Char('\n'));
+}
+
+void ErrorPanel::log(const QString& exceptionText, const QStringList& stack) {
+    const QString rule(34, QChar(0x2550));
+    qDebug().noquote() << rule;
+    qDebug().noquote() << exceptionText;
+    qDebug().noquote() << (stack.isEmpty() ? QStringLiteral("(sem stack)") : stack.join(QLatin1Char('\n')));
+    qDebug().noquote() << rule;
+}
+
+ErrorPanel::ErrorPanel(const QString& exceptionText, const QStringList& stack, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("errorPanel"));
+    setAutoFillBackground(true);
+    auto pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE1, 0x1D, 0x48));
+    setPalette(pal);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* label = new QLabel(panelText(exceptionText, stack));
+    label->setObjectName(QStringLiteral("errorPanelText"));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    label->setMargin(12);
+    auto font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(11);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    scroll->setWidget(label);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    log(exceptionText, stack);
+}

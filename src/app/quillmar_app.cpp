@@ -1,0 +1,218 @@
+#include "app/quillmar_app.h"
+
+#include "app/error_panel.h"
+#include "app/placeholder_page.h"
+#include "core/router/app_routes.h"
+#include "core/theme/theme_mode.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+QColor rgb(QRgb v) { return QColor::fromRgb(v); }
+} // namespace
+
+QPalette QuillmarApp::lightPalette() {
+    QPalette p;
+    const auto primary = rgb(0xFF2563EB);
+    const auto text = rgb(0xFF0F172A);
+    const auto surface = rgb(0xFFF4F6FA);
+    p.setColor(QPalette::Window, surface);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, rgb(0xFFE9EEF5));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, rgb(0xFFE9EEF5));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, primary);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, primary);
+    p.setColor(QPalette::ToolTipBase, Qt::white);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, rgb(0xFF64748B));
+    p.setColor(QPalette::Mid, rgb(0xFFCBD5E1));
+    return p;
+}
+
+QPalette QuillmarApp::darkPalette() {
+    QPalette p;
+    const auto primary = rgb(0xFF60A5FA);
+    const auto text = rgb(0xFFEAEEF5);
+    const auto surface = rgb(0xFF0B1220);
+    p.setColor(QPalette::Window, surface);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, rgb(0xFF162236));
+    p.setColor(QPalette::AlternateBase, rgb(0xFF1D2B45));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, rgb(0xFF162236));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, primary);
+    p.setColor(QPalette::HighlightedText, surface);
+    p.setColor(QPalette::Link, primary);
+    p.setColor(QPalette::ToolTipBase, rgb(0xFF1D2B45));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, rgb(0xFF94A3B8));
+    p.setColor(QPalette::Mid, rgb(0xFF2A3B5F));
+    return p;
+}
+
+QuillmarApp::QuillmarApp(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container), router_(container.read(appRouterProvider)) {
+    setObjectName(QStringLiteral("quillmarApp"));
+    setWindowTitle(QStringLiteral("Quillmar"));
+    setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    resize(1280, 800);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    bannerSlot_ = new QVBoxLayout;
+    bannerSlot_->setContentsMargins(0, 0, 0, 0);
+    bannerSlot_->setSpacing(0);
+    root->addLayout(bannerSlot_);
+    pages_ = new QStackedWidget(this);
+    root->addWidget(pages_, 1);
+
+    connect(router_.get(), &Router::currentChanged, this, &QuillmarApp::syncPages);
+
+    consumer_ = new Consumer(container_, this, [this] {
+        const auto mode = consumer_->watch(themeModeProvider);
+        const bool platformDark = consumer_->watch(platformIsDarkProvider);
+        applyTheme(themeIsDark(mode, platformDark), themed_);
+    });
+    consumer_->rebuildNow();
+    if (router_->depth() > 0)
+        syncPages(true);
+}
+
+QuillmarApp::~QuillmarApp() = default;
+
+QWidget* QuillmarApp::currentPage() const { return pages_->currentWidget(); }
+
+void QuillmarApp::addTopBanner(QWidget* banner) { bannerSlot_->addWidget(banner); }
+
+void QuillmarApp::addLifecycleObject(QObject* object) { object->setParent(this); }
+
+void QuillmarApp::setOverlay(QWidget* overlay) {
+    overlay_ = overlay;
+    overlay->setParent(this);
+    overlay->setGeometry(rect());
+    overlay->raise();
+    overlay->show();
+}
+
+void QuillmarApp::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (overlay_) {
+        overlay_->setGeometry(rect());
+        overlay_->raise();
+    }
+}
+
+void QuillmarApp::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Follow the platform's light/dark switch while the mode is "system".
+    if (event->type() == QEvent::ApplicationPaletteChange && !themed_)
+        container_.invalidate(platformIsDarkProvider);
+}
+
+void QuillmarApp::applyTheme(bool dark, bool animate) {
+    if (themed_ && dark == dark_)
+        return;
+    QLabel* snapshot = nullptr;
+    if (animate && isVisible()) {
+        // Cross-fade: the old look fades out over the new one.
+        snapshot = new QLabel(this);
+        snapshot->setPixmap(grab());
+        snapshot->setGeometry(rect());
+        snapshot->show();
+        snapshot->raise();
+    }
+    dark_ = dark;
+    themed_ = true;
+    const auto palette = dark ? darkPalette() : lightPalette();
+    QApplication::setPalette(palette);
+    setPalette(palette);
+    Q_EMIT themeChanged(dark);
+    if (snapshot) {
+        auto* effect = new QGraphicsOpacityEffect(snapshot);
+        snapshot->setGraphicsEffect(effect);
+        auto* animation = new QPropertyAnimation(effect, "opacity", snapshot);
+        animation->setDuration(kThemeAnimationMs);
+        animation->setStartValue(1.0);
+        animation->setEndValue(0.0);
+        connect(animation, &QPropertyAnimation::finished, snapshot, &QObject::deleteLater);
+        animation->start();
+    }
+}
+
+QWidget* QuillmarApp::buildPage(const RouteContext& context, const RouteDefinition* definition) {
+    if (!definition || !context.state.matched())
+        return new NotFoundPage(context.state);
+    const auto arguments = definition->arguments ? definition->arguments(context.state) : QVariantMap{};
+    try {
+        if (definition->build)
+            return definition->build(context, arguments);
+        return new PlaceholderPage(context.state, arguments);
+    } catch (const std::exception& e) {
+        return new ErrorPanel(QString::fromUtf8(e.what()), {});
+    } catch (...) {
+        return new ErrorPanel(QStringLiteral("Erro desconhecido"), {});
+    }
+}
+
+QWidget* QuillmarApp::makePage(const RouteState& state) {
+    RouteContext context{container_, *router_, state};
+    const auto* definition = router_->definitionFor(state);
+    QWidget* page = buildPage(context, definition);
+    if (definition && state.matched() && definition->frame == RouteFrame::Shell && shellFactory_)
+        page = shellFactory_(page, context);
+    return page;
+}
+
+void QuillmarApp::syncPages(bool replaced) {
+    const int depth = router_->depth();
+    if (replaced) {
+        for (auto* p : pageStack_) {
+            pages_->removeWidget(p);
+            p->deleteLater();
+        }
+        pageStack_.clear();
+    }
+    while (int(pageStack_.size()) > depth) {
+        auto* p = pageStack_.back();
+        pageStack_.pop_back();
+        pages_->removeWidget(p);
+        p->deleteLater();
+    }
+    if (int(pageStack_.size()) < depth) {
+        auto* page = makePage(router_->current());
+        pageStack_.push_back(page);
+        pages_->addWidget(page);
+        pages_->setCurrentWidget(page);
+        fadeIn(page);
+    } else if (!pageStack_.empty()) {
+        pages_->setCurrentWidget(pageStack_.back());
+    }
+    Q_EMIT pageChanged();
+}
+
+void QuillmarApp::fadeIn(QWidget* page) {
+    if (!isVisible())
+        return;
+    auto* effect = new QGraphicsOpacityEffect(page);
+    page->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", page);
+    animation->setDuration(kPageFadeMs);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    // The effect renders through an offscreen buffer: drop it once the page is fully shown.
+    connect(animation, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}

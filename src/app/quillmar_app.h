@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/router/router.h"
+#include "core/state/provider.h"
+
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QStackedWidget;
+class QVBoxLayout;
+
+// The application window: the routed page inside the wrapper chain, themed from the theme-mode
+// holder. One per run (one per test that needs a window).
+class QuillmarApp : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kThemeAnimationMs = 200;
+    static constexpr int kPageFadeMs = 220;
+
+    explicit QuillmarApp(ProviderContainer& container, QWidget* parent = nullptr);
+    ~QuillmarApp() override;
+
+    ProviderContainer& container() const { return container_; }
+    Router& router() const { return *router_; }
+    QWidget* currentPage() const;
+
+    // The wrapper chain's slots: banners above the page (the offline banner), objects that live
+    // with the window (lifecycle watchers, listeners), and the frame around shell routes.
+    void addTopBanner(QWidget* banner);
+    void addLifecycleObject(QObject* object);
+    using ShellFactory = std::function<QWidget*(QWidget* page, const RouteContext& context)>;
+    void setShellFactory(ShellFactory factory) { shellFactory_ = std::move(factory); }
+    // The widget that overlays snackbars; placed over the whole window.
+    void setOverlay(QWidget* overlay);
+
+    bool isDarkTheme() const { return dark_; }
+    static QPalette lightPalette();
+    static QPalette darkPalette();
+
+    // Builds the page of a route: the screen (or its placeholder), the not-found page, or the red
+    // error panel when the screen's construction throws.
+    static QWidget* buildPage(const RouteContext& context, const RouteDefinition* definition);
+
+Q_SIGNALS:
+    void themeChanged(bool dark);
+    void pageChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyTheme(bool dark, bool animate);
+    void syncPages(bool replaced);
+    QWidget* makePage(const RouteState& state);
+    void fadeIn(QWidget* page);
+
+    ProviderContainer& container_;
+    std::shared_ptr<Router> router_;
+    Consumer* consumer_ = nullptr;
+    QVBoxLayout* bannerSlot_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QPointer<QWidget> overlay_;
+    ShellFactory shellFactory_;
+    std::vector<QWidget*> pageStack_;
+    bool dark_ = false;
+    bool themed_ = false;
+};

@@ -1,0 +1,137 @@
+#include "core/router/router.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+#include <QUrlQuery>
+
+Router::Router(std::vector<RouteDefinition> routes, QObject* parent) : QObject(parent), routes_(std::move(routes)) {}
+
+Router::~Router() = default;
+
+QString normalizedLocation(const QString& location) {
+    QString l = location.trimmed();
+    if (l.isEmpty())
+        return QStringLiteral("/");
+    if (!l.startsWith(QLatin1Char('/')))
+        l.prepend(QLatin1Char('/'));
+    return l;
+}
+
+static bool matchPattern(const QString& pattern, const QString& path, QHash<QString, QString>* params) {
+    const auto patternParts = pattern.split(QLatin1Char('/'));
+    const auto pathParts = path.split(QLatin1Char('/'));
+    if (patternParts.size() != pathParts.size())
+        return false;
+    QHash<QString, QString> found;
+    for (qsizetype i = 0; i < patternParts.size(); ++i) {
+        const auto& p = patternParts[i];
+        if (p.startsWith(QLatin1Char(':'))) {
+            if (pathParts[i].isEmpty())
+                return false; // "/viagem-detalhe/" has no id
+            found.insert(p.mid(1), QUrl::fromPercentEncoding(pathParts[i].toUtf8()));
+        } else if (p != pathParts[i]) {
+            return false;
+        }
+    }
+    *params = std::move(found);
+    return true;
+}
+
+RouteState Router::match(const QString& location) const {
+    RouteState s;
+    s.location = normalizedLocation(location);
+    const auto q = s.location.indexOf(QLatin1Char('?'));
+    s.path = q < 0 ? s.location : s.location.left(q);
+    if (q >= 0) {
+        const QUrlQuery query(s.location.mid(q + 1));
+        for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+            if (!s.queryParameters.contains(key))
+                s.queryParameters.insert(key, value);
+        }
+    }
+    for (const auto& r : routes_) {
+        QHash<QString, QString> params;
+        if (matchPattern(r.pattern, s.path, &params)) {
+            s.name = r.name;
+            s.pattern = r.pattern;
+            s.pathParameters = std::move(params);
+            break;
+        }
+    }
+    return s;
+}
+
+const RouteDefinition* Router::definitionFor(const RouteState& state) const {
+    for (const auto& r : routes_)
+        if (r.name == state.name && r.pattern == state.pattern)
+            return &r;
+    return nullptr;
+}
+
+const RouteState& Router::current() const { return stack_.empty() ? empty_ : stack_.back().state; }
+
+QCoro::Task<std::optional<RouteState>> Router::resolve(QString location, quint64 navigation) {
+    QPointer<Router> self(this);
+    QString target = normalizedLocation(location);
+    int redirects = 0;
+    while (redirect_) {
+        auto redirect = redirect_;
+        const std::optional<QString> next = co_await redirect(target);
+        if (!self || navigation != navigation_)
+            co_return std::nullopt; // superseded by a newer navigation
+        if (!next || normalizedLocation(*next) == target)
+            break;
+        if (++redirects > kMaxRedirects) {
+            RouteState error = match(target);
+            error.name.clear();
+            error.routingError = QStringLiteral("Redirecionamentos demais a partir de %1").arg(location);
+            co_return error;
+        }
+        target = normalizedLocation(*next);
+    }
+    co_return match(target);
+}
+
+QCoro::Task<void> Router::go(QString location) {
+    QPointer<Router> self(this);
+    const auto navigation = ++navigation_;
+    auto state = co_await resolve(location, navigation);
+    if (!self || !state)
+        co_return;
+    popEntries(0);
+    stack_.push_back(Entry{nextEntryId_++, std::move(*state)});
+    Q_EMIT currentChanged(true);
+}
+
+QCoro::Task<QVariant> Router::push(QString location) {
+    QPointer<Router> self(this);
+    const auto navigation = ++navigation_;
+    auto state = co_await resolve(location, navigation);
+    if (!self || !state)
+        co_return QVariant();
+    const auto id = nextEntryId_++;
+    stack_.push_back(Entry{id, std::move(*state)});
+    Q_EMIT currentChanged(false);
+    while (true) {
+        const auto [poppedId, result] = co_await qCoro(this, &Router::entryPopped);
+        if (poppedId == id)
+            co_return result;
+    }
+}
+
+void Router::pop(QVariant result) {
+    if (stack_.size() <= 1)
+        return;
+    const auto id = stack_.back().id;
+    stack_.pop_back();
+    Q_EMIT currentChanged(false);
+    Q_EMIT entryPopped(id, result);
+}
+
+void Router::popEntries(int keep) {
+    while (int(stack_.size()) > keep) {
+        const auto id = stack_.back().id;
+        stack_.pop_back();
+        Q_EMIT entryPopped(id, QVariant());
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+class ProviderContainer;
+class Router;
+
+// Where the router is: the location asked for and what the route table made of it.
+struct RouteState {
+    QString location;                         // path plus query, as navigated to ("/viagens?tab=2")
+    QString path;                             // "/viagens"
+    QString name;                             // the route's label, empty when nothing matched
+    QString pattern;                          // "/viagem-detalhe/:id"
+    QHash<QString, QString> pathParameters;   // {"id": "42"}
+    QHash<QString, QString> queryParameters;  // first value of each query key, decoded
+    QString routingError;                     // set when the navigation failed (e.g. a redirect loop)
+
+    bool matched() const { return !name.isEmpty(); }
+    QString query(const QString& key) const { return queryParameters.value(key); }
+    bool hasQuery(const QString& key) const { return queryParameters.contains(key); }
+};
+
+enum class RouteFrame { Bare, Shell };
+
+// What a page builder gets.
+struct RouteContext {
+    ProviderContainer& container;
+    Router& router;
+    const RouteState& state;
+};
+
+struct RouteDefinition {
+    QString pattern;
+    QString name;
+    RouteFrame frame = RouteFrame::Shell;
+    // The screen's arguments as parsed from the location (also shown by placeholder pages).
+    std::function<QVariantMap(const RouteState&)> arguments;
+    // Builds the page; null means the screen has not been built yet (a placeholder shows instead).
+    std::function<QWidget*(const RouteContext&, const QVariantMap& arguments)> build;
+};
+
+// Our own router: a flat table of path patterns, go (replace the stack), push/pop (with a
+// result), and an asynchronous redirect run before every navigation. A newer navigation
+// supersedes one still waiting for its redirect.
+class Router : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRedirects = 5;
+    using Redirect = std::function<QCoro::Task<std::optional<QString>>(QString location)>;
+
+    explicit Router(std::vector<RouteDefinition> routes, QObject* parent = nullptr);
+    ~Router() override;
+
+    void setRedirect(Redirect redirect) { redirect_ = std::move(redirect); }
+
+    // Matches a location against the table; an unmatched location gives a state without name.
+    RouteState match(const QString& location) const;
+    const std::vector<RouteDefinition>& routes() const { return routes_; }
+    const RouteDefinition* definitionFor(const RouteState& state) const;
+
+    // Replaces the stack with `location` (after the redirect). Completes when the page is current.
+    QCoro::Task<void> go(QString location);
+    // Puts `location` on top; completes with the value handed to `pop` (invalid when popped without).
+    QCoro::Task<QVariant> push(QString location);
+    void pop(QVariant result = {});
+    bool canPop() const { return stack_.size() > 1; }
+
+    const RouteState& current() const;
+    QString currentLocation() const { return stack_.empty() ? QString() : stack_.back().state.location; }
+    int depth() const { return int(stack_.size()); }
+
+Q_SIGNALS:
+    // The visible page changed (go, push or pop). `replaced` is true for go.
+    void currentChanged(bool replaced);
+    // A pushed entry was removed (by pop or by a go that replaced the stack).
+    void entryPopped(quint64 entryId, QVariant result);
+
+private:
+    struct Entry {
+        quint64 id;
+        RouteState state;
+    };
+    QCoro::Task<std::optional<RouteState>> resolve(QString location, quint64 navigation);
+    void popEntries(int keep);
+
+    std::vector<RouteDefinition> routes_;
+    Redirect redirect_;
+    std::vector<Entry> stack_;
+    quint64 nextEntryId_ = 1;
+    quint64 navigation_ = 0;
+    RouteState empty_;
+};
+
+// Normalises a location: a leading "/", no trailing "/" but for the root, query kept as given.
+QString normalizedLocation(const QString& location);

@@ -1,0 +1,50 @@
+#include "core/storage/preferences.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+std::optional<bool> Preferences::getBool(const QString& key) const {
+    const auto v = getString(key);
+    if (!v)
+        return std::nullopt;
+    if (*v == QLatin1String("true"))
+        return true;
+    if (*v == QLatin1String("false"))
+        return false;
+    return std::nullopt;
+}
+
+SettingsPreferences::SettingsPreferences(QString filePath) : path_(std::move(filePath)) {
+    if (path_.isEmpty()) {
+        const auto dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        QDir().mkpath(dir);
+        path_ = dir + QStringLiteral("/preferences.ini");
+    }
+}
+
+std::optional<QString> SettingsPreferences::getString(const QString& key) const {
+    QSettings s(path_, QSettings::IniFormat);
+    if (!s.contains(key))
+        return std::nullopt;
+    return s.value(key).toString();
+}
+
+void SettingsPreferences::setString(const QString& key, const QString& value) {
+    QSettings s(path_, QSettings::IniFormat);
+    s.setValue(key, value);
+    s.sync();
+}
+
+void SettingsPreferences::remove(const QString& key) {
+    QSettings s(path_, QSettings::IniFormat);
+    s.remove(key);
+    s.sync();
+}
+
+std::optional<QString> MemoryPreferences::getString(const QString& key) const {
+    auto it = values_.constFind(key);
+    if (it == values_.constEnd())
+        return std::nullopt;
+    return *it;
+}

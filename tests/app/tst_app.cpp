@@ -1,0 +1,112 @@
+#include "app/app_settings.h"
+#include "app/error_panel.h"
+#include "app/fonts.h"
+#include "app/quillmar_app.h"
+#include "core/storage/preferences.h"
+#include "core/theme/theme_mode.h"
+
+#include <QFontInfo>
+#include <QtTest>
+
+class TstApp : public QObject {
+    Q_OBJECT
+
+    static ProviderContainer* makeContainer(std::shared_ptr<MemoryPreferences> prefs, bool platformDark) {
+        return new ProviderContainer(
+            {preferencesProvider.overrideWithValue(prefs), platformIsDarkProvider.overrideWithValue(platformDark)});
+    }
+
+private Q_SLOTS:
+    void storedThemeChoice_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("dark") << "dark" << int(ThemeMode::Dark);
+        QTest::newRow("light") << "light" << int(ThemeMode::Light);
+        QTest::newRow("capitalised is ignored") << "Dark" << int(ThemeMode::System);
+        QTest::newRow("nothing stored") << QString() << int(ThemeMode::System);
+    }
+    void storedThemeChoice() {
+        QFETCH(QString, stored);
+        QFETCH(int, mode);
+        auto prefs = std::make_shared<MemoryPreferences>();
+        if (!stored.isNull())
+            prefs->setString(QStringLiteral("app_theme_mode"), stored);
+        std::unique_ptr<ProviderContainer> c(makeContainer(prefs, false));
+        QCOMPARE(int(c->read(themeModeProvider)), mode);
+    }
+
+    void toggleStoresTheNewMode_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("platformDark");
+        QTest::addColumn<int>("toggles");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("system on dark platform") << QString() << true << 1 << "light";
+        QTest::newRow("system on light platform") << QString() << false << 1 << "dark";
+        QTest::newRow("light twice") << "light" << false << 2 << "light";
+    }
+    void toggleStoresTheNewMode() {
+        QFETCH(QString, stored);
+        QFETCH(bool, platformDark);
+        QFETCH(int, toggles);
+        QFETCH(QString, expected);
+        auto prefs = std::make_shared<MemoryPreferences>();
+        if (!stored.isNull())
+            prefs->setString(QStringLiteral("app_theme_mode"), stored);
+        std::unique_ptr<ProviderContainer> c(makeContainer(prefs, platformDark));
+        for (int i = 0; i < toggles; ++i)
+            c->notifier(themeModeProvider).toggle();
+        QCOMPARE(prefs->getString(QStringLiteral("app_theme_mode")).value_or(QString()), expected);
+        QCOMPARE(c->read(themeModeProvider) == ThemeMode::Light, expected == QLatin1String("light"));
+    }
+
+    void windowFollowsTheThemeMode() {
+        auto prefs = std::make_shared<MemoryPreferences>();
+        std::unique_ptr<ProviderContainer> c(makeContainer(prefs, false));
+        QuillmarApp app(*c);
+        QCOMPARE(app.windowTitle(), QStringLiteral("Quillmar"));
+        QVERIFY(!app.isDarkTheme());
+        c->notifier(themeModeProvider).toggle();
+        QTRY_VERIFY(app.isDarkTheme());
+        QCOMPARE(app.palette().color(QPalette::Window), QColor(0x0B, 0x12, 0x20));
+    }
+
+    void errorPanelShowsTwelveStackLines() {
+        QStringList stack;
+        for (int i = 1; i <= 30; ++i)
+            stack << QStringLiteral("#%1 frame").arg(i);
+        const auto text = ErrorPanel::panelText(QStringLiteral("boom"), stack);
+        QVERIFY(text.startsWith(QStringLiteral("❌ WIDGET ERROR\nboom\n\n#1 frame\n")));
+        QVERIFY(text.endsWith(QStringLiteral("#12 frame")));
+        QVERIFY(!text.contains(QStringLiteral("#13 frame")));
+    }
+
+    void errorPanelLogsSemStackWhenThereIsNone() {
+        QTest::ignoreMessage(QtDebugMsg, QString(34, QChar(0x2550)).toUtf8().constData());
+        QTest::ignoreMessage(QtDebugMsg, "boom");
+        QTest::ignoreMessage(QtDebugMsg, "(sem stack)");
+        QTest::ignoreMessage(QtDebugMsg, QString(34, QChar(0x2550)).toUtf8().constData());
+        ErrorPanel::log(QStringLiteral("boom"), {});
+    }
+
+    void settingsComeFromOptionsOverEnvironment() {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("QUILLMAR_API_BASE_URL"), QStringLiteral("https://env.example/v1"));
+        env.insert(QStringLiteral("QUILLMAR_SUPPORT_EMAIL"), QStringLiteral("env@example.com"));
+        const auto s = AppSettings::fromArguments(
+            {QStringLiteral("quillmar"), QStringLiteral("--api-base-url"), QStringLiteral("http://127.0.0.1:9/v1")},
+            env);
+        QCOMPARE(s.apiBaseUrl, QStringLiteral("http://127.0.0.1:9/v1"));
+        QCOMPARE(s.supportEmail, QStringLiteral("env@example.com"));
+        QVERIFY(s.errorReportingEndpoint.isEmpty());
+    }
+
+    void interfaceFontResolvesToInter() {
+        const auto family = registerBundledFonts();
+        QCOMPARE(family, QStringLiteral("Inter"));
+        QFont f(family);
+        QCOMPARE(QFontInfo(f).family(), QStringLiteral("Inter"));
+    }
+};
+
+QTEST_MAIN(TstApp)
+#include "tst_app.moc"

@@ -1,0 +1,254 @@
+#include "app/placeholder_page.h"
+#include "app/quillmar_app.h"
+#include "core/router/app_routes.h"
+#include "support/wait.h"
+
+#include <QCoro/QCoroTimer>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+QCoro::Task<void> tick() {
+    QTimer t;
+    t.start(1);
+    co_await t;
+}
+} // namespace
+
+class TstRouter : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyRouteParsesItsLocation_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shell");
+        QTest::addColumn<QVariantMap>("arguments");
+        QTest::addColumn<QString>("target");
+
+        const QVariantMap none;
+        auto trip = [](const char* id) { return QVariantMap{{"viagemId", QString::fromLatin1(id)}}; };
+        const QVariantMap noTrip{{"viagemId", QVariant()}};
+        auto with = [](QVariantMap m, const char* k, QVariant v) {
+            m.insert(QString::fromLatin1(k), v);
+            return m;
+        };
+        QTest::newRow("splash") << "/" << "splash" << false << none << "";
+        QTest::newRow("login") << "/login" << "login" << false << none << "";
+        QTest::newRow("encerrada") << "/conta-encerrada" << "conta-encerrada" << false << none << "";
+        QTest::newRow("atualizacao") << "/atualizacao-obrigatoria" << "atualizacao-obrigatoria" << false << none << "";
+        QTest::newRow("sem-permissao") << "/sem-permissao?from=%2Fhome" << "sem-permissao" << false << none << "";
+        QTest::newRow("home") << "/home" << "home" << true << none << "painel/-/ver";
+        QTest::newRow("viagens tab 2 nova") << "/viagens?tab=2&nova=1" << "viagens" << true
+                                            << QVariantMap{{"abrirNovaViagem", true}, {"tabInicial", 2}}
+                                            << "vendas/viagens/criar";
+        QTest::newRow("viagens tab abc") << "/viagens?tab=abc" << "viagens" << true
+                                         << QVariantMap{{"abrirNovaViagem", false}, {"tabInicial", 0}}
+                                         << "vendas/viagens/ver";
+        QTest::newRow("viagens nova=2") << "/viagens?nova=2&tab=" << "viagens" << true
+                                        << QVariantMap{{"abrirNovaViagem", false}, {"tabInicial", 0}}
+                                        << "vendas/viagens/ver";
+        QTest::newRow("detalhe") << "/viagem-detalhe/abc-1" << "viagem-detalhe" << true << trip("abc-1")
+                                 << "vendas/viagem-detalhe/ver";
+        QTest::newRow("producao") << "/viagens/42/producao" << "viagem-producao" << true << trip("42")
+                                  << "vendas/producao/ver";
+        QTest::newRow("conferencia") << "/viagens/42/conferencia" << "viagem-conferencia" << true << trip("42")
+                                     << "vendas/conferencia/ver";
+        QTest::newRow("vendas id") << "/viagens/42/vendas" << "viagem-vendas" << true << trip("42")
+                                   << "vendas/vendas/ver";
+        QTest::newRow("lancar id nova") << "/viagens/42/vendas-lancar?nova=1" << "viagem-vendas-lancar" << true
+                                        << with(trip("42"), "abrirNovaVenda", true) << "vendas/vendas/lancar";
+        QTest::newRow("consolidacao id") << "/viagens/42/vendas-consolidacao" << "viagem-vendas-consolidacao"
+                                         << true << trip("42") << "vendas/vendas-consolidacao/ver";
+        QTest::newRow("financeiro despesa") << "/viagens/42/financeiro?nova=despesa" << "viagem-financeiro-detalhe"
+                                            << true << with(trip("42"), "abrirNovaDespesa", true)
+                                            << "financeiro/viagem-financeiro/ver";
+        QTest::newRow("financeiro nova=1") << "/viagens/42/financeiro?nova=1" << "viagem-financeiro-detalhe" << true
+                                           << with(trip("42"), "abrirNovaDespesa", false)
+                                           << "financeiro/viagem-financeiro/ver";
+        QTest::newRow("dre id") << "/viagens/42/dre" << "viagem-dre" << true << trip("42") << "financeiro/dre/ver";
+        QTest::newRow("producao") << "/producao" << "producao" << true << noTrip << "vendas/producao/ver";
+        QTest::newRow("conferencia") << "/conferencia" << "conferencia" << true << noTrip << "vendas/conferencia/ver";
+        QTest::newRow("vendas") << "/vendas" << "vendas" << true << noTrip << "vendas/vendas/ver";
+        QTest::newRow("lancar sem viagem") << "/vendas-lancar?nova=1" << "vendas-lancar" << true
+                                           << with(noTrip, "abrirNovaVenda", false) << "vendas/vendas/lancar";
+        QTest::newRow("consolidacao") << "/vendas-consolidacao" << "vendas-consolidacao" << true << noTrip
+                                      << "vendas/vendas-consolidacao/ver";
+        QTest::newRow("viagem-financeiro") << "/viagem-financeiro?nova=despesa" << "viagem-financeiro" << true
+                                           << with(noTrip, "abrirNovaDespesa", true)
+                                           << "financeiro/viagem-financeiro/ver";
+        QTest::newRow("financeiro section") << "/financeiro?section=caixa" << "financeiro" << true
+                                            << QVariantMap{{"abrirNovaDespesa", false}, {"section", "caixa"}}
+                                            << "financeiro/financeiro/ver";
+        QTest::newRow("financeiro plain") << "/financeiro" << "financeiro" << true
+                                          << QVariantMap{{"abrirNovaDespesa", false}, {"section", QVariant()}}
+                                          << "financeiro/financeiro/ver";
+        QTest::newRow("dre") << "/dre" << "dre" << true << noTrip << "financeiro/dre/ver";
+        const char* plain[][2] = {{"caixa", "financeiro/caixa/ver"},
+                                  {"receber", "financeiro/receber/ver"},
+                                  {"pagar", "financeiro/pagar/ver"},
+                                  {"despesas-viagens", "financeiro/viagem-financeiro/ver"},
+                                  {"despesas-avulsas", "financeiro/despesa-avulsa/ver"},
+                                  {"consolidado", "relatorios/consolidado/ver"},
+                                  {"caixa-13", "painel/caixa-13/ver"},
+                                  {"caixa-ferias", "painel/caixa-ferias/ver"},
+                                  {"caixa-manut", "painel/caixa-manut/ver"},
+                                  {"relatorios", "relatorios/relatorios/ver"},
+                                  {"rel-viagem", "relatorios/rel-viagem/ver"},
+                                  {"rel-periodo", "relatorios/rel-periodo/ver"},
+                                  {"rel-barco", "relatorios/rel-barco/ver"},
+                                  {"rel-caixas", "relatorios/rel-caixas/ver"},
+                                  {"rel-pescador", "relatorios/rel-pescador/ver"},
+                                  {"rel-cliente", "relatorios/rel-cliente/ver"},
+                                  {"rel-fornecedor", "relatorios/rel-fornecedor/ver"},
+                                  {"rel-vales-retiradas", "relatorios/rel-vales-retiradas/ver"},
+                                  {"rel-producao", "relatorios/rel-producao/ver"},
+                                  {"rel-fiscal", "relatorios/rel-fiscal/ver"},
+                                  {"rel-anual", "relatorios/rel-anual/ver"},
+                                  {"ajustes", "ajustes/-/ver admin"},
+                                  {"conta", ""},
+                                  {"acerto", "painel/acerto/ver"},
+                                  {"acerto-detalhe", "painel/acerto-detalhe/ver"},
+                                  {"acerto-receptor", "painel/acerto-receptor/ver"},
+                                  {"acerto-bonus", "painel/acerto-bonus/ver"},
+                                  {"acerto-fechado", "relatorios/acerto-fechado/ver"},
+                                  {"decimo-quarto", "painel/decimo-quarto/ver"},
+                                  {"manut-fechamento", "painel/manut-fechamento/ver"}};
+        for (const auto& p : plain)
+            QTest::newRow(p[0]) << QStringLiteral("/") + QString::fromLatin1(p[0]) << QString::fromLatin1(p[0]) << true
+                                << none << QString::fromLatin1(p[1]);
+        QTest::newRow("exportar") << "/conta/exportar" << "conta-exportar" << true << none << "";
+        QTest::newRow("excluir") << "/conta/excluir" << "conta-excluir" << true << none << "";
+    }
+
+    void everyRouteParsesItsLocation() {
+        QFETCH(QString, location);
+        QFETCH(QString, name);
+        QFETCH(bool, shell);
+        QFETCH(QVariantMap, arguments);
+        QFETCH(QString, target);
+        Router router(appRoutes());
+        const auto state = router.match(location);
+        QCOMPARE(state.name, name);
+        const auto* def = router.definitionFor(state);
+        QVERIFY(def);
+        QCOMPARE(def->frame == RouteFrame::Shell, shell);
+        QCOMPARE(def->arguments(state), arguments);
+        QCOMPARE(appRouteTargetText(name, state), target);
+    }
+
+    void tableHasEveryRouteOnce() {
+        const auto routes = appRoutes();
+        QCOMPARE(routes.size(), std::size_t(55));
+        QSet<QString> names;
+        for (const auto& r : routes)
+            names.insert(r.name);
+        QCOMPARE(names.size(), 55);
+    }
+
+    void unknownOrIncompleteLocationsMatchNothing_data() {
+        QTest::addColumn<QString>("location");
+        QTest::newRow("missing id") << "/viagem-detalhe/";
+        QTest::newRow("unknown") << "/nada";
+        QTest::newRow("extra segment") << "/viagens/42/producao/x";
+    }
+    void unknownOrIncompleteLocationsMatchNothing() {
+        QFETCH(QString, location);
+        Router router(appRoutes());
+        QVERIFY(!router.match(location).matched());
+    }
+
+    void acertoFocusIsKeptAcrossVisits() {
+        ProviderContainer c;
+        QuillmarApp app(c);
+        testsupport::await(app.router().go(QStringLiteral("/acerto?foco=dono")));
+        QCOMPARE(c.read(acertoFocoProvider), std::optional<QString>(QStringLiteral("dono")));
+        testsupport::await(app.router().go(QStringLiteral("/home")));
+        testsupport::await(app.router().go(QStringLiteral("/acerto")));
+        QCOMPARE(c.read(acertoFocoProvider), std::optional<QString>(QStringLiteral("dono")));
+    }
+
+    void redirectChainLongerThanFiveIsARoutingError() {
+        Router router(appRoutes());
+        router.setRedirect([](QString location) -> QCoro::Task<std::optional<QString>> {
+            co_await tick();
+            // /r0 → /r1 → … : never settles.
+            const int n = location.mid(2).toInt();
+            co_return QStringLiteral("/r%1").arg(n + 1);
+        });
+        testsupport::await(router.go(QStringLiteral("/r0")));
+        QVERIFY(!router.current().matched());
+        QVERIFY(!router.current().routingError.isEmpty());
+
+        int calls = 0;
+        router.setRedirect([&calls](QString location) -> QCoro::Task<std::optional<QString>> {
+            ++calls;
+            if (location == QLatin1String("/home"))
+                co_return QStringLiteral("/login");
+            co_return std::nullopt;
+        });
+        testsupport::await(router.go(QStringLiteral("/home")));
+        QCOMPARE(router.currentLocation(), QStringLiteral("/login"));
+        QCOMPARE(calls, 2); // the redirect runs again on the redirected location
+    }
+
+    void pushAndPopHandBackAResult() {
+        Router router(appRoutes());
+        testsupport::await(router.go(QStringLiteral("/home")));
+        std::optional<QVariant> result;
+        auto pushed = [](Router* r, std::optional<QVariant>* out) -> QCoro::Task<void> {
+            *out = co_await r->push(QStringLiteral("/viagens"));
+        };
+        auto task = pushed(&router, &result);
+        QTRY_COMPARE(router.depth(), 2);
+        router.pop(QStringLiteral("feito"));
+        testsupport::await(std::move(task));
+        QCOMPARE(result.value(), QVariant(QStringLiteral("feito")));
+        QCOMPARE(router.currentLocation(), QStringLiteral("/home"));
+    }
+
+    void newerNavigationSupersedesOneWaitingForItsRedirect() {
+        Router router(appRoutes());
+        router.setRedirect([](QString location) -> QCoro::Task<std::optional<QString>> {
+            if (location == QLatin1String("/home")) {
+                QTimer t;
+                t.start(50);
+                co_await t;
+            }
+            co_return std::nullopt;
+        });
+        auto slow = router.go(QStringLiteral("/home"));
+        testsupport::await(router.go(QStringLiteral("/login")));
+        testsupport::await(std::move(slow));
+        QCOMPARE(router.currentLocation(), QStringLiteral("/login"));
+        QCOMPARE(router.depth(), 1);
+    }
+
+    void windowShowsPlaceholderNotFoundAndErrorPanel() {
+        ProviderContainer c;
+        QuillmarApp app(c);
+        testsupport::await(app.router().go(QStringLiteral("/viagens/42/financeiro?nova=despesa")));
+        auto* page = app.currentPage();
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), QStringLiteral("placeholder:viagem-financeiro-detalhe"));
+        auto* args = page->findChild<QLabel*>(QStringLiteral("placeholderArguments"));
+        QVERIFY(args->text().contains(QStringLiteral("abrirNovaDespesa: sim")));
+
+        testsupport::await(app.router().go(QStringLiteral("/viagem-detalhe/")));
+        QCOMPARE(app.currentPage()->objectName(), QStringLiteral("notFoundPage"));
+
+        RouteDefinition broken{QStringLiteral("/x"), QStringLiteral("x"), RouteFrame::Bare, nullptr,
+                               [](const RouteContext&, const QVariantMap&) -> QWidget* {
+                                   throw std::runtime_error("quebrou");
+                               }};
+        Router router({broken});
+        const auto state = router.match(QStringLiteral("/x"));
+        std::unique_ptr<QWidget> panel(QuillmarApp::buildPage(RouteContext{c, router, state}, &broken));
+        QCOMPARE(panel->objectName(), QStringLiteral("errorPanel"));
+        auto* text = panel->findChild<QLabel*>(QStringLiteral("errorPanelText"));
+        QCOMPARE(text->text(), QStringLiteral("❌ WIDGET ERROR\nquebrou\n\n"));
+    }
+};
+
+QTEST_MAIN(TstRouter)
+#include "tst_router.moc"

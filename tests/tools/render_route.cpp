@@ -1,0 +1,83 @@
+// Renders a route offscreen to PNG at 1280×800 and 400×860 for review.
+//   QT_QPA_PLATFORM=offscreen render_route --route /home --out /tmp/shots [--dark]
+//       [--api-base-url URL] [--wait MS]
+// Files: <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
+#include "app/app_settings.h"
+#include "app/fonts.h"
+#include "app/quillmar_app.h"
+#include "app/wrapper_chain.h"
+#include "core/storage/preferences.h"
+#include "core/theme/theme_mode.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+
+static void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("route"), QStringLiteral("Location to render."), QStringLiteral("path")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("name"), QStringLiteral("File name stem."), QStringLiteral("name")});
+    parser.addOption({QStringLiteral("dark"), QStringLiteral("Dark theme.")});
+    parser.addOption({QStringLiteral("wait"), QStringLiteral("Milliseconds to let loads finish."), QStringLiteral("ms"),
+                      QStringLiteral("800")});
+    parser.addOption({QStringLiteral("api-base-url"), QStringLiteral("Service address."), QStringLiteral("url")});
+    parser.process(app);
+
+    const auto family = registerBundledFonts();
+    if (!family.isEmpty()) {
+        QFont font(family);
+        font.setPointSize(10);
+        QApplication::setFont(font);
+    }
+    const auto route = parser.value(QStringLiteral("route")).isEmpty() ? QStringLiteral("/")
+                                                                       : parser.value(QStringLiteral("route"));
+    const auto out = parser.value(QStringLiteral("out")).isEmpty() ? QDir::currentPath()
+                                                                   : parser.value(QStringLiteral("out"));
+    QDir().mkpath(out);
+    auto stem = parser.value(QStringLiteral("name"));
+    if (stem.isEmpty()) {
+        stem = route.mid(1).split(QLatin1Char('?')).first().replace(QLatin1Char('/'), QLatin1Char('_'));
+        if (stem.isEmpty())
+            stem = QStringLiteral("root");
+    }
+
+    auto prefs = std::make_shared<MemoryPreferences>();
+    prefs->setString(QStringLiteral("app_theme_mode"),
+                     parser.isSet(QStringLiteral("dark")) ? QStringLiteral("dark") : QStringLiteral("light"));
+    auto settings = AppSettings::fromArguments(QApplication::arguments());
+    ProviderContainer container(
+        {preferencesProvider.overrideWithValue(prefs), appSettingsProvider.overrideWithValue(settings)});
+    QuillmarApp window(container);
+    installWrapperChain(window, container);
+    window.show();
+    window.router().go(route);
+    const int wait = parser.value(QStringLiteral("wait")).toInt();
+
+    const struct {
+        const char* suffix;
+        QSize size;
+    } shots[] = {{"wide", {1280, 800}}, {"narrow", {400, 860}}};
+    for (const auto& shot : shots) {
+        window.resize(shot.size);
+        settle(wait);
+        const auto file = QStringLiteral("%1/%2-%3.png").arg(out, stem, QString::fromLatin1(shot.suffix));
+        if (!window.grab().save(file)) {
+            qWarning("could not write %s", qPrintable(file));
+            return 1;
+        }
+        qInfo("%s", qPrintable(file));
+    }
+    return 0;
+}
