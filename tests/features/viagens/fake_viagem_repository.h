@@ -2,7 +2,9 @@
 
 #include "features/viagens/data/viagem_repository.h"
 
+#include <QCoro/QCoroTimer>
 #include <QJsonArray>
+#include <QStringList>
 #include <functional>
 #include <stdexcept>
 
@@ -40,6 +42,7 @@ public:
     QCoro::Task<QJsonObject> list(std::optional<QString> barcoId, int page, int size,
                                   std::optional<QString> status) override {
         calls.append({barcoId, page, size, status});
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         if (page == failOnPage)
             throw std::runtime_error("page failed");
         QJsonArray items;
@@ -52,11 +55,22 @@ public:
         co_return out;
     }
 
+    QStringList getCalls;
+    QCoro::Task<Viagem> get(QString id) override {
+        getCalls.append(id);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1)); // answer later, as the service would
+        for (const auto& t : trips)
+            if (t.value("id").toString() == id)
+                co_return Viagem::fromJson(t);
+        throw std::runtime_error("Exception: Viagem não encontrada.");
+    }
+    // No trip of the fake has a conference.
+    QCoro::Task<std::optional<QJsonObject>> getConferencia(QString) override { co_return std::nullopt; }
+
 #define QM_UNUSED_OP(ret, name, ...)                                                                         \
     ret name(__VA_ARGS__) override {                                                                         \
         throw std::logic_error("unexpected call: " #name);                                                   \
     }
-    QM_UNUSED_OP(QCoro::Task<Viagem>, get, QString)
     QM_UNUSED_OP(QCoro::Task<Viagem>, create, QString)
     QM_UNUSED_OP(QCoro::Task<Viagem>, updateAdmin, QString, std::optional<int>, std::optional<QString>,
                  std::optional<QString>)
@@ -64,7 +78,6 @@ public:
     QM_UNUSED_OP(QCoro::Task<Viagem>, transicionar, QString, QString)
     QM_UNUSED_OP(QCoro::Task<Viagem>, fechar, QString, QString, QString)
     QM_UNUSED_OP(QCoro::Task<QJsonObject>, getDre, QString)
-    QM_UNUSED_OP(QCoro::Task<std::optional<QJsonObject>>, getConferencia, QString)
     QM_UNUSED_OP(QCoro::Task<>, registrarConferencia, QString, QJsonObject)
     QM_UNUSED_OP(QCoro::Task<QJsonObject>, updateConferencia, QString, QString, QJsonObject)
     QM_UNUSED_OP(QCoro::Task<>, deleteConferencia, QString, QString)

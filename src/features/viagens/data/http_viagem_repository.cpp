@@ -22,13 +22,6 @@ QJsonObject exigirObjeto(const HttpResponse& r, const char* operacao) {
     return r.data.toObject();
 }
 
-// "No body" still has to say so: Qt sends a bodiless POST without Content-Length, which servers may refuse
-// (the stand-in answers 400, proxies 411). An explicit empty body carries "Content-Length: 0"; the JSON
-// media type is the client's default for every call.
-HttpBody semCorpo() {
-    return HttpBody::bytes(QByteArray(), QByteArrayLiteral("application/json"));
-}
-
 HttpOptions comChave(const QString& idempotencyKey) {
     HttpOptions o;
     o.headers.append({QByteArrayLiteral("Idempotency-Key"), idempotencyKey.toUtf8()});
@@ -123,7 +116,7 @@ QCoro::Task<Viagem> HttpViagemRepository::transicionar(QString id, QString acao)
     auto client = m_client;
     HttpResponse r;
     try {
-        r = co_await client->post(viagemPath(id).id(acao), semCorpo());
+        r = co_await client->post(viagemPath(id).id(acao));
     }
     QM_FALHA("Erro ao transicionar viagem")
     co_return Viagem::fromJson(exigirObjeto(r, "transicionar"));
@@ -135,7 +128,7 @@ QCoro::Task<Viagem> HttpViagemRepository::fechar(QString id, QString dataRetorno
     o.query.append({QStringLiteral("data_retorno"), dataRetorno});
     HttpResponse r;
     try {
-        r = co_await client->post(viagemPath(id).then(QStringLiteral("/fechar")), semCorpo(), o);
+        r = co_await client->post(viagemPath(id).then(QStringLiteral("/fechar")), HttpBody{}, o);
     }
     QM_FALHA("Erro ao fechar viagem")
     co_return Viagem::fromJson(exigirObjeto(r, "fechar"));
