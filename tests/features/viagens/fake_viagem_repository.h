@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTimer>
 #include <QJsonArray>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -67,14 +68,65 @@ public:
     // No trip of the fake has a conference.
     QCoro::Task<std::optional<QJsonObject>> getConferencia(QString) override { co_return std::nullopt; }
 
+    // Writes: recorded, answered after a turn of the event loop, or failed with `failWrites`' text.
+    QStringList createCalls;
+    struct Update {
+        QString id;
+        std::optional<int> numero;
+        std::optional<QString> dataSaida;
+        std::optional<QString> observacoes;
+    };
+    QList<Update> updateCalls;
+    QStringList deleteCalls;
+    QString failWrites; // non-empty: every write throws AppException-like text
+    int writeDelayMs = 1;
+
+    QCoro::Task<Viagem> create(QString barcoId) override {
+        createCalls.append(barcoId);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        if (!failWrites.isEmpty())
+            throw std::runtime_error(failWrites.toStdString());
+        int max = 0;
+        for (const auto& t : trips)
+            if (t.value("barco_id").toString() == barcoId)
+                max = std::max(max, t.value("numero").toInt());
+        QJsonObject nova = trip(max + 1, barcoId);
+        nova.insert("id", QStringLiteral("novo-%1").arg(createCalls.size()));
+        trips.append(nova);
+        co_return Viagem::fromJson(nova);
+    }
+    QCoro::Task<Viagem> updateAdmin(QString id, std::optional<int> numero, std::optional<QString> dataSaida,
+                                    std::optional<QString> observacoes) override {
+        updateCalls.append({id, numero, dataSaida, observacoes});
+        co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        if (!failWrites.isEmpty())
+            throw std::runtime_error(failWrites.toStdString());
+        for (auto& t : trips)
+            if (t.value("id").toString() == id) {
+                if (numero)
+                    t.insert("numero", *numero);
+                if (dataSaida)
+                    t.insert("data_saida", *dataSaida);
+                if (observacoes)
+                    t.insert("observacoes", *observacoes);
+                co_return Viagem::fromJson(t);
+            }
+        throw std::runtime_error("Exception: Viagem não encontrada.");
+    }
+    QCoro::Task<> deleteAdmin(QString id) override {
+        deleteCalls.append(id);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        if (!failWrites.isEmpty())
+            throw std::runtime_error(failWrites.toStdString());
+        trips.erase(std::remove_if(trips.begin(), trips.end(),
+                                   [&](const QJsonObject& t) { return t.value("id").toString() == id; }),
+                    trips.end());
+    }
+
 #define QM_UNUSED_OP(ret, name, ...)                                                                         \
     ret name(__VA_ARGS__) override {                                                                         \
         throw std::logic_error("unexpected call: " #name);                                                   \
     }
-    QM_UNUSED_OP(QCoro::Task<Viagem>, create, QString)
-    QM_UNUSED_OP(QCoro::Task<Viagem>, updateAdmin, QString, std::optional<int>, std::optional<QString>,
-                 std::optional<QString>)
-    QM_UNUSED_OP(QCoro::Task<>, deleteAdmin, QString)
     QM_UNUSED_OP(QCoro::Task<Viagem>, transicionar, QString, QString)
     QM_UNUSED_OP(QCoro::Task<Viagem>, fechar, QString, QString, QString)
     QM_UNUSED_OP(QCoro::Task<QJsonObject>, getDre, QString)

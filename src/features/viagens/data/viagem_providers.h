@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/http_client_provider.h"
 #include "core/state/provider.h"
 #include "features/viagens/data/http_viagem_repository.h"
 #include "features/viagens/data/viagem_repository.h"
@@ -8,17 +9,15 @@
 #include <QList>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 // The trip holders. All of them stay alive once first read and load again only when invalidated; every
 // one watches viagemRepositoryProvider, so a new HTTP client rebuilds them too. Builders return the
 // repository's task directly (no coroutine frame of their own), so nothing they capture outlives them.
 
-// The one trip repository on the shared HTTP client. Tests override it with a fake.
-// TODO(dio): watch the shared client holder once core/http offers one.
+// The one trip repository on the shared HTTP client, rebuilt with it (after a token renewal, say).
 inline const Provider<std::shared_ptr<ViagemRepository>> viagemRepositoryProvider{
-    "viagemRepositoryProvider", [](Ref) -> std::shared_ptr<ViagemRepository> {
-        throw std::logic_error("viagemRepositoryProvider: o cliente HTTP compartilhado ainda não existe");
+    "viagemRepositoryProvider", [](Ref ref) -> std::shared_ptr<ViagemRepository> {
+        return std::make_shared<HttpViagemRepository>(ref.watch(httpClientProvider));
     }};
 
 // Filters of viagensProvider; nothing in the client sets them, so the list holds every trip.
