@@ -18,10 +18,13 @@
 #include "store/store.h"
 
 #include <QApplication>
+#include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
@@ -75,7 +78,8 @@ int main(int argc, char** argv) {
     const QString token = standin::issueTokens(store, "u1", server.nowSecs(), 3600, 3600).access;
     server.start();
 
-    // Raw transfer: the same 25 pages over one keep-alive connection, bytes only.
+    // Raw transfer: the same 25 pages over one keep-alive connection, bytes only (httplib's client asks for
+    // no compression).
     std::vector<double> raw;
     for (int run = 0; run < kRuns; ++run) {
         httplib::Client cli("127.0.0.1", server.port());
@@ -102,6 +106,32 @@ int main(int argc, char** argv) {
     clientOptions.baseUrl = QUrl(server.baseUrl());
     auto http = buildSessionHttpClient(clientOptions, storage, {});
     std::shared_ptr<ViagemRepository> repo = std::make_shared<HttpViagemRepository>(http);
+    {
+        // Where the client's time goes: one page through the HTTP client alone.
+        QElapsedTimer t;
+        t.start();
+        HttpOptions o;
+        o.query = {{"barco_id", "b1"}, {"page", "1"}, {"size", "200"}};
+        for (int i = 0; i < 5; ++i)
+            QCoro::waitFor(http->get(QStringLiteral("/viagens"), o));
+        std::printf("http client, one page: %.1f ms\n", t.nsecsElapsed() / 1e6 / 5);
+        // The same page through a bare QNetworkAccessManager, to tell Qt's share from the wrapper's.
+        QNetworkAccessManager nam;
+        QNetworkRequest req(QUrl(server.baseUrl() + "/viagens?barco_id=b1&page=1&size=200"));
+        req.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        // Qt asks for gzip by default and the stand-in then compresses every page, which costs far more
+        // than it saves on loopback; "identity" shows the transfer without it.
+        req.setRawHeader("Accept-Encoding", "identity");
+        t.restart();
+        for (int i = 0; i < 5; ++i) {
+            QNetworkReply* reply = nam.get(req);
+            QCoro::waitFor(qCoro(reply).waitForFinished());
+            reply->readAll();
+            reply->deleteLater();
+        }
+        std::printf("bare QNetworkAccessManager without compression, one page: %.1f ms\n",
+                    t.nsecsElapsed() / 1e6 / 5);
+    }
     std::vector<double> client;
     QList<Viagem> lidas;
     for (int run = 0; run < kRuns; ++run) {
