@@ -10,7 +10,8 @@
     X(barcos)                                                                                                \
     X(registros)                                                                                             \
     X(ajustes)                                                                                               \
-    X(relatorios_pdf)
+    X(relatorios_pdf)                                                                                        \
+    X(viagens)
 
 namespace standin {
 

@@ -354,9 +354,11 @@ public:
 
     template <class P> decltype(auto) watch(const P& provider) const {
         auto dep = container_->elementFor(provider);
+        // Build the dependency before linking to it: its own rebuild notice must not invalidate
+        // the element that is building right now (that would load it twice).
+        dep->ensureBuilt();
         if (isAlive())
             element_.lock()->addDependency(dep.get());
-        dep->ensureBuilt();
         return dep->value();
     }
     template <class P> decltype(auto) read(const P& provider) const { return container_->read(provider); }

@@ -104,6 +104,13 @@ private Q_SLOTS:
         c.invalidate(clientProvider);
         QCOMPARE(c.read(repoProvider), QStringLiteral("repo/client:b")); // read rebuilds at once
         QTRY_COMPARE(listBuilds, 3);
+
+        // A root change reloads the watched list exactly once, whatever order the rebuilds run in.
+        c.set(baseUrlProvider, QStringLiteral("c"));
+        c.flush();
+        QTRY_COMPARE(c.read(listProvider).valueOr({}), QStringLiteral("list@repo/client:c"));
+        QTest::qWait(20);
+        QCOMPARE(listBuilds, 4);
     }
 
     void familyMembersLoadAndReloadIndependently() {

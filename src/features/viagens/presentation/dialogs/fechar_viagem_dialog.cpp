@@ -1,0 +1,127 @@
+#include "features/viagens/presentation/dialogs/fechar_viagem_dialog.h"
+
+#include "design/tokens/app_colors.h"
+#include "features/viagens/data/viagem_datas.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_text_field.h"
+
+#include <QCalendarWidget>
+#include <QCoro/QCoroSignal>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QDate kPrimeiroDia(2020, 1, 1);
+const QDate kUltimoDia(2030, 1, 1);
+
+} // namespace
+
+FecharViagemDialog::FecharViagemDialog(QWidget* parent, QDate hoje) : QDialog(parent), m_data(hoje) {
+    setObjectName(QStringLiteral("fecharViagemDialog"));
+    setWindowTitle(QStringLiteral("Fechar viagem?"));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Fechar viagem?"));
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    layout->addWidget(title);
+    auto* texto =
+        new QLabel(QStringLiteral("Após fechar, a viagem fica disponível para o acerto financeiro."));
+    texto->setWordWrap(true);
+    layout->addWidget(texto);
+
+    m_calendario = new QToolButton;
+    m_calendario->setObjectName(QStringLiteral("calendario"));
+    m_calendario->setText(QStringLiteral("📅"));
+    m_calendario->setToolTip(QStringLiteral("Escolher data"));
+    connect(m_calendario, &QToolButton::clicked, this, &FecharViagemDialog::abrirCalendario);
+    AppTextFieldOptions o;
+    o.keyboardType = TextInputType::number();
+    o.formatters = {std::make_shared<DateMaskInputFormatter>()};
+    o.suffixButton = m_calendario;
+    m_campo = new AppTextField(QStringLiteral("Data de retorno"), o);
+    m_campo->setText(dataBr(m_data));
+    layout->addWidget(m_campo);
+
+    m_erro = new QLabel;
+    m_erro->setObjectName(QStringLiteral("erro"));
+    m_erro->setStyleSheet(QStringLiteral("color: %1;").arg(AppColorsCtx::col(this).danger().name()));
+    m_erro->hide();
+    layout->addWidget(m_erro);
+    // A new keystroke clears the refusal; the text itself is judged only on "Fechar".
+    connect(m_campo, &AppTextField::textChanged, m_erro, &QLabel::hide);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    m_cancelar = new QPushButton(QStringLiteral("Cancelar"));
+    m_fechar = new QPushButton(QStringLiteral("Fechar"));
+    m_fechar->setDefault(true);
+    connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_fechar, &QPushButton::clicked, this, &FecharViagemDialog::confirmar);
+    botoes->addWidget(m_cancelar);
+    botoes->addWidget(m_fechar);
+    layout->addLayout(botoes);
+}
+
+QString FecharViagemDialog::erro() const {
+    return m_erro->isHidden() ? QString() : m_erro->text();
+}
+
+void FecharViagemDialog::escolherData(const QDate& data) {
+    if (!data.isValid())
+        return;
+    m_data = data;
+    m_campo->setText(dataBr(data));
+}
+
+void FecharViagemDialog::confirmar() {
+    // The closing date is the one the field shows: a partial or impossible date (31/02) is refused here
+    // instead of closing the trip on an earlier or rolled-over day.
+    const auto data = dataBrCompleta(m_campo->text());
+    if (!data) {
+        m_erro->setText(QStringLiteral("Informe a data de retorno em DD/MM/AAAA"));
+        m_erro->show();
+        return;
+    }
+    m_data = *data;
+    m_resultado = dataIso(*data);
+    accept();
+}
+
+void FecharViagemDialog::abrirCalendario() {
+    auto* dialog = new QDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("calendarioDialog"));
+    auto* layout = new QVBoxLayout(dialog);
+    auto* cal = new QCalendarWidget;
+    cal->setDateRange(kPrimeiroDia, kUltimoDia);
+    // A typed date outside the range opens the calendar on the nearest end instead of failing.
+    cal->setSelectedDate(std::clamp(m_data, kPrimeiroDia, kUltimoDia));
+    layout->addWidget(cal);
+    QPointer<FecharViagemDialog> self(this);
+    connect(cal, &QCalendarWidget::activated, dialog, [self, dialog](QDate d) {
+        if (self)
+            self->escolherData(d);
+        dialog->accept();
+    });
+    dialog->open();
+    Q_EMIT calendarioAberto(dialog);
+}
+
+QCoro::Task<std::optional<QString>> FecharViagemDialog::perguntar(QWidget* parent) {
+    QPointer<FecharViagemDialog> dialog = new FecharViagemDialog(parent);
+    dialog->open();
+    const int resultado = co_await qCoro(dialog.data(), &QDialog::finished);
+    std::optional<QString> out;
+    if (dialog && resultado == QDialog::Accepted)
+        out = dialog->resultado();
+    if (dialog)
+        dialog->deleteLater();
+    co_return out;
+}

@@ -1,0 +1,546 @@
+#include "features/viagens/presentation/viagem_detalhe_screen.h"
+
+#include "core/router/router.h"
+#include "core/state/provider.h"
+#include "design/tokens/app_colors.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/viagens/data/viagem_datas.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "features/viagens/presentation/viagem_areas.h"
+#include "features/viagens/presentation/viagens_acesso.h"
+#include "features/viagens/presentation/viagens_widgets.h"
+#include "shared/utils/formatters.h"
+#include "shared/utils/input_formatter_validator.h"
+#include "shared/widgets/app_content_constraint.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_text_field.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kConteudoMaximo = 800;
+constexpr int kObservacoesMax = 500;
+
+const AppPermissionTarget kEditar{QStringLiteral("vendas"), QStringLiteral("viagem-detalhe"),
+                                  QStringLiteral("editar")};
+const AppPermissionTarget kExcluir{QStringLiteral("vendas"), QStringLiteral("viagem-detalhe"),
+                                   QStringLiteral("excluir")};
+
+struct Paleta {
+    QColor bg, text, border;
+};
+
+// Amber between production and the financial close, blue otherwise; dark values follow the theme alone.
+Paleta paletaDoStatus(const QString& status, bool dark) {
+    if (statusPaletaAmbar(status))
+        return dark ? Paleta{QColor(0x2B1F0A), QColor(0xF59E0B), QColor(0x3D2D0F)}
+                    : Paleta{QColor(0xFFFBEB), QColor(0xC2680A), QColor(0xFCD34D)};
+    return dark ? Paleta{QColor(0x1E2A4A), QColor(0x60A5FA), QColor(0x2A3B6B)}
+                : Paleta{QColor(0xEFF4FF), QColor(0x2563EB), QColor(0xC7D6FE)};
+}
+
+QColor corDaArea(AreaCor cor, const AppColorsOf& c) {
+    switch (cor) {
+    case AreaCor::Laranja:
+        return c.isDark() ? QColor(0xF59E0B) : QColor(0xC2680A);
+    case AreaCor::Verde:
+        return c.isDark() ? QColor(0x34D399) : QColor(0x0E8B5C);
+    case AreaCor::Azul:
+        return c.isDark() ? QColor(0x60A5FA) : QColor(0x2563EB);
+    case AreaCor::Neutra:
+        break;
+    }
+    return c.textSecondary();
+}
+
+QLabel* secundario(const QString& text, const AppColorsOf& c) {
+    auto* l = new QLabel(text);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary().name()));
+    return l;
+}
+
+TextInputFormatterList mascaraData() {
+    return {std::make_shared<DateMaskInputFormatter>()};
+}
+
+// Digits only, as the number keyboard with a digits filter gives.
+class SoDigitos final : public TextInputFormatter {
+public:
+    TextEditingValue formatEditUpdate(const TextEditingValue&, const TextEditingValue& n) const override {
+        QString d;
+        for (const QChar ch : n.text)
+            if (ch.isDigit())
+                d.append(ch);
+        return TextEditingValue::collapsed(d, int(d.size()));
+    }
+};
+
+std::optional<int> numeroPositivo(const QString& texto) {
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok || n <= 0)
+        return std::nullopt;
+    return n;
+}
+
+const QString kDataSaidaInvalida = QStringLiteral("Informe a data de saida em DD/MM/AAAA");
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------ card
+
+ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, const QString& barcoNome,
+                                   QWidget* parent)
+    : QWidget(parent), m_container(container), m_viagem(std::move(viagem)) {
+    setObjectName(QStringLiteral("confirmaDataCard"));
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const Paleta p = paletaDoStatus(QStringLiteral("aberta"), c.isDark());
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(
+        QStringLiteral("#confirmaDataCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
+            .arg(p.bg.name(), p.border.name()));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Confirme os dados da viagem"));
+    title->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(p.text.name()));
+    layout->addWidget(title);
+    m_barco = new QLabel;
+    layout->addWidget(m_barco);
+    setBarcoNome(barcoNome);
+
+    AppTextFieldOptions numero;
+    numero.keyboardType = TextInputType::number();
+    numero.formatters = {std::make_shared<SoDigitos>()};
+    m_numero = new AppTextField(QStringLiteral("Número da viagem"), numero);
+    m_numero->setObjectName(QStringLiteral("numero"));
+    m_numero->setText(QString::number(m_viagem.numero));
+    layout->addWidget(m_numero);
+
+    AppTextFieldOptions data;
+    data.keyboardType = TextInputType::number();
+    data.formatters = mascaraData();
+    m_data = new AppTextField(QStringLiteral("Data de saída"), data);
+    m_data->setObjectName(QStringLiteral("dataSaida"));
+    m_data->setText(dataBr(QDate::currentDate()));
+    layout->addWidget(m_data);
+
+    m_confirmar = new QPushButton(QStringLiteral("Confirmar e continuar"));
+    m_confirmar->setObjectName(QStringLiteral("confirmar"));
+    connect(m_confirmar, &QPushButton::clicked, this, &ConfirmaDataCard::confirmar);
+    layout->addWidget(m_confirmar);
+}
+
+void ConfirmaDataCard::setBarcoNome(const QString& nome) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_barco->setText(QStringLiteral("<span style='color:%1'>Barco: </span><b>%2</b>")
+                         .arg(c.textSecondary().name(), nome.toHtmlEscaped()));
+}
+
+void ConfirmaDataCard::setSalvando(bool salvando) {
+    m_salvando = salvando;
+    m_confirmar->setEnabled(!salvando);
+    m_confirmar->setText(salvando ? QStringLiteral("Salvando...") : QStringLiteral("Confirmar e continuar"));
+}
+
+void ConfirmaDataCard::confirmar() {
+    if (m_salvando)
+        return;
+    const auto numero = numeroPositivo(m_numero->text());
+    if (!numero) {
+        AppSnackbar::show(this, QStringLiteral("Informe um número de viagem válido"));
+        return;
+    }
+    // The date sent is the one the field shows: a partial or impossible text is refused, never replaced
+    // by an older date or rolled into the next month.
+    const auto data = dataBrCompleta(m_data->text());
+    if (!data) {
+        viagemToast(this, kDataSaidaInvalida);
+        return;
+    }
+    setSalvando(true);
+    salvar(QPointer<ConfirmaDataCard>(this), &m_container, m_viagem.id, *numero, dataIso(*data));
+}
+
+QCoro::Task<> ConfirmaDataCard::salvar(QPointer<ConfirmaDataCard> self, ProviderContainer* container,
+                                       QString id, int numero, QString data) {
+    std::exception_ptr falha;
+    try {
+        auto repo = container->read(viagemRepositoryProvider);
+        co_await repo->updateAdmin(id, numero, data, std::nullopt);
+        container->invalidate(viagemDetalheProvider(id));
+        container->invalidate(viagensProvider);
+        container->invalidate(viagensAcertoProvider);
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (falha)
+        viagemToast(self, textoDaFalha(falha));
+    self->setSalvando(false);
+}
+
+// ------------------------------------------------------------------------------------------------ dialog
+
+EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Editar viagem"));
+    setObjectName(QStringLiteral("editarViagemDialog"));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Editar viagem"));
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    layout->addWidget(title);
+
+    AppTextFieldOptions numero;
+    numero.keyboardType = TextInputType::number();
+    numero.formatters = {std::make_shared<SoDigitos>()};
+    m_numero = new AppTextField(QStringLiteral("Número da viagem"), numero);
+    m_numero->setText(QString::number(viagem.numero));
+    layout->addWidget(m_numero);
+
+    AppTextFieldOptions data;
+    data.keyboardType = TextInputType::number();
+    data.formatters = mascaraData();
+    m_data = new AppTextField(QStringLiteral("Data de saida"), data);
+    m_data->setText(viagem.dataSaida ? fmtDate(*viagem.dataSaida) : QString());
+    layout->addWidget(m_data);
+
+    AppTextFieldOptions obs;
+    obs.maxLines = 3;
+    obs.maxLength = kObservacoesMax;
+    obs.counterText = QString();
+    obs.capitalization = TextCapitalization::Sentences;
+    m_obs = new AppTextField(QStringLiteral("Observações"), obs);
+    m_obs->setText(viagem.observacoes.value_or(QString()));
+    layout->addWidget(m_obs);
+
+    auto* buttons = new QDialogButtonBox;
+    auto* cancelar = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    auto* salvar = buttons->addButton(QStringLiteral("Salvar"), QDialogButtonBox::AcceptRole);
+    cancelar->setObjectName(QStringLiteral("cancelar"));
+    salvar->setObjectName(QStringLiteral("salvar"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+// ------------------------------------------------------------------------------------------------ screen
+
+ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& router, QString viagemId,
+                                         QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(router), m_id(std::move(viagemId)) {
+    setObjectName(QStringLiteral("ViagemDetalheScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* header = new QWidget;
+    auto* hl = new QVBoxLayout(header);
+    m_title = new QLabel;
+    m_title->setObjectName(QStringLiteral("title"));
+    QFont tf = m_title->font();
+    tf.setBold(true);
+    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    m_title->setFont(tf);
+    m_subtitle = new QLabel;
+    m_subtitle->setObjectName(QStringLiteral("subtitle"));
+    hl->addWidget(m_title);
+    hl->addWidget(m_subtitle);
+    outer->addWidget(header);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget;
+    m_bodyLayout = new QVBoxLayout(holder);
+    m_bodyLayout->setContentsMargins(16, 8, 16, 16);
+    scroll->setWidget(new AppContentConstraint(holder, kConteudoMaximo));
+    outer->addWidget(scroll, 1);
+
+    m_consumer = new Consumer(container, this, [this] { render(); });
+    m_consumer->rebuildNow();
+}
+
+ViagemDetalheScreen::~ViagemDetalheScreen() = default;
+
+void ViagemDetalheScreen::render() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    // The confirmation card keeps what was typed across redraws: it moves to the new body.
+    if (m_confirma)
+        m_confirma->setParent(nullptr);
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = new QWidget;
+    auto* layout = new QVBoxLayout(m_body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    m_bodyLayout->addWidget(m_body);
+
+    const auto& valor = m_consumer->watch(viagemDetalheProvider(m_id));
+    if (!valor.hasValue()) {
+        if (valor.isLoading() || !valor.hasError()) {
+            m_title->setText(QStringLiteral("Viagem"));
+            m_subtitle->setText(QStringLiteral("Carregando..."));
+            auto* bar = new QProgressBar;
+            bar->setObjectName(QStringLiteral("carregando"));
+            bar->setRange(0, 0);
+            layout->addWidget(bar);
+        } else {
+            m_title->setText(QStringLiteral("Erro"));
+            m_subtitle->setText(valor.error());
+            auto* erro = secundario(valor.error(), c);
+            erro->setObjectName(QStringLiteral("erro"));
+            erro->setAlignment(Qt::AlignCenter);
+            layout->addWidget(erro, 1);
+        }
+        if (m_confirma)
+            m_confirma->deleteLater();
+        return;
+    }
+    const Viagem v = valor.value();
+    m_viagem = v;
+
+    QString barcoNome = QStringLiteral("Barco");
+    const auto& barcos = m_consumer->watch(barcosProvider);
+    if (barcos.hasValue())
+        for (const auto& b : barcos.value())
+            if (b.id == v.barcoId) {
+                barcoNome = b.nome;
+                break;
+            }
+    const AcessoUsuario acesso = acessoAtual(*m_consumer);
+    const bool canEdit = acesso.pode(kEditar, true);
+    const bool canDelete = acesso.pode(kExcluir, true);
+
+    m_title->setText(QStringLiteral("Viagem ") + QString::number(v.numero));
+    m_subtitle->setText(barcoNome);
+
+    const Paleta p = paletaDoStatus(v.status, c.isDark());
+    auto* pill = new ViagemPill(viagemStatusLabel(v.status), p.bg, p.text, p.border);
+    pill->setObjectName(QStringLiteral("statusPill"));
+    layout->addWidget(pill);
+
+    if (!v.dataSaida && canEdit) {
+        if (!m_confirma || m_confirma->viagemId() != v.id) {
+            if (m_confirma)
+                m_confirma->deleteLater();
+            m_confirma = new ConfirmaDataCard(m_container, v, barcoNome);
+        }
+        m_confirma->setBarcoNome(barcoNome);
+        layout->addWidget(m_confirma);
+    } else if (m_confirma) {
+        m_confirma->deleteLater();
+        m_confirma = nullptr;
+    }
+
+    if (canEdit || canDelete) {
+        auto* admin = new QWidget;
+        auto* al = new QHBoxLayout(admin);
+        al->setContentsMargins(0, 0, 0, 0);
+        if (canEdit) {
+            auto* b = new QPushButton(QStringLiteral("Editar viagem"));
+            b->setObjectName(QStringLiteral("editarViagem"));
+            connect(b, &QPushButton::clicked, this, &ViagemDetalheScreen::editarViagem);
+            al->addWidget(b, 1);
+        }
+        if (canDelete) {
+            auto* b = new QPushButton(QStringLiteral("Excluir"));
+            b->setObjectName(QStringLiteral("excluirViagem"));
+            b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; }")
+                                 .arg(c.danger().name(), c.dangerSoft().name()));
+            connect(b, &QPushButton::clicked, this, &ViagemDetalheScreen::excluirViagem);
+            al->addWidget(b, 1);
+        }
+        auto* card = viagemCard(QStringLiteral("Administração"), admin);
+        card->setObjectName(QStringLiteral("administracao"));
+        layout->addWidget(card);
+    }
+
+    QStringList datas;
+    if (v.dataSaida)
+        datas.append(QStringLiteral("Saída ") + fmtDate(*v.dataSaida));
+    if (v.dataRetorno)
+        datas.append(QStringLiteral("retorno ") + fmtDate(*v.dataRetorno));
+    auto* resumo = new QWidget;
+    auto* rl = new QVBoxLayout(resumo);
+    rl->setContentsMargins(0, 0, 0, 0);
+    auto* linhaDatas = secundario(datas.isEmpty() ? QStringLiteral("Datas ainda não registradas.")
+                                                  : datas.join(QStringLiteral(", ")),
+                                  c);
+    linhaDatas->setObjectName(QStringLiteral("resumoDatas"));
+    rl->addWidget(linhaDatas);
+    if (v.observacoes && !v.observacoes->isEmpty()) {
+        auto* obs = secundario(*v.observacoes, c);
+        obs->setObjectName(QStringLiteral("resumoObservacoes"));
+        rl->addWidget(obs);
+    }
+    layout->addWidget(viagemCard(QStringLiteral("Resumo da viagem"), resumo));
+
+    auto* areas = new QWidget;
+    auto* arl = new QVBoxLayout(areas);
+    arl->setContentsMargins(0, 0, 0, 0);
+    arl->setSpacing(0);
+    const auto lista = areasDaViagem(v.status, v.id);
+    for (int i = 0; i < lista.size(); ++i) {
+        const AreaViagem& a = lista[i];
+        if (i > 0) {
+            auto* d = new QFrame;
+            d->setFrameShape(QFrame::HLine);
+            arl->addWidget(d);
+        }
+        Router* router = &m_router;
+        const std::optional<QString> destino = a.destino;
+        auto* row = new ViagemClickableRow(
+            destino ? std::function<void()>([router, destino] { router->push(*destino); })
+                    : std::function<void()>());
+        row->setObjectName(QStringLiteral("area"));
+        row->setProperty("titulo", a.titulo);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(4, 10, 4, 10);
+        auto* left = new QVBoxLayout;
+        auto* t = new QLabel(a.titulo);
+        QFont f = t->font();
+        f.setBold(true);
+        t->setFont(f);
+        left->addWidget(t);
+        left->addWidget(secundario(a.subtitulo, c));
+        rowLayout->addLayout(left, 1);
+        auto* estado = new QLabel(a.estado + (destino ? QStringLiteral(" →") : QString()));
+        estado->setObjectName(QStringLiteral("estado"));
+        estado->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(corDaArea(a.cor, c).name()));
+        rowLayout->addWidget(estado);
+        if (!destino) {
+            auto* fade = new QGraphicsOpacityEffect(row);
+            fade->setOpacity(0.45);
+            row->setGraphicsEffect(fade);
+        }
+        arl->addWidget(row);
+    }
+    layout->addWidget(viagemCard(QStringLiteral("Áreas da viagem"), areas));
+
+    if (statusPaletaAmbar(v.status)) {
+        const Paleta amb = paletaDoStatus(v.status, c.isDark());
+        auto* callout = new QLabel(QStringLiteral("<b>Fechamento travado</b><br>Siga a sequência: produção, "
+                                                  "conferência, despesas de descarga, vendas e financeiro."));
+        callout->setObjectName(QStringLiteral("fechamentoTravado"));
+        callout->setWordWrap(true);
+        callout->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; "
+                                              "border-radius: 12px; padding: 10px; }")
+                                   .arg(amb.bg.name(), amb.text.name(), amb.border.name()));
+        layout->addWidget(callout);
+    }
+    layout->addSpacing(80);
+    layout->addStretch();
+}
+
+void ViagemDetalheScreen::editarViagem() {
+    if (m_viagem)
+        editar(QPointer<ViagemDetalheScreen>(this), &m_container, *m_viagem);
+}
+
+void ViagemDetalheScreen::excluirViagem() {
+    if (m_viagem)
+        excluir(QPointer<ViagemDetalheScreen>(this), &m_container, &m_router, *m_viagem);
+}
+
+QCoro::Task<> ViagemDetalheScreen::editar(QPointer<ViagemDetalheScreen> self, ProviderContainer* container,
+                                          Viagem viagem) {
+    // Not deleted on close: QCoro resumes from the finished signal through a queued call, which a dialog
+    // already deleted would never deliver.
+    QPointer<EditarViagemDialog> dialog = new EditarViagemDialog(viagem, self);
+    dialog->open();
+    Q_EMIT self->dialogOpened(dialog);
+    const int resultado = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!self || !dialog)
+        co_return;
+    const QString numeroTexto = dialog->numeroField()->text().trimmed();
+    const QString dataTexto = dialog->dataField()->text().trimmed();
+    const QString observacoes = dialog->observacoesField()->text().trimmed();
+    dialog->deleteLater();
+    if (resultado != QDialog::Accepted)
+        co_return;
+
+    const auto numero = numeroPositivo(numeroTexto);
+    if (!numero) {
+        viagemToast(self, QStringLiteral("Informe um número válido"));
+        co_return;
+    }
+    // An emptied date field sends no date and leaves the stored one as it is.
+    std::optional<QString> data;
+    if (!dataTexto.isEmpty()) {
+        data = brDateToIso(dataTexto);
+        if (!data) {
+            viagemToast(self, kDataSaidaInvalida);
+            co_return;
+        }
+    }
+    std::exception_ptr falha;
+    try {
+        auto repo = container->read(viagemRepositoryProvider);
+        co_await repo->updateAdmin(viagem.id, *numero, data, observacoes);
+        container->invalidate(viagemDetalheProvider(viagem.id));
+        container->invalidate(viagensProvider);
+        container->invalidate(viagensAcertoProvider);
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    viagemToast(self, falha ? textoDaFalha(falha) : QStringLiteral("Viagem atualizada"));
+}
+
+QCoro::Task<> ViagemDetalheScreen::excluir(QPointer<ViagemDetalheScreen> self, ProviderContainer* container,
+                                           Router* router, Viagem viagem) {
+    QPointer<QDialog> dialog = new QDialog(self);
+    dialog->setObjectName(QStringLiteral("excluirViagemDialog"));
+    dialog->setWindowTitle(QStringLiteral("Excluir viagem?"));
+    auto* layout = new QVBoxLayout(dialog);
+    auto* texto =
+        new QLabel(QStringLiteral("Você está prestes a excluir a Viagem ") + QString::number(viagem.numero) +
+                   QStringLiteral(". Esta ação remove também lançamentos vinculados a ela."));
+    texto->setWordWrap(true);
+    layout->addWidget(texto);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName("cancelar");
+    buttons->addButton(QStringLiteral("Excluir"), QDialogButtonBox::AcceptRole)->setObjectName("excluir");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog->open();
+    Q_EMIT self->dialogOpened(dialog);
+    const int resultado = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
+    if (!self || resultado != QDialog::Accepted)
+        co_return;
+
+    std::exception_ptr falha;
+    try {
+        auto repo = container->read(viagemRepositoryProvider);
+        co_await repo->deleteAdmin(viagem.id);
+        container->invalidate(viagensProvider);
+        container->invalidate(viagensAcertoProvider);
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (falha) {
+        viagemToast(self, textoDaFalha(falha));
+        co_return;
+    }
+    viagemToast(self, QStringLiteral("Viagem excluída"));
+    router->go(QStringLiteral("/viagens"));
+}

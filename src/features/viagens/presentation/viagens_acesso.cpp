@@ -1,0 +1,14 @@
+#include "features/viagens/presentation/viagens_acesso.h"
+
+#include "core/auth/session_providers.h"
+#include "core/state/provider.h"
+
+AcessoUsuario acessoAtual(Consumer& consumer) {
+    AcessoUsuario a;
+    const auto& papel = consumer.watch(currentPapelProvider);
+    if (papel.hasValue() && papel.value())
+        a.papel = *papel.value();
+    // A value still loading reads as "not the owner".
+    a.dono = consumer.watch(currentIsAccountOwnerProvider).valueOr(false);
+    return a;
+}

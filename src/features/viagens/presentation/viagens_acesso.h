@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/permissions/app_permission.h"
+
+#include <QString>
+#include <optional>
+
+class Consumer;
+
+// Who is looking: role, owner flag and permission map, read through the screen's Consumer so a change
+// of any of them redraws the screen.
+struct AcessoUsuario {
+    std::optional<PermissionMap> permissoes; // none while it loads: the role's defaults decide
+    QString papel;
+    bool dono = false;
+
+    bool pode(const AppPermissionTarget& alvo, bool comDono) const {
+        return hasAppPermission(permissoes, alvo, papel, comDono && dono);
+    }
+};
+
+// The permission map holder is not in the client yet; until it is, the map counts as still loading
+// (none), which the permission rule answers with the role's defaults.
+AcessoUsuario acessoAtual(Consumer& consumer);

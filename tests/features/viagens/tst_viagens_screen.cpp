@@ -1,0 +1,154 @@
+#include "design/tokens/app_colors.h"
+#include "features/viagens/presentation/viagens_screen.h"
+#include "features/viagens/presentation/viagens_widgets.h"
+#include "viagens_tela_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QStringList rowTitles(QWidget* screen) {
+    QStringList out;
+    for (auto* l : screen->findChildren<QLabel*>("viagemTitulo"))
+        if (l->isVisibleTo(screen))
+            out.append(l->text());
+    return out;
+}
+
+QPushButton* button(QWidget* screen, const QString& name) {
+    for (auto* b : screen->findChildren<QPushButton*>(name))
+        if (b->isVisibleTo(screen))
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+class TstViagensScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ViagensTelaFixture> f_;
+    void addTrip(int numero, const QString& status, const QString& barco = "b1", bool importada = false) {
+        QJsonObject t = FakeViagemRepository::trip(numero, barco, status);
+        t.insert("id", QStringLiteral("%1-%2").arg(barco).arg(numero));
+        t.insert("importada", importada);
+        f_->repo->trips.append(t);
+    }
+    std::unique_ptr<ViagensScreen> open(bool nova = false, int tab = 0) {
+        auto s = std::make_unique<ViagensScreen>(f_->start(), *f_->router, nova, tab, &f_->window);
+        s->show();
+        return s;
+    }
+
+private Q_SLOTS:
+    void init() { f_ = std::make_unique<ViagensTelaFixture>(); }
+    void cleanup() { f_.reset(); }
+
+    void showsTheChosenBoatsTripsNewestFirstAndExpands() {
+        for (int n = 1; n <= 5; ++n)
+            addTrip(n, n == 3 ? "fechada" : "aberta");
+        addTrip(9, "aberta", "b2");
+        f_->selecionado = "gone"; // no longer among the boats: the first boat is shown
+        auto s = open();
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 5", "Viagem 4", "Viagem 3"}));
+        QVERIFY(s->findChild<QLabel*>("cardTitle")->text() == "Viagens do Estrela do Mar");
+        QTRY_VERIFY(button(s.get(), "expandir"));
+        QCOMPARE(button(s.get(), "expandir")->text(), QString("Expandir mais 2"));
+        button(s.get(), "expandir")->click();
+        QTRY_COMPARE(rowTitles(s.get()).size(), 5);
+        QCOMPARE(button(s.get(), "expandir")->text(), QString("Recolher"));
+        button(s.get(), "tab1")->click(); // "Abertas": four trips, collapsed again
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 5", "Viagem 4", "Viagem 2"}));
+        QCOMPARE(button(s.get(), "expandir")->text(), QString("Expandir mais 1"));
+        button(s.get(), "tab2")->click();
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 3"}));
+        QVERIFY(!button(s.get(), "expandir"));
+    }
+
+    void tabQueryIsKeptWithinTheTabs() {
+        addTrip(1, "fechada");
+        addTrip(2, "aberta");
+        auto s = open(false, 7);
+        QCOMPARE(s->tab(), ViagensTab::Fechadas);
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
+        s->setTab(-1);
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"}));
+    }
+
+    void addCreatesTheNextTripOnceAndOpensIt() {
+        addTrip(1, "fechada");
+        f_->repo->writeDelayMs = 50;
+        auto s = open();
+        QTRY_VERIFY(s->addButton()->isVisible());
+        s->addButton()->click();
+        s->addButton()->click(); // a second tap while the first runs does nothing
+        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/novo-1"));
+        QCOMPARE(f_->repo->createCalls, QStringList({"b1"}));
+        QCOMPARE(f_->mensagem(), QString("Viagem 2 criada."));
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"})); // the list was reloaded
+    }
+
+    void novaOnArrivalCreatesExactlyOnce() {
+        addTrip(1, "aberta");
+        auto s = open(true);
+        QTRY_COMPARE(f_->repo->createCalls.size(), 1);
+        QTRY_COMPARE(rowTitles(s.get()).size(), 2);
+        f_->container->invalidate(viagensProvider); // later renders never create again
+        QTRY_COMPARE(rowTitles(s.get()).size(), 2);
+        QTest::qWait(20);
+        QCOMPARE(f_->repo->createCalls.size(), 1);
+    }
+
+    void withoutBoatsNothingIsCreated() {
+        f_->barcos.clear();
+        auto s = open(true);
+        QTRY_COMPARE(f_->mensagem(), QString("Cadastre ou selecione um barco primeiro."));
+        f_->snackbar->clear();
+        s->addButton()->click();
+        QTRY_COMPARE(f_->mensagem(), QString("Cadastre ou selecione um barco primeiro."));
+        QVERIFY(f_->repo->createCalls.isEmpty());
+        QTRY_VERIFY(s->findChild<QWidget*>("vazio"));
+    }
+
+    void aFailedCreationShowsTheFullTextAndMayBeRetried() {
+        f_->repo->failWrites = "Exception: Barco não encontrado.";
+        auto s = open();
+        QTRY_VERIFY(s->addButton()->isVisible());
+        s->addButton()->click();
+        QTRY_COMPARE(f_->mensagem(), QString("Exception: Barco não encontrado."));
+        QCOMPARE(f_->snackbar->currentBackground(), AppColorsCtx::col(s.get()).danger());
+        s->addButton()->click();
+        QTRY_COMPARE(f_->repo->createCalls.size(), 2);
+    }
+
+    void withoutThePermissionThereIsNoCreation() {
+        f_->papel = "socio";
+        auto s = open(true);
+        QTRY_VERIFY(s->findChild<QWidget*>("vazio"));
+        QVERIFY(!s->addButton()->isVisible());
+        QTest::qWait(20);
+        QVERIFY(f_->repo->createCalls.isEmpty());
+        QVERIFY(f_->mensagem().isEmpty());
+    }
+
+    void settledTripsOpenOnlyWhenImportedForNonAdmins() {
+        f_->papel = "mestre";
+        addTrip(1, "acertada", "b1", true);
+        addTrip(2, "acertada");
+        auto s = open();
+        QTRY_COMPARE(rowTitles(s.get()).size(), 2);
+        QStringList pills;
+        for (auto* p : s->findChildren<QLabel*>("statusPill"))
+            pills.append(p->text());
+        QCOMPARE(pills, QStringList({"Acertada", "Acertada →"}));
+        QVERIFY(s->findChild<QLabel*>("historico"));
+        for (auto* row : s->findChildren<ViagemClickableRow*>("viagemRow"))
+            row->click();
+        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/b1-1"));
+    }
+};
+
+QTEST_MAIN(TstViagensScreen)
+#include "tst_viagens_screen.moc"
