@@ -1,6 +1,8 @@
 #include "core/router/app_routes.h"
 
 #include "app/placeholder_page.h"
+#include "features/viagens/presentation/viagem_detalhe_screen.h"
+#include "features/viagens/presentation/viagens_screen.h"
 #include "core/permissions/permission_denied_screen.h"
 #include "features/app_version/presentation/atualizacao_obrigatoria_screen.h"
 
@@ -134,6 +136,15 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("atualizacao-obrigatoria"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new AtualizacaoObrigatoriaScreen(ctx.container);
+            };
+        if (r.name == QLatin1String("viagens"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                return new ViagensScreen(ctx.container, ctx.router, a.value(QStringLiteral("abrirNovaViagem")).toBool(),
+                                         a.value(QStringLiteral("tabInicial")).toInt());
+            };
+        if (r.name == QLatin1String("viagem-detalhe"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                return new ViagemDetalheScreen(ctx.container, ctx.router, a.value(QStringLiteral("viagemId")).toString());
             };
         if (r.name == QLatin1String("acerto")) {
             r.build = [](const RouteContext& ctx, const QVariantMap& arguments) -> QWidget* {

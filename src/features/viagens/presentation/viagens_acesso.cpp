@@ -1,5 +1,7 @@
 #include "features/viagens/presentation/viagens_acesso.h"
 
+#include "features/ajustes/data/ajustes_repository.h"
+
 #include "core/auth/session_providers.h"
 #include "core/state/provider.h"
 
@@ -10,5 +12,8 @@ AcessoUsuario acessoAtual(Consumer& consumer) {
         a.papel = *papel.value();
     // A value still loading reads as "not the owner".
     a.dono = consumer.watch(currentIsAccountOwnerProvider).valueOr(false);
+    const auto& mapa = consumer.watch(minhasPermissoesProvider);
+    if (mapa.hasValue() && !mapa.isLoading() && !mapa.hasError())
+        a.permissoes = mapa.value();
     return a;
 }

@@ -19,6 +19,5 @@ struct AcessoUsuario {
     }
 };
 
-// The permission map holder is not in the client yet; until it is, the map counts as still loading
-// (none), which the permission rule answers with the role's defaults.
+// While the permission map loads or after it failed it counts as none, and the role's defaults decide.
 AcessoUsuario acessoAtual(Consumer& consumer);
