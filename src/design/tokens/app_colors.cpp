@@ -1,0 +1,43 @@
+#include "design/tokens/app_colors.h"
+
+#include "design/tokens/theme_context.h"
+
+#include <QVariant>
+#include <QWidget>
+
+QList<BoxShadow> AppShadowsOf::cardShadow() const {
+    if (m_isDesktopLight)
+        return {{QColor::fromRgba(0x0A0F172A), {0, 1}, 2}, {QColor::fromRgba(0x0A0F172A), {0, 8}, 18}};
+    if (m_isDark)
+        return {{QColor::fromRgba(0x40000000), {0, 1}, 2}, {QColor::fromRgba(0x4D000000), {0, 2}, 8}};
+    return {{QColor::fromRgba(0x080F172A), {0, 1}, 2}, {QColor::fromRgba(0x0A0F172A), {0, 2}, 8}};
+}
+
+QList<BoxShadow> AppShadowsOf::smallShadow() const {
+    if (m_isDark && !m_isDesktopLight)
+        return {{QColor::fromRgba(0x4D000000), {0, 1}, 2}};
+    return {{QColor::fromRgba(0x0A0F172A), {0, 1}, 2}};
+}
+
+bool AppColorsCtx::isDark(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant forced = w->property(kThemeDarkProperty);
+        if (forced.isValid())
+            return forced.toBool();
+    }
+    return ThemeContext::instance().isDark();
+}
+
+bool AppColorsCtx::isDesktopLight(const QWidget* widget) {
+    if (!widget)
+        return false;
+    return widget->window()->width() >= kWideBreakpoint;
+}
+
+AppColorsOf AppColorsCtx::col(const QWidget* widget) {
+    return AppColorsOf(isDark(widget), isDesktopLight(widget));
+}
+
+AppShadowsOf AppShadowsCtx::shadows(const QWidget* widget) {
+    return AppShadowsOf(AppColorsCtx::isDark(widget), AppColorsCtx::isDesktopLight(widget));
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+
+class QWidget;
+
+// From this logical width on, a window is laid out as desktop, and the desktop is always light.
+inline constexpr int kWideBreakpoint = 1024;
+
+// The colour tokens of one context. Neutral tokens are dark only when the theme is dark and the window is
+// narrow; the three-value tokens have a desktop value of their own; semantic tokens follow the theme alone.
+class AppColorsOf {
+public:
+    constexpr AppColorsOf(bool isDark, bool isDesktopLight)
+        : m_isDark(isDark), m_isDesktopLight(isDesktopLight) {}
+
+    constexpr bool isDark() const { return m_isDark; }
+    constexpr bool isDesktopLight() const { return m_isDesktopLight; }
+
+    // Neutral tokens.
+    QColor bg() const { return neutral(0xFF0B1220, 0xFFF4F6FA); }
+    QColor surface() const { return neutral(0xFF162236, 0xFFE9EEF5); }
+    QColor surfaceSubtle() const { return neutral(0xFF26375A, 0xFFF8FAFC); }
+    QColor border() const { return neutral(0xFF1D2B45, 0xFFA7B3C2); }
+    QColor divider() const { return neutral(0xFF2A3B5F, 0xFFCBD5E1); }
+    QColor textPrimary() const { return neutral(0xFFEAEEF5, 0xFF0F172A); }
+    QColor textSecondary() const { return neutral(0xFFA1AEC4, 0xFF5B6B82); }
+    QColor textMuted() const { return neutral(0xFF6F7E96, 0xFF6B7B94); }
+
+    // Three-value tokens.
+    QColor surfaceMuted() const { return threeValue(0xFFF8FAFC, 0xFF26375A, 0xFFF1F5F9); }
+    QColor surfaceRaised() const { return threeValue(0xFFE9EEF5, 0xFF1D2B45, 0xFFFFFFFF); }
+
+    // Semantic tokens.
+    QColor primary() const { return semantic(0xFF60A5FA, 0xFF2563EB); }
+    QColor primaryStrong() const { return semantic(0xFF7DA3FF, 0xFF1D4ED8); }
+    QColor primarySoft() const { return semantic(0xFF1E2A4A, 0xFFEFF4FF); }
+    QColor primaryBorder() const { return semantic(0xFF2A3B6B, 0xFFC7D6FE); }
+    QColor success() const { return semantic(0xFF34D399, 0xFF0E8B5C); }
+    QColor successText() const { return semantic(0xFF86EFAC, 0xFF065F46); }
+    QColor successSoft() const { return semantic(0xFF0A2118, 0xFFD1FAE5); }
+    QColor successSurface() const { return semantic(0xFF0A2118, 0xFFECFDF5); }
+    QColor successBorder() const { return semantic(0xFF1F4D3D, 0xFFA7E0BC); }
+    QColor warning() const { return semantic(0xFFF59E0B, 0xFFC2680A); }
+    QColor warningText() const { return semantic(0xFFFCD34D, 0xFF92400E); }
+    QColor warningSoft() const { return semantic(0xFF2B1F0A, 0xFFFEF3C7); }
+    QColor warningSurface() const { return semantic(0xFF2B1F0A, 0xFFFFFBEB); }
+    QColor warningBorder() const { return semantic(0xFF3D2D0F, 0xFFFCD34D); }
+    QColor danger() const { return semantic(0xFFFB7185, 0xFFE11D48); }
+    QColor dangerSoft() const { return semantic(0xFF2B1418, 0xFFFFF1F2); }
+    QColor dangerBorder() const { return semantic(0xFF5C222A, 0xFFFCA5A5); }
+
+private:
+    QColor neutral(QRgb dark, QRgb light) const {
+        return QColor::fromRgba(m_isDark && !m_isDesktopLight ? dark : light);
+    }
+    QColor threeValue(QRgb desktop, QRgb dark, QRgb light) const {
+        return QColor::fromRgba(m_isDesktopLight ? desktop : (m_isDark ? dark : light));
+    }
+    QColor semantic(QRgb dark, QRgb light) const { return QColor::fromRgba(m_isDark ? dark : light); }
+
+    bool m_isDark;
+    bool m_isDesktopLight;
+};
+
+// A token read off a token set, for code that picks a colour before it knows the context:
+// `AppColorToken tone = &AppColorsOf::danger;` then `(colors.*tone)()`.
+using AppColorToken = QColor (AppColorsOf::*)() const;
+
+struct BoxShadow {
+    QColor color;
+    QPointF offset;
+    qreal blurRadius = 0;
+    bool operator==(const BoxShadow&) const = default;
+};
+
+class AppShadowsOf {
+public:
+    constexpr AppShadowsOf(bool isDark, bool isDesktopLight)
+        : m_isDark(isDark), m_isDesktopLight(isDesktopLight) {}
+
+    // Desktop first, then the theme.
+    QList<BoxShadow> cardShadow() const;
+    // Dark only when the theme is dark and the window is narrow.
+    QList<BoxShadow> smallShadow() const;
+
+private:
+    bool m_isDark;
+    bool m_isDesktopLight;
+};
+
+// The context of a widget: the theme (the nearest ancestor carrying the "appThemeDark" property, else the
+// app-wide ThemeContext) and the width of its top-level window.
+namespace AppColorsCtx {
+// Name of the bool property a subtree (the desktop shell, say) sets to force its own theme.
+inline constexpr char kThemeDarkProperty[] = "appThemeDark";
+
+bool isDark(const QWidget* widget);
+// False without a widget: no window, no width to read.
+bool isDesktopLight(const QWidget* widget);
+AppColorsOf col(const QWidget* widget);
+} // namespace AppColorsCtx
+
+namespace AppShadowsCtx {
+AppShadowsOf shadows(const QWidget* widget);
+} // namespace AppShadowsCtx

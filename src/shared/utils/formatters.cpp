@@ -1,0 +1,232 @@
+#include "shared/utils/formatters.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+QString ascii(const char* begin, const char* end) {
+    return QString::fromLatin1(begin, static_cast<qsizetype>(end - begin));
+}
+
+// An exact tie at the third decimal (x.xx5 exactly) is only possible for multiples of 1/8 below 2^50: the
+// standard conversion rounds those to even, money rounds them away from zero.
+std::optional<std::int64_t> exactTieThousandths(double value) {
+    const double eighths = value * 8.0;
+    if (std::fabs(value) >= 0x1p50 || eighths != std::trunc(eighths))
+        return std::nullopt;
+    const auto n = static_cast<std::int64_t>(eighths);
+    if (n % 2 == 0)
+        return std::nullopt; // x.x0 or x.x50 exactly: no tie at the third decimal
+    const std::int64_t thousandths = n * 125;
+    if (thousandths % 10 != 5 && thousandths % 10 != -5)
+        return std::nullopt;
+    return thousandths;
+}
+
+QString centsText(std::int64_t cents) {
+    const bool negative = cents < 0;
+    const std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(cents) : std::uint64_t(cents);
+    QString text = QString::number(magnitude / 100) + QLatin1Char('.') +
+                   QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+// Inserts "." between each group of three digits of the whole part, which ends at the decimal comma.
+QString groupThousands(const QString& text, qsizetype wholeEnd) {
+    qsizetype firstDigit = 0;
+    while (firstDigit < wholeEnd && !text.at(firstDigit).isDigit())
+        ++firstDigit;
+    QString out;
+    out.reserve(text.size() + (wholeEnd - firstDigit) / 3);
+    out.append(QStringView(text).left(firstDigit));
+    for (qsizetype i = firstDigit; i < wholeEnd; ++i) {
+        out.append(text.at(i));
+        const qsizetype remaining = wholeEnd - i - 1;
+        if (remaining > 0 && remaining % 3 == 0)
+            out.append(QLatin1Char('.'));
+    }
+    out.append(QStringView(text).mid(wholeEnd));
+    return out;
+}
+
+bool isZeroText(const QString& fixed) {
+    for (QChar c : fixed) {
+        if (c.isDigit() && c != QLatin1Char('0'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString fixedTwoDecimals(double value) {
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    if (const auto tie = exactTieThousandths(value)) {
+        const std::int64_t cents = (*tie + (*tie < 0 ? -5 : 5)) / 10;
+        return centsText(cents);
+    }
+    // Not a tie: the correctly rounded conversion of the exact binary value is the answer.
+    std::array<char, 400> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
+    return ascii(buffer.data(), result.ptr);
+}
+
+double roundMoney(double value) {
+    const QString text = fixedTwoDecimals(value);
+    if (!std::isfinite(value))
+        return value;
+    double out = 0;
+    const QByteArray bytes = text.toLatin1();
+    std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), out);
+    return out;
+}
+
+QString fmtBrl(double value) {
+    QString text = fixedTwoDecimals(value);
+    if (std::isfinite(value) && isZeroText(text))
+        text = QStringLiteral("0.00");
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return text;
+    text[point] = QLatin1Char(',');
+    return groupThousands(text, point);
+}
+
+QString fmtBrlPrefixed(double value) {
+    const double rounded = roundMoney(value);
+    if (rounded < 0)
+        return QStringLiteral("- R$ ") + fmtBrl(std::fabs(rounded));
+    return QStringLiteral("R$ ") + fmtBrl(std::fabs(rounded));
+}
+
+QString fmtBrlSigned(double value) {
+    if (value < 0)
+        return QStringLiteral("- R$ ") + fmtBrl(std::fabs(value));
+    return QStringLiteral("R$ ") + fmtBrl(value);
+}
+
+QString fmtDate(const QDate& date) {
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year());
+}
+
+QString fmtDate(const QDateTime& dateTime) {
+    // The value's own fields, no time-zone conversion.
+    return fmtDate(dateTime.date());
+}
+
+QString fmtDate(const QString& text) {
+    const QStringList pieces = text.split(QLatin1Char('-'));
+    if (pieces.size() < 3)
+        return text;
+    QString day = pieces.at(2);
+    // A date-time text ("2024-01-15T10:30:00", "2024-01-15 10:30") keeps its date only; written as is it
+    // would read "15T10:30:00/01/2024".
+    if (day.size() > 2 && day.at(0).isDigit() && day.at(1).isDigit() &&
+        (day.at(2) == QLatin1Char('T') || day.at(2) == QLatin1Char(' ')))
+        day.truncate(2);
+    return day + QLatin1Char('/') + pieces.at(1) + QLatin1Char('/') + pieces.at(0);
+}
+
+QString fmtDate(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return fmtDate(value.toDate());
+    case QMetaType::QDateTime:
+        return fmtDate(value.toDateTime());
+    default:
+        return fmtDate(value.toString());
+    }
+}
+
+std::optional<double> parseBrlAmount(const QString& text) {
+    QString cleaned = text;
+    cleaned.remove(QStringLiteral("R$"));
+    QString compact;
+    compact.reserve(cleaned.size());
+    for (QChar c : cleaned) {
+        if (!c.isSpace())
+            compact.append(c);
+    }
+    if (compact.contains(QLatin1Char(','))) {
+        compact.remove(QLatin1Char('.'));
+        compact.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    if (compact.isEmpty())
+        return std::nullopt;
+    const QByteArray bytes = compact.toLatin1();
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    if (*begin == '+')
+        ++begin;
+    double value = 0;
+    const auto result = std::from_chars(begin, end, value);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+const QStringList& nomesMeses() {
+    static const QStringList names{
+        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
+    return names;
+}
+
+QString nomeMes(int month) {
+    return month >= 1 && month <= 12 ? nomesMeses().at(month - 1) : QString();
+}
+
+namespace {
+
+QString digitsOf(const QString& text) {
+    QString digits;
+    digits.reserve(text.size());
+    for (QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits.append(c);
+    }
+    return digits;
+}
+
+} // namespace
+
+TextEditingValue MoneyInputFormatter::formatEditUpdate(const TextEditingValue& oldValue,
+                                                       const TextEditingValue& newValue) const {
+    const QString digits = digitsOf(newValue.text);
+    if (digits.isEmpty())
+        return TextEditingValue::collapsed(QString(), 0);
+    if (digits.size() > kMaxDigits)
+        return oldValue;
+    const qint64 cents = digits.toLongLong();
+    const QString whole = QString::number(cents / 100);
+    const QString text = groupThousands(whole, whole.size()) + QLatin1Char(',') +
+                         QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    return TextEditingValue::collapsed(text, int(text.size()));
+}
+
+TextEditingValue DateMaskInputFormatter::formatEditUpdate(const TextEditingValue&,
+                                                          const TextEditingValue& newValue) const {
+    const QString digits = digitsOf(newValue.text).left(8);
+    if (digits.isEmpty())
+        return {QString(), newValue.selectionStart, newValue.selectionEnd};
+    QString text;
+    text.reserve(10);
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i == 2 || i == 4)
+            text.append(QLatin1Char('/'));
+        text.append(digits.at(i));
+    }
+    return TextEditingValue::collapsed(text, int(text.size()));
+}

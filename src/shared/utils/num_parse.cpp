@@ -1,0 +1,143 @@
+#include "shared/utils/num_parse.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QByteArray trimmedAscii(const QString& text) {
+    const QString trimmed = text.trimmed();
+    for (QChar c : trimmed) {
+        if (c.unicode() > 0x7f)
+            return {}; // nothing outside ASCII belongs in a number; an empty text reads as 0
+    }
+    return trimmed.toLatin1();
+}
+
+bool isNumberType(int typeId) {
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+double numFromApi(double value) {
+    return value;
+}
+
+double numFromApi(const QString& text) {
+    const QByteArray bytes = trimmedAscii(text);
+    if (bytes.isEmpty())
+        return 0;
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    // from_chars takes no "+"; a "+" followed by another sign is still refused below.
+    if (*begin == '+' && end - begin > 1 && begin[1] != '-' && begin[1] != '+')
+        ++begin;
+    double value = 0;
+    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+    // "nan" and "inf" are refused: a service amount is always finite.
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        return 0;
+    return value;
+}
+
+double numFromApi(const QJsonValue& value) {
+    if (value.isDouble())
+        return value.toDouble();
+    if (value.isString())
+        return numFromApi(value.toString());
+    return 0;
+}
+
+double numFromApi(const QVariant& value) {
+    const int type = value.metaType().id();
+    if (isNumberType(type))
+        return value.toDouble();
+    if (type == QMetaType::QString)
+        return numFromApi(value.toString());
+    if (type == QMetaType::QJsonValue)
+        return numFromApi(value.toJsonValue());
+    return 0;
+}
+
+qint64 intFromApi(double value) {
+    if (std::isnan(value))
+        return 0;
+    constexpr double kLimit = 0x1p63;
+    if (value >= kLimit)
+        return std::numeric_limits<qint64>::max();
+    if (value < -kLimit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(std::trunc(value));
+}
+
+qint64 intFromApi(const QString& text) {
+    const QByteArray bytes = trimmedAscii(text);
+    if (bytes.isEmpty())
+        return 0;
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    if (*begin == '+' && end - begin > 1 && begin[1] != '-' && begin[1] != '+')
+        ++begin;
+    qint64 value = 0;
+    const auto result = std::from_chars(begin, end, value, 10);
+    if (result.ec != std::errc() || result.ptr != end)
+        return 0;
+    return value;
+}
+
+qint64 intFromApi(const QJsonValue& value) {
+    if (value.isDouble()) {
+        // Whole numbers beyond 2^53 arrive exactly as integers; the double form would round them.
+        const qint64 whole = value.toInteger(std::numeric_limits<qint64>::min());
+        if (whole != std::numeric_limits<qint64>::min())
+            return whole;
+        return intFromApi(value.toDouble());
+    }
+    if (value.isString())
+        return intFromApi(value.toString());
+    return 0;
+}
+
+qint64 intFromApi(const QVariant& value) {
+    const int type = value.metaType().id();
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return value.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort: {
+        const qulonglong u = value.toULongLong();
+        return u > qulonglong(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                  : qint64(u);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return intFromApi(value.toDouble());
+    case QMetaType::QString:
+        return intFromApi(value.toString());
+    case QMetaType::QJsonValue:
+        return intFromApi(value.toJsonValue());
+    default:
+        return 0;
+    }
+}
