@@ -1,0 +1,66 @@
+#include "shared/widgets/app_button.h"
+
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_theme.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+AppButton::AppButton(const QString& text, Kind kind, QWidget* parent)
+    : QPushButton(text, parent), m_kind(kind) {
+    setFont(appFont(14, QFont::DemiBold));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    new TokenContextWatcher(this, [this] { update(); });
+}
+
+QSize AppButton::sizeHint() const {
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(text()) + 48, 44};
+}
+
+QSize AppButton::minimumSizeHint() const {
+    return {QFontMetrics(font()).horizontalAdvance(text()) + 24, 44};
+}
+
+void AppButton::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    update();
+    QPushButton::enterEvent(event);
+}
+
+void AppButton::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    update();
+    QPushButton::leaveEvent(event);
+}
+
+void AppButton::paintEvent(QPaintEvent*) {
+    const AppThemeColors theme = AppThemeColors::of(AppColorsCtx::isDark(this));
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(0.45);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(box, kButtonRadius, kButtonRadius);
+    QColor text;
+    if (m_kind == Kind::Filled) {
+        p.fillPath(path, theme.primary);
+        text = theme.onPrimary;
+    } else {
+        p.setPen(QPen(theme.outlinedBorder, 1));
+        p.drawPath(path);
+        text = theme.outlinedText;
+    }
+    if (m_hovered || isDown()) {
+        QColor overlay = text;
+        overlay.setAlphaF(isDown() ? 0.12f : 0.08f);
+        p.fillPath(path, overlay);
+    }
+    p.setPen(text);
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, text.isValid() ? this->text() : QString());
+}

@@ -1,0 +1,81 @@
+#include "shared/widgets/app_card.h"
+
+#include "design/tokens/app_colors.h"
+#include "design/tokens/theme_context.h"
+#include "shared/widgets/box_shadow_painter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+// The same room in every context, so a theme or width change never moves the content: the largest reach of
+// the card shadows, cut at the bottom where the desktop shadow's faint tail would cost too much space.
+const QMargins kShadowRoom(6, 2, 6, 8);
+
+} // namespace
+
+AppCard::AppCard(QWidget* child, std::optional<QMargins> inset, Variant variant, QWidget* parent)
+    : QWidget(parent), m_variant(variant),
+      m_inset(inset.value_or(QMargins(kDefaultInset, kDefaultInset, kDefaultInset, kDefaultInset))),
+      m_layout(new QVBoxLayout(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_layout->setSpacing(0);
+    applyMargins();
+    if (child)
+        m_layout->addWidget(child);
+    new TokenContextWatcher(this, [this] { update(); });
+}
+
+AppCard* AppCard::elevated(QWidget* child, std::optional<QMargins> inset) {
+    return new AppCard(child, inset, Variant::Elevated);
+}
+AppCard* AppCard::flat(QWidget* child, std::optional<QMargins> inset) {
+    return new AppCard(child, inset, Variant::Flat);
+}
+AppCard* AppCard::alert(QWidget* child, std::optional<QMargins> inset) {
+    return new AppCard(child, inset, Variant::Alert);
+}
+
+void AppCard::applyMargins() {
+    const QMargins m = m_inset + kShadowRoom + QMargins(1, 1, 1, 1);
+    m_layout->setContentsMargins(m);
+}
+
+QRect AppCard::boxRect() const {
+    return rect().marginsRemoved(kShadowRoom);
+}
+
+QColor AppCard::fillColor() const {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    return m_variant == Variant::Alert ? c.warningSurface() : c.surface();
+}
+
+QColor AppCard::borderColor() const {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    return m_variant == Variant::Alert ? c.warningBorder() : c.border();
+}
+
+void AppCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const AppShadowsOf shadows = AppShadowsCtx::shadows(this);
+    switch (m_variant) {
+    case Variant::Elevated:
+        paintBoxShadows(p, box, kRadius, shadows.cardShadow());
+        break;
+    case Variant::Alert:
+        paintBoxShadows(p, box, kRadius, shadows.smallShadow());
+        break;
+    case Variant::Flat:
+        break;
+    }
+    QPainterPath path;
+    path.addRoundedRect(box, kRadius, kRadius);
+    p.fillPath(path, fillColor());
+    p.setPen(QPen(borderColor(), 1));
+    p.drawPath(path);
+}

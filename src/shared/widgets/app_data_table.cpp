@@ -1,0 +1,287 @@
+#include "shared/widgets/app_data_table.h"
+
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "shared/widgets/app_empty_state.h"
+#include "shared/widgets/app_icons.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+int AppSortKey::compare(const AppSortKey& a, const AppSortKey& b) {
+    if (a.m_value.index() != b.m_value.index())
+        return a.m_value.index() < b.m_value.index() ? -1 : 1;
+    return std::visit(
+        [&b](const auto& left) -> int {
+            using V = std::decay_t<decltype(left)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                return 0;
+            } else if constexpr (std::is_same_v<V, QString>) {
+                // Character codes, as the service's texts compare; no locale collation.
+                return QString::compare(left, std::get<QString>(b.m_value), Qt::CaseSensitive);
+            } else {
+                const V& right = std::get<V>(b.m_value);
+                return left < right ? -1 : (right < left ? 1 : 0);
+            }
+        },
+        a.m_value);
+}
+
+QVariant AppDataTableModelBase::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    return cellAt(index.row(), index.column()).text;
+}
+
+QVariant AppDataTableModelBase::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return labelOf(section);
+}
+
+namespace {
+
+QFont headerFont() {
+    return appFont(11, QFont::Bold, 0.3);
+}
+QFont cellFont(bool bold) {
+    return appFont(13, bold ? QFont::DemiBold : QFont::Normal);
+}
+
+// The rectangle of a cell's content: fixed columns keep 8 on their left, flexible ones 8 on their right.
+QRect contentRect(const QRect& section, bool fixed) {
+    using B = AppDataTableBase;
+    return fixed ? section.adjusted(B::kCellPadding, 0, 0, 0) : section.adjusted(0, 0, -B::kCellPadding, 0);
+}
+
+class HeaderView final : public QHeaderView {
+public:
+    HeaderView(AppDataTableModelBase* model, AppDataTableBase* table)
+        : QHeaderView(Qt::Horizontal), m_model(model), m_table(table) {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setMouseTracking(true);
+        setFixedHeight(AppDataTableBase::kHeaderHeight);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int section) const override {
+        const AppColorsOf c = AppColorsCtx::col(m_table);
+        p->save();
+        const bool active = m_table->activeColumn() == section;
+        const bool fixed = m_model->fixedWidthOf(section).has_value();
+        const QRect area = contentRect(rect, fixed);
+        const QString label = m_model->labelOf(section).toUpper();
+        p->setFont(headerFont());
+        const QFontMetrics fm(p->font());
+        const bool arrow = active && m_model->isSortable(section);
+        const int arrowSize = 12;
+        const int room = area.width() - (arrow ? arrowSize + 4 : 0);
+        const QString shown = fm.elidedText(label, Qt::ElideRight, std::max(0, room));
+        const int textWidth = fm.horizontalAdvance(shown);
+        const bool numeric = m_model->isNumeric(section);
+        const int total = textWidth + (arrow ? arrowSize + 4 : 0);
+        const int x = numeric ? area.right() + 1 - total : area.left();
+        p->setPen(active ? c.textPrimary() : c.textSecondary());
+        p->drawText(QRect(x, area.top(), textWidth, area.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+        if (arrow) {
+            const QRect arrowRect(x + textWidth + 4, area.center().y() - arrowSize / 2 + 1, arrowSize,
+                                  arrowSize);
+            const QIcon icon = appIcon(m_table->ascending() ? AppGlyph::ArrowUp : AppGlyph::ArrowDown);
+            p->drawPixmap(arrowRect,
+                          tintedPixmap(icon, arrowSize, c.textPrimary(), p->device()->devicePixelRatioF()));
+        }
+        p->restore();
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QHeaderView::paintEvent(event);
+        QPainter p(viewport());
+        p.setPen(AppColorsCtx::col(m_table).border());
+        p.drawLine(0, height() - 1, viewport()->width(), height() - 1);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const int section = logicalIndexAt(event->position().toPoint());
+        viewport()->setCursor(section >= 0 && m_model->isSortable(section) ? Qt::PointingHandCursor
+                                                                           : Qt::ArrowCursor);
+        QHeaderView::mouseMoveEvent(event);
+    }
+
+private:
+    AppDataTableModelBase* m_model;
+    AppDataTableBase* m_table;
+};
+
+class CellDelegate final : public QStyledItemDelegate {
+public:
+    CellDelegate(AppDataTableModelBase* model, AppDataTableBase* table)
+        : QStyledItemDelegate(table), m_model(model), m_table(table) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const AppColorsOf c = AppColorsCtx::col(m_table);
+        const QRect r = option.rect;
+        if (m_table->hoveredRow() == index.row()) {
+            QColor tint = c.textPrimary();
+            tint.setAlphaF(0.08f);
+            p->fillRect(r, tint);
+        }
+        if (index.row() > 0) {
+            p->setPen(c.border());
+            p->drawLine(r.left(), r.top(), r.right(), r.top());
+        }
+        const AppDataCell cell = m_model->cellAt(index.row(), index.column());
+        const bool fixed = m_model->fixedWidthOf(index.column()).has_value();
+        const QRect area = contentRect(r, fixed);
+        const bool numeric = m_model->isNumeric(index.column());
+        if (cell.badge) {
+            const QSize size = AppStatusBadge::badgeSize(cell.text);
+            const int w = std::min(size.width(), area.width());
+            const int x = numeric ? area.right() + 1 - w : area.left();
+            AppStatusBadge::paintBadge(*p, QRect(x, area.center().y() - size.height() / 2, w, size.height()),
+                                       cell.text, *cell.badge, cell.badgeOutlined, c);
+            return;
+        }
+        QColor color =
+            cell.fixedColor.isValid() ? cell.fixedColor : (cell.color ? (c.*cell.color)() : c.textPrimary());
+        p->setPen(color);
+        p->setFont(cellFont(cell.bold));
+        const QFontMetrics fm(p->font());
+        const Qt::Alignment align = (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        p->drawText(area, align, fm.elidedText(cell.text, Qt::ElideRight, area.width()));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {0, AppDataTableBase::kRowHeight};
+    }
+
+private:
+    AppDataTableModelBase* m_model;
+    AppDataTableBase* m_table;
+};
+
+} // namespace
+
+AppDataTableBase::AppDataTableBase(QIcon emptyIcon, QString emptyMessage, std::optional<int> initialColumn,
+                                   bool initialAscending, QWidget* parent)
+    : QWidget(parent), m_active(initialColumn), m_ascending(initialAscending), m_view(new QTableView(this)),
+      m_empty(new AppEmptyState(std::move(emptyIcon), std::move(emptyMessage), {}, this)),
+      m_stack(new QStackedLayout(this)) {
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_view);
+    m_stack->addWidget(m_empty);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setShowGrid(false);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_view->viewport()->setMouseTracking(true);
+    m_view->viewport()->installEventFilter(this);
+    m_view->setAttribute(Qt::WA_TranslucentBackground);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    new TokenContextWatcher(this, [this] {
+        m_view->viewport()->update();
+        m_view->horizontalHeader()->viewport()->update();
+    });
+}
+
+void AppDataTableBase::attachModel(AppDataTableModelBase* model) {
+    m_model = model;
+    model->setParent(this);
+    m_view->setModel(model);
+    auto* header = new HeaderView(model, this);
+    m_view->setHorizontalHeader(header);
+    m_view->setItemDelegate(new CellDelegate(model, this));
+    connect(header, &QHeaderView::sectionClicked, this, &AppDataTableBase::tapHeader);
+    applyColumnWidths();
+}
+
+void AppDataTableBase::applyColumnWidths() {
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setMinimumSectionSize(0);
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        if (const auto width = m_model->fixedWidthOf(i)) {
+            header->setSectionResizeMode(i, QHeaderView::Fixed);
+            header->resizeSection(i, *width + kCellPadding);
+        } else {
+            header->setSectionResizeMode(i, QHeaderView::Stretch);
+        }
+    }
+}
+
+void AppDataTableBase::tapHeader(int column) {
+    if (!m_model || column < 0 || column >= m_model->columnCount() || !m_model->isSortable(column))
+        return;
+    if (m_active == column) {
+        m_ascending = !m_ascending;
+    } else {
+        m_active = column;
+        m_ascending = true;
+    }
+    resort();
+    m_view->horizontalHeader()->viewport()->update();
+    Q_EMIT sortChanged(m_active, m_ascending);
+}
+
+void AppDataTableBase::afterRowsChanged(bool empty) {
+    m_hovered.reset();
+    m_stack->setCurrentWidget(empty ? static_cast<QWidget*>(m_empty) : m_view);
+    // The table is as tall as all its rows: the screen around it scrolls.
+    const int height =
+        empty ? m_empty->sizeHint().height() : kHeaderHeight + displayedRowCount() * kRowHeight + 1;
+    setFixedHeight(height);
+    if (m_model && m_model->columnCount() > 0 && m_view->horizontalHeader()->count() > 0)
+        applyColumnWidths();
+}
+
+bool AppDataTableBase::isShowingEmptyState() const {
+    return m_stack->currentWidget() == m_empty;
+}
+
+int AppDataTableBase::displayedRowCount() const {
+    return m_model ? m_model->rowCount() : 0;
+}
+
+QStringList AppDataTableBase::displayedTexts(int row) const {
+    QStringList texts;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        texts << m_model->cellAt(row, c).text;
+    return texts;
+}
+
+void AppDataTableBase::setHovered(std::optional<int> row) {
+    if (row == m_hovered)
+        return;
+    const auto old = m_hovered;
+    m_hovered = row;
+    const int width = m_view->viewport()->width();
+    for (auto r : {old, row}) {
+        if (r)
+            m_view->viewport()->update(QRect(0, m_view->rowViewportPosition(*r), width, kRowHeight));
+    }
+}
+
+bool AppDataTableBase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            const int row = m_view->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+            setHovered(row >= 0 ? std::optional<int>(row) : std::nullopt);
+        } else if (event->type() == QEvent::Leave) {
+            setHovered(std::nullopt);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

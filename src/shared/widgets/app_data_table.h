@@ -1,0 +1,229 @@
+#pragma once
+
+#include "design/tokens/app_colors.h"
+#include "shared/widgets/app_status_badge.h"
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QDateTime>
+#include <QIcon>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class QHeaderView;
+class QStackedLayout;
+class QTableView;
+class AppEmptyState;
+
+// What a table cell shows: a text in a token colour (textPrimary unless given), or a status badge.
+struct AppDataCell {
+    QString text;
+    AppColorToken color = nullptr;
+    QColor fixedColor; // wins over `color` when valid
+    bool bold = false;
+    std::optional<AppBadgeVariant> badge;
+    bool badgeOutlined = false;
+
+    AppDataCell() = default;
+    AppDataCell(QString t) : text(std::move(t)) {} // NOLINT: a plain text is the common cell
+    AppDataCell(const char* t) : text(QString::fromUtf8(t)) {}
+    AppDataCell(QString t, AppColorToken tone, bool isBold = false)
+        : text(std::move(t)), color(tone), bold(isBold) {}
+    static AppDataCell badgeCell(QString label, AppBadgeVariant variant, bool outlined = false) {
+        AppDataCell cell(std::move(label));
+        cell.badge = variant;
+        cell.badgeOutlined = outlined;
+        return cell;
+    }
+};
+
+// A value rows are sorted by, in its own natural order: numbers by value, texts by character codes,
+// dates by time. An absent key sorts first.
+class AppSortKey {
+public:
+    AppSortKey() = default;
+    AppSortKey(int v) : m_value(double(v)) {}
+    AppSortKey(qint64 v) : m_value(double(v)) {}
+    AppSortKey(double v) : m_value(v) {}
+    AppSortKey(QString v) : m_value(std::move(v)) {}
+    AppSortKey(const char* v) : m_value(QString::fromUtf8(v)) {}
+    AppSortKey(QDate v) : m_value(v) {}
+    AppSortKey(QDateTime v) : m_value(std::move(v)) {}
+    template <typename T> AppSortKey(std::optional<T> v) {
+        if (v)
+            *this = AppSortKey(*v);
+    }
+
+    // Negative, zero or positive.
+    static int compare(const AppSortKey& a, const AppSortKey& b);
+
+private:
+    std::variant<std::monostate, double, QString, QDate, QDateTime> m_value;
+};
+
+template <typename T> struct AppDataColumn {
+    QString label;
+    std::function<AppDataCell(const T&)> cell;
+    int flex = 1;
+    std::optional<int> width; // fixed width; none: the column shares the free width
+    Qt::Alignment alignment = Qt::AlignLeft;
+    std::function<AppSortKey(const T&)> sortKey; // none: the column cannot be sorted
+    bool numeric = false;                        // right-aligned, title and cells
+};
+
+// The model/view part shared by every row type.
+class AppDataTableModelBase : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    virtual AppDataCell cellAt(int row, int column) const = 0;
+    virtual QString labelOf(int column) const = 0;
+    virtual bool isNumeric(int column) const = 0;
+    virtual bool isSortable(int column) const = 0;
+    virtual std::optional<int> fixedWidthOf(int column) const = 0;
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+};
+
+// The sortable table of the desktop screens: a header of column titles, a rule, then one row per record;
+// the whole height of its rows (the screen around it scrolls). A click on a sortable title sorts by it, a
+// second click reverses; another column starts ascending. The screen's list is never reordered: the table
+// keeps its own display order.
+class AppDataTableBase : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 44;
+    static constexpr int kHeaderHeight = 36;
+    static constexpr int kCellPadding = 8;
+
+    std::optional<int> activeColumn() const { return m_active; }
+    bool ascending() const { return m_ascending; }
+    // The header tap: ignored without a sort key; the active column flips; another becomes active, ascending.
+    void tapHeader(int column);
+
+    QTableView* view() const { return m_view; }
+    AppEmptyState* emptyState() const { return m_empty; }
+    bool isShowingEmptyState() const;
+    int displayedRowCount() const;
+    std::optional<int> hoveredRow() const { return m_hovered; }
+    // Display texts of a row as the cells show them.
+    QStringList displayedTexts(int row) const;
+
+Q_SIGNALS:
+    void sortChanged(std::optional<int> column, bool ascending);
+
+protected:
+    AppDataTableBase(QIcon emptyIcon, QString emptyMessage, std::optional<int> initialColumn,
+                     bool initialAscending, QWidget* parent);
+    // Called once by the typed table when its rows and columns exist (the view asks the model at once).
+    void attachModel(AppDataTableModelBase* model);
+    // Recomputes the display order and refreshes the view.
+    virtual void resort() = 0;
+    void afterRowsChanged(bool empty);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    std::optional<int> m_active;
+    bool m_ascending;
+
+private:
+    void setHovered(std::optional<int> row);
+    void applyColumnWidths();
+
+    AppDataTableModelBase* m_model = nullptr;
+    QTableView* m_view;
+    AppEmptyState* m_empty;
+    QStackedLayout* m_stack;
+    std::optional<int> m_hovered;
+};
+
+template <typename T> class AppDataTable final : public AppDataTableBase {
+public:
+    AppDataTable(QList<AppDataColumn<T>> columns, QList<T> rows, QIcon emptyIcon, QString emptyMessage,
+                 std::optional<int> initialSortColumn = std::nullopt, bool initialAscending = true,
+                 QWidget* parent = nullptr)
+        : AppDataTableBase(std::move(emptyIcon), std::move(emptyMessage), initialSortColumn, initialAscending,
+                           parent),
+          m_columns(std::move(columns)), m_rows(std::move(rows)), m_model(new Model(this)) {
+        attachModel(m_model);
+        resort();
+    }
+
+    // New rows from the screen: sorted again with the current column and direction. The same list back
+    // (shared data) is not sorted again.
+    void setRows(QList<T> rows) {
+        if (rows.isSharedWith(m_rows) && rows.size() == m_rows.size())
+            return;
+        m_rows = std::move(rows);
+        resort();
+    }
+
+    const QList<T>& rows() const { return m_rows; }
+    const QList<AppDataColumn<T>>& columns() const { return m_columns; }
+    const T& displayedRow(int i) const { return m_rows.at(m_order.at(size_t(i))); }
+    QList<T> displayedRows() const {
+        QList<T> out;
+        out.reserve(m_rows.size());
+        for (int i : m_order)
+            out.append(m_rows.at(i));
+        return out;
+    }
+
+protected:
+    void resort() override {
+        m_model->beginReset();
+        m_order.resize(size_t(m_rows.size()));
+        std::iota(m_order.begin(), m_order.end(), 0);
+        if (m_active && *m_active >= 0 && *m_active < m_columns.size() && m_columns.at(*m_active).sortKey) {
+            // Keys are read once per row, not per comparison: same order, far fewer calls on 10,000 rows.
+            const auto& key = m_columns.at(*m_active).sortKey;
+            std::vector<AppSortKey> keys;
+            keys.reserve(m_order.size());
+            for (const T& row : m_rows)
+                keys.push_back(key(row));
+            const bool asc = m_ascending;
+            std::sort(m_order.begin(), m_order.end(), [&keys, asc](int a, int b) {
+                const int c = AppSortKey::compare(keys[size_t(a)], keys[size_t(b)]);
+                return asc ? c < 0 : c > 0;
+            });
+        }
+        m_model->endReset();
+        afterRowsChanged(m_rows.isEmpty());
+    }
+
+private:
+    class Model final : public AppDataTableModelBase {
+    public:
+        explicit Model(AppDataTable* table) : AppDataTableModelBase(nullptr), m_table(table) {}
+        int rowCount(const QModelIndex& parent = {}) const override {
+            return parent.isValid() ? 0 : int(m_table->m_order.size());
+        }
+        int columnCount(const QModelIndex& parent = {}) const override {
+            return parent.isValid() ? 0 : int(m_table->m_columns.size());
+        }
+        AppDataCell cellAt(int row, int column) const override {
+            const auto& builder = m_table->m_columns.at(column).cell;
+            return builder ? builder(m_table->displayedRow(row)) : AppDataCell();
+        }
+        QString labelOf(int column) const override { return m_table->m_columns.at(column).label; }
+        bool isNumeric(int column) const override { return m_table->m_columns.at(column).numeric; }
+        bool isSortable(int column) const override { return bool(m_table->m_columns.at(column).sortKey); }
+        std::optional<int> fixedWidthOf(int column) const override {
+            return m_table->m_columns.at(column).width;
+        }
+        void beginReset() { beginResetModel(); }
+        void endReset() { endResetModel(); }
+
+    private:
+        AppDataTable* m_table;
+    };
+
+    QList<AppDataColumn<T>> m_columns;
+    QList<T> m_rows;
+    std::vector<int> m_order;
+    Model* m_model;
+};

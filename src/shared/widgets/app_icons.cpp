@@ -1,0 +1,138 @@
+#include "shared/widgets/app_icons.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+class GlyphEngine final : public QIconEngine {
+public:
+    explicit GlyphEngine(AppGlyph glyph) : m_glyph(glyph) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        const qreal s = std::min(rect.width(), rect.height()) / 24.0;
+        painter->scale(s, s);
+        QPen pen(Qt::black, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        QPainterPath path;
+        switch (m_glyph) {
+        case AppGlyph::Back:
+            path.moveTo(20, 12);
+            path.lineTo(4, 12);
+            path.moveTo(11, 5);
+            path.lineTo(4, 12);
+            path.lineTo(11, 19);
+            break;
+        case AppGlyph::ArrowUp:
+            path.moveTo(12, 20);
+            path.lineTo(12, 4);
+            path.moveTo(5, 11);
+            path.lineTo(12, 4);
+            path.lineTo(19, 11);
+            break;
+        case AppGlyph::ArrowDown:
+            path.moveTo(12, 4);
+            path.lineTo(12, 20);
+            path.moveTo(5, 13);
+            path.lineTo(12, 20);
+            path.lineTo(19, 13);
+            break;
+        case AppGlyph::Inbox:
+            path.addRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
+            path.moveTo(3, 13);
+            path.lineTo(8, 13);
+            path.lineTo(9.5, 16);
+            path.lineTo(14.5, 16);
+            path.lineTo(16, 13);
+            path.lineTo(21, 13);
+            break;
+        case AppGlyph::Document:
+            path.moveTo(14, 3);
+            path.lineTo(6, 3);
+            path.lineTo(6, 21);
+            path.lineTo(18, 21);
+            path.lineTo(18, 7);
+            path.closeSubpath();
+            path.moveTo(14, 3);
+            path.lineTo(14, 7);
+            path.lineTo(18, 7);
+            path.moveTo(9, 12);
+            path.lineTo(15, 12);
+            path.moveTo(9, 16);
+            path.lineTo(15, 16);
+            break;
+        case AppGlyph::Download:
+            path.moveTo(12, 3);
+            path.lineTo(12, 15);
+            path.moveTo(7, 10);
+            path.lineTo(12, 15);
+            path.lineTo(17, 10);
+            path.moveTo(4, 20);
+            path.lineTo(20, 20);
+            break;
+        case AppGlyph::Info:
+            path.addEllipse(QPointF(12, 12), 9, 9);
+            path.moveTo(12, 11);
+            path.lineTo(12, 16.5);
+            path.moveTo(12, 7.5);
+            path.lineTo(12, 7.6);
+            break;
+        case AppGlyph::Search:
+            path.addEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+            path.moveTo(15.5, 15.5);
+            path.lineTo(20, 20);
+            break;
+        case AppGlyph::Check:
+            path.moveTo(5, 12.5);
+            path.lineTo(10, 17.5);
+            path.lineTo(19, 7);
+            break;
+        case AppGlyph::Close:
+            path.moveTo(6, 6);
+            path.lineTo(18, 18);
+            path.moveTo(18, 6);
+            path.lineTo(6, 18);
+            break;
+        }
+        painter->drawPath(path);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        paint(&p, QRect(QPoint(), size), mode, state);
+        return pm;
+    }
+
+    QIconEngine* clone() const override { return new GlyphEngine(m_glyph); }
+
+private:
+    AppGlyph m_glyph;
+};
+
+} // namespace
+
+QIcon appIcon(AppGlyph glyph) {
+    return QIcon(new GlyphEngine(glyph));
+}
+
+QPixmap tintedPixmap(const QIcon& icon, int logicalSize, const QColor& color, qreal dpr) {
+    const int px = qRound(logicalSize * dpr);
+    QPixmap pm(px, px);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        icon.paint(&p, QRect(0, 0, px, px));
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(pm.rect(), color);
+    }
+    pm.setDevicePixelRatio(dpr);
+    return pm;
+}

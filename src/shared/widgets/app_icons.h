@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+// The few glyphs the kit draws itself, as outline icons that scale to any size. Screens may pass any
+// QIcon to the kit's pieces; monochrome icons are tinted with the piece's token colour.
+enum class AppGlyph { Back, ArrowUp, ArrowDown, Inbox, Document, Download, Info, Search, Check, Close };
+
+QIcon appIcon(AppGlyph glyph);
+
+// The icon's shape filled with one colour, at a logical size and device pixel ratio.
+QPixmap tintedPixmap(const QIcon& icon, int logicalSize, const QColor& color, qreal dpr);

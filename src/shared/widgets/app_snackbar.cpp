@@ -1,0 +1,116 @@
+#include "shared/widgets/app_snackbar.h"
+
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_theme.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "shared/widgets/box_shadow_painter.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+namespace {
+constexpr int kMargin = 16;
+constexpr int kMaxWidth = 560;
+constexpr int kRadius = 8;
+QPointer<AppSnackbarHost> g_root;
+} // namespace
+
+AppSnackbarHost::AppSnackbarHost(QWidget* window)
+    : QWidget(window), m_text(new QLabel(this)), m_timer(new QTimer(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    m_text->setFont(appFont(14));
+    m_text->setWordWrap(true);
+    m_text->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_text);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &AppSnackbarHost::clear);
+    window->installEventFilter(this);
+    hide();
+}
+
+AppSnackbarHost::~AppSnackbarHost() = default;
+
+void AppSnackbarHost::setRoot(AppSnackbarHost* host) {
+    g_root = host;
+}
+
+AppSnackbarHost* AppSnackbarHost::root() {
+    return g_root;
+}
+
+AppSnackbarHost* AppSnackbarHost::of(const QWidget* context) {
+    if (context) {
+        QWidget* window = context->window();
+        if (auto* own = window->findChild<AppSnackbarHost*>(QString(), Qt::FindDirectChildrenOnly))
+            return own;
+    }
+    return g_root;
+}
+
+QString AppSnackbarHost::currentMessage() const {
+    return isVisible() ? m_text->text() : QString();
+}
+
+void AppSnackbarHost::showMessage(const QString& message, SnackbarOptions options) {
+    clear();
+    m_options = options;
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const AppThemeColors theme = AppThemeColors::of(c.isDark());
+    if (options.isError)
+        m_background = c.danger();
+    else if (options.isSuccess)
+        m_background = c.successText();
+    else
+        m_background = theme.snackbarBackground;
+    setTextColor(m_text, theme.snackbarText);
+    m_text->setText(message);
+    ++m_shown;
+    place();
+    show();
+    raise();
+    m_timer->start(options.duration);
+}
+
+void AppSnackbarHost::clear() {
+    m_timer->stop();
+    hide();
+}
+
+void AppSnackbarHost::place() {
+    QWidget* window = parentWidget();
+    if (!window)
+        return;
+    const int width = std::min(kMaxWidth, window->width() - 2 * kMargin);
+    const int height =
+        layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : sizeHint().height();
+    setGeometry((window->width() - width) / 2, window->height() - kMargin - height, width, height);
+}
+
+bool AppSnackbarHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppSnackbarHost::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    p.fillPath(path, m_background);
+}
+
+void AppSnackbar::show(const QWidget* context, const QString& message, SnackbarOptions options) {
+    if (AppSnackbarHost* host = AppSnackbarHost::of(context))
+        host->showMessage(message, options);
+    else
+        qWarning("[Snackbar] no message host for: %s", qPrintable(message));
+}

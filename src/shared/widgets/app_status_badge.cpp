@@ -1,0 +1,79 @@
+#include "shared/widgets/app_status_badge.h"
+
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int kPadX = 10;
+constexpr int kPadY = 4;
+} // namespace
+
+AppStatusBadge::AppStatusBadge(QString label, AppBadgeVariant variant, bool outlined, QWidget* parent)
+    : QWidget(parent), m_label(std::move(label)), m_variant(variant), m_outlined(outlined) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TranslucentBackground);
+    new TokenContextWatcher(this, [this] { update(); });
+}
+
+AppStatusBadge::Colors AppStatusBadge::colorsFor(AppBadgeVariant variant, const AppColorsOf& c) {
+    switch (variant) {
+    case AppBadgeVariant::Success:
+        return {c.successSoft(), c.successBorder(), c.successText()};
+    case AppBadgeVariant::Warning:
+        return {c.warningSoft(), c.warningBorder(), c.warningText()};
+    case AppBadgeVariant::Error:
+        return {c.dangerSoft(), c.dangerBorder(), c.danger()};
+    case AppBadgeVariant::Info:
+        return {c.primarySoft(), c.primaryBorder(), c.primary()};
+    case AppBadgeVariant::Neutral:
+        break;
+    }
+    return {c.surfaceMuted(), c.border(), c.textSecondary()};
+}
+
+AppStatusBadge::Colors AppStatusBadge::colors() const {
+    return colorsFor(m_variant, AppColorsCtx::col(this));
+}
+
+QFont AppStatusBadge::badgeFont() {
+    return appFont(12, QFont::DemiBold);
+}
+
+QSize AppStatusBadge::badgeSize(const QString& label) {
+    const QFontMetrics fm(badgeFont());
+    return {fm.horizontalAdvance(label) + 2 * kPadX, fm.height() + 2 * kPadY};
+}
+
+void AppStatusBadge::paintBadge(QPainter& p, const QRectF& rect, const QString& label,
+                                AppBadgeVariant variant, bool outlined, const AppColorsOf& tokens) {
+    const Colors colors = colorsFor(variant, tokens);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = box.height() / 2; // a 999 radius is a full pill
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    p.fillPath(path, colors.fill);
+    if (outlined) {
+        p.setPen(QPen(colors.border, 1));
+        p.drawPath(path);
+    }
+    p.setFont(badgeFont());
+    p.setPen(colors.text);
+    p.drawText(rect, Qt::AlignCenter, label);
+    p.restore();
+}
+
+QSize AppStatusBadge::sizeHint() const {
+    return badgeSize(m_label);
+}
+
+void AppStatusBadge::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintBadge(p, rect(), m_label, m_variant, m_outlined, AppColorsCtx::col(this));
+}

@@ -1,0 +1,175 @@
+#include "shared/widgets/app_text_field.h"
+
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+Qt::InputMethodHints capitalizationHints(TextCapitalization capitalization) {
+    switch (capitalization) {
+    case TextCapitalization::None:
+        return Qt::ImhNoAutoUppercase;
+    case TextCapitalization::Characters:
+        return Qt::ImhPreferUppercase;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+AppTextField::AppTextField(QString label, AppTextFieldOptions options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options)), m_label(new QLabel(label, this)),
+      m_frame(new QWidget(this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_label->setFont(appFont(12, QFont::Medium));
+    column->addWidget(m_label);
+
+    m_frame->setObjectName(QStringLiteral("appTextFieldFrame"));
+    auto* row = new QHBoxLayout(m_frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    if (!m_options.prefixIcon.isNull()) {
+        m_prefix = new QLabel(m_frame);
+        row->addWidget(m_prefix);
+    }
+
+    const Qt::InputMethodHints hints =
+        inputMethodHintsFor(m_options.keyboardType) | capitalizationHints(m_options.capitalization);
+    const QLocale ptBr(QLocale::Portuguese, QLocale::Brazil);
+    QWidget* editor = nullptr;
+    if (m_options.maxLines > 1) {
+        m_multi = new QPlainTextEdit(m_frame);
+        m_multi->setTabChangesFocus(true);
+        const int lineHeight = QFontMetrics(appFont(14)).lineSpacing();
+        m_multi->setFixedHeight(lineHeight * m_options.maxLines + 16);
+        connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
+            QString text = m_multi->toPlainText();
+            if (m_options.maxLength && text.size() > *m_options.maxLength) {
+                text.truncate(*m_options.maxLength);
+                m_multi->setPlainText(text);
+                m_multi->moveCursor(QTextCursor::End);
+                return;
+            }
+            updateCounter();
+            if (m_options.onChanged)
+                m_options.onChanged(text);
+            Q_EMIT textChanged(text);
+        });
+        editor = m_multi;
+    } else {
+        m_line = new QLineEdit(m_frame);
+        m_line->setAlignment(m_options.textAlign | Qt::AlignVCenter);
+        if (m_options.maxLength)
+            m_line->setMaxLength(*m_options.maxLength);
+        if (!m_options.formatters.empty())
+            InputFormatterValidator::install(m_line, m_options.formatters);
+        connect(m_line, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (m_options.onChanged)
+                m_options.onChanged(text);
+        });
+        connect(m_line, &QLineEdit::textChanged, this, [this](const QString& text) {
+            updateCounter();
+            Q_EMIT textChanged(text);
+        });
+        editor = m_line;
+    }
+    editor->setFont(appFont(14));
+    editor->setInputMethodHints(hints);
+    editor->setLocale(ptBr);
+    editor->setEnabled(m_options.enabled);
+    row->addWidget(editor, 1);
+    if (m_options.suffixButton) {
+        m_options.suffixButton->setParent(m_frame);
+        row->addWidget(m_options.suffixButton);
+    }
+    column->addWidget(m_frame);
+
+    const bool showCounter =
+        m_options.counterText ? !m_options.counterText->isEmpty() : m_options.maxLength.has_value();
+    if (showCounter) {
+        m_counter = new QLabel(this);
+        m_counter->setFont(appFont(12));
+        m_counter->setAlignment(Qt::AlignRight);
+        column->addWidget(m_counter);
+    }
+    updateCounter();
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+QWidget* AppTextField::editor() const {
+    return m_line ? static_cast<QWidget*>(m_line) : m_multi;
+}
+
+QString AppTextField::text() const {
+    return m_line ? m_line->text() : m_multi->toPlainText();
+}
+
+void AppTextField::setText(const QString& text) {
+    if (m_line)
+        m_line->setText(text);
+    else
+        m_multi->setPlainText(text);
+}
+
+QString AppTextField::label() const {
+    return m_label->text();
+}
+
+Qt::InputMethodHints AppTextField::inputHints() const {
+    return editor()->inputMethodHints();
+}
+
+QString AppTextField::counter() const {
+    return m_counter ? m_counter->text() : QString();
+}
+
+void AppTextField::updateCounter() {
+    if (!m_counter)
+        return;
+    if (m_options.counterText)
+        m_counter->setText(*m_options.counterText);
+    else
+        m_counter->setText(QStringLiteral("%1/%2").arg(text().size()).arg(*m_options.maxLength));
+}
+
+void AppTextField::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_options.autofocus && !m_focusedOnce) {
+        m_focusedOnce = true;
+        // After the show completes, so the focus lands in the window that is now visible.
+        QTimer::singleShot(0, editor(), [e = editor()] { e->setFocus(Qt::OtherFocusReason); });
+    }
+}
+
+void AppTextField::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    setTextColor(m_label, c.textSecondary());
+    if (m_counter)
+        setTextColor(m_counter, c.textMuted());
+    if (m_prefix)
+        m_prefix->setPixmap(tintedPixmap(m_options.prefixIcon, 20, c.textSecondary(), devicePixelRatioF()));
+    const QString editorClass = m_line ? QStringLiteral("QLineEdit") : QStringLiteral("QPlainTextEdit");
+    m_frame->setStyleSheet(
+        QStringLiteral("%1 { background: transparent; border: none; border-bottom: 1px solid %2;"
+                       " color: %3; padding: 6px 0px; selection-background-color: %4; }"
+                       "%1:focus { border-bottom: 2px solid %4; }"
+                       "%1:disabled { color: %5; }")
+            .arg(editorClass, c.textSecondary().name(QColor::HexArgb), c.textPrimary().name(QColor::HexArgb),
+                 c.primary().name(QColor::HexArgb), c.textMuted().name(QColor::HexArgb)));
+}

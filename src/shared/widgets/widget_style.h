@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QColor>
+
+class QWidget;
+
+// Sets the colour a label or editor draws its text with (no style sheet: those re-polish on every change).
+void setTextColor(QWidget* widget, const QColor& color);
+// Fills a widget's background with one colour.
+void setBackgroundColor(QWidget* widget, const QColor& color);

@@ -1,0 +1,202 @@
+#include "design/tokens/app_typography.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_empty_state.h"
+#include "shared/widgets/app_icons.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+struct Conta {
+    QString descricao;
+    double valor;
+    QDate vencimento;
+    QString status;
+};
+
+QList<AppDataColumn<Conta>> columns() {
+    return {
+        {.label = QStringLiteral("Descrição"),
+         .cell = [](const Conta& c) { return AppDataCell(c.descricao); },
+         .sortKey = [](const Conta& c) { return AppSortKey(c.descricao); }},
+        {.label = QStringLiteral("Valor"),
+         .cell = [](const Conta& c) { return AppDataCell(fmtBrlPrefixed(c.valor)); },
+         .width = 120,
+         .sortKey = [](const Conta& c) { return AppSortKey(c.valor); },
+         .numeric = true},
+        {.label = QStringLiteral("Vencimento"),
+         .cell = [](const Conta& c) { return AppDataCell(fmtDate(c.vencimento)); },
+         .sortKey = [](const Conta& c) { return AppSortKey(c.vencimento); }},
+        {.label = QStringLiteral("Status"),
+         .cell = [](const Conta& c) { return AppDataCell::badgeCell(c.status, AppBadgeVariant::Neutral); }},
+    };
+}
+
+QList<Conta> contas() {
+    return {
+        {QStringLiteral("Gelo"), 300.0, QDate(2025, 3, 10), QStringLiteral("aberta")},
+        {QStringLiteral("Diesel"), 1500.5, QDate(2025, 1, 5), QStringLiteral("paga")},
+        {QStringLiteral("Rancho"), -20.0, QDate(2025, 2, 1), QStringLiteral("vencida")},
+        {QStringLiteral("anzol"), 75.0, QDate(2024, 12, 31), QStringLiteral("aberta")},
+    };
+}
+
+QStringList column0(const AppDataTable<Conta>& table) {
+    QStringList out;
+    for (const Conta& c : table.displayedRows())
+        out << c.descricao;
+    return out;
+}
+
+} // namespace
+
+class TstDataTable : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(registerInterFonts()); }
+    void sortsByEachKeyType_data();
+    void sortsByEachKeyType();
+    void directionCycle();
+    void columnWithoutKeyChangesNothing();
+    void initialDescendingShowsDownArrowState();
+    void initialColumnWithoutKeyKeepsScreenOrder();
+    void newRowsAreSortedWithTheCurrentChoice();
+    void emptyRowsShowTheEmptyStateAlone();
+    void screenListIsNeverReordered();
+    void headerClickSortsAndColumnsKeepTheirWidths();
+    void sortKeysCompareInTheirNaturalOrder();
+};
+
+void TstDataTable::sortsByEachKeyType_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("ascending");
+    // Texts by character codes: upper case before lower case.
+    QTest::newRow("text") << 0 << QStringList{"Diesel", "Gelo", "Rancho", "anzol"};
+    QTest::newRow("number") << 1 << QStringList{"Rancho", "anzol", "Gelo", "Diesel"};
+    QTest::newRow("date") << 2 << QStringList{"anzol", "Diesel", "Rancho", "Gelo"};
+}
+
+void TstDataTable::sortsByEachKeyType() {
+    QFETCH(int, column);
+    QFETCH(QStringList, ascending);
+    AppDataTable<Conta> table(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), column,
+                              true);
+    QCOMPARE(column0(table), ascending);
+    table.tapHeader(column);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    QCOMPARE(column0(table), descending);
+}
+
+void TstDataTable::directionCycle() {
+    AppDataTable<Conta> table(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 0, true);
+    table.tapHeader(0);
+    QVERIFY(!table.ascending());
+    table.tapHeader(0);
+    QVERIFY(table.ascending()); // two clicks: back to the first direction
+    table.tapHeader(0);
+    QVERIFY(!table.ascending());
+    // Another column starts ascending although the previous one was descending.
+    table.tapHeader(1);
+    QCOMPARE(table.activeColumn(), std::optional<int>(1));
+    QVERIFY(table.ascending());
+    QCOMPARE(column0(table), (QStringList{"Rancho", "anzol", "Gelo", "Diesel"}));
+}
+
+void TstDataTable::columnWithoutKeyChangesNothing() {
+    AppDataTable<Conta> table(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 1,
+                              false);
+    QSignalSpy spy(&table, &AppDataTableBase::sortChanged);
+    const QStringList before = column0(table);
+    table.tapHeader(3);
+    QCOMPARE(table.activeColumn(), std::optional<int>(1));
+    QVERIFY(!table.ascending());
+    QCOMPARE(column0(table), before);
+    QCOMPARE(spy.count(), 0);
+}
+
+void TstDataTable::initialDescendingShowsDownArrowState() {
+    AppDataTable<Conta> table(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 0,
+                              false);
+    QCOMPARE(column0(table), (QStringList{"anzol", "Rancho", "Gelo", "Diesel"}));
+    QCOMPARE(table.activeColumn(), std::optional<int>(0));
+    QVERIFY(!table.ascending());
+}
+
+void TstDataTable::initialColumnWithoutKeyKeepsScreenOrder() {
+    AppDataTable<Conta> table(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 3, true);
+    QCOMPARE(table.activeColumn(), std::optional<int>(3)); // highlighted all the same
+    QCOMPARE(column0(table), (QStringList{"Gelo", "Diesel", "Rancho", "anzol"}));
+    AppDataTable<Conta> unsorted(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
+    QCOMPARE(column0(unsorted), (QStringList{"Gelo", "Diesel", "Rancho", "anzol"}));
+}
+
+void TstDataTable::newRowsAreSortedWithTheCurrentChoice() {
+    AppDataTable<Conta> table(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 0, true);
+    table.tapHeader(1);
+    table.tapHeader(1); // valor, descending
+    QList<Conta> fresh = contas();
+    fresh.append({QStringLiteral("Isca"), 5000.0, QDate(2025, 4, 1), QStringLiteral("aberta")});
+    table.setRows(fresh);
+    QCOMPARE(table.activeColumn(), std::optional<int>(1));
+    QVERIFY(!table.ascending());
+    QCOMPARE(column0(table), (QStringList{"Isca", "Diesel", "Gelo", "anzol", "Rancho"}));
+    QCOMPARE(table.displayedRowCount(), 5);
+    QCOMPARE(table.displayedTexts(0), (QStringList{"Isca", "R$ 5.000,00", "01/04/2025", "aberta"}));
+}
+
+void TstDataTable::emptyRowsShowTheEmptyStateAlone() {
+    AppDataTable<Conta> table(columns(), {}, appIcon(AppGlyph::Inbox),
+                              QStringLiteral("Nenhuma conta a pagar"), 0, false);
+    QVERIFY(table.isShowingEmptyState());
+    QCOMPARE(table.emptyState()->message(), QStringLiteral("Nenhuma conta a pagar"));
+    table.setRows(contas());
+    QVERIFY(!table.isShowingEmptyState());
+    QCOMPARE(column0(table), (QStringList{"anzol", "Rancho", "Gelo", "Diesel"}));
+    QCOMPARE(table.height(), AppDataTableBase::kHeaderHeight + 4 * AppDataTableBase::kRowHeight + 1);
+}
+
+void TstDataTable::screenListIsNeverReordered() {
+    const QList<Conta> screenRows = contas();
+    AppDataTable<Conta> table(columns(), screenRows, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 1,
+                              true);
+    table.tapHeader(0);
+    table.tapHeader(2);
+    QCOMPARE(screenRows.at(0).descricao, QStringLiteral("Gelo"));
+    QCOMPARE(table.rows().at(0).descricao, QStringLiteral("Gelo"));
+    QCOMPARE(table.rows().at(3).descricao, QStringLiteral("anzol"));
+}
+
+void TstDataTable::headerClickSortsAndColumnsKeepTheirWidths() {
+    AppDataTable<Conta> table(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 0, true);
+    table.resize(800, table.height());
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QHeaderView* header = table.view()->horizontalHeader();
+    // A fixed column is its width plus 8 of room on its left; the flexible ones share the rest equally.
+    QCOMPARE(header->sectionSize(1), 120 + AppDataTableBase::kCellPadding);
+    QVERIFY(qAbs(header->sectionSize(0) - header->sectionSize(2)) <= 1);
+    const QPoint valorTitle(header->sectionViewportPosition(1) + 20, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, valorTitle);
+    QCOMPARE(table.activeColumn(), std::optional<int>(1));
+    QCOMPARE(column0(table).first(), QStringLiteral("Rancho"));
+    // Hover tints the row under the pointer and leaves with it.
+    QTest::mouseMove(table.view()->viewport(), QPoint(50, AppDataTableBase::kRowHeight + 5));
+    QTRY_COMPARE(table.hoveredRow(), std::optional<int>(1));
+}
+
+void TstDataTable::sortKeysCompareInTheirNaturalOrder() {
+    QVERIFY(AppSortKey::compare(AppSortKey(2), AppSortKey(10.5)) < 0);
+    QVERIFY(AppSortKey::compare(AppSortKey("B"), AppSortKey("a")) < 0);
+    QVERIFY(AppSortKey::compare(AppSortKey("Ávila"), AppSortKey("Zeca")) > 0);
+    QVERIFY(AppSortKey::compare(AppSortKey(QDateTime(QDate(2025, 1, 1), QTime(10, 0))),
+                                AppSortKey(QDateTime(QDate(2025, 1, 1), QTime(9, 0)))) > 0);
+    QVERIFY(AppSortKey::compare(AppSortKey(), AppSortKey(-1e9)) < 0);
+    QCOMPARE(AppSortKey::compare(AppSortKey(std::optional<double>()), AppSortKey()), 0);
+}
+
+QTEST_MAIN(TstDataTable)
+#include "tst_data_table.moc"

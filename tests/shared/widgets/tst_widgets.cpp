@@ -1,0 +1,424 @@
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_button_group.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_content_constraint.h"
+#include "shared/widgets/app_empty_state.h"
+#include "shared/widgets/app_fade_in.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_info_row.h"
+#include "shared/widgets/app_page_header.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_status_badge.h"
+#include "shared/widgets/app_text_field.h"
+#include "shared/widgets/page_navigator.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+struct FakeNavigator final : PageNavigator {
+    bool poppable = false;
+    int pops = 0;
+    QStringList gone;
+    bool canPop() const override { return poppable; }
+    void pop() override { ++pops; }
+    void go(const QString& path) override { gone << path; }
+};
+
+QColor pixelAt(QWidget& widget, QPoint point) {
+    return widget.grab().toImage().pixelColor(point);
+}
+
+} // namespace
+
+class TstWidgets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void pageHeaderShowsOnlyFromTheWideBreakpoint();
+    void pageHeaderBackOrder_data();
+    void pageHeaderBackOrder();
+    void contentConstraintSpace_data();
+    void contentConstraintSpace();
+    void cardColoursByVariant_data();
+    void cardColoursByVariant();
+    void cardRestylesWhenTheThemeChanges();
+    void badgeBorderOnlyWhenOutlined();
+    void badgeColoursByVariant();
+    void emptyStateWithAndWithoutHint();
+    void infoRowValueColour();
+    void buttonGroupRunsItsActions();
+    void textFieldSuggestionsFollowKeyboardType_data();
+    void textFieldSuggestionsFollowKeyboardType();
+    void textFieldFormattersCounterAndLines();
+    void fadeInRunsOnceAndRemovesItsEffect();
+    void snackbarSecondMessageReplacesTheFirst();
+    void snackbarBackgrounds_data();
+    void snackbarBackgrounds();
+    void snackbarExpiresAfterItsDuration();
+};
+
+void TstWidgets::initTestCase() {
+    QVERIFY(registerInterFonts());
+}
+
+void TstWidgets::cleanup() {
+    ThemeContext::instance().setDark(false);
+    PageNavigator::setDefault(nullptr);
+}
+
+void TstWidgets::pageHeaderShowsOnlyFromTheWideBreakpoint() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* header = new AppPageHeader(QStringLiteral("Caixa"));
+    layout->addWidget(header);
+    layout->addStretch();
+    window.resize(1023, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!header->isVisible());
+    window.resize(1024, 700);
+    QTRY_VERIFY(header->isVisible());
+    QCOMPARE(header->height(), AppPageHeader::kHeight);
+    QCOMPARE(header->backButton()->toolTip(), QStringLiteral("Voltar"));
+    QCOMPARE(header->title(), QStringLiteral("Caixa"));
+    window.resize(800, 700);
+    QTRY_VERIFY(!header->isVisible());
+}
+
+void TstWidgets::pageHeaderBackOrder_data() {
+    QTest::addColumn<bool>("hasAction");
+    QTest::addColumn<bool>("canPop");
+    QTest::addColumn<QString>("fallback");
+    QTest::addColumn<int>("actions");
+    QTest::addColumn<int>("pops");
+    QTest::addColumn<QStringList>("gone");
+    QTest::newRow("action wins") << true << true << "/home" << 1 << 0 << QStringList();
+    QTest::newRow("pop when possible") << false << true << "/home" << 0 << 1 << QStringList();
+    QTest::newRow("fallback route") << false << false << "/home" << 0 << 0 << QStringList{"/home"};
+    QTest::newRow("nothing to do") << false << false << QString() << 0 << 0 << QStringList();
+}
+
+void TstWidgets::pageHeaderBackOrder() {
+    QFETCH(bool, hasAction);
+    QFETCH(bool, canPop);
+    QFETCH(QString, fallback);
+    QFETCH(int, actions);
+    QFETCH(int, pops);
+    QFETCH(QStringList, gone);
+    auto navigator = std::make_shared<FakeNavigator>();
+    navigator->poppable = canPop;
+    PageNavigator::setDefault(navigator);
+    int actionCalls = 0;
+    std::function<void()> action;
+    if (hasAction)
+        action = [&actionCalls] { ++actionCalls; };
+    AppPageHeader header(QStringLiteral("Pagar"),
+                         fallback.isEmpty() ? std::nullopt : std::optional<QString>(fallback), action);
+    header.resize(1200, 56);
+    QTest::mouseClick(header.backButton(), Qt::LeftButton);
+    QCOMPARE(actionCalls, actions);
+    QCOMPARE(navigator->pops, pops);
+    QCOMPARE(navigator->gone, gone);
+}
+
+void TstWidgets::contentConstraintSpace_data() {
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<int>("maxWidth");
+    QTest::addColumn<int>("childX");
+    QTest::addColumn<int>("childWidth");
+    QTest::newRow("1000 wide, max 800") << 1280 << 1000 << 800 << 100 << 800;
+    QTest::newRow("700 wide, max 800") << 1280 << 700 << 800 << 0 << 700;
+    QTest::newRow("window 768, 900 wide") << 768 << 900 << 800 << 50 << 800;
+    QTest::newRow("window 767: unchanged") << 767 << 1000 << 800 << 0 << 1000;
+}
+
+void TstWidgets::contentConstraintSpace() {
+    QFETCH(int, windowWidth);
+    QFETCH(int, available);
+    QFETCH(int, maxWidth);
+    QFETCH(int, childX);
+    QFETCH(int, childWidth);
+    QWidget window;
+    window.resize(windowWidth, 600);
+    auto* child = new QLabel(QStringLiteral("conteúdo"));
+    auto* constraint = new AppContentConstraint(child, maxWidth, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    constraint->setGeometry(0, 0, available, 400);
+    QTRY_COMPARE(child->geometry(), QRect(childX, 0, childWidth, 400));
+}
+
+void TstWidgets::cardColoursByVariant_data() {
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<uint>("fill");
+    QTest::addColumn<uint>("border");
+    QTest::newRow("elevated light") << int(AppCard::Variant::Elevated) << false << 400 << 0xFFE9EEF5u
+                                    << 0xFFA7B3C2u;
+    QTest::newRow("flat dark narrow")
+        << int(AppCard::Variant::Flat) << true << 400 << 0xFF162236u << 0xFF1D2B45u;
+    QTest::newRow("alert dark narrow")
+        << int(AppCard::Variant::Alert) << true << 400 << 0xFF2B1F0Au << 0xFF3D2D0Fu;
+    QTest::newRow("alert dark wide") << int(AppCard::Variant::Alert) << true << 1280 << 0xFF2B1F0Au
+                                     << 0xFF3D2D0Fu;
+    QTest::newRow("elevated dark wide")
+        << int(AppCard::Variant::Elevated) << true << 1280 << 0xFFE9EEF5u << 0xFFA7B3C2u;
+}
+
+void TstWidgets::cardColoursByVariant() {
+    QFETCH(int, variant);
+    QFETCH(bool, dark);
+    QFETCH(int, windowWidth);
+    QFETCH(uint, fill);
+    QFETCH(uint, border);
+    ThemeContext::instance().setDark(dark);
+    QWidget window;
+    window.resize(windowWidth, 400);
+    auto* card =
+        new AppCard(new QLabel(QStringLiteral("x")), std::nullopt, AppCard::Variant(variant), &window);
+    card->setGeometry(20, 20, 300, 120);
+    QCOMPARE(card->fillColor().rgba(), QRgb(fill));
+    QCOMPARE(card->borderColor().rgba(), QRgb(border));
+    // The painted middle of the box is the fill.
+    QCOMPARE(pixelAt(*card, card->boxRect().center()).rgba(), QRgb(fill));
+    QCOMPARE(card->contentLayout()->contentsMargins().left() - card->boxRect().left(),
+             AppCard::kDefaultInset + 1);
+}
+
+void TstWidgets::cardRestylesWhenTheThemeChanges() {
+    QWidget window;
+    window.resize(400, 400);
+    auto* card =
+        new AppCard(new QLabel(QStringLiteral("x")), QMargins(8, 8, 8, 8), AppCard::Variant::Flat, &window);
+    card->setGeometry(10, 10, 300, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(pixelAt(*card, card->boxRect().center()).rgba(), QRgb(0xFFE9EEF5));
+    ThemeContext::instance().setDark(true);
+    QTRY_COMPARE(pixelAt(*card, card->boxRect().center()).rgba(), QRgb(0xFF162236));
+    window.resize(1100, 400); // wide: the neutral tokens are light again
+    QTRY_COMPARE(pixelAt(*card, card->boxRect().center()).rgba(), QRgb(0xFFE9EEF5));
+}
+
+void TstWidgets::badgeBorderOnlyWhenOutlined() {
+    QWidget window;
+    window.resize(400, 200);
+    auto* plain = new AppStatusBadge(QStringLiteral("Aberta"), AppBadgeVariant::Neutral, false, &window);
+    auto* outlined = new AppStatusBadge(QStringLiteral("Aberta"), AppBadgeVariant::Neutral, true, &window);
+    plain->resize(plain->sizeHint());
+    outlined->resize(outlined->sizeHint());
+    const AppColorsOf c(false, false);
+    const QPoint edge(plain->width() / 2, 0);
+    const QImage plainImage = plain->grab().toImage();
+    const QImage outlinedImage = outlined->grab().toImage();
+    // The top edge: the fill reaches it without a border; the outlined badge draws `border` there.
+    QCOMPARE(plainImage.pixelColor(edge).rgb(), c.surfaceMuted().rgb());
+    QCOMPARE(outlinedImage.pixelColor(edge).rgb(), c.border().rgb());
+}
+
+void TstWidgets::badgeColoursByVariant() {
+    const AppColorsOf c(false, false);
+    using V = AppBadgeVariant;
+    const auto check = [&c](V v, QColor fill, QColor border, QColor text) {
+        const auto colors = AppStatusBadge::colorsFor(v, c);
+        return colors.fill == fill && colors.border == border && colors.text == text;
+    };
+    QVERIFY(check(V::Success, c.successSoft(), c.successBorder(), c.successText()));
+    QVERIFY(check(V::Warning, c.warningSoft(), c.warningBorder(), c.warningText()));
+    QVERIFY(check(V::Error, c.dangerSoft(), c.dangerBorder(), c.danger()));
+    QVERIFY(check(V::Info, c.primarySoft(), c.primaryBorder(), c.primary()));
+    QVERIFY(check(V::Neutral, c.surfaceMuted(), c.border(), c.textSecondary()));
+}
+
+void TstWidgets::emptyStateWithAndWithoutHint() {
+    AppEmptyState bare(appIcon(AppGlyph::Inbox), QStringLiteral("Nenhuma conta"));
+    QVERIFY(!bare.hasHint());
+    QCOMPARE(bare.findChildren<QLabel*>().size(), 2); // the icon and the message, nothing else
+    AppEmptyState hinted(appIcon(AppGlyph::Inbox), QStringLiteral("Nenhuma conta"),
+                         QStringLiteral("Crie uma"));
+    QCOMPARE(hinted.hint(), QStringLiteral("Crie uma"));
+    const auto labels = hinted.findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 3);
+    QCOMPARE(labels.at(1)->palette().color(QPalette::WindowText), AppColorsOf(false, false).textMuted());
+    QCOMPARE(labels.at(2)->palette().color(QPalette::WindowText), AppColorsOf(false, false).textSecondary());
+}
+
+void TstWidgets::infoRowValueColour() {
+    AppInfoRow plain(QStringLiteral("Saldo"), fmtBrlPrefixed(10));
+    QCOMPARE(plain.valueColor(), AppColorsOf(false, false).textPrimary());
+    AppInfoRow negative(QStringLiteral("Saldo"), fmtBrlPrefixed(-10), &AppColorsOf::danger);
+    QCOMPARE(negative.valueColor(), AppColorsOf(false, false).danger());
+    QCOMPARE(negative.value(), QStringLiteral("- R$ 10,00"));
+}
+
+void TstWidgets::buttonGroupRunsItsActions() {
+    int cancels = 0, saves = 0;
+    AppButtonGroup group([&cancels] { ++cancels; }, [&saves] { ++saves; });
+    group.resize(410, 44);
+    group.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&group));
+    QCOMPARE(group.cancelButton()->text(), QStringLiteral("Cancelar"));
+    QCOMPARE(group.saveButton()->text(), QStringLiteral("Salvar"));
+    QCOMPARE(group.cancelButton()->kind(), AppButton::Kind::Outlined);
+    QCOMPARE(group.saveButton()->kind(), AppButton::Kind::Filled);
+    QCOMPARE(group.cancelButton()->width(), group.saveButton()->width());
+    QCOMPARE(group.saveButton()->x() - group.cancelButton()->geometry().right() - 1,
+             AppButtonGroup::kSpacing);
+    QTest::mouseClick(group.saveButton(), Qt::LeftButton);
+    QTest::mouseClick(group.cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(group.saveButton(), Qt::LeftButton);
+    QCOMPARE(cancels, 1);
+    QCOMPARE(saves, 2);
+}
+
+void TstWidgets::textFieldSuggestionsFollowKeyboardType_data() {
+    QTest::addColumn<bool>("hasType");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("predictive");
+    QTest::newRow("no keyboard type") << false << 0 << true;
+    QTest::newRow("numeric") << true << int(TextInputType::Kind::Number) << false;
+    QTest::newRow("e-mail") << true << int(TextInputType::Kind::EmailAddress) << false;
+    QTest::newRow("multi-line") << true << int(TextInputType::Kind::Multiline) << true;
+}
+
+void TstWidgets::textFieldSuggestionsFollowKeyboardType() {
+    QFETCH(bool, hasType);
+    QFETCH(int, kind);
+    QFETCH(bool, predictive);
+    AppTextFieldOptions options;
+    if (hasType)
+        options.keyboardType = TextInputType{TextInputType::Kind(kind)};
+    AppTextField field(QStringLiteral("Descrição"), options);
+    QCOMPARE(!field.inputHints().testFlag(Qt::ImhNoPredictiveText), predictive);
+    QCOMPARE(field.editor()->locale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+    if (field.lineEdit())
+        QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Normal);
+}
+
+void TstWidgets::textFieldFormattersCounterAndLines() {
+    QStringList changes;
+    AppTextFieldOptions money;
+    money.keyboardType = TextInputType::number(false, true);
+    money.formatters = {std::make_shared<MoneyInputFormatter>()};
+    money.onChanged = [&changes](const QString& text) { changes << text; };
+    AppTextField valor(QStringLiteral("Valor"), money);
+    QTest::keyClicks(valor.lineEdit(), QStringLiteral("1050"));
+    QCOMPARE(valor.text(), QStringLiteral("10,50"));
+    QCOMPARE(changes.last(), QStringLiteral("10,50"));
+
+    AppTextFieldOptions limited;
+    limited.maxLength = 10;
+    AppTextField counted(QStringLiteral("Nome"), limited);
+    QTest::keyClicks(counted.lineEdit(), QStringLiteral("abc"));
+    QCOMPARE(counted.counter(), QStringLiteral("3/10"));
+    limited.counterText = QString();
+    AppTextField hidden(QStringLiteral("Nome"), limited);
+    QVERIFY(hidden.counter().isEmpty());
+
+    AppTextFieldOptions notes;
+    notes.maxLines = 3;
+    notes.maxLength = 5;
+    AppTextField multi(QStringLiteral("Observações"), notes);
+    QVERIFY(multi.textEdit());
+    QVERIFY(!multi.lineEdit());
+    multi.setText(QStringLiteral("abcdefgh"));
+    QCOMPARE(multi.text(), QStringLiteral("abcde"));
+}
+
+void TstWidgets::fadeInRunsOnceAndRemovesItsEffect() {
+    auto* child = new QLabel(QStringLiteral("linha"));
+    AppFadeIn fade(child);
+    QVERIFY(child->graphicsEffect());
+    QCOMPARE(static_cast<QGraphicsOpacityEffect*>(child->graphicsEffect())->opacity(), 0.0);
+    fade.show();
+    QVERIFY(fade.isFading());
+    QTRY_VERIFY_WITH_TIMEOUT(!fade.isFading(), 2000);
+    QVERIFY(!child->graphicsEffect());
+    fade.hide();
+    fade.show();
+    QVERIFY(!fade.isFading()); // shown again: no second fade
+}
+
+void TstWidgets::snackbarSecondMessageReplacesTheFirst() {
+    QWidget window;
+    window.resize(400, 860);
+    auto* host = new AppSnackbarHost(&window);
+    auto* button = new QWidget(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    AppSnackbar::show(button, QStringLiteral("Primeira"));
+    QCOMPARE(host->currentMessage(), QStringLiteral("Primeira"));
+    AppSnackbar::show(button, QStringLiteral("Segunda"), {.isError = true});
+    // At once, without waiting for the first one's time: only the latest is visible, nothing queued.
+    QCOMPARE(host->currentMessage(), QStringLiteral("Segunda"));
+    QCOMPARE(host->shownCount(), 2);
+    QCOMPARE(window.findChildren<AppSnackbarHost*>().size(), 1);
+    QVERIFY(host->geometry().bottom() < window.height());
+    QVERIFY(host->geometry().left() >= 0 && host->geometry().right() < window.width());
+}
+
+void TstWidgets::snackbarBackgrounds_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("isError");
+    QTest::addColumn<bool>("isSuccess");
+    QTest::addColumn<uint>("background");
+    QTest::newRow("error light") << false << true << false << 0xFFE11D48u;
+    QTest::newRow("both flags: error wins") << false << true << true << 0xFFE11D48u;
+    QTest::newRow("success light") << false << false << true << 0xFF065F46u;
+    QTest::newRow("success dark") << true << false << true << 0xFF86EFACu;
+    QTest::newRow("error dark") << true << true << false << 0xFFFB7185u;
+    QTest::newRow("neither: theme default light") << false << false << false << 0xFF0F172Au;
+    QTest::newRow("neither: theme default dark") << true << false << false << 0xFFEAEEF5u;
+}
+
+void TstWidgets::snackbarBackgrounds() {
+    QFETCH(bool, dark);
+    QFETCH(bool, isError);
+    QFETCH(bool, isSuccess);
+    QFETCH(uint, background);
+    ThemeContext::instance().setDark(dark);
+    QWidget window;
+    window.resize(400, 860);
+    auto* host = new AppSnackbarHost(&window);
+    SnackbarOptions options;
+    options.isError = isError;
+    options.isSuccess = isSuccess;
+    AppSnackbar::show(&window, QStringLiteral("Mensagem"), options);
+    QCOMPARE(host->currentBackground().rgba(), QRgb(background));
+}
+
+void TstWidgets::snackbarExpiresAfterItsDuration() {
+    QWidget window;
+    window.resize(400, 860);
+    auto* host = new AppSnackbarHost(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    AppSnackbar::show(&window, QStringLiteral("Salvo"),
+                      {.duration = std::chrono::milliseconds(50), .isSuccess = true});
+    QVERIFY(host->isShowing());
+    QTRY_VERIFY(!host->isShowing());
+    // Without a host of its own, a context's message goes to the root host.
+    QWidget other;
+    AppSnackbarHost::setRoot(host);
+    AppSnackbar::show(&other, QStringLiteral("Raiz"));
+    QCOMPARE(host->currentMessage(), QStringLiteral("Raiz"));
+    AppSnackbarHost::setRoot(nullptr);
+}
+
+QTEST_MAIN(TstWidgets)
+#include "tst_widgets.moc"
