@@ -16,7 +16,8 @@ struct ReceivedRequest {
     std::string method;
     std::string path;   // decoded
     std::string target; // as sent, percent-encoding included
-    std::string body;
+    std::string body;   // empty for a multipart form, which the server splits into parts
+    std::string parts;  // a multipart form's parts, one "name|filename|type|content" line each
     httplib::Headers headers;
 
     std::string header(const std::string& name) const {
@@ -35,7 +36,10 @@ public:
     explicit ScriptedServer(Handler handler) : m_handler(std::move(handler)) {
         m_server.set_tcp_nodelay(true);
         const auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
-            ReceivedRequest received{req.method, req.path, req.target, req.body, req.headers};
+            std::string parts;
+            for (const auto& [name, file] : req.files)
+                parts += name + "|" + file.filename + "|" + file.content_type + "|" + file.content + "\n";
+            ReceivedRequest received{req.method, req.path, req.target, req.body, parts, req.headers};
             {
                 std::lock_guard lock(m_mutex);
                 m_requests.push_back(received);

@@ -1,0 +1,394 @@
+#include "core/auth/session_providers.h"
+#include "core/http/http_client_provider.h"
+#include "core/http/idempotency_key.h"
+#include "core/storage/encrypted_file_store.h"
+#include "scripted_server.h"
+#include "session_test_support.h"
+#include "support/standin_fixture.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kOldToken = QStringLiteral("velho-access-0001");
+const QString kOldRefresh = QStringLiteral("velho-refresh-0001");
+const QString kNewToken = QStringLiteral("novo-access-0002");
+
+// A service that knows one valid token (kNewToken) and answers the renewal as the test says. Every
+// authorised call gets back what it sent.
+ScriptedServer::Handler sessionService(int refreshStatus, std::string refreshBody) {
+    return [refreshStatus, refreshBody](const ReceivedRequest& req, httplib::Response& res) {
+        if (req.path == "/v1/auth/refresh") {
+            res.status = refreshStatus;
+            res.set_content(refreshBody, "application/json");
+        } else if (req.header("Authorization") == "Bearer " + kNewToken.toStdString()) {
+            const QJsonObject echo{{"path", QString::fromStdString(req.path)}};
+            res.set_content(QJsonDocument(echo).toJson().toStdString(), "application/json");
+        } else {
+            res.status = 401;
+            res.set_content(R"({"detail":"Token expirado"})", "application/json");
+        }
+    };
+}
+
+QString standinPath(const char* path) {
+    return QString::fromLatin1(path);
+}
+
+} // namespace
+
+class TstHttpSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void refreshIsSharedByConcurrent401s() {
+        StandinFixture standin;
+        SessionHarness session(standin.baseUrl());
+        QVERIFY(session.signIn("financeiro", StandinFixture::demoPassword()));
+        const auto oldClient = session.client();
+        const QString tokenAtLogin = *session.storage->readToken();
+        standin.clearFaults();
+        standin.expireAccessTokens();
+        // Holds the renewal open long enough for all three 401s to arrive while it runs.
+        standin.delay("POST", "/auth/refresh", 300);
+
+        std::vector<QCoro::Task<HttpResponse>> tasks;
+        tasks.push_back(oldClient->get("/me/context"));
+        tasks.push_back(oldClient->get("/permissoes/me"));
+        tasks.push_back(oldClient->get("/me/context", {.query = {{"x", "1"}}}));
+        const std::vector<Outcome> outcomes = outcomesOf(std::move(tasks));
+
+        QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 1);
+        QCOMPARE(standin.requestCount("GET", "/me/context"), 4);
+        QCOMPARE(standin.requestCount("GET", "/permissoes/me"), 2);
+        for (const Outcome& outcome : outcomes)
+            QVERIFY2(outcome.ok(), outcome.failure ? qPrintable(outcome.failure->toString()) : "");
+        QVERIFY(outcomes[0].response->object().contains("usuario"));
+        QVERIFY(outcomes[1].response->object().contains("permissoes"));
+        QVERIFY(outcomes[2].response->object().contains("organizacao"));
+        QVERIFY(session.notices.empty());
+        QVERIFY(*session.storage->readToken() != tokenAtLogin);
+        QVERIFY(*SecureStorageService(session.store).readRefreshToken() != QString());
+        // The holder was invalidated: the next reader gets a fresh client.
+        QVERIFY(session.client() != oldClient);
+    }
+
+    void repeatFailingAgainEndsTheSessionOnce() {
+        StandinFixture standin;
+        SessionHarness session(standin.baseUrl());
+        QVERIFY(session.signIn("financeiro", StandinFixture::demoPassword()));
+        standin.clearFaults();
+        standin.failWith("GET", "/me/context", 401, {{"detail", "Token expirado"}});
+        auto client = session.client();
+
+        const Outcome outcome = outcomeOf(client->get("/me/context"));
+        QCOMPARE(outcome.status(), 401);
+        QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 1);
+        QCOMPARE(standin.requestCount("GET", "/me/context"), 2);
+        QCOMPARE(session.notices.size(), size_t(1));
+        QCOMPARE(session.notices[0].message, kSessionExpiredMessage);
+        QVERIFY(!session.storage->readToken());
+        QVERIFY(!session.storage->readRefreshToken());
+
+        // A second failure on the same client clears the store again but publishes nothing more.
+        session.storage->saveTokens(QStringLiteral("sobra"), std::nullopt, std::nullopt);
+        const Outcome again = outcomeOf(client->get("/permissoes/me", {.extras = {{"skip_auth", true}}}));
+        QCOMPARE(again.status(), 401);
+        QVERIFY(!session.storage->readToken());
+        QCOMPARE(session.notices.size(), size_t(1));
+        QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 1);
+    }
+
+    void renewalAnswerDecidesWhatIsKept_data() {
+        QTest::addColumn<int>("refreshStatus");
+        QTest::addColumn<QString>("refreshBody");
+        QTest::addColumn<bool>("renewed");
+        QTest::addColumn<QString>("storedRefresh"); // after; empty: cleared
+        QTest::addColumn<QString>("shownName");     // after; "<none>": none
+        QTest::addColumn<QString>("notice");        // empty: none
+
+        const QString expired = kSessionExpiredMessage;
+        QTest::newRow("only access_token")
+            << 200 << R"({"access_token":"novo-access-0002"})" << true << kOldRefresh << "Pescados Boa Maré"
+            << "";
+        QTest::newRow("empty refresh_token, null conta_nome")
+            << 200 << R"({"access_token":"novo-access-0002","refresh_token":"","conta_nome":null})" << true
+            << kOldRefresh << "Pescados Boa Maré"
+            << "";
+        QTest::newRow("new refresh and name")
+            << 200 << R"({"access_token":"novo-access-0002","refresh_token":"r-2","conta_nome":"Mar Aberto"})"
+            << true << "r-2"
+            << "Mar Aberto"
+            << "";
+        QTest::newRow("no access_token") << 200 << R"({"refresh_token":"r-2"})" << false << ""
+                                         << "Pescados Boa Maré" << expired;
+        QTest::newRow("empty access_token") << 200 << R"({"access_token":""})" << false << ""
+                                            << "Pescados Boa Maré" << expired;
+        QTest::newRow("access_token not text") << 200 << R"({"access_token":42})" << false << ""
+                                               << "Pescados Boa Maré" << expired;
+        QTest::newRow("answer is a list") << 200 << R"(["novo-access-0002"])" << false << ""
+                                          << "Pescados Boa Maré" << expired;
+        QTest::newRow("renewal refused") << 401 << R"({"detail":"Refresh inválido"})" << false << ""
+                                         << "Pescados Boa Maré" << expired;
+        QTest::newRow("service down") << 503 << R"({"message":"manutenção"})" << false << ""
+                                      << "Pescados Boa Maré" << expired;
+        QTest::newRow("account closed at renewal") << 403 << R"({"error":"account_closed"})" << false << ""
+                                                   << "Pescados Boa Maré" << kAccountClosedMessage;
+    }
+    void renewalAnswerDecidesWhatIsKept() {
+        QFETCH(int, refreshStatus);
+        QFETCH(QString, refreshBody);
+        QFETCH(bool, renewed);
+        QFETCH(QString, storedRefresh);
+        QFETCH(QString, shownName);
+        QFETCH(QString, notice);
+        ScriptedServer server(sessionService(refreshStatus, refreshBody.toStdString()));
+        SessionHarness session(server.baseUrl());
+        session.storeSession(kOldToken, kOldRefresh);
+        session.container.set(currentContaNomeProvider,
+                              std::optional<QString>(QStringLiteral("Pescados Boa Maré")));
+
+        const Outcome outcome = outcomeOf(session.client()->get("/viagens"));
+        QCOMPARE(outcome.ok(), renewed);
+        if (renewed) {
+            QCOMPARE(outcome.response->object()["path"].toString(), QStringLiteral("/v1/viagens"));
+            QCOMPARE(session.storage->readToken(), kNewToken);
+            QCOMPARE(SecureStorageService(session.store).readToken(), kNewToken);
+        } else {
+            // The caller gets its own 401, not the renewal's answer.
+            QCOMPARE(outcome.status(), 401);
+            QCOMPARE(outcome.failure->body().toObject()["detail"].toString(),
+                     QStringLiteral("Token expirado"));
+            QVERIFY(!session.storage->readToken());
+        }
+        QCOMPARE(SecureStorageService(session.store).readRefreshToken().value_or(QString()), storedRefresh);
+        QCOMPARE(session.container.read(currentContaNomeProvider).value_or("<none>"), shownName);
+        QCOMPARE(session.notices.size(), size_t(notice.isEmpty() ? 0 : 1));
+        if (!notice.isEmpty())
+            QCOMPARE(session.notices[0].message, notice);
+        const auto received = server.requests();
+        const auto renewals = std::count_if(received.begin(), received.end(), [](const ReceivedRequest& r) {
+            return r.path == "/v1/auth/refresh";
+        });
+        QCOMPARE(renewals, 1);
+        const auto renewal = std::find_if(received.begin(), received.end(), [](const ReceivedRequest& r) {
+            return r.path == "/v1/auth/refresh";
+        });
+        QCOMPARE(renewal->header("Authorization"), std::string());
+        QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(renewal->body))
+                     .object()["refresh_token"]
+                     .toString(),
+                 kOldRefresh);
+    }
+
+    void accountClosedEndsTheSession_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("inside detail") << "GET"
+                                       << "/me/context"
+                                       << R"({"detail":{"error":"account_closed"}})" << true;
+        QTest::newRow("top level") << "GET"
+                                   << "/me/context"
+                                   << R"({"error":"account_closed","message":"Encerrada"})" << true;
+        QTest::newRow("detail map decides")
+            << "GET"
+            << "/me/context"
+            << R"({"error":"account_closed","detail":{"message":"Sem permissão"}})" << false;
+        QTest::newRow("other 403") << "GET"
+                                   << "/me/context"
+                                   << R"({"message":"Sem permissão"})" << false;
+        QTest::newRow("at login too") << "POST"
+                                      << "/auth/login"
+                                      << R"({"error":"account_closed"})" << true;
+    }
+    void accountClosedEndsTheSession() {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QString, body);
+        QFETCH(bool, closed);
+        StandinFixture standin;
+        SessionHarness session(standin.baseUrl());
+        QVERIFY(session.signIn("financeiro", StandinFixture::demoPassword()));
+        // A request that carried a token since the last session end: a notice may be published.
+        QVERIFY(outcomeOf(session.client()->get("/me/context")).ok());
+        standin.clearFaults();
+        standin.failWithRaw(method, path, 403, body.toUtf8());
+
+        const Outcome outcome =
+            outcomeOf(session.client()->send({method.toLatin1(), path, QJsonObject{{"usuario", "x"}}, {}}));
+        QCOMPARE(outcome.status(), 403);
+        QCOMPARE(outcome.failure->body(), QJsonValue(QJsonDocument::fromJson(body.toUtf8()).object()));
+        QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 0);
+        QCOMPARE(session.notices.size(), size_t(closed ? 1 : 0));
+        QCOMPARE(session.storage->readToken().has_value(), !closed);
+        if (closed)
+            QCOMPARE(session.notices[0].message, kAccountClosedMessage);
+    }
+
+    void closedOrganizationAnswersEveryCall() {
+        StandinFixture standin;
+        SessionHarness session(standin.baseUrl());
+        QVERIFY(session.signIn("dono", StandinFixture::demoPassword()));
+        standin.closeOrganization();
+        std::vector<QCoro::Task<HttpResponse>> tasks;
+        tasks.push_back(session.client()->get("/me/context"));
+        tasks.push_back(session.client()->get("/permissoes/me"));
+        for (const Outcome& outcome : outcomesOf(std::move(tasks)))
+            QCOMPARE(outcome.status(), 403);
+        QCOMPARE(session.notices.size(), size_t(1));
+        QCOMPARE(session.notices[0].message, kAccountClosedMessage);
+        QVERIFY(session.store->read("jwt_token") == std::nullopt);
+    }
+
+    void unauthorizedLoginIsHandedBackUnchanged() {
+        StandinFixture standin;
+        SessionHarness session(standin.baseUrl());
+        session.storeSession(kOldToken, kOldRefresh);
+        const QJsonObject body{{"usuario", "financeiro"}, {"senha", "errada"}, {"pin", QJsonValue::Null}};
+        const Outcome outcome = outcomeOf(session.client()->post("/auth/login", body));
+        QCOMPARE(outcome.status(), 401);
+        QCOMPARE(outcome.failure->body().toObject()["message"].toString(),
+                 QStringLiteral("Usuário ou senha inválidos."));
+        QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 0);
+        QVERIFY(session.notices.empty());
+        QCOMPARE(session.storage->readToken(), kOldToken);
+    }
+
+    void bearerGoesOnlyWhereItBelongs() {
+        ScriptedServer server([](const ReceivedRequest& req, httplib::Response& res) {
+            res.set_content(
+                QJsonDocument(QJsonObject{{"auth", QString::fromStdString(req.header("Authorization"))}})
+                    .toJson()
+                    .toStdString(),
+                "application/json");
+        });
+        SessionHarness session(server.baseUrl());
+        session.storeSession(kNewToken, kOldRefresh);
+        auto client = session.client();
+        const auto authOf = [](const Outcome& o) { return o.response->object()["auth"].toString(); };
+        QCOMPARE(authOf(outcomeOf(client->get("/viagens"))), "Bearer " + kNewToken);
+        QCOMPARE(authOf(outcomeOf(client->get("/viagens", {.headers = {{"Authorization", "Bearer outro"}}}))),
+                 "Bearer " + kNewToken);
+        QCOMPARE(authOf(outcomeOf(client->get("/viagens", {.extras = {{"skip_auth", true}}}))), QString());
+        QCOMPARE(authOf(outcomeOf(client->post("/auth/login"))), QString());
+        QCOMPARE(authOf(outcomeOf(client->post("/auth/register"))), QString());
+        session.storage->clearAuth();
+        QCOMPARE(authOf(outcomeOf(client->get("/viagens"))), QString());
+    }
+
+    void missingRefreshTokenEndsTheSessionOncePerSession() {
+        ScriptedServer server(sessionService(200, R"({"access_token":"novo-access-0002"})"));
+        SessionHarness session(server.baseUrl());
+        session.storeSession(kOldToken, std::nullopt);
+        auto client = session.client();
+        QCOMPARE(outcomeOf(client->get("/viagens")).status(), 401);
+        QCOMPARE(session.notices.size(), size_t(1));
+        QVERIFY(!session.storage->readToken());
+
+        // Another end without a request carrying a token between: the store is cleared, nothing published.
+        session.store->update({{"papel", QStringLiteral("mestre")}});
+        QCOMPARE(outcomeOf(client->get("/viagens")).status(), 401);
+        QVERIFY(!session.store->read("papel"));
+        QCOMPARE(session.notices.size(), size_t(1));
+
+        // After a new sign-in a request carries a token again, and the next end is published.
+        session.storeSession(kOldToken, std::nullopt);
+        QCOMPARE(outcomeOf(client->get("/viagens")).status(), 401);
+        QCOMPARE(session.notices.size(), size_t(2));
+        QVERIFY(session.notices[1].timestamp != session.notices[0].timestamp);
+        const auto received = server.requests();
+        QVERIFY(std::none_of(received.begin(), received.end(),
+                             [](const ReceivedRequest& r) { return r.path == "/v1/auth/refresh"; }));
+    }
+
+    void repeatSendsTheSameBytesAndKey() {
+        ScriptedServer server(sessionService(200, R"({"access_token":"novo-access-0002"})"));
+        SessionHarness session(server.baseUrl());
+        session.storeSession(kOldToken, kOldRefresh);
+        auto client = session.client();
+
+        const QString key = generateIdempotencyKey();
+        HttpOptions options;
+        options.headers = {{"Idempotency-Key", key.toLatin1()}};
+        const QJsonObject payload{{"valor", 1250.75}, {"descricao", "Gelo – 30 sacos"}};
+        QVERIFY(outcomeOf(client->post("/financeiro/despesas", payload, options)).ok());
+
+        MultipartForm form;
+        form.addField("barco_id", "b-7");
+        form.addFile("arquivo", QByteArray("PK\x03\x04planilha\x00\x01", 14), "dre.xlsx",
+                     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        session.storeSession(kOldToken, kOldRefresh); // the upload starts with an expired token too
+        QVERIFY(outcomeOf(session.client()->post("/admin/importacao-dre/validar", form)).ok());
+
+        const auto received = server.requests();
+        std::vector<ReceivedRequest> posts;
+        std::copy_if(received.begin(), received.end(), std::back_inserter(posts),
+                     [](const ReceivedRequest& r) { return r.path != "/v1/auth/refresh"; });
+        QCOMPARE(posts.size(), size_t(4));
+        for (const size_t first : {size_t(0), size_t(2)}) {
+            const ReceivedRequest& attempt = posts[first];
+            const ReceivedRequest& repeat = posts[first + 1];
+            QCOMPARE(repeat.path, attempt.path);
+            QCOMPARE(repeat.body, attempt.body);
+            QCOMPARE(repeat.parts, attempt.parts);
+            QCOMPARE(repeat.header("Content-Type"), attempt.header("Content-Type"));
+            QCOMPARE(repeat.header("Idempotency-Key"), attempt.header("Idempotency-Key"));
+            QCOMPARE(attempt.header("Authorization"), "Bearer " + kOldToken.toStdString());
+            QCOMPARE(repeat.header("Authorization"), "Bearer " + kNewToken.toStdString());
+        }
+        QCOMPARE(posts[0].header("Idempotency-Key"), key.toStdString());
+        QCOMPARE(posts[0].body, QJsonDocument(payload).toJson(QJsonDocument::Compact).toStdString());
+        const std::string spreadsheet("PK\x03\x04planilha\x00\x01", 14);
+        QCOMPARE(posts[2].parts,
+                 "arquivo|dre.xlsx|application/vnd.openxmlformats-officedocument.spreadsheetml.sheet|" +
+                     spreadsheet + "\nbarco_id|||b-7\n");
+        QVERIFY(posts[2].header("Content-Type").starts_with("multipart/form-data; boundary="));
+    }
+
+    void tokensNeverReachTheLogOrTheFileInTheClear() {
+        static QStringList messages;
+        messages.clear();
+        const auto previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+                messages << QString::fromLatin1(context.category ? context.category : "") + QLatin1Char(' ') +
+                                text;
+            });
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("credentials.bin");
+        QStringList secrets;
+        {
+            StandinFixture standin;
+            SessionHarness session(standin.baseUrl(), std::make_shared<EncryptedFileStore>(path));
+            QVERIFY(session.signIn("financeiro", StandinFixture::demoPassword()));
+            secrets << *session.storage->readToken() << *session.storage->readRefreshToken();
+            standin.expireAccessTokens();
+            QVERIFY(outcomeOf(session.client()->get("/me/context")).ok()); // renewal and repeat
+            secrets << *session.storage->readToken() << *session.storage->readRefreshToken();
+        }
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
+
+        QVERIFY(messages.join('\n').contains("quillmar.http")); // the log was on
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        for (const QString& secret : secrets) {
+            QVERIFY(secret.size() > 8);
+            QVERIFY2(!messages.join('\n').contains(secret), "a token reached the log");
+            QVERIFY2(!content.contains(secret.toUtf8()), "a token is in the store file in the clear");
+        }
+        QCOMPARE(EncryptedFileStore(path).read("jwt_token"), secrets[2]);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstHttpSession)
+#include "tst_http_session.moc"
