@@ -1,0 +1,21 @@
+#include "features/ajustes/data/ajustes_repository.h"
+
+QCoro::Task<HttpResponse> AjustesRepository::guarded(QCoro::Task<HttpResponse> request, QString fallback) {
+    std::optional<QString> friendly;
+    try {
+        co_return co_await std::move(request);
+    } catch (const HttpFailure& failure) {
+        friendly = friendlyHttpMessage(failure, fallback);
+    }
+    throw AppException(*friendly);
+}
+
+QCoro::Task<PermissionMap> AjustesRepository::readMinhasPermissoes() {
+    const HttpResponse response = co_await m_client->get(QStringLiteral("/permissoes/me"));
+    if (!response.data.isObject())
+        throw JsonShapeError(QStringLiteral("Resposta inválida ao carregar permissões"));
+    const QJsonValue permissoes = response.object().value(QStringLiteral("permissoes"));
+    if (!permissoes.isObject())
+        throw JsonShapeError(QStringLiteral("Resposta inválida ao carregar permissões"));
+    co_return permissoes.toObject();
+}

@@ -1,0 +1,230 @@
+#include "features/ajustes/data/ajustes_repository.h"
+#include "support/standin_fixture.h"
+
+#include <QtTest>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+struct Especie {
+    std::optional<QString> id;
+    QString nome;
+
+    static Especie fromJson(const QJsonObject& json) {
+        if (!json.value(u"nome").isString())
+            throw JsonShapeError(QStringLiteral("nome ausente"));
+        return {json.value(u"id").toString(), json.value(u"nome").toString()};
+    }
+    QJsonObject toJson() const { return {{QStringLiteral("nome"), nome}}; }
+};
+
+const AjustesRegister kEspecies{QStringLiteral("/peixes"), QStringLiteral("espécies"),
+                                QStringLiteral("espécie"),
+                                QStringLiteral("Espécie ainda não foi salva no banco.")};
+
+// QCoro::waitFor never returns for a task that throws, so every task here is settled inside a coroutine of
+// its own: its value, or its failure as the exception's type and text.
+template <class T> struct Settled {
+    std::optional<T> value;
+    QString failure;
+};
+
+template <class T> QCoro::Task<Settled<T>> settle(QCoro::Task<T> task) {
+    Settled<T> out;
+    try {
+        out.value = co_await std::move(task);
+    } catch (const AppException& e) {
+        out.failure = QStringLiteral("AppException: ") + e.message();
+    } catch (const JsonShapeError& e) {
+        out.failure = QStringLiteral("JsonShapeError: ") + e.message();
+    } catch (const HttpFailure& e) {
+        out.failure = QStringLiteral("HttpFailure: ") + QString::number(e.status().value_or(0));
+    }
+    co_return out;
+}
+
+QCoro::Task<Settled<bool>> settle(QCoro::Task<void> task) {
+    Settled<bool> out;
+    try {
+        co_await std::move(task);
+        out.value = true;
+    } catch (const AppException& e) {
+        out.failure = QStringLiteral("AppException: ") + e.message();
+    } catch (const HttpFailure& e) {
+        out.failure = QStringLiteral("HttpFailure: ") + QString::number(e.status().value_or(0));
+    }
+    co_return out;
+}
+
+template <class T> QString failureOf(QCoro::Task<T> task) {
+    return QCoro::waitFor(settle(std::move(task))).failure;
+}
+
+template <class T> T valueOf(QCoro::Task<T> task) {
+    auto settled = QCoro::waitFor(settle(std::move(task)));
+    if (!settled.value)
+        qWarning() << "task failed:" << settled.failure;
+    return settled.value.value_or(T{});
+}
+
+} // namespace
+
+class TstAjustesRepository : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void minhasPermissoesKeepsTheMapAsSent_data();
+    void minhasPermissoesKeepsTheMapAsSent();
+    void minhasPermissoesFailsUnmapped_data();
+    void minhasPermissoesFailsUnmapped();
+    void updateWithoutIdCreates();
+    void updateWithIdPutsToItemPath();
+    void deleteOfUnsavedItemSendsNothing();
+    void failuresMapToOperationTexts_data();
+    void failuresMapToOperationTexts();
+
+private:
+    StandinFixture standin;
+    std::shared_ptr<AjustesRepository> repo;
+};
+
+void TstAjustesRepository::init() {
+    standin.clearFaults();
+    repo = std::make_shared<AjustesRepository>(HttpClient::create({QUrl(standin.baseUrl())}));
+}
+
+void TstAjustesRepository::minhasPermissoesKeepsTheMapAsSent_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("map");
+    QTest::newRow("empty map is a map") << QByteArray(R"({"permissoes": {}})") << QByteArray("{}");
+    QTest::newRow("module flag") << QByteArray(R"({"permissoes": {"financeiro": true}})")
+                                 << QByteArray(R"({"financeiro": true})");
+    QTest::newRow("nested, other members ignored")
+        << QByteArray(R"({"perfil": "x", "permissoes": {"financeiro": {"pagar": {"aprovar": false}}}})")
+        << QByteArray(R"({"financeiro": {"pagar": {"aprovar": false}}})");
+}
+
+void TstAjustesRepository::minhasPermissoesKeepsTheMapAsSent() {
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, map);
+    standin.failWithRaw(QStringLiteral("GET"), QStringLiteral("/permissoes/me"), 200, body);
+    const PermissionMap read = valueOf(repo->readMinhasPermissoes());
+    QCOMPARE(read, QJsonDocument::fromJson(map).object());
+    QCOMPARE(standin.requestCount(QStringLiteral("GET"), QStringLiteral("/permissoes/me")), 1);
+}
+
+void TstAjustesRepository::minhasPermissoesFailsUnmapped_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("no member") << 200 << QByteArray("{}")
+                               << "JsonShapeError: Resposta inválida ao carregar permissões";
+    QTest::newRow("null member") << 200 << QByteArray(R"({"permissoes": null})")
+                                 << "JsonShapeError: Resposta inválida ao carregar permissões";
+    QTest::newRow("list body") << 200 << QByteArray("[]")
+                               << "JsonShapeError: Resposta inválida ao carregar permissões";
+    // The raw transport failure, not a user text: callers fall back to the role's defaults.
+    QTest::newRow("500") << 500 << QByteArray(R"({"message": "x"})") << "HttpFailure: 500";
+}
+
+void TstAjustesRepository::minhasPermissoesFailsUnmapped() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, failure);
+    standin.failWithRaw(QStringLiteral("GET"), QStringLiteral("/permissoes/me"), status, body);
+    QCOMPARE(failureOf(repo->readMinhasPermissoes()), failure);
+}
+
+void TstAjustesRepository::updateWithoutIdCreates() {
+    standin.failWithRaw(QStringLiteral("POST"), QStringLiteral("/peixes"), 201,
+                        R"({"id": "p-1", "nome": "Atum"})");
+    const Especie created =
+        valueOf(repo->updateRegister(kEspecies, Especie{QString(), QStringLiteral("Atum")}));
+    QCOMPARE(created.id.value_or(QString()), QStringLiteral("p-1"));
+    QCOMPARE(standin.requestCount(QStringLiteral("POST"), QStringLiteral("/peixes")), 1);
+    QCOMPARE(standin.requestCount(QStringLiteral("PUT"), QStringLiteral("/peixes/")), 0);
+}
+
+void TstAjustesRepository::updateWithIdPutsToItemPath() {
+    standin.failWithRaw(QStringLiteral("PUT"), QStringLiteral("/peixes/7"), 200,
+                        R"({"id": "7", "nome": "Atum"})");
+    const Especie stored =
+        valueOf(repo->updateRegister(kEspecies, Especie{QStringLiteral("7"), QStringLiteral("Atum")}));
+    QCOMPARE(stored.nome, QStringLiteral("Atum"));
+    QCOMPARE(standin.requestCount(QStringLiteral("PUT"), QStringLiteral("/peixes/7")), 1);
+    QCOMPARE(standin.requestCount(QStringLiteral("POST"), QStringLiteral("/peixes")), 0);
+}
+
+void TstAjustesRepository::deleteOfUnsavedItemSendsNothing() {
+    QCOMPARE(failureOf(repo->deleteRegister(kEspecies, Especie{QString(), QStringLiteral("Atum")})),
+             QStringLiteral("AppException: Espécie ainda não foi salva no banco."));
+    QCOMPARE(standin.requestCount(QStringLiteral("DELETE"), QStringLiteral("/peixes/")), 0);
+}
+
+void TstAjustesRepository::failuresMapToOperationTexts_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("list fallback") << "list"
+                                   << "GET"
+                                   << "/peixes" << 400 << QByteArray("{}")
+                                   << "AppException: Erro ao carregar espécies";
+    QTest::newRow("list server message")
+        << "list"
+        << "GET"
+        << "/peixes" << 409 << QByteArray(R"({"message": "Nome repetido"})") << "AppException: Nome repetido";
+    QTest::newRow("list 500")
+        << "list"
+        << "GET"
+        << "/peixes" << 503 << QByteArray("{}")
+        << "AppException: Servico indisponivel no momento. Tente novamente em instantes.";
+    // A wrong shape is the reader's error, not the operation's fallback.
+    QTest::newRow("list answered with object")
+        << "list"
+        << "GET"
+        << "/peixes" << 200 << QByteArray("{}") << "JsonShapeError: Resposta inválida ao carregar espécies";
+    QTest::newRow("list element refused")
+        << "list"
+        << "GET"
+        << "/peixes" << 200 << QByteArray(R"([{"id": "1"}])") << "JsonShapeError: nome ausente";
+    QTest::newRow("create fallback") << "create"
+                                     << "POST"
+                                     << "/peixes" << 422 << QByteArray("{}")
+                                     << "AppException: Erro ao salvar espécie";
+    QTest::newRow("update fallback") << "update"
+                                     << "PUT"
+                                     << "/peixes/7" << 404 << QByteArray("{}")
+                                     << "AppException: Erro ao salvar espécie";
+    QTest::newRow("delete fallback") << "delete"
+                                     << "DELETE"
+                                     << "/peixes/7" << 400 << QByteArray("{}")
+                                     << "AppException: Erro ao excluir espécie";
+}
+
+void TstAjustesRepository::failuresMapToOperationTexts() {
+    QFETCH(QString, operation);
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, failure);
+    standin.failWithRaw(method, path, status, body);
+    const Especie item{QStringLiteral("7"), QStringLiteral("Atum")};
+    QString got;
+    if (operation == u"list")
+        got = failureOf(repo->listRegister<Especie>(kEspecies));
+    else if (operation == u"create")
+        got = failureOf(repo->createRegister(kEspecies, item));
+    else if (operation == u"update")
+        got = failureOf(repo->updateRegister(kEspecies, item));
+    else
+        got = failureOf(repo->deleteRegister(kEspecies, item));
+    QCOMPARE(got, failure);
+    QCOMPARE(standin.requestCount(method, path), 1);
+}
+
+QTEST_MAIN(TstAjustesRepository)
+#include "tst_ajustes_repository.moc"
