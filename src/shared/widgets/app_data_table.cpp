@@ -67,6 +67,9 @@ public:
         setHighlightSections(false);
         setMouseTracking(true);
         setFixedHeight(AppDataTableBase::kHeaderHeight);
+        // The header sits on the card's surface: no background or section frames of the style.
+        setStyleSheet(QStringLiteral("QHeaderView { background: transparent; border: none; }"));
+        viewport()->setAutoFillBackground(false);
     }
 
 protected:

@@ -33,6 +33,7 @@ Qt::InputMethodHints capitalizationHints(TextCapitalization capitalization) {
 AppTextField::AppTextField(QString label, AppTextFieldOptions options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_label(new QLabel(label, this)),
       m_frame(new QWidget(this)) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -55,8 +56,9 @@ AppTextField::AppTextField(QString label, AppTextFieldOptions options, QWidget* 
     if (m_options.maxLines > 1) {
         m_multi = new QPlainTextEdit(m_frame);
         m_multi->setTabChangesFocus(true);
+        m_multi->document()->setDocumentMargin(2);
         const int lineHeight = QFontMetrics(appFont(14)).lineSpacing();
-        m_multi->setFixedHeight(lineHeight * m_options.maxLines + 16);
+        m_multi->setFixedHeight(lineHeight * m_options.maxLines + 2 * 2 + 2 * 6 + 2);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             QString text = m_multi->toPlainText();
             if (m_options.maxLength && text.size() > *m_options.maxLength) {

@@ -14,11 +14,13 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/box_shadow_painter.h"
 #include "shared/widgets/page_navigator.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void cardColoursByVariant_data();
     void cardColoursByVariant();
     void cardRestylesWhenTheThemeChanges();
+    void shadowIsSmoothAndFollowsTheBox();
     void badgeBorderOnlyWhenOutlined();
     void badgeColoursByVariant();
     void emptyStateWithAndWithoutHint();
@@ -213,6 +216,33 @@ void TstWidgets::cardRestylesWhenTheThemeChanges() {
     QTRY_COMPARE(pixelAt(*card, card->boxRect().center()).rgba(), QRgb(0xFF162236));
     window.resize(1100, 400); // wide: the neutral tokens are light again
     QTRY_COMPARE(pixelAt(*card, card->boxRect().center()).rgba(), QRgb(0xFFE9EEF5));
+}
+
+void TstWidgets::shadowIsSmoothAndFollowsTheBox() {
+    for (qreal dpr : {1.0, 2.0}) {
+        QImage image(QSize(240, 240) * dpr, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            paintBoxShadows(p, QRectF(60, 60, 120, 100), AppCard::kRadius,
+                            AppShadowsOf(false, true).cardShadow());
+        }
+        const auto alpha = [&image, dpr](int x, int y) {
+            return qAlpha(image.pixel(int(x * dpr), int(y * dpr)));
+        };
+        // Under the box: shadow, fading with distance; the offset (0, 8) puts more below than above.
+        QVERIFY(alpha(120, 162) > 0);
+        QVERIFY(alpha(120, 162) > alpha(120, 185));
+        QVERIFY(alpha(120, 162) > alpha(120, 58));
+        // The stretched edges are uniform along the box, and left and right mirror each other.
+        QCOMPARE(alpha(100, 164), alpha(140, 164));
+        QCOMPARE(alpha(100, 164), alpha(120, 164));
+        QVERIFY(qAbs(alpha(57, 120) - alpha(182, 120)) <= 1);
+        // Far away: nothing.
+        QCOMPARE(alpha(5, 5), 0);
+        QCOMPARE(alpha(235, 235), 0);
+    }
 }
 
 void TstWidgets::badgeBorderOnlyWhenOutlined() {
