@@ -4,6 +4,8 @@
 #include "app/placeholder_page.h"
 #include "core/router/app_routes.h"
 #include "core/theme/theme_mode.h"
+#include "design/tokens/theme_context.h"
+#include "shared/widgets/app_snackbar.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -80,6 +82,10 @@ QuillmarApp::QuillmarApp(ProviderContainer& container, QWidget* parent)
 
     connect(router_.get(), &Router::currentChanged, this, &QuillmarApp::syncPages);
 
+    // The root messenger: messages that must outlive the screen that caused them land here.
+    snackbarHost_ = new AppSnackbarHost(this);
+    AppSnackbarHost::setRoot(snackbarHost_);
+
     consumer_ = new Consumer(container_, this, [this] {
         const auto mode = consumer_->watch(themeModeProvider);
         const bool platformDark = consumer_->watch(platformIsDarkProvider);
@@ -90,7 +96,10 @@ QuillmarApp::QuillmarApp(ProviderContainer& container, QWidget* parent)
         syncPages(true);
 }
 
-QuillmarApp::~QuillmarApp() = default;
+QuillmarApp::~QuillmarApp() {
+    if (AppSnackbarHost::root() == snackbarHost_)
+        AppSnackbarHost::setRoot(nullptr);
+}
 
 QWidget* QuillmarApp::currentPage() const { return pages_->currentWidget(); }
 
@@ -138,6 +147,7 @@ void QuillmarApp::applyTheme(bool dark, bool animate) {
     const auto palette = dark ? darkPalette() : lightPalette();
     QApplication::setPalette(palette);
     setPalette(palette);
+    ThemeContext::instance().setDark(dark);
     Q_EMIT themeChanged(dark);
     if (snapshot) {
         auto* effect = new QGraphicsOpacityEffect(snapshot);

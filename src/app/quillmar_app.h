@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class AppSnackbarHost;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -66,6 +67,7 @@ private:
     QVBoxLayout* bannerSlot_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QPointer<QWidget> overlay_;
+    AppSnackbarHost* snackbarHost_ = nullptr;
     ShellFactory shellFactory_;
     std::vector<QWidget*> pageStack_;
     bool dark_ = false;

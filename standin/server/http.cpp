@@ -83,8 +83,8 @@ HttpError queryError(const QString& name, const QString& msg) {
 
 } // namespace
 
-Request::Request(const httplib::Request& raw, Server& server, const std::vector<std::string>& paramNames)
-    : raw_(raw), server_(server), paramNames_(paramNames) {}
+Request::Request(const httplib::Request& raw, Server& server, std::vector<std::pair<QString, QString>> params)
+    : raw_(raw), server_(server), params_(std::move(params)) {}
 
 QString Request::method() const {
     return QString::fromStdString(raw_.method);
@@ -94,12 +94,9 @@ QString Request::path() const {
 }
 
 QString Request::param(const QString& name) const {
-    const std::string key = name.toStdString();
-    for (size_t i = 0; i < paramNames_.size(); ++i) {
-        // matches[0] is the whole path; the capture groups follow in pattern order.
-        if (paramNames_[i] == key && i + 1 < raw_.matches.size())
-            return QString::fromStdString(raw_.matches[i + 1].str());
-    }
+    for (const auto& [k, v] : params_)
+        if (k == name)
+            return v;
     return {};
 }
 

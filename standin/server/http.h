@@ -67,12 +67,13 @@ struct Paging {
 // One incoming call as a handler sees it.
 class Request {
 public:
-    Request(const httplib::Request& raw, Server& server, const std::vector<std::string>& paramNames);
+    Request(const httplib::Request& raw, Server& server,
+            std::vector<std::pair<QString, QString>> params = {});
 
     QString method() const;
     // The path as sent, "/v1/..." included, without the query string.
     QString path() const;
-    // A ":name" segment of the route pattern (httplib has already percent-decoded the path).
+    // A ":name" segment of the route pattern, percent-decoded.
     QString param(const QString& name) const;
     // A query-string value, or none when absent.
     std::optional<QString> query(const QString& name) const;
@@ -104,7 +105,7 @@ public:
 private:
     const httplib::Request& raw_;
     Server& server_;
-    std::vector<std::string> paramNames_;
+    std::vector<std::pair<QString, QString>> params_;
 };
 
 // Helpers for reading request bodies; a wrong type gives 422 naming the field.

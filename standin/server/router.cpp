@@ -4,35 +4,26 @@
 #include "server/server.h"
 #include "store/store.h"
 
+#include <algorithm>
 #include <httplib.h>
-#include <regex>
 
 namespace standin {
 namespace {
 
-constexpr const char* kApiRoot = "/v1";
-
-// "/viagens/:id/fechar" -> "/v1/viagens/([^/]+)/fechar" and the names {"id"}.
-std::string compilePattern(const std::string& pattern, std::vector<std::string>& names) {
-    std::string out = kApiRoot;
-    size_t i = 0;
-    while (i < pattern.size()) {
-        if (pattern[i] == ':' && (i == 0 || pattern[i - 1] == '/')) {
-            size_t end = pattern.find('/', i);
-            if (end == std::string::npos)
-                end = pattern.size();
-            names.push_back(pattern.substr(i + 1, end - i - 1));
-            out += "([^/]+)";
-            i = end;
-            continue;
-        }
-        const char c = pattern[i];
-        if (std::string_view(".[]{}()\\*+?^$|").find(c) != std::string_view::npos)
-            out += '\\';
-        out += c;
-        ++i;
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (end > start)
+            out.push_back(path.substr(start, end - start));
+        start = end + 1;
     }
     return out;
+}
+
+bool isParam(const std::string& segment) {
+    return !segment.empty() && segment.front() == ':';
 }
 
 Reply invoke(const Handler& handler, Request& req) {
@@ -75,7 +66,64 @@ void writeReply(const Reply& reply, void* httplibResponse) {
         res.set_content(reply.body, reply.contentType.c_str());
 }
 
-Router::Router(httplib::Server& http, Server& server) : http_(http), server_(server) {}
+void RouteTable::add(Route route) {
+    routes_.push_back(std::move(route));
+}
+
+Reply RouteTable::dispatch(const httplib::Request& raw, Server& server) const {
+    // The target as sent, before httplib decoded it into raw.path.
+    std::string target = raw.target;
+    if (const auto q = target.find('?'); q != std::string::npos)
+        target.erase(q);
+    std::vector<std::string> segments = splitPath(target);
+    if (segments.empty() || segments.front() != "v1")
+        return errorReply(404, QStringLiteral("Recurso não encontrado."));
+    segments.erase(segments.begin());
+
+    const Route* best = nullptr;
+    bool otherMethod = false;
+    for (const Route& route : routes_) {
+        if (route.segments.size() != segments.size())
+            continue;
+        bool match = true;
+        for (size_t i = 0; i < segments.size() && match; ++i)
+            match = isParam(route.segments[i]) || route.segments[i] == segments[i];
+        if (!match)
+            continue;
+        if (route.method != raw.method) {
+            otherMethod = true;
+            continue;
+        }
+        // Literal segments earlier than the current best's first parameter win.
+        if (best) {
+            for (size_t i = 0; i < segments.size(); ++i) {
+                const bool lit = !isParam(route.segments[i]);
+                const bool bestLit = !isParam(best->segments[i]);
+                if (lit != bestLit) {
+                    if (lit)
+                        best = &route;
+                    break;
+                }
+            }
+        } else {
+            best = &route;
+        }
+    }
+    if (!best) {
+        if (otherMethod)
+            return errorReply(405, QStringLiteral("Método não permitido."));
+        return errorReply(404, QStringLiteral("Recurso não encontrado."));
+    }
+    std::vector<std::pair<QString, QString>> params;
+    for (size_t i = 0; i < segments.size(); ++i)
+        if (isParam(best->segments[i]))
+            params.emplace_back(QString::fromStdString(best->segments[i].substr(1)),
+                                QString::fromStdString(httplib::detail::decode_url(segments[i], false)));
+    Request req(raw, server, std::move(params));
+    return runHandler(best->handler, req, best->access);
+}
+
+Router::Router(RouteTable& table, Server& server) : table_(table), server_(server) {}
 
 void Router::get(const std::string& p, Handler h, Access a) {
     add("GET", p, std::move(h), a);
@@ -94,24 +142,7 @@ void Router::del(const std::string& p, Handler h, Access a) {
 }
 
 void Router::add(const std::string& method, const std::string& pattern, Handler handler, Access access) {
-    std::vector<std::string> names;
-    const std::string regex = compilePattern(pattern, names);
-    Server* server = &server_;
-    auto fn = [server, names, handler = std::move(handler), access](const httplib::Request& raw,
-                                                                    httplib::Response& res) {
-        Request req(raw, *server, names);
-        writeReply(runHandler(handler, req, access), &res);
-    };
-    if (method == "GET")
-        http_.Get(regex, fn);
-    else if (method == "POST")
-        http_.Post(regex, fn);
-    else if (method == "PUT")
-        http_.Put(regex, fn);
-    else if (method == "PATCH")
-        http_.Patch(regex, fn);
-    else if (method == "DELETE")
-        http_.Delete(regex, fn);
+    table_.add(RouteTable::Route{method, splitPath(pattern), std::move(handler), access});
 }
 
 } // namespace standin

@@ -4,9 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace httplib {
-class Server;
+struct Request;
 }
 
 namespace standin {
@@ -20,13 +21,33 @@ enum class Access {
 
 using Handler = std::function<Reply(Request&)>;
 
+// The routes of one server. Paths are matched segment by segment on the path as sent, and each ":name"
+// segment is percent-decoded only after matching, so an id holding an encoded "/" still reaches its route.
+// Where several routes match, the one with literal segments earliest wins ("/viagens/resumo" before
+// "/viagens/:id"), whatever the order they were registered in.
+class RouteTable {
+public:
+    struct Route {
+        std::string method;
+        std::vector<std::string> segments; // ":name" marks a parameter
+        Handler handler;
+        Access access;
+    };
+    void add(Route route);
+    // The reply of the matching route, or 404/405 with a JSON "message".
+    Reply dispatch(const httplib::Request& raw, Server& server) const;
+
+private:
+    std::vector<Route> routes_;
+};
+
 // Registers handlers under "/v1". Patterns are written from the version root with ":name" segments:
 // router.get("/viagens/:id", handler) answers GET /v1/viagens/<id>; the handler reads req.param("id").
 // Every handler runs inside one wrapper: HttpError becomes its reply, any other exception a 500 with a JSON
 // body.
 class Router {
 public:
-    Router(httplib::Server& http, Server& server);
+    Router(RouteTable& table, Server& server);
 
     void get(const std::string& pattern, Handler handler, Access access = Access::Authenticated);
     void post(const std::string& pattern, Handler handler, Access access = Access::Authenticated);
@@ -39,7 +60,7 @@ public:
 private:
     void add(const std::string& method, const std::string& pattern, Handler handler, Access access);
 
-    httplib::Server& http_;
+    RouteTable& table_;
     Server& server_;
 };
 

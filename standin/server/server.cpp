@@ -63,10 +63,6 @@ Server::Server(Options options) : options_(std::move(options)) {
     // Without it keep-alive requests stall on Nagle's algorithm (~27 ms each).
     http_->set_tcp_nodelay(true);
 
-    http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        return applyFault(req.method, req.path, &res) ? httplib::Server::HandlerResponse::Handled
-                                                      : httplib::Server::HandlerResponse::Unhandled;
-    });
     // httplib calls this for every status >= 400; only fill the body of an unmatched path.
     http_->set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
@@ -85,12 +81,24 @@ Server::Server(Options options) : options_(std::move(options)) {
         });
     }
 
-    Router router(*http_, *this);
+    Router router(routes_, *this);
     for (const auto& d : domains())
         if (d.routes)
             d.routes(router);
     if (options_.extraRoutes)
         options_.extraRoutes(router);
+    // Every path goes through the route table, which matches on the path as sent (see RouteTable).
+    // Faults apply here, not in a pre-routing handler: httplib reads the body only after pre-routing, and an
+    // answer given before that leaves the body in the stream to be parsed as the next keep-alive request.
+    const auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
+        if (!applyFault(&req, &res))
+            writeReply(routes_.dispatch(req, *this), &res);
+    };
+    http_->Get(".*", dispatch);
+    http_->Post(".*", dispatch);
+    http_->Put(".*", dispatch);
+    http_->Patch(".*", dispatch);
+    http_->Delete(".*", dispatch);
 }
 
 Server::~Server() {
@@ -106,6 +114,9 @@ void Server::start() {
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options_.port));
     // The socket already listens: connections made before the thread runs wait in the backlog.
     thread_ = std::thread([this] { http_->listen_after_bind(); });
+    // httplib's stop() does nothing until the accept loop runs: wait for it, or an early stop() would hang.
+    while (!http_->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void Server::stop() {
@@ -172,6 +183,22 @@ int Server::requestCount(const QString& method, const QString& path) const {
 void Server::resetCounts() {
     std::lock_guard lock(faultMutex_);
     counts_.clear();
+    recorded_.clear();
+}
+
+std::vector<RecordedRequest> Server::recordedRequests() const {
+    std::lock_guard lock(faultMutex_);
+    return recorded_;
+}
+
+QString RecordedRequest::header(const std::string& name) const {
+    // Header names compare without case, as HTTP says.
+    for (const auto& [k, v] : headers)
+        if (k.size() == name.size() && std::equal(k.begin(), k.end(), name.begin(), [](char a, char b) {
+                return std::tolower(a) == std::tolower(b);
+            }))
+            return QString::fromStdString(v);
+    return {};
 }
 
 void Server::waitInterruptibly(std::chrono::milliseconds ms, bool untilReleased) {
@@ -184,12 +211,21 @@ void Server::waitInterruptibly(std::chrono::milliseconds ms, bool untilReleased)
         faultCv_.wait_for(lock, ms, [&] { return stopping_; });
 }
 
-bool Server::applyFault(const std::string& method, const std::string& path, void* response) {
+bool Server::applyFault(const void* request, void* response) {
+    const auto& req = *static_cast<const httplib::Request*>(request);
     Fault fault;
     {
         std::lock_guard lock(faultMutex_);
-        const std::string k = key(method, path);
+        const std::string k = key(req.method, req.path);
         ++counts_[k];
+        if (options_.recordRequests) {
+            const auto q = req.target.find('?');
+            recorded_.push_back(RecordedRequest{
+                QString::fromStdString(req.method), QString::fromStdString(req.path),
+                q == std::string::npos ? QString() : QString::fromStdString(req.target.substr(q + 1)),
+                std::multimap<std::string, std::string>(req.headers.begin(), req.headers.end()),
+                QByteArray::fromStdString(req.body)});
+        }
         const auto it = faults_.find(k);
         if (it == faults_.end())
             return false;

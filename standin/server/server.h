@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/idempotency.h"
+#include "server/router.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -36,8 +38,22 @@ struct Options {
     bool fastHashing = false;
     // Request log (method, path, status); null logs nothing. Never given tokens or bodies.
     std::function<void(const std::string&)> log;
+    // Keep every call (method, path, query, headers, body) in memory for tests to inspect. Off by default:
+    // the record holds bearer tokens and passwords as sent.
+    bool recordRequests = false;
     // Routes registered after every domain's (tests add probe routes here).
     std::function<void(Router&)> extraRoutes;
+};
+
+// One call as received, for tests.
+struct RecordedRequest {
+    QString method;
+    QString path;  // as decoded by httplib, without the query
+    QString query; // the raw query string, without "?"
+    std::multimap<std::string, std::string> headers;
+    QByteArray body;
+
+    QString header(const std::string& name) const;
 };
 
 // What the fault injector does to a call on one method and path, before routing.
@@ -84,7 +100,9 @@ public:
     void setFault(const QString& method, const QString& path, const Fault& fault);
     void clearFaults(); // also releases hung calls
     int requestCount(const QString& method, const QString& path) const;
-    void resetCounts();
+    void resetCounts(); // also forgets the recorded calls
+    // The calls received since the start or the last resetCounts(), oldest first (see recordRequests).
+    std::vector<RecordedRequest> recordedRequests() const;
 
     // Session controls for tests.
     void expireAccessTokens(); // every access token stops working; refresh tokens still work
@@ -98,7 +116,7 @@ private:
     };
     static std::string key(const QString& method, const QString& path);
     static std::string key(const std::string& method, const std::string& path);
-    bool applyFault(const std::string& method, const std::string& path, void* response);
+    bool applyFault(const void* request, void* response);
     void waitInterruptibly(std::chrono::milliseconds ms, bool untilReleased);
 
     Options options_;
@@ -108,11 +126,13 @@ private:
     int port_ = 0;
     std::atomic<qint64> clockOffsetMs_{0};
     IdempotencyGate idempotency_;
+    RouteTable routes_;
 
     mutable std::mutex faultMutex_;
     std::condition_variable faultCv_;
     std::map<std::string, FaultSlot> faults_;
     std::map<std::string, int> counts_;
+    std::vector<RecordedRequest> recorded_;
     quint64 releaseGeneration_ = 0;
     bool stopping_ = false;
 };

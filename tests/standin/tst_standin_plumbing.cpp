@@ -24,6 +24,13 @@ void addProbes(standin::Router& router) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         return standin::jsonReply(QJsonObject{{"n", n}}, 201);
     });
+    router.get("/teste/eco/:id/fim", [](standin::Request& req) {
+        return standin::jsonReply(QJsonObject{{"id", req.param("id")}, {"q", req.query("q").value_or("-")}});
+    });
+    // Registered after the parameter route on purpose: the literal one must still win.
+    router.get("/teste/eco/literal/fim", [](standin::Request&) {
+        return standin::jsonReply(QJsonObject{{"literal", true}});
+    });
     router.post("/teste/instavel", [](standin::Request&) {
         ++g_runs;
         if (g_failNext.exchange(false))
@@ -92,6 +99,43 @@ private Q_SLOTS:
         QCOMPARE(postWithKey(port, "/v1/teste/instavel", dono_, "f").status, 201);
         QCOMPARE(postWithKey(port, "/v1/teste/instavel", dono_, "f").status, 201);
         QCOMPARE(g_runs.load(), 2);
+    }
+
+    void pathParamsAndQueryAreDecoded_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("q");
+        QTest::newRow("plain") << "/v1/teste/eco/abc-1/fim"
+                               << "abc-1"
+                               << "-";
+        QTest::newRow("utf-8") << "/v1/teste/eco/Jo%C3%A3o/fim?q=S%C3%A3o%20Jo%C3%A3o"
+                               << "João"
+                               << "São João";
+        QTest::newRow("encoded slash") << "/v1/teste/eco/a%2Fb/fim"
+                                       << "a/b"
+                                       << "-";
+        QTest::newRow("encoded percent") << "/v1/teste/eco/50%2525/fim"
+                                         << "50%25"
+                                         << "-";
+    }
+    void pathParamsAndQueryAreDecoded() {
+        QFETCH(QString, path);
+        QFETCH(QString, id);
+        QFETCH(QString, q);
+        const Answer a = call(fixture_->port(), "GET", path.toStdString(), {}, dono_);
+        QCOMPARE(a.status, 200);
+        QCOMPARE(a.object().value("id").toString(), id);
+        QCOMPARE(a.object().value("q").toString(), q);
+    }
+
+    void literalRouteBeatsParameterAndWrongMethodIs405() {
+        const int port = fixture_->port();
+        QCOMPARE(call(port, "GET", "/v1/teste/eco/literal/fim", {}, dono_).object().value("literal"),
+                 QJsonValue(true));
+        const Answer wrongMethod = call(port, "DELETE", "/v1/teste/eco/x/fim", {}, dono_);
+        QCOMPARE(wrongMethod.status, 405);
+        QVERIFY(!wrongMethod.object().value("message").toString().isEmpty());
+        QCOMPARE(call(port, "GET", "/v1/teste/eco/x", {}, dono_).status, 404);
     }
 
     void requestLogHasMethodPathStatusAndNoSecrets() {

@@ -108,6 +108,45 @@ private Q_SLOTS:
         pending.wait();
     }
 
+    void callsAreRecordedAsSent() {
+        httplib::Headers h{{"Idempotency-Key", "chave-1"}};
+        call(fixture_->port(), "POST", "/v1/gravado?x=1&y=%C3%A9", "corpo \x01 bruto", "tok", 5000, h);
+        call(fixture_->port(), "GET", "/v1/outro");
+        const auto posts = fixture_->requests("POST", "/gravado");
+        QCOMPARE(posts.size(), size_t(1));
+        QCOMPARE(posts[0].header("idempotency-key"), QStringLiteral("chave-1"));
+        QCOMPARE(posts[0].header("Authorization"), QStringLiteral("Bearer tok"));
+        QCOMPARE(posts[0].body, QByteArray("corpo \x01 bruto"));
+        QCOMPARE(posts[0].query, QStringLiteral("x=1&y=%C3%A9"));
+        QCOMPARE(fixture_->requests().size(), size_t(2));
+        fixture_->clearFaults();
+        QVERIFY(fixture_->requests().empty());
+    }
+
+    // Qt keeps connections alive: an injected answer must still consume the request body.
+    void injectedAnswerLeavesKeepAliveConnectionUsable() {
+        fixture_->failWith("POST", "/falha", 500, QJsonObject{{"message", "x"}});
+        httplib::Client cli("127.0.0.1", fixture_->port());
+        cli.set_keep_alive(true);
+        const std::string body(64 * 1024, 'a');
+        for (int i = 0; i < 3; ++i) {
+            auto failed = cli.Post("/v1/falha", body, "application/json");
+            QVERIFY(failed);
+            QCOMPARE(failed->status, 500);
+            auto next = cli.Get("/v1/nada");
+            QVERIFY(next);
+            QCOMPARE(next->status, 404);
+        }
+    }
+
+    void stopRightAfterStartReturns() {
+        for (int i = 0; i < 20; ++i) {
+            StandinFixture::Config config;
+            config.seedDemo = false;
+            StandinFixture f(config);
+        }
+    }
+
     void executablePrintsItsAddressFirst() {
         QProcess p;
         p.start(QStringLiteral(STANDIN_EXE), {"--port", "0", "--seed", "demo", "--quiet"});

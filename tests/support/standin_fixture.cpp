@@ -13,6 +13,7 @@ StandinFixture::StandinFixture(const Config& config) {
     options.accessTtlSeconds = config.accessTtlSeconds;
     options.fastHashing = true;
     options.extraRoutes = config.extraRoutes;
+    options.recordRequests = config.recordRequests;
     if (config.log)
         options.log = [](const std::string& line) { std::cerr << "standin: " << line << std::endl; };
     server_ = std::make_unique<standin::Server>(options);
@@ -86,4 +87,20 @@ void StandinFixture::closeOrganization() {
 }
 void StandinFixture::advanceClock(std::chrono::seconds by) {
     server_->advanceClock(by);
+}
+
+std::vector<standin::RecordedRequest> StandinFixture::requests() const {
+    return server_->recordedRequests();
+}
+
+std::vector<standin::RecordedRequest> StandinFixture::requests(const QString& method,
+                                                               const QString& path) const {
+    QString full = path;
+    if (!full.startsWith(QLatin1String("/v1/")) && full != QLatin1String("/v1"))
+        full = QStringLiteral("/v1") + full;
+    std::vector<standin::RecordedRequest> out;
+    for (const auto& r : server_->recordedRequests())
+        if (r.method.compare(method, Qt::CaseInsensitive) == 0 && r.path == full)
+            out.push_back(r);
+    return out;
 }

@@ -20,7 +20,8 @@ public:
     struct Config {
         int accessTtlSeconds = 15 * 60;
         bool seedDemo = true;
-        bool log = false; // request log to stderr
+        bool log = false;           // request log to stderr
+        bool recordRequests = true; // see requests()
         // Extra routes for a test (e.g. a probe that calls requirePermission).
         std::function<void(standin::Router&)> extraRoutes;
     };
@@ -50,6 +51,10 @@ public:
 
     // Calls received on one method and path since the start or the last clearFaults().
     int requestCount(const QString& method, const QString& path) const;
+    // Every call received since the start or the last clearFaults(), oldest first, with headers and body as
+    // sent; with a method and path, only those calls.
+    std::vector<standin::RecordedRequest> requests() const;
+    std::vector<standin::RecordedRequest> requests(const QString& method, const QString& path) const;
 
     void expireAccessTokens(); // access tokens fail with 401; refresh still works
     void expireAllTokens();    // refresh fails too

@@ -295,7 +295,6 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request) {
     QNetworkRequest networkRequest(urlFor(request));
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 QNetworkRequest::NoLessSafeRedirectPolicy);
-    networkRequest.setRawHeader("Accept", "application/json");
     if (!request.body.isEmpty())
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.body.contentType());
     for (const auto& [name, value] : request.options.headers)

@@ -73,7 +73,14 @@ QCoro::Task<HttpResponse> TokenRefresher::errorStep(std::shared_ptr<HttpClient> 
         expireSession();
         throw failure;
     }
-    const std::optional<QString> token = co_await refreshToken();
+    std::optional<QString> token;
+    try {
+        token = co_await refreshToken();
+    } catch (const std::exception&) {
+        // Not a request failure (the credential store could not be written, say): the caller still gets
+        // an HttpFailure, its own, which every repository knows how to show.
+        qCWarning(lcHttp) << "token renewal failed outside the transport";
+    }
     if (!token)
         throw failure;
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -47,9 +48,8 @@ struct AppDataCell {
 class AppSortKey {
 public:
     AppSortKey() = default;
-    AppSortKey(int v) : m_value(double(v)) {}
-    AppSortKey(qint64 v) : m_value(double(v)) {}
-    AppSortKey(double v) : m_value(v) {}
+    template <typename N>
+    requires std::is_arithmetic_v<N> AppSortKey(N v) : m_value(double(v)) {}
     AppSortKey(QString v) : m_value(std::move(v)) {}
     AppSortKey(const char* v) : m_value(QString::fromUtf8(v)) {}
     AppSortKey(QDate v) : m_value(v) {}

@@ -49,7 +49,8 @@ AppSnackbarHost* AppSnackbarHost::root() {
 AppSnackbarHost* AppSnackbarHost::of(const QWidget* context) {
     if (context) {
         QWidget* window = context->window();
-        if (auto* own = window->findChild<AppSnackbarHost*>(QString(), Qt::FindDirectChildrenOnly))
+        // The window's own host, wherever the app placed it in the window.
+        if (auto* own = window->findChild<AppSnackbarHost*>())
             return own;
     }
     return g_root;

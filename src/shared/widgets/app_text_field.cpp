@@ -68,7 +68,8 @@ AppTextField::AppTextField(QString label, AppTextFieldOptions options, QWidget* 
                 return;
             }
             updateCounter();
-            if (m_options.onChanged)
+            // Like the single-line field: the change callback hears the user's edits, not setText.
+            if (m_options.onChanged && !m_settingText)
                 m_options.onChanged(text);
             Q_EMIT textChanged(text);
         });
@@ -123,10 +124,13 @@ QString AppTextField::text() const {
 }
 
 void AppTextField::setText(const QString& text) {
-    if (m_line)
+    if (m_line) {
         m_line->setText(text);
-    else
-        m_multi->setPlainText(text);
+        return;
+    }
+    m_settingText = true;
+    m_multi->setPlainText(text);
+    m_settingText = false;
 }
 
 QString AppTextField::label() const {

@@ -67,4 +67,5 @@ private:
     QLabel* m_counter = nullptr;
     QWidget* m_frame;
     bool m_focusedOnce = false;
+    bool m_settingText = false;
 };

@@ -1,5 +1,7 @@
 #include "core/auth/session_providers.h"
+#include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
+#include "core/http/http_messages.h"
 #include "core/http/idempotency_key.h"
 #include "core/storage/encrypted_file_store.h"
 #include "scripted_server.h"
@@ -46,6 +48,25 @@ QString standinPath(const char* path) {
 class TstHttpSession : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void clientHolderTakesTheConfiguredBaseUrl() {
+        AppSettings local;
+        local.apiBaseUrl = QStringLiteral("http://127.0.0.1:9/v1");
+        ProviderContainer container(
+            {appSettingsProvider.overrideWithValue(local),
+             secureStorageProvider.overrideWithValue(
+                 std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>()))});
+        QCOMPARE(container.read(httpClientProvider)->options().baseUrl, QUrl(local.apiBaseUrl));
+        QCOMPARE(container.read(httpClientProvider)->options().receiveTimeout, 15s);
+
+        AppSettings remote;
+        remote.apiBaseUrl = QStringLiteral("http://api.quillmar.app/v1");
+        ProviderContainer refused(
+            {appSettingsProvider.overrideWithValue(remote),
+             secureStorageProvider.overrideWithValue(
+                 std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>()))});
+        QVERIFY_THROWS_EXCEPTION(AppException, refused.read(httpClientProvider));
+    }
+
     void refreshIsSharedByConcurrent401s() {
         StandinFixture standin;
         SessionHarness session(standin.baseUrl());
@@ -350,6 +371,60 @@ private Q_SLOTS:
                  "arquivo|dre.xlsx|application/vnd.openxmlformats-officedocument.spreadsheetml.sheet|" +
                      spreadsheet + "\nbarco_id|||b-7\n");
         QVERIFY(posts[2].header("Content-Type").starts_with("multipart/form-data; boundary="));
+    }
+
+    void storeFailingDuringRenewalHandsBackTheCallersOwnFailure() {
+        ScriptedServer server(
+            sessionService(200, R"({"access_token":"novo-access-0002","refresh_token":"r-2"})"));
+        auto store = std::make_shared<MemorySecureStore>();
+        SessionHarness session(server.baseUrl(), store);
+        session.storeSession(kOldToken, kOldRefresh);
+        store->setFailWrites(true);
+        std::vector<QCoro::Task<HttpResponse>> tasks;
+        tasks.push_back(session.client()->get("/viagens"));
+        tasks.push_back(session.client()->get("/barcos"));
+        for (const Outcome& outcome : outcomesOf(std::move(tasks))) {
+            QCOMPARE(outcome.status(), 401);
+            QCOMPARE(outcome.failure->body().toObject()["detail"].toString(),
+                     QStringLiteral("Token expirado"));
+        }
+    }
+
+    void serviceFailuresReadAsUserTexts_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("502 with message") << "status" << 502 << R"({"message":"Gateway fora"})"
+                                          << "Servico indisponivel no momento. Tente novamente em instantes.";
+        QTest::newRow("422 detail text") << "status" << 422 << R"({"detail":"Data de saída inválida"})"
+                                         << "Data de saída inválida";
+        QTest::newRow("422 detail list") << "status" << 422 << R"({"detail":[{"msg":"campo obrigatório"}]})"
+                                         << "Erro ao carregar viagens";
+        QTest::newRow("malformed answer") << "malformed" << 200 << ""
+                                          << "Erro ao carregar viagens";
+        QTest::newRow("no answer in time") << "hang" << 0 << ""
+                                           << "Tempo de conexao esgotado. Tente novamente.";
+    }
+    void serviceFailuresReadAsUserTexts() {
+        QFETCH(QString, fault);
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, text);
+        StandinFixture standin;
+        SessionHarness session(standin.baseUrl());
+        QVERIFY(session.signIn("financeiro", StandinFixture::demoPassword()));
+        if (fault == "status")
+            standin.failWithRaw("GET", "/me/context", status, body.toUtf8());
+        else if (fault == "malformed")
+            standin.malformed("GET", "/me/context");
+        else
+            standin.hang("GET", "/me/context");
+        const Outcome outcome = outcomeOf(session.client()->get("/me/context", {.receiveTimeout = 300ms}));
+        standin.clearFaults();
+        QVERIFY(!outcome.ok());
+        QCOMPARE(friendlyHttpMessage(*outcome.failure, "Erro ao carregar viagens"), text);
+        QVERIFY(session.notices.empty());
     }
 
     void tokensNeverReachTheLogOrTheFileInTheClear() {

@@ -190,6 +190,7 @@ void TstDataTable::headerClickSortsAndColumnsKeepTheirWidths() {
 
 void TstDataTable::sortKeysCompareInTheirNaturalOrder() {
     QVERIFY(AppSortKey::compare(AppSortKey(2), AppSortKey(10.5)) < 0);
+    QVERIFY(AppSortKey::compare(AppSortKey(qint64(-3)), AppSortKey(2u)) < 0);
     QVERIFY(AppSortKey::compare(AppSortKey("B"), AppSortKey("a")) < 0);
     QVERIFY(AppSortKey::compare(AppSortKey("Ávila"), AppSortKey("Zeca")) > 0);
     QVERIFY(AppSortKey::compare(AppSortKey(QDateTime(QDate(2025, 1, 1), QTime(10, 0))),

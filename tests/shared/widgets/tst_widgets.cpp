@@ -50,6 +50,7 @@ private Q_SLOTS:
     void cleanup();
 
     void pageHeaderShowsOnlyFromTheWideBreakpoint();
+    void piecesBuiltBeforeTheirWindowFollowIt();
     void pageHeaderBackOrder_data();
     void pageHeaderBackOrder();
     void contentConstraintSpace_data();
@@ -99,6 +100,28 @@ void TstWidgets::pageHeaderShowsOnlyFromTheWideBreakpoint() {
     QCOMPARE(header->title(), QStringLiteral("Caixa"));
     window.resize(800, 700);
     QTRY_VERIFY(!header->isVisible());
+}
+
+void TstWidgets::piecesBuiltBeforeTheirWindowFollowIt() {
+    // Screens build their tree first and are placed in the window afterwards.
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* header = new AppPageHeader(QStringLiteral("Relatórios"));
+    auto* card = AppCard::flat(new QLabel(QStringLiteral("x")));
+    layout->addWidget(header);
+    layout->addWidget(card);
+    ThemeContext::instance().setDark(true);
+    QWidget window;
+    window.resize(1280, 800);
+    auto* windowLayout = new QVBoxLayout(&window);
+    windowLayout->addWidget(page);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(header->isVisible());
+    QCOMPARE(pixelAt(*card, card->boxRect().center()).rgba(), QRgb(0xFFE9EEF5));
+    window.resize(600, 800);
+    QTRY_VERIFY(!header->isVisible());
+    QTRY_COMPARE(pixelAt(*card, card->boxRect().center()).rgba(), QRgb(0xFF162236));
 }
 
 void TstWidgets::pageHeaderBackOrder_data() {
@@ -363,11 +386,18 @@ void TstWidgets::textFieldFormattersCounterAndLines() {
     AppTextFieldOptions notes;
     notes.maxLines = 3;
     notes.maxLength = 5;
+    int noteEdits = 0;
+    notes.onChanged = [&noteEdits](const QString&) { ++noteEdits; };
     AppTextField multi(QStringLiteral("Observações"), notes);
     QVERIFY(multi.textEdit());
     QVERIFY(!multi.lineEdit());
     multi.setText(QStringLiteral("abcdefgh"));
     QCOMPARE(multi.text(), QStringLiteral("abcde"));
+    QCOMPARE(noteEdits, 0); // setText is not an edit
+    multi.setText(QString());
+    QTest::keyClicks(multi.textEdit(), QStringLiteral("ab"));
+    QCOMPARE(multi.text(), QStringLiteral("ab"));
+    QCOMPARE(noteEdits, 2);
 }
 
 void TstWidgets::fadeInRunsOnceAndRemovesItsEffect() {

@@ -1,0 +1,63 @@
+#include "core/connectivity/offline_banner.h"
+
+#include "core/connectivity/connectivity_provider.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+// The warning token: amber on the dark theme, a deeper orange on the light one.
+constexpr QRgb kWarningLight = 0xFFC2680A;
+constexpr QRgb kWarningDark = 0xFFF59E0B;
+} // namespace
+
+OfflineBanner::OfflineBanner(ProviderContainer& container, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("offlineBanner"));
+    setAutoFillBackground(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 4);
+    label_ = new QLabel(QStringLiteral("Sem conexão com a internet"), this);
+    label_->setAlignment(Qt::AlignCenter);
+    QFont font = label_->font();
+    font.setPointSize(kFontPointSize);
+    font.setWeight(QFont::DemiBold);
+    font.setUnderline(false);
+    label_->setFont(font);
+    layout->addWidget(label_);
+    applyColours();
+    setVisible(false);
+
+    consumer_ = new Consumer(container, this, [this] { render(); });
+    consumer_->rebuildNow();
+}
+
+QString OfflineBanner::text() const {
+    return label_->text();
+}
+
+void OfflineBanner::render() {
+    const AsyncValue<Connectivity>& state = consumer_->watch(connectivityProvider);
+    const bool offline = !state.hasError() && state.hasValue() && state.value() == Connectivity::Offline;
+    setVisible(offline);
+}
+
+void OfflineBanner::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        applyColours();
+}
+
+void OfflineBanner::applyColours() {
+    // The window's theme shows in the application palette; the banner's own palette is the strip's.
+    const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+    const QColor warning = QColor::fromRgba(dark ? kWarningDark : kWarningLight);
+    QPalette p = palette();
+    if (p.color(QPalette::Window) == warning && p.color(QPalette::WindowText) == Qt::black)
+        return;
+    p.setColor(QPalette::Window, warning);
+    p.setColor(QPalette::WindowText, Qt::black);
+    setPalette(p);
+}

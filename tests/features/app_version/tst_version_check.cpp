@@ -1,0 +1,176 @@
+#include "features/app_version/data/version_check_lifecycle.h"
+#include "features/app_version/data/version_check_providers.h"
+#include "support/wait.h"
+
+#include <QtTest>
+#include <vector>
+
+namespace {
+
+// A monotonic clock that moves only when the test says, with the periodic timers on it.
+class FakeRecheckTimers : public RecheckTimerSource {
+public:
+    struct Timer {
+        std::chrono::milliseconds next;
+        std::chrono::milliseconds interval;
+        std::function<void()> tick;
+        bool alive = true;
+    };
+    class Handle : public QObject {
+    public:
+        explicit Handle(std::shared_ptr<Timer> t) : timer(std::move(t)) {}
+        ~Handle() override { timer->alive = false; }
+        std::shared_ptr<Timer> timer;
+    };
+
+    std::unique_ptr<QObject> startPeriodic(std::chrono::milliseconds interval,
+                                           std::function<void()> onTick) override {
+        auto timer = std::make_shared<Timer>(Timer{now + interval, interval, std::move(onTick)});
+        timers.push_back(timer);
+        return std::make_unique<Handle>(timer);
+    }
+
+    void advance(std::chrono::milliseconds by) {
+        const auto target = now + by;
+        while (true) {
+            std::shared_ptr<Timer> due;
+            for (const auto& t : timers)
+                if (t->alive && t->next <= target && (!due || t->next < due->next))
+                    due = t;
+            if (!due)
+                break;
+            now = due->next;
+            due->next += due->interval;
+            due->tick();
+        }
+        now = target;
+    }
+
+    int running() const {
+        return int(std::count_if(timers.begin(), timers.end(), [](const auto& t) { return t->alive; }));
+    }
+
+    std::chrono::milliseconds now{0};
+    std::vector<std::shared_ptr<Timer>> timers;
+};
+
+// What the overridden answer source does, and how often it was asked.
+struct AnswerSource {
+    int checks = 0;
+    bool forceUpdate = false;
+    bool fail = false;
+};
+AnswerSource* answers = nullptr;
+
+QCoro::Task<VersionCheckResponse> fakeAnswer(Ref) {
+    ++answers->checks;
+    if (answers->fail)
+        throw std::runtime_error("versão indisponível");
+    VersionCheckResponse r = VersionCheckResponse::allowAll();
+    r.forceUpdate = answers->forceUpdate;
+    co_return r;
+}
+
+using namespace std::chrono_literals;
+
+} // namespace
+
+class TstVersionCheck : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        source = AnswerSource{};
+        answers = &source;
+        timers = std::make_shared<FakeRecheckTimers>();
+        container = std::make_unique<ProviderContainer>(
+            std::vector<Override>{versionCheckProvider.overrideWith(&fakeAnswer),
+                                  recheckTimerSourceProvider.overrideWithValue(timers)});
+    }
+    void cleanup() {
+        container.reset();
+        answers = nullptr;
+    }
+
+    void buildingMakesNoCheckThenEvery900s() {
+        VersionCheckLifecycle watcher(*container);
+        watcher.onApplicationStateChanged(Qt::ApplicationActive);
+        QCOMPARE(source.checks, 0);
+        timers->advance(899s);
+        QCOMPARE(source.checks, 0);
+        timers->advance(1s);
+        QTRY_COMPARE(source.checks, 1);
+        timers->advance(900s);
+        QTRY_COMPARE(source.checks, 2);
+    }
+
+    void returnToForegroundChecksOnceThenWaitsAFullPeriod() {
+        VersionCheckLifecycle watcher(*container);
+        watcher.onApplicationStateChanged(Qt::ApplicationActive);
+        timers->advance(600s);
+        watcher.onApplicationStateChanged(Qt::ApplicationSuspended);
+        QCOMPARE(timers->running(), 0);
+        timers->advance(3600s); // paused for an hour: no periodic checks
+        QCOMPARE(source.checks, 0);
+
+        watcher.onApplicationStateChanged(Qt::ApplicationActive);
+        QTRY_COMPARE(source.checks, 1);
+        QCOMPARE(timers->running(), 1);
+        timers->advance(899s);
+        QCOMPARE(source.checks, 1);
+        timers->advance(1s);
+        QTRY_COMPARE(source.checks, 2);
+    }
+
+    void inactiveAndHiddenKeepTheTimer() {
+        VersionCheckLifecycle watcher(*container);
+        watcher.onApplicationStateChanged(Qt::ApplicationActive);
+        watcher.onApplicationStateChanged(Qt::ApplicationInactive);
+        watcher.onApplicationStateChanged(Qt::ApplicationHidden);
+        QCOMPARE(timers->running(), 1);
+        QCOMPARE(source.checks, 0);
+        timers->advance(900s);
+        QTRY_COMPARE(source.checks, 1);
+    }
+
+    void answerSetsForcedFlagAndFailureKeepsIt() {
+        VersionCheckLifecycle watcher(*container);
+        QCOMPARE(container->read(forceUpdateRequiredProvider), false);
+        source.forceUpdate = true;
+        timers->advance(900s);
+        QTRY_COMPARE(container->read(forceUpdateRequiredProvider), true);
+        source.fail = true;
+        timers->advance(900s);
+        QTRY_COMPARE(source.checks, 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(container->read(forceUpdateRequiredProvider), true);
+        source.fail = false;
+        source.forceUpdate = false;
+        timers->advance(900s);
+        QTRY_COMPARE(container->read(forceUpdateRequiredProvider), false);
+    }
+
+    void removedWatcherStopsChecking() {
+        {
+            VersionCheckLifecycle watcher(*container);
+            QCOMPARE(timers->running(), 1);
+        }
+        QCOMPARE(timers->running(), 0);
+        timers->advance(3600s);
+        QCOMPARE(source.checks, 0);
+    }
+
+    void fixedAnswerAllowsAll() {
+        ProviderContainer plain;
+        const VersionCheckResponse answer = testsupport::await(plain.future(versionCheckProvider));
+        QCOMPARE(answer, VersionCheckResponse::allowAll());
+        QVERIFY(!answer.forceUpdate && !answer.recommendUpdate && answer.storeUrl.isEmpty());
+    }
+
+private:
+    AnswerSource source;
+    std::shared_ptr<FakeRecheckTimers> timers;
+    std::unique_ptr<ProviderContainer> container;
+};
+
+QTEST_MAIN(TstVersionCheck)
+#include "tst_version_check.moc"
