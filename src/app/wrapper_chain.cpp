@@ -1,10 +1,15 @@
 #include "app/wrapper_chain.h"
 
 #include "app/quillmar_app.h"
+#include "core/connectivity/offline_banner.h"
+#include "core/permissions/navigation_guard.h"
+#include "features/app_version/data/version_check_lifecycle.h"
 
 void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
-    Q_UNUSED(app);
-    Q_UNUSED(container);
-    // Version-check watcher, organization-context watcher, push listener, session-expired
-    // listener and offline banner are added here as they are built.
+    // The guard runs before every navigation, the first one included.
+    installNavigationGuard(app.router(), container);
+    app.addLifecycleObject(new VersionCheckLifecycle(container));
+    // Organization-context watcher, push listener and session-expired listener are added here as they
+    // are built.
+    app.addTopBanner(new OfflineBanner(container));
 }
