@@ -1,10 +1,9 @@
+#include "registros_crud.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/router.h"
 #include "server/server.h"
 #include "store/store.h"
-
-#include "registros_crud.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,7 +28,11 @@ using registros::Kind;
 using registros::Register;
 
 Register caixaReservas() {
-    Register r{"/ajustes/caixa-reservas", "caixa_reservas", "ajustes", "caixa-reservas", "criar",
+    Register r{"/ajustes/caixa-reservas",
+               "caixa_reservas",
+               "ajustes",
+               "caixa-reservas",
+               "criar",
                {{"barco_id", Kind::Text, {}},
                 {"nome", Kind::Text, QString()},
                 {"tipo", Kind::Text, QString()},
@@ -48,18 +51,22 @@ Register caixaReservas() {
     return r;
 }
 
-// --- Settlement configuration -------------------------------------------------------------------------------
+// --- Settlement configuration
+// -------------------------------------------------------------------------------
 
-const QStringList kTextKeys{"base",      "viagens",    "pctDono",    "pctTrip",           "bonusMetrica",
-                            "bonusMeta", "decimoMeta", "decimoMes",  "manutPctNovoCaixa", "manutPctDistribuicao",
-                            "manutPctMestre", "manutPctDono"};
+const QStringList kTextKeys{
+    "base",           "viagens",     "pctDono",   "pctTrip",           "bonusMetrica",
+    "bonusMeta",      "decimoMeta",  "decimoMes", "manutPctNovoCaixa", "manutPctDistribuicao",
+    "manutPctMestre", "manutPctDono"};
 const QStringList kFlagKeys{"descontarVales", "descontarValesIndividual", "carregarSaldoNegativo", "pagar14"};
 
-QJsonArray checkedItems(const QString& boat, const QString& key, const QJsonValue& v, const QStringList& fields) {
+QJsonArray checkedItems(const QString& boat, const QString& key, const QJsonValue& v,
+                        const QStringList& fields) {
     if (v.isNull() || v.isUndefined())
         return {};
     if (!v.isArray())
-        throw validationError(boat + "." + key, QStringLiteral("Esperada lista."), QStringLiteral("type_error.list"));
+        throw validationError(boat + "." + key, QStringLiteral("Esperada lista."),
+                              QStringLiteral("type_error.list"));
     QJsonArray out;
     for (const QJsonValue& item : v.toArray()) {
         if (!item.isObject())
@@ -89,7 +96,8 @@ QJsonObject checkedConfig(const QString& boat, const QJsonValue& v) {
         if (fv.isNull() || fv.isUndefined())
             continue;
         if (!fv.isString())
-            throw validationError(boat + "." + k, QStringLiteral("Esperado texto."), QStringLiteral("type_error.str"));
+            throw validationError(boat + "." + k, QStringLiteral("Esperado texto."),
+                                  QStringLiteral("type_error.str"));
         out.insert(k, fv.toString());
     }
     for (const QString& k : kFlagKeys) {
@@ -102,7 +110,8 @@ QJsonObject checkedConfig(const QString& boat, const QJsonValue& v) {
         out.insert(k, fv.toBool());
     }
     out.insert("receptores", checkedItems(boat, "receptores", in.value("receptores"), {"usuario", "pct"}));
-    out.insert("bonusFaixas", checkedItems(boat, "bonusFaixas", in.value("bonusFaixas"), {"gatilho", "bonus"}));
+    out.insert("bonusFaixas",
+               checkedItems(boat, "bonusFaixas", in.value("bonusFaixas"), {"gatilho", "bonus"}));
     return out;
 }
 
@@ -118,7 +127,8 @@ Reply readAcertoConfig(Request& req) {
         if (!first)
             body += ",";
         first = false;
-        const QByteArray key = QJsonDocument(QJsonArray{row.value("nome").toString()}).toJson(QJsonDocument::Compact);
+        const QByteArray key =
+            QJsonDocument(QJsonArray{row.value("nome").toString()}).toJson(QJsonDocument::Compact);
         body += key.mid(1, key.size() - 2) + ":" + row.value("config").toString().toUtf8();
     }
     body += "}";
@@ -132,14 +142,17 @@ Reply writeAcertoConfig(Request& req) {
     std::vector<std::pair<QString, QJsonObject>> porBarco;
     for (auto it = body.begin(); it != body.end(); ++it) {
         // Keyed by boat id; a key the client could not resolve is tried as a boat name before it is refused.
-        QString barcoId = req.store()
-                              .scalar("SELECT id FROM barcos WHERE id = ? AND conta_id = ?", {it.key(), user.contaId})
-                              .toString();
+        QString barcoId =
+            req.store()
+                .scalar("SELECT id FROM barcos WHERE id = ? AND conta_id = ?", {it.key(), user.contaId})
+                .toString();
         if (barcoId.isEmpty())
-            barcoId = req.store()
-                          .scalar("SELECT id FROM barcos WHERE nome = ? AND conta_id = ? ORDER BY ordem, rowid LIMIT 1",
-                                  {it.key(), user.contaId})
-                          .toString();
+            barcoId =
+                req.store()
+                    .scalar(
+                        "SELECT id FROM barcos WHERE nome = ? AND conta_id = ? ORDER BY ordem, rowid LIMIT 1",
+                        {it.key(), user.contaId})
+                    .toString();
         if (barcoId.isEmpty())
             throw validationError(it.key(), QStringLiteral("Barco não encontrado."));
         porBarco.emplace_back(barcoId, checkedConfig(it.key(), it.value()));
@@ -148,14 +161,16 @@ Reply writeAcertoConfig(Request& req) {
         // Every write carries the configurations of all boats: the stored set is replaced whole.
         req.store().exec("DELETE FROM acerto_config WHERE conta_id = ?", {user.contaId});
         for (const auto& [barcoId, config] : porBarco)
-            req.store().exec("INSERT OR REPLACE INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)",
-                             {barcoId, user.contaId,
-                              QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact))});
+            req.store().exec(
+                "INSERT OR REPLACE INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)",
+                {barcoId, user.contaId,
+                 QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact))});
     });
     return jsonReply(QJsonObject{{"ok", true}});
 }
 
-// --- Allocations -------------------------------------------------------------------------------------------------
+// --- Allocations
+// -------------------------------------------------------------------------------------------------
 
 QJsonValue partesJson(const QString& partes) {
     // Shares arrive as typed ("1,5"); they are answered as a number when they read as one.
@@ -168,7 +183,9 @@ QJsonValue partesJson(const QString& partes) {
 }
 
 QJsonObject alocacaoJson(const Store::Row& row) {
-    auto text = [](const QVariant& v) { return v.isNull() || !v.isValid() ? QJsonValue() : QJsonValue(v.toString()); };
+    auto text = [](const QVariant& v) {
+        return v.isNull() || !v.isValid() ? QJsonValue() : QJsonValue(v.toString());
+    };
     return {{"id", row.value("id").toString()},
             {"barco_id", text(row.value("barco_id"))},
             {"pescador_id", text(row.value("pescador_id"))},
@@ -191,7 +208,8 @@ Store::Row loadAlocacao(Request& req, const QString& id) {
     return *row;
 }
 
-void requireRowDaConta(Request& req, const QString& table, const QJsonValue& v, const QString& key, bool required) {
+void requireRowDaConta(Request& req, const QString& table, const QJsonValue& v, const QString& key,
+                       bool required) {
     if (v.isNull() || v.isUndefined()) {
         if (required)
             throw validationError(key, QStringLiteral("Campo obrigatório."));
@@ -224,13 +242,14 @@ Reply readBarcosAdm(Request& req) {
     for (const Store::Row& barco :
          req.store().query("SELECT id, nome FROM barcos WHERE conta_id = ? ORDER BY ordem, rowid", {conta})) {
         QJsonArray lista;
-        for (const Store::Row& row :
-             req.store().query(kAlocacaoSelect + "WHERE a.barco_id = ? ORDER BY a.ordem, a.rowid", {barco.value("id")}))
+        for (const Store::Row& row : req.store().query(
+                 kAlocacaoSelect + "WHERE a.barco_id = ? ORDER BY a.ordem, a.rowid", {barco.value("id")}))
             lista.append(alocacaoJson(row));
         if (!first)
             body += ",";
         first = false;
-        const QByteArray key = QJsonDocument(QJsonArray{barco.value("nome").toString()}).toJson(QJsonDocument::Compact);
+        const QByteArray key =
+            QJsonDocument(QJsonArray{barco.value("nome").toString()}).toJson(QJsonDocument::Compact);
         body += key.mid(1, key.size() - 2) + ":" + QJsonDocument(lista).toJson(QJsonDocument::Compact);
     }
     body += "}";
@@ -248,8 +267,8 @@ Reply createAlocacao(Request& req) {
     req.store().exec("INSERT INTO alocacoes (id, conta_id, barco_id, pescador_id, funcao_id, partes, ordem) "
                      "VALUES (?, ?, ?, ?, ?, ?, (SELECT COALESCE(MAX(ordem), 0) + 1 FROM alocacoes))",
                      {id, currentUser(req).contaId, body.value("barco_id").toString(),
-                      body.value("pescador_id").toString(), funcao.isString() ? QVariant(funcao.toString()) : QVariant(),
-                      partesValue(body)});
+                      body.value("pescador_id").toString(),
+                      funcao.isString() ? QVariant(funcao.toString()) : QVariant(), partesValue(body)});
     return jsonReply(alocacaoJson(loadAlocacao(req, id)), 201);
 }
 
@@ -268,7 +287,8 @@ Reply updateAlocacao(Request& req) {
     if (body.contains("funcao_id")) {
         requireRowDaConta(req, "funcoes", body.value("funcao_id"), "funcao_id", false);
         sets << "funcao_id = ?";
-        params.push_back(body.value("funcao_id").isString() ? QVariant(body.value("funcao_id").toString()) : QVariant());
+        params.push_back(body.value("funcao_id").isString() ? QVariant(body.value("funcao_id").toString())
+                                                            : QVariant());
     }
     if (body.contains("partes")) {
         sets << "partes = ?";
@@ -289,7 +309,8 @@ Reply deleteAlocacao(Request& req) {
     return noContent();
 }
 
-// --- Company data ---------------------------------------------------------------------------------------------------
+// --- Company data
+// ---------------------------------------------------------------------------------------------------
 
 const QStringList kContaKeys{"cpf_cnpj", "responsavel_adm", "licenca_pesca_numero", "licenca_pesca_validade",
                              "licenca_pesca_orgao"};
@@ -297,7 +318,8 @@ const QStringList kContaKeys{"cpf_cnpj", "responsavel_adm", "licenca_pesca_numer
 Reply readConta(Request& req) {
     const CurrentUser& user = currentUser(req);
     const auto dados = req.store().queryOne("SELECT * FROM conta_dados WHERE conta_id = ?", {user.contaId});
-    const QString nome = req.store().scalar("SELECT nome FROM contas WHERE id = ?", {user.contaId}).toString();
+    const QString nome =
+        req.store().scalar("SELECT nome FROM contas WHERE id = ?", {user.contaId}).toString();
     QJsonObject o{{"id", user.contaId}, {"nome", nome}};
     for (const QString& k : kContaKeys)
         o.insert(k, dados ? dados->value(k).toString() : QString());
@@ -314,16 +336,19 @@ Reply writeConta(Request& req) {
     req.store().transaction([&] {
         if (nome)
             req.store().exec("UPDATE contas SET nome = ? WHERE id = ?", {nome->trimmed(), user.contaId});
-        req.store().exec("INSERT OR REPLACE INTO conta_dados (conta_id, cpf_cnpj, responsavel_adm, "
-                         "licenca_pesca_numero, licenca_pesca_validade, licenca_pesca_orgao) VALUES (?, ?, ?, ?, ?, ?)",
-                         {user.contaId, values.value("cpf_cnpj"), values.value("responsavel_adm"),
-                          values.value("licenca_pesca_numero"), values.value("licenca_pesca_validade"),
-                          values.value("licenca_pesca_orgao")});
+        req.store().exec(
+            "INSERT OR REPLACE INTO conta_dados (conta_id, cpf_cnpj, responsavel_adm, "
+            "licenca_pesca_numero, licenca_pesca_validade, licenca_pesca_orgao) VALUES (?, ?, ?, ?, ?, ?)",
+            {user.contaId, values.value("cpf_cnpj"), values.value("responsavel_adm"),
+             values.value("licenca_pesca_numero"), values.value("licenca_pesca_validade"),
+             values.value("licenca_pesca_orgao")});
     });
     return readConta(req);
 }
 
-QString sid(const QString& kind, const QString& key) { return stableId(kind + QLatin1Char(':') + key); }
+QString sid(const QString& kind, const QString& key) {
+    return stableId(kind + QLatin1Char(':') + key);
+}
 
 QString usuarioNome(Store& store, const QString& login, const QString& fallback) {
     const QString nome = store.scalar("SELECT nome FROM usuarios WHERE login = ?", {login}).toString();
@@ -382,38 +407,49 @@ void seed(Store& store, const SeedContext&) {
                {conta, QStringLiteral("12.345.678/0001-99"), usuarioNome(store, "dono", "Ricardo Almeida"),
                 QStringLiteral("RGP-123.456.789-0"), QStringLiteral("2027-12-31"), QStringLiteral("MPA")});
 
-    // Every active boat keeps a 13º, a férias and a manutenção box; the inactive one only its old maintenance box.
+    // Every active boat keeps a 13º, a férias and a manutenção box; the inactive one only its old maintenance
+    // box.
     const Register caixas = caixaReservas();
     int i = 0;
-    for (const auto& [barco, key] : std::vector<std::pair<QString, QString>>{{marAzul, "mar-azul"}, {estrela, "estrela"}}) {
-        registros::insertRow(store, caixas, conta, sid("caixa", key + "-13"),
-                             {{"barco_id", barco}, {"nome", "13º"}, {"tipo", "Provisão anual"}, {"saldo_inicial", 1500.0}},
-                             i++);
-        registros::insertRow(store, caixas, conta, sid("caixa", key + "-ferias"),
-                             {{"barco_id", barco}, {"nome", "Férias"}, {"tipo", "Provisão anual"}, {"saldo_inicial", 1200.5}},
-                             i++);
+    for (const auto& [barco, key] :
+         std::vector<std::pair<QString, QString>>{{marAzul, "mar-azul"}, {estrela, "estrela"}}) {
+        registros::insertRow(
+            store, caixas, conta, sid("caixa", key + "-13"),
+            {{"barco_id", barco}, {"nome", "13º"}, {"tipo", "Provisão anual"}, {"saldo_inicial", 1500.0}},
+            i++);
+        registros::insertRow(
+            store, caixas, conta, sid("caixa", key + "-ferias"),
+            {{"barco_id", barco}, {"nome", "Férias"}, {"tipo", "Provisão anual"}, {"saldo_inicial", 1200.5}},
+            i++);
         registros::insertRow(store, caixas, conta, sid("caixa", key + "-manutencao"),
-                             {{"barco_id", barco}, {"nome", "Manutenção"}, {"tipo", "Dinheiro real"}, {"saldo_inicial", 3000.0}},
+                             {{"barco_id", barco},
+                              {"nome", "Manutenção"},
+                              {"tipo", "Dinheiro real"},
+                              {"saldo_inicial", 3000.0}},
                              i++);
     }
     registros::insertRow(store, caixas, conta, sid("caixa", "boa-esperanca-manutencao"),
-                         {{"barco_id", boaEsperanca}, {"nome", "Manutenção"}, {"tipo", "Controle interno"},
-                          {"saldo_inicial", 0.0}, {"ativo", false}},
+                         {{"barco_id", boaEsperanca},
+                          {"nome", "Manutenção"},
+                          {"tipo", "Controle interno"},
+                          {"saldo_inicial", 0.0},
+                          {"ativo", false}},
                          i++);
 
     i = 0;
-    for (const auto& [barco, pescador, funcao, partes] : std::vector<std::tuple<QString, QString, QString, QString>>{
-             {marAzul, "joao", "mestre", "2"},
-             {marAzul, "carlos", "motorista", "1,5"},
-             {marAzul, "antonio", "pescador", "1"},
-             {marAzul, "avulso", "pescador", "1"},
-             {estrela, "severino", "mestre", "2"},
-             {estrela, "ze", "cozinheiro", "1"},
-             {estrela, "miguel", "pescador", "1"}}) {
-        store.exec("INSERT INTO alocacoes (id, conta_id, barco_id, pescador_id, funcao_id, partes, ordem) VALUES "
-                   "(?, ?, ?, ?, ?, ?, ?)",
-                   {sid("alocacao", barco + pescador), conta, barco, registros::demoPescadorId(pescador),
-                    registros::demoFuncaoId(funcao), partes, i++});
+    for (const auto& [barco, pescador, funcao, partes] :
+         std::vector<std::tuple<QString, QString, QString, QString>>{{marAzul, "joao", "mestre", "2"},
+                                                                     {marAzul, "carlos", "motorista", "1,5"},
+                                                                     {marAzul, "antonio", "pescador", "1"},
+                                                                     {marAzul, "avulso", "pescador", "1"},
+                                                                     {estrela, "severino", "mestre", "2"},
+                                                                     {estrela, "ze", "cozinheiro", "1"},
+                                                                     {estrela, "miguel", "pescador", "1"}}) {
+        store.exec(
+            "INSERT INTO alocacoes (id, conta_id, barco_id, pescador_id, funcao_id, partes, ordem) VALUES "
+            "(?, ?, ?, ?, ?, ?, ?)",
+            {sid("alocacao", barco + pescador), conta, barco, registros::demoPescadorId(pescador),
+             registros::demoFuncaoId(funcao), partes, i++});
     }
 
     // Receivers are named as the users register names them, so the settlement finds its users.
@@ -440,18 +476,21 @@ void seed(Store& store, const SeedContext&) {
         {"manutPctDistribuicao", "50"},
         {"manutPctMestre", "33,33"},
         {"manutPctDono", "66,67"}};
-    const QJsonObject estrelaConfig{{"viagens", "2"},
-                                    {"pctDono", "55"},
-                                    {"pctTrip", "45"},
-                                    {"receptores", QJsonArray{QJsonObject{{"usuario", dono}, {"pct", "100"}}}},
-                                    {"bonusMetrica", "meta"},
-                                    {"bonusMeta", "R$ 80.000,00"},
-                                    {"bonusFaixas", QJsonArray{QJsonObject{{"gatilho", "100"}, {"bonus", "1"}}}},
-                                    {"decimoMes", "Janeiro"}};
-    for (const auto& [barco, config] : std::vector<std::pair<QString, QJsonObject>>{{marAzul, marAzulConfig},
-                                                                                   {estrela, estrelaConfig}})
-        store.exec("INSERT INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)",
-                   {barco, conta, QString::fromUtf8(QJsonDocument(checkedConfig(barco, config)).toJson(QJsonDocument::Compact))});
+    const QJsonObject estrelaConfig{
+        {"viagens", "2"},
+        {"pctDono", "55"},
+        {"pctTrip", "45"},
+        {"receptores", QJsonArray{QJsonObject{{"usuario", dono}, {"pct", "100"}}}},
+        {"bonusMetrica", "meta"},
+        {"bonusMeta", "R$ 80.000,00"},
+        {"bonusFaixas", QJsonArray{QJsonObject{{"gatilho", "100"}, {"bonus", "1"}}}},
+        {"decimoMes", "Janeiro"}};
+    for (const auto& [barco, config] :
+         std::vector<std::pair<QString, QJsonObject>>{{marAzul, marAzulConfig}, {estrela, estrelaConfig}})
+        store.exec(
+            "INSERT INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)",
+            {barco, conta,
+             QString::fromUtf8(QJsonDocument(checkedConfig(barco, config)).toJson(QJsonDocument::Compact))});
 }
 
 } // namespace standin::ajustes

@@ -1,10 +1,9 @@
+#include "registros_crud.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/router.h"
 #include "server/server.h"
 #include "store/store.h"
-
-#include "registros_crud.h"
 
 #include <QJsonArray>
 #include <QUuid>
@@ -18,7 +17,9 @@ namespace {
 
 constexpr qsizetype kFotoMaxBytes = 5 * 1024 * 1024;
 
-QJsonValue textOrNull(const QVariant& v) { return v.isNull() || !v.isValid() ? QJsonValue() : QJsonValue(v.toString()); }
+QJsonValue textOrNull(const QVariant& v) {
+    return v.isNull() || !v.isValid() ? QJsonValue() : QJsonValue(v.toString());
+}
 
 QJsonObject barcoJson(Request& req, const Store::Row& row) {
     const QString id = row.value("id").toString();
@@ -37,8 +38,9 @@ QJsonObject barcoJson(Request& req, const Store::Row& row) {
 
 Store::Row loadBarco(Request& req, const QString& id) {
     const auto row = req.store().queryOne(
-        QStringLiteral("SELECT id, conta_id, nome, tie_registro, ano, comprimento_m, foto_tipo, ativo FROM barcos "
-                       "WHERE id = ? AND conta_id = ?"),
+        QStringLiteral(
+            "SELECT id, conta_id, nome, tie_registro, ano, comprimento_m, foto_tipo, ativo FROM barcos "
+            "WHERE id = ? AND conta_id = ?"),
         {id, currentUser(req).contaId});
     if (!row)
         throw notFound(QStringLiteral("Barco não encontrado."));
@@ -54,8 +56,9 @@ QVariant optionalTextValue(const QJsonObject& body, const QString& key) {
 Reply list(Request& req) {
     QJsonArray items;
     for (const Store::Row& row : req.store().query(
-             QStringLiteral("SELECT id, conta_id, nome, tie_registro, ano, comprimento_m, foto_tipo, ativo FROM barcos "
-                            "WHERE conta_id = ? ORDER BY ordem, rowid"),
+             QStringLiteral(
+                 "SELECT id, conta_id, nome, tie_registro, ano, comprimento_m, foto_tipo, ativo FROM barcos "
+                 "WHERE conta_id = ? ORDER BY ordem, rowid"),
              {currentUser(req).contaId}))
         items.append(barcoJson(req, row));
     return jsonReply(items);
@@ -69,11 +72,12 @@ Reply create(Request& req) {
         throw validationError("nome", QStringLiteral("Informe o nome do barco."));
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const int ordem = req.store().scalar("SELECT COALESCE(MAX(ordem), 0) + 1 FROM barcos").toInt();
-    req.store().exec(QStringLiteral("INSERT INTO barcos (id, conta_id, nome, tie_registro, ano, comprimento_m, ativo, "
-                                    "ordem) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, currentUser(req).contaId, nome, optionalTextValue(body, "tie_registro"),
-                      optionalTextValue(body, "ano"), optionalTextValue(body, "comprimento_m"),
-                      optionalBool(body, "ativo").value_or(true), ordem});
+    req.store().exec(
+        QStringLiteral("INSERT INTO barcos (id, conta_id, nome, tie_registro, ano, comprimento_m, ativo, "
+                       "ordem) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, currentUser(req).contaId, nome, optionalTextValue(body, "tie_registro"),
+         optionalTextValue(body, "ano"), optionalTextValue(body, "comprimento_m"),
+         optionalBool(body, "ativo").value_or(true), ordem});
     return jsonReply(barcoJson(req, loadBarco(req, id)), 201);
 }
 
@@ -157,7 +161,9 @@ const DemoBarco kBarcos[] = {
 } // namespace
 
 // Stable ids of the demo boats, for the other families' seeds: "mar-azul", "estrela-do-sul", "boa-esperanca".
-QString demoBarcoId(const char* key) { return stableId(QStringLiteral("barco:") + QLatin1String(key)); }
+QString demoBarcoId(const char* key) {
+    return stableId(QStringLiteral("barco:") + QLatin1String(key));
+}
 
 void schema(Store& store) {
     store.execScript(QStringLiteral(R"sql(
@@ -191,10 +197,11 @@ void seed(Store& store, const SeedContext&) {
     int ordem = 0;
     for (const DemoBarco& b : kBarcos) {
         auto text = [](const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
-        store.exec(QStringLiteral("INSERT INTO barcos (id, conta_id, nome, tie_registro, ano, comprimento_m, ativo, "
-                                  "ordem) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {demoBarcoId(b.key), contaId, QString::fromUtf8(b.nome), text(b.tie), text(b.ano),
-                    text(b.comprimento), b.ativo, ordem++});
+        store.exec(
+            QStringLiteral("INSERT INTO barcos (id, conta_id, nome, tie_registro, ano, comprimento_m, ativo, "
+                           "ordem) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {demoBarcoId(b.key), contaId, QString::fromUtf8(b.nome), text(b.tie), text(b.ano),
+             text(b.comprimento), b.ativo, ordem++});
     }
 }
 

@@ -1,10 +1,9 @@
+#include "registros_crud.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/router.h"
 #include "server/server.h"
 #include "store/store.h"
-
-#include "registros_crud.h"
 
 #include <QJsonArray>
 
@@ -19,7 +18,11 @@ namespace standin::registros {
 namespace {
 
 Register compradores() {
-    return {"/compradores", "compradores", "cadastros", "compradores", "criar",
+    return {"/compradores",
+            "compradores",
+            "cadastros",
+            "compradores",
+            "criar",
             {{"nome", Kind::Text, QString()},
              {"doc", Kind::Text, {}},
              {"tel", Kind::Text, {}},
@@ -29,7 +32,11 @@ Register compradores() {
 }
 
 Register fornecedores() {
-    return {"/fornecedores", "fornecedores", "cadastros", "fornecedores", "criar",
+    return {"/fornecedores",
+            "fornecedores",
+            "cadastros",
+            "fornecedores",
+            "criar",
             {{"nome", Kind::Text, QString()},
              {"doc", Kind::Text, {}},
              {"tel", Kind::Text, {}},
@@ -42,7 +49,11 @@ Register fornecedores() {
 }
 
 Register peixes() {
-    Register r{"/peixes", "peixes", "cadastros", "peixes", "criar",
+    Register r{"/peixes",
+               "peixes",
+               "cadastros",
+               "peixes",
+               "criar",
                {{"nome", Kind::Text, QString()},
                 {"unidade", Kind::Text, QStringLiteral("kg")},
                 {"preco_padrao", Kind::Number, {}},
@@ -57,12 +68,20 @@ Register peixes() {
 }
 
 Register formasPagamento() {
-    return {"/formas-pagamento", "formas_pagamento", "cadastros", "formas-pagamento", "criar",
+    return {"/formas-pagamento",
+            "formas_pagamento",
+            "cadastros",
+            "formas-pagamento",
+            "criar",
             {{"nome", Kind::Text, QString()}, {"ativo", Kind::Bool, true}}};
 }
 
 Register despesaCategorias() {
-    Register r{"/despesa-categorias", "despesa_categorias", {}, {}, "criar",
+    Register r{"/despesa-categorias",
+               "despesa_categorias",
+               {},
+               {},
+               "criar",
                {{"nome", Kind::Text, QString()}, {"mensal", Kind::Bool, false}, {"ativo", Kind::Bool, true}}};
     // The settings screen offers these categories to every signed-in user; the service asks nothing more.
     r.checkPermission = false;
@@ -70,7 +89,11 @@ Register despesaCategorias() {
 }
 
 Register funcoes() {
-    return {"/funcoes", "funcoes", "cadastros", "funcoes", "criar",
+    return {"/funcoes",
+            "funcoes",
+            "cadastros",
+            "funcoes",
+            "criar",
             {{"nome", Kind::Text, QString()},
              {"descricao", Kind::Text, QString()},
              {"salario_base", Kind::Number, {}},
@@ -89,10 +112,11 @@ void requireIdDaConta(Request& req, const QString& table, const QJsonObject& bod
         return;
     if (!v.isString())
         throw validationError(key, QStringLiteral("Esperado texto."), QStringLiteral("type_error.str"));
-    const qint64 n = req.store()
-                         .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ? AND conta_id = ?").arg(table),
-                                 {v.toString(), currentUser(req).contaId})
-                         .toLongLong();
+    const qint64 n =
+        req.store()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ? AND conta_id = ?").arg(table),
+                    {v.toString(), currentUser(req).contaId})
+            .toLongLong();
     if (n == 0)
         throw validationError(key, QStringLiteral("Registro não encontrado."));
 }
@@ -100,7 +124,11 @@ void requireIdDaConta(Request& req, const QString& table, const QJsonObject& bod
 // Fishermen: written with "documento" and "salario_base", answered with "doc", "salario_base" and the role's
 // name in "funcao". The "barco_id" filter lists the boat's own fishermen and those allocated to it.
 Register pescadores() {
-    Register r{"/pescadores", "pescadores", "cadastros", "pescadores", "criar",
+    Register r{"/pescadores",
+               "pescadores",
+               "cadastros",
+               "pescadores",
+               "criar",
                {{"nome", Kind::Text, QString()},
                 {"barco_id", Kind::Text, {}},
                 {"funcao_id", Kind::Text, {}},
@@ -123,7 +151,11 @@ Register pescadores() {
 }
 
 Register despesasFixas() {
-    Register r{"/despesas-fixas-mensais", "despesas_fixas_mensais", "financeiro", "despesas-fixas", "lancar",
+    Register r{"/despesas-fixas-mensais",
+               "despesas_fixas_mensais",
+               "financeiro",
+               "despesas-fixas",
+               "lancar",
                {{"barco_id", Kind::Text, {}},
                 {"fornecedor_id", Kind::Text, {}},
                 {"nome", Kind::Text, QString()},
@@ -151,8 +183,8 @@ Register despesasFixas() {
 }
 
 std::vector<Register> all() {
-    return {compradores(), fornecedores(),     peixes(),     formasPagamento(),
-            despesaCategorias(), funcoes(), pescadores(), despesasFixas()};
+    return {compradores(),       fornecedores(), peixes(),     formasPagamento(),
+            despesaCategorias(), funcoes(),      pescadores(), despesasFixas()};
 }
 
 void addPescadoresRoutes(Router& router) {
@@ -164,13 +196,15 @@ void addPescadoresRoutes(Router& router) {
         std::vector<Store::Row> rows;
         if (barco && !barco->isEmpty()) {
             rows = req.store().query(
-                QStringLiteral("SELECT * FROM pescadores p WHERE p.conta_id = ? AND (p.barco_id = ? OR EXISTS "
-                               "(SELECT 1 FROM alocacoes a WHERE a.pescador_id = p.id AND a.barco_id = ?)) "
-                               "ORDER BY p.ordem, p.rowid"),
+                QStringLiteral(
+                    "SELECT * FROM pescadores p WHERE p.conta_id = ? AND (p.barco_id = ? OR EXISTS "
+                    "(SELECT 1 FROM alocacoes a WHERE a.pescador_id = p.id AND a.barco_id = ?)) "
+                    "ORDER BY p.ordem, p.rowid"),
                 {user.contaId, *barco, *barco});
         } else {
             rows = req.store().query(
-                QStringLiteral("SELECT * FROM pescadores WHERE conta_id = ? ORDER BY ordem, rowid"), {user.contaId});
+                QStringLiteral("SELECT * FROM pescadores WHERE conta_id = ? ORDER BY ordem, rowid"),
+                {user.contaId});
         }
         QJsonArray items;
         for (const Store::Row& row : rows) {
@@ -182,13 +216,19 @@ void addPescadoresRoutes(Router& router) {
     });
 }
 
-QString sid(const QString& kind, const QString& key) { return stableId(kind + QLatin1Char(':') + key); }
+QString sid(const QString& kind, const QString& key) {
+    return stableId(kind + QLatin1Char(':') + key);
+}
 
 } // namespace
 
 // The demo fishermen's ids, for the allocation seed: sid("pescador", key).
-QString demoPescadorId(const QString& key) { return sid("pescador", key); }
-QString demoFuncaoId(const QString& key) { return sid("funcao", key); }
+QString demoPescadorId(const QString& key) {
+    return sid("pescador", key);
+}
+QString demoFuncaoId(const QString& key) {
+    return sid("funcao", key);
+}
 
 void schema(Store& store) {
     for (const Register& reg : all())
@@ -215,11 +255,14 @@ void seed(Store& store, const SeedContext&) {
              {"mercado-do-porto", "Mercado do Porto", "98.765.432/0001-10", "Navegantes/SC"},
              {"jose-atacado", "José Atacadista", "123.456.789-01", ""}}) {
         insertRow(store, comp, conta, sid("comprador", key),
-                  {{"nome", nome}, {"doc", doc}, {"cidade", cidade.isEmpty() ? QVariant() : QVariant(cidade)},
+                  {{"nome", nome},
+                   {"doc", doc},
+                   {"cidade", cidade.isEmpty() ? QVariant() : QVariant(cidade)},
                    {"tel", "(47) 99876-5432"}},
                   i++);
     }
-    insertRow(store, comp, conta, sid("comprador", "antigo"), {{"nome", "Comprador Antigo"}, {"ativo", false}}, i++);
+    insertRow(store, comp, conta, sid("comprador", "antigo"),
+              {{"nome", "Comprador Antigo"}, {"ativo", false}}, i++);
 
     const Register pag = formasPagamento();
     i = 0;
@@ -229,40 +272,43 @@ void seed(Store& store, const SeedContext&) {
 
     const Register forn = fornecedores();
     i = 0;
-    for (const auto& [key, nome, forma, categoria] : std::vector<std::tuple<QString, QString, QString, QString>>{
+    for (const auto& [key, nome, forma, categoria] :
+         std::vector<std::tuple<QString, QString, QString, QString>>{
              {"gelo-sul", "Gelo Sul", "PIX", "Gelo"},
              {"posto-cais", "Posto do Cais", "Boleto", "Combustível"},
              {"rancho-bom", "Rancho Bom Mercado", "Dinheiro", "Rancho"}}) {
-        insertRow(store, forn, conta, sid("fornecedor", key),
-                  {{"nome", nome}, {"forma_pagamento", forma}, {"categoria", categoria}, {"cidade", "Itajaí/SC"}},
-                  i++);
+        insertRow(
+            store, forn, conta, sid("fornecedor", key),
+            {{"nome", nome}, {"forma_pagamento", forma}, {"categoria", categoria}, {"cidade", "Itajaí/SC"}},
+            i++);
     }
 
     const Register pei = peixes();
     i = 0;
-    for (const auto& [nome, preco, ativo] : std::vector<std::tuple<QString, QVariant, bool>>{
-             {"Atum", 28.5, true},
-             {"Dourado", 19.9, true},
-             {"Cação", 12.0, true},
-             {"Sardinha", 4.75, true},
-             {"Galha", 1.5, true},
-             {"Espadarte", 31.0, false},
-             {"Corvina", QVariant(), true}}) {
-        insertRow(store, pei, conta, sid("peixe", nome), {{"nome", nome}, {"preco_padrao", preco}, {"ativo", ativo}},
-                  i++);
+    for (const auto& [nome, preco, ativo] :
+         std::vector<std::tuple<QString, QVariant, bool>>{{"Atum", 28.5, true},
+                                                          {"Dourado", 19.9, true},
+                                                          {"Cação", 12.0, true},
+                                                          {"Sardinha", 4.75, true},
+                                                          {"Galha", 1.5, true},
+                                                          {"Espadarte", 31.0, false},
+                                                          {"Corvina", QVariant(), true}}) {
+        insertRow(store, pei, conta, sid("peixe", nome),
+                  {{"nome", nome}, {"preco_padrao", preco}, {"ativo", ativo}}, i++);
     }
 
     const Register cat = despesaCategorias();
     i = 0;
     for (const auto& [nome, mensal] : std::vector<std::pair<QString, bool>>{{"Combustível", false},
-                                                                           {"Gelo", false},
-                                                                           {"Rancho", false},
-                                                                           {"Isca", false},
-                                                                           {"Seguro", true},
-                                                                           {"Aluguel do píer", true}}) {
+                                                                            {"Gelo", false},
+                                                                            {"Rancho", false},
+                                                                            {"Isca", false},
+                                                                            {"Seguro", true},
+                                                                            {"Aluguel do píer", true}}) {
         insertRow(store, cat, conta, sid("categoria", nome), {{"nome", nome}, {"mensal", mensal}}, i++);
     }
-    insertRow(store, cat, conta, sid("categoria", "antiga"), {{"nome", "Manutenção antiga"}, {"ativo", false}}, i++);
+    insertRow(store, cat, conta, sid("categoria", "antiga"),
+              {{"nome", "Manutenção antiga"}, {"ativo", false}}, i++);
 
     const Register fun = funcoes();
     i = 0;
@@ -277,7 +323,8 @@ void seed(Store& store, const SeedContext&) {
 
     const Register pes = pescadores();
     i = 0;
-    for (const auto& [key, nome, barco, funcao, partes] : std::vector<std::tuple<QString, QString, QString, QString, double>>{
+    for (const auto& [key, nome, barco, funcao, partes] :
+         std::vector<std::tuple<QString, QString, QString, QString, double>>{
              {"joao", "João Pereira", marAzul, "mestre", 2},
              {"carlos", "Carlos Nunes", marAzul, "motorista", 1.5},
              {"antonio", "Antônio Reis", marAzul, "pescador", 1},
@@ -293,13 +340,16 @@ void seed(Store& store, const SeedContext&) {
                    {"partes", partes}},
                   i++);
     }
-    insertRow(store, pes, conta, demoPescadorId("avulso"),
-              {{"nome", "Raimundo Avulso"}, {"funcao_id", demoFuncaoId("pescador")}, {"salario_base", 1500.5}}, i++);
+    insertRow(
+        store, pes, conta, demoPescadorId("avulso"),
+        {{"nome", "Raimundo Avulso"}, {"funcao_id", demoFuncaoId("pescador")}, {"salario_base", 1500.5}},
+        i++);
 
     const Register fix = despesasFixas();
     i = 0;
     insertRow(store, fix, conta, sid("fixa", "seguro-mar-azul"),
-              {{"barco_id", marAzul}, {"nome", "Seguro do casco"}, {"valor", 850.0}, {"dia_vencimento", 10}}, i++);
+              {{"barco_id", marAzul}, {"nome", "Seguro do casco"}, {"valor", 850.0}, {"dia_vencimento", 10}},
+              i++);
     insertRow(store, fix, conta, sid("fixa", "rastreador-mar-azul"),
               {{"barco_id", marAzul},
                {"fornecedor_id", sid("fornecedor", "posto-cais")},
@@ -308,7 +358,8 @@ void seed(Store& store, const SeedContext&) {
                {"dia_vencimento", 5}},
               i++);
     insertRow(store, fix, conta, sid("fixa", "pier-estrela"),
-              {{"barco_id", estrela}, {"nome", "Aluguel do píer"}, {"valor", 1500.0}, {"dia_vencimento", 1}}, i++);
+              {{"barco_id", estrela}, {"nome", "Aluguel do píer"}, {"valor", 1500.0}, {"dia_vencimento", 1}},
+              i++);
 }
 
 } // namespace standin::registros

@@ -75,7 +75,9 @@ QVariant fromJson(const Column& c, const QJsonValue& v) {
     return QVariant();
 }
 
-QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString newId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 Store::Row loadRow(Request& req, const Register& reg, const QString& id) {
     const CurrentUser& user = currentUser(req);
@@ -111,9 +113,10 @@ std::optional<double> decimalOf(const QString& text) {
 }
 
 QString schemaFor(const Register& reg) {
-    QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id TEXT PRIMARY KEY, conta_id TEXT NOT NULL, "
-                                 "ordem INTEGER NOT NULL DEFAULT 0")
-                      .arg(reg.table);
+    QString sql =
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id TEXT PRIMARY KEY, conta_id TEXT NOT NULL, "
+                       "ordem INTEGER NOT NULL DEFAULT 0")
+            .arg(reg.table);
     for (const Column& c : reg.columns)
         sql += QStringLiteral(", %1 %2").arg(c.key, sqlType(c.kind));
     return sql + QStringLiteral(");");
@@ -137,8 +140,9 @@ QString insertRow(Store& store, const Register& reg, const QString& contaId, con
     QStringList marks;
     for (int i = 0; i < names.size(); ++i)
         marks << QStringLiteral("?");
-    store.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(reg.table, names.join(", "), marks.join(", ")),
-               params);
+    store.exec(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(reg.table, names.join(", "), marks.join(", ")),
+        params);
     return id;
 }
 
@@ -148,9 +152,8 @@ QString demoContaId(Store& store) {
 
 void requireBarcoDaConta(Request& req, const QString& barcoId, const QString& field) {
     const CurrentUser& user = currentUser(req);
-    const QVariant found =
-        req.store().scalar(QStringLiteral("SELECT COUNT(*) FROM barcos WHERE id = ? AND conta_id = ?"),
-                           {barcoId, user.contaId});
+    const QVariant found = req.store().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM barcos WHERE id = ? AND conta_id = ?"), {barcoId, user.contaId});
     if (found.toLongLong() == 0)
         throw validationError(field, QStringLiteral("Barco não encontrado."));
 }
@@ -158,20 +161,21 @@ void requireBarcoDaConta(Request& req, const QString& barcoId, const QString& fi
 void addRoutes(Router& router, Register reg) {
     if (!reg.customList)
         router.get(reg.path.toStdString(), [reg](Request& req) {
-        const CurrentUser& user = currentUser(req);
-        QString sql = QStringLiteral("SELECT * FROM %1 WHERE conta_id = ?").arg(reg.table);
-        Store::Params params{user.contaId};
-        if (reg.filterByBarco) {
-            if (const auto barco = req.query("barco_id"); barco && !barco->isEmpty()) {
-                sql += QStringLiteral(" AND barco_id = ?");
-                params.push_back(*barco);
+            const CurrentUser& user = currentUser(req);
+            QString sql = QStringLiteral("SELECT * FROM %1 WHERE conta_id = ?").arg(reg.table);
+            Store::Params params{user.contaId};
+            if (reg.filterByBarco) {
+                if (const auto barco = req.query("barco_id"); barco && !barco->isEmpty()) {
+                    sql += QStringLiteral(" AND barco_id = ?");
+                    params.push_back(*barco);
+                }
             }
-        }
-        QJsonArray items;
-        for (const Store::Row& row : req.store().query(sql + QStringLiteral(" ORDER BY ordem, rowid"), params))
-            items.append(answer(req, reg, row));
-        return jsonReply(items);
-    });
+            QJsonArray items;
+            for (const Store::Row& row :
+                 req.store().query(sql + QStringLiteral(" ORDER BY ordem, rowid"), params))
+                items.append(answer(req, reg, row));
+            return jsonReply(items);
+        });
 
     router.post(reg.path.toStdString(), [reg](Request& req) {
         if (reg.checkPermission)
@@ -190,7 +194,9 @@ void addRoutes(Router& router, Register reg) {
                 values.insert(c.key, fromJson(c, body.value(c.key)));
         }
         const int ordem =
-            req.store().scalar(QStringLiteral("SELECT COALESCE(MAX(ordem), 0) + 1 FROM %1").arg(reg.table)).toInt();
+            req.store()
+                .scalar(QStringLiteral("SELECT COALESCE(MAX(ordem), 0) + 1 FROM %1").arg(reg.table))
+                .toInt();
         const QString id = insertRow(req.store(), reg, user.contaId, newId(), values, ordem);
         return jsonReply(answer(req, reg, loadRow(req, reg, id)), 201);
     });
@@ -214,7 +220,8 @@ void addRoutes(Router& router, Register reg) {
         }
         if (!sets.isEmpty()) {
             params.push_back(id);
-            req.store().exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(reg.table, sets.join(", ")), params);
+            req.store().exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(reg.table, sets.join(", ")),
+                             params);
         }
         return jsonReply(answer(req, reg, loadRow(req, reg, id)));
     });

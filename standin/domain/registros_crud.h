@@ -25,14 +25,14 @@ enum class Kind {
 };
 
 struct Column {
-    QString key;     // JSON key, also the SQL column
+    QString key; // JSON key, also the SQL column
     Kind kind;
-    QVariant def;    // value of a create that leaves the key out
+    QVariant def; // value of a create that leaves the key out
 };
 
 struct Register {
-    QString path;  // "/compradores"
-    QString table; // "compradores"
+    QString path;         // "/compradores"
+    QString table;        // "compradores"
     QString modulo, tela; // permission target of the writes: modulo/tela/criar|editar|excluir
     QString criar = QStringLiteral("criar");
     std::vector<Column> columns;
@@ -57,7 +57,8 @@ QString insertRow(Store& store, const Register& reg, const QString& contaId, con
 // The demo organisation's id, or empty before the session domain has seeded it.
 QString demoContaId(Store& store);
 // A boat of the caller's organisation, or 422 naming the field.
-void requireBarcoDaConta(Request& req, const QString& barcoId, const QString& field = QStringLiteral("barco_id"));
+void requireBarcoDaConta(Request& req, const QString& barcoId,
+                         const QString& field = QStringLiteral("barco_id"));
 // A text that reads as a decimal number ("1,5" and "1.5"); none otherwise.
 std::optional<double> decimalOf(const QString& text);
 

@@ -28,7 +28,9 @@ template <typename R> R itemFrom(const HttpResponse& r, const QString& what) {
     return R::fromJson(requireObject(parseBody(r.body), what));
 }
 
-bool semId(const std::optional<QString>& id) { return !id || id->isEmpty(); }
+bool semId(const std::optional<QString>& id) {
+    return !id || id->isEmpty();
+}
 
 HttpOptions barcoQuery(const QString& barcoId) {
     HttpOptions options;
@@ -59,8 +61,9 @@ QCoro::Task<CompradorItem> AjustesRegistrosRepository::createComprador(Comprador
 QCoro::Task<CompradorItem> AjustesRegistrosRepository::updateComprador(CompradorItem item) {
     if (semId(item.id))
         co_return co_await createComprador(item);
-    const HttpResponse r = co_await guarded(m_http->put(ApiPath("/compradores").id(*item.id), compradorPayload(item)),
-                                            "Erro ao salvar comprador");
+    const HttpResponse r =
+        co_await guarded(m_http->put(ApiPath("/compradores").id(*item.id), compradorPayload(item)),
+                         "Erro ao salvar comprador");
     co_return itemFrom<CompradorItem>(r, "Comprador");
 }
 
@@ -86,8 +89,9 @@ QCoro::Task<FornecedorItem> AjustesRegistrosRepository::createFornecedor(Fornece
 QCoro::Task<FornecedorItem> AjustesRegistrosRepository::updateFornecedor(FornecedorItem item) {
     if (semId(item.id))
         co_return co_await createFornecedor(item);
-    const HttpResponse r = co_await guarded(
-        m_http->put(ApiPath("/fornecedores").id(*item.id), fornecedorPayload(item)), "Erro ao salvar fornecedor");
+    const HttpResponse r =
+        co_await guarded(m_http->put(ApiPath("/fornecedores").id(*item.id), fornecedorPayload(item)),
+                         "Erro ao salvar fornecedor");
     co_return itemFrom<FornecedorItem>(r, "Fornecedor");
 }
 
@@ -112,8 +116,8 @@ QCoro::Task<PeixeItem> AjustesRegistrosRepository::createPeixe(PeixeItem item) {
 QCoro::Task<PeixeItem> AjustesRegistrosRepository::updatePeixe(PeixeItem item) {
     if (semId(item.id))
         co_return co_await createPeixe(item);
-    const HttpResponse r =
-        co_await guarded(m_http->put(ApiPath("/peixes").id(*item.id), item.toJson()), "Erro ao salvar espécie");
+    const HttpResponse r = co_await guarded(m_http->put(ApiPath("/peixes").id(*item.id), item.toJson()),
+                                            "Erro ao salvar espécie");
     co_return itemFrom<PeixeItem>(r, "Espécie");
 }
 
@@ -149,7 +153,8 @@ QCoro::Task<PagamentoItem> AjustesRegistrosRepository::updatePagamento(Pagamento
 QCoro::Task<> AjustesRegistrosRepository::deletePagamento(PagamentoItem item) {
     if (semId(item.id))
         throw AppException("Forma de pagamento ainda não foi salva no banco.");
-    co_await guarded(m_http->del(ApiPath("/formas-pagamento").id(*item.id)), "Erro ao excluir forma de pagamento");
+    co_await guarded(m_http->del(ApiPath("/formas-pagamento").id(*item.id)),
+                     "Erro ao excluir forma de pagamento");
 }
 
 // --- Crew roles (their texts carry no accents) ------------------------------------------------------------
@@ -160,15 +165,16 @@ QCoro::Task<QList<FuncaoItem>> AjustesRegistrosRepository::readFuncoes() {
 }
 
 QCoro::Task<FuncaoItem> AjustesRegistrosRepository::createFuncao(FuncaoItem item) {
-    const HttpResponse r = co_await guarded(m_http->post("/funcoes", funcaoPayload(item)), "Erro ao salvar funcao");
+    const HttpResponse r =
+        co_await guarded(m_http->post("/funcoes", funcaoPayload(item)), "Erro ao salvar funcao");
     co_return itemFrom<FuncaoItem>(r, "Função");
 }
 
 QCoro::Task<FuncaoItem> AjustesRegistrosRepository::updateFuncao(FuncaoItem item) {
     if (semId(item.id))
         co_return co_await createFuncao(item);
-    const HttpResponse r =
-        co_await guarded(m_http->put(ApiPath("/funcoes").id(*item.id), funcaoPayload(item)), "Erro ao salvar funcao");
+    const HttpResponse r = co_await guarded(
+        m_http->put(ApiPath("/funcoes").id(*item.id), funcaoPayload(item)), "Erro ao salvar funcao");
     co_return itemFrom<FuncaoItem>(r, "Função");
 }
 
@@ -185,8 +191,8 @@ QCoro::Task<QList<DespesaCategoriaItem>> AjustesRegistrosRepository::readDespesa
     co_return listFrom<DespesaCategoriaItem>(r, "Categoria de despesa");
 }
 
-QCoro::Task<DespesaCategoriaItem> AjustesRegistrosRepository::createDespesaCategoria(QString nome, bool mensal,
-                                                                                     bool ativo) {
+QCoro::Task<DespesaCategoriaItem>
+AjustesRegistrosRepository::createDespesaCategoria(QString nome, bool mensal, bool ativo) {
     const HttpResponse r =
         co_await m_http->post("/despesa-categorias", despesaCategoriaCreatePayload(nome, mensal, ativo));
     co_return itemFrom<DespesaCategoriaItem>(r, "Categoria de despesa");
@@ -194,8 +200,8 @@ QCoro::Task<DespesaCategoriaItem> AjustesRegistrosRepository::createDespesaCateg
 
 QCoro::Task<DespesaCategoriaItem> AjustesRegistrosRepository::updateDespesaCategoria(QString id, QString nome,
                                                                                      bool ativo) {
-    const HttpResponse r =
-        co_await m_http->put(ApiPath("/despesa-categorias").id(id), despesaCategoriaUpdatePayload(nome, ativo));
+    const HttpResponse r = co_await m_http->put(ApiPath("/despesa-categorias").id(id),
+                                                despesaCategoriaUpdatePayload(nome, ativo));
     co_return itemFrom<DespesaCategoriaItem>(r, "Categoria de despesa");
 }
 
@@ -203,7 +209,8 @@ QCoro::Task<> AjustesRegistrosRepository::deleteDespesaCategoria(QString id) {
     co_await m_http->del(ApiPath("/despesa-categorias").id(id));
 }
 
-// --- Fishermen and allocations ------------------------------------------------------------------------------
+// --- Fishermen and allocations
+// ------------------------------------------------------------------------------
 
 QCoro::Task<QList<PescadorItem>> AjustesRegistrosRepository::listPescadores(QString barcoId) {
     const HttpResponse r =
@@ -211,7 +218,9 @@ QCoro::Task<QList<PescadorItem>> AjustesRegistrosRepository::listPescadores(QStr
     co_return listFrom<PescadorItem>(r, "Pescador");
 }
 
-QCoro::Task<QList<PescadorItem>> AjustesRegistrosRepository::readPescadores() { return listPescadores({}); }
+QCoro::Task<QList<PescadorItem>> AjustesRegistrosRepository::readPescadores() {
+    return listPescadores({});
+}
 
 QCoro::Task<PescadorItem> AjustesRegistrosRepository::createPescador(PescadorItem item) {
     const HttpResponse r =
@@ -222,8 +231,8 @@ QCoro::Task<PescadorItem> AjustesRegistrosRepository::createPescador(PescadorIte
 QCoro::Task<PescadorItem> AjustesRegistrosRepository::updatePescador(PescadorItem item) {
     if (semId(item.id))
         co_return co_await createPescador(item);
-    const HttpResponse r = co_await guarded(m_http->put(ApiPath("/pescadores").id(*item.id), pescadorPayload(item)),
-                                            "Erro ao salvar pescador");
+    const HttpResponse r = co_await guarded(
+        m_http->put(ApiPath("/pescadores").id(*item.id), pescadorPayload(item)), "Erro ao salvar pescador");
     co_return itemFrom<PescadorItem>(r, "Pescador");
 }
 
@@ -238,14 +247,16 @@ BarcosAdmMap barcosAdmFromBody(const QByteArray& body) {
     const QJsonObject obj = requireObject(parseBody(body), what);
     BarcosAdmMap map;
     for (const QString& nome : jsonObjectKeysInOrder(body)) {
-        map.insert(nome, readJsonList<BarcoAlocacao>(obj.value(nome), what,
-                                                     [](const QJsonObject& o) { return BarcoAlocacao::fromJson(o); }));
+        map.insert(nome, readJsonList<BarcoAlocacao>(obj.value(nome), what, [](const QJsonObject& o) {
+                       return BarcoAlocacao::fromJson(o);
+                   }));
     }
     return map;
 }
 
 QCoro::Task<BarcosAdmMap> AjustesRegistrosRepository::readBarcosAdm() {
-    const HttpResponse r = co_await guarded(m_http->get("/ajustes/barcos-adm"), "Erro ao carregar Barcos Adm");
+    const HttpResponse r =
+        co_await guarded(m_http->get("/ajustes/barcos-adm"), "Erro ao carregar Barcos Adm");
     co_return barcosAdmFromBody(r.body);
 }
 
@@ -258,9 +269,9 @@ QCoro::Task<BarcoAlocacao> AjustesRegistrosRepository::createBarcoAdmAlocacao(Ba
 QCoro::Task<BarcoAlocacao> AjustesRegistrosRepository::updateBarcoAdmAlocacao(BarcoAlocacao item) {
     if (semId(item.id))
         co_return co_await createBarcoAdmAlocacao(item);
-    const HttpResponse r =
-        co_await guarded(m_http->put(ApiPath("/ajustes/barcos-adm").id(*item.id), alocacaoUpdatePayload(item)),
-                         "Erro ao salvar alocacao");
+    const HttpResponse r = co_await guarded(
+        m_http->put(ApiPath("/ajustes/barcos-adm").id(*item.id), alocacaoUpdatePayload(item)),
+        "Erro ao salvar alocacao");
     co_return itemFrom<BarcoAlocacao>(r, "Alocação");
 }
 
@@ -270,7 +281,8 @@ QCoro::Task<> AjustesRegistrosRepository::deleteBarcoAdmAlocacao(BarcoAlocacao i
     co_await guarded(m_http->del(ApiPath("/ajustes/barcos-adm").id(*item.id)), "Erro ao excluir alocacao");
 }
 
-// --- Reserve boxes ------------------------------------------------------------------------------------------
+// --- Reserve boxes
+// ------------------------------------------------------------------------------------------
 
 QCoro::Task<QList<CaixaReservaItem>> AjustesRegistrosRepository::readCaixaReservas(QString barcoId) {
     const HttpResponse r = co_await guarded(m_http->get("/ajustes/caixa-reservas", barcoQuery(barcoId)),
@@ -279,17 +291,18 @@ QCoro::Task<QList<CaixaReservaItem>> AjustesRegistrosRepository::readCaixaReserv
 }
 
 QCoro::Task<CaixaReservaItem> AjustesRegistrosRepository::createCaixaReserva(CaixaReservaItem item) {
-    const HttpResponse r = co_await guarded(m_http->post("/ajustes/caixa-reservas", caixaReservaPayload(item)),
-                                            "Erro ao salvar caixa ou reserva");
+    const HttpResponse r =
+        co_await guarded(m_http->post("/ajustes/caixa-reservas", caixaReservaPayload(item)),
+                         "Erro ao salvar caixa ou reserva");
     co_return itemFrom<CaixaReservaItem>(r, "Caixa ou reserva");
 }
 
 QCoro::Task<CaixaReservaItem> AjustesRegistrosRepository::updateCaixaReserva(CaixaReservaItem item) {
     if (semId(item.id))
         co_return co_await createCaixaReserva(item);
-    const HttpResponse r =
-        co_await guarded(m_http->put(ApiPath("/ajustes/caixa-reservas").id(*item.id), caixaReservaPayload(item)),
-                         "Erro ao salvar caixa ou reserva");
+    const HttpResponse r = co_await guarded(
+        m_http->put(ApiPath("/ajustes/caixa-reservas").id(*item.id), caixaReservaPayload(item)),
+        "Erro ao salvar caixa ou reserva");
     co_return itemFrom<CaixaReservaItem>(r, "Caixa ou reserva");
 }
 
@@ -300,7 +313,8 @@ QCoro::Task<> AjustesRegistrosRepository::deleteCaixaReserva(CaixaReservaItem it
                      "Erro ao excluir caixa ou reserva");
 }
 
-// --- Settlement configuration --------------------------------------------------------------------------------
+// --- Settlement configuration
+// --------------------------------------------------------------------------------
 
 QCoro::Task<AcertoConfigMap> AjustesRegistrosRepository::readAcertoConfig() {
     const HttpResponse r =
@@ -313,16 +327,17 @@ QCoro::Task<> AjustesRegistrosRepository::writeAcertoConfig(AcertoConfigMap porB
                      "Erro ao salvar configuração de acerto");
 }
 
-// --- Light lists ------------------------------------------------------------------------------------------------
+// --- Light lists
+// ------------------------------------------------------------------------------------------------
 
 QCoro::Task<QList<CompradorApiItem>> readCompradoresApi(std::shared_ptr<HttpClient> http) {
     const HttpResponse r = co_await http->get("/compradores");
-    co_return readJsonList<CompradorApiItem>(parseBody(r.body), "Comprador",
-                                             [](const QJsonObject& o) { return CompradorApiItem::fromJson(o); });
+    co_return readJsonList<CompradorApiItem>(
+        parseBody(r.body), "Comprador", [](const QJsonObject& o) { return CompradorApiItem::fromJson(o); });
 }
 
 QCoro::Task<QList<FornecedorApiItem>> readFornecedoresApi(std::shared_ptr<HttpClient> http) {
     const HttpResponse r = co_await http->get("/fornecedores");
-    co_return readJsonList<FornecedorApiItem>(parseBody(r.body), "Fornecedor",
-                                              [](const QJsonObject& o) { return FornecedorApiItem::fromJson(o); });
+    co_return readJsonList<FornecedorApiItem>(
+        parseBody(r.body), "Fornecedor", [](const QJsonObject& o) { return FornecedorApiItem::fromJson(o); });
 }

@@ -13,7 +13,9 @@ namespace {
 
 const QString kListaInvalida = QStringLiteral("Resposta inválida ao listar barcos");
 
-QJsonValue nullable(const std::optional<QString>& s) { return s ? QJsonValue(*s) : QJsonValue(QJsonValue::Null); }
+QJsonValue nullable(const std::optional<QString>& s) {
+    return s ? QJsonValue(*s) : QJsonValue(QJsonValue::Null);
+}
 
 Barco barcoFromAnswer(const HttpResponse& r) {
     return Barco::fromJson(jsonfields::requireObject(jsonfields::parseBody(r.body), QStringLiteral("Barco")));
@@ -22,7 +24,8 @@ Barco barcoFromAnswer(const HttpResponse& r) {
 // Update and photo upload show the service's "message" or their own text, never the shared transport texts,
 // so a time-out also reads as the fallback.
 [[noreturn]] void throwServiceMessageOr(const HttpFailure& failure, const QString& fallback) {
-    const QJsonValue message = failure.body().isObject() ? failure.body().toObject().value("message") : QJsonValue();
+    const QJsonValue message =
+        failure.body().isObject() ? failure.body().toObject().value("message") : QJsonValue();
     if (message.isString() && !message.toString().isEmpty())
         throw AppException(message.toString());
     throw AppException(fallback);
@@ -42,7 +45,8 @@ QList<Barco> barcosFromBody(const QByteArray& body) {
         items = parsed.toObject().value("items");
     if (!items.isArray())
         throw JsonReadError(kListaInvalida);
-    return readJsonList<Barco>(items, QStringLiteral("Barco"), [](const QJsonObject& o) { return Barco::fromJson(o); });
+    return readJsonList<Barco>(items, QStringLiteral("Barco"),
+                               [](const QJsonObject& o) { return Barco::fromJson(o); });
 }
 
 QCoro::Task<QList<Barco>> HttpBarcoRepository::list() {
@@ -96,7 +100,8 @@ QCoro::Task<Barco> HttpBarcoRepository::update(QString id, BarcoAlteracao altera
 QCoro::Task<Barco> HttpBarcoRepository::uploadFoto(QString id, QString fotoPath) {
     const std::shared_ptr<HttpClient> http = m_http;
     MultipartForm form;
-    form.addFile(QStringLiteral("foto"), prepareFotoBytes(fotoPath), QStringLiteral("barco.jpg"), "image/jpeg");
+    form.addFile(QStringLiteral("foto"), prepareFotoBytes(fotoPath), QStringLiteral("barco.jpg"),
+                 "image/jpeg");
     HttpResponse r;
     try {
         r = co_await http->post(ApiPath("/barcos").id(id).then("/foto"), form);
