@@ -4,7 +4,10 @@
 #include "app/quillmar_application.h"
 #include "app/wrapper_chain.h"
 #include "core/reporting/error_reporter.h"
+#include "core/http/http_client.h"
 #include "core/router/app_routes.h"
+
+#include <QMessageBox>
 
 #include <QLocale>
 
@@ -43,6 +46,14 @@ int main(int argc, char** argv) {
     }
 
     const auto settings = AppSettings::fromArguments(QApplication::arguments());
+    // Credentials must never travel in the clear: refuse an unsafe service address before anything
+    // is sent to it.
+    if (const auto refusal = checkApiBaseUrl(QUrl(settings.apiBaseUrl)); !refusal.isEmpty()) {
+        qCritical().noquote() << "Endereço do serviço recusado:" << settings.apiBaseUrl << "-" << refusal;
+        QMessageBox::critical(nullptr, QStringLiteral("Quillmar"),
+                              QStringLiteral("Endereço do serviço recusado (%1):\n%2").arg(settings.apiBaseUrl, refusal));
+        return 2;
+    }
     ErrorReporter::logSetup(settings.errorReportingEndpoint);
     ErrorReporter reporter(settings.errorReportingEndpoint);
     ErrorReporter::setGlobal(&reporter);

@@ -14,16 +14,18 @@ struct AppSettings {
     QString supportEmail = QStringLiteral("suporte@quillmar.app");
     QString privacyPolicyUrl = QStringLiteral("https://quillmar.app/privacidade");
     QString termsUrl = QStringLiteral("https://quillmar.app/termos");
-    QString storeUrl;            // the forced-update screen's store link; empty hides the button
-    QString storeUrlIos;         // invitation links, empty by default
+    QString storeUrl;    // the forced-update screen's store link; empty hides the button
+    QString storeUrlIos; // invitation links, empty by default
     QString storeUrlAndroid;
 
     bool operator==(const AppSettings&) const = default;
 
     // --api-base-url, --error-reporting-endpoint, --support-email, --privacy-url, --terms-url,
     // --store-url; QUILLMAR_API_BASE_URL, QUILLMAR_ERROR_REPORTING_ENDPOINT, … likewise.
-    static AppSettings fromArguments(const QStringList& arguments,
-                                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    static AppSettings
+    fromArguments(const QStringList& arguments,
+                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 };
 
-inline const Provider<AppSettings> appSettingsProvider{"appSettingsProvider", [](Ref) { return AppSettings{}; }};
+inline const Provider<AppSettings> appSettingsProvider{"appSettingsProvider",
+                                                       [](Ref) { return AppSettings{}; }};

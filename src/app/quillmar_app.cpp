@@ -2,10 +2,13 @@
 
 #include "app/error_panel.h"
 #include "app/placeholder_page.h"
+#include "core/reporting/error_reporter.h"
 #include "core/router/app_routes.h"
 #include "core/theme/theme_mode.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/page_navigator.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -16,7 +19,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QColor rgb(QRgb v) { return QColor::fromRgb(v); }
+QColor rgb(QRgb v) {
+    return QColor::fromRgb(v);
+}
 } // namespace
 
 QPalette QuillmarApp::lightPalette() {
@@ -86,6 +91,29 @@ QuillmarApp::QuillmarApp(ProviderContainer& container, QWidget* parent)
     snackbarHost_ = new AppSnackbarHost(this);
     AppSnackbarHost::setRoot(snackbarHost_);
 
+    // The kit's pieces navigate (back buttons) and report click failures through these.
+    struct RouterNavigator : PageNavigator {
+        std::weak_ptr<Router> router;
+        bool canPop() const override {
+            auto r = router.lock();
+            return r && r->canPop();
+        }
+        void pop() override {
+            if (auto r = router.lock())
+                r->pop();
+        }
+        void go(const QString& path) override {
+            if (auto r = router.lock())
+                r->go(path);
+        }
+    };
+    auto navigator = std::make_shared<RouterNavigator>();
+    navigator->router = router_;
+    PageNavigator::setDefault(navigator);
+    AppAsyncActionButton::setUncaughtErrorHandler([](std::exception_ptr e) {
+        reportUnexpectedError(QStringLiteral("Erro de ação"), exceptionText(e));
+    });
+
     consumer_ = new Consumer(container_, this, [this] {
         const auto mode = consumer_->watch(themeModeProvider);
         const bool platformDark = consumer_->watch(platformIsDarkProvider);
@@ -101,11 +129,17 @@ QuillmarApp::~QuillmarApp() {
         AppSnackbarHost::setRoot(nullptr);
 }
 
-QWidget* QuillmarApp::currentPage() const { return pages_->currentWidget(); }
+QWidget* QuillmarApp::currentPage() const {
+    return pages_->currentWidget();
+}
 
-void QuillmarApp::addTopBanner(QWidget* banner) { bannerSlot_->addWidget(banner); }
+void QuillmarApp::addTopBanner(QWidget* banner) {
+    bannerSlot_->addWidget(banner);
+}
 
-void QuillmarApp::addLifecycleObject(QObject* object) { object->setParent(this); }
+void QuillmarApp::addLifecycleObject(QObject* object) {
+    object->setParent(this);
+}
 
 void QuillmarApp::setOverlay(QWidget* overlay) {
     overlay_ = overlay;

@@ -6,7 +6,6 @@
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <vector>

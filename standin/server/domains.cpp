@@ -9,7 +9,8 @@
     X(permissoes)                                                                                            \
     X(barcos)                                                                                                \
     X(registros)                                                                                             \
-    X(ajustes)
+    X(ajustes)                                                                                               \
+    X(relatorios_pdf)
 
 namespace standin {
 

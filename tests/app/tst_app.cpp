@@ -12,8 +12,8 @@ class TstApp : public QObject {
     Q_OBJECT
 
     static ProviderContainer* makeContainer(std::shared_ptr<MemoryPreferences> prefs, bool platformDark) {
-        return new ProviderContainer(
-            {preferencesProvider.overrideWithValue(prefs), platformIsDarkProvider.overrideWithValue(platformDark)});
+        return new ProviderContainer({preferencesProvider.overrideWithValue(prefs),
+                                      platformIsDarkProvider.overrideWithValue(platformDark)});
     }
 
 private Q_SLOTS:
@@ -92,9 +92,10 @@ private Q_SLOTS:
         QProcessEnvironment env;
         env.insert(QStringLiteral("QUILLMAR_API_BASE_URL"), QStringLiteral("https://env.example/v1"));
         env.insert(QStringLiteral("QUILLMAR_SUPPORT_EMAIL"), QStringLiteral("env@example.com"));
-        const auto s = AppSettings::fromArguments(
-            {QStringLiteral("quillmar"), QStringLiteral("--api-base-url"), QStringLiteral("http://127.0.0.1:9/v1")},
-            env);
+        const auto s =
+            AppSettings::fromArguments({QStringLiteral("quillmar"), QStringLiteral("--api-base-url"),
+                                        QStringLiteral("http://127.0.0.1:9/v1")},
+                                       env);
         QCOMPARE(s.apiBaseUrl, QStringLiteral("http://127.0.0.1:9/v1"));
         QCOMPARE(s.supportEmail, QStringLiteral("env@example.com"));
         QVERIFY(s.errorReportingEndpoint.isEmpty());

@@ -7,6 +7,7 @@
 #include "app/quillmar_app.h"
 #include "app/wrapper_chain.h"
 #include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
 
 #include <QApplication>
@@ -26,13 +27,15 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("route"), QStringLiteral("Location to render."), QStringLiteral("path")});
+    parser.addOption(
+        {QStringLiteral("route"), QStringLiteral("Location to render."), QStringLiteral("path")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("dir")});
     parser.addOption({QStringLiteral("name"), QStringLiteral("File name stem."), QStringLiteral("name")});
     parser.addOption({QStringLiteral("dark"), QStringLiteral("Dark theme.")});
-    parser.addOption({QStringLiteral("wait"), QStringLiteral("Milliseconds to let loads finish."), QStringLiteral("ms"),
-                      QStringLiteral("800")});
-    parser.addOption({QStringLiteral("api-base-url"), QStringLiteral("Service address."), QStringLiteral("url")});
+    parser.addOption({QStringLiteral("wait"), QStringLiteral("Milliseconds to let loads finish."),
+                      QStringLiteral("ms"), QStringLiteral("800")});
+    parser.addOption(
+        {QStringLiteral("api-base-url"), QStringLiteral("Service address."), QStringLiteral("url")});
     parser.process(app);
 
     const auto family = registerBundledFonts();
@@ -41,8 +44,9 @@ int main(int argc, char** argv) {
         font.setPointSize(10);
         QApplication::setFont(font);
     }
-    const auto route = parser.value(QStringLiteral("route")).isEmpty() ? QStringLiteral("/")
-                                                                       : parser.value(QStringLiteral("route"));
+    const auto route = parser.value(QStringLiteral("route")).isEmpty()
+                           ? QStringLiteral("/")
+                           : parser.value(QStringLiteral("route"));
     const auto out = parser.value(QStringLiteral("out")).isEmpty() ? QDir::currentPath()
                                                                    : parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -57,8 +61,16 @@ int main(int argc, char** argv) {
     prefs->setString(QStringLiteral("app_theme_mode"),
                      parser.isSet(QStringLiteral("dark")) ? QStringLiteral("dark") : QStringLiteral("light"));
     auto settings = AppSettings::fromArguments(QApplication::arguments());
-    ProviderContainer container(
-        {preferencesProvider.overrideWithValue(prefs), appSettingsProvider.overrideWithValue(settings)});
+    // A review session in memory, as the account owner, so the navigation guard opens every route.
+    auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    SecureStorageService::Auth auth;
+    auth.token = QStringLiteral("review");
+    auth.papel = QStringLiteral("admin");
+    auth.isAccountOwner = true;
+    storage->saveAuth(auth);
+    ProviderContainer container({preferencesProvider.overrideWithValue(prefs),
+                                 appSettingsProvider.overrideWithValue(settings),
+                                 secureStorageProvider.overrideWithValue(storage)});
     QuillmarApp window(container);
     installWrapperChain(window, container);
     window.show();

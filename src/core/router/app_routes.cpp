@@ -10,9 +10,15 @@
 namespace {
 
 // Argument parsers: what each screen gets from its location.
-QVariantMap args_none(const RouteState&) { return {}; }
-QVariantMap args_id(const RouteState& s) { return {{QStringLiteral("viagemId"), s.pathParameters.value(QStringLiteral("id"))}}; }
-QVariantMap args_noid(const RouteState&) { return {{QStringLiteral("viagemId"), QVariant()}}; }
+QVariantMap args_none(const RouteState&) {
+    return {};
+}
+QVariantMap args_id(const RouteState& s) {
+    return {{QStringLiteral("viagemId"), s.pathParameters.value(QStringLiteral("id"))}};
+}
+QVariantMap args_noid(const RouteState&) {
+    return {{QStringLiteral("viagemId"), QVariant()}};
+}
 // A flag is true only for the exact query value; any other value leaves the form closed.
 bool queryIs(const RouteState& s, const char* key, const char* value) {
     return s.hasQuery(QLatin1String(key)) && s.query(QLatin1String(key)) == QLatin1String(value);
@@ -43,10 +49,14 @@ QVariantMap args_viagens(const RouteState& s) {
 }
 QVariantMap args_financeiro(const RouteState& s) {
     return {{QStringLiteral("abrirNovaDespesa"), queryIs(s, "nova", "despesa")},
-            {QStringLiteral("section"), s.hasQuery(QStringLiteral("section")) ? QVariant(s.query(QStringLiteral("section"))) : QVariant()}};
+            {QStringLiteral("section"), s.hasQuery(QStringLiteral("section"))
+                                            ? QVariant(s.query(QStringLiteral("section")))
+                                            : QVariant()}};
 }
 // "/acerto" takes no arguments; its "foco" query is kept in acertoFocoProvider.
-QVariantMap args_acerto(const RouteState&) { return {}; }
+QVariantMap args_acerto(const RouteState&) {
+    return {};
+}
 
 RouteDefinition route(const char* pattern, const char* name, RouteFrame frame,
                       QVariantMap (*arguments)(const RouteState&)) {
@@ -144,7 +154,8 @@ std::vector<RouteDefinition> appRoutes() {
             r.build = [](const RouteContext& ctx, const QVariantMap& arguments) -> QWidget* {
                 // The focus survives later visits without the query.
                 if (ctx.state.hasQuery(QStringLiteral("foco")))
-                    ctx.container.set(acertoFocoProvider, std::optional<QString>(ctx.state.query(QStringLiteral("foco"))));
+                    ctx.container.set(acertoFocoProvider,
+                                      std::optional<QString>(ctx.state.query(QStringLiteral("foco"))));
                 return new PlaceholderPage(ctx.state, arguments);
             };
         }

@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <QUrlQuery>
 
-Router::Router(std::vector<RouteDefinition> routes, QObject* parent) : QObject(parent), routes_(std::move(routes)) {}
+Router::Router(std::vector<RouteDefinition> routes, QObject* parent)
+    : QObject(parent), routes_(std::move(routes)) {}
 
 Router::~Router() = default;
 
@@ -68,7 +69,9 @@ const RouteDefinition* Router::definitionFor(const RouteState& state) const {
     return nullptr;
 }
 
-const RouteState& Router::current() const { return stack_.empty() ? empty_ : stack_.back().state; }
+const RouteState& Router::current() const {
+    return stack_.empty() ? empty_ : stack_.back().state;
+}
 
 QCoro::Task<std::optional<RouteState>> Router::resolve(QString location, quint64 navigation) {
     QPointer<Router> self(this);

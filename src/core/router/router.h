@@ -1,13 +1,11 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
-
-#include <QCoro/QCoroTask>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,13 +17,13 @@ class Router;
 
 // Where the router is: the location asked for and what the route table made of it.
 struct RouteState {
-    QString location;                         // path plus query, as navigated to ("/viagens?tab=2")
-    QString path;                             // "/viagens"
-    QString name;                             // the route's label, empty when nothing matched
-    QString pattern;                          // "/viagem-detalhe/:id"
-    QHash<QString, QString> pathParameters;   // {"id": "42"}
-    QHash<QString, QString> queryParameters;  // first value of each query key, decoded
-    QString routingError;                     // set when the navigation failed (e.g. a redirect loop)
+    QString location;                        // path plus query, as navigated to ("/viagens?tab=2")
+    QString path;                            // "/viagens"
+    QString name;                            // the route's label, empty when nothing matched
+    QString pattern;                         // "/viagem-detalhe/:id"
+    QHash<QString, QString> pathParameters;  // {"id": "42"}
+    QHash<QString, QString> queryParameters; // first value of each query key, decoded
+    QString routingError;                    // set when the navigation failed (e.g. a redirect loop)
 
     bool matched() const { return !name.isEmpty(); }
     QString query(const QString& key) const { return queryParameters.value(key); }

@@ -33,57 +33,81 @@ private Q_SLOTS:
             m.insert(QString::fromLatin1(k), v);
             return m;
         };
-        QTest::newRow("splash") << "/" << "splash" << false << none << "";
-        QTest::newRow("login") << "/login" << "login" << false << none << "";
-        QTest::newRow("encerrada") << "/conta-encerrada" << "conta-encerrada" << false << none << "";
-        QTest::newRow("atualizacao") << "/atualizacao-obrigatoria" << "atualizacao-obrigatoria" << false << none << "";
-        QTest::newRow("sem-permissao") << "/sem-permissao?from=%2Fhome" << "sem-permissao" << false << none << "";
-        QTest::newRow("home") << "/home" << "home" << true << none << "painel/-/ver";
-        QTest::newRow("viagens tab 2 nova") << "/viagens?tab=2&nova=1" << "viagens" << true
-                                            << QVariantMap{{"abrirNovaViagem", true}, {"tabInicial", 2}}
-                                            << "vendas/viagens/criar";
-        QTest::newRow("viagens tab abc") << "/viagens?tab=abc" << "viagens" << true
-                                         << QVariantMap{{"abrirNovaViagem", false}, {"tabInicial", 0}}
-                                         << "vendas/viagens/ver";
-        QTest::newRow("viagens nova=2") << "/viagens?nova=2&tab=" << "viagens" << true
-                                        << QVariantMap{{"abrirNovaViagem", false}, {"tabInicial", 0}}
-                                        << "vendas/viagens/ver";
-        QTest::newRow("detalhe") << "/viagem-detalhe/abc-1" << "viagem-detalhe" << true << trip("abc-1")
-                                 << "vendas/viagem-detalhe/ver";
-        QTest::newRow("producao") << "/viagens/42/producao" << "viagem-producao" << true << trip("42")
-                                  << "vendas/producao/ver";
-        QTest::newRow("conferencia") << "/viagens/42/conferencia" << "viagem-conferencia" << true << trip("42")
+        QTest::newRow("splash") << "/"
+                                << "splash" << false << none << "";
+        QTest::newRow("login") << "/login"
+                               << "login" << false << none << "";
+        QTest::newRow("encerrada") << "/conta-encerrada"
+                                   << "conta-encerrada" << false << none << "";
+        QTest::newRow("atualizacao") << "/atualizacao-obrigatoria"
+                                     << "atualizacao-obrigatoria" << false << none << "";
+        QTest::newRow("sem-permissao") << "/sem-permissao?from=%2Fhome"
+                                       << "sem-permissao" << false << none << "";
+        QTest::newRow("home") << "/home"
+                              << "home" << true << none << "painel/-/ver";
+        QTest::newRow("viagens tab 2 nova")
+            << "/viagens?tab=2&nova=1"
+            << "viagens" << true << QVariantMap{{"abrirNovaViagem", true}, {"tabInicial", 2}}
+            << "vendas/viagens/criar";
+        QTest::newRow("viagens tab abc")
+            << "/viagens?tab=abc"
+            << "viagens" << true << QVariantMap{{"abrirNovaViagem", false}, {"tabInicial", 0}}
+            << "vendas/viagens/ver";
+        QTest::newRow("viagens nova=2")
+            << "/viagens?nova=2&tab="
+            << "viagens" << true << QVariantMap{{"abrirNovaViagem", false}, {"tabInicial", 0}}
+            << "vendas/viagens/ver";
+        QTest::newRow("detalhe") << "/viagem-detalhe/abc-1"
+                                 << "viagem-detalhe" << true << trip("abc-1") << "vendas/viagem-detalhe/ver";
+        QTest::newRow("producao") << "/viagens/42/producao"
+                                  << "viagem-producao" << true << trip("42") << "vendas/producao/ver";
+        QTest::newRow("conferencia") << "/viagens/42/conferencia"
+                                     << "viagem-conferencia" << true << trip("42")
                                      << "vendas/conferencia/ver";
-        QTest::newRow("vendas id") << "/viagens/42/vendas" << "viagem-vendas" << true << trip("42")
-                                   << "vendas/vendas/ver";
-        QTest::newRow("lancar id nova") << "/viagens/42/vendas-lancar?nova=1" << "viagem-vendas-lancar" << true
+        QTest::newRow("vendas id") << "/viagens/42/vendas"
+                                   << "viagem-vendas" << true << trip("42") << "vendas/vendas/ver";
+        QTest::newRow("lancar id nova") << "/viagens/42/vendas-lancar?nova=1"
+                                        << "viagem-vendas-lancar" << true
                                         << with(trip("42"), "abrirNovaVenda", true) << "vendas/vendas/lancar";
-        QTest::newRow("consolidacao id") << "/viagens/42/vendas-consolidacao" << "viagem-vendas-consolidacao"
-                                         << true << trip("42") << "vendas/vendas-consolidacao/ver";
-        QTest::newRow("financeiro despesa") << "/viagens/42/financeiro?nova=despesa" << "viagem-financeiro-detalhe"
-                                            << true << with(trip("42"), "abrirNovaDespesa", true)
-                                            << "financeiro/viagem-financeiro/ver";
-        QTest::newRow("financeiro nova=1") << "/viagens/42/financeiro?nova=1" << "viagem-financeiro-detalhe" << true
-                                           << with(trip("42"), "abrirNovaDespesa", false)
-                                           << "financeiro/viagem-financeiro/ver";
-        QTest::newRow("dre id") << "/viagens/42/dre" << "viagem-dre" << true << trip("42") << "financeiro/dre/ver";
-        QTest::newRow("producao") << "/producao" << "producao" << true << noTrip << "vendas/producao/ver";
-        QTest::newRow("conferencia") << "/conferencia" << "conferencia" << true << noTrip << "vendas/conferencia/ver";
-        QTest::newRow("vendas") << "/vendas" << "vendas" << true << noTrip << "vendas/vendas/ver";
-        QTest::newRow("lancar sem viagem") << "/vendas-lancar?nova=1" << "vendas-lancar" << true
-                                           << with(noTrip, "abrirNovaVenda", false) << "vendas/vendas/lancar";
-        QTest::newRow("consolidacao") << "/vendas-consolidacao" << "vendas-consolidacao" << true << noTrip
-                                      << "vendas/vendas-consolidacao/ver";
-        QTest::newRow("viagem-financeiro") << "/viagem-financeiro?nova=despesa" << "viagem-financeiro" << true
-                                           << with(noTrip, "abrirNovaDespesa", true)
-                                           << "financeiro/viagem-financeiro/ver";
-        QTest::newRow("financeiro section") << "/financeiro?section=caixa" << "financeiro" << true
-                                            << QVariantMap{{"abrirNovaDespesa", false}, {"section", "caixa"}}
-                                            << "financeiro/financeiro/ver";
-        QTest::newRow("financeiro plain") << "/financeiro" << "financeiro" << true
-                                          << QVariantMap{{"abrirNovaDespesa", false}, {"section", QVariant()}}
-                                          << "financeiro/financeiro/ver";
-        QTest::newRow("dre") << "/dre" << "dre" << true << noTrip << "financeiro/dre/ver";
+        QTest::newRow("consolidacao id")
+            << "/viagens/42/vendas-consolidacao"
+            << "viagem-vendas-consolidacao" << true << trip("42") << "vendas/vendas-consolidacao/ver";
+        QTest::newRow("financeiro despesa")
+            << "/viagens/42/financeiro?nova=despesa"
+            << "viagem-financeiro-detalhe" << true << with(trip("42"), "abrirNovaDespesa", true)
+            << "financeiro/viagem-financeiro/ver";
+        QTest::newRow("financeiro nova=1")
+            << "/viagens/42/financeiro?nova=1"
+            << "viagem-financeiro-detalhe" << true << with(trip("42"), "abrirNovaDespesa", false)
+            << "financeiro/viagem-financeiro/ver";
+        QTest::newRow("dre id") << "/viagens/42/dre"
+                                << "viagem-dre" << true << trip("42") << "financeiro/dre/ver";
+        QTest::newRow("producao") << "/producao"
+                                  << "producao" << true << noTrip << "vendas/producao/ver";
+        QTest::newRow("conferencia") << "/conferencia"
+                                     << "conferencia" << true << noTrip << "vendas/conferencia/ver";
+        QTest::newRow("vendas") << "/vendas"
+                                << "vendas" << true << noTrip << "vendas/vendas/ver";
+        QTest::newRow("lancar sem viagem")
+            << "/vendas-lancar?nova=1"
+            << "vendas-lancar" << true << with(noTrip, "abrirNovaVenda", false) << "vendas/vendas/lancar";
+        QTest::newRow("consolidacao")
+            << "/vendas-consolidacao"
+            << "vendas-consolidacao" << true << noTrip << "vendas/vendas-consolidacao/ver";
+        QTest::newRow("viagem-financeiro")
+            << "/viagem-financeiro?nova=despesa"
+            << "viagem-financeiro" << true << with(noTrip, "abrirNovaDespesa", true)
+            << "financeiro/viagem-financeiro/ver";
+        QTest::newRow("financeiro section")
+            << "/financeiro?section=caixa"
+            << "financeiro" << true << QVariantMap{{"abrirNovaDespesa", false}, {"section", "caixa"}}
+            << "financeiro/financeiro/ver";
+        QTest::newRow("financeiro plain")
+            << "/financeiro"
+            << "financeiro" << true << QVariantMap{{"abrirNovaDespesa", false}, {"section", QVariant()}}
+            << "financeiro/financeiro/ver";
+        QTest::newRow("dre") << "/dre"
+                             << "dre" << true << noTrip << "financeiro/dre/ver";
         const char* plain[][2] = {{"caixa", "financeiro/caixa/ver"},
                                   {"receber", "financeiro/receber/ver"},
                                   {"pagar", "financeiro/pagar/ver"},
@@ -115,10 +139,12 @@ private Q_SLOTS:
                                   {"decimo-quarto", "painel/decimo-quarto/ver"},
                                   {"manut-fechamento", "painel/manut-fechamento/ver"}};
         for (const auto& p : plain)
-            QTest::newRow(p[0]) << QStringLiteral("/") + QString::fromLatin1(p[0]) << QString::fromLatin1(p[0]) << true
-                                << none << QString::fromLatin1(p[1]);
-        QTest::newRow("exportar") << "/conta/exportar" << "conta-exportar" << true << none << "";
-        QTest::newRow("excluir") << "/conta/excluir" << "conta-excluir" << true << none << "";
+            QTest::newRow(p[0]) << QStringLiteral("/") + QString::fromLatin1(p[0])
+                                << QString::fromLatin1(p[0]) << true << none << QString::fromLatin1(p[1]);
+        QTest::newRow("exportar") << "/conta/exportar"
+                                  << "conta-exportar" << true << none << "";
+        QTest::newRow("excluir") << "/conta/excluir"
+                                 << "conta-excluir" << true << none << "";
     }
 
     void everyRouteParsesItsLocation() {
@@ -237,10 +263,9 @@ private Q_SLOTS:
         testsupport::await(app.router().go(QStringLiteral("/viagem-detalhe/")));
         QCOMPARE(app.currentPage()->objectName(), QStringLiteral("notFoundPage"));
 
-        RouteDefinition broken{QStringLiteral("/x"), QStringLiteral("x"), RouteFrame::Bare, nullptr,
-                               [](const RouteContext&, const QVariantMap&) -> QWidget* {
-                                   throw std::runtime_error("quebrou");
-                               }};
+        RouteDefinition broken{
+            QStringLiteral("/x"), QStringLiteral("x"), RouteFrame::Bare, nullptr,
+            [](const RouteContext&, const QVariantMap&) -> QWidget* { throw std::runtime_error("quebrou"); }};
         Router router({broken});
         const auto state = router.match(QStringLiteral("/x"));
         std::unique_ptr<QWidget> panel(QuillmarApp::buildPage(RouteContext{c, router, state}, &broken));

@@ -1,16 +1,12 @@
-// Draws the project's own brand images (marlin, word mark, icons) into PNGs under assets/images.
-// Run by hand after a change to the drawing; the PNGs are committed.
+// Draws the project's own marlin artwork (the login illustration and the top bar's icon) into PNGs
+// under assets/images. Run by hand after a change to the drawing; the PNGs are committed.
 //   QT_QPA_PLATFORM=offscreen build/tests/features/auth/make_brand_images assets/images
-#include "app/fonts.h"
-
 #include <QDir>
-#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 
 namespace {
 
@@ -128,27 +124,6 @@ void drawMarlin(QPainter& g, const QRectF& target, bool flat, const QColor& flat
     g.restore();
 }
 
-QFont brandFont(int pixelSize) {
-    QFont f(QString::fromLatin1(kInterfaceFontFamily));
-    f.setPixelSize(pixelSize);
-    f.setWeight(QFont::Bold);
-    f.setLetterSpacing(QFont::PercentageSpacing, 104);
-    return f;
-}
-
-QImage wordMark(const QColor& text) {
-    QImage img(960, 240, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter g(&img);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setRenderHint(QPainter::TextAntialiasing);
-    drawMarlin(g, QRectF(0, 50, 280, 140), true, text);
-    g.setFont(brandFont(132));
-    g.setPen(text);
-    g.drawText(QRectF(310, 0, 650, 240), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quillmar"));
-    return img;
-}
-
 QImage marlinIllustration() {
     QImage img(1200, 600, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -167,25 +142,16 @@ QImage marlinIllustration() {
     return img;
 }
 
-QImage appIcon(int size, bool opaque) {
+// The top bar's icon: the marlin in white on a rounded brand-blue tile.
+QImage topbarIcon(int size) {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(opaque ? QColor(0x0E, 0x1F, 0x4A) : QColor(Qt::transparent));
+    img.fill(Qt::transparent);
     QPainter g(&img);
     g.setRenderHint(QPainter::Antialiasing);
-    if (opaque) {
-        QRadialGradient bg(size / 2.0, size / 2.0, size * 0.75);
-        bg.setColorAt(0, QColor(0x1E, 0x3A, 0x8A));
-        bg.setColorAt(0.6, QColor(0x17, 0x2D, 0x6E));
-        bg.setColorAt(1, QColor(0x08, 0x15, 0x2F));
-        g.fillRect(img.rect(), bg);
-        drawMarlin(g, QRectF(size * 0.08, size * 0.2, size * 0.84, size * 0.6), true,
-                   QColor(0xF8, 0xFA, 0xFC));
-    } else {
-        g.setBrush(QColor(0x1E, 0x3A, 0x8A));
-        g.setPen(Qt::NoPen);
-        g.drawRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
-        drawMarlin(g, QRectF(size * 0.06, size * 0.18, size * 0.88, size * 0.64), true, Qt::white);
-    }
+    g.setBrush(QColor(0x1E, 0x3A, 0x8A));
+    g.setPen(Qt::NoPen);
+    g.drawRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
+    drawMarlin(g, QRectF(size * 0.06, size * 0.18, size * 0.88, size * 0.64), true, Qt::white);
     return img;
 }
 
@@ -193,15 +159,10 @@ QImage appIcon(int size, bool opaque) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    registerBundledFonts();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("assets/images");
     QDir().mkpath(out);
     bool ok = true;
-    ok &= wordMark(QColor(0xF8, 0xFA, 0xFC)).save(out + QStringLiteral("/logo_quillmar.png"));
     ok &= marlinIllustration().save(out + QStringLiteral("/login_marlin.png"));
-    ok &= appIcon(1024, true)
-              .convertToFormat(QImage::Format_RGB32)
-              .save(out + QStringLiteral("/app_ios_1024_sem_transparencia.png"));
-    ok &= appIcon(128, false).save(out + QStringLiteral("/icon_topbar.png"));
+    ok &= topbarIcon(128).save(out + QStringLiteral("/icon_topbar.png"));
     return ok ? 0 : 1;
 }

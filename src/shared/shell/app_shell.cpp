@@ -1,0 +1,608 @@
+#include "shared/shell/app_shell.h"
+
+#include "app/quillmar_app.h"
+#include "core/auth/session_providers.h"
+#include "features/ajustes/data/ajustes_repository.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kChromeNavy = QColor::fromRgba(0xFF0A1733);
+const QColor kPanelNavy = QColor::fromRgba(0xFF0B1A38);
+const QColor kChromeText = QColor::fromRgba(0xFFB3BDD4);
+const QColor kChromeAccent = QColor::fromRgba(0xFFAEB3B4);
+const QColor kHoverFill = QColor::fromRgba(0x14FFFFFF);
+const QColor kButtonFill = QColor::fromRgba(0x0DFFFFFF);
+const QColor kFaintText = QColor::fromRgba(0xA6FFFFFF);
+const QColor kDesktopBackground = QColor::fromRgba(0xFFF4F6FA);
+
+void drawIcon(QPainter& p, ShellIcon icon, const QRectF& r, const QColor& color) {
+    p.save();
+    QPen pen(color, 1.8);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    switch (icon) {
+    case ShellIcon::House: {
+        QPainterPath path;
+        path.moveTo(x + w * 0.15, y + h * 0.5);
+        path.lineTo(x + w * 0.5, y + h * 0.18);
+        path.lineTo(x + w * 0.85, y + h * 0.5);
+        p.drawPath(path);
+        p.drawRect(QRectF(x + w * 0.25, y + h * 0.45, w * 0.5, h * 0.4));
+        break;
+    }
+    case ShellIcon::Gear:
+        p.drawEllipse(r.center(), w * 0.16, h * 0.16);
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(r.center());
+            p.rotate(i * 45);
+            p.drawLine(QPointF(0, -h * 0.26), QPointF(0, -h * 0.4));
+            p.restore();
+        }
+        p.drawEllipse(r.center(), w * 0.28, h * 0.28);
+        break;
+    case ShellIcon::Sailboat: {
+        QPainterPath sail;
+        sail.moveTo(x + w * 0.5, y + h * 0.12);
+        sail.lineTo(x + w * 0.5, y + h * 0.62);
+        sail.lineTo(x + w * 0.2, y + h * 0.62);
+        sail.closeSubpath();
+        p.drawPath(sail);
+        QPainterPath hull;
+        hull.moveTo(x + w * 0.12, y + h * 0.7);
+        hull.lineTo(x + w * 0.88, y + h * 0.7);
+        hull.lineTo(x + w * 0.74, y + h * 0.86);
+        hull.lineTo(x + w * 0.26, y + h * 0.86);
+        hull.closeSubpath();
+        p.drawPath(hull);
+        break;
+    }
+    case ShellIcon::Wallet:
+        p.drawRoundedRect(QRectF(x + w * 0.14, y + h * 0.26, w * 0.72, h * 0.52), 3, 3);
+        p.drawRect(QRectF(x + w * 0.6, y + h * 0.42, w * 0.26, h * 0.2));
+        break;
+    case ShellIcon::BarChart:
+        p.drawLine(QPointF(x + w * 0.25, y + h * 0.8), QPointF(x + w * 0.25, y + h * 0.5));
+        p.drawLine(QPointF(x + w * 0.5, y + h * 0.8), QPointF(x + w * 0.5, y + h * 0.2));
+        p.drawLine(QPointF(x + w * 0.75, y + h * 0.8), QPointF(x + w * 0.75, y + h * 0.38));
+        break;
+    case ShellIcon::Dot:
+        p.setBrush(color);
+        p.drawEllipse(r.center(), w * 0.14, h * 0.14);
+        break;
+    }
+    p.restore();
+}
+
+// One clickable row of the chrome, painted by hand; Enter or Space on focus activates it.
+class ChromeButton : public QAbstractButton {
+public:
+    ChromeButton(QWidget* parent) : QAbstractButton(parent) {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+    std::function<void(QPainter&, const QRect&, bool hovered)> painter;
+    std::function<void()> onEnter;
+    std::function<void()> onLeave;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (painter)
+            painter(p, rect(), underMouse() || hasFocus());
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(e);
+    }
+    void enterEvent(QEnterEvent* e) override {
+        QAbstractButton::enterEvent(e);
+        if (onEnter)
+            onEnter();
+        update();
+    }
+    void leaveEvent(QEvent* e) override {
+        QAbstractButton::leaveEvent(e);
+        if (onLeave)
+            onLeave();
+        update();
+    }
+};
+
+QFont chromeFont(qreal px, QFont::Weight weight) {
+    QFont f = QApplication::font();
+    f.setPixelSize(int(px));
+    f.setWeight(weight);
+    return f;
+}
+
+// What the shell knows of the user so far; none while loading or failed.
+struct KnownUser {
+    std::optional<PermissionMap> permissoes;
+    QString papel;
+    bool owner = false;
+};
+
+KnownUser watchUser(Consumer* c) {
+    KnownUser u;
+    const auto& papel = c->watch(currentPapelProvider);
+    if (papel.hasValue() && papel.value())
+        u.papel = *papel.value();
+    const auto& owner = c->watch(currentIsAccountOwnerProvider);
+    u.owner = owner.hasValue() && owner.value();
+    // PERMISSION_MAP_HOOK
+    return u;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ AppShell
+
+AppShell::AppShell(QWidget* page, const RouteContext& context, QWidget* parent)
+    : QWidget(parent), container_(context.container), router_(context.router), page_(page) {
+    setObjectName(QStringLiteral("appShell"));
+    auto* timers = new SidePanelHoverTimers(container_, this);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(0);
+    sidebar_ = new ShellSidebar(container_, router_, timers, this);
+    row_->addWidget(sidebar_);
+    content_ = new QWidget(this);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    identityBar_ = new ShellIdentityBar(container_, content_);
+    column->addWidget(identityBar_);
+    page_->setParent(content_);
+    column->addWidget(page_, 1);
+    row_->addWidget(content_, 1);
+
+    // A tap anywhere outside an open panel closes it.
+    closeCatcher_ = new QWidget(this);
+    closeCatcher_->setObjectName(QStringLiteral("sidePanelCloseCatcher"));
+    closeCatcher_->installEventFilter(this);
+    closeCatcher_->hide();
+    panel_ = new ShellSidePanel(container_, router_, timers, this);
+
+    consumer_ = new Consumer(container_, this, [this] {
+        const auto group = consumer_->watch(sidePanelGroupProvider);
+        const bool open = group.has_value() && wide_;
+        closeCatcher_->setVisible(open);
+        // The screen slides right while the panel is open.
+        content_->setContentsMargins(open ? kSidePanelWidth : 0, 0, 0, 0);
+        layoutOverlays();
+    });
+    consumer_->rebuildNow();
+    updateFace();
+}
+
+AppShell::~AppShell() = default;
+
+void AppShell::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (window() != watchedWindow_) {
+        if (watchedWindow_)
+            watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+    updateFace();
+}
+
+bool AppShell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == closeCatcher_ && event->type() == QEvent::MouseButtonPress) {
+        container_.set(sidePanelGroupProvider, std::optional<QString>());
+        return true;
+    }
+    if (watched == watchedWindow_ && event->type() == QEvent::Resize)
+        updateFace();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppShell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateFace();
+    layoutOverlays();
+}
+
+void AppShell::updateFace() {
+    const int width = window() ? window()->width() : this->width();
+    const bool wide = width >= 1024;
+    if (faceSet_ && wide == wide_)
+        return;
+    faceSet_ = true;
+    wide_ = wide;
+    sidebar_->setVisible(wide);
+    identityBar_->setVisible(wide);
+    setProperty("appThemeDark", wide ? QVariant(false) : QVariant());
+    if (wide) {
+        // The desktop frame is always light, whatever the theme mode.
+        setPalette(QuillmarApp::lightPalette());
+        setAutoFillBackground(true);
+        auto pal = palette();
+        pal.setColor(QPalette::Window, kDesktopBackground);
+        setPalette(pal);
+    } else {
+        setPalette(QPalette());
+        setAttribute(Qt::WA_SetPalette, false);
+        setAutoFillBackground(false);
+        container_.set(sidePanelGroupProvider, std::optional<QString>());
+    }
+    consumer_->rebuildNow();
+}
+
+void AppShell::layoutOverlays() {
+    closeCatcher_->setGeometry(rect());
+    const int x = sidebar_->isVisible() ? sidebar_->width() : 0;
+    panel_->setGeometry(x, 0, kSidePanelWidth, height());
+    closeCatcher_->raise();
+    panel_->raise();
+}
+
+// ------------------------------------------------------------------ sidebar
+
+ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers,
+                           QWidget* parent)
+    : QWidget(parent), container_(container), router_(router), timers_(timers) {
+    setObjectName(QStringLiteral("shellSidebar"));
+    setAutoFillBackground(true);
+    auto pal = palette();
+    pal.setColor(QPalette::Window, kChromeNavy);
+    setPalette(pal);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 20, 12, 12);
+    column->setSpacing(0);
+
+    auto* logo = new ChromeButton(this);
+    logo_ = logo;
+    logo->setToolTip(QStringLiteral("Ir para o painel"));
+    logo->setFixedHeight(44);
+    logo->painter = [this](QPainter& p, const QRect& r, bool) {
+        QPixmap image(collapsed_ ? QStringLiteral(":/images/app_ios_1024_sem_transparencia.png")
+                                 : QStringLiteral(":/images/logo_quillmar.png"));
+        if (!image.isNull()) {
+            const QSize target =
+                collapsed_ ? QSize(34, 34) : image.size().scaled(r.size(), Qt::KeepAspectRatio);
+            const QRect box(collapsed_ ? QPoint(r.center().x() - 17, r.center().y() - 17)
+                                       : QPoint(r.left(), r.center().y() - target.height() / 2),
+                            target);
+            p.drawPixmap(box, image);
+            return;
+        }
+        p.setPen(Qt::white);
+        p.setFont(chromeFont(collapsed_ ? 16 : 20, QFont::Bold));
+        p.drawText(r, Qt::AlignVCenter | (collapsed_ ? Qt::AlignHCenter : Qt::AlignLeft),
+                   collapsed_ ? QStringLiteral("Q") : QStringLiteral("Quillmar"));
+    };
+    connect(logo, &QAbstractButton::clicked, this, [this] { router_.go(QStringLiteral("/home")); });
+    column->addWidget(logo);
+    column->addSpacing(16 + 24);
+    auto* rule = new QWidget(this);
+    rule->setFixedHeight(1);
+    rule->setAutoFillBackground(true);
+    auto rulePal = rule->palette();
+    rulePal.setColor(QPalette::Window, kHoverFill);
+    rule->setPalette(rulePal);
+    column->addWidget(rule);
+    column->addSpacing(12);
+    entries_ = new QVBoxLayout;
+    entries_->setSpacing(4);
+    column->addLayout(entries_);
+    column->addStretch(1);
+
+    auto* collapse = new ChromeButton(this);
+    footer_ = collapse;
+    collapse->setObjectName(QStringLiteral("sidebarCollapse"));
+    collapse->setFixedHeight(38);
+    collapse->painter = [this](QPainter& p, const QRect& r, bool hovered) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(hovered ? kHoverFill : kButtonFill);
+        p.drawRoundedRect(r, 10, 10);
+        p.setPen(QPen(kChromeAccent, 2));
+        const QPoint c = collapsed_ ? r.center() : QPoint(r.left() + 22, r.center().y());
+        const int d = collapsed_ ? 1 : -1;
+        p.drawLine(c + QPoint(-3 * d, -5), c + QPoint(3 * d, 0));
+        p.drawLine(c + QPoint(3 * d, 0), c + QPoint(-3 * d, 5));
+        if (!collapsed_) {
+            p.setPen(kChromeText);
+            p.setFont(chromeFont(12, QFont::Bold));
+            p.drawText(r.adjusted(40, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       QStringLiteral("Reduzir menu"));
+        }
+    };
+    connect(collapse, &QAbstractButton::clicked, this,
+            [this] { container_.set(sidebarCollapsedProvider, !container_.read(sidebarCollapsedProvider)); });
+    column->addWidget(collapse);
+
+    connect(&router_, &Router::currentChanged, this, [this] { render(); });
+    consumer_ = new Consumer(container_, this, [this] { render(); });
+    consumer_->rebuildNow();
+}
+
+QStringList ShellSidebar::visibleEntryLabels() const {
+    QStringList labels;
+    for (const auto& [id, active] : shown_)
+        labels << shellEntryLabel(id);
+    return labels;
+}
+
+QString ShellSidebar::activeEntryLabel() const {
+    for (const auto& [id, active] : shown_)
+        if (active)
+            return shellEntryLabel(id);
+    return {};
+}
+
+void ShellSidebar::activateEntry(const QString& id) {
+    for (const auto& e : shellNavEntries()) {
+        if (e.id != id)
+            continue;
+        const bool active = shellEntryIsActive(router_.current().path, e.route, e.id);
+        if (shellHasPanel(e.id)) {
+            container_.set(sidePanelGroupProvider, std::optional<QString>());
+            router_.go(e.route);
+        } else if (!active) {
+            router_.go(e.route);
+        }
+    }
+}
+
+void ShellSidebar::render() {
+    const bool collapsed = consumer_->watch(sidebarCollapsedProvider);
+    if (collapsed != collapsed_) {
+        collapsed_ = collapsed;
+        container_.set(sidePanelGroupProvider, std::optional<QString>());
+    }
+    const auto user = watchUser(consumer_);
+    const auto openGroup = consumer_->watch(sidePanelGroupProvider);
+    setFixedWidth(collapsed_ ? kSidebarCollapsedWidth : kSidebarExpandedWidth);
+    logo_->update();
+    footer_->update();
+
+    while (auto* item = entries_->takeAt(0)) {
+        if (auto* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    shown_.clear();
+    const QString path = router_.current().path;
+    for (const auto& e : shellNavEntries()) {
+        if (!hasAppPermission(user.permissoes, e.target, user.papel, user.owner))
+            continue;
+        const bool active = shellEntryIsActive(path, e.route, e.id);
+        const bool open = openGroup && *openGroup == e.id;
+        shown_.append({e.id, active});
+        auto* button = new ChromeButton(this);
+        button->setObjectName(QStringLiteral("sidebarEntry:") + e.id);
+        button->setFixedHeight(44);
+        button->setAccessibleName(e.label);
+        if (collapsed_ && !shellHasPanel(e.id))
+            button->setToolTip(e.label);
+        const bool hasPanel = shellHasPanel(e.id);
+        const bool isCollapsed = collapsed_;
+        button->painter = [e, active, open, hasPanel, isCollapsed](QPainter& p, const QRect& r,
+                                                                   bool hovered) {
+            const bool lit = active || open;
+            if (lit || hovered) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(kHoverFill);
+                p.drawRoundedRect(r, 10, 10);
+            }
+            if (active) {
+                p.setBrush(kChromeAccent);
+                p.drawRoundedRect(QRectF(r.left(), r.center().y() - 14, 3, 28), 1.5, 1.5);
+            }
+            const QColor fg = lit ? QColor(Qt::white) : kChromeText;
+            const QRectF iconBox = isCollapsed ? QRectF(r.center().x() - 10, r.center().y() - 10, 20, 20)
+                                               : QRectF(r.left() + 14, r.center().y() - 10, 20, 20);
+            drawIcon(p, e.icon, iconBox, fg);
+            if (isCollapsed)
+                return;
+            p.setPen(fg);
+            p.setFont(chromeFont(14, lit ? QFont::Bold : QFont::Medium));
+            const QRect textBox = r.adjusted(46, 0, hasPanel ? -30 : -8, 0);
+            p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
+                       p.fontMetrics().elidedText(e.label, Qt::ElideRight, textBox.width()));
+            if (hasPanel) {
+                p.setPen(QPen(fg, 1.8));
+                const QPointF c(r.right() - 16, r.center().y());
+                if (open) {
+                    p.drawLine(c + QPointF(-4, -2), c + QPointF(0, 2));
+                    p.drawLine(c + QPointF(0, 2), c + QPointF(4, -2));
+                } else {
+                    p.drawLine(c + QPointF(-2, -4), c + QPointF(2, 0));
+                    p.drawLine(c + QPointF(2, 0), c + QPointF(-2, 4));
+                }
+            }
+        };
+        const QString id = e.id;
+        connect(button, &QAbstractButton::clicked, this, [this, id] { activateEntry(id); });
+        if (hasPanel) {
+            button->onEnter = [this, id] { timers_->entryEntered(id); };
+            button->onLeave = [this] { timers_->entryLeft(); };
+        }
+        entries_->addWidget(button);
+    }
+}
+
+// ------------------------------------------------------------------ side panel
+
+ShellSidePanel::ShellSidePanel(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers,
+                               QWidget* parent)
+    : QWidget(parent), container_(container), router_(router), timers_(timers) {
+    setObjectName(QStringLiteral("shellSidePanel"));
+    setFocusPolicy(Qt::ClickFocus);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 18, 12, 8);
+    column->setSpacing(4);
+    items_ = new QVBoxLayout;
+    items_->setSpacing(2);
+    column->addLayout(items_);
+    column->addStretch(1);
+    hide();
+    connect(&router_, &Router::currentChanged, this, [this] { render(); });
+    consumer_ = new Consumer(container_, this, [this] { render(); });
+    consumer_->rebuildNow();
+}
+
+QStringList ShellSidePanel::itemLabels() const {
+    QStringList out;
+    for (const auto& item : shellPanelItems(group_))
+        out << item.label;
+    return out;
+}
+
+QString ShellSidePanel::activeItemLabel() const {
+    for (const auto& item : shellPanelItems(group_))
+        if (shellPanelItemIsActive(router_.current().path, item.route))
+            return item.label;
+    return {};
+}
+
+void ShellSidePanel::activateItem(int index) {
+    const auto items = shellPanelItems(group_);
+    if (index < 0 || index >= items.size())
+        return;
+    const QString route = items[index].route;
+    container_.set(sidePanelGroupProvider, std::optional<QString>());
+    router_.go(route);
+}
+
+void ShellSidePanel::render() {
+    const auto group = consumer_->watch(sidePanelGroupProvider);
+    const auto* shell = qobject_cast<AppShell*>(parentWidget());
+    const bool show = group.has_value() && shell && shell->isWide() && shellHasPanel(*group);
+    group_ = show ? *group : QString();
+    while (auto* item = items_->takeAt(0)) {
+        if (auto* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    setVisible(show);
+    if (!show)
+        return;
+    auto* heading = new QLabel(shellEntryLabel(group_).toUpper(), this);
+    auto headingFont = chromeFont(11.5, QFont::Bold);
+    headingFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    heading->setFont(headingFont);
+    heading->setStyleSheet(QStringLiteral("color: #B3BDD4; padding-bottom: 8px;"));
+    items_->addWidget(heading);
+    const QString path = router_.current().path;
+    const auto items = shellPanelItems(group_);
+    for (int i = 0; i < items.size(); ++i) {
+        const auto item = items[i];
+        const bool active = shellPanelItemIsActive(path, item.route);
+        auto* button = new ChromeButton(this);
+        button->setObjectName(QStringLiteral("panelItem:") + item.label);
+        button->setAccessibleName(item.label);
+        button->setFixedHeight(48);
+        button->painter = [item, active](QPainter& p, const QRect& r, bool hovered) {
+            if (active || hovered) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(kHoverFill);
+                p.drawRoundedRect(r, 8, 8);
+            }
+            const QColor fg = active ? QColor(Qt::white) : kChromeText;
+            drawIcon(p, ShellIcon::Dot, QRectF(r.left() + 10, r.center().y() - 8, 16, 16), fg);
+            const QRect text = r.adjusted(36, 6, -8, -6);
+            p.setPen(fg);
+            p.setFont(chromeFont(12, active ? QFont::Bold : QFont::Medium));
+            p.drawText(QRect(text.left(), text.top(), text.width(), text.height() / 2),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(item.label, Qt::ElideRight, text.width()));
+            p.setPen(kFaintText);
+            p.setFont(chromeFont(10, QFont::Normal));
+            p.drawText(QRect(text.left(), text.center().y(), text.width(), text.height() / 2),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(item.description, Qt::ElideRight, text.width()));
+        };
+        connect(button, &QAbstractButton::clicked, this, [this, i] { activateItem(i); });
+        items_->addWidget(button);
+    }
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void ShellSidePanel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        container_.set(sidePanelGroupProvider, std::optional<QString>());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ShellSidePanel::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    timers_->panelEntered();
+}
+
+void ShellSidePanel::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    timers_->panelLeft();
+}
+
+void ShellSidePanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // A soft shadow to the right, then the navy column.
+    for (int i = 0; i < 12; ++i) {
+        QColor c(0, 0, 0, 12 - i);
+        p.fillRect(QRect(width() - 12 + i, 0, 1, height()), c);
+    }
+    p.fillRect(rect().adjusted(0, 0, -12, 0), kPanelNavy);
+    p.fillRect(QRect(12, 44, width() - 36, 1), kHoverFill);
+}
+
+// ------------------------------------------------------------------ identity bar
+
+ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container) {
+    setObjectName(QStringLiteral("shellIdentityBar"));
+    setFixedHeight(kIdentityBarHeight);
+    setAutoFillBackground(true);
+    auto pal = palette();
+    pal.setColor(QPalette::Window, kChromeNavy);
+    setPalette(pal);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 0, 24, 0);
+    auto* account = new QLabel(this);
+    account->setObjectName(QStringLiteral("identityAccount"));
+    account->setFont(chromeFont(15, QFont::Bold));
+    account->setStyleSheet(QStringLiteral("color: white;"));
+    auto* role = new QLabel(this);
+    role->setObjectName(QStringLiteral("identityRole"));
+    role->setFont(chromeFont(12, QFont::Medium));
+    role->setStyleSheet(QStringLiteral("color: #AEB3B4;"));
+    row->addWidget(account);
+    row->addSpacing(12);
+    row->addWidget(role);
+    row->addStretch(1);
+    consumer_ = new Consumer(container_, this, [this, account, role] {
+        const auto nome = consumer_->watch(currentContaNomeProvider);
+        account->setText(nome.value_or(QString()));
+        const auto& papel = consumer_->watch(currentPapelProvider);
+        QString p = papel.hasValue() && papel.value() ? *papel.value() : QString();
+        if (normalizePapel(p) == QLatin1String("socio"))
+            p = QStringLiteral("Receptor");
+        role->setText(p.isEmpty() ? QString() : p.left(1).toUpper() + p.mid(1));
+    });
+    consumer_->rebuildNow();
+}

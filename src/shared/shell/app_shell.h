@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/router/router.h"
+#include "shared/shell/shell_navigation.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class Consumer;
+class QHBoxLayout;
+class QVBoxLayout;
+class QPropertyAnimation;
+class ShellSidebar;
+class ShellSidePanel;
+class ShellIdentityBar;
+
+// The frame around every signed-in screen. Wide windows (1024 and up) get the navy sidebar, the
+// identity bar and the side panels under a forced light palette; narrow windows show the screen
+// alone (it brings its own top bar and bottom navigation). The switch follows the window live
+// without rebuilding the screen.
+class AppShell : public QWidget {
+    Q_OBJECT
+public:
+    AppShell(QWidget* page, const RouteContext& context, QWidget* parent = nullptr);
+    ~AppShell() override;
+
+    bool isWide() const { return wide_; }
+    QWidget* page() const { return page_; }
+    ShellSidebar* sidebar() const { return sidebar_; }
+    ShellSidePanel* sidePanel() const { return panel_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void updateFace();
+    void layoutOverlays();
+
+    ProviderContainer& container_;
+    Router& router_;
+    QWidget* page_;
+    ShellSidebar* sidebar_;
+    ShellIdentityBar* identityBar_;
+    ShellSidePanel* panel_;
+    QWidget* closeCatcher_;
+    QWidget* content_;
+    QHBoxLayout* row_;
+    Consumer* consumer_;
+    QPointer<QWidget> watchedWindow_;
+    bool wide_ = false;
+    bool faceSet_ = false;
+};
+
+class ShellSidebar : public QWidget {
+    Q_OBJECT
+public:
+    ShellSidebar(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers, QWidget* parent);
+    // Labels of the entries shown, in order, and of the active one (empty when none).
+    QStringList visibleEntryLabels() const;
+    QString activeEntryLabel() const;
+    void activateEntry(const QString& id);
+
+private:
+    void render();
+    ProviderContainer& container_;
+    Router& router_;
+    SidePanelHoverTimers* timers_;
+    Consumer* consumer_;
+    QVBoxLayout* entries_;
+    QWidget* logo_;
+    QWidget* footer_;
+    bool collapsed_ = false;
+    QList<QPair<QString, bool>> shown_; // id, active
+};
+
+class ShellSidePanel : public QWidget {
+    Q_OBJECT
+public:
+    ShellSidePanel(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers,
+                   QWidget* parent);
+    QString shownGroup() const { return group_; }
+    QStringList itemLabels() const;
+    QString activeItemLabel() const;
+    void activateItem(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void render();
+    ProviderContainer& container_;
+    Router& router_;
+    SidePanelHoverTimers* timers_;
+    Consumer* consumer_;
+    QVBoxLayout* items_;
+    QString group_;
+};
+
+class ShellIdentityBar : public QWidget {
+    Q_OBJECT
+public:
+    ShellIdentityBar(ProviderContainer& container, QWidget* parent);
+
+private:
+    ProviderContainer& container_;
+    Consumer* consumer_;
+};
