@@ -14,6 +14,10 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTimer>
 
 static void settle(int ms) {
@@ -36,6 +40,11 @@ int main(int argc, char** argv) {
                       QStringLiteral("ms"), QStringLiteral("800")});
     parser.addOption(
         {QStringLiteral("api-base-url"), QStringLiteral("Service address."), QStringLiteral("url")});
+    parser.addOption({QStringLiteral("login"),
+                      QStringLiteral("Sign in as this demo user at the service first."),
+                      QStringLiteral("user")});
+    parser.addOption({QStringLiteral("password"), QStringLiteral("Password for --login."),
+                      QStringLiteral("password"), QStringLiteral("quillmar")});
     parser.process(app);
 
     const auto family = registerBundledFonts();
@@ -67,6 +76,32 @@ int main(int argc, char** argv) {
     auth.token = QStringLiteral("review");
     auth.papel = QStringLiteral("admin");
     auth.isAccountOwner = true;
+    if (parser.isSet(QStringLiteral("login"))) {
+        // A real session at the service, so the screens load real data (a review tool may block).
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(settings.apiBaseUrl + QStringLiteral("/auth/login")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        const QJsonObject body{{QStringLiteral("usuario"), parser.value(QStringLiteral("login"))},
+                               {QStringLiteral("senha"), parser.value(QStringLiteral("password"))},
+                               {QStringLiteral("pin"), QJsonValue::Null}};
+        auto* reply = network.post(request, QJsonDocument(body).toJson());
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const auto answer = QJsonDocument::fromJson(reply->readAll()).object();
+        if (reply->error() != QNetworkReply::NoError) {
+            qWarning("sign-in failed: %s", qPrintable(reply->errorString()));
+            return 1;
+        }
+        auth.token = answer.value(QStringLiteral("access_token")).toString();
+        auth.refreshToken = answer.value(QStringLiteral("refresh_token")).toString();
+        auth.papel = answer.value(QStringLiteral("papel")).toString();
+        auth.isAccountOwner = answer.value(QStringLiteral("is_account_owner")).toBool();
+        auth.nome = answer.value(QStringLiteral("nome")).toString();
+        auth.contaId = answer.value(QStringLiteral("conta_id")).toString();
+        auth.usuarioId = answer.value(QStringLiteral("usuario_id")).toString();
+        auth.contaNome = answer.value(QStringLiteral("conta_nome")).toString();
+    }
     storage->saveAuth(auth);
     ProviderContainer container({preferencesProvider.overrideWithValue(prefs),
                                  appSettingsProvider.overrideWithValue(settings),
