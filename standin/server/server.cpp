@@ -91,6 +91,11 @@ Server::Server(Options options) : options_(std::move(options)) {
     // Faults apply here, not in a pre-routing handler: httplib reads the body only after pre-routing, and an
     // answer given before that leaves the body in the stream to be parsed as the next keep-alive request.
     const auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
+        // Answers stay uncompressed: on loopback, gzip costs far more than the bytes it saves (a page of
+        // 200 trips took ~150 ms to compress against ~8 ms to send). httplib decides from the request's
+        // Accept-Encoding after the handler, and the request object is the server's own, so dropping the
+        // header here is sound.
+        const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
         if (!applyFault(&req, &res))
             writeReply(routes_.dispatch(req, *this), &res);
     };
