@@ -10,15 +10,7 @@
 namespace standin::sessao {
 namespace {
 
-// An activation PIN is valid for 5 hours and blocks at the 5th wrong try.
-constexpr int kPinValiditySeconds = 5 * 3600;
-constexpr int kPinMaxTries = 5;
-
 const QString kWrongCredentials = QStringLiteral("Usuário ou senha inválidos.");
-
-QString normalizeLogin(const QString& login) {
-    return login.trimmed().toLower();
-}
 
 HttpError pinError(int status, const QString& code, const QString& message) {
     return httpError(status, message, QJsonObject{{QStringLiteral("error"), code}});
@@ -60,34 +52,43 @@ const QString kUserColumns =
                    "FROM usuarios u JOIN contas c ON c.id = u.conta_id ");
 
 // The first login of a user with a pending activation PIN; returns when the PIN was right (and is now spent).
-void checkActivationPin(Store& store, const Store::Row& user, const std::optional<QString>& pin, qint64 now) {
-    const QString id = user.value(QStringLiteral("id")).toString();
-    const int tries = user.value(QStringLiteral("pin_tentativas")).toInt();
-    if (tries >= kPinMaxTries)
-        throw pinError(
-            403, QStringLiteral("pin_blocked"),
-            QStringLiteral("PIN bloqueado após 5 tentativas. Peça ao administrador para gerar um novo."));
-    if (now >= user.value(QStringLiteral("pin_expira_em")).toLongLong())
-        throw pinError(403, QStringLiteral("pin_expired"),
-                       QStringLiteral("PIN expirado. Peça ao administrador para gerar um novo."));
-    if (!pin || pin->trimmed().isEmpty())
-        throw pinError(403, QStringLiteral("pin_required"), QStringLiteral("Informe o PIN de ativação."));
-    if (!verifySecret(user.value(QStringLiteral("pin_hash")).toString(), pin->trimmed())) {
-        // Counted atomically: concurrent wrong tries cannot slip past the limit.
-        store.exec(QStringLiteral("UPDATE usuarios SET pin_tentativas = pin_tentativas + 1 WHERE id = ?"),
-                   {id});
-        const int now_tries =
-            store.scalar(QStringLiteral("SELECT pin_tentativas FROM usuarios WHERE id = ?"), {id}).toInt();
-        if (now_tries >= kPinMaxTries)
-            throw pinError(
-                403, QStringLiteral("pin_blocked"),
-                QStringLiteral("PIN bloqueado após 5 tentativas. Peça ao administrador para gerar um "
-                               "novo."));
-        throw pinError(401, QStringLiteral("pin_invalid"), QStringLiteral("PIN inválido. Tente novamente."));
-    }
-    store.exec(QStringLiteral("UPDATE usuarios SET pin_hash = NULL, pin_expira_em = NULL, pin_tentativas = 0 "
-                              "WHERE id = ?"),
-               {id});
+// One transaction, reading the PIN state afresh: concurrent tries cannot slip past the limit or reuse a PIN.
+void checkActivationPin(Store& store, const QString& usuarioId, const std::optional<QString>& pin,
+                        qint64 now) {
+    const QString blocked =
+        QStringLiteral("PIN bloqueado após 5 tentativas. Peça ao administrador para gerar um novo.");
+    // The refusal is thrown after the commit: thrown inside, it would roll back the count of wrong tries.
+    const std::optional<HttpError> refusal = store.transaction([&]() -> std::optional<HttpError> {
+        const auto state = store.queryOne(
+            QStringLiteral("SELECT pin_hash, pin_expira_em, pin_tentativas FROM usuarios WHERE id = ?"),
+            {usuarioId});
+        if (!state || state->value(QStringLiteral("pin_hash")).isNull())
+            return std::nullopt; // spent meanwhile by a concurrent right try
+        if (state->value(QStringLiteral("pin_tentativas")).toInt() >= kPinMaxTries)
+            return pinError(403, QStringLiteral("pin_blocked"), blocked);
+        if (now >= state->value(QStringLiteral("pin_expira_em")).toLongLong())
+            return pinError(403, QStringLiteral("pin_expired"),
+                            QStringLiteral("PIN expirado. Peça ao administrador para gerar um novo."));
+        if (!pin || pin->trimmed().isEmpty())
+            return pinError(403, QStringLiteral("pin_required"),
+                            QStringLiteral("Informe o PIN de ativação."));
+        if (!verifySecret(state->value(QStringLiteral("pin_hash")).toString(), pin->trimmed())) {
+            store.exec(QStringLiteral("UPDATE usuarios SET pin_tentativas = pin_tentativas + 1 WHERE id = ?"),
+                       {usuarioId});
+            // The wrong try that reaches the limit already answers "blocked".
+            if (state->value(QStringLiteral("pin_tentativas")).toInt() + 1 >= kPinMaxTries)
+                return pinError(403, QStringLiteral("pin_blocked"), blocked);
+            return pinError(401, QStringLiteral("pin_invalid"),
+                            QStringLiteral("PIN inválido. Tente novamente."));
+        }
+        store.exec(
+            QStringLiteral("UPDATE usuarios SET pin_hash = NULL, pin_expira_em = NULL, pin_tentativas = 0 "
+                           "WHERE id = ?"),
+            {usuarioId});
+        return std::nullopt;
+    });
+    if (refusal)
+        throw *refusal;
 }
 
 Reply login(Request& req) {
@@ -113,7 +114,7 @@ Reply login(Request& req) {
     if (user->value(QStringLiteral("encerrada")).toBool())
         throwAccountClosed();
     if (!user->value(QStringLiteral("pin_hash")).isNull())
-        checkActivationPin(store, *user, pin, req.nowSecs());
+        checkActivationPin(store, user->value(QStringLiteral("id")).toString(), pin, req.nowSecs());
     return jsonReply(sessionAnswer(store, options, *user, req.nowSecs()));
 }
 

@@ -146,6 +146,22 @@ void throwAccountClosed() {
         QJsonObject{{QStringLiteral("error"), QStringLiteral("account_closed")}});
 }
 
+QString normalizeLogin(const QString& login) {
+    return login.trimmed().toLower();
+}
+
+QString newActivationPin() {
+    ensureSodium();
+    return QStringLiteral("%1").arg(randombytes_uniform(10000), 4, 10, QLatin1Char('0'));
+}
+
+void setActivationPin(Store& store, const QString& usuarioId, const QString& pin, qint64 now,
+                      bool fastHashing) {
+    store.exec(QStringLiteral(
+                   "UPDATE usuarios SET pin_hash = ?, pin_expira_em = ?, pin_tentativas = 0 WHERE id = ?"),
+               {hashSecret(pin, fastHashing), now + kPinValiditySeconds, usuarioId});
+}
+
 QString stableId(const QString& name) {
     static const QUuid ns(QStringLiteral("6f1c3c52-5d55-4c1a-9a57-0b7f2f6a1d3e"));
     return QUuid::createUuidV5(ns, name).toString(QUuid::WithoutBraces);

@@ -62,6 +62,17 @@ void setAllContasEncerradas(Store& store, bool closed);
 // The answer every call gets while the caller's organisation is closed.
 [[noreturn]] void throwAccountClosed();
 
+// User names compare trimmed and case-insensitively: usuarios.login_norm holds this form.
+QString normalizeLogin(const QString& login);
+
+// First-login activation PIN: 4 digits, valid 5 hours, blocked at the 5th wrong try.
+constexpr int kPinValiditySeconds = 5 * 3600;
+constexpr int kPinMaxTries = 5;
+QString newActivationPin();
+// Gives the user a pending PIN (stored hashed) valid from now; the next login must bring it.
+void setActivationPin(Store& store, const QString& usuarioId, const QString& pin, qint64 now,
+                      bool fastHashing);
+
 // Stable UUIDs for seeded rows, so that ids are the same on every run: v5 of the given name.
 QString stableId(const QString& name);
 

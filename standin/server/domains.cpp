@@ -6,7 +6,11 @@
 // and add one line X(<family>) below. Order matters: a family's seed sees the seeds listed before it.
 #define STANDIN_DOMAINS(X)                                                                                   \
     X(sessao)                                                                                                \
-    X(permissoes)
+    X(permissoes)                                                                                            \
+    X(barcos)                                                                                                \
+    X(registros)                                                                                             \
+    X(ajustes)                                                                                               \
+    X(viagens)
 
 namespace standin {
 

@@ -4,6 +4,7 @@
 #include "support/standin_fixture.h"
 
 #include <QtTest>
+#include <future>
 
 using namespace std::chrono_literals;
 
@@ -153,6 +154,22 @@ private Q_SLOTS:
         QCOMPARE(call(shared_->port(), "POST", "/v1/auth/refresh", "{}").status, 422);
     }
 
+    void concurrentRefreshesWithOneTokenSucceedOnce() {
+        StandinFixture f;
+        const QString refreshToken = loginAs(f.port(), "financeiro").value("refresh_token").toString();
+        std::vector<std::future<int>> pending;
+        for (int i = 0; i < 6; ++i)
+            pending.push_back(std::async(std::launch::async,
+                                         [&f, refreshToken] { return postRefresh(f, refreshToken).status; }));
+        int ok = 0;
+        for (auto& p : pending) {
+            const int status = p.get();
+            QVERIFY(status == 200 || status == 401);
+            ok += status == 200;
+        }
+        QCOMPARE(ok, 1);
+    }
+
     void accessTokenLifetimeIsConfigurable() {
         StandinFixture f(StandinFixture::Config{.accessTtlSeconds = 60});
         const QJsonObject s = loginAs(f.port(), "operador");
@@ -268,6 +285,22 @@ private Q_SLOTS:
             postLogin(f, loginBody("novato", StandinFixture::demoPassword(), StandinFixture::kDemoPin));
         QCOMPARE(a.status, 403);
         QCOMPARE(a.object().value("error").toString(), QStringLiteral("pin_expired"));
+    }
+
+    // What a user-register endpoint does when it (re)generates a PIN.
+    void pinGivenByTheHelperIsNeededOnce() {
+        StandinFixture f;
+        const QString pin = standin::newActivationPin();
+        QCOMPARE(pin.size(), 4);
+        for (const QChar c : pin)
+            QVERIFY(c.isDigit());
+        const QString id =
+            f.server().store().scalar("SELECT id FROM usuarios WHERE login_norm = ?", {"mestre"}).toString();
+        standin::setActivationPin(f.server().store(), id, pin, f.server().nowSecs(), true);
+        QCOMPARE(postLogin(f, loginBody("mestre", StandinFixture::demoPassword())).object().value("error"),
+                 QJsonValue("pin_required"));
+        QCOMPARE(postLogin(f, loginBody("mestre", StandinFixture::demoPassword(), pin)).status, 200);
+        QCOMPARE(postLogin(f, loginBody("mestre", StandinFixture::demoPassword())).status, 200);
     }
 
 private:

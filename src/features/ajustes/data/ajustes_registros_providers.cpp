@@ -1,0 +1,90 @@
+#include "features/ajustes/data/ajustes_registros_providers.h"
+
+#include "core/http/http_client_provider.h"
+
+namespace {
+std::shared_ptr<AjustesRegistrosRepository> repoOf(Ref ref) {
+    return ref.watch(ajustesRegistrosRepositoryProvider);
+}
+} // namespace
+
+const Provider<std::shared_ptr<AjustesRegistrosRepository>> ajustesRegistrosRepositoryProvider{
+    "ajustesRegistrosRepositoryProvider",
+    [](Ref ref) { return std::make_shared<AjustesRegistrosRepository>(ref.watch(httpClientProvider)); }};
+
+// Each builder takes the repository before its first suspension and keeps it in its frame, so a renewal that
+// replaces the holder mid-load cannot pull it away.
+const FutureProvider<AcertoConfigMap> acertoConfigProvider{"acertoConfigProvider",
+                                                           [](Ref ref) -> QCoro::Task<AcertoConfigMap> {
+                                                               const auto repo = repoOf(ref);
+                                                               co_return co_await repo->readAcertoConfig();
+                                                           },
+                                                           KeepAlive::Yes};
+
+const FutureProvider<BarcosAdmMap> barcosAdmProvider{"barcosAdmProvider",
+                                                     [](Ref ref) -> QCoro::Task<BarcosAdmMap> {
+                                                         const auto repo = repoOf(ref);
+                                                         co_return co_await repo->readBarcosAdm();
+                                                     },
+                                                     KeepAlive::Yes};
+
+const FutureProvider<QList<CompradorItem>> compradoresProvider{
+    "compradoresProvider",
+    [](Ref ref) -> QCoro::Task<QList<CompradorItem>> {
+        const auto repo = repoOf(ref);
+        co_return co_await repo->readCompradores();
+    },
+    KeepAlive::Yes};
+
+const FutureProvider<QList<PeixeItem>> peixesProvider{"peixesProvider",
+                                                      [](Ref ref) -> QCoro::Task<QList<PeixeItem>> {
+                                                          const auto repo = repoOf(ref);
+                                                          co_return co_await repo->readPeixes();
+                                                      },
+                                                      KeepAlive::Yes};
+
+const FutureProvider<QList<PagamentoItem>> pagamentosProvider{
+    "pagamentosProvider",
+    [](Ref ref) -> QCoro::Task<QList<PagamentoItem>> {
+        const auto repo = repoOf(ref);
+        co_return co_await repo->readPagamentos();
+    },
+    KeepAlive::Yes};
+
+const FutureProvider<QList<DespesaCategoriaItem>> despesaCategoriasProvider{
+    "despesaCategoriasProvider",
+    [](Ref ref) -> QCoro::Task<QList<DespesaCategoriaItem>> {
+        const auto repo = repoOf(ref);
+        co_return co_await repo->readDespesaCategorias();
+    },
+    KeepAlive::Yes};
+
+const FutureProvider<QList<CompradorApiItem>> compradoresApiProvider{
+    "compradoresApiProvider",
+    [](Ref ref) -> QCoro::Task<QList<CompradorApiItem>> {
+        co_return co_await readCompradoresApi(ref.watch(httpClientProvider));
+    },
+    KeepAlive::Yes};
+
+const FutureProvider<QList<FornecedorApiItem>> fornecedoresApiProvider{
+    "fornecedoresApiProvider",
+    [](Ref ref) -> QCoro::Task<QList<FornecedorApiItem>> {
+        co_return co_await readFornecedoresApi(ref.watch(httpClientProvider));
+    },
+    KeepAlive::Yes};
+
+const FutureProviderFamily<QList<PescadorItem>, QString> pescadoresPorBarcoProvider{
+    "pescadoresPorBarcoProvider",
+    [](Ref ref, QString barcoId) -> QCoro::Task<QList<PescadorItem>> {
+        const auto repo = repoOf(ref);
+        co_return co_await repo->listPescadores(barcoId);
+    },
+    KeepAlive::Yes};
+
+const FutureProviderFamily<QList<CaixaReservaItem>, QString> caixaReservasPorBarcoProvider{
+    "caixaReservasPorBarcoProvider",
+    [](Ref ref, QString barcoId) -> QCoro::Task<QList<CaixaReservaItem>> {
+        const auto repo = repoOf(ref);
+        co_return co_await repo->readCaixaReservas(barcoId);
+    },
+    KeepAlive::Yes};

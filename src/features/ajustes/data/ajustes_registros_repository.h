@@ -1,0 +1,92 @@
+#pragma once
+
+#include "features/ajustes/data/acerto_config.h"
+#include "features/ajustes/data/cadastro_items.h"
+#include "features/ajustes/data/caixa_reserva_item.h"
+#include "features/ajustes/data/pescador_item.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+class HttpClient;
+
+// The allocations of every boat, keyed by boat name as the service sends them, in its order.
+using BarcosAdmMap = OrderedTextMap<QList<BarcoAlocacao>>;
+
+// The register operations of the settings repository: list, create, update (an item without id is created)
+// and delete (an item never saved is refused before any request). A transport failure becomes an AppException
+// with the service's or the operation's text; a malformed answer passes unchanged as JsonReadError.
+// The operation coroutines keep their own handle on the client, so the repository may be rebuilt while one
+// of them waits.
+class AjustesRegistrosRepository {
+public:
+    explicit AjustesRegistrosRepository(std::shared_ptr<HttpClient> http) : m_http(std::move(http)) {}
+    virtual ~AjustesRegistrosRepository() = default;
+
+    const std::shared_ptr<HttpClient>& http() const { return m_http; }
+
+    QCoro::Task<QList<CompradorItem>> readCompradores();
+    QCoro::Task<CompradorItem> createComprador(CompradorItem item);
+    QCoro::Task<CompradorItem> updateComprador(CompradorItem item);
+    QCoro::Task<> deleteComprador(CompradorItem item);
+
+    QCoro::Task<QList<FornecedorItem>> readFornecedores();
+    QCoro::Task<FornecedorItem> createFornecedor(FornecedorItem item);
+    QCoro::Task<FornecedorItem> updateFornecedor(FornecedorItem item);
+    QCoro::Task<> deleteFornecedor(FornecedorItem item);
+
+    QCoro::Task<QList<PeixeItem>> readPeixes();
+    QCoro::Task<PeixeItem> createPeixe(PeixeItem item);
+    QCoro::Task<PeixeItem> updatePeixe(PeixeItem item);
+    QCoro::Task<> deletePeixe(PeixeItem item);
+
+    QCoro::Task<QList<PagamentoItem>> readPagamentos();
+    QCoro::Task<PagamentoItem> createPagamento(PagamentoItem item);
+    QCoro::Task<PagamentoItem> updatePagamento(PagamentoItem item);
+    QCoro::Task<> deletePagamento(PagamentoItem item);
+
+    QCoro::Task<QList<FuncaoItem>> readFuncoes();
+    QCoro::Task<FuncaoItem> createFuncao(FuncaoItem item);
+    QCoro::Task<FuncaoItem> updateFuncao(FuncaoItem item);
+    QCoro::Task<> deleteFuncao(FuncaoItem item);
+
+    // Expense categories map no failure and guard nothing: the caller sees the HTTP client's own error.
+    QCoro::Task<QList<DespesaCategoriaItem>> readDespesaCategorias();
+    QCoro::Task<DespesaCategoriaItem> createDespesaCategoria(QString nome, bool mensal, bool ativo);
+    QCoro::Task<DespesaCategoriaItem> updateDespesaCategoria(QString id, QString nome, bool ativo);
+    QCoro::Task<> deleteDespesaCategoria(QString id);
+
+    // Every fisherman when the boat id is empty, else those the service lists for the boat.
+    QCoro::Task<QList<PescadorItem>> listPescadores(QString barcoId);
+    QCoro::Task<QList<PescadorItem>> readPescadores();
+    QCoro::Task<PescadorItem> createPescador(PescadorItem item);
+    QCoro::Task<PescadorItem> updatePescador(PescadorItem item);
+    QCoro::Task<> deletePescador(PescadorItem item);
+
+    QCoro::Task<BarcosAdmMap> readBarcosAdm();
+    QCoro::Task<BarcoAlocacao> createBarcoAdmAlocacao(BarcoAlocacao item);
+    QCoro::Task<BarcoAlocacao> updateBarcoAdmAlocacao(BarcoAlocacao item);
+    QCoro::Task<> deleteBarcoAdmAlocacao(BarcoAlocacao item);
+
+    // Every boat's boxes when the boat id is empty.
+    QCoro::Task<QList<CaixaReservaItem>> readCaixaReservas(QString barcoId = {});
+    QCoro::Task<CaixaReservaItem> createCaixaReserva(CaixaReservaItem item);
+    QCoro::Task<CaixaReservaItem> updateCaixaReserva(CaixaReservaItem item);
+    QCoro::Task<> deleteCaixaReserva(CaixaReservaItem item);
+
+    // Read keyed by boat name; written whole, keyed as given (the caller re-keys by boat id first).
+    QCoro::Task<AcertoConfigMap> readAcertoConfig();
+    QCoro::Task<> writeAcertoConfig(AcertoConfigMap porBarcoId);
+
+private:
+    std::shared_ptr<HttpClient> m_http;
+};
+
+// The light lists read straight on the shared client; their transport failures are not mapped.
+QCoro::Task<QList<CompradorApiItem>> readCompradoresApi(std::shared_ptr<HttpClient> http);
+QCoro::Task<QList<FornecedorApiItem>> readFornecedoresApi(std::shared_ptr<HttpClient> http);
+
+// The allocation map of an answer body: an object of lists of allocation objects, keys in written order.
+BarcosAdmMap barcosAdmFromBody(const QByteArray& body);

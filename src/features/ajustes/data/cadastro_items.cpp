@@ -1,0 +1,154 @@
+#include "features/ajustes/data/cadastro_items.h"
+
+#include "features/ajustes/data/decimal_text.h"
+#include "features/ajustes/data/json_fields.h"
+
+using namespace jsonfields;
+
+namespace {
+QJsonValue idOrNull(const std::optional<QString>& id) {
+    return id ? QJsonValue(*id) : QJsonValue(QJsonValue::Null);
+}
+} // namespace
+
+CompradorItem CompradorItem::fromJson(const QJsonObject& o) {
+    CompradorItem c;
+    c.id = optText(o, "id");
+    c.nome = text(o, "nome");
+    c.doc = text(o, "doc");
+    c.tel = text(o, "tel");
+    c.email = text(o, "email");
+    c.cidade = text(o, "cidade");
+    c.ativo = flag(o, "ativo", true);
+    return c;
+}
+
+QJsonObject CompradorItem::toJson() const {
+    return {{"id", idOrNull(id)}, {"nome", nome},     {"doc", doc},    {"tel", tel},
+            {"email", email},     {"cidade", cidade}, {"ativo", ativo}};
+}
+
+CompradorApiItem CompradorApiItem::fromJson(const QJsonObject& o) {
+    return {requiredText(o, "id"), text(o, "nome")};
+}
+
+FornecedorItem FornecedorItem::fromJson(const QJsonObject& o) {
+    FornecedorItem f;
+    f.id = optText(o, "id");
+    f.nome = text(o, "nome");
+    f.doc = text(o, "doc");
+    f.tel = text(o, "tel");
+    f.email = text(o, "email");
+    f.cidade = text(o, "cidade");
+    f.formaPagamento = optTextFirst(o, {"forma_pagamento", "formaPagamento"}).value_or(QString());
+    f.observacoes = text(o, "observacoes");
+    f.ativo = flag(o, "ativo", true);
+    return f;
+}
+
+QJsonObject FornecedorItem::toJson() const {
+    return {{"id", idOrNull(id)},
+            {"nome", nome},
+            {"doc", doc},
+            {"tel", tel},
+            {"email", email},
+            {"cidade", cidade},
+            {"formaPagamento", formaPagamento},
+            {"observacoes", observacoes},
+            {"ativo", ativo}};
+}
+
+FornecedorApiItem FornecedorApiItem::fromJson(const QJsonObject& o) {
+    return {requiredText(o, "id"), text(o, "nome"), optText(o, "categoria")};
+}
+
+PeixeItem PeixeItem::fromJson(const QJsonObject& o) {
+    PeixeItem p;
+    p.id = optText(o, "id");
+    p.nome = text(o, "nome");
+    p.unidade = text(o, "unidade", QStringLiteral("kg"));
+    p.precoPadrao = valueText(o, {"precoPadrao", "preco_padrao"});
+    p.ativo = flag(o, "ativo", true);
+    return p;
+}
+
+QJsonObject PeixeItem::toJson() const {
+    return {{"id", idOrNull(id)},
+            {"nome", nome},
+            {"unidade", unidade},
+            {"preco_padrao", textOrNull(precoPadrao)},
+            {"ativo", ativo}};
+}
+
+PagamentoItem PagamentoItem::fromJson(const QJsonObject& o) {
+    return {optText(o, "id"), text(o, "nome"), flag(o, "ativo", true)};
+}
+
+QJsonObject PagamentoItem::toJson() const {
+    return {{"id", idOrNull(id)}, {"nome", nome}, {"ativo", ativo}};
+}
+
+DespesaCategoriaItem DespesaCategoriaItem::fromJson(const QJsonObject& o) {
+    return {optText(o, "id"), text(o, "nome"), flag(o, "mensal", false), flag(o, "ativo", true)};
+}
+
+QJsonObject DespesaCategoriaItem::toJson() const {
+    return {{"id", idOrNull(id)}, {"nome", nome}, {"mensal", mensal}, {"ativo", ativo}};
+}
+
+FuncaoItem FuncaoItem::fromJson(const QJsonObject& o) {
+    FuncaoItem f;
+    f.id = optText(o, "id");
+    f.nome = text(o, "nome");
+    f.descricao = text(o, "descricao");
+    f.salarioBase = valueText(o, {"salarioBase", "salario_base"});
+    f.ativo = flag(o, "ativo", true);
+    return f;
+}
+
+QJsonObject FuncaoItem::toJson() const {
+    return {{"id", idOrNull(id)},
+            {"nome", nome},
+            {"descricao", descricao},
+            {"salario_base", salarioBase},
+            {"ativo", ativo}};
+}
+
+QJsonObject compradorPayload(const CompradorItem& c) {
+    return {{"nome", c.nome},
+            {"doc", textOrNull(c.doc)},
+            {"tel", textOrNull(c.tel)},
+            {"email", textOrNull(c.email)},
+            {"cidade", textOrNull(c.cidade)},
+            {"ativo", c.ativo}};
+}
+
+QJsonObject fornecedorPayload(const FornecedorItem& f) {
+    return {{"nome", f.nome},
+            {"doc", textOrNull(f.doc)},
+            {"tel", textOrNull(f.tel)},
+            {"email", textOrNull(f.email)},
+            {"cidade", textOrNull(f.cidade)},
+            {"forma_pagamento", textOrNull(f.formaPagamento)},
+            {"observacoes", textOrNull(f.observacoes)},
+            {"ativo", f.ativo}};
+}
+
+QJsonObject pagamentoPayload(const PagamentoItem& p) {
+    return {{"nome", p.nome}, {"ativo", p.ativo}};
+}
+
+QJsonObject funcaoPayload(const FuncaoItem& f) {
+    return {{"nome", f.nome},
+            {"descricao", f.descricao},
+            {"salario_base", decimalFromText(f.salarioBase)},
+            {"ativo", f.ativo}};
+}
+
+QJsonObject despesaCategoriaCreatePayload(const QString& nome, bool mensal, bool ativo) {
+    return {{"nome", nome}, {"mensal", mensal}, {"ativo", ativo}};
+}
+
+QJsonObject despesaCategoriaUpdatePayload(const QString& nome, bool ativo) {
+    return {{"nome", nome}, {"ativo", ativo}};
+}

@@ -1,0 +1,35 @@
+#include "features/barcos/data/barco.h"
+
+#include "features/ajustes/data/json_fields.h"
+
+using namespace jsonfields;
+
+namespace {
+QJsonValue orNull(const std::optional<QString>& s) {
+    return s ? QJsonValue(*s) : QJsonValue(QJsonValue::Null);
+}
+} // namespace
+
+Barco Barco::fromJson(const QJsonObject& o) {
+    Barco b;
+    b.id = requiredText(o, "id");
+    b.contaId = requiredText(o, "conta_id");
+    b.nome = requiredText(o, "nome");
+    b.tieRegistro = optText(o, "tie_registro");
+    b.ano = optText(o, "ano");
+    b.comprimentoM = optText(o, "comprimento_m");
+    b.fotoUrl = optText(o, "foto_url");
+    b.ativo = requiredFlag(o, "ativo");
+    return b;
+}
+
+QJsonObject Barco::toJson() const {
+    return {{"id", id},
+            {"conta_id", contaId},
+            {"nome", nome},
+            {"tie_registro", orNull(tieRegistro)},
+            {"ano", orNull(ano)},
+            {"comprimento_m", orNull(comprimentoM)},
+            {"foto_url", orNull(fotoUrl)},
+            {"ativo", ativo}};
+}

@@ -1,0 +1,112 @@
+#include "features/barcos/data/barco_repository.h"
+
+#include "core/http/api_path.h"
+#include "core/http/app_exception.h"
+#include "core/http/http_client.h"
+#include "core/http/http_messages.h"
+#include "features/ajustes/data/json_fields.h"
+#include "features/barcos/data/barco_foto.h"
+
+#include <QJsonObject>
+
+namespace {
+
+const QString kListaInvalida = QStringLiteral("Resposta inválida ao listar barcos");
+
+QJsonValue nullable(const std::optional<QString>& s) {
+    return s ? QJsonValue(*s) : QJsonValue(QJsonValue::Null);
+}
+
+Barco barcoFromAnswer(const HttpResponse& r) {
+    return Barco::fromJson(jsonfields::requireObject(jsonfields::parseBody(r.body), QStringLiteral("Barco")));
+}
+
+// Update and photo upload show the service's "message" or their own text, never the shared transport texts,
+// so a time-out also reads as the fallback.
+[[noreturn]] void throwServiceMessageOr(const HttpFailure& failure, const QString& fallback) {
+    const QJsonValue message =
+        failure.body().isObject() ? failure.body().toObject().value("message") : QJsonValue();
+    if (message.isString() && !message.toString().isEmpty())
+        throw AppException(message.toString());
+    throw AppException(fallback);
+}
+
+} // namespace
+
+QList<Barco> barcosFromBody(const QByteArray& body) {
+    QJsonValue parsed;
+    try {
+        parsed = jsonfields::parseBody(body);
+    } catch (const JsonReadError&) {
+        throw JsonReadError(kListaInvalida);
+    }
+    QJsonValue items = parsed;
+    if (parsed.isObject() && !jsonfields::isMarkedNumber(parsed))
+        items = parsed.toObject().value("items");
+    if (!items.isArray())
+        throw JsonReadError(kListaInvalida);
+    return readJsonList<Barco>(items, QStringLiteral("Barco"),
+                               [](const QJsonObject& o) { return Barco::fromJson(o); });
+}
+
+QCoro::Task<QList<Barco>> HttpBarcoRepository::list() {
+    const std::shared_ptr<HttpClient> http = m_http;
+    HttpResponse r;
+    try {
+        r = co_await http->get(QStringLiteral("/barcos"));
+    } catch (const HttpFailure& failure) {
+        throw AppException(friendlyHttpMessage(failure, QStringLiteral("Erro ao listar barcos")));
+    }
+    co_return barcosFromBody(r.body);
+}
+
+QCoro::Task<Barco> HttpBarcoRepository::create(BarcoNovo barco) {
+    const std::shared_ptr<HttpClient> http = m_http;
+    const QJsonObject body{{"nome", barco.nome},
+                           {"tie_registro", nullable(barco.tieRegistro)},
+                           {"ano", nullable(barco.ano)},
+                           {"comprimento_m", nullable(barco.comprimentoM)},
+                           {"ativo", barco.ativo}};
+    HttpResponse r;
+    try {
+        r = co_await http->post(QStringLiteral("/barcos"), body);
+    } catch (const HttpFailure& failure) {
+        throw AppException(friendlyHttpMessage(failure, QStringLiteral("Erro ao criar barco")));
+    }
+    co_return barcoFromAnswer(r);
+}
+
+QCoro::Task<Barco> HttpBarcoRepository::update(QString id, BarcoAlteracao alteracao) {
+    const std::shared_ptr<HttpClient> http = m_http;
+    QJsonObject body;
+    if (alteracao.nome)
+        body.insert("nome", *alteracao.nome);
+    if (alteracao.tieRegistro)
+        body.insert("tie_registro", *alteracao.tieRegistro);
+    if (alteracao.ano)
+        body.insert("ano", *alteracao.ano);
+    if (alteracao.comprimentoM)
+        body.insert("comprimento_m", *alteracao.comprimentoM);
+    body.insert("ativo", alteracao.ativo);
+    HttpResponse r;
+    try {
+        r = co_await http->put(ApiPath("/barcos").id(id), body);
+    } catch (const HttpFailure& failure) {
+        throwServiceMessageOr(failure, QStringLiteral("Erro ao atualizar barco"));
+    }
+    co_return barcoFromAnswer(r);
+}
+
+QCoro::Task<Barco> HttpBarcoRepository::uploadFoto(QString id, QString fotoPath) {
+    const std::shared_ptr<HttpClient> http = m_http;
+    MultipartForm form;
+    form.addFile(QStringLiteral("foto"), prepareFotoBytes(fotoPath), QStringLiteral("barco.jpg"),
+                 "image/jpeg");
+    HttpResponse r;
+    try {
+        r = co_await http->post(ApiPath("/barcos").id(id).then("/foto"), form);
+    } catch (const HttpFailure& failure) {
+        throwServiceMessageOr(failure, QStringLiteral("Erro ao enviar foto"));
+    }
+    co_return barcoFromAnswer(r);
+}

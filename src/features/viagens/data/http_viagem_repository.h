@@ -1,0 +1,50 @@
+#pragma once
+
+#include "features/viagens/data/viagem_repository.h"
+
+#include <memory>
+
+class HttpClient;
+class HttpFailure;
+
+// The trip family over the shared HTTP client: builds each request, reads the answer and turns every
+// failure of the client into an AppException with the Portuguese user text. Keeps no state.
+class HttpViagemRepository : public ViagemRepository {
+public:
+    explicit HttpViagemRepository(std::shared_ptr<HttpClient> client);
+
+    QCoro::Task<QJsonObject> list(std::optional<QString> barcoId, int page, int size,
+                                  std::optional<QString> status) override;
+    QCoro::Task<Viagem> get(QString id) override;
+    QCoro::Task<Viagem> create(QString barcoId) override;
+    QCoro::Task<Viagem> updateAdmin(QString id, std::optional<int> numero, std::optional<QString> dataSaida,
+                                    std::optional<QString> observacoes) override;
+    QCoro::Task<> deleteAdmin(QString id) override;
+    QCoro::Task<Viagem> transicionar(QString id, QString acao) override;
+    QCoro::Task<Viagem> fechar(QString id, QString dataRetorno, QString idempotencyKey) override;
+
+    QCoro::Task<QJsonObject> getDre(QString id) override;
+    QCoro::Task<std::optional<QJsonObject>> getConferencia(QString id) override;
+    QCoro::Task<> registrarConferencia(QString id, QJsonObject body) override;
+    QCoro::Task<QJsonObject> updateConferencia(QString id, QString conferenciaId, QJsonObject body) override;
+    QCoro::Task<> deleteConferencia(QString id, QString conferenciaId) override;
+
+    QCoro::Task<QList<QJsonObject>> listLargadas(QString id) override;
+    QCoro::Task<QJsonObject> registrarLargada(QString id, QJsonObject body, QString idempotencyKey) override;
+    QCoro::Task<QJsonObject> updateLargada(QString id, QString largadaId, QJsonObject body) override;
+    QCoro::Task<> deleteLargada(QString id, QString largadaId) override;
+    QCoro::Task<QJsonObject> getProducaoPrevisao(QString id) override;
+
+    QCoro::Task<QJsonObject> listVendas(QString id) override;
+    QCoro::Task<QJsonObject> createVenda(QString id, QJsonObject body, QString idempotencyKey) override;
+    QCoro::Task<Viagem> updateVenda(QString id, QString vendaId, QJsonObject body) override;
+    QCoro::Task<> deleteVenda(QString id, QString vendaId) override;
+    QCoro::Task<Viagem> fecharVendas(QString id, QJsonObject body) override;
+
+    // The user text of a failed trip request: the service's own message (with its divergence lines) when
+    // the answer carries one below 500, else the shared transport texts with the operation's fallback.
+    static QString mensagemDeFalha(const HttpFailure& failure, const QString& fallback);
+
+private:
+    std::shared_ptr<HttpClient> m_client;
+};

@@ -1,0 +1,159 @@
+#include "features/viagens/data/models/viagem.h"
+
+#include "features/viagens/data/viagem_datas.h"
+
+#include <QJsonArray>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString requiredText(const QJsonObject& json, const char* key) {
+    const QJsonValue v = json.value(QLatin1String(key));
+    if (!v.isString())
+        throw ViagemReadError(QStringLiteral("Viagem: \"%1\" deve ser texto").arg(QLatin1String(key)));
+    return v.toString();
+}
+
+std::optional<QString> optionalText(const QJsonObject& json, const char* key) {
+    const QJsonValue v = json.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    if (!v.isString())
+        throw ViagemReadError(
+            QStringLiteral("Viagem: \"%1\" deve ser texto ou null").arg(QLatin1String(key)));
+    return v.toString();
+}
+
+QJsonValue textOrNull(const std::optional<QString>& text) {
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+namespace viagem_json {
+
+int safeInt(const QJsonValue& value) {
+    if (value.isDouble()) {
+        const double cut = std::trunc(value.toDouble());
+        if (cut >= double(std::numeric_limits<int>::max()))
+            return std::numeric_limits<int>::max();
+        if (cut <= double(std::numeric_limits<int>::min()))
+            return std::numeric_limits<int>::min();
+        return int(cut);
+    }
+    if (!value.isString())
+        return 0; // none, bools, lists and objects have no integer text form
+    bool ok = false;
+    const int n = value.toString().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QList<QJsonObject> safeListMap(const QJsonValue& value) {
+    QList<QJsonObject> out;
+    if (!value.isArray())
+        return out;
+    const QJsonArray array = value.toArray();
+    out.reserve(array.size());
+    for (const QJsonValue& element : array)
+        if (element.isObject())
+            out.append(element.toObject());
+    return out;
+}
+
+} // namespace viagem_json
+
+Viagem Viagem::fromJson(const QJsonObject& json) {
+    Viagem v;
+    v.id = requiredText(json, "id");
+    v.barcoId = requiredText(json, "barco_id");
+    v.numero = viagem_json::safeInt(json.value(QLatin1String("numero")));
+    v.status = requiredText(json, "status");
+    v.dataSaida = optionalText(json, "data_saida");
+    v.dataRetorno = optionalText(json, "data_retorno");
+    v.observacoes = optionalText(json, "observacoes");
+    v.criadoEm = requiredText(json, "criado_em");
+    v.tripulacaoSnapshot = viagem_json::safeListMap(json.value(QLatin1String("tripulacao_snapshot")));
+    const QJsonValue importada = json.value(QLatin1String("importada"));
+    if (importada.isBool())
+        v.importada = importada.toBool();
+    else if (!importada.isUndefined() && !importada.isNull())
+        throw ViagemReadError(QStringLiteral("Viagem: \"importada\" deve ser booleano ou null"));
+    v.loteImportacao = optionalText(json, "lote_importacao");
+    return v;
+}
+
+QJsonObject Viagem::toJson() const {
+    QJsonArray snapshot;
+    for (const QJsonObject& o : tripulacaoSnapshot)
+        snapshot.append(o);
+    // QJsonObject keeps keys sorted, so the record order cannot survive; JSON objects carry no order.
+    return QJsonObject{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("barco_id"), barcoId},
+        {QStringLiteral("numero"), numero},
+        {QStringLiteral("status"), status},
+        {QStringLiteral("data_saida"), textOrNull(dataSaida)},
+        {QStringLiteral("data_retorno"), textOrNull(dataRetorno)},
+        {QStringLiteral("observacoes"), textOrNull(observacoes)},
+        {QStringLiteral("criado_em"), criadoEm},
+        {QStringLiteral("tripulacao_snapshot"), snapshot},
+        {QStringLiteral("importada"), importada},
+        {QStringLiteral("lote_importacao"), textOrNull(loteImportacao)},
+    };
+}
+
+bool viagemStatusDesde(const QString& status, const QString& referencia) {
+    const qsizetype i = viagemStatusOrdem.indexOf(status);
+    const qsizetype r = viagemStatusOrdem.indexOf(referencia);
+    return i >= 0 && r >= 0 && i >= r;
+}
+
+bool viagemAbertaOuEmFluxo(const QString& status) {
+    return !viagemFinanceiroFechadoOuAcertada(status);
+}
+
+bool viagemFinanceiroFechadoOuAcertada(const QString& status) {
+    return status == QLatin1String("fechada") || status == QLatin1String("acertada");
+}
+
+QString viagemStatusLabel(const QString& status) {
+    if (status == QLatin1String("aberta"))
+        return QStringLiteral("Aberta");
+    if (status == QLatin1String("em_viagem"))
+        return QStringLiteral("Produção liberada");
+    if (status == QLatin1String("descarregando"))
+        return QStringLiteral("Produção fechada");
+    if (status == QLatin1String("conferencia_fechada"))
+        return QStringLiteral("Conferência fechada");
+    if (status == QLatin1String("vendas_lancadas"))
+        return QStringLiteral("Vendas fechadas");
+    if (status == QLatin1String("fechada"))
+        return QStringLiteral("Financeiro fechado");
+    if (status == QLatin1String("acertada"))
+        return QStringLiteral("Acertada");
+    return status;
+}
+
+QString viagemStatusInfo(const Viagem& viagem) {
+    const QString& s = viagem.status;
+    if (s == QLatin1String("aberta"))
+        return QStringLiteral("Aguardando despesas pré-saída");
+    if (s == QLatin1String("em_viagem")) {
+        // An empty departure text still counts as a departure: only "none" reads as plain "Em produção".
+        if (viagem.dataSaida)
+            return QStringLiteral("Saída ") + fmtDiaMes(*viagem.dataSaida) + QStringLiteral(" · em produção");
+        return QStringLiteral("Em produção");
+    }
+    if (s == QLatin1String("descarregando"))
+        return QStringLiteral("Produção fechada · aguardando conferência");
+    if (s == QLatin1String("conferencia_fechada"))
+        return QStringLiteral("Conferência fechada · aguardando vendas");
+    if (s == QLatin1String("vendas_lancadas"))
+        return QStringLiteral("Vendas fechadas · aguardando financeiro");
+    if (s == QLatin1String("fechada"))
+        return QStringLiteral("Financeiro fechado · aguardando acerto");
+    if (s == QLatin1String("acertada"))
+        return QStringLiteral("Acertada");
+    return s;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/state/provider.h"
+#include "features/viagens/data/http_viagem_repository.h"
+#include "features/viagens/data/viagem_repository.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// The trip holders. All of them stay alive once first read and load again only when invalidated; every
+// one watches viagemRepositoryProvider, so a new HTTP client rebuilds them too. Builders return the
+// repository's task directly (no coroutine frame of their own), so nothing they capture outlives them.
+
+// The one trip repository on the shared HTTP client. Tests override it with a fake.
+// TODO(dio): watch the shared client holder once core/http offers one.
+inline const Provider<std::shared_ptr<ViagemRepository>> viagemRepositoryProvider{
+    "viagemRepositoryProvider", [](Ref) -> std::shared_ptr<ViagemRepository> {
+        throw std::logic_error("viagemRepositoryProvider: o cliente HTTP compartilhado ainda não existe");
+    }};
+
+// Filters of viagensProvider; nothing in the client sets them, so the list holds every trip.
+inline const StateProvider<std::optional<QString>> viagemBarcoFiltroProvider{
+    "viagemBarcoFiltroProvider", [](Ref) { return std::optional<QString>{}; }};
+inline const StateProvider<std::optional<QString>> viagemStatusFiltroProvider{
+    "viagemStatusFiltroProvider", [](Ref) { return std::optional<QString>{}; }};
+
+// Every trip of the organisation in the service's order, page after page; screens filter and sort it.
+class ViagensNotifier : public AsyncNotifier<QList<Viagem>> {
+public:
+    QCoro::Task<QList<Viagem>> build(Ref ref) override {
+        const std::optional<QString> barco = ref.watch(viagemBarcoFiltroProvider);
+        const std::optional<QString> status = ref.watch(viagemStatusFiltroProvider);
+        return fetchAllViagens(ref.watch(viagemRepositoryProvider), barco, status);
+    }
+};
+inline const AsyncNotifierProvider<ViagensNotifier> viagensProvider{"viagensProvider", KeepAlive::Yes};
+
+// The same trips for the settlement engine, the global search and the reports: a separate holder so
+// the two sets of readers never depend on one another. Every write that changes trips drops both.
+inline const FutureProvider<QList<Viagem>> viagensAcertoProvider{
+    "viagensAcertoProvider", [](Ref ref) { return fetchAllViagens(ref.watch(viagemRepositoryProvider)); },
+    KeepAlive::Yes};
+
+inline const FutureProviderFamily<Viagem, QString> viagemDetalheProvider{
+    "viagemDetalheProvider", [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->get(id); },
+    KeepAlive::Yes};
+
+inline const FutureProviderFamily<QJsonObject, QString> viagemDreProvider{
+    "viagemDreProvider", [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getDre(id); },
+    KeepAlive::Yes};
+
+inline const FutureProviderFamily<QJsonObject, QString> viagemVendasProvider{
+    "viagemVendasProvider",
+    [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->listVendas(id); }, KeepAlive::Yes};
+
+// None while the trip has no conference: data, not an error.
+inline const FutureProviderFamily<std::optional<QJsonObject>, QString> viagemConferenciaProvider{
+    "viagemConferenciaProvider",
+    [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getConferencia(id); },
+    KeepAlive::Yes};
+
+inline const FutureProviderFamily<QList<QJsonObject>, QString> viagemLargadasProvider{
+    "viagemLargadasProvider",
+    [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->listLargadas(id); },
+    KeepAlive::Yes};
+
+inline const FutureProviderFamily<QJsonObject, QString> viagemProducaoPrevisaoProvider{
+    "viagemProducaoPrevisaoProvider",
+    [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getProducaoPrevisao(id); },
+    KeepAlive::Yes};

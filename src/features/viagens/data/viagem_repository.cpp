@@ -1,0 +1,92 @@
+#include "features/viagens/data/viagem_repository.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+
+namespace {
+
+// A value as it reads in the divergence lines: a text as is, anything else in its JSON form (10, 12.5, null).
+QString textoDe(const QJsonValue& v) {
+    if (v.isString())
+        return v.toString();
+    if (v.isUndefined())
+        return QStringLiteral("null");
+    // Wrapping in an array is the cheapest way to get Qt's own number/bool/null rendering.
+    const QByteArray doc = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(doc.mid(1, doc.size() - 2));
+}
+
+} // namespace
+
+QCoro::Task<QList<Viagem>> fetchAllViagens(std::shared_ptr<ViagemRepository> repo,
+                                           std::optional<QString> barcoId, std::optional<QString> status) {
+    QList<Viagem> result;
+    std::optional<qint64> total;
+    for (int page = 1;; ++page) {
+        const QJsonObject answer = co_await repo->list(barcoId, page, ViagemRepository::kPageSize, status);
+        const QJsonValue items = answer.value(QLatin1String("items"));
+        if (!items.isArray())
+            throw ViagemReadError(QStringLiteral("Lista de viagens: \"items\" deve ser uma lista"));
+        const QJsonArray array = items.toArray();
+        result.reserve(result.size() + array.size());
+        for (const QJsonValue& item : array)
+            result.append(Viagem::fromJson(item.toObject()));
+        // Qt's JSON reader keeps no int/real distinction for whole numbers, so any whole number counts.
+        const QJsonValue t = answer.value(QLatin1String("total"));
+        if (t.isDouble() && std::trunc(t.toDouble()) == t.toDouble())
+            total = t.toInteger();
+        if (array.size() < ViagemRepository::kPageSize)
+            break;
+        if (total && result.size() >= *total)
+            break;
+    }
+    co_return result;
+}
+
+std::optional<QString> viagemMensagemServico(std::optional<int> status, const QJsonValue& body) {
+    if (!status || *status >= 500 || !body.isObject())
+        return std::nullopt;
+    const QJsonObject obj = body.toObject();
+    const QJsonValue detail = obj.value(QLatin1String("detail"));
+    QString message;
+    QJsonObject details;
+    if (detail.isObject()) {
+        const QJsonObject d = detail.toObject();
+        const QJsonValue m = d.value(QLatin1String("message"));
+        if (m.isString() && !m.toString().isEmpty())
+            message = m.toString();
+        if (d.value(QLatin1String("details")).isObject())
+            details = d.value(QLatin1String("details")).toObject();
+    } else if (detail.isString() && !detail.toString().isEmpty()) {
+        message = detail.toString();
+    }
+    if (message.isEmpty()) {
+        const QJsonValue m = obj.value(QLatin1String("message"));
+        if (m.isString() && !m.toString().isEmpty())
+            message = m.toString();
+    }
+    if (message.isEmpty())
+        return std::nullopt;
+
+    QStringList linhas;
+    const QJsonValue divergencias = details.value(QLatin1String("divergencias"));
+    if (divergencias.isArray()) {
+        for (const QJsonValue& e : divergencias.toArray()) {
+            if (!e.isObject())
+                continue;
+            const QJsonObject d = e.toObject();
+            if (d.value(QLatin1String("tipo")) != QJsonValue(QStringLiteral("vendido_acima")))
+                continue;
+            const QJsonValue peixe = d.value(QLatin1String("peixe"));
+            linhas.append((peixe.isUndefined() || peixe.isNull() ? QString() : textoDe(peixe)) +
+                          QStringLiteral(": conferido ") + textoDe(d.value(QLatin1String("qtd_conferida"))) +
+                          QStringLiteral(", vendido ") + textoDe(d.value(QLatin1String("qtd_vendida"))) +
+                          QStringLiteral(" (excesso ") + textoDe(d.value(QLatin1String("excesso"))) +
+                          QLatin1Char(')'));
+        }
+    }
+    if (linhas.isEmpty())
+        return message;
+    return message + QLatin1Char('\n') + linhas.join(QLatin1Char('\n'));
+}

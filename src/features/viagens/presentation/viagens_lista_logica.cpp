@@ -1,0 +1,71 @@
+#include "features/viagens/presentation/viagens_lista_logica.h"
+
+#include "features/viagens/data/viagem_datas.h"
+
+#include <QStringList>
+#include <algorithm>
+
+ViagensTab viagensTabDe(int tab) {
+    return ViagensTab(std::clamp(tab, 0, 2));
+}
+
+std::optional<BarcoRef> barcoEscolhido(const QList<BarcoRef>& barcos,
+                                       const std::optional<QString>& selecionado) {
+    if (barcos.isEmpty())
+        return std::nullopt;
+    if (selecionado)
+        for (const auto& b : barcos)
+            if (b.id == *selecionado)
+                return b;
+    return barcos.first();
+}
+
+QList<Viagem> viagensDoCard(const QList<Viagem>& todas, const std::optional<BarcoRef>& barco,
+                            ViagensTab tab) {
+    static const QStringList abertas{QStringLiteral("aberta"), QStringLiteral("em_viagem"),
+                                     QStringLiteral("descarregando"), QStringLiteral("conferencia_fechada"),
+                                     QStringLiteral("vendas_lancadas")};
+    QList<Viagem> out;
+    if (!barco)
+        return out;
+    for (const auto& v : todas) {
+        if (v.barcoId != barco->id)
+            continue;
+        if (tab == ViagensTab::Abertas && !abertas.contains(v.status))
+            continue;
+        if (tab == ViagensTab::Fechadas && !viagemFinanceiroFechadoOuAcertada(v.status))
+            continue;
+        out.append(v);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Viagem& a, const Viagem& b) { return a.numero > b.numero; });
+    return out;
+}
+
+QString viagemDetalheInfo(const Viagem& viagem) {
+    QStringList partes;
+    // Blankness is judged on the trimmed text; the day/month form is taken from the text as stored.
+    if (viagem.dataSaida && !viagem.dataSaida->trimmed().isEmpty())
+        partes.append(QStringLiteral("Saída ") + fmtDiaMes(*viagem.dataSaida));
+    if (viagem.dataRetorno && !viagem.dataRetorno->trimmed().isEmpty())
+        partes.append(QStringLiteral("Retorno ") + fmtDiaMes(*viagem.dataRetorno));
+    if (viagem.observacoes && !viagem.observacoes->trimmed().isEmpty())
+        partes.append(viagem.observacoes->trimmed());
+    const QString info = viagemStatusInfo(viagem);
+    return partes.isEmpty() ? info : info + QStringLiteral(" - ") + partes.join(QStringLiteral(" - "));
+}
+
+bool viagemRowClicavel(const Viagem& viagem, bool admin) {
+    return admin || viagem.status != QLatin1String("acertada") || viagem.importada;
+}
+
+StatusCor corDoStatus(const QString& status) {
+    if (status == QLatin1String("em_viagem"))
+        return StatusCor::Teal;
+    if (status == QLatin1String("descarregando") || status == QLatin1String("conferencia_fechada") ||
+        status == QLatin1String("vendas_lancadas"))
+        return StatusCor::Laranja;
+    if (status == QLatin1String("fechada"))
+        return StatusCor::Verde;
+    return StatusCor::Neutra;
+}

@@ -1,0 +1,496 @@
+#include "registros_crud.h"
+#include "server/auth.h"
+#include "server/domains.h"
+#include "server/router.h"
+#include "server/server.h"
+#include "store/store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+
+// Settings kept per boat: reserve boxes, crew allocations with shares, the settlement configuration (read
+// keyed by boat name, written keyed by boat id), and the company data of "/conta".
+namespace standin::barcos {
+QString demoBarcoId(const char* key);
+}
+namespace standin::registros {
+QString demoPescadorId(const QString& key);
+QString demoFuncaoId(const QString& key);
+} // namespace standin::registros
+
+namespace standin::ajustes {
+
+namespace {
+
+using registros::Column;
+using registros::Kind;
+using registros::Register;
+
+Register caixaReservas() {
+    Register r{"/ajustes/caixa-reservas",
+               "caixa_reservas",
+               "ajustes",
+               "caixa-reservas",
+               "criar",
+               {{"barco_id", Kind::Text, {}},
+                {"nome", Kind::Text, QString()},
+                {"tipo", Kind::Text, QString()},
+                {"saldo_inicial", Kind::Number, 0.0},
+                {"ativo", Kind::Bool, true}}};
+    r.filterByBarco = true;
+    r.beforeWrite = [](Request& req, QJsonObject& body, bool creating) {
+        const QJsonValue barco = body.value("barco_id");
+        if (barco.isString())
+            registros::requireBarcoDaConta(req, barco.toString());
+        else if (creating)
+            throw validationError("barco_id", QStringLiteral("Informe o barco do caixa."));
+        else
+            body.remove("barco_id");
+    };
+    return r;
+}
+
+// --- Settlement configuration
+// -------------------------------------------------------------------------------
+
+const QStringList kTextKeys{
+    "base",           "viagens",     "pctDono",   "pctTrip",           "bonusMetrica",
+    "bonusMeta",      "decimoMeta",  "decimoMes", "manutPctNovoCaixa", "manutPctDistribuicao",
+    "manutPctMestre", "manutPctDono"};
+const QStringList kFlagKeys{"descontarVales", "descontarValesIndividual", "carregarSaldoNegativo", "pagar14"};
+
+QJsonArray checkedItems(const QString& boat, const QString& key, const QJsonValue& v,
+                        const QStringList& fields) {
+    if (v.isNull() || v.isUndefined())
+        return {};
+    if (!v.isArray())
+        throw validationError(boat + "." + key, QStringLiteral("Esperada lista."),
+                              QStringLiteral("type_error.list"));
+    QJsonArray out;
+    for (const QJsonValue& item : v.toArray()) {
+        if (!item.isObject())
+            throw validationError(boat + "." + key, QStringLiteral("Esperado objeto."));
+        QJsonObject clean;
+        for (const QString& f : fields) {
+            const QJsonValue fv = item.toObject().value(f);
+            if (!fv.isNull() && !fv.isUndefined() && !fv.isString())
+                throw validationError(boat + "." + key + "." + f, QStringLiteral("Esperado texto."),
+                                      QStringLiteral("type_error.str"));
+            clean.insert(f, fv.isString() ? fv.toString() : QString());
+        }
+        out.append(clean);
+    }
+    return out;
+}
+
+// Keeps a configuration in the shape every reader expects: texts as strings (percentages included), flags as
+// booleans, lists of objects; unknown keys dropped, a wrong kind refused.
+QJsonObject checkedConfig(const QString& boat, const QJsonValue& v) {
+    if (!v.isObject())
+        throw validationError(boat, QStringLiteral("Esperado objeto."));
+    const QJsonObject in = v.toObject();
+    QJsonObject out;
+    for (const QString& k : kTextKeys) {
+        const QJsonValue fv = in.value(k);
+        if (fv.isNull() || fv.isUndefined())
+            continue;
+        if (!fv.isString())
+            throw validationError(boat + "." + k, QStringLiteral("Esperado texto."),
+                                  QStringLiteral("type_error.str"));
+        out.insert(k, fv.toString());
+    }
+    for (const QString& k : kFlagKeys) {
+        const QJsonValue fv = in.value(k);
+        if (fv.isNull() || fv.isUndefined())
+            continue;
+        if (!fv.isBool())
+            throw validationError(boat + "." + k, QStringLiteral("Esperado verdadeiro ou falso."),
+                                  QStringLiteral("type_error.bool"));
+        out.insert(k, fv.toBool());
+    }
+    out.insert("receptores", checkedItems(boat, "receptores", in.value("receptores"), {"usuario", "pct"}));
+    out.insert("bonusFaixas",
+               checkedItems(boat, "bonusFaixas", in.value("bonusFaixas"), {"gatilho", "bonus"}));
+    return out;
+}
+
+// Keys in boat order; QJsonObject would sort them, so the body is written by hand.
+Reply readAcertoConfig(Request& req) {
+    const auto rows = req.store().query(
+        QStringLiteral("SELECT b.nome, c.config FROM acerto_config c JOIN barcos b ON b.id = c.barco_id "
+                       "WHERE c.conta_id = ? ORDER BY b.ordem, b.rowid"),
+        {currentUser(req).contaId});
+    QByteArray body = "{";
+    bool first = true;
+    for (const Store::Row& row : rows) {
+        if (!first)
+            body += ",";
+        first = false;
+        const QByteArray key =
+            QJsonDocument(QJsonArray{row.value("nome").toString()}).toJson(QJsonDocument::Compact);
+        body += key.mid(1, key.size() - 2) + ":" + row.value("config").toString().toUtf8();
+    }
+    body += "}";
+    return bytesReply(body, "application/json");
+}
+
+Reply writeAcertoConfig(Request& req) {
+    requirePermission(req, "ajustes", "acerto-config", "editar");
+    const CurrentUser& user = currentUser(req);
+    const QJsonObject body = req.jsonObject();
+    std::vector<std::pair<QString, QJsonObject>> porBarco;
+    for (auto it = body.begin(); it != body.end(); ++it) {
+        // Keyed by boat id; a key the client could not resolve is tried as a boat name before it is refused.
+        QString barcoId =
+            req.store()
+                .scalar("SELECT id FROM barcos WHERE id = ? AND conta_id = ?", {it.key(), user.contaId})
+                .toString();
+        if (barcoId.isEmpty())
+            barcoId =
+                req.store()
+                    .scalar(
+                        "SELECT id FROM barcos WHERE nome = ? AND conta_id = ? ORDER BY ordem, rowid LIMIT 1",
+                        {it.key(), user.contaId})
+                    .toString();
+        if (barcoId.isEmpty())
+            throw validationError(it.key(), QStringLiteral("Barco não encontrado."));
+        porBarco.emplace_back(barcoId, checkedConfig(it.key(), it.value()));
+    }
+    req.store().transaction([&] {
+        // Every write carries the configurations of all boats: the stored set is replaced whole.
+        req.store().exec("DELETE FROM acerto_config WHERE conta_id = ?", {user.contaId});
+        for (const auto& [barcoId, config] : porBarco)
+            req.store().exec(
+                "INSERT OR REPLACE INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)",
+                {barcoId, user.contaId,
+                 QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact))});
+    });
+    return jsonReply(QJsonObject{{"ok", true}});
+}
+
+// --- Allocations
+// -------------------------------------------------------------------------------------------------
+
+QJsonValue partesJson(const QString& partes) {
+    // Shares arrive as typed ("1,5"); they are answered as a number when they read as one.
+    if (const auto d = registros::decimalOf(partes)) {
+        if (*d == double(qint64(*d)))
+            return qint64(*d);
+        return *d;
+    }
+    return partes;
+}
+
+QJsonObject alocacaoJson(const Store::Row& row) {
+    auto text = [](const QVariant& v) {
+        return v.isNull() || !v.isValid() ? QJsonValue() : QJsonValue(v.toString());
+    };
+    return {{"id", row.value("id").toString()},
+            {"barco_id", text(row.value("barco_id"))},
+            {"pescador_id", text(row.value("pescador_id"))},
+            {"funcao_id", text(row.value("funcao_id"))},
+            {"pescador", row.value("pescador").toString()},
+            {"funcao", row.value("funcao").toString()},
+            {"partes", partesJson(row.value("partes").toString())}};
+}
+
+const QString kAlocacaoSelect = QStringLiteral(
+    "SELECT a.id, a.barco_id, a.pescador_id, a.funcao_id, a.partes, COALESCE(p.nome, '') AS pescador, "
+    "COALESCE(f.nome, '') AS funcao FROM alocacoes a LEFT JOIN pescadores p ON p.id = a.pescador_id "
+    "LEFT JOIN funcoes f ON f.id = a.funcao_id ");
+
+Store::Row loadAlocacao(Request& req, const QString& id) {
+    const auto row = req.store().queryOne(kAlocacaoSelect + "WHERE a.id = ? AND a.conta_id = ?",
+                                          {id, currentUser(req).contaId});
+    if (!row)
+        throw notFound(QStringLiteral("Alocação não encontrada."));
+    return *row;
+}
+
+void requireRowDaConta(Request& req, const QString& table, const QJsonValue& v, const QString& key,
+                       bool required) {
+    if (v.isNull() || v.isUndefined()) {
+        if (required)
+            throw validationError(key, QStringLiteral("Campo obrigatório."));
+        return;
+    }
+    if (!v.isString())
+        throw validationError(key, QStringLiteral("Esperado texto."), QStringLiteral("type_error.str"));
+    if (req.store()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ? AND conta_id = ?").arg(table),
+                    {v.toString(), currentUser(req).contaId})
+            .toLongLong() == 0)
+        throw validationError(key, QStringLiteral("Registro não encontrado."));
+}
+
+QVariant partesValue(const QJsonObject& body) {
+    const QJsonValue v = body.value("partes");
+    if (v.isNull() || v.isUndefined())
+        return QString();
+    if (v.isString())
+        return v.toString().trimmed();
+    if (v.isDouble())
+        return QString::number(v.toDouble());
+    throw validationError("partes", QStringLiteral("Esperado texto."), QStringLiteral("type_error.str"));
+}
+
+Reply readBarcosAdm(Request& req) {
+    const QString conta = currentUser(req).contaId;
+    QByteArray body = "{";
+    bool first = true;
+    for (const Store::Row& barco :
+         req.store().query("SELECT id, nome FROM barcos WHERE conta_id = ? ORDER BY ordem, rowid", {conta})) {
+        QJsonArray lista;
+        for (const Store::Row& row : req.store().query(
+                 kAlocacaoSelect + "WHERE a.barco_id = ? ORDER BY a.ordem, a.rowid", {barco.value("id")}))
+            lista.append(alocacaoJson(row));
+        if (!first)
+            body += ",";
+        first = false;
+        const QByteArray key =
+            QJsonDocument(QJsonArray{barco.value("nome").toString()}).toJson(QJsonDocument::Compact);
+        body += key.mid(1, key.size() - 2) + ":" + QJsonDocument(lista).toJson(QJsonDocument::Compact);
+    }
+    body += "}";
+    return bytesReply(body, "application/json");
+}
+
+Reply createAlocacao(Request& req) {
+    requirePermission(req, "ajustes", "barcos-adm", "criar");
+    const QJsonObject body = req.jsonObject();
+    requireRowDaConta(req, "barcos", body.value("barco_id"), "barco_id", true);
+    requireRowDaConta(req, "pescadores", body.value("pescador_id"), "pescador_id", true);
+    requireRowDaConta(req, "funcoes", body.value("funcao_id"), "funcao_id", false);
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QJsonValue funcao = body.value("funcao_id");
+    req.store().exec("INSERT INTO alocacoes (id, conta_id, barco_id, pescador_id, funcao_id, partes, ordem) "
+                     "VALUES (?, ?, ?, ?, ?, ?, (SELECT COALESCE(MAX(ordem), 0) + 1 FROM alocacoes))",
+                     {id, currentUser(req).contaId, body.value("barco_id").toString(),
+                      body.value("pescador_id").toString(),
+                      funcao.isString() ? QVariant(funcao.toString()) : QVariant(), partesValue(body)});
+    return jsonReply(alocacaoJson(loadAlocacao(req, id)), 201);
+}
+
+Reply updateAlocacao(Request& req) {
+    requirePermission(req, "ajustes", "barcos-adm", "editar");
+    const QString id = req.param("id");
+    loadAlocacao(req, id);
+    const QJsonObject body = req.jsonObject();
+    QStringList sets;
+    Store::Params params;
+    if (body.contains("pescador_id")) {
+        requireRowDaConta(req, "pescadores", body.value("pescador_id"), "pescador_id", true);
+        sets << "pescador_id = ?";
+        params.push_back(body.value("pescador_id").toString());
+    }
+    if (body.contains("funcao_id")) {
+        requireRowDaConta(req, "funcoes", body.value("funcao_id"), "funcao_id", false);
+        sets << "funcao_id = ?";
+        params.push_back(body.value("funcao_id").isString() ? QVariant(body.value("funcao_id").toString())
+                                                            : QVariant());
+    }
+    if (body.contains("partes")) {
+        sets << "partes = ?";
+        params.push_back(partesValue(body));
+    }
+    if (!sets.isEmpty()) {
+        params.push_back(id);
+        req.store().exec(QStringLiteral("UPDATE alocacoes SET %1 WHERE id = ?").arg(sets.join(", ")), params);
+    }
+    return jsonReply(alocacaoJson(loadAlocacao(req, id)));
+}
+
+Reply deleteAlocacao(Request& req) {
+    requirePermission(req, "ajustes", "barcos-adm", "excluir");
+    const QString id = req.param("id");
+    loadAlocacao(req, id);
+    req.store().exec("DELETE FROM alocacoes WHERE id = ?", {id});
+    return noContent();
+}
+
+// --- Company data
+// ---------------------------------------------------------------------------------------------------
+
+const QStringList kContaKeys{"cpf_cnpj", "responsavel_adm", "licenca_pesca_numero", "licenca_pesca_validade",
+                             "licenca_pesca_orgao"};
+
+Reply readConta(Request& req) {
+    const CurrentUser& user = currentUser(req);
+    const auto dados = req.store().queryOne("SELECT * FROM conta_dados WHERE conta_id = ?", {user.contaId});
+    const QString nome =
+        req.store().scalar("SELECT nome FROM contas WHERE id = ?", {user.contaId}).toString();
+    QJsonObject o{{"id", user.contaId}, {"nome", nome}};
+    for (const QString& k : kContaKeys)
+        o.insert(k, dados ? dados->value(k).toString() : QString());
+    return jsonReply(o);
+}
+
+Reply writeConta(Request& req) {
+    const CurrentUser& user = currentUser(req);
+    const QJsonObject body = req.jsonObject();
+    QVariantMap values;
+    for (const QString& k : kContaKeys)
+        values.insert(k, optionalText(body, k).value_or(QString()));
+    const auto nome = optionalText(body, "nome");
+    req.store().transaction([&] {
+        if (nome)
+            req.store().exec("UPDATE contas SET nome = ? WHERE id = ?", {nome->trimmed(), user.contaId});
+        req.store().exec(
+            "INSERT OR REPLACE INTO conta_dados (conta_id, cpf_cnpj, responsavel_adm, "
+            "licenca_pesca_numero, licenca_pesca_validade, licenca_pesca_orgao) VALUES (?, ?, ?, ?, ?, ?)",
+            {user.contaId, values.value("cpf_cnpj"), values.value("responsavel_adm"),
+             values.value("licenca_pesca_numero"), values.value("licenca_pesca_validade"),
+             values.value("licenca_pesca_orgao")});
+    });
+    return readConta(req);
+}
+
+QString sid(const QString& kind, const QString& key) {
+    return stableId(kind + QLatin1Char(':') + key);
+}
+
+QString usuarioNome(Store& store, const QString& login, const QString& fallback) {
+    const QString nome = store.scalar("SELECT nome FROM usuarios WHERE login = ?", {login}).toString();
+    return nome.isEmpty() ? fallback : nome;
+}
+
+} // namespace
+
+void schema(Store& store) {
+    store.execScript(registros::schemaFor(caixaReservas()));
+    store.execScript(QStringLiteral(R"sql(
+CREATE TABLE IF NOT EXISTS alocacoes (
+    id TEXT PRIMARY KEY,
+    conta_id TEXT NOT NULL,
+    barco_id TEXT NOT NULL,
+    pescador_id TEXT NOT NULL,
+    funcao_id TEXT,
+    partes TEXT NOT NULL DEFAULT '',
+    ordem INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS acerto_config (
+    barco_id TEXT PRIMARY KEY,
+    conta_id TEXT NOT NULL,
+    config TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS conta_dados (
+    conta_id TEXT PRIMARY KEY,
+    cpf_cnpj TEXT, responsavel_adm TEXT, licenca_pesca_numero TEXT, licenca_pesca_validade TEXT,
+    licenca_pesca_orgao TEXT
+);
+)sql"));
+}
+
+void routes(Router& router) {
+    registros::addRoutes(router, caixaReservas());
+    router.get("/ajustes/acerto-config", &readAcertoConfig);
+    router.put("/ajustes/acerto-config", &writeAcertoConfig);
+    router.get("/ajustes/barcos-adm", &readBarcosAdm);
+    router.post("/ajustes/barcos-adm", &createAlocacao);
+    router.put("/ajustes/barcos-adm/:id", &updateAlocacao);
+    router.del("/ajustes/barcos-adm/:id", &deleteAlocacao);
+    router.get("/conta", &readConta);
+    router.put("/conta", &writeConta);
+}
+
+void seed(Store& store, const SeedContext&) {
+    const QString conta = registros::demoContaId(store);
+    if (conta.isEmpty())
+        return;
+    const QString marAzul = barcos::demoBarcoId("mar-azul");
+    const QString estrela = barcos::demoBarcoId("estrela-do-sul");
+    const QString boaEsperanca = barcos::demoBarcoId("boa-esperanca");
+
+    store.exec("INSERT INTO conta_dados (conta_id, cpf_cnpj, responsavel_adm, licenca_pesca_numero, "
+               "licenca_pesca_validade, licenca_pesca_orgao) VALUES (?, ?, ?, ?, ?, ?)",
+               {conta, QStringLiteral("12.345.678/0001-99"), usuarioNome(store, "dono", "Ricardo Almeida"),
+                QStringLiteral("RGP-123.456.789-0"), QStringLiteral("2027-12-31"), QStringLiteral("MPA")});
+
+    // Every active boat keeps a 13º, a férias and a manutenção box; the inactive one only its old maintenance
+    // box.
+    const Register caixas = caixaReservas();
+    int i = 0;
+    for (const auto& [barco, key] :
+         std::vector<std::pair<QString, QString>>{{marAzul, "mar-azul"}, {estrela, "estrela"}}) {
+        registros::insertRow(
+            store, caixas, conta, sid("caixa", key + "-13"),
+            {{"barco_id", barco}, {"nome", "13º"}, {"tipo", "Provisão anual"}, {"saldo_inicial", 1500.0}},
+            i++);
+        registros::insertRow(
+            store, caixas, conta, sid("caixa", key + "-ferias"),
+            {{"barco_id", barco}, {"nome", "Férias"}, {"tipo", "Provisão anual"}, {"saldo_inicial", 1200.5}},
+            i++);
+        registros::insertRow(store, caixas, conta, sid("caixa", key + "-manutencao"),
+                             {{"barco_id", barco},
+                              {"nome", "Manutenção"},
+                              {"tipo", "Dinheiro real"},
+                              {"saldo_inicial", 3000.0}},
+                             i++);
+    }
+    registros::insertRow(store, caixas, conta, sid("caixa", "boa-esperanca-manutencao"),
+                         {{"barco_id", boaEsperanca},
+                          {"nome", "Manutenção"},
+                          {"tipo", "Controle interno"},
+                          {"saldo_inicial", 0.0},
+                          {"ativo", false}},
+                         i++);
+
+    i = 0;
+    for (const auto& [barco, pescador, funcao, partes] :
+         std::vector<std::tuple<QString, QString, QString, QString>>{{marAzul, "joao", "mestre", "2"},
+                                                                     {marAzul, "carlos", "motorista", "1,5"},
+                                                                     {marAzul, "antonio", "pescador", "1"},
+                                                                     {marAzul, "avulso", "pescador", "1"},
+                                                                     {estrela, "severino", "mestre", "2"},
+                                                                     {estrela, "ze", "cozinheiro", "1"},
+                                                                     {estrela, "miguel", "pescador", "1"}}) {
+        store.exec(
+            "INSERT INTO alocacoes (id, conta_id, barco_id, pescador_id, funcao_id, partes, ordem) VALUES "
+            "(?, ?, ?, ?, ?, ?, ?)",
+            {sid("alocacao", barco + pescador), conta, barco, registros::demoPescadorId(pescador),
+             registros::demoFuncaoId(funcao), partes, i++});
+    }
+
+    // Receivers are named as the users register names them, so the settlement finds its users.
+    const QString dono = usuarioNome(store, "dono", "Ricardo Almeida");
+    const QString socio = usuarioNome(store, "socio", "Paulo Ferreira");
+    const QJsonObject marAzulConfig{
+        {"base", "Receita líquida (lucro do barco)"},
+        {"viagens", "3"},
+        {"pctDono", "60"},
+        {"pctTrip", "40"},
+        {"descontarVales", true},
+        {"receptores", QJsonArray{QJsonObject{{"usuario", dono}, {"pct", "70"}},
+                                  QJsonObject{{"usuario", socio}, {"pct", "30"}}}},
+        {"descontarValesIndividual", false},
+        {"carregarSaldoNegativo", true},
+        {"bonusMetrica", "valor"},
+        {"bonusMeta", ""},
+        {"bonusFaixas", QJsonArray{QJsonObject{{"gatilho", "R$ 50.000,00"}, {"bonus", "0,5"}},
+                                   QJsonObject{{"gatilho", "R$ 100.000,00"}, {"bonus", "1"}}}},
+        {"pagar14", true},
+        {"decimoMeta", "R$ 200.000,00"},
+        {"decimoMes", "Dezembro"},
+        {"manutPctNovoCaixa", "50"},
+        {"manutPctDistribuicao", "50"},
+        {"manutPctMestre", "33,33"},
+        {"manutPctDono", "66,67"}};
+    const QJsonObject estrelaConfig{
+        {"viagens", "2"},
+        {"pctDono", "55"},
+        {"pctTrip", "45"},
+        {"receptores", QJsonArray{QJsonObject{{"usuario", dono}, {"pct", "100"}}}},
+        {"bonusMetrica", "meta"},
+        {"bonusMeta", "R$ 80.000,00"},
+        {"bonusFaixas", QJsonArray{QJsonObject{{"gatilho", "100"}, {"bonus", "1"}}}},
+        {"decimoMes", "Janeiro"}};
+    for (const auto& [barco, config] :
+         std::vector<std::pair<QString, QJsonObject>>{{marAzul, marAzulConfig}, {estrela, estrelaConfig}})
+        store.exec(
+            "INSERT INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)",
+            {barco, conta,
+             QString::fromUtf8(QJsonDocument(checkedConfig(barco, config)).toJson(QJsonDocument::Compact))});
+}
+
+} // namespace standin::ajustes

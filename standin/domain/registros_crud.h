@@ -1,0 +1,65 @@
+#pragma once
+
+// A small engine for the flat registers of the stand-in (buyers, suppliers, species, payment methods,
+// expense categories, crew roles, fixed expenses, reserve boxes): one table per register, scoped by the
+// caller's organisation, with typed columns, list/create/update/delete routes and the permission check.
+
+#include "server/auth.h"
+#include "server/http.h"
+#include "server/router.h"
+#include "store/store.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace standin::registros {
+
+enum class Kind {
+    Text,   // a JSON string, or null
+    Bool,   // a JSON bool
+    Number, // a JSON number, or a text that reads as one (the client sends some amounts as text), or null
+    Int,    // a whole JSON number, or null
+};
+
+struct Column {
+    QString key; // JSON key, also the SQL column
+    Kind kind;
+    QVariant def; // value of a create that leaves the key out
+};
+
+struct Register {
+    QString path;         // "/compradores"
+    QString table;        // "compradores"
+    QString modulo, tela; // permission target of the writes: modulo/tela/criar|editar|excluir
+    QString criar = QStringLiteral("criar");
+    std::vector<Column> columns;
+    bool checkPermission = true;
+    // Optional hooks: validate/complete a body before a write, and add keys to an answered row.
+    std::function<void(Request&, QJsonObject&, bool creating)> beforeWrite;
+    std::function<void(Request&, const Store::Row&, QJsonObject&)> decorate;
+    // Optional list filter by "barco_id" on a column of the same name.
+    bool filterByBarco = false;
+    // The family registers its own list route.
+    bool customList = false;
+};
+
+QString schemaFor(const Register& reg);
+void addRoutes(Router& router, Register reg);
+
+QJsonObject rowToJson(const Register& reg, const Store::Row& row);
+// Inserts a seeded row (values by JSON key); returns its id.
+QString insertRow(Store& store, const Register& reg, const QString& contaId, const QString& id,
+                  const QVariantMap& values, int ordem);
+
+// The demo organisation's id, or empty before the session domain has seeded it.
+QString demoContaId(Store& store);
+// A boat of the caller's organisation, or 422 naming the field.
+void requireBarcoDaConta(Request& req, const QString& barcoId,
+                         const QString& field = QStringLiteral("barco_id"));
+// A text that reads as a decimal number ("1,5" and "1.5"); none otherwise.
+std::optional<double> decimalOf(const QString& text);
+
+} // namespace standin::registros

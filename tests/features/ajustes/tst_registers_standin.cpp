@@ -1,0 +1,300 @@
+#include "core/http/app_exception.h"
+#include "features/ajustes/data/ajustes_registros_repository.h"
+#include "features/ajustes/data/json_fields.h"
+#include "features/barcos/data/barco_repository.h"
+#include "registers_session.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testsupport::await;
+
+namespace {
+
+template <typename T> QString failureText(QCoro::Task<T> task) {
+    try {
+        await(std::move(task));
+    } catch (const AppException& e) {
+        return QStringLiteral("AppException: ") + e.message();
+    } catch (const JsonReadError& e) {
+        return QStringLiteral("JsonReadError: ") + e.message();
+    } catch (const HttpFailure& e) {
+        return QStringLiteral("HttpFailure: %1").arg(e.status().value_or(0));
+    }
+    return QStringLiteral("no failure");
+}
+
+} // namespace
+
+class TstRegistersStandin : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RegistersSession> s;
+    std::unique_ptr<AjustesRegistrosRepository> repo;
+    std::unique_ptr<HttpBarcoRepository> barcos;
+
+    QList<Barco> listaBarcos() { return await(barcos->list()); }
+
+private Q_SLOTS:
+    void init() {
+        s = std::make_unique<RegistersSession>();
+        s->signIn();
+        repo = std::make_unique<AjustesRegistrosRepository>(s->http);
+        barcos = std::make_unique<HttpBarcoRepository>(s->http);
+    }
+    void cleanup() {
+        repo.reset();
+        barcos.reset();
+        s.reset();
+    }
+
+    void everyListReadsIntoRecords() {
+        const QList<Barco> b = listaBarcos();
+        QCOMPARE(b.size(), 3);
+        QCOMPARE(b.at(0).nome, QString("Mar Azul"));
+        QCOMPARE(b.at(0).comprimentoM, std::optional<QString>("18.5"));
+        QVERIFY(!b.at(2).ativo);
+
+        QVERIFY(await(repo->readCompradores()).size() >= 3);
+        QVERIFY(await(repo->readFornecedores()).size() >= 3);
+        const QList<PeixeItem> peixes = await(repo->readPeixes());
+        QVERIFY(
+            std::any_of(peixes.begin(), peixes.end(), [](const PeixeItem& p) { return p.nome == "Galha"; }));
+        QVERIFY(std::any_of(peixes.begin(), peixes.end(), [](const PeixeItem& p) { return !p.ativo; }));
+        const auto atum =
+            std::find_if(peixes.begin(), peixes.end(), [](const PeixeItem& p) { return p.nome == "Atum"; });
+        QCOMPARE(atum->precoPadrao, QString("28.5"));
+        QVERIFY(!await(repo->readPagamentos()).isEmpty());
+        const QList<DespesaCategoriaItem> cats = await(repo->readDespesaCategorias());
+        QVERIFY(std::any_of(cats.begin(), cats.end(), [](const auto& c) { return c.mensal; }));
+        QVERIFY(std::any_of(cats.begin(), cats.end(), [](const auto& c) { return !c.mensal; }));
+        const QList<FuncaoItem> funcoes = await(repo->readFuncoes());
+        QCOMPARE(funcoes.at(0).salarioBase, QString("3500"));
+        QCOMPARE(funcoes.at(2).salarioBase, QString("2200.5"));
+        QCOMPARE(await(repo->readPescadores()).size(), 7);
+        QCOMPARE(await(repo->readCaixaReservas()).size(), 7);
+        QVERIFY(!await(readCompradoresApi(s->http)).isEmpty());
+        QVERIFY(!await(readFornecedoresApi(s->http)).at(0).categoria->isEmpty());
+
+        const BarcosAdmMap adm = await(repo->readBarcosAdm());
+        QCOMPARE(adm.keys(), QStringList({"Mar Azul", "Estrela do Sul", "Boa Esperança"}));
+        const QList<BarcoAlocacao> crew = adm.value("Mar Azul");
+        QCOMPARE(crew.size(), 4);
+        QCOMPARE(crew.at(1).partes, QString("1.5"));
+        QCOMPARE(crew.at(0).funcao, QString("Mestre"));
+        QVERIFY(adm.value("Boa Esperança").isEmpty());
+    }
+
+    void fishermenOfABoatIncludeTheAllocated() {
+        const QString marAzul = listaBarcos().at(0).id;
+        const QList<PescadorItem> doBarco = await(repo->listPescadores(marAzul));
+        QCOMPARE(doBarco.size(), 4); // three of the boat and one allocated to it
+        QVERIFY(std::any_of(doBarco.begin(), doBarco.end(),
+                            [](const PescadorItem& p) { return p.nome == "Raimundo Avulso" && !p.barcoId; }));
+        QCOMPARE(doBarco.at(0).partes, QString("2"));
+        QCOMPARE(doBarco.at(1).partes, QString("1.5"));
+        QCOMPARE(doBarco.at(0).funcao, QString("Mestre"));
+        QCOMPARE(s->standin->requestCount("GET", "/pescadores"), 1);
+    }
+
+    void aListAnsweredWithAnObjectFailsWithTheReaderError_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("compradores") << "/compradores";
+        QTest::newRow("pescadores") << "/pescadores";
+        QTest::newRow("caixas") << "/ajustes/caixa-reservas";
+        QTest::newRow("categorias") << "/despesa-categorias";
+    }
+    void aListAnsweredWithAnObjectFailsWithTheReaderError() {
+        QFETCH(QString, path);
+        s->standin->failWith("GET", path, 200, QJsonObject{{"items", QJsonArray()}});
+        QString text;
+        if (path == "/compradores")
+            text = failureText(repo->readCompradores());
+        else if (path == "/pescadores")
+            text = failureText(repo->readPescadores());
+        else if (path == "/despesa-categorias")
+            text = failureText(repo->readDespesaCategorias());
+        else
+            text = failureText(repo->readCaixaReservas());
+        QVERIFY2(text.startsWith("JsonReadError: "), qPrintable(text));
+        QVERIFY2(!text.contains("Erro ao carregar"), qPrintable(text));
+    }
+
+    void boatListShapes() {
+        const QJsonArray two{listaBarcos().at(0).toJson(), listaBarcos().at(1).toJson()};
+        s->standin->failWith("GET", "/barcos", 200, QJsonObject{{"items", two}});
+        QCOMPARE(listaBarcos().size(), 2);
+        s->standin->failWithRaw("GET", "/barcos", 200, QJsonDocument(two).toJson());
+        QCOMPARE(listaBarcos().size(), 2);
+        s->standin->failWith("GET", "/barcos", 200, QJsonObject{{"total", 2}});
+        QCOMPARE(failureText(barcos->list()), QString("JsonReadError: Resposta inválida ao listar barcos"));
+        s->standin->failWith("GET", "/barcos", 200, QJsonObject{{"items", "x"}});
+        QCOMPARE(failureText(barcos->list()), QString("JsonReadError: Resposta inválida ao listar barcos"));
+        s->standin->failWith("GET", "/barcos", 500, QJsonObject{{"message", "x"}});
+        QCOMPARE(failureText(barcos->list()),
+                 QString("AppException: Servico indisponivel no momento. Tente novamente em instantes."));
+    }
+
+    void strictConfigurationFailsTheWholeRead() {
+        s->standin->failWith("GET", "/ajustes/acerto-config", 200,
+                             QJsonObject{{"Mar Azul", QJsonObject{{"pctDono", "60"}}},
+                                         {"Estrela do Sul", QJsonObject{{"pctDono", 60}}}});
+        const QString text = failureText(repo->readAcertoConfig());
+        QVERIFY2(text.startsWith("JsonReadError: ") && text.contains("pctDono"), qPrintable(text));
+    }
+
+    void configurationPutByIdReadsBackByName() {
+        const QList<Barco> b = listaBarcos();
+        AcertoConfigMap porNome = await(repo->readAcertoConfig());
+        QCOMPARE(porNome.keys(), QStringList({"Mar Azul", "Estrela do Sul"}));
+        QCOMPARE(porNome.value("Mar Azul").receptores.at(0).usuario, QString("Ricardo Almeida"));
+        QCOMPARE(porNome.value("Mar Azul").manutPctMestre, QString("33,33"));
+        porNome.insert("Boa Esperança",
+                       AcertoConfig::padrao().copyWith({.pctDono = "12,5", .pctTrip = "87,5"}));
+        await(repo->writeAcertoConfig(acertoConfigPayloadPorBarcoId(porNome, b)));
+        const AcertoConfigMap lido = await(repo->readAcertoConfig());
+        QCOMPARE(lido.keys(), QStringList({"Mar Azul", "Estrela do Sul", "Boa Esperança"}));
+        QCOMPARE(lido.value("Boa Esperança").pctDono, QString("12,5"));
+        QCOMPARE(lido.value("Mar Azul"), porNome.value("Mar Azul"));
+    }
+
+    void updateWithoutIdCreatesAndDeleteNeverSavedSendsNothing() {
+        PeixeItem novo;
+        novo.nome = "Pescada";
+        const PeixeItem criado = await(repo->updatePeixe(novo));
+        QVERIFY(criado.id && !criado.id->isEmpty());
+        QCOMPARE(criado.unidade, QString("kg"));
+        QCOMPARE(s->standin->requestCount("POST", "/peixes"), 1);
+
+        s->standin->clearFaults();
+        QCOMPARE(failureText(repo->deletePeixe(novo)),
+                 QString("AppException: Espécie ainda não foi salva no banco."));
+        QCOMPARE(failureText(repo->deleteFuncao(FuncaoItem{QString(""), "x", {}, {}, true})),
+                 QString("AppException: Funcao ainda nao foi salva no banco."));
+        QCOMPARE(failureText(repo->deletePescador(PescadorItem{})),
+                 QString("AppException: Pescador ainda nao foi salvo no banco."));
+        QCOMPARE(failureText(repo->deleteCaixaReserva(CaixaReservaItem{})),
+                 QString("AppException: Caixa ou reserva ainda não foi salvo no banco."));
+        QCOMPARE(failureText(repo->deleteBarcoAdmAlocacao(BarcoAlocacao{})),
+                 QString("AppException: Alocacao ainda nao foi salva no banco."));
+
+        await(repo->deletePeixe(criado));
+        const QList<PeixeItem> depois = await(repo->readPeixes());
+        QVERIFY(std::none_of(depois.begin(), depois.end(),
+                             [](const PeixeItem& p) { return p.nome == "Pescada"; }));
+    }
+
+    void fishermanRoundTripKeepsTheService() {
+        const QString marAzul = listaBarcos().at(0).id;
+        const QList<FuncaoItem> funcoes = await(repo->readFuncoes());
+        PescadorItem p;
+        p.nome = "Novo Tripulante";
+        p.barcoId = marAzul;
+        p.funcaoId = funcoes.at(1).id;
+        p.partes = "1,5";
+        p.salario = "R$ 1.234,56";
+        p.doc = "123.456.789-01";
+        const PescadorItem salvo = await(repo->updatePescador(p));
+        QCOMPARE(salvo.partes, QString("1.5"));
+        QCOMPARE(salvo.salario, QString("1234.56"));
+        QCOMPARE(salvo.doc, QString("123.456.789-01"));
+        QCOMPARE(salvo.funcao, QString("Motorista"));
+
+        PescadorItem mudado = salvo;
+        mudado.ativo = false;
+        mudado.telefone = "";
+        QVERIFY(!await(repo->updatePescador(mudado)).ativo);
+        QCOMPARE(s->standin->requestCount("PUT", "/pescadores/" + *salvo.id), 1);
+    }
+
+    void allocationKeepsTypedShares() {
+        const QList<Barco> b = listaBarcos();
+        const QList<PescadorItem> todos = await(repo->readPescadores());
+        BarcoAlocacao a;
+        a.barcoId = b.at(1).id;
+        a.pescadorId = todos.at(0).id;
+        a.partes = "1,5";
+        const BarcoAlocacao criada = await(repo->updateBarcoAdmAlocacao(a));
+        QCOMPARE(criada.partes, QString("1.5"));
+        QCOMPARE(criada.pescador, todos.at(0).nome);
+        QCOMPARE(await(repo->readBarcosAdm()).value(b.at(1).nome).size(), 4);
+        await(repo->deleteBarcoAdmAlocacao(criada));
+        QCOMPARE(await(repo->readBarcosAdm()).value(b.at(1).nome).size(), 3);
+    }
+
+    void transportFailuresBecomeTheOperationsText_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500")
+            << 500 << QJsonObject{}
+            << "AppException: Servico indisponivel no momento. Tente novamente em instantes.";
+        QTest::newRow("400 without message")
+            << 400 << QJsonObject{} << "AppException: Erro ao carregar funcoes";
+        QTest::newRow("400 with message")
+            << 400 << QJsonObject{{"message", "Sem acesso"}} << "AppException: Sem acesso";
+    }
+    void transportFailuresBecomeTheOperationsText() {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, body);
+        QFETCH(QString, text);
+        s->standin->failWith("GET", "/funcoes", status, body);
+        QCOMPARE(failureText(repo->readFuncoes()), text);
+    }
+
+    void categoriesAndLightListsPassTheTransportFailure() {
+        s->standin->failWith("GET", "/despesa-categorias", 500, QJsonObject{});
+        QCOMPARE(failureText(repo->readDespesaCategorias()), QString("HttpFailure: 500"));
+        s->standin->failWith("GET", "/compradores", 400, QJsonObject{});
+        QCOMPARE(failureText(readCompradoresApi(s->http)), QString("HttpFailure: 400"));
+        s->standin->failWith("GET", "/compradores", 200, QJsonObject{});
+        s->standin->failWithRaw("GET", "/compradores", 200, R"([{"id":"c1","nome":"A"},{"nome":"Sem id"}])");
+        QVERIFY(failureText(repo->readCompradores()).startsWith("JsonReadError"));
+        QVERIFY(failureText(readCompradoresApi(s->http)).startsWith("JsonReadError"));
+    }
+
+    void boatCreateUpdateAndPhoto() {
+        const Barco novo =
+            await(barcos->create(BarcoNovo{"Netuno", QString(""), QString("2020"), QString("12.5"), true}));
+        QCOMPARE(novo.ano, std::optional<QString>("2020"));
+        QCOMPARE(novo.tieRegistro, std::optional<QString>(""));
+        const Barco inativo = await(barcos->update(novo.id, BarcoAlteracao{false}));
+        QVERIFY(!inativo.ativo);
+        QCOMPARE(inativo.nome, QString("Netuno"));
+        QCOMPARE(inativo.ano, std::optional<QString>("2020"));
+
+        s->standin->failWith("PUT", "/barcos/" + novo.id, 409, QJsonObject{{"message", "Nome já usado"}}, 1);
+        QCOMPARE(failureText(barcos->update(novo.id, BarcoAlteracao{true})),
+                 QString("AppException: Nome já usado"));
+        s->standin->failWithRaw("PUT", "/barcos/" + novo.id, 409, "conflito", 1);
+        QCOMPARE(failureText(barcos->update(novo.id, BarcoAlteracao{true})),
+                 QString("AppException: Erro ao atualizar barco"));
+        s->standin->failWith("PUT", "/barcos/" + novo.id, 500, QJsonObject{}, 1);
+        QCOMPARE(failureText(barcos->update(novo.id, BarcoAlteracao{true})),
+                 QString("AppException: Erro ao atualizar barco"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("foto.png");
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(path, "PNG"));
+        const Barco comFoto = await(barcos->uploadFoto(novo.id, path));
+        QVERIFY(comFoto.fotoUrl && comFoto.fotoUrl->startsWith("http://127.0.0.1:"));
+        const QString fotoPath = QUrl(*comFoto.fotoUrl).path().mid(3); // drop the "/v1" root
+        const HttpResponse foto = await(s->http->get(fotoPath, HttpOptions{{}, {}, {}, ResponseType::Bytes}));
+        QVERIFY(foto.body.startsWith("\xFF\xD8\xFF")); // sent as JPEG
+    }
+
+    void writesAreCheckedAgainstPermissions() {
+        s->signIn("operador");
+        PagamentoItem pix;
+        pix.nome = "Transferência";
+        const QString text = failureText(repo->createPagamento(pix));
+        QVERIFY2(text.startsWith("AppException: ") && !text.contains("Erro ao salvar"), qPrintable(text));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRegistersStandin)
+#include "tst_registers_standin.moc"

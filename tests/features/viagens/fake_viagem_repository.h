@@ -1,0 +1,95 @@
+#pragma once
+
+#include "features/viagens/data/viagem_repository.h"
+
+#include <QCoro/QCoroTimer>
+#include <QJsonArray>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+// Serves `list` from a canned set of trips and records each call; the other operations are not used by
+// the tests that take it and fail loudly if called.
+class FakeViagemRepository : public ViagemRepository {
+public:
+    struct ListCall {
+        std::optional<QString> barcoId;
+        int page;
+        int size;
+        std::optional<QString> status;
+    };
+
+    QList<QJsonObject> trips;
+    // What each page reports as "total": by default the true count.
+    std::function<QJsonValue(int page)> totalFor = [this](int) { return QJsonValue(qint64(trips.size())); };
+    int failOnPage = 0; // 0 = never
+    QList<ListCall> calls;
+
+    static QJsonObject trip(int n, const QString& barco = QStringLiteral("b1"),
+                            const QString& status = QStringLiteral("aberta")) {
+        return QJsonObject{{"id", QStringLiteral("v%1").arg(n)},
+                           {"barco_id", barco},
+                           {"numero", n},
+                           {"status", status},
+                           {"criado_em", "2025-01-01T00:00:00Z"}};
+    }
+    void fill(int count) {
+        trips.clear();
+        for (int i = 1; i <= count; ++i)
+            trips.append(trip(i));
+    }
+
+    QCoro::Task<QJsonObject> list(std::optional<QString> barcoId, int page, int size,
+                                  std::optional<QString> status) override {
+        calls.append({barcoId, page, size, status});
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        if (page == failOnPage)
+            throw std::runtime_error("page failed");
+        QJsonArray items;
+        for (qsizetype i = qsizetype(page - 1) * size; i < trips.size() && i < qsizetype(page) * size; ++i)
+            items.append(trips[i]);
+        QJsonObject out{{"items", items}};
+        const QJsonValue total = totalFor(page);
+        if (!total.isUndefined())
+            out.insert("total", total);
+        co_return out;
+    }
+
+    QStringList getCalls;
+    QCoro::Task<Viagem> get(QString id) override {
+        getCalls.append(id);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1)); // answer later, as the service would
+        for (const auto& t : trips)
+            if (t.value("id").toString() == id)
+                co_return Viagem::fromJson(t);
+        throw std::runtime_error("Exception: Viagem não encontrada.");
+    }
+    // No trip of the fake has a conference.
+    QCoro::Task<std::optional<QJsonObject>> getConferencia(QString) override { co_return std::nullopt; }
+
+#define QM_UNUSED_OP(ret, name, ...)                                                                         \
+    ret name(__VA_ARGS__) override {                                                                         \
+        throw std::logic_error("unexpected call: " #name);                                                   \
+    }
+    QM_UNUSED_OP(QCoro::Task<Viagem>, create, QString)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, updateAdmin, QString, std::optional<int>, std::optional<QString>,
+                 std::optional<QString>)
+    QM_UNUSED_OP(QCoro::Task<>, deleteAdmin, QString)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, transicionar, QString, QString)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, fechar, QString, QString, QString)
+    QM_UNUSED_OP(QCoro::Task<QJsonObject>, getDre, QString)
+    QM_UNUSED_OP(QCoro::Task<>, registrarConferencia, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<QJsonObject>, updateConferencia, QString, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<>, deleteConferencia, QString, QString)
+    QM_UNUSED_OP(QCoro::Task<QList<QJsonObject>>, listLargadas, QString)
+    QM_UNUSED_OP(QCoro::Task<QJsonObject>, registrarLargada, QString, QJsonObject, QString)
+    QM_UNUSED_OP(QCoro::Task<QJsonObject>, updateLargada, QString, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<>, deleteLargada, QString, QString)
+    QM_UNUSED_OP(QCoro::Task<QJsonObject>, getProducaoPrevisao, QString)
+    QM_UNUSED_OP(QCoro::Task<QJsonObject>, listVendas, QString)
+    QM_UNUSED_OP(QCoro::Task<QJsonObject>, createVenda, QString, QJsonObject, QString)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, updateVenda, QString, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<>, deleteVenda, QString, QString)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, fecharVendas, QString, QJsonObject)
+#undef QM_UNUSED_OP
+};

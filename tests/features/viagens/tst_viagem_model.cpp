@@ -1,0 +1,294 @@
+#include "features/viagens/data/models/viagem.h"
+#include "features/viagens/data/viagem_datas.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+
+QJsonObject parse(const char* json) {
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+QJsonObject base() {
+    return QJsonObject{{"id", "v1"},
+                       {"barco_id", "b1"},
+                       {"numero", 3},
+                       {"status", "aberta"},
+                       {"criado_em", "2025-03-01T10:00:00Z"}};
+}
+
+Viagem emViagem(std::optional<QString> saida) {
+    Viagem v = Viagem::fromJson(base());
+    v.status = "em_viagem";
+    v.dataSaida = saida;
+    return v;
+}
+
+} // namespace
+
+class TstViagemModel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void numeroIsReadLeniently_data() {
+        QTest::addColumn<QJsonValue>("numero");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("integer") << QJsonValue(12) << 12;
+        QTest::newRow("real cut down") << QJsonValue(12.9) << 12;
+        QTest::newRow("negative real cut toward zero") << QJsonValue(-2.5) << -2;
+        QTest::newRow("text integer") << QJsonValue("15") << 15;
+        QTest::newRow("text real") << QJsonValue("12.0") << 0;
+        QTest::newRow("empty text") << QJsonValue("") << 0;
+        QTest::newRow("abc") << QJsonValue("abc") << 0;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 0;
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << 0;
+        QTest::newRow("bool") << QJsonValue(true) << 0;
+    }
+    void numeroIsReadLeniently() {
+        QFETCH(QJsonValue, numero);
+        QFETCH(int, expected);
+        QJsonObject json = base();
+        json.remove("numero");
+        if (!numero.isUndefined())
+            json.insert("numero", numero);
+        QCOMPARE(Viagem::fromJson(json).numero, expected);
+    }
+
+    void crewSnapshotKeepsOnlyObjects() {
+        QJsonObject json = base();
+        json.insert("tripulacao_snapshot", QJsonObject{{"nome", "Zé"}});
+        QVERIFY(Viagem::fromJson(json).tripulacaoSnapshot.isEmpty());
+        json.insert("tripulacao_snapshot", QJsonArray{7, QJsonObject{{"nome", "Zé"}}, "x"});
+        const auto snap = Viagem::fromJson(json).tripulacaoSnapshot;
+        QCOMPARE(snap.size(), 1);
+        QCOMPARE(snap.first().value("nome").toString(), QString("Zé"));
+    }
+
+    void readFailsOnWrongTypes_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value"); // Undefined = remove the key
+        QTest::newRow("no criado_em") << "criado_em" << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("null id") << "id" << QJsonValue(QJsonValue::Null);
+        QTest::newRow("numeric barco_id") << "barco_id" << QJsonValue(5);
+        QTest::newRow("numeric status") << "status" << QJsonValue(1);
+        QTest::newRow("numeric data_saida") << "data_saida" << QJsonValue(20250101);
+        QTest::newRow("bool observacoes") << "observacoes" << QJsonValue(false);
+        QTest::newRow("numeric lote") << "lote_importacao" << QJsonValue(2);
+        QTest::newRow("importada as text") << "importada" << QJsonValue("true");
+        QTest::newRow("importada as number") << "importada" << QJsonValue(1);
+    }
+    void readFailsOnWrongTypes() {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QJsonObject json = base();
+        if (value.isUndefined())
+            json.remove(key);
+        else
+            json.insert(key, value);
+        QVERIFY_THROWS_EXCEPTION(ViagemReadError, Viagem::fromJson(json));
+    }
+
+    void optionalTextsAndImportada() {
+        const Viagem plain = Viagem::fromJson(base());
+        QVERIFY(!plain.dataSaida && !plain.dataRetorno && !plain.observacoes && !plain.loteImportacao);
+        QCOMPARE(plain.importada, false);
+
+        const Viagem full = Viagem::fromJson(
+            parse(R"({"id":"v2","barco_id":"b1","numero":"4","status":"fechada","criado_em":"c",
+                     "data_saida":"2025-03-05","data_retorno":null,"observacoes":"casco",
+                     "importada":true,"lote_importacao":"L1"})"));
+        QCOMPARE(*full.dataSaida, QString("2025-03-05"));
+        QVERIFY(!full.dataRetorno);
+        QCOMPARE(*full.observacoes, QString("casco"));
+        QCOMPARE(full.importada, true);
+        QCOMPARE(*full.loteImportacao, QString("L1"));
+        QCOMPARE(Viagem::fromJson(parse(R"({"id":"v","barco_id":"b","status":"s","criado_em":"c",
+                                            "importada":null})"))
+                     .importada,
+                 false);
+    }
+
+    void toJsonWritesEveryKey() {
+        const QJsonObject out = Viagem::fromJson(base()).toJson();
+        QCOMPARE(out.size(), 11);
+        QCOMPARE(out.value("importada"), QJsonValue(false));
+        QCOMPARE(out.value("numero"), QJsonValue(3));
+        QVERIFY(out.value("data_saida").isNull());
+        QVERIFY(out.value("lote_importacao").isNull());
+        QVERIFY(out.value("tripulacao_snapshot").isArray());
+        // A written trip reads back to the same values.
+        const Viagem again = Viagem::fromJson(out);
+        QCOMPARE(again.id, QString("v1"));
+        QCOMPARE(again.numero, 3);
+    }
+
+    void statusDesde_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("referencia");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("fechada >= vendas_lancadas") << "fechada"
+                                                    << "vendas_lancadas" << true;
+        QTest::newRow("aberta >= aberta") << "aberta"
+                                          << "aberta" << true;
+        QTest::newRow("vendas_lancadas < fechada") << "vendas_lancadas"
+                                                   << "fechada" << false;
+        QTest::newRow("acertada >= aberta") << "acertada"
+                                            << "aberta" << true;
+        QTest::newRow("unknown status") << "rascunho"
+                                        << "aberta" << false;
+        QTest::newRow("unknown reference") << "acertada"
+                                           << "rascunho" << false;
+        QTest::newRow("case counts") << "Fechada"
+                                     << "aberta" << false;
+    }
+    void statusDesde() {
+        QFETCH(QString, status);
+        QFETCH(QString, referencia);
+        QFETCH(bool, expected);
+        QCOMPARE(viagemStatusDesde(status, referencia), expected);
+    }
+
+    void statusLabelsAndFlags_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("emFluxo");
+        QTest::addColumn<bool>("fechado");
+        QTest::newRow("aberta") << "aberta"
+                                << "Aberta" << true << false;
+        QTest::newRow("em_viagem") << "em_viagem"
+                                   << "Produção liberada" << true << false;
+        QTest::newRow("descarregando") << "descarregando"
+                                       << "Produção fechada" << true << false;
+        QTest::newRow("conferencia_fechada") << "conferencia_fechada"
+                                             << "Conferência fechada" << true << false;
+        QTest::newRow("vendas_lancadas") << "vendas_lancadas"
+                                         << "Vendas fechadas" << true << false;
+        QTest::newRow("fechada") << "fechada"
+                                 << "Financeiro fechado" << false << true;
+        QTest::newRow("acertada") << "acertada"
+                                  << "Acertada" << false << true;
+        QTest::newRow("outside the order") << "rascunho"
+                                           << "rascunho" << true << false;
+    }
+    void statusLabelsAndFlags() {
+        QFETCH(QString, status);
+        QFETCH(QString, label);
+        QFETCH(bool, emFluxo);
+        QFETCH(bool, fechado);
+        QCOMPARE(viagemStatusLabel(status), label);
+        QCOMPARE(viagemAbertaOuEmFluxo(status), emFluxo);
+        QCOMPARE(viagemFinanceiroFechadoOuAcertada(status), fechado);
+    }
+
+    void statusInfo_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("saida"); // "<none>" = no departure
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("aberta") << "aberta"
+                                << "<none>"
+                                << "Aguardando despesas pré-saída";
+        QTest::newRow("em_viagem iso") << "em_viagem"
+                                       << "2025-03-07"
+                                       << "Saída 07/03 · em produção";
+        QTest::newRow("em_viagem br text") << "em_viagem"
+                                           << "07/03/2025"
+                                           << "Saída 07/03/2025 · em produção";
+        QTest::newRow("em_viagem empty") << "em_viagem"
+                                         << ""
+                                         << "Saída  · em produção";
+        QTest::newRow("em_viagem none") << "em_viagem"
+                                        << "<none>"
+                                        << "Em produção";
+        QTest::newRow("descarregando") << "descarregando"
+                                       << "<none>"
+                                       << "Produção fechada · aguardando conferência";
+        QTest::newRow("conferencia") << "conferencia_fechada"
+                                     << "<none>"
+                                     << "Conferência fechada · aguardando vendas";
+        QTest::newRow("vendas") << "vendas_lancadas"
+                                << "<none>"
+                                << "Vendas fechadas · aguardando financeiro";
+        QTest::newRow("fechada") << "fechada"
+                                 << "2025-01-01"
+                                 << "Financeiro fechado · aguardando acerto";
+        QTest::newRow("acertada") << "acertada"
+                                  << "<none>"
+                                  << "Acertada";
+        QTest::newRow("outside") << "rascunho"
+                                 << "2025-01-01"
+                                 << "rascunho";
+    }
+    void statusInfo() {
+        QFETCH(QString, status);
+        QFETCH(QString, saida);
+        QFETCH(QString, expected);
+        Viagem v = emViagem(saida == "<none>" ? std::nullopt : std::optional<QString>(saida));
+        v.status = status;
+        QCOMPARE(viagemStatusInfo(v), expected);
+    }
+
+    void typedDatesAreNeverRolledOver_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("iso"); // "" = refused
+        QTest::newRow("plain") << "05/03/2025"
+                               << "2025-03-05";
+        QTest::newRow("single digits") << "5/3/2025"
+                                       << "2025-03-05";
+        QTest::newRow("blanks around") << "  31/12/2024 "
+                                       << "2024-12-31";
+        QTest::newRow("two-digit year stays") << "05/03/25"
+                                              << "0025-03-05";
+        QTest::newRow("leap day") << "29/02/2024"
+                                  << "2024-02-29";
+        QTest::newRow("31 february") << "31/02/2025"
+                                     << "";
+        QTest::newRow("29 february non-leap") << "29/02/2025"
+                                              << "";
+        QTest::newRow("day zero") << "00/05/2025"
+                                  << "";
+        QTest::newRow("month 13") << "10/13/2025"
+                                  << "";
+        QTest::newRow("two parts") << "10/2025"
+                                   << "";
+        QTest::newRow("letters") << "aa/bb/cccc"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void typedDatesAreNeverRolledOver() {
+        QFETCH(QString, typed);
+        QFETCH(QString, iso);
+        const auto got = brDateToIso(typed);
+        if (iso.isEmpty())
+            QVERIFY2(!got, qPrintable(got.value_or(QString())));
+        else
+            QCOMPARE(got.value_or(QString("<none>")), iso);
+    }
+
+    void completeFieldDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected"); // invalid = refused
+        QTest::newRow("complete") << "31/12/2024" << QDate(2024, 12, 31);
+        QTest::newRow("partial year") << "12/05/20" << QDate();
+        QTest::newRow("partial month") << "12/0" << QDate();
+        QTest::newRow("impossible") << "31/02/2025" << QDate();
+        QTest::newRow("zeros") << "00/00/2025" << QDate();
+    }
+    void completeFieldDate() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        QCOMPARE(dataBrCompleta(typed).value_or(QDate()), expected);
+    }
+
+    void dateTexts() {
+        QCOMPARE(fmtDiaMes("2025-03-07"), QString("07/03"));
+        QCOMPARE(fmtDiaMes("2025-03"), QString("2025-03"));
+        QCOMPARE(dataIso(QDate(25, 3, 5)), QString("0025-03-05"));
+        QCOMPARE(dataIso(QDate(2026, 1, 10)), QString("2026-01-10"));
+        QCOMPARE(dataBr(QDate(2025, 3, 5)), QString("05/03/2025"));
+    }
+};
+
+QTEST_MAIN(TstViagemModel)
+#include "tst_viagem_model.moc"

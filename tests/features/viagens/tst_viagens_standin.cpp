@@ -1,0 +1,187 @@
+#include "standin/standin_client.h"
+#include "viagens_standin_setup.h"
+
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+std::string q(const QString& s) {
+    return s.toStdString();
+}
+
+} // namespace
+
+class TstViagensStandin : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ViagensStandinSetup> s_;
+    int port() const { return s_->fixture.port(); }
+    Answer as(const QString& role, const std::string& method, const std::string& path,
+              const QByteArray& body = {}) {
+        return call(port(), method, "/v1" + path, body, s_->tokens.value(role));
+    }
+    QJsonArray allOf(const QString& role, const std::string& filter = {}) {
+        QJsonArray all;
+        for (int page = 1;; ++page) {
+            const Answer a = as(role, "GET", "/viagens?page=" + std::to_string(page) + "&size=200" + filter);
+            const QJsonArray items = a.object().value("items").toArray();
+            for (const auto& i : items)
+                all.append(i);
+            if (items.size() < 200)
+                return all;
+        }
+    }
+    QString tripIn(const QString& barco, const QString& status) {
+        for (const auto& v : allOf("admin", "&barco_id=" + q(barco) + "&status=" + q(status)))
+            return v.toObject().value("id").toString();
+        return {};
+    }
+
+private Q_SLOTS:
+    void init() { s_ = std::make_unique<ViagensStandinSetup>(); }
+    void cleanup() { s_.reset(); }
+
+    void seedGivesEveryBoatEveryStatusInPagesWithTotal() {
+        const Answer first = as("admin", "GET", "/viagens?page=1&size=200");
+        QCOMPARE(first.status, 200);
+        const qint64 total = first.object().value("total").toInteger();
+        QVERIFY2(total > 200, qPrintable(QString::number(total)));
+        QCOMPARE(first.object().value("items").toArray().size(), 200);
+        const QJsonArray all = allOf("admin");
+        QCOMPARE(all.size(), total);
+
+        QMap<QString, QSet<QString>> statusByBoat;
+        int imported = 0;
+        QSet<QString> ids;
+        for (const auto& v : all) {
+            const QJsonObject o = v.toObject();
+            statusByBoat[o.value("barco_id").toString()].insert(o.value("status").toString());
+            ids.insert(o.value("id").toString());
+            if (o.value("importada").toBool()) {
+                ++imported;
+                QCOMPARE(o.value("status").toString(), QString("acertada"));
+                QVERIFY(!o.value("lote_importacao").toString().isEmpty());
+            }
+            QVERIFY(o.value("criado_em").isString());
+            QVERIFY(o.value("tripulacao_snapshot").isArray());
+            // Open trips have not left yet; the departure confirmation relies on that.
+            QCOMPARE(o.value("data_saida").isNull(), o.value("status").toString() == "aberta");
+        }
+        QCOMPARE(ids.size(), all.size()); // pages never repeat a trip
+        QCOMPARE(imported, 1);
+        QCOMPARE(statusByBoat.keys(), QStringList({"b1", "b2"})); // never the other organisation's boat
+        for (const auto& set : statusByBoat)
+            QCOMPARE(set.size(), 7);
+    }
+
+    void filtersByBoatAndStatus() {
+        const QJsonArray b2 = allOf("admin", "&barco_id=b2");
+        QVERIFY(!b2.isEmpty());
+        for (const auto& v : b2)
+            QCOMPARE(v.toObject().value("barco_id").toString(), QString("b2"));
+        const QJsonArray fechadas = allOf("admin", "&barco_id=b1&status=fechada");
+        QCOMPARE(fechadas.size(), 1);
+        QCOMPARE(
+            as("admin", "GET", "/viagens?barco_id=b2&page=1&size=200").object().value("total").toInteger(),
+            qint64(b2.size()));
+        QCOMPARE(as("admin", "GET", "/viagens?page=0&size=200").status, 422);
+    }
+
+    void createNumbersPerBoatAndChecksPermission() {
+        const int before = allOf("admin", "&barco_id=b2").size();
+        const Answer a = as("admin", "POST", "/viagens", json({{"barco_id", "b2"}}));
+        QCOMPARE(a.status, 201);
+        QCOMPARE(a.object().value("numero").toInt(), before + 1);
+        QCOMPARE(a.object().value("status").toString(), QString("aberta"));
+        QVERIFY(a.object().value("data_saida").isNull());
+        QCOMPARE(as("admin", "POST", "/viagens", json({{"barco_id", "b2"}})).object().value("numero").toInt(),
+                 before + 2);
+
+        QCOMPARE(as("admin", "POST", "/viagens", json({{"barco_id", "b-outra"}})).status, 422);
+        QCOMPARE(as("admin", "POST", "/viagens", json({})).status, 422);
+        const Answer refused = as("socio", "POST", "/viagens", json({{"barco_id", "b2"}}));
+        QCOMPARE(refused.status, 403);
+        QVERIFY(!refused.object().value("message").toString().isEmpty());
+        QCOMPARE(allOf("admin", "&barco_id=b2").size(), before + 2);
+    }
+
+    void statusMachineIsEnforced() {
+        const QString aberta = tripIn("b1", "aberta");
+        QVERIFY(!aberta.isEmpty());
+        const std::string base = "/viagens/" + q(aberta);
+        QCOMPARE(as("admin", "POST", base + "/encerrar-producao").status, 409);
+        QCOMPARE(as("admin", "POST", base + "/fechar?data_retorno=2025-03-10").status, 409);
+        const Answer started = as("mestre", "POST", base + "/iniciar");
+        QCOMPARE(started.status, 200);
+        QCOMPARE(started.object().value("status").toString(), QString("em_viagem"));
+        const Answer again = as("admin", "POST", base + "/iniciar");
+        QCOMPARE(again.status, 409);
+        QVERIFY(again.object().value("message").toString().contains("em_viagem"));
+        QCOMPARE(as("mestre", "POST", base + "/encerrar-producao").object().value("status").toString(),
+                 QString("descarregando"));
+        QCOMPARE(as("socio", "POST", "/viagens/" + q(tripIn("b2", "aberta")) + "/iniciar").status, 403);
+    }
+
+    void closeNeedsRealReturnDateAndReplaysByKey() {
+        const QString id = tripIn("b1", "vendas_lancadas");
+        const std::string path = "/viagens/" + q(id) + "/fechar";
+        QCOMPARE(as("admin", "POST", path + "?data_retorno=2025-02-31").status, 422);
+        QCOMPARE(as("admin", "POST", path).status, 422);
+        QCOMPARE(as("mestre", "POST", path + "?data_retorno=2025-03-10").status, 403);
+
+        auto closeWithKey = [&](const std::string& p, const char* key) {
+            httplib::Client cli("127.0.0.1", port());
+            httplib::Headers h{{"Authorization", "Bearer " + q(s_->tokens["financeiro"])},
+                               {"Idempotency-Key", key}};
+            auto res = cli.Post("/v1" + p, h, "", "application/json");
+            return std::make_pair(res ? res->status : 0,
+                                  res ? QByteArray::fromStdString(res->body) : QByteArray());
+        };
+        const auto first = closeWithKey(path + "?data_retorno=2025-03-10", "k-1");
+        QCOMPARE(first.first, 200);
+        const QJsonObject closed = QJsonDocument::fromJson(first.second).object();
+        QCOMPARE(closed.value("status").toString(), QString("fechada"));
+        QCOMPARE(closed.value("data_retorno").toString(), QString("2025-03-10"));
+        const auto replay = closeWithKey(path + "?data_retorno=2025-03-10", "k-1");
+        QCOMPARE(replay.first, 200);
+        QCOMPARE(replay.second, first.second);
+        QCOMPARE(closeWithKey(path + "?data_retorno=2025-03-10", "k-2").first, 409);
+        QCOMPARE(
+            closeWithKey("/viagens/" + q(tripIn("b2", "vendas_lancadas")) + "/fechar?data_retorno=2025-03-10",
+                         "k-1")
+                .first,
+            422);
+    }
+
+    void adminEditAndDelete() {
+        const QString id = tripIn("b1", "aberta");
+        const std::string path = "/viagens/" + q(id);
+        const Answer onlyNotes = as("admin", "PATCH", path, json({{"observacoes", "casco"}}));
+        QCOMPARE(onlyNotes.status, 200);
+        QCOMPARE(onlyNotes.object().value("observacoes").toString(), QString("casco"));
+        QVERIFY(onlyNotes.object().value("data_saida").isNull());
+        const Answer dated =
+            as("admin", "PATCH", path, json({{"numero", 900}, {"data_saida", "2025-03-05"}}));
+        QCOMPARE(dated.object().value("numero").toInt(), 900);
+        QCOMPARE(dated.object().value("data_saida").toString(), QString("2025-03-05"));
+        QCOMPARE(dated.object().value("observacoes").toString(), QString("casco"));
+
+        QCOMPARE(as("admin", "PATCH", path, json({{"data_saida", "2025-02-31"}})).status, 422);
+        QCOMPARE(as("admin", "PATCH", path, json({{"numero", 0}})).status, 422);
+        const int taken = allOf("admin", "&barco_id=b1&status=fechada")[0].toObject().value("numero").toInt();
+        QCOMPARE(as("admin", "PATCH", path, json({{"numero", taken}})).status, 409);
+        QCOMPARE(as("socio", "PATCH", path, json({{"observacoes", "x"}})).status, 403);
+        QCOMPARE(as("socio", "DELETE", path).status, 403);
+
+        QCOMPARE(as("outra", "GET", path).status, 404); // another organisation never sees it
+        QCOMPARE(as("outra", "DELETE", path).status, 404);
+        QCOMPARE(as("admin", "DELETE", path).status, 204);
+        QCOMPARE(as("admin", "GET", path).status, 404);
+    }
+
+    void readsNeedASession() { QCOMPARE(call(port(), "GET", "/v1/viagens?page=1&size=200").status, 401); }
+};
+
+QTEST_MAIN(TstViagensStandin)
+#include "tst_viagens_standin.moc"

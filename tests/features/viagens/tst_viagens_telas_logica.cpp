@@ -1,0 +1,175 @@
+#include "features/viagens/presentation/viagem_areas.h"
+#include "features/viagens/presentation/viagens_lista_logica.h"
+
+#include <QtTest>
+
+namespace {
+
+Viagem viagem(int numero, const QString& status, const QString& barco = "b1") {
+    Viagem v;
+    v.id = QStringLiteral("v%1").arg(numero);
+    v.barcoId = barco;
+    v.numero = numero;
+    v.status = status;
+    v.criadoEm = "c";
+    return v;
+}
+
+QString render(const AreaViagem& a) {
+    static const char* cores[] = {"neutra", "laranja", "verde", "azul"};
+    return a.estado + "|" + cores[int(a.cor)] + "|" + a.destino.value_or("-");
+}
+
+} // namespace
+
+class TstViagensTelasLogica : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void areasFollowTheStatus_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("expected"); // Produção, Conferência, Despesas, Vendas, Financeiro
+        const QString p = "/viagens/T/producao", c = "/viagens/T/conferencia", f = "/viagens/T/financeiro";
+        QTest::newRow("aberta") << "aberta"
+                                << QStringList{"Bloqueado|neutra|" + p, "Bloqueado|neutra|" + c,
+                                               "Bloqueado|neutra|-", "Bloqueado|neutra|-",
+                                               "Pré-saída|azul|" + f};
+        QTest::newRow("em_viagem") << "em_viagem"
+                                   << QStringList{"Abrir|azul|" + p, "Bloqueado|neutra|" + c,
+                                                  "Bloqueado|neutra|-", "Bloqueado|neutra|-",
+                                                  "Bloqueado|neutra|-"};
+        QTest::newRow("descarregando")
+            << "descarregando"
+            << QStringList{"Fechada|verde|" + p, "Conferir|laranja|" + c, "Bloqueado|neutra|-",
+                           "Bloqueado|neutra|-", "Bloqueado|neutra|-"};
+        QTest::newRow("conferencia_fechada")
+            << "conferencia_fechada"
+            << QStringList{"Fechada|verde|" + p, "Fechada|verde|" + c, "Lançar|laranja|" + f,
+                           "Lançar|laranja|/viagens/T/vendas", "Bloqueado|neutra|-"};
+        QTest::newRow("vendas_lancadas")
+            << "vendas_lancadas"
+            << QStringList{"Fechada|verde|" + p, "Fechada|verde|" + c, "Fechada|verde|" + f,
+                           "Fechada|verde|/viagens/T/vendas-consolidacao", "Fechar|azul|" + f};
+        for (const char* s : {"fechada", "acertada"})
+            QTest::newRow(s) << s
+                             << QStringList{"Fechada|verde|" + p, "Fechada|verde|" + c, "Fechada|verde|" + f,
+                                            "Fechada|verde|/viagens/T/vendas-consolidacao",
+                                            "Financeiro fechado|azul|" + f};
+        QTest::newRow("outside the order")
+            << "rascunho"
+            << QStringList{"Bloqueado|neutra|" + p, "Bloqueado|neutra|" + c, "Bloqueado|neutra|-",
+                           "Bloqueado|neutra|-", "Bloqueado|neutra|-"};
+    }
+    void areasFollowTheStatus() {
+        QFETCH(QString, status);
+        QFETCH(QStringList, expected);
+        const auto areas = areasDaViagem(status, "T");
+        QStringList got;
+        for (const auto& a : areas)
+            got.append(render(a));
+        QCOMPARE(got, expected);
+        QCOMPARE(areas[0].titulo, QString("Produção"));
+        QCOMPARE(areas[4].subtitulo, QString("Despesas e fechamento"));
+    }
+
+    void tabIsKeptWithinRange_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("7") << 7 << 2;
+        QTest::newRow("-1") << -1 << 0;
+        QTest::newRow("1") << 1 << 1;
+    }
+    void tabIsKeptWithinRange() {
+        QFETCH(int, tab);
+        QFETCH(int, expected);
+        QCOMPARE(int(viagensTabDe(tab)), expected);
+    }
+
+    void chosenBoatFallsBackToTheFirst() {
+        const QList<BarcoRef> barcos{{"b1", "Estrela"}, {"b2", "Netuno"}};
+        QCOMPARE(barcoEscolhido(barcos, QString("b2"))->nome, QString("Netuno"));
+        QCOMPARE(barcoEscolhido(barcos, QString("gone"))->id, QString("b1"));
+        QCOMPARE(barcoEscolhido(barcos, std::nullopt)->id, QString("b1"));
+        QVERIFY(!barcoEscolhido({}, QString("b1")));
+    }
+
+    void cardKeepsTheBoatsTripsNewestFirstPerTab() {
+        const QList<Viagem> todas{viagem(1, "acertada"),  viagem(3, "fechada"),
+                                  viagem(2, "em_viagem"), viagem(9, "aberta", "b2"),
+                                  viagem(5, "rascunho"),  viagem(4, "vendas_lancadas")};
+        const BarcoRef b1{"b1", "Estrela"};
+        auto numeros = [](const QList<Viagem>& l) {
+            QList<int> n;
+            for (const auto& v : l)
+                n.append(v.numero);
+            return n;
+        };
+        QCOMPARE(numeros(viagensDoCard(todas, b1, ViagensTab::Todas)), QList<int>({5, 4, 3, 2, 1}));
+        QCOMPARE(numeros(viagensDoCard(todas, b1, ViagensTab::Abertas)), QList<int>({4, 2}));
+        QCOMPARE(numeros(viagensDoCard(todas, b1, ViagensTab::Fechadas)), QList<int>({3, 1}));
+        QVERIFY(viagensDoCard(todas, std::nullopt, ViagensTab::Todas).isEmpty());
+    }
+
+    void rowSubtitle_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("saida");   // "~" = none
+        QTest::addColumn<QString>("retorno"); // "~" = none
+        QTest::addColumn<QString>("notas");   // "~" = none
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("departure shown twice") << "em_viagem"
+                                               << "2025-03-07"
+                                               << "~"
+                                               << " casco "
+                                               << "Saída 07/03 · em produção - Saída 07/03 - casco";
+        QTest::newRow("no parts") << "aberta"
+                                  << "~"
+                                  << "~"
+                                  << "~"
+                                  << "Aguardando despesas pré-saída";
+        QTest::newRow("blank texts are left out") << "aberta"
+                                                  << "  "
+                                                  << ""
+                                                  << "  "
+                                                  << "Aguardando despesas pré-saída";
+        QTest::newRow("return and notes")
+            << "fechada"
+            << "2025-03-01"
+            << "2025-03-12"
+            << "ok"
+            << "Financeiro fechado · aguardando acerto - Saída 01/03 - Retorno 12/03 - ok";
+    }
+    void rowSubtitle() {
+        QFETCH(QString, status);
+        QFETCH(QString, saida);
+        QFETCH(QString, retorno);
+        QFETCH(QString, notas);
+        QFETCH(QString, expected);
+        auto opt = [](const QString& s) { return s == "~" ? std::nullopt : std::optional<QString>(s); };
+        Viagem v = viagem(1, status);
+        v.dataSaida = opt(saida);
+        v.dataRetorno = opt(retorno);
+        v.observacoes = opt(notas);
+        QCOMPARE(viagemDetalheInfo(v), expected);
+    }
+
+    void settledTripsOpenOnlyForAdminsOrWhenImported() {
+        Viagem v = viagem(1, "acertada");
+        QVERIFY(!viagemRowClicavel(v, false));
+        QVERIFY(viagemRowClicavel(v, true));
+        v.importada = true;
+        QVERIFY(viagemRowClicavel(v, false));
+        QVERIFY(viagemRowClicavel(viagem(2, "fechada"), false));
+    }
+
+    void statusColourClasses() {
+        QCOMPARE(corDoStatus("em_viagem"), StatusCor::Teal);
+        QCOMPARE(corDoStatus("conferencia_fechada"), StatusCor::Laranja);
+        QCOMPARE(corDoStatus("fechada"), StatusCor::Verde);
+        QCOMPARE(corDoStatus("acertada"), StatusCor::Neutra);
+        QCOMPARE(corDoStatus("x"), StatusCor::Neutra);
+        QVERIFY(statusPaletaAmbar("vendas_lancadas"));
+        QVERIFY(!statusPaletaAmbar("fechada"));
+    }
+};
+
+QTEST_MAIN(TstViagensTelasLogica)
+#include "tst_viagens_telas_logica.moc"
