@@ -4,6 +4,7 @@
 #include "features/ajustes/data/json_fields.h"
 #include "features/ajustes/data/pescador_item.h"
 #include "features/barcos/data/barco.h"
+#include "features/barcos/data/barco_repository.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -105,6 +106,18 @@ private Q_SLOTS:
             R"({"id":"b2","conta_id":"c","nome":"Sol","tie_registro":"T-1","ano":"1998","comprimento_m":"14.5","foto_url":"f.jpg","ativo":true})"));
         QCOMPARE(com.comprimentoM, QString("14.5"));
         QCOMPARE(Barco::fromJson(com.toJson()), com);
+    }
+
+    void barcoBodies() {
+        QCOMPARE(barcoUpdateBody(BarcoAlteracao{false}), (QJsonObject{{"ativo", false}}));
+        QCOMPARE(barcoUpdateBody(BarcoAlteracao{true, QString("Sol"), std::nullopt, QString("")}),
+                 (QJsonObject{{"nome", "Sol"}, {"ano", ""}, {"ativo", true}}));
+        QCOMPARE(barcoCreateBody(BarcoNovo{"Mar", QString(""), std::nullopt, QString("12"), false}),
+                 (QJsonObject{{"nome", "Mar"},
+                              {"tie_registro", ""},
+                              {"ano", QJsonValue()},
+                              {"comprimento_m", "12"},
+                              {"ativo", false}}));
     }
 
     void registerDefaultsAndKeyPrecedence() {

@@ -287,6 +287,18 @@ private Q_SLOTS:
         QVERIFY(foto.body.startsWith("\xFF\xD8\xFF")); // sent as JPEG
     }
 
+    void fixedExpensesReadUnmapped() {
+        const QList<DespesaFixaItem> fixas = await(repo->listDespesasFixasMensais());
+        QCOMPARE(fixas.size(), 3);
+        QCOMPARE(fixas.at(0).dia, QString("10"));
+        QCOMPARE(fixas.at(0).valor, QString("850"));
+        QCOMPARE(fixas.at(1).valor, QString("120.9"));
+        QCOMPARE(fixas.at(1).fornecedor, QString("Posto do Cais"));
+        QCOMPARE(fixas.at(1).toJson().value("dia_vencimento"), QJsonValue(5));
+        s->standin->failWith("GET", "/despesas-fixas-mensais", 500, QJsonObject{{"message", "x"}});
+        QCOMPARE(failureText(repo->listDespesasFixasMensais()), QString("HttpFailure: 500"));
+    }
+
     void writesAreCheckedAgainstPermissions() {
         s->signIn("operador");
         PagamentoItem pix;

@@ -209,6 +209,13 @@ QCoro::Task<> AjustesRegistrosRepository::deleteDespesaCategoria(QString id) {
     co_await m_http->del(ApiPath("/despesa-categorias").id(id));
 }
 
+// --- Fixed monthly expenses --------------------------------------------------------------------------------
+
+QCoro::Task<QList<DespesaFixaItem>> AjustesRegistrosRepository::listDespesasFixasMensais() {
+    const HttpResponse r = co_await m_http->get("/despesas-fixas-mensais");
+    co_return listFrom<DespesaFixaItem>(r, "Despesa fixa");
+}
+
 // --- Fishermen and allocations
 // ------------------------------------------------------------------------------
 

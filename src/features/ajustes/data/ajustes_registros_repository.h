@@ -3,6 +3,7 @@
 #include "features/ajustes/data/acerto_config.h"
 #include "features/ajustes/data/cadastro_items.h"
 #include "features/ajustes/data/caixa_reserva_item.h"
+#include "features/ajustes/data/despesa_fixa_item.h"
 #include "features/ajustes/data/pescador_item.h"
 
 #include <QList>
@@ -57,6 +58,9 @@ public:
     QCoro::Task<DespesaCategoriaItem> createDespesaCategoria(QString nome, bool mensal, bool ativo);
     QCoro::Task<DespesaCategoriaItem> updateDespesaCategoria(QString id, QString nome, bool ativo);
     QCoro::Task<> deleteDespesaCategoria(QString id);
+
+    // Every boat's fixed monthly expenses. Maps no failure: the caller sees the HTTP client's own error.
+    QCoro::Task<QList<DespesaFixaItem>> listDespesasFixasMensais();
 
     // Every fisherman when the boat id is empty, else those the service lists for the boat.
     QCoro::Task<QList<PescadorItem>> listPescadores(QString barcoId);

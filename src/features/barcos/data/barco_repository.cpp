@@ -33,6 +33,28 @@ Barco barcoFromAnswer(const HttpResponse& r) {
 
 } // namespace
 
+QJsonObject barcoCreateBody(const BarcoNovo& barco) {
+    return {{"nome", barco.nome},
+            {"tie_registro", nullable(barco.tieRegistro)},
+            {"ano", nullable(barco.ano)},
+            {"comprimento_m", nullable(barco.comprimentoM)},
+            {"ativo", barco.ativo}};
+}
+
+QJsonObject barcoUpdateBody(const BarcoAlteracao& alteracao) {
+    QJsonObject body;
+    if (alteracao.nome)
+        body.insert("nome", *alteracao.nome);
+    if (alteracao.tieRegistro)
+        body.insert("tie_registro", *alteracao.tieRegistro);
+    if (alteracao.ano)
+        body.insert("ano", *alteracao.ano);
+    if (alteracao.comprimentoM)
+        body.insert("comprimento_m", *alteracao.comprimentoM);
+    body.insert("ativo", alteracao.ativo);
+    return body;
+}
+
 QList<Barco> barcosFromBody(const QByteArray& body) {
     QJsonValue parsed;
     try {
@@ -62,11 +84,7 @@ QCoro::Task<QList<Barco>> HttpBarcoRepository::list() {
 
 QCoro::Task<Barco> HttpBarcoRepository::create(BarcoNovo barco) {
     const std::shared_ptr<HttpClient> http = m_http;
-    const QJsonObject body{{"nome", barco.nome},
-                           {"tie_registro", nullable(barco.tieRegistro)},
-                           {"ano", nullable(barco.ano)},
-                           {"comprimento_m", nullable(barco.comprimentoM)},
-                           {"ativo", barco.ativo}};
+    const QJsonObject body = barcoCreateBody(barco);
     HttpResponse r;
     try {
         r = co_await http->post(QStringLiteral("/barcos"), body);
@@ -78,16 +96,7 @@ QCoro::Task<Barco> HttpBarcoRepository::create(BarcoNovo barco) {
 
 QCoro::Task<Barco> HttpBarcoRepository::update(QString id, BarcoAlteracao alteracao) {
     const std::shared_ptr<HttpClient> http = m_http;
-    QJsonObject body;
-    if (alteracao.nome)
-        body.insert("nome", *alteracao.nome);
-    if (alteracao.tieRegistro)
-        body.insert("tie_registro", *alteracao.tieRegistro);
-    if (alteracao.ano)
-        body.insert("ano", *alteracao.ano);
-    if (alteracao.comprimentoM)
-        body.insert("comprimento_m", *alteracao.comprimentoM);
-    body.insert("ativo", alteracao.ativo);
+    const QJsonObject body = barcoUpdateBody(alteracao);
     HttpResponse r;
     try {
         r = co_await http->put(ApiPath("/barcos").id(id), body);

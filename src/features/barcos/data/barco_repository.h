@@ -2,6 +2,7 @@
 
 #include "features/barcos/data/barco.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -52,6 +53,10 @@ public:
 private:
     std::shared_ptr<HttpClient> m_http;
 };
+
+// The request bodies: a create always sends its five keys; an update only what was given, then "ativo".
+QJsonObject barcoCreateBody(const BarcoNovo& barco);
+QJsonObject barcoUpdateBody(const BarcoAlteracao& alteracao);
 
 // The boats in an answer body: a list of boats or an object whose "items" is one. Any other shape throws
 // JsonReadError "Resposta inválida ao listar barcos"; an element that is not a readable boat fails the read.
