@@ -4,10 +4,16 @@
 
 #include "app/quillmar_app.h"
 #include "core/auth/session_expired_listener.h"
+#include "core/connectivity/offline_banner.h"
+#include "core/permissions/navigation_guard.h"
+#include "features/app_version/data/version_check_lifecycle.h"
 #include "shared/shell/app_shell.h"
 #include "shared/widgets/app_snackbar.h"
 
 void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
+    // The guard runs before every navigation, the first one included.
+    installNavigationGuard(app.router(), container);
+    app.addLifecycleObject(new VersionCheckLifecycle(container));
     QPointer<QuillmarApp> window(&app);
     app.addLifecycleObject(new SessionExpiredListener(
         container,
@@ -19,8 +25,8 @@ void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
             if (window)
                 AppSnackbar::show(window, message, SnackbarOptions{std::chrono::milliseconds(4000), true});
         }));
+    // Organization-context watcher and push listener are added here as they are built.
+    app.addTopBanner(new OfflineBanner(container));
     app.setShellFactory(
         [](QWidget* page, const RouteContext& context) -> QWidget* { return new AppShell(page, context); });
-    // Version-check watcher, organization-context watcher, push listener, session-expired
-    // listener and offline banner are added here as they are built.
 }

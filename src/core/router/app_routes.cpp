@@ -1,6 +1,8 @@
 #include "core/router/app_routes.h"
 
 #include "app/placeholder_page.h"
+#include "core/permissions/permission_denied_screen.h"
+#include "features/app_version/presentation/atualizacao_obrigatoria_screen.h"
 
 namespace {
 
@@ -125,6 +127,14 @@ std::vector<RouteDefinition> appRoutes() {
         route("/manut-fechamento", "manut-fechamento", RouteFrame::Shell, args_none),
     };
     for (auto& r : routes) {
+        if (r.name == QLatin1String("sem-permissao"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new PermissionDeniedScreen(ctx.container);
+            };
+        if (r.name == QLatin1String("atualizacao-obrigatoria"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new AtualizacaoObrigatoriaScreen(ctx.container);
+            };
         if (r.name == QLatin1String("acerto")) {
             r.build = [](const RouteContext& ctx, const QVariantMap& arguments) -> QWidget* {
                 // The focus survives later visits without the query.

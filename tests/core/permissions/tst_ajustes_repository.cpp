@@ -82,6 +82,8 @@ private Q_SLOTS:
     void deleteOfUnsavedItemSendsNothing();
     void failuresMapToOperationTexts_data();
     void failuresMapToOperationTexts();
+    void holderKeepsOneMapForEveryone();
+    void repositoryFollowsTheClient();
 
 private:
     StandinFixture standin;
@@ -224,6 +226,41 @@ void TstAjustesRepository::failuresMapToOperationTexts() {
         got = failureOf(repo->deleteRegister(kEspecies, item));
     QCOMPARE(got, failure);
     QCOMPARE(standin.requestCount(method, path), 1);
+}
+
+void TstAjustesRepository::holderKeepsOneMapForEveryone() {
+    ProviderContainer container(
+        {httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(standin.baseUrl())})});
+    standin.failWithRaw(QStringLiteral("GET"), QStringLiteral("/permissoes/me"), 200,
+                        R"({"permissoes": {}})");
+    // Two consumers at once share one request and one value.
+    Subscription a = container.listen(minhasPermissoesProvider, [](const auto&) {});
+    Subscription b = container.listen(minhasPermissoesProvider, [](const auto&) {});
+    const PermissionMap map = valueOf(container.future(minhasPermissoesProvider));
+    QVERIFY(map.isEmpty());
+    QVERIFY(container.read(minhasPermissoesProvider).hasValue()); // an empty map is still a map
+    QCOMPARE(standin.requestCount(QStringLiteral("GET"), QStringLiteral("/permissoes/me")), 1);
+
+    // Kept after its listeners go; read again only once invalidated.
+    a.reset();
+    b.reset();
+    container.flush();
+    QVERIFY(container.read(minhasPermissoesProvider).hasValue());
+    container.invalidate(minhasPermissoesProvider);
+    valueOf(container.future(minhasPermissoesProvider));
+    QCOMPARE(standin.requestCount(QStringLiteral("GET"), QStringLiteral("/permissoes/me")), 2);
+}
+
+void TstAjustesRepository::repositoryFollowsTheClient() {
+    ProviderContainer container(
+        {httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(standin.baseUrl())})});
+    const auto before = container.read(ajustesRepositoryProvider);
+    QCOMPARE(before->client(), container.read(httpClientProvider));
+    // A token renewal rebuilds the client holder.
+    container.invalidate(httpClientProvider);
+    const auto after = container.read(ajustesRepositoryProvider);
+    QVERIFY(after != before);
+    QCOMPARE(after->client(), container.read(httpClientProvider));
 }
 
 QTEST_MAIN(TstAjustesRepository)

@@ -1,7 +1,11 @@
 #include "features/app_version/data/version_check_lifecycle.h"
 #include "features/app_version/data/version_check_providers.h"
+#include "features/app_version/presentation/atualizacao_obrigatoria_screen.h"
+#include "features/app_version/presentation/recommended_update_banner.h"
+#include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"
 
+#include <QPushButton>
 #include <QtTest>
 #include <vector>
 
@@ -59,6 +63,8 @@ struct AnswerSource {
     int checks = 0;
     bool forceUpdate = false;
     bool fail = false;
+    bool recommend = false;
+    QString storeUrl;
 };
 AnswerSource* answers = nullptr;
 
@@ -68,6 +74,8 @@ QCoro::Task<VersionCheckResponse> fakeAnswer(Ref) {
         throw std::runtime_error("versão indisponível");
     VersionCheckResponse r = VersionCheckResponse::allowAll();
     r.forceUpdate = answers->forceUpdate;
+    r.recommendUpdate = answers->recommend;
+    r.storeUrl = answers->storeUrl;
     co_return r;
 }
 
@@ -157,6 +165,77 @@ private Q_SLOTS:
         QCOMPARE(timers->running(), 0);
         timers->advance(3600s);
         QCOMPARE(source.checks, 0);
+    }
+
+    void storeLauncherOpensOnlyHttps_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("platformOpens");
+        QTest::addColumn<bool>("launched");
+        QTest::addColumn<int>("calls");
+        QTest::newRow("https") << "https://loja.example/quillmar" << true << true << 1;
+        QTest::newRow("https, platform fails") << "https://loja.example/quillmar" << false << false << 1;
+        QTest::newRow("empty") << "" << true << false << 0;
+        QTest::newRow("plain http") << "http://loja.example/quillmar" << true << false << 0;
+        QTest::newRow("local file") << "file:///usr/bin/env" << true << false << 0;
+        QTest::newRow("custom handler") << "ms-settings:windowsupdate" << true << false << 0;
+        QTest::newRow("no host") << "https:///x" << true << false << 0;
+    }
+    void storeLauncherOpensOnlyHttps() {
+        QFETCH(QString, address);
+        QFETCH(bool, platformOpens);
+        QFETCH(bool, launched);
+        QFETCH(int, calls);
+        int made = 0;
+        const UrlLauncher launcher = [&](const QUrl&) {
+            ++made;
+            return platformOpens;
+        };
+        QCOMPARE(launchStoreUrl(address, launcher), launched);
+        QCOMPARE(made, calls);
+    }
+
+    void forcedScreenButtonNeedsAStoreAddress() {
+        QWidget window;
+        AppSnackbarHost host(&window);
+        window.show();
+        auto* screen = new AtualizacaoObrigatoriaScreen(*container, &window);
+        QTRY_VERIFY(!screen->atualizarButton()->isEnabled()); // the fixed answer has no address
+
+        QList<QUrl> opened;
+        bool platformOpens = false;
+        ProviderContainer withStore({versionCheckProvider.overrideWith(&fakeAnswer),
+                                     urlLauncherProvider.overrideWithValue(UrlLauncher([&](const QUrl& url) {
+                                         opened << url;
+                                         return platformOpens;
+                                     }))});
+        source.storeUrl = QStringLiteral("https://loja.example/quillmar");
+        auto* withAddress = new AtualizacaoObrigatoriaScreen(withStore, &window);
+        QTRY_VERIFY(withAddress->atualizarButton()->isEnabled());
+
+        QTest::mouseClick(withAddress->atualizarButton(), Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://loja.example/quillmar"))});
+        QCOMPARE(host.currentMessage(), QStringLiteral("Não foi possível abrir a loja. Tente novamente."));
+
+        platformOpens = true;
+        host.clear();
+        QTest::mouseClick(withAddress->atualizarButton(), Qt::LeftButton);
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(!host.isShowing());
+    }
+
+    void recommendedBannerShowsUntilDismissed() {
+        QWidget window;
+        auto* plain = new RecommendedUpdateBanner(*container, &window);
+        QTRY_COMPARE(source.checks, 1);
+        QVERIFY(plain->isHidden()); // the answer recommends nothing
+
+        source.recommend = true;
+        source.storeUrl = QStringLiteral("https://loja.example/quillmar");
+        container->invalidate(versionCheckProvider);
+        QTRY_VERIFY(!plain->isHidden());
+        QTest::mouseClick(plain->findChild<QPushButton*>(QStringLiteral("dispensar")), Qt::LeftButton);
+        QTRY_VERIFY(plain->isHidden());
+        QCOMPARE(container->read(recommendedUpdateDismissedProvider), true);
     }
 
     void fixedAnswerAllowsAll() {

@@ -19,3 +19,8 @@ QCoro::Task<PermissionMap> AjustesRepository::readMinhasPermissoes() {
         throw JsonShapeError(QStringLiteral("Resposta inválida ao carregar permissões"));
     co_return permissoes.toObject();
 }
+
+QCoro::Task<PermissionMap> buildMinhasPermissoes(Ref ref) {
+    const std::shared_ptr<AjustesRepository> repository = ref.watch(ajustesRepositoryProvider);
+    co_return co_await repository->readMinhasPermissoes();
+}

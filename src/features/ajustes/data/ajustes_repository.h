@@ -3,9 +3,11 @@
 #include "core/http/api_path.h"
 #include "core/http/app_exception.h"
 #include "core/http/http_client.h"
+#include "core/http/http_client_provider.h"
 #include "core/http/http_failure.h"
 #include "core/http/http_messages.h"
 #include "core/permissions/app_permission.h"
+#include "core/state/provider.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -109,3 +111,16 @@ private:
 
     std::shared_ptr<HttpClient> m_client;
 };
+
+// Made again whenever the shared client is rebuilt (after a token renewal), and every holder that watches it
+// reads its data again.
+inline const Provider<std::shared_ptr<AjustesRepository>> ajustesRepositoryProvider{
+    "ajustesRepositoryProvider",
+    [](Ref ref) { return std::make_shared<AjustesRepository>(ref.watch(httpClientProvider)); }};
+
+QCoro::Task<PermissionMap> buildMinhasPermissoes(Ref ref);
+
+// The signed-in user's permission map for the whole application until invalidated (login, logout, a
+// settings change). While it loads or after it failed, checks pass no map and the role's defaults decide.
+inline const FutureProvider<PermissionMap> minhasPermissoesProvider{"minhasPermissoesProvider",
+                                                                    &buildMinhasPermissoes, KeepAlive::Yes};

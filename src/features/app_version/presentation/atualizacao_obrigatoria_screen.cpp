@@ -1,0 +1,107 @@
+#include "features/app_version/presentation/atualizacao_obrigatoria_screen.h"
+
+#include "features/app_version/data/version_check_providers.h"
+#include "shared/widgets/app_snackbar.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QVBoxLayout>
+
+namespace {
+constexpr QRgb kGold = 0xFFD4A017;
+constexpr QRgb kNavy = 0xFF0B1A3A;
+constexpr QRgb kNavyDeep = 0xFF050B1C;
+constexpr QRgb kTile = 0xFF13264D;
+
+// A system-update mark: a downward arrow into a tray, in gold on a dark tile.
+class UpdateTile : public QWidget {
+public:
+    explicit UpdateTile(QWidget* parent) : QWidget(parent) { setFixedSize(72, 72); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(kTile));
+        p.drawRoundedRect(rect(), 18, 18);
+        QPen pen(QColor::fromRgba(kGold), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        p.drawLine(QPointF(36, 18), QPointF(36, 42));
+        p.drawPolyline(QPolygonF({QPointF(27, 33), QPointF(36, 42), QPointF(45, 33)}));
+        p.drawPolyline(QPolygonF({QPointF(22, 44), QPointF(22, 52), QPointF(50, 52), QPointF(50, 44)}));
+    }
+};
+} // namespace
+
+AtualizacaoObrigatoriaScreen::AtualizacaoObrigatoriaScreen(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("atualizacaoObrigatoriaScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setAlignment(Qt::AlignCenter);
+    column->setSpacing(16);
+
+    column->addWidget(new UpdateTile(this), 0, Qt::AlignHCenter);
+
+    QPalette light = palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+
+    auto* title = new QLabel(QStringLiteral("Atualização necessária"), this);
+    title->setObjectName(QStringLiteral("title"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(20);
+    titleFont.setWeight(QFont::Bold);
+    title->setFont(titleFont);
+    title->setPalette(light);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+
+    auto* text = new QLabel(
+        QStringLiteral(
+            "Esta versão do Quillmar não está mais disponível. Atualize para continuar usando o app."),
+        this);
+    text->setObjectName(QStringLiteral("message"));
+    text->setPalette(light);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setMaximumWidth(420);
+    column->addWidget(text, 0, Qt::AlignHCenter);
+
+    atualizar_ = new QPushButton(QStringLiteral("Atualizar agora"), this);
+    atualizar_->setObjectName(QStringLiteral("atualizar"));
+    atualizar_->setMinimumHeight(44);
+    atualizar_->setFixedWidth(420);
+    atualizar_->setStyleSheet(
+        QStringLiteral("QPushButton { background: #D4A017; color: #0B1A3A; border: none; border-radius: "
+                       "12px; font-weight: 600; }"
+                       "QPushButton:disabled { background: #6B5A22; color: #2A3550; }"));
+    column->addWidget(atualizar_, 0, Qt::AlignHCenter);
+    connect(atualizar_, &QPushButton::clicked, this, &AtualizacaoObrigatoriaScreen::openStore);
+
+    consumer_ = new Consumer(container, this, [this] { render(); });
+    consumer_->rebuildNow();
+}
+
+void AtualizacaoObrigatoriaScreen::render() {
+    const AsyncValue<VersionCheckResponse>& answer = consumer_->watch(versionCheckProvider);
+    const bool settled = !answer.isLoading() && !answer.hasError() && answer.hasValue();
+    storeUrl_ = settled ? answer.value().storeUrl : QString();
+    atualizar_->setEnabled(!storeUrl_.isEmpty());
+}
+
+void AtualizacaoObrigatoriaScreen::openStore() {
+    const UrlLauncher launcher = consumer_->read(urlLauncherProvider);
+    if (!launchStoreUrl(storeUrl_, launcher))
+        AppSnackbar::show(this, QStringLiteral("Não foi possível abrir a loja. Tente novamente."),
+                          SnackbarOptions{std::chrono::milliseconds(kSnackbarMs), true});
+}
+
+void AtualizacaoObrigatoriaScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QRadialGradient backdrop(rect().center(), qMax(width(), height()) * 0.75);
+    backdrop.setColorAt(0.0, QColor::fromRgba(kNavy));
+    backdrop.setColorAt(1.0, QColor::fromRgba(kNavyDeep));
+    p.fillRect(rect(), backdrop);
+}

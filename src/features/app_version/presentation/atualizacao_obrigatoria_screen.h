@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class Consumer;
+class ProviderContainer;
+class QPushButton;
+
+// The page of "/atualizacao-obrigatoria": this version may no longer be used. "Atualizar agora" opens the
+// store address of the current answer, and is enabled only while there is one.
+class AtualizacaoObrigatoriaScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSnackbarMs = 4000;
+
+    explicit AtualizacaoObrigatoriaScreen(ProviderContainer& container, QWidget* parent = nullptr);
+
+    QPushButton* atualizarButton() const { return atualizar_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void render();
+    void openStore();
+
+    Consumer* consumer_ = nullptr;
+    QPushButton* atualizar_ = nullptr;
+    QString storeUrl_;
+};
