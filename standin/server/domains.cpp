@@ -10,7 +10,8 @@
     X(barcos)                                                                                                \
     X(registros)                                                                                             \
     X(ajustes)                                                                                               \
-    X(viagens)
+    X(viagens)                                                                                               \
+    X(financeiro)
 
 namespace standin {
 

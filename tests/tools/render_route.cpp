@@ -1,18 +1,25 @@
 // Renders a route offscreen to PNG at 1280×800 and 400×860 for review.
 //   QT_QPA_PLATFORM=offscreen render_route --route /home --out /tmp/shots [--dark]
-//       [--api-base-url URL] [--wait MS]
+//       [--api-base-url URL] [--wait MS] [--role ROLE] [--panel GROUP] [--search TEXT] [--chrome]
+// --role fakes a signed-in user of that role (no navigation guard); --panel opens a side panel, --search the
+// global search with that text, and --chrome adds the narrow top bar and bottom navigation.
 // Files: <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
 #include "app/app_settings.h"
 #include "app/fonts.h"
 #include "app/quillmar_app.h"
 #include "app/wrapper_chain.h"
+#include "core/auth/session_providers.h"
 #include "core/storage/preferences.h"
 #include "core/theme/theme_mode.h"
+#include "features/ajustes/data/ajustes_repository.h"
+#include "shared/shell/app_shell.h"
+#include "shared/shell/shell_widgets.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTimer>
 
 static void settle(int ms) {
@@ -26,13 +33,23 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("route"), QStringLiteral("Location to render."), QStringLiteral("path")});
+    parser.addOption(
+        {QStringLiteral("route"), QStringLiteral("Location to render."), QStringLiteral("path")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("dir")});
     parser.addOption({QStringLiteral("name"), QStringLiteral("File name stem."), QStringLiteral("name")});
     parser.addOption({QStringLiteral("dark"), QStringLiteral("Dark theme.")});
-    parser.addOption({QStringLiteral("wait"), QStringLiteral("Milliseconds to let loads finish."), QStringLiteral("ms"),
-                      QStringLiteral("800")});
-    parser.addOption({QStringLiteral("api-base-url"), QStringLiteral("Service address."), QStringLiteral("url")});
+    parser.addOption({QStringLiteral("wait"), QStringLiteral("Milliseconds to let loads finish."),
+                      QStringLiteral("ms"), QStringLiteral("800")});
+    parser.addOption(
+        {QStringLiteral("api-base-url"), QStringLiteral("Service address."), QStringLiteral("url")});
+    parser.addOption(
+        {QStringLiteral("role"), QStringLiteral("Fake signed-in role."), QStringLiteral("role")});
+    parser.addOption(
+        {QStringLiteral("panel"), QStringLiteral("Open this side panel."), QStringLiteral("group")});
+    parser.addOption(
+        {QStringLiteral("search"), QStringLiteral("Open the search with text."), QStringLiteral("text")});
+    parser.addOption(
+        {QStringLiteral("chrome"), QStringLiteral("Add the narrow top bar and bottom navigation.")});
     parser.process(app);
 
     const auto family = registerBundledFonts();
@@ -41,8 +58,9 @@ int main(int argc, char** argv) {
         font.setPointSize(10);
         QApplication::setFont(font);
     }
-    const auto route = parser.value(QStringLiteral("route")).isEmpty() ? QStringLiteral("/")
-                                                                       : parser.value(QStringLiteral("route"));
+    const auto route = parser.value(QStringLiteral("route")).isEmpty()
+                           ? QStringLiteral("/")
+                           : parser.value(QStringLiteral("route"));
     const auto out = parser.value(QStringLiteral("out")).isEmpty() ? QDir::currentPath()
                                                                    : parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -57,12 +75,48 @@ int main(int argc, char** argv) {
     prefs->setString(QStringLiteral("app_theme_mode"),
                      parser.isSet(QStringLiteral("dark")) ? QStringLiteral("dark") : QStringLiteral("light"));
     auto settings = AppSettings::fromArguments(QApplication::arguments());
-    ProviderContainer container(
-        {preferencesProvider.overrideWithValue(prefs), appSettingsProvider.overrideWithValue(settings)});
+    std::vector<Override> overrides{preferencesProvider.overrideWithValue(prefs),
+                                    appSettingsProvider.overrideWithValue(settings)};
+    const QString role = parser.value(QStringLiteral("role"));
+    if (!role.isEmpty()) {
+        overrides.push_back(currentPapelProvider.overrideWith(
+            [role](Ref) -> QCoro::Task<std::optional<QString>> { co_return role; }));
+        overrides.push_back(
+            currentIsAccountOwnerProvider.overrideWith([](Ref) -> QCoro::Task<bool> { co_return false; }));
+        overrides.push_back(minhasPermissoesProvider.overrideWith(
+            [](Ref) -> QCoro::Task<PermissionMap> { co_return PermissionMap{}; }));
+    }
+    ProviderContainer container(overrides);
     QuillmarApp window(container);
-    installWrapperChain(window, container);
+    if (role.isEmpty())
+        installWrapperChain(window, container);
+    else
+        window.setShellFactory([](QWidget* page, const RouteContext& context) -> QWidget* {
+            return new AppShell(page, context);
+        });
     window.show();
     window.router().go(route);
+    if (parser.isSet(QStringLiteral("chrome"))) {
+        AppTopbarOptions o;
+        o.title = QStringLiteral("Painel");
+        o.subtitle = QStringLiteral("Resumo da frota");
+        o.showSettings = true;
+        o.showBarcoChip = true;
+        o.onRefresh = [] {};
+        auto* top = new AppTopbar(container, window.router(), o, &window);
+        auto* nav = new AppBottomNav(container, window.router(), QStringLiteral("home"), nullptr, &window);
+        QObject::connect(&window.router(), &Router::currentChanged, top, [] {});
+        auto* placer = new QTimer(&window);
+        QObject::connect(placer, &QTimer::timeout, &window, [&window, top, nav] {
+            top->setGeometry(0, 0, window.width(), top->sizeHint().height());
+            nav->setGeometry(0, window.height() - nav->height(), window.width(), nav->height());
+            top->raise();
+            nav->raise();
+        });
+        placer->start(50);
+    }
+    const QString panel = parser.value(QStringLiteral("panel"));
+    const QString search = parser.value(QStringLiteral("search"));
     const int wait = parser.value(QStringLiteral("wait")).toInt();
 
     const struct {
@@ -72,6 +126,16 @@ int main(int argc, char** argv) {
     for (const auto& shot : shots) {
         window.resize(shot.size);
         settle(wait);
+        if (!panel.isEmpty() && shot.size.width() >= 1024) {
+            container.set(sidePanelGroupProvider, std::optional<QString>(panel));
+            settle(300);
+        }
+        if (!search.isEmpty() && shot.size.width() >= 1024) {
+            showGlobalSearch(container, window.router(), &window);
+            if (auto* dialog = window.findChild<GlobalSearchDialog*>())
+                dialog->field()->setText(search);
+            settle(400);
+        }
         const auto file = QStringLiteral("%1/%2-%3.png").arg(out, stem, QString::fromLatin1(shot.suffix));
         if (!window.grab().save(file)) {
             qWarning("could not write %s", qPrintable(file));

@@ -74,7 +74,10 @@ private Q_SLOTS:
         ProviderContainer c({currentPapelProvider.overrideWith(
             [](Ref) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("mestre"); })});
         QuillmarApp app(c);
-        installWrapperChain(app, c);
+        // The frame alone: the navigation guard has its own tests.
+        app.setShellFactory([](QWidget* page, const RouteContext& context) -> QWidget* {
+            return new AppShell(page, context);
+        });
         app.resize(1024, 800);
         app.show();
         testsupport::await(app.router().go(QStringLiteral("/viagens/42/producao")));
