@@ -315,6 +315,7 @@ void ShellSidebar::render() {
         delete item;
     }
     shown_.clear();
+    QList<QWidget*> tabChain{logo_, selector_};
     const QString path = router_.current().path;
     for (const auto& e : shellNavEntries()) {
         if (!hasAppPermission(user.permissoes, e.target, user.papel, user.owner))
@@ -372,7 +373,12 @@ void ShellSidebar::render() {
             button->onLeave = [this] { timers_->entryLeft(); };
         }
         entries_->addWidget(button);
+        tabChain << button;
     }
+    // Entries are rebuilt after the footer exists; keep Tab going top to bottom.
+    tabChain << footer_;
+    for (int i = 0; i + 1 < tabChain.size(); ++i)
+        QWidget::setTabOrder(tabChain[i], tabChain[i + 1]);
 }
 
 // ------------------------------------------------------------------ side panel

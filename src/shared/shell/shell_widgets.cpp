@@ -123,6 +123,8 @@ ShellOverlay::ShellOverlay(QWidget* over, Placement placement, QColor barrier, Q
     setObjectName(QStringLiteral("shellOverlay"));
     panel_->setParent(this);
     parentWidget()->installEventFilter(this);
+    // The panel grows with its content (search results arrive after it opened).
+    panel_->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
     place();
     show();
@@ -141,7 +143,9 @@ void ShellOverlay::close() {
 
 void ShellOverlay::place() {
     setGeometry(parentWidget()->rect());
-    const QSize hint = panel_->sizeHint();
+    if (panel_->layout())
+        panel_->layout()->activate();
+    const QSize hint = panel_->layout() ? panel_->layout()->totalSizeHint() : panel_->sizeHint();
     if (placement_ == Placement::BottomSheet) {
         const int h = std::min(hint.height(), height());
         panel_->setGeometry(0, height() - h, width(), h);
