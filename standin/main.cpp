@@ -1,13 +1,16 @@
 #include "server/server.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // Fonts for the PDF answers need a GUI application; the stand-in never shows a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quillmar-standin"));
 
     QCommandLineParser parser;

@@ -1,7 +1,5 @@
 #include "app/wrapper_chain.h"
 
-#include <QPointer>
-
 #include "app/quillmar_app.h"
 #include "core/auth/session_expired_listener.h"
 #include "core/connectivity/offline_banner.h"
@@ -10,9 +8,14 @@
 #include "shared/shell/app_shell.h"
 #include "shared/widgets/app_snackbar.h"
 
+#include <QPointer>
+
 void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
     // The guard runs before every navigation, the first one included.
     installNavigationGuard(app.router(), container);
+
+    // From outside to inside: version check, organization context, push listener,
+    // session-expired listener; then the offline banner above the page.
     app.addLifecycleObject(new VersionCheckLifecycle(container));
     QPointer<QuillmarApp> window(&app);
     app.addLifecycleObject(new SessionExpiredListener(
@@ -25,7 +28,6 @@ void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
             if (window)
                 AppSnackbar::show(window, message, SnackbarOptions{std::chrono::milliseconds(4000), true});
         }));
-    // Organization-context watcher and push listener are added here as they are built.
     app.addTopBanner(new OfflineBanner(container));
     app.setShellFactory(
         [](QWidget* page, const RouteContext& context) -> QWidget* { return new AppShell(page, context); });

@@ -11,6 +11,7 @@
     X(registros)                                                                                             \
     X(ajustes)                                                                                               \
     X(viagens)                                                                                               \
+    X(relatorios_pdf)                                                                                        \
     X(financeiro)
 
 namespace standin {

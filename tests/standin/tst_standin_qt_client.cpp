@@ -1,12 +1,19 @@
 // The stand-in as the app's own HTTP stack sees it: QNetworkAccessManager over keep-alive connections.
 #include "support/standin_fixture.h"
 
-#include <QElapsedTimer>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 namespace {
 
@@ -57,18 +64,40 @@ private Q_SLOTS:
         QVERIFY(!noToken.body.value("message").toString().isEmpty());
     }
 
-    // Without TCP_NODELAY every keep-alive answer waits for a delayed ACK: ~1.4 s here for these 50, ~0.1 s
-    // with it.
-    void keepAliveRequestsDoNotStall() {
+    // Without TCP_NODELAY most keep-alive answers wait ~40 ms for a delayed ACK. Timing that is flaky on a
+    // busy machine, so the option itself is read off the server's end of the connection, which lives in this
+    // process.
+    void keepAliveConnectionHasNoDelay() {
+#ifdef Q_OS_LINUX
         QNetworkAccessManager nam;
         const QUrl url(fixture_->baseUrl() + "/nada");
-        send(nam, "GET", url); // opens the connection
-        constexpr int kRequests = 50;
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < kRequests; ++i)
+        for (int i = 0; i < 3; ++i)
             QCOMPARE(send(nam, "GET", url).status, 404);
-        QVERIFY2(t.elapsed() < 700, qPrintable(QString::number(t.elapsed()) + " ms"));
+        int serverEnds = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& name : fds.entryList(QDir::Files | QDir::System)) {
+            const int fd = name.toInt();
+            sockaddr_in local{};
+            sockaddr_in peer{};
+            socklen_t len = sizeof local;
+            if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0 ||
+                local.sin_family != AF_INET)
+                continue;
+            len = sizeof peer;
+            // The server's end: bound to the service port and connected to a peer (the listener has none).
+            if (ntohs(local.sin_port) != fixture_->port() ||
+                getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0)
+                continue;
+            int noDelay = 0;
+            len = sizeof noDelay;
+            QCOMPARE(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &len), 0);
+            QVERIFY(noDelay != 0);
+            ++serverEnds;
+        }
+        QVERIFY(serverEnds >= 1);
+#else
+        QSKIP("reads the socket table of Linux");
+#endif
     }
 
 private:

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QProcess p;
         p.start(QStringLiteral(STANDIN_EXE), {"--port", "0", "--seed", "demo", "--quiet"});
         QVERIFY(p.waitForStarted());
-        QVERIFY(p.waitForReadyRead(10000));
+        QVERIFY(p.waitForReadyRead(30000)); // it hashes the demo password with full strength first
         const QString line = QString::fromUtf8(p.readLine()).trimmed();
         const QRegularExpression re(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)/v1$"));
         const auto m = re.match(line);

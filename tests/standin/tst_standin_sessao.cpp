@@ -110,6 +110,15 @@ private Q_SLOTS:
         }
     }
 
+    void fixtureSignsInDirectly() {
+        const QJsonObject s = shared_->signIn("mestre");
+        QCOMPARE(s.value("papel").toString(), QStringLiteral("mestre"));
+        QCOMPARE(
+            call(shared_->port(), "GET", "/v1/me/context", {}, s.value("access_token").toString()).status,
+            200);
+        QVERIFY(shared_->signIn("mestre", "errada").isEmpty());
+    }
+
     void missingFieldNamesTheField() {
         const Answer a =
             call(shared_->port(), "POST", "/v1/auth/login", json(QJsonObject{{"usuario", "dono"}}));

@@ -1,6 +1,7 @@
 #include "support/standin_fixture.h"
 
 #include <QJsonDocument>
+#include <httplib.h>
 #include <iostream>
 
 StandinFixture::StandinFixture() : StandinFixture(Config{}) {}
@@ -103,4 +104,18 @@ std::vector<standin::RecordedRequest> StandinFixture::requests(const QString& me
         if (r.method.compare(method, Qt::CaseInsensitive) == 0 && r.path == full)
             out.push_back(r);
     return out;
+}
+
+QJsonObject StandinFixture::signIn(const QString& usuario, const QString& senha, const QString& pin) const {
+    const QJsonObject body{
+        {QStringLiteral("usuario"), usuario},
+        {QStringLiteral("senha"), senha},
+        {QStringLiteral("pin"), pin.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(pin)}};
+    httplib::Client cli("127.0.0.1", port());
+    const auto res =
+        cli.Post("/v1/auth/login", QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(),
+                 "application/json");
+    if (!res || res->status != 200)
+        return {};
+    return QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object();
 }

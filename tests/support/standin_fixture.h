@@ -38,6 +38,12 @@ public:
     int port() const;
     standin::Server& server() { return *server_; }
 
+    // Signs in directly (blocking, outside the app's client) and returns the session answer: "access_token",
+    // "refresh_token", "papel", ... Empty when the service refused; for tests that start with a stored
+    // session.
+    QJsonObject signIn(const QString& usuario, const QString& senha = demoPassword(),
+                       const QString& pin = {}) const;
+
     // Faults on one method and path ("/auth/refresh" or "/v1/auth/refresh"), cleared by clearFaults().
     void delay(const QString& method, const QString& path, int ms);
     void hang(const QString& method, const QString& path); // until clearFaults() or the fixture ends

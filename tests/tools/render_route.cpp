@@ -1,17 +1,16 @@
 // Renders a route offscreen to PNG at 1280×800 and 400×860 for review.
 //   QT_QPA_PLATFORM=offscreen render_route --route /home --out /tmp/shots [--dark]
 //       [--api-base-url URL] [--wait MS] [--role ROLE] [--panel GROUP] [--search TEXT] [--chrome]
-// --role fakes a signed-in user of that role (no navigation guard); --panel opens a side panel, --search the
+// --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
 // global search with that text, and --chrome adds the narrow top bar and bottom navigation.
 // Files: <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
 #include "app/app_settings.h"
 #include "app/fonts.h"
 #include "app/quillmar_app.h"
 #include "app/wrapper_chain.h"
-#include "core/auth/session_providers.h"
 #include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
-#include "features/ajustes/data/ajustes_repository.h"
 #include "shared/shell/app_shell.h"
 #include "shared/shell/shell_widgets.h"
 
@@ -75,25 +74,20 @@ int main(int argc, char** argv) {
     prefs->setString(QStringLiteral("app_theme_mode"),
                      parser.isSet(QStringLiteral("dark")) ? QStringLiteral("dark") : QStringLiteral("light"));
     auto settings = AppSettings::fromArguments(QApplication::arguments());
-    std::vector<Override> overrides{preferencesProvider.overrideWithValue(prefs),
-                                    appSettingsProvider.overrideWithValue(settings)};
+    // A review session in memory, as the account owner, so the navigation guard opens every route.
+    auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    SecureStorageService::Auth auth;
+    auth.token = QStringLiteral("review");
+    // --role: a user of that role who does not own the account.
     const QString role = parser.value(QStringLiteral("role"));
-    if (!role.isEmpty()) {
-        overrides.push_back(currentPapelProvider.overrideWith(
-            [role](Ref) -> QCoro::Task<std::optional<QString>> { co_return role; }));
-        overrides.push_back(
-            currentIsAccountOwnerProvider.overrideWith([](Ref) -> QCoro::Task<bool> { co_return false; }));
-        overrides.push_back(minhasPermissoesProvider.overrideWith(
-            [](Ref) -> QCoro::Task<PermissionMap> { co_return PermissionMap{}; }));
-    }
-    ProviderContainer container(overrides);
+    auth.papel = role.isEmpty() ? QStringLiteral("admin") : role;
+    auth.isAccountOwner = role.isEmpty();
+    storage->saveAuth(auth);
+    ProviderContainer container({preferencesProvider.overrideWithValue(prefs),
+                                 appSettingsProvider.overrideWithValue(settings),
+                                 secureStorageProvider.overrideWithValue(storage)});
     QuillmarApp window(container);
-    if (role.isEmpty())
-        installWrapperChain(window, container);
-    else
-        window.setShellFactory([](QWidget* page, const RouteContext& context) -> QWidget* {
-            return new AppShell(page, context);
-        });
+    installWrapperChain(window, container);
     window.show();
     window.router().go(route);
     if (parser.isSet(QStringLiteral("chrome"))) {

@@ -63,6 +63,7 @@ PermissionDeniedScreen::PermissionDeniedScreen(ProviderContainer& container, QWi
     message->setObjectName(QStringLiteral("message"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
+    message->setMinimumWidth(360);
     column->addWidget(message);
 
     voltar_ = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Filled, this);

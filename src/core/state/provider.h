@@ -53,6 +53,14 @@ public:
     // Family members are built by value; their identity is the family plus the argument.
     void bindToFamily(ProviderKey k) { familyKey_ = std::move(k); }
 
+protected:
+    // An override that builds elements from `replaced` (a copy of a definition with another builder).
+    // `original` is the overridden definition's identity (a copy would have an address of its own).
+    template <class P> static Override overrideOf(const P& replaced, const ProviderKey& original) {
+        return {original.definition, original.arg,
+                [replaced](ProviderContainer& c, ProviderKey k) { return replaced.createElement(c, std::move(k)); }};
+    }
+
 private:
     QString name_;
     KeepAlive keepAlive_;
@@ -119,8 +127,7 @@ public:
     Override overrideWith(Builder builder) const {
         auto self = *this;
         self.builder_ = std::move(builder);
-        return {key().definition, key().arg,
-                [self](ProviderContainer& c, ProviderKey k) { return self.createElement(c, std::move(k)); }};
+        return overrideOf(self, key());
     }
     Override overrideWithValue(T value) const {
         return overrideWith([value](Ref) { return value; });
@@ -212,8 +219,7 @@ public:
     Override overrideWith(Builder builder) const {
         auto self = *this;
         self.builder_ = std::move(builder);
-        return {key().definition, key().arg,
-                [self](ProviderContainer& c, ProviderKey k) { return self.createElement(c, std::move(k)); }};
+        return overrideOf(self, key());
     }
 
 private:
@@ -279,8 +285,7 @@ public:
     Override overrideWith(Builder builder) const {
         auto self = *this;
         self.builder_ = std::move(builder);
-        return {key().definition, key().arg,
-                [self](ProviderContainer& c, ProviderKey k) { return self.createElement(c, std::move(k)); }};
+        return overrideOf(self, key());
     }
 
 private:
@@ -368,8 +373,7 @@ public:
     Override overrideWith(Factory factory) const {
         auto self = *this;
         self.factory_ = std::move(factory);
-        return {key().definition, key().arg,
-                [self](ProviderContainer& c, ProviderKey k) { return self.createElement(c, std::move(k)); }};
+        return overrideOf(self, key());
     }
 
 private:
@@ -440,8 +444,7 @@ public:
     Override overrideWith(Factory factory) const {
         auto self = *this;
         self.factory_ = std::move(factory);
-        return {key().definition, key().arg,
-                [self](ProviderContainer& c, ProviderKey k) { return self.createElement(c, std::move(k)); }};
+        return overrideOf(self, key());
     }
 
 private:

@@ -43,6 +43,10 @@ void ElementBase::ensureBuilt() {
     }
     building_ = false;
     built_ = true;
+    if (notifyAfterBuild_) {
+        notifyAfterBuild_ = false;
+        notifyChanged();
+    }
 }
 
 void ElementBase::invalidate() {
@@ -88,6 +92,10 @@ ElementSignaller* ElementBase::signaller() {
 void ElementBase::notifyChanged() {
     if (disposed_)
         return;
+    if (building_) {
+        notifyAfterBuild_ = true;
+        return;
+    }
     auto self = shared_from_this();
     const auto dependents = std::vector<ElementBase*>(dependents_.begin(), dependents_.end());
     for (auto* d : dependents)

@@ -133,6 +133,7 @@ public:
     bool isWatched() const { return !listeners_.empty() || !dependents_.empty() || pendingReads_ > 0; }
     bool keepAlive() const { return keepAlive_ == KeepAlive::Yes; }
     bool isDirty() const { return dirty_; }
+    bool isBuilding() const { return building_; }
     std::uint64_t generation() const { return generation_; }
 
     // Counted as watchers while someone awaits the element's next settled value.
@@ -148,7 +149,8 @@ protected:
 
     // Runs the builder. The element's own value is set through `setValue...` of the subclass.
     virtual void runBuild(Ref ref) = 0;
-    // Tells listeners and dependents that the value changed.
+    // Tells listeners and dependents that the value changed. During a build the notice waits
+    // until the build is over, so a listener that reads the element never re-enters it.
     void notifyChanged();
     void emitSettled();
 
@@ -164,6 +166,7 @@ protected:
     bool built_ = false;
     bool dirty_ = true;
     bool building_ = false;
+    bool notifyAfterBuild_ = false;
     bool disposed_ = false;
     std::uint64_t generation_ = 0;
     int pendingReads_ = 0;

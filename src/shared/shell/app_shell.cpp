@@ -34,9 +34,9 @@ KnownUser watchUser(Consumer* c) {
         u.papel = *papel.value();
     const auto& owner = c->watch(currentIsAccountOwnerProvider);
     u.owner = owner.hasValue() && owner.value();
-    const auto& mapa = c->watch(minhasPermissoesProvider);
-    if (mapa.hasValue())
-        u.permissoes = mapa.value();
+    const auto& map = c->watch(minhasPermissoesProvider);
+    if (map.hasValue() && !map.isLoading() && !map.hasError())
+        u.permissoes = map.value();
     return u;
 }
 

@@ -196,6 +196,8 @@ AppDataTableBase::AppDataTableBase(QIcon emptyIcon, QString emptyMessage, std::o
     m_view->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     new TokenContextWatcher(this, [this] {
+        if (!m_view)
+            return;
         m_view->viewport()->update();
         m_view->horizontalHeader()->viewport()->update();
     });
@@ -210,6 +212,17 @@ void AppDataTableBase::attachModel(AppDataTableModelBase* model) {
     m_view->setItemDelegate(new CellDelegate(model, this));
     connect(header, &QHeaderView::sectionClicked, this, &AppDataTableBase::tapHeader);
     applyColumnWidths();
+}
+
+void AppDataTableBase::detachModel() {
+    if (m_view) {
+        m_view->removeEventFilter(this);
+        m_view->viewport()->removeEventFilter(this);
+        delete m_view;
+        m_view = nullptr;
+    }
+    delete m_model;
+    m_model = nullptr;
 }
 
 void AppDataTableBase::applyColumnWidths() {
@@ -278,7 +291,7 @@ void AppDataTableBase::setHovered(std::optional<int> row) {
 }
 
 bool AppDataTableBase::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view->viewport()) {
+    if (m_view && watched == m_view->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const int row = m_view->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
             setHovered(row >= 0 ? std::optional<int>(row) : std::nullopt);

@@ -122,6 +122,9 @@ protected:
                      bool initialAscending, QWidget* parent);
     // Called once by the typed table when its rows and columns exist (the view asks the model at once).
     void attachModel(AppDataTableModelBase* model);
+    // Called by the typed table's destructor: the view and the model go while the rows and columns
+    // they read still exist (the base's child clean-up would come after them).
+    void detachModel();
     // Recomputes the display order and refreshes the view.
     virtual void resort() = 0;
     void afterRowsChanged(bool empty);
@@ -152,6 +155,7 @@ public:
         attachModel(m_model);
         resort();
     }
+    ~AppDataTable() override { detachModel(); }
 
     // New rows from the screen: sorted again with the current column and direction. The same list back
     // (shared data) is not sorted again.

@@ -185,6 +185,21 @@ private Q_SLOTS:
         QCOMPARE(c.read(scriptedProvider).value(), 2);
     }
 
+    void listenerReadingDuringARebuildDoesNotReenterIt() {
+        ProviderContainer c;
+        script = {{1, 1}, {1, 2}};
+        QList<bool> loadingSeen;
+        auto sub = c.listen(scriptedProvider, [&](const AsyncValue<int>& v) {
+            loadingSeen.append(c.read(scriptedProvider).isLoading());
+            QCOMPARE(v.isLoading(), loadingSeen.last());
+        });
+        QTRY_VERIFY(c.read(scriptedProvider).hasValue());
+        c.invalidate(scriptedProvider);
+        c.flush(); // rebuilds while the listener is subscribed: it hears "reloading" after the build
+        QTRY_COMPARE(c.read(scriptedProvider).valueOr(0), 2);
+        QCOMPARE(loadingSeen, (QList<bool>{false, true, false}));
+    }
+
     void futureAwaitsDataOrThrows() {
         ProviderContainer c;
         script = {{1, 5}, {1, -1}};

@@ -1,6 +1,7 @@
 #include "app/quillmar_app.h"
 #include "app/wrapper_chain.h"
 #include "core/auth/session_providers.h"
+#include "core/storage/storage_providers.h"
 #include "shared/shell/app_shell.h"
 #include "support/wait.h"
 
@@ -71,13 +72,18 @@ private Q_SLOTS:
     }
 
     void frameSwitchesAtTheBreakpointKeepingTheRoute() {
-        ProviderContainer c({currentPapelProvider.overrideWith(
-            [](Ref) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("mestre"); })});
+        // Signed in as a mestre: the navigation guard of the wrapper chain lets the production screen open.
+        auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+        SecureStorageService::Auth auth;
+        auth.token = QStringLiteral("token");
+        auth.papel = QStringLiteral("mestre");
+        storage->saveAuth(auth);
+        ProviderContainer c(
+            {currentPapelProvider.overrideWith(
+                 [](Ref) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("mestre"); }),
+             secureStorageProvider.overrideWithValue(storage)});
         QuillmarApp app(c);
-        // The frame alone: the navigation guard has its own tests.
-        app.setShellFactory([](QWidget* page, const RouteContext& context) -> QWidget* {
-            return new AppShell(page, context);
-        });
+        installWrapperChain(app, c);
         app.resize(1024, 800);
         app.show();
         testsupport::await(app.router().go(QStringLiteral("/viagens/42/producao")));

@@ -2,6 +2,9 @@
 #include "app/wrapper_chain.h"
 #include "core/auth/session_providers.h"
 #include "core/storage/preferences.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -88,6 +91,8 @@ std::vector<Override> chromeOverrides(std::shared_ptr<Preferences> prefs,
                                       QString papel = QStringLiteral("admin"), PermissionMap mapa = {}) {
     return {
         preferencesProvider.overrideWithValue(prefs),
+        secureStorageProvider.overrideWithValue(
+            std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>())),
         currentPapelProvider.overrideWith(
             [papel](Ref) -> QCoro::Task<std::optional<QString>> { co_return papel; }),
         currentIsAccountOwnerProvider.overrideWith([](Ref) -> QCoro::Task<bool> { co_return false; }),

@@ -1,0 +1,103 @@
+#pragma once
+
+// What the document operations need from the platform: folders and files, the system's viewer, the share
+// sheet and the screen's error message. Each sits behind a small interface so tests use fakes.
+
+#include "core/state/provider.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+class DocumentFiles {
+public:
+    virtual ~DocumentFiles() = default;
+    virtual QString documentsDir() const = 0;
+    virtual QString tempDir() const = 0;
+    // Replaces the file, creating its folder; ownerOnly leaves it readable by its owner alone (0600).
+    // Throws AppException when it cannot be written.
+    virtual void writeFile(const QString& path, const QByteArray& bytes, bool ownerOnly) = 0;
+    virtual std::optional<QByteArray> readFile(const QString& path) const = 0;
+};
+
+class FileLauncher {
+public:
+    virtual ~FileLauncher() = default;
+    // Opens the file in the system's default application; false when nothing could be started.
+    virtual QCoro::Task<bool> launch(QUrl url) = 0;
+};
+
+class ShareSheet {
+public:
+    virtual ~ShareSheet() = default;
+    // Hands one file to the system's share sheet; throws when it cannot.
+    virtual QCoro::Task<void> shareFile(QString path, QString mediaType, QString subject) = 0;
+};
+
+class SavePathPicker {
+public:
+    virtual ~SavePathPicker() = default;
+    // Asks the user where to save; nullopt when the user cancels.
+    virtual QCoro::Task<std::optional<QString>> pickSavePath(QString suggestedName, QString mediaType) = 0;
+};
+
+class SystemDocumentFiles final : public DocumentFiles {
+public:
+    QString documentsDir() const override;
+    QString tempDir() const override;
+    void writeFile(const QString& path, const QByteArray& bytes, bool ownerOnly) override;
+    std::optional<QByteArray> readFile(const QString& path) const override;
+};
+
+class DesktopFileLauncher final : public FileLauncher {
+public:
+    QCoro::Task<bool> launch(QUrl url) override;
+};
+
+// A desktop has no share sheet: "sharing" saves a copy where the user chooses.
+class SaveCopyShareSheet final : public ShareSheet {
+public:
+    SaveCopyShareSheet(std::shared_ptr<SavePathPicker> picker, std::shared_ptr<DocumentFiles> files)
+        : m_picker(std::move(picker)), m_files(std::move(files)) {}
+    QCoro::Task<void> shareFile(QString path, QString mediaType, QString subject) override;
+
+private:
+    std::shared_ptr<SavePathPicker> m_picker;
+    std::shared_ptr<DocumentFiles> m_files;
+};
+
+// A non-modal save dialog awaited without a nested event loop.
+class FileDialogSavePathPicker final : public SavePathPicker {
+public:
+    QCoro::Task<std::optional<QString>> pickSavePath(QString suggestedName, QString mediaType) override;
+};
+
+using ScreenErrorPresenter = std::function<void(QWidget* screen, const QString& message)>;
+
+struct DocumentServices {
+    std::shared_ptr<DocumentFiles> files;
+    std::shared_ptr<FileLauncher> launcher;
+    std::shared_ptr<ShareSheet> share;
+    // Shows an error snackbar on the screen; only called while the screen still exists.
+    ScreenErrorPresenter showError;
+
+    // The desktop's: documents folder, QDesktopServices, a save dialog for sharing, the error snackbar.
+    static DocumentServices system();
+};
+
+// What screens pass to the document operations; tests override it with fakes.
+inline const Provider<DocumentServices> documentServicesProvider{
+    "documentServicesProvider", [](Ref) { return DocumentServices::system(); }};
+
+// The folder under the documents directory where opened documents are kept.
+inline constexpr auto kDocumentsSubfolder = "Quillmar";
+
+// Reduces a name made from boat or person names to a plain file name: no folders, "..", drive letters,
+// reserved characters or control characters. Empty results fall back to "documento.pdf".
+QString safeFileName(const QString& name);

@@ -1,0 +1,96 @@
+#include "shared/pdf/pdf_exporter.h"
+
+#include "core/http/app_exception.h"
+#include "core/http/http_client.h"
+#include "core/http/http_messages.h"
+#include "shared/pdf/file_share_io.h"
+#include "shared/pdf/pdf_viewer_io.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QWidget>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
+
+Q_LOGGING_CATEGORY(lcPdfExport, "quillmar.pdf", QtDebugMsg)
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kExportSendTimeout = 30s;
+constexpr auto kExportReceiveTimeout = 60s;
+
+QString typeNameOf(const std::exception& error) {
+    const char* raw = typeid(error).name();
+#if __has_include(<cxxabi.h>)
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(raw, nullptr, nullptr, &status), &std::free);
+    if (status == 0 && readable)
+        return QString::fromLatin1(readable.get());
+#endif
+    return QString::fromLatin1(raw);
+}
+
+QString mapText(const QVariantMap& map) {
+    QStringList parts;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        parts << it.key() + QStringLiteral(": ") + it.value().toString();
+    return u'{' + parts.join(QStringLiteral(", ")) + u'}';
+}
+
+} // namespace
+
+QCoro::Task<void> compartilharPdf(QByteArray bytes, QWidget* screen, QString fileName, QString subject,
+                                  DocumentServices io) {
+    const QPointer<QWidget> mounted(screen);
+    bool failed = false;
+    try {
+        co_await shareOrDownloadBytes(std::move(bytes), fileName, QStringLiteral("application/pdf"), subject,
+                                      io);
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    if (failed && mounted)
+        io.showError(mounted, QStringLiteral("Erro ao compartilhar PDF."));
+}
+
+QCoro::Task<void> exportarPdf(QWidget* screen, std::shared_ptr<HttpClient> client, QString endpoint,
+                              QString fileName, QVariantMap query, DocumentServices io) {
+    const QPointer<QWidget> mounted(screen);
+    QString message;
+    try {
+        HttpOptions options;
+        for (auto it = query.constBegin(); it != query.constEnd(); ++it)
+            options.query.append({it.key(), it.value().toString()});
+        options.responseType = ResponseType::Bytes;
+        options.sendTimeout = kExportSendTimeout;
+        options.receiveTimeout = kExportReceiveTimeout;
+        const HttpResponse response = co_await client->get(endpoint, options);
+        if (!mounted)
+            co_return;
+        if (response.body.isEmpty())
+            throw AppException(QStringLiteral("O serviço não enviou o PDF."));
+        co_await openPdfBytes(response.body, fileName, io);
+    } catch (const HttpFailure& failure) {
+        message = failure.status() == 403 ? QStringLiteral("Sem permissão para exportar este relatório.")
+                                          : friendlyHttpMessage(failure, QStringLiteral("Erro ao gerar PDF"));
+    } catch (const std::exception& error) {
+        const AppException* app = dynamic_cast<const AppException*>(&error);
+        const QString text = app ? app->toString() : QString::fromUtf8(error.what());
+        qCDebug(lcPdfExport).noquote() << "[PDF] endpoint: " + endpoint;
+        qCDebug(lcPdfExport).noquote() << "[PDF] params: " + mapText(query);
+        qCDebug(lcPdfExport).noquote() << "[PDF] erro: " + text;
+        // C++ exceptions carry no stack; the exception's type is the best trace there is.
+        qCDebug(lcPdfExport).noquote() << "[PDF] stack: " + typeNameOf(error);
+        message = QStringLiteral("Erro ao gerar PDF: ") + text;
+    }
+    if (!message.isEmpty() && mounted)
+        io.showError(mounted, message);
+}
