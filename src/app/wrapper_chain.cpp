@@ -4,7 +4,10 @@
 #include "core/auth/session_expired_listener.h"
 #include "core/connectivity/offline_banner.h"
 #include "core/permissions/navigation_guard.h"
+#include "core/push/push_notification_listener.h"
+#include "core/router/app_routes.h"
 #include "features/app_version/data/version_check_lifecycle.h"
+#include "features/auth/data/organization_context_lifecycle.h"
 #include "shared/shell/app_shell.h"
 #include "shared/widgets/app_snackbar.h"
 
@@ -17,6 +20,10 @@ void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
     // From outside to inside: version check, organization context, push listener,
     // session-expired listener; then the offline banner above the page.
     app.addLifecycleObject(new VersionCheckLifecycle(container));
+    // Organization context: refreshed on every return to the foreground, cached lists dropped at most
+    // every 30 s. Features add what it drops through sessionHooksProvider (see session_hooks.h).
+    app.addLifecycleObject(new OrganizationContextLifecycle(container));
+    app.addLifecycleObject(new PushNotificationListener(container, container.read(appRouterProvider)));
     QPointer<QuillmarApp> window(&app);
     app.addLifecycleObject(new SessionExpiredListener(
         container,

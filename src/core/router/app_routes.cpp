@@ -3,6 +3,9 @@
 #include "app/placeholder_page.h"
 #include "core/permissions/permission_denied_screen.h"
 #include "features/app_version/presentation/atualizacao_obrigatoria_screen.h"
+#include "features/auth/presentation/conta_encerrada_screen.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/splash_or_gate_screen.h"
 
 namespace {
 
@@ -134,6 +137,18 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("atualizacao-obrigatoria"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new AtualizacaoObrigatoriaScreen(ctx.container);
+            };
+        if (r.name == QLatin1String("splash"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new SplashOrGateScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("login"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new LoginScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("conta-encerrada"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ContaEncerradaScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("acerto")) {
             r.build = [](const RouteContext& ctx, const QVariantMap& arguments) -> QWidget* {

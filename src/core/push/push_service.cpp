@@ -1,0 +1,17 @@
+#include "core/push/push_service.h"
+
+#include <QDebug>
+
+QCoro::Task<QString> PushService::requestPermissionAndRegister() {
+    co_return kUnsupportedAnswer;
+}
+
+QCoro::Task<void> PushService::clearBadge() {
+    co_return;
+}
+
+QCoro::Task<void> PushService::unregister() {
+    deviceToken_.reset();
+    qDebug().noquote() << QStringLiteral("[PushService] unregister: sem token registrado nesta sessão, skip");
+    co_return;
+}

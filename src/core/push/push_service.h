@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/state/provider.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// Push notifications. A desktop window has no push facility, so this is a stub that registers
+// nothing; the login, logout and start-up code call its operations all the same, so that a real
+// facility can slot in without touching them.
+class PushService {
+public:
+    static inline const QString kUnsupportedAnswer = QStringLiteral("plataforma sem suporte a push");
+
+    // Answers what happened; never registers here.
+    QCoro::Task<QString> requestPermissionAndRegister();
+    QCoro::Task<void> clearBadge();
+    // Forgets the token of this session; sends nothing.
+    QCoro::Task<void> unregister();
+
+    const std::optional<QString>& deviceToken() const { return deviceToken_; }
+
+private:
+    std::optional<QString> deviceToken_;
+};
+
+// Created on first read (the push listener reads it at start-up); logout invalidates it so the next
+// session gets a fresh one.
+inline const Provider<std::shared_ptr<PushService>> pushServiceProvider{
+    "pushServiceProvider", [](Ref) { return std::make_shared<PushService>(); }};
+
+// How many notifications were tapped; nothing raises it on this platform.
+inline const StateProvider<int> pushTapCountProvider{"pushTapCountProvider", [](Ref) { return 0; }};

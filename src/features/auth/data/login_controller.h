@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/http/http_client_provider.h"
+#include "core/state/provider.h"
+#include "core/storage/storage_providers.h"
+#include "features/auth/data/auth_repository.h"
+#include "features/auth/data/login_models.h"
+
+#include <memory>
+
+inline const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{
+    "authRepositoryProvider", [](Ref ref) -> std::shared_ptr<AuthRepository> {
+        return std::make_shared<HttpAuthRepository>(ref.watch(httpClientProvider));
+    }};
+
+// Runs one sign-in attempt at a time; its outcome is the state it leaves, never an exception.
+class LoginController : public Notifier<LoginState> {
+public:
+    static inline const QString kAccountClosedText = QStringLiteral(
+        "Esta conta foi encerrada. Entre em contato com a sua empresa para criar uma nova conta.");
+    static inline const QString kGenericFailureText =
+        QStringLiteral("Não foi possível entrar. Tente novamente.");
+
+    LoginState build(Ref ref) override;
+
+    QCoro::Task<void> login(QString usuario, QString senha, std::optional<QString> pin);
+    void reset() { setState(LoginState::idle()); }
+
+private:
+    static QCoro::Task<void> attempt(LoginController* self, std::weak_ptr<bool> alive, Ref ref,
+                                     LoginRequest request);
+    void onSuccess(const LoginResponse& response);
+
+    std::shared_ptr<AuthRepository> repository_;
+    std::shared_ptr<SecureStorageService> storage_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+inline const NotifierProvider<LoginController> loginControllerProvider{"loginControllerProvider"};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+// Thrown when an answer of the service lacks a required key or has one of another type.
+class JsonReadError : public std::runtime_error {
+public:
+    explicit JsonReadError(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+struct OrganizationUserContext {
+    QString papel;
+    bool isAccountOwner = false;
+
+    // The owner passes as admin whatever the stored role says.
+    bool isAdminOrOwner() const;
+    bool operator==(const OrganizationUserContext&) const = default;
+};
+
+struct OrganizationInfoContext {
+    std::optional<QString> nome;
+    bool operator==(const OrganizationInfoContext&) const = default;
+};
+
+// Who is signed in and for which organization, as GET "/me/context" describes it.
+struct OrganizationContext {
+    OrganizationUserContext usuario;
+    OrganizationInfoContext organizacao;
+
+    bool operator==(const OrganizationContext&) const = default;
+
+    // Strict: a missing block or a required key missing or of another type throws JsonReadError.
+    static OrganizationContext fromJson(const QJsonObject& json);
+};

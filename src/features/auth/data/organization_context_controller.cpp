@@ -1,0 +1,42 @@
+#include "features/auth/data/organization_context_controller.h"
+
+#include "core/auth/auth_session_service.h"
+#include "core/reporting/error_reporter.h"
+
+QCoro::Task<std::optional<OrganizationContext>> OrganizationContextController::build(Ref) {
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<OrganizationContext>> OrganizationContextController::refresh() {
+    // Named first: g++ 12 destroys a temporary handed to a coroutine parameter twice.
+    const std::weak_ptr<bool> alive = alive_;
+    const Ref handle = ref();
+    return doRefresh(this, alive, handle);
+}
+
+QCoro::Task<std::optional<OrganizationContext>>
+OrganizationContextController::doRefresh(OrganizationContextController* self, std::weak_ptr<bool> alive,
+                                         Ref ref) {
+    const std::optional<OrganizationContext> before = self->state().valueOr(std::nullopt);
+    try {
+        auto repository = ref.read(organizationContextRepositoryProvider);
+        OrganizationContext context = co_await repository->readContext();
+        // The holder (and this notifier) may be gone with its container by now.
+        if (alive.expired())
+            co_return context;
+        self->setData(context);
+        // An organization without a name clears the shown account name.
+        AuthSessionService(ref.container()).hydrateFromResponse(context.organizacao.nome, false);
+        co_return context;
+    } catch (const std::exception& e) {
+        reportUnexpectedError(QStringLiteral("OrganizationContext.refresh"), QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportUnexpectedError(QStringLiteral("OrganizationContext.refresh"),
+                              QStringLiteral("erro desconhecido"));
+    }
+    co_return before;
+}
+
+void OrganizationContextController::clear() {
+    setData(std::nullopt);
+}

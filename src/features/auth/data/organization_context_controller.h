@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/http/http_client_provider.h"
+#include "core/state/provider.h"
+#include "features/auth/data/organization_context.h"
+#include "features/auth/data/organization_context_repository.h"
+
+#include <memory>
+#include <optional>
+
+inline const Provider<std::shared_ptr<OrganizationContextRepository>> organizationContextRepositoryProvider{
+    "organizationContextRepositoryProvider", [](Ref ref) -> std::shared_ptr<OrganizationContextRepository> {
+        return std::make_shared<HttpOrganizationContextRepository>(ref.watch(httpClientProvider));
+    }};
+
+// The last good organization context, or none. Only ever data: a failed fetch keeps what was there
+// and is invisible apart from the error report.
+class OrganizationContextController : public AsyncNotifier<std::optional<OrganizationContext>> {
+public:
+    QCoro::Task<std::optional<OrganizationContext>> build(Ref ref) override;
+
+    // The fresh context, or after a failure the one held before the call (possibly none).
+    QCoro::Task<std::optional<OrganizationContext>> refresh();
+    void clear();
+
+private:
+    static QCoro::Task<std::optional<OrganizationContext>> doRefresh(OrganizationContextController* self,
+                                                                     std::weak_ptr<bool> alive, Ref ref);
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+inline const AsyncNotifierProvider<OrganizationContextController> organizationContextProvider{
+    "organizationContextProvider", KeepAlive::Yes};

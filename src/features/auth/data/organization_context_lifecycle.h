@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/state/provider.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Around every route: on a return to the foreground it drops the cached lists most likely to have
+// changed elsewhere (at most once per 30 s) and refreshes the organization context while a token is
+// stored, which is also when an expired session or a closed account gets noticed.
+//
+// "Return to the foreground" on a desktop: the application becomes active again after it was not —
+// its window was minimised, or another program had the focus — i.e. Qt's application state goes back
+// to ApplicationActive. The first activation of a run is the start, not a return, and does nothing
+// (the splash gate and the login do that work then).
+class OrganizationContextLifecycle : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::seconds kInvalidationThrottle{30};
+    // Monotonic milliseconds; injectable so tests need no real waiting.
+    using Clock = std::function<qint64()>;
+
+    explicit OrganizationContextLifecycle(ProviderContainer& container, QObject* parent = nullptr,
+                                          Clock clock = {});
+
+    // What a return to the foreground does; public so tests can simulate one.
+    void onResumed();
+    // How many context refreshes resumes started (none while no token is stored).
+    int refreshesStarted() const { return refreshesStarted_; }
+
+private:
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    void invalidateDataProviders();
+    static QCoro::Task<void> refreshContext(QPointer<OrganizationContextLifecycle> self,
+                                            ProviderContainer* container);
+
+    ProviderContainer& container_;
+    Clock clock_;
+    std::optional<qint64> lastInvalidationMs_; // none: the first resume always invalidates
+    bool seenActive_ = false;
+    bool away_ = false;
+    int refreshesStarted_ = 0;
+};

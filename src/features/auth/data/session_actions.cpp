@@ -1,0 +1,55 @@
+#include "features/auth/data/session_actions.h"
+
+#include "core/auth/auth_session_service.h"
+#include "core/auth/session_providers.h"
+#include "core/permissions/app_permission.h"
+#include "core/push/push_service.h"
+#include "core/storage/storage_providers.h"
+#include "features/auth/data/device_login_history_service.h"
+#include "features/auth/data/organization_context_controller.h"
+#include "features/auth/data/session_hooks.h"
+#include "features/auth/data/session_neighbours.h"
+
+QCoro::Task<void> performLogout(ProviderContainer* container) {
+    std::shared_ptr<PushService> push;
+    try {
+        push = container->read(pushServiceProvider);
+        co_await push->clearBadge();
+    } catch (...) {
+    }
+    try {
+        if (push)
+            co_await push->unregister();
+    } catch (...) {
+    }
+    container->invalidate(pushServiceProvider);
+    container->read(sessionStorageProvider)->clear();
+    co_await session_neighbours::clearSelectedBarco(container);
+    container->invalidate(currentPapelProvider);
+    container->notifier(organizationContextProvider).clear();
+    AuthSessionService(*container).clearSession();
+    session_neighbours::invalidateBarcos(*container);
+    session_neighbours::invalidateMinhasPermissoes(*container);
+    // Later features' per-user holders (report data kept per filter, …).
+    container->read(sessionHooksProvider)->runLogoutCleanups(*container);
+}
+
+QCoro::Task<std::optional<QString>> completeLogin(ProviderContainer* container, LoginResponse response,
+                                                  std::function<bool()> stillMounted) {
+    // The same user signing in again also starts without a boat.
+    co_await session_neighbours::clearSelectedBarco(container);
+    container->invalidate(currentPapelProvider);
+    session_neighbours::invalidateBarcos(*container);
+    session_neighbours::invalidateMinhasPermissoes(*container);
+    try {
+        container->read(deviceLoginHistoryServiceProvider)->marcarLoginBemSucedido();
+        container->invalidate(dispositivoJaTeveLoginProvider);
+    } catch (...) {
+    }
+    co_await container->notifier(organizationContextProvider).refresh();
+    if (!stillMounted())
+        co_return std::nullopt;
+    const std::optional<PermissionMap> permissoes =
+        co_await session_neighbours::readMinhasPermissoes(container);
+    co_return initialRouteForPermissions(permissoes, response.isAccountOwner, response.papel);
+}

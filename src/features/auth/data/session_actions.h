@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/state/provider.h"
+#include "features/auth/data/login_models.h"
+
+#include <QCoro/QCoroTask>
+#include <functional>
+#include <optional>
+
+// Ends the session and drops everything cached about the user and the organization, so the next
+// user of the machine starts from nothing. Push failures are ignored; any later failure reaches the
+// caller. Does not navigate: callers go to "/login" when still on screen.
+QCoro::Task<void> performLogout(ProviderContainer* container);
+
+// The steps after a successful sign-in: per-user caches reset, device history marked, context
+// refreshed, then the first route the role and the permission map allow. None when `stillMounted`
+// says the login screen went away meanwhile.
+QCoro::Task<std::optional<QString>> completeLogin(ProviderContainer* container, LoginResponse response,
+                                                  std::function<bool()> stillMounted);

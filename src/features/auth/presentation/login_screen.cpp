@@ -1,0 +1,292 @@
+#include "features/auth/presentation/login_screen.h"
+
+#include "core/push/push_service.h"
+#include "core/router/router.h"
+#include "core/storage/preferences.h"
+#include "design/tokens/app_colors.h"
+#include "features/auth/data/login_controller.h"
+#include "features/auth/data/session_actions.h"
+#include "features/auth/presentation/widgets/brand_backdrop.h"
+#include "features/auth/presentation/widgets/entrar_button.h"
+#include "features/auth/presentation/widgets/login_icons.h"
+#include "features/auth/presentation/widgets/login_input_field.h"
+#include "shared/widgets/app_snackbar.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QRegularExpression kUsuarioRegex(QStringLiteral("^[a-z0-9._]{3,30}$"));
+
+// Error codes that put the screen in PIN mode, with the text shown for each (the service's own
+// message is not shown for them) and whether the typed PIN is kept.
+struct PinReaction {
+    const char* code;
+    const char* message;
+    bool keepPin;
+};
+const PinReaction kPinReactions[] = {
+    {"pin_required", "Informe o PIN de ativacao.", true},
+    {"pin_invalid", "PIN invalido. Tente novamente.", false},
+    {"pin_expired", "PIN expirado. Peca ao administrador para gerar um novo.", false},
+    {"pin_blocked", "PIN bloqueado apos 5 tentativas. Peca ao administrador para gerar um novo.", false},
+};
+
+// Runs the steps after a success and goes to the landing route while the screen is still there;
+// then asks the push service to register, without waiting and ignoring what it says.
+QCoro::Task<void> landAfterLogin(QPointer<LoginScreen> screen, ProviderContainer* container, Router* router,
+                                 LoginResponse response) {
+    std::optional<QString> route;
+    try {
+        const std::function<bool()> stillMounted = [screen] { return !screen.isNull(); };
+        route = co_await completeLogin(container, response, stillMounted);
+    } catch (const std::exception& e) {
+        if (screen)
+            AppSnackbar::show(screen, QString::fromUtf8(e.what()),
+                              {std::chrono::milliseconds(LoginScreen::kToastMs), true});
+        co_return;
+    }
+    // No route: the screen went away before the landing was chosen, and the sign-in stops there.
+    if (!route)
+        co_return;
+    if (screen)
+        router->go(*route);
+    try {
+        auto push = container->read(pushServiceProvider);
+        push->requestPermissionAndRegister();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent), container_(container), router_(router) {
+    setObjectName(QStringLiteral("loginScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* backdrop = new BrandBackdrop(this);
+    outer->addWidget(backdrop);
+
+    auto* backdropLayout = new QVBoxLayout(backdrop);
+    backdropLayout->setContentsMargins(0, 0, 0, 12);
+    backdropLayout->setSpacing(0);
+
+    auto* scroll = new QScrollArea(backdrop);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* page = new QWidget;
+    auto* pageLayout = new QHBoxLayout(page);
+    pageLayout->setContentsMargins(24, 32, 24, 24);
+    auto* column = new QWidget(page);
+    column->setObjectName(QStringLiteral("loginColumn"));
+    column->setMaximumWidth(kColumnMaxWidth);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The column takes the width up to its maximum; the rest goes to the margins beside it.
+    pageLayout->addStretch(1);
+    pageLayout->addWidget(column, 100);
+    pageLayout->addStretch(1);
+    auto* form = new QVBoxLayout(column);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(14);
+
+    form->addWidget(new BrandImage(QStringLiteral(":/images/logo_quillmar.png"), 260, column), 0,
+                    Qt::AlignHCenter);
+    form->addSpacing(18);
+
+    const QColor iconColor = BrandBackdrop::kTextSoft;
+    usuario_ = new LoginInputField(QStringLiteral("Usuário"), QStringLiteral("usuario-input"), column);
+    salvarUsuario_ =
+        usuario_->addIconButton(loginIcon(LoginGlyph::Save, iconColor), QStringLiteral("Salvar usuário"),
+                                QStringLiteral("salvarUsuarioButton"));
+    mostrarUsuario_ =
+        usuario_->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor),
+                                QStringLiteral("Mostrar/ocultar"), QStringLiteral("mostrarUsuarioButton"));
+    form->addWidget(usuario_);
+
+    senha_ = new LoginInputField(QStringLiteral("Senha"), QStringLiteral("senha-input"), column);
+    mostrarSenha_ =
+        senha_->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor), QStringLiteral("Mostrar/ocultar"),
+                              QStringLiteral("mostrarSenhaButton"));
+    form->addWidget(senha_);
+
+    pin_ = new LoginInputField(QStringLiteral("PIN de ativacao"), QStringLiteral("pin-input"), column);
+    pin_->edit()->setMaxLength(4);
+    pin_->edit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), pin_));
+    pin_->edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
+    pin_->setVisible(false);
+    form->addWidget(pin_);
+
+    form->addSpacing(4);
+    entrar_ = new EntrarButton(column);
+    form->addWidget(entrar_);
+    form->addSpacing(16);
+    form->addWidget(new BrandImage(QStringLiteral(":/images/login_marlin.png"), 360, column), 0,
+                    Qt::AlignHCenter);
+
+    // Centred vertically while the window is tall enough; scrolls when it is not.
+    form->insertStretch(0, 1);
+    form->addStretch(1);
+    scroll->setWidget(page);
+    backdropLayout->addWidget(scroll, 1);
+
+    auto* footer = new FittedLineLabel(
+        QStringLiteral("Quillmar · gestão da frota, das viagens e do caixa da sua pescaria"),
+        BrandBackdrop::kTextSoft, backdrop);
+    footer->setObjectName(QStringLiteral("loginFooter"));
+    QFont small = footer->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    footer->setFont(small);
+    backdropLayout->addWidget(footer);
+
+    usuario_->setHidden(true);
+    senha_->setHidden(true);
+    updateIcons();
+
+    // Enter: nothing in the user name, submits from the password (but not in PIN mode) and the PIN.
+    connect(senha_, &LoginInputField::submitted, this, [this] {
+        if (!pinMode_)
+            submit();
+    });
+    connect(pin_, &LoginInputField::submitted, this, &LoginScreen::submit);
+    connect(entrar_, &QPushButton::clicked, this, &LoginScreen::submit);
+    connect(salvarUsuario_, &QToolButton::clicked, this, &LoginScreen::saveUsuario);
+    connect(mostrarUsuario_, &QToolButton::clicked, this, &LoginScreen::toggleUsuarioVisible);
+    connect(mostrarSenha_, &QToolButton::clicked, this, &LoginScreen::toggleSenhaVisible);
+
+    consumer_ = new Consumer(container_, this, [this] {
+        entrar_->setBusy(consumer_->watch(loginControllerProvider).isLoading());
+    });
+    consumer_->rebuildNow();
+    loginOutcome_ =
+        container_.listen(loginControllerProvider, [this](const LoginState& s) { onLoginState(s); });
+
+    if (const auto saved = container_.read(preferencesProvider)->getString(kSavedUsuarioKey);
+        saved && !saved->isEmpty()) {
+        usuario_->setText(*saved);
+        usuarioSaved_ = true;
+        updateIcons();
+    }
+}
+
+LoginScreen::~LoginScreen() = default;
+
+std::optional<QString> LoginScreen::usuarioError(const QString& usuario) {
+    if (usuario.isEmpty())
+        return QStringLiteral("Informe o usuário");
+    if (!kUsuarioRegex.match(usuario).hasMatch())
+        return QStringLiteral("Use 3 a 30 caracteres: a-z, 0-9, ponto ou _");
+    return std::nullopt;
+}
+
+void LoginScreen::submit() {
+    if (entrar_->isBusy())
+        return;
+    const QString usuario = usuario_->text().trimmed().toLower();
+    if (const auto error = usuarioError(usuario)) {
+        showToast(*error, true);
+        return;
+    }
+    const QString senha = senha_->text();
+    if (senha.isEmpty()) {
+        showToast(QStringLiteral("Informe a senha"), true);
+        return;
+    }
+    std::optional<QString> pin;
+    if (pinMode_) {
+        const QString typed = pin_->text().trimmed();
+        if (typed.size() != 4) {
+            showToast(QStringLiteral("Informe o PIN de ativacao."), true);
+            return;
+        }
+        pin = typed;
+    }
+    container_.notifier(loginControllerProvider).login(usuario, senha, pin);
+}
+
+void LoginScreen::saveUsuario() {
+    const QString usuario = usuario_->text().trimmed().toLower();
+    if (usuario.isEmpty())
+        return;
+    container_.read(preferencesProvider)->setString(kSavedUsuarioKey, usuario);
+    usuarioSaved_ = true;
+    updateIcons();
+    showToast(QStringLiteral("Usuário salvo"), false);
+}
+
+void LoginScreen::setPinMode(bool on) {
+    pinMode_ = on;
+    pin_->setVisible(on);
+}
+
+void LoginScreen::toggleUsuarioVisible() {
+    usuarioVisible_ = !usuarioVisible_;
+    usuario_->setHidden(!usuarioVisible_);
+    updateIcons();
+}
+
+void LoginScreen::toggleSenhaVisible() {
+    senhaVisible_ = !senhaVisible_;
+    senha_->setHidden(!senhaVisible_);
+    updateIcons();
+}
+
+void LoginScreen::updateIcons() {
+    const AppColorsOf onDark(true, false);
+    const QColor idle = BrandBackdrop::kTextSoft;
+    salvarUsuario_->setIcon(loginIcon(LoginGlyph::Save, usuarioSaved_ ? onDark.success() : idle));
+    salvarUsuario_->setProperty("saved", usuarioSaved_);
+    mostrarUsuario_->setIcon(loginIcon(usuarioVisible_ ? LoginGlyph::EyeOpen : LoginGlyph::EyeClosed, idle));
+    mostrarSenha_->setIcon(loginIcon(senhaVisible_ ? LoginGlyph::EyeOpen : LoginGlyph::EyeClosed, idle));
+}
+
+void LoginScreen::showToast(const QString& text, bool isError) {
+    SnackbarOptions options;
+    options.duration = std::chrono::milliseconds(kToastMs);
+    options.isError = isError;
+    AppSnackbar::show(this, text, options);
+}
+
+void LoginScreen::onLoginState(const LoginState& state) {
+    if (state.kind == LoginState::Kind::Success) {
+        onLoginSuccess(state);
+        return;
+    }
+    if (state.kind != LoginState::Kind::Error)
+        return;
+    const PinReaction* reaction = nullptr;
+    for (const auto& r : kPinReactions)
+        if (state.code == QLatin1String(r.code))
+            reaction = &r;
+    if (reaction) {
+        setPinMode(true);
+        if (!reaction->keepPin)
+            pin_->clear();
+        showToast(QString::fromUtf8(reaction->message), true);
+    } else {
+        pin_->clear();
+        senha_->clear();
+        showToast(state.message, true);
+    }
+    // Reset from outside the listener's own notification.
+    QMetaObject::invokeMethod(
+        this, [this] { container_.notifier(loginControllerProvider).reset(); }, Qt::QueuedConnection);
+}
+
+void LoginScreen::onLoginSuccess(const LoginState& state) {
+    setPinMode(false);
+    pin_->clear();
+    // Named first: g++ 12 destroys a temporary handed to a coroutine parameter twice.
+    const QPointer<LoginScreen> self(this);
+    const LoginResponse response = *state.response;
+    landAfterLogin(self, &container_, &router_, response);
+}

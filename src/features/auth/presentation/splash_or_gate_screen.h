@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/state/provider.h"
+
+#include <QWidget>
+#include <chrono>
+
+class Router;
+
+// How long the brand shows at least, and how long the start waits for the version answer. Settings so
+// tests need not wait the real times.
+inline const Provider<std::chrono::milliseconds> splashMinimumDurationProvider{
+    "splashMinimumDurationProvider", [](Ref) { return std::chrono::milliseconds(1600); }};
+inline const Provider<std::chrono::milliseconds> splashVersionWaitLimitProvider{
+    "splashVersionWaitLimitProvider", [](Ref) { return std::chrono::milliseconds(3000); }};
+
+// The screen of "/": shows the brand, prepares the session state when credentials are stored, and
+// always ends on the login screen (a stored session is never resumed: the user signs in on every start).
+class SplashOrGateScreen : public QWidget {
+    Q_OBJECT
+public:
+    SplashOrGateScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+
+private:
+    ProviderContainer& container_;
+    Router& router_;
+    bool started_ = false;
+};

@@ -1,0 +1,75 @@
+#include "features/auth/presentation/widgets/entrar_button.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+EntrarButton::EntrarButton(QWidget* parent) : QPushButton(QStringLiteral("Entrar"), parent) {
+    setObjectName(QStringLiteral("entrarButton"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    spin_ = new QVariantAnimation(this);
+    spin_->setStartValue(0.0);
+    spin_->setEndValue(360.0);
+    spin_->setDuration(900);
+    spin_->setLoopCount(-1);
+    connect(spin_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        angle_ = v.toReal();
+        update();
+    });
+}
+
+void EntrarButton::setBusy(bool busy) {
+    if (busy_ == busy)
+        return;
+    busy_ = busy;
+    setEnabled(!busy);
+    if (busy)
+        spin_->start();
+    else
+        spin_->stop();
+    update();
+}
+
+QSize EntrarButton::sizeHint() const {
+    return {200, 52};
+}
+
+void EntrarButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(r, 14, 14);
+    // Brushed metal: light at the top, a darker band in the middle, light again at the bottom.
+    QLinearGradient metal(r.topLeft(), r.bottomLeft());
+    const bool pressed = isDown();
+    metal.setColorAt(0.0, pressed ? QColor(0xC7, 0xD2, 0xE0) : QColor(0xF1, 0xF5, 0xF9));
+    metal.setColorAt(0.48, QColor(0xCB, 0xD5, 0xE1));
+    metal.setColorAt(0.52, QColor(0xB4, 0xC1, 0xD1));
+    metal.setColorAt(1.0, pressed ? QColor(0xCB, 0xD5, 0xE1) : QColor(0xE2, 0xE8, 0xF0));
+    p.fillPath(shape, metal);
+    p.setPen(QPen(QColor(255, 255, 255, 170), 1));
+    p.drawPath(shape);
+    if (hasFocus() && !busy_) {
+        p.setPen(QPen(QColor(0x93, 0xC5, 0xFD), 2));
+        p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 12, 12);
+    }
+    const QColor ink(0x0E, 0x1F, 0x4A);
+    if (busy_) {
+        const qreal d = 22;
+        const QRectF ring(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
+        p.setPen(QPen(QColor(0x0E, 0x1F, 0x4A, 50), 3));
+        p.drawEllipse(ring);
+        p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(ring, int(-angle_ * 16), 100 * 16);
+        return;
+    }
+    QFont f = font();
+    f.setWeight(QFont::DemiBold);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    p.setFont(f);
+    p.setPen(ink);
+    p.drawText(r, Qt::AlignCenter, text());
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPushButton>
+
+class QVariantAnimation;
+
+// The "Entrar" button: a rounded button with a metallic gradient. While busy it refuses presses and
+// shows a small turning progress ring instead of its label.
+class EntrarButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit EntrarButton(QWidget* parent = nullptr);
+
+    void setBusy(bool busy);
+    bool isBusy() const { return busy_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool busy_ = false;
+    qreal angle_ = 0;
+    QVariantAnimation* spin_;
+};
