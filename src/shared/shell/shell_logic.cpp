@@ -2,6 +2,7 @@
 
 #include "core/state/provider.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/auth/data/session_actions.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
@@ -284,6 +285,12 @@ BarcoChoice resolveBarcoChoice(const std::optional<QList<Barco>>& barcos,
     return c;
 }
 
-QCoro::Task<> shellPerformLogout(ProviderContainer&) {
-    co_return;
+QCoro::Task<bool> shellPerformLogout(ProviderContainer& container) {
+    // A failed sign-out must not look like one that worked: the user stays where they are.
+    try {
+        co_await performLogout(&container);
+    } catch (const std::exception&) {
+        co_return false;
+    }
+    co_return true;
 }

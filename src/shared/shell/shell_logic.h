@@ -99,6 +99,6 @@ struct BarcoChoice {
 BarcoChoice resolveBarcoChoice(const std::optional<QList<Barco>>& barcos,
                                const std::optional<QString>& selected);
 
-// Sign-out. PERFORM_LOGOUT_HOOK: calls performLogout once the sign-in work provides it; until then it ends
-// nothing on the service and only the navigation to "/login" follows.
-QCoro::Task<> shellPerformLogout(ProviderContainer& container);
+// Sign-out: ends the session and drops what was cached about the user; true when it did, and the caller
+// then goes to "/login".
+QCoro::Task<bool> shellPerformLogout(ProviderContainer& container);

@@ -464,8 +464,8 @@ ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, Router& router,
     connect(sair, &QAbstractButton::clicked, this, [this] {
         QPointer<ShellIdentityBar> self(this);
         auto task = shellPerformLogout(container_);
-        QCoro::connect(std::move(task), this, [self] {
-            if (self)
+        QCoro::connect(std::move(task), this, [self](bool ok) {
+            if (self && ok)
                 self->router_.go(QStringLiteral("/login"));
         });
     });
@@ -940,8 +940,8 @@ void AppTopbar::render() {
     auto* sair = iconButton(actions_, ShellIcon::Logout, QStringLiteral("Sair"), 36, 22, false);
     connect(sair, &QAbstractButton::clicked, this, [this] {
         QPointer<AppTopbar> self(this);
-        QCoro::connect(shellPerformLogout(container_), this, [self] {
-            if (self)
+        QCoro::connect(shellPerformLogout(container_), this, [self](bool ok) {
+            if (self && ok)
                 self->router_.go(QStringLiteral("/login"));
         });
     });
