@@ -10,8 +10,9 @@
     X(barcos)                                                                                                \
     X(registros)                                                                                             \
     X(ajustes)                                                                                               \
+    X(viagens)                                                                                               \
     X(relatorios_pdf)                                                                                        \
-    X(viagens)
+    X(financeiro)
 
 namespace standin {
 

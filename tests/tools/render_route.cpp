@@ -1,6 +1,8 @@
 // Renders a route offscreen to PNG at 1280×800 and 400×860 for review.
 //   QT_QPA_PLATFORM=offscreen render_route --route /home --out /tmp/shots [--dark]
-//       [--api-base-url URL] [--wait MS]
+//       [--api-base-url URL] [--wait MS] [--role ROLE] [--panel GROUP] [--search TEXT] [--chrome]
+// --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
+// global search with that text, and --chrome adds the narrow top bar and bottom navigation.
 // Files: <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
 #include "app/app_settings.h"
 #include "app/fonts.h"
@@ -9,6 +11,8 @@
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
+#include "shared/shell/app_shell.h"
+#include "shared/shell/shell_widgets.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,6 +20,7 @@
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -45,6 +50,14 @@ int main(int argc, char** argv) {
                       QStringLiteral("user")});
     parser.addOption({QStringLiteral("password"), QStringLiteral("Password for --login."),
                       QStringLiteral("password"), QStringLiteral("quillmar")});
+    parser.addOption(
+        {QStringLiteral("role"), QStringLiteral("Fake signed-in role."), QStringLiteral("role")});
+    parser.addOption(
+        {QStringLiteral("panel"), QStringLiteral("Open this side panel."), QStringLiteral("group")});
+    parser.addOption(
+        {QStringLiteral("search"), QStringLiteral("Open the search with text."), QStringLiteral("text")});
+    parser.addOption(
+        {QStringLiteral("chrome"), QStringLiteral("Add the narrow top bar and bottom navigation.")});
     parser.process(app);
 
     const auto family = registerBundledFonts();
@@ -102,6 +115,12 @@ int main(int argc, char** argv) {
         auth.usuarioId = answer.value(QStringLiteral("usuario_id")).toString();
         auth.contaNome = answer.value(QStringLiteral("conta_nome")).toString();
     }
+    // --role (without --login): a user of that role who does not own the account.
+    if (const QString role = parser.value(QStringLiteral("role"));
+        !role.isEmpty() && !parser.isSet(QStringLiteral("login"))) {
+        auth.papel = role;
+        auth.isAccountOwner = false;
+    }
     storage->saveAuth(auth);
     ProviderContainer container({preferencesProvider.overrideWithValue(prefs),
                                  appSettingsProvider.overrideWithValue(settings),
@@ -110,6 +129,27 @@ int main(int argc, char** argv) {
     installWrapperChain(window, container);
     window.show();
     window.router().go(route);
+    if (parser.isSet(QStringLiteral("chrome"))) {
+        AppTopbarOptions o;
+        o.title = QStringLiteral("Painel");
+        o.subtitle = QStringLiteral("Resumo da frota");
+        o.showSettings = true;
+        o.showBarcoChip = true;
+        o.onRefresh = [] {};
+        auto* top = new AppTopbar(container, window.router(), o, &window);
+        auto* nav = new AppBottomNav(container, window.router(), QStringLiteral("home"), nullptr, &window);
+        QObject::connect(&window.router(), &Router::currentChanged, top, [] {});
+        auto* placer = new QTimer(&window);
+        QObject::connect(placer, &QTimer::timeout, &window, [&window, top, nav] {
+            top->setGeometry(0, 0, window.width(), top->sizeHint().height());
+            nav->setGeometry(0, window.height() - nav->height(), window.width(), nav->height());
+            top->raise();
+            nav->raise();
+        });
+        placer->start(50);
+    }
+    const QString panel = parser.value(QStringLiteral("panel"));
+    const QString search = parser.value(QStringLiteral("search"));
     const int wait = parser.value(QStringLiteral("wait")).toInt();
 
     const struct {
@@ -119,6 +159,16 @@ int main(int argc, char** argv) {
     for (const auto& shot : shots) {
         window.resize(shot.size);
         settle(wait);
+        if (!panel.isEmpty() && shot.size.width() >= 1024) {
+            container.set(sidePanelGroupProvider, std::optional<QString>(panel));
+            settle(300);
+        }
+        if (!search.isEmpty() && shot.size.width() >= 1024) {
+            showGlobalSearch(container, window.router(), &window);
+            if (auto* dialog = window.findChild<GlobalSearchDialog*>())
+                dialog->field()->setText(search);
+            settle(400);
+        }
         const auto file = QStringLiteral("%1/%2-%3.png").arg(out, stem, QString::fromLatin1(shot.suffix));
         if (!window.grab().save(file)) {
             qWarning("could not write %s", qPrintable(file));

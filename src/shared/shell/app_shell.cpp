@@ -3,6 +3,8 @@
 #include "app/quillmar_app.h"
 #include "core/auth/session_providers.h"
 #include "features/ajustes/data/ajustes_repository.h"
+#include "shared/shell/shell_chrome.h"
+#include "shared/shell/shell_widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,128 +14,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kChromeNavy = QColor::fromRgba(0xFF0A1733);
-const QColor kPanelNavy = QColor::fromRgba(0xFF0B1A38);
-const QColor kChromeText = QColor::fromRgba(0xFFB3BDD4);
-const QColor kChromeAccent = QColor::fromRgba(0xFFAEB3B4);
-const QColor kHoverFill = QColor::fromRgba(0x14FFFFFF);
-const QColor kButtonFill = QColor::fromRgba(0x0DFFFFFF);
-const QColor kFaintText = QColor::fromRgba(0xA6FFFFFF);
-const QColor kDesktopBackground = QColor::fromRgba(0xFFF4F6FA);
-
-void drawIcon(QPainter& p, ShellIcon icon, const QRectF& r, const QColor& color) {
-    p.save();
-    QPen pen(color, 1.8);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    switch (icon) {
-    case ShellIcon::House: {
-        QPainterPath path;
-        path.moveTo(x + w * 0.15, y + h * 0.5);
-        path.lineTo(x + w * 0.5, y + h * 0.18);
-        path.lineTo(x + w * 0.85, y + h * 0.5);
-        p.drawPath(path);
-        p.drawRect(QRectF(x + w * 0.25, y + h * 0.45, w * 0.5, h * 0.4));
-        break;
-    }
-    case ShellIcon::Gear:
-        p.drawEllipse(r.center(), w * 0.16, h * 0.16);
-        for (int i = 0; i < 8; ++i) {
-            p.save();
-            p.translate(r.center());
-            p.rotate(i * 45);
-            p.drawLine(QPointF(0, -h * 0.26), QPointF(0, -h * 0.4));
-            p.restore();
-        }
-        p.drawEllipse(r.center(), w * 0.28, h * 0.28);
-        break;
-    case ShellIcon::Sailboat: {
-        QPainterPath sail;
-        sail.moveTo(x + w * 0.5, y + h * 0.12);
-        sail.lineTo(x + w * 0.5, y + h * 0.62);
-        sail.lineTo(x + w * 0.2, y + h * 0.62);
-        sail.closeSubpath();
-        p.drawPath(sail);
-        QPainterPath hull;
-        hull.moveTo(x + w * 0.12, y + h * 0.7);
-        hull.lineTo(x + w * 0.88, y + h * 0.7);
-        hull.lineTo(x + w * 0.74, y + h * 0.86);
-        hull.lineTo(x + w * 0.26, y + h * 0.86);
-        hull.closeSubpath();
-        p.drawPath(hull);
-        break;
-    }
-    case ShellIcon::Wallet:
-        p.drawRoundedRect(QRectF(x + w * 0.14, y + h * 0.26, w * 0.72, h * 0.52), 3, 3);
-        p.drawRect(QRectF(x + w * 0.6, y + h * 0.42, w * 0.26, h * 0.2));
-        break;
-    case ShellIcon::BarChart:
-        p.drawLine(QPointF(x + w * 0.25, y + h * 0.8), QPointF(x + w * 0.25, y + h * 0.5));
-        p.drawLine(QPointF(x + w * 0.5, y + h * 0.8), QPointF(x + w * 0.5, y + h * 0.2));
-        p.drawLine(QPointF(x + w * 0.75, y + h * 0.8), QPointF(x + w * 0.75, y + h * 0.38));
-        break;
-    case ShellIcon::Dot:
-        p.setBrush(color);
-        p.drawEllipse(r.center(), w * 0.14, h * 0.14);
-        break;
-    }
-    p.restore();
-}
-
-// One clickable row of the chrome, painted by hand; Enter or Space on focus activates it.
-class ChromeButton : public QAbstractButton {
-public:
-    ChromeButton(QWidget* parent) : QAbstractButton(parent) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-    }
-    std::function<void(QPainter&, const QRect&, bool hovered)> painter;
-    std::function<void()> onEnter;
-    std::function<void()> onLeave;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (painter)
-            painter(p, rect(), underMouse() || hasFocus());
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(e);
-    }
-    void enterEvent(QEnterEvent* e) override {
-        QAbstractButton::enterEvent(e);
-        if (onEnter)
-            onEnter();
-        update();
-    }
-    void leaveEvent(QEvent* e) override {
-        QAbstractButton::leaveEvent(e);
-        if (onLeave)
-            onLeave();
-        update();
-    }
-};
-
-QFont chromeFont(qreal px, QFont::Weight weight) {
-    QFont f = QApplication::font();
-    f.setPixelSize(int(px));
-    f.setWeight(weight);
-    return f;
-}
 
 // What the shell knows of the user so far; none while loading or failed.
 struct KnownUser {
@@ -172,7 +57,7 @@ AppShell::AppShell(QWidget* page, const RouteContext& context, QWidget* parent)
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    identityBar_ = new ShellIdentityBar(container_, content_);
+    identityBar_ = new ShellIdentityBar(container_, router_, content_);
     column->addWidget(identityBar_);
     page_->setParent(content_);
     column->addWidget(page_, 1);
@@ -297,7 +182,10 @@ ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePan
     };
     connect(logo, &QAbstractButton::clicked, this, [this] { router_.go(QStringLiteral("/home")); });
     column->addWidget(logo);
-    column->addSpacing(16 + 24);
+    column->addSpacing(16);
+    selector_ = new ShellBarcoSelector(container_, this);
+    column->addWidget(selector_);
+    column->addSpacing(24);
     auto* rule = new QWidget(this);
     rule->setFixedHeight(1);
     rule->setAutoFillBackground(true);
@@ -310,6 +198,22 @@ ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePan
     entries_->setSpacing(4);
     column->addLayout(entries_);
     column->addStretch(1);
+
+    auto* rule2 = new QWidget(this);
+    rule2->setFixedHeight(1);
+    rule2->setAutoFillBackground(true);
+    rule2->setPalette(rulePal);
+    column->addWidget(rule2);
+    column->addSpacing(8);
+    version_ = new QLabel(this);
+    version_->setObjectName(QStringLiteral("sidebarVersion"));
+    version_->setAlignment(Qt::AlignCenter);
+    version_->setFont(chromeFont(10, QFont::Normal));
+    auto versionPal = version_->palette();
+    versionPal.setColor(QPalette::WindowText, kFaintText);
+    version_->setPalette(versionPal);
+    column->addWidget(version_);
+    column->addSpacing(8);
 
     auto* collapse = new ChromeButton(this);
     footer_ = collapse;
@@ -335,9 +239,19 @@ ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePan
             [this] { container_.set(sidebarCollapsedProvider, !container_.read(sidebarCollapsedProvider)); });
     column->addWidget(collapse);
 
+    collapse->setToolTip(QString());
+    widthAnimation_ = new QPropertyAnimation(this, "fixedWidthValue", this);
+    widthAnimation_->setDuration(150);
+    widthAnimation_->setEasingCurve(QEasingCurve::OutQuad);
+
     connect(&router_, &Router::currentChanged, this, [this] { render(); });
     consumer_ = new Consumer(container_, this, [this] { render(); });
     consumer_->rebuildNow();
+}
+
+QString ShellSidebar::versionText() const {
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral("v...") : QStringLiteral("v") + v;
 }
 
 QStringList ShellSidebar::visibleEntryLabels() const {
@@ -370,13 +284,28 @@ void ShellSidebar::activateEntry(const QString& id) {
 
 void ShellSidebar::render() {
     const bool collapsed = consumer_->watch(sidebarCollapsedProvider);
+    const int targetWidth = collapsed ? kSidebarCollapsedWidth : kSidebarExpandedWidth;
     if (collapsed != collapsed_) {
         collapsed_ = collapsed;
         container_.set(sidePanelGroupProvider, std::optional<QString>());
+        // Width changes slide over 150 ms; the first layout takes the width at once.
+        if (isVisible()) {
+            widthAnimation_->stop();
+            widthAnimation_->setStartValue(width());
+            widthAnimation_->setEndValue(targetWidth);
+            widthAnimation_->start();
+        } else {
+            setFixedWidth(targetWidth);
+        }
+    } else if (widthAnimation_->state() != QAbstractAnimation::Running) {
+        setFixedWidth(targetWidth);
     }
+    selector_->setCollapsed(collapsed_);
+    version_->setText(versionText());
+    version_->setToolTip(collapsed_ ? versionText() : QString());
+    footer_->setToolTip(collapsed_ ? QStringLiteral("Expandir menu") : QString());
     const auto user = watchUser(consumer_);
     const auto openGroup = consumer_->watch(sidePanelGroupProvider);
-    setFixedWidth(collapsed_ ? kSidebarCollapsedWidth : kSidebarExpandedWidth);
     logo_->update();
     footer_->update();
 
@@ -386,6 +315,7 @@ void ShellSidebar::render() {
         delete item;
     }
     shown_.clear();
+    QList<QWidget*> tabChain{logo_, selector_};
     const QString path = router_.current().path;
     for (const auto& e : shellNavEntries()) {
         if (!hasAppPermission(user.permissoes, e.target, user.papel, user.owner))
@@ -443,7 +373,12 @@ void ShellSidebar::render() {
             button->onLeave = [this] { timers_->entryLeft(); };
         }
         entries_->addWidget(button);
+        tabChain << button;
     }
+    // Entries are rebuilt after the footer exists; keep Tab going top to bottom.
+    tabChain << footer_;
+    for (int i = 0; i + 1 < tabChain.size(); ++i)
+        QWidget::setTabOrder(tabChain[i], tabChain[i + 1]);
 }
 
 // ------------------------------------------------------------------ side panel
@@ -571,40 +506,4 @@ void ShellSidePanel::paintEvent(QPaintEvent*) {
     }
     p.fillRect(rect().adjusted(0, 0, -12, 0), kPanelNavy);
     p.fillRect(QRect(12, 44, width() - 36, 1), kHoverFill);
-}
-
-// ------------------------------------------------------------------ identity bar
-
-ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container) {
-    setObjectName(QStringLiteral("shellIdentityBar"));
-    setFixedHeight(kIdentityBarHeight);
-    setAutoFillBackground(true);
-    auto pal = palette();
-    pal.setColor(QPalette::Window, kChromeNavy);
-    setPalette(pal);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 0, 24, 0);
-    auto* account = new QLabel(this);
-    account->setObjectName(QStringLiteral("identityAccount"));
-    account->setFont(chromeFont(15, QFont::Bold));
-    account->setStyleSheet(QStringLiteral("color: white;"));
-    auto* role = new QLabel(this);
-    role->setObjectName(QStringLiteral("identityRole"));
-    role->setFont(chromeFont(12, QFont::Medium));
-    role->setStyleSheet(QStringLiteral("color: #AEB3B4;"));
-    row->addWidget(account);
-    row->addSpacing(12);
-    row->addWidget(role);
-    row->addStretch(1);
-    consumer_ = new Consumer(container_, this, [this, account, role] {
-        const auto nome = consumer_->watch(currentContaNomeProvider);
-        account->setText(nome.value_or(QString()));
-        const auto& papel = consumer_->watch(currentPapelProvider);
-        QString p = papel.hasValue() && papel.value() ? *papel.value() : QString();
-        if (normalizePapel(p) == QLatin1String("socio"))
-            p = QStringLiteral("Receptor");
-        role->setText(p.isEmpty() ? QString() : p.left(1).toUpper() + p.mid(1));
-    });
-    consumer_->rebuildNow();
 }

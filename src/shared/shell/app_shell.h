@@ -13,6 +13,9 @@ class QPropertyAnimation;
 class ShellSidebar;
 class ShellSidePanel;
 class ShellIdentityBar;
+class ShellBarcoSelector;
+class QLabel;
+class QPropertyAnimation;
 
 // The frame around every signed-in screen. Wide windows (1024 and up) get the navy sidebar, the
 // identity bar and the side panels under a forced light palette; narrow windows show the screen
@@ -27,6 +30,7 @@ public:
     bool isWide() const { return wide_; }
     QWidget* page() const { return page_; }
     ShellSidebar* sidebar() const { return sidebar_; }
+    ShellIdentityBar* identityBar() const { return identityBar_; }
     ShellSidePanel* sidePanel() const { return panel_; }
 
 protected:
@@ -55,10 +59,14 @@ private:
 
 class ShellSidebar : public QWidget {
     Q_OBJECT
+    // Animated between 240 and 72 when the sidebar collapses or expands.
+    Q_PROPERTY(int fixedWidthValue READ width WRITE setFixedWidth)
 public:
     ShellSidebar(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers, QWidget* parent);
     // Labels of the entries shown, in order, and of the active one (empty when none).
     QStringList visibleEntryLabels() const;
+    ShellBarcoSelector* barcoSelector() const { return selector_; }
+    QString versionText() const;
     QString activeEntryLabel() const;
     void activateEntry(const QString& id);
 
@@ -71,6 +79,9 @@ private:
     QVBoxLayout* entries_;
     QWidget* logo_;
     QWidget* footer_;
+    ShellBarcoSelector* selector_;
+    QLabel* version_;
+    QPropertyAnimation* widthAnimation_;
     bool collapsed_ = false;
     QList<QPair<QString, bool>> shown_; // id, active
 };
@@ -99,14 +110,4 @@ private:
     Consumer* consumer_;
     QVBoxLayout* items_;
     QString group_;
-};
-
-class ShellIdentityBar : public QWidget {
-    Q_OBJECT
-public:
-    ShellIdentityBar(ProviderContainer& container, QWidget* parent);
-
-private:
-    ProviderContainer& container_;
-    Consumer* consumer_;
 };

@@ -12,7 +12,29 @@ class QTimer;
 // The desktop frame's navigation: the five sidebar entries, the paths that also make an entry
 // active, and the side-panel groups. Pure data and rules, kept apart from the painting.
 
-enum class ShellIcon { House, Gear, Sailboat, Wallet, BarChart, Dot };
+enum class ShellIcon {
+    House,
+    Gear,
+    Sailboat,
+    Wallet,
+    BarChart,
+    Dot,
+    Search,
+    Refresh,
+    Logout,
+    Person,
+    People,
+    Plus,
+    Compass,
+    Receipt,
+    Quote,
+    Store,
+    Sun,
+    Moon,
+    Back,
+    Chevron,
+    Check
+};
 
 struct ShellNavEntry {
     QString id;

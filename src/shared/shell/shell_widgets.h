@@ -1,0 +1,219 @@
+#pragma once
+
+#include "design/tokens/app_colors.h"
+#include "shared/shell/shell_logic.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class Consumer;
+class ProviderContainer;
+class Router;
+class QLineEdit;
+class QTimer;
+class QVBoxLayout;
+class QLabel;
+
+// A modal layer over the whole window: a barrier (a tap on it closes the layer), Escape closes, and one
+// panel, either a bottom sheet or a centred dialog. Deletes itself when closed.
+class ShellOverlay : public QWidget {
+    Q_OBJECT
+public:
+    enum class Placement { BottomSheet, Centered };
+    ShellOverlay(QWidget* over, Placement placement, QColor barrier, QWidget* panel);
+    QWidget* panel() const { return panel_; }
+    void close();
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void place();
+    Placement placement_;
+    QColor barrier_;
+    QWidget* panel_;
+    bool closing_ = false;
+};
+
+// The boat sheet shared by the sidebar selector and the top bar chip: "Selecionar barco" and one row per
+// boat.
+ShellOverlay* openBarcoSheet(QWidget* over, const QList<Barco>& barcos, const QString& markedId,
+                             std::function<void(QString)> onChoose);
+
+// A widget shown only in narrow windows (below 1024 logical pixels); from 1024 on it takes no room.
+class NarrowOnlyWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit NarrowOnlyWidget(QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void follow();
+    void updateVisibility();
+    QPointer<QWidget> watched_;
+};
+
+// The boat selector of the desktop sidebar. Repairs the selection when the stored boat is not listed.
+class ShellBarcoSelector : public QWidget {
+    Q_OBJECT
+public:
+    ShellBarcoSelector(ProviderContainer& container, QWidget* parent);
+    void setCollapsed(bool collapsed);
+    QString label() const { return choice_.label; }
+    bool isActive() const { return choice_.active; }
+    // What a tap does: the popup menu in wide windows, the sheet in narrow ones.
+    void open();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void render();
+    ProviderContainer& container_;
+    Consumer* consumer_;
+    BarcoChoice choice_;
+    QList<Barco> barcos_;
+    bool collapsed_ = false;
+};
+
+// The navy bar across the top of the desktop content: search, start page, "Atualizar dados", sign-out and
+// who is signed in.
+class ShellIdentityBar : public QWidget {
+    Q_OBJECT
+public:
+    ShellIdentityBar(ProviderContainer& container, Router& router, QWidget* parent);
+    QString nameText() const;
+    QString roleText() const;
+    QString initialsText() const;
+    void refreshIdentity();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ProviderContainer& container_;
+    Router& router_;
+    QLabel* name_;
+    QLabel* role_;
+    QString initials_;
+    QWidget* avatar_;
+};
+
+// The global search over what the holders already hold. One at a time.
+class GlobalSearchDialog : public QWidget {
+    Q_OBJECT
+public:
+    GlobalSearchDialog(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+    ~GlobalSearchDialog() override;
+    QLineEdit* field() const { return field_; }
+    const QList<ShellSearchResult>& results() const { return results_; }
+    int selectedIndex() const { return selected_; }
+    void navigate(int index);
+    static bool isOpen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onQueryChanged(const QString& text);
+    void runSearch();
+    void renderResults();
+    ProviderContainer& container_;
+    Router& router_;
+    QLineEdit* field_;
+    QTimer* debounce_;
+    QString pending_;
+    QWidget* rule_;
+    QWidget* list_;
+    QVBoxLayout* rows_;
+    QLabel* empty_;
+    QList<ShellSearchResult> results_;
+    int selected_ = -1;
+};
+
+// Opens the search over the window of `over` unless one is open; returns the open overlay or nullptr.
+ShellOverlay* showGlobalSearch(ProviderContainer& container, Router& router, QWidget* over);
+
+// The narrow header of a screen; hidden from 1024 on.
+struct AppTopbarOptions {
+    QString title;
+    std::optional<QString> subtitle;
+    std::optional<QString> chipText;
+    bool showHomeIcon = true;
+    bool showSettings = false;
+    bool showBarcoChip = false;
+    std::function<void()> onBack;
+    std::function<void()> onChipTap;
+    std::function<void()> onRefresh;
+};
+
+class AppTopbar : public NarrowOnlyWidget {
+    Q_OBJECT
+public:
+    AppTopbar(ProviderContainer& container, Router& router, AppTopbarOptions options, QWidget* parent);
+    QString chipText() const { return chipText_; }
+    void tapChip();
+    void tapHome();
+    QStringList buttonTooltips() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void render();
+    ProviderContainer& container_;
+    Router& router_;
+    AppTopbarOptions options_;
+    Consumer* consumer_;
+    QWidget* actions_;
+    QWidget* chip_;
+    QString chipText_;
+    std::function<void()> chipAction_;
+    QString homeRoute_;
+};
+
+// The floating bottom navigation of narrow screens, with the add button and its quick actions.
+class AppBottomNav : public NarrowOnlyWidget {
+    Q_OBJECT
+public:
+    AppBottomNav(ProviderContainer& container, Router& router, QString currentId,
+                 std::function<void()> addAction, QWidget* parent);
+    // The quick actions for the current location and the known role and permission map (no owner flag).
+    QList<QuickAddAction> currentQuickActions() const;
+    void tapAdd();
+    void tapEntry(const QString& id);
+    bool entryPermitted(const QString& id) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render();
+    bool permitted(const AppPermissionTarget& target) const;
+    ProviderContainer& container_;
+    Router& router_;
+    QString currentId_;
+    std::function<void()> addAction_;
+    Consumer* consumer_;
+    QList<QWidget*> entries_;
+    QWidget* fab_ = nullptr;
+};
+
+// The "Adicionar" sheet; choosing a tile closes it, then goes to the action's route.
+ShellOverlay* openQuickAddSheet(QWidget* over, Router& router, const QList<QuickAddAction>& actions);

@@ -1,0 +1,286 @@
+#include "server/auth.h"
+#include "server/domains.h"
+#include "server/http.h"
+#include "server/router.h"
+#include "server/server.h"
+#include "store/store.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+
+// The money records the client reads for its lists: payables (with the call that marks the overdue ones),
+// receivables, cash movements and the organisation's consolidated figures. Every row belongs to one
+// organisation (conta_id) and is read only through it; the writes come with the finance screens.
+namespace standin::financeiro {
+
+namespace {
+
+QJsonValue textOrNull(const QVariant& v) {
+    return v.isNull() || !v.isValid() ? QJsonValue() : QJsonValue(v.toString());
+}
+
+QJsonObject contaPagarJson(const Store::Row& r) {
+    const double valor = r.value("valor").toDouble();
+    const double pago = r.value("valor_pago").toDouble();
+    return {{"id", r.value("id").toString()},
+            {"categoria", r.value("categoria").toString()},
+            {"descricao", r.value("descricao").toString()},
+            {"valor", valor},
+            {"valor_pago", pago},
+            {"saldo_pendente", valor - pago},
+            {"vencimento", r.value("vencimento").toString()},
+            {"status", r.value("status").toString()},
+            {"barco_id", textOrNull(r.value("barco_id"))},
+            {"fornecedor_id", QJsonValue()},
+            {"pago_em", textOrNull(r.value("pago_em"))},
+            {"pacotes", QJsonArray()}};
+}
+
+QJsonObject contaReceberJson(const Store::Row& r) {
+    const double valor = r.value("valor").toDouble();
+    const double recebido = r.value("valor_recebido").toDouble();
+    return {{"id", r.value("id").toString()},
+            {"categoria", r.value("categoria").toString()},
+            {"descricao", r.value("descricao").toString()},
+            {"valor", valor},
+            {"valor_recebido", recebido},
+            {"saldo_pendente", valor - recebido},
+            {"credito_gerado", 0},
+            {"vencimento", textOrNull(r.value("vencimento"))},
+            {"status", r.value("status").toString()},
+            {"barco_id", textOrNull(r.value("barco_id"))},
+            {"comprador_nome", textOrNull(r.value("comprador_nome"))},
+            {"recebido_em", textOrNull(r.value("recebido_em"))}};
+}
+
+QJsonObject movimentoJson(const Store::Row& r) {
+    return {{"id", r.value("id").toString()},
+            {"tipo", r.value("tipo").toString()},
+            {"valor", r.value("valor").toDouble()},
+            {"descricao", r.value("descricao").toString()},
+            {"data", r.value("data").toString()},
+            {"caixa_origem", textOrNull(r.value("caixa_origem"))},
+            {"origem", textOrNull(r.value("origem"))},
+            {"referencia_tipo", textOrNull(r.value("referencia_tipo"))},
+            {"referencia_id", textOrNull(r.value("referencia_id"))}};
+}
+
+// A paged list of one table of the caller's organisation, optionally of one boat, in seeding order.
+Reply listarTabela(Request& req, const QString& tabela, QJsonObject (*paraJson)(const Store::Row&),
+                   const QStringList& filtros) {
+    const CurrentUser& user = currentUser(req);
+    const Paging paging = req.paging(50, 1000);
+    QString where = QStringLiteral("conta_id = ?");
+    Store::Params params{user.contaId};
+    for (const QString& filtro : filtros) {
+        if (const auto v = req.query(filtro); v && !v->isEmpty()) {
+            // The column names come from the fixed list above, never from the request.
+            where += QStringLiteral(" AND %1 = ?").arg(filtro);
+            params.push_back(*v);
+        }
+    }
+    Store& store = req.store();
+    std::lock_guard lock(store.mutex());
+    const qint64 total =
+        store.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, where), params)
+            .toLongLong();
+    Store::Params pageParams = params;
+    pageParams.push_back(paging.size);
+    pageParams.push_back(paging.offset());
+    QJsonArray items;
+    for (const auto& row : store.query(
+             QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY seq LIMIT ? OFFSET ?").arg(tabela, where),
+             pageParams))
+        items.append(paraJson(row));
+    return pagedReply(items, total);
+}
+
+Reply listarContasPagar(Request& req) {
+    return listarTabela(req, QStringLiteral("contas_pagar"), &contaPagarJson, {QStringLiteral("barco_id")});
+}
+
+Reply listarContasReceber(Request& req) {
+    return listarTabela(req, QStringLiteral("contas_receber"), &contaReceberJson,
+                        {QStringLiteral("barco_id")});
+}
+
+Reply listarMovimentos(Request& req) {
+    return listarTabela(req, QStringLiteral("movimentos_caixa"), &movimentoJson,
+                        {QStringLiteral("barco_id"), QStringLiteral("origem")});
+}
+
+// Open payables whose due date has passed become overdue.
+Reply atualizarVencidas(Request& req) {
+    const CurrentUser& user = currentUser(req);
+    const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+    req.store().exec(QStringLiteral("UPDATE contas_pagar SET status = 'vencida' "
+                                    "WHERE conta_id = ? AND status = 'aberta' AND vencimento < ?"),
+                     {user.contaId, hoje});
+    return jsonReply(QJsonObject{{"ok", true}});
+}
+
+Reply consolidado(Request& req) {
+    const CurrentUser& user = currentUser(req);
+    Store& store = req.store();
+    std::lock_guard lock(store.mutex());
+    auto soma = [&](const char* sql) {
+        return store.scalar(QString::fromLatin1(sql), {user.contaId}).toDouble();
+    };
+    const double entradas =
+        soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa WHERE conta_id = ? AND tipo = 'entrada'");
+    const double saidas =
+        soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa WHERE conta_id = ? AND tipo = 'saida'");
+    const double aPagar = soma("SELECT COALESCE(SUM(valor - valor_pago), 0) FROM contas_pagar "
+                               "WHERE conta_id = ? AND status <> 'paga'");
+    const double aReceber = soma("SELECT COALESCE(SUM(valor - valor_recebido), 0) FROM contas_receber "
+                                 "WHERE conta_id = ? AND status <> 'recebida'");
+    return jsonReply(QJsonObject{
+        {"caixa", QJsonObject{{"entradas", entradas}, {"saidas", saidas}, {"saldo", entradas - saidas}}},
+        {"contas_pagar", QJsonObject{{"pendente", aPagar}}},
+        {"contas_receber", QJsonObject{{"pendente", aReceber}}}});
+}
+
+struct DemoPagar {
+    const char* categoria;
+    const char* descricao;
+    double valor;
+    int venceEmDias; // from today; negative: already due
+    const char* status;
+};
+
+// More than three payables mention diesel, so a search shows its limit per category.
+const DemoPagar kPagar[] = {
+    {"Combustível", "Óleo diesel - abastecimento de saída", 8450.00, 10, "aberta"},
+    {"Combustível", "Óleo diesel - complemento", 2310.50, -4, "aberta"},
+    {"Combustível", "Óleo diesel - retorno", 3120.00, 25, "aberta"},
+    {"Combustível", "Óleo diesel - reserva", 1500.00, -30, "paga"},
+    {"Gelo", "Gelo em escamas", 1890.00, 5, "aberta"},
+    {"Manutenção", "Revisão do motor", 5600.00, 40, "aguardando_autorizacao"},
+    {"Rancho", "Rancho da tripulação", 2275.90, 2, "aberta"},
+};
+
+struct DemoReceber {
+    const char* descricao;
+    const char* comprador;
+    double valor;
+    double recebido;
+    const char* status;
+};
+
+const DemoReceber kReceber[] = {
+    {"Venda de pescado - lote 1", "Peixaria Central", 12400.00, 0, "aberta"},
+    {"Venda de pescado - lote 2", "Mercado do Porto", 9800.00, 4000.00, "parcial"},
+    {"Venda de pescado - lote 3", "Peixaria Central", 6100.00, 6100.00, "recebida"},
+    {"Venda de pescado - lote 4", "Frigorífico Atlântico", 15350.00, 0, "vencida"},
+};
+
+} // namespace
+
+void schema(Store& store) {
+    store.execScript(QStringLiteral(R"sql(
+CREATE TABLE IF NOT EXISTS contas_pagar (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    id TEXT NOT NULL UNIQUE,
+    conta_id TEXT NOT NULL,
+    barco_id TEXT,
+    categoria TEXT NOT NULL,
+    descricao TEXT NOT NULL,
+    valor REAL NOT NULL,
+    valor_pago REAL NOT NULL DEFAULT 0,
+    vencimento TEXT NOT NULL,
+    status TEXT NOT NULL,
+    pago_em TEXT
+);
+CREATE TABLE IF NOT EXISTS contas_receber (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    id TEXT NOT NULL UNIQUE,
+    conta_id TEXT NOT NULL,
+    barco_id TEXT,
+    categoria TEXT NOT NULL DEFAULT '',
+    descricao TEXT NOT NULL,
+    comprador_nome TEXT,
+    valor REAL NOT NULL,
+    valor_recebido REAL NOT NULL DEFAULT 0,
+    vencimento TEXT,
+    status TEXT NOT NULL,
+    recebido_em TEXT
+);
+CREATE TABLE IF NOT EXISTS movimentos_caixa (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    id TEXT NOT NULL UNIQUE,
+    conta_id TEXT NOT NULL,
+    barco_id TEXT,
+    tipo TEXT NOT NULL,
+    valor REAL NOT NULL,
+    descricao TEXT NOT NULL,
+    data TEXT NOT NULL,
+    caixa_origem TEXT,
+    origem TEXT,
+    referencia_tipo TEXT,
+    referencia_id TEXT
+);
+)sql"));
+}
+
+void routes(Router& router) {
+    router.get("/contas-pagar", &listarContasPagar);
+    router.post("/contas-pagar/atualizar-vencidas", &atualizarVencidas);
+    router.get("/contas-receber", &listarContasReceber);
+    router.get("/caixa", &listarMovimentos);
+    router.get("/financeiro/consolidado", &consolidado);
+}
+
+void seed(Store& store, const SeedContext& ctx) {
+    const QDate hoje = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date();
+    const auto barcos =
+        store.query(QStringLiteral("SELECT id, conta_id FROM barcos WHERE ativo = 1 ORDER BY rowid"));
+    for (const auto& b : barcos) {
+        const QString barcoId = b.value("id").toString();
+        const QString contaId = b.value("conta_id").toString();
+        int n = 0;
+        for (const DemoPagar& p : kPagar) {
+            ++n;
+            const bool paga = QLatin1String(p.status) == QLatin1String("paga");
+            const QDate vencimento = hoje.addDays(p.venceEmDias);
+            store.exec(
+                QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, "
+                               "valor, valor_pago, vencimento, status, pago_em) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {stableId(QStringLiteral("conta-pagar:%1:%2").arg(barcoId).arg(n)), contaId, barcoId,
+                 QString::fromUtf8(p.categoria), QString::fromUtf8(p.descricao), p.valor,
+                 paga ? p.valor : 0.0, vencimento.toString(Qt::ISODate), QString::fromLatin1(p.status),
+                 paga ? QVariant(vencimento.toString(Qt::ISODate)) : QVariant()});
+            if (paga)
+                store.exec(
+                    QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, "
+                                   "descricao, data, referencia_tipo, referencia_id) "
+                                   "VALUES (?, ?, ?, 'saida', ?, ?, ?, 'conta_pagar', ?)"),
+                    {stableId(QStringLiteral("movimento:pagar:%1:%2").arg(barcoId).arg(n)), contaId, barcoId,
+                     p.valor, QString::fromUtf8(p.descricao), vencimento.toString(Qt::ISODate),
+                     stableId(QStringLiteral("conta-pagar:%1:%2").arg(barcoId).arg(n))});
+        }
+        n = 0;
+        for (const DemoReceber& r : kReceber) {
+            ++n;
+            const QDate vencimento = hoje.addDays(-7 + 7 * n);
+            const QString id = stableId(QStringLiteral("conta-receber:%1:%2").arg(barcoId).arg(n));
+            store.exec(
+                QStringLiteral("INSERT INTO contas_receber (id, conta_id, barco_id, categoria, descricao, "
+                               "comprador_nome, valor, valor_recebido, vencimento, status, recebido_em) "
+                               "VALUES (?, ?, ?, 'venda', ?, ?, ?, ?, ?, ?, ?)"),
+                {id, contaId, barcoId, QString::fromUtf8(r.descricao), QString::fromUtf8(r.comprador),
+                 r.valor, r.recebido, vencimento.toString(Qt::ISODate), QString::fromLatin1(r.status),
+                 r.recebido > 0 ? QVariant(hoje.toString(Qt::ISODate)) : QVariant()});
+            if (r.recebido > 0)
+                store.exec(
+                    QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, "
+                                   "descricao, data, referencia_tipo, referencia_id) "
+                                   "VALUES (?, ?, ?, 'entrada', ?, ?, ?, 'conta_receber', ?)"),
+                    {stableId(QStringLiteral("movimento:receber:%1:%2").arg(barcoId).arg(n)), contaId,
+                     barcoId, r.recebido, QString::fromUtf8(r.descricao), hoje.toString(Qt::ISODate), id});
+        }
+    }
+}
+
+} // namespace standin::financeiro
