@@ -34,6 +34,7 @@ static void settle(int ms) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLMAR_VERSION));
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption(

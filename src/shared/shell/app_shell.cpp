@@ -17,6 +17,8 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <cmath>
 
 namespace {
 
@@ -69,13 +71,30 @@ AppShell::AppShell(QWidget* page, const RouteContext& context, QWidget* parent)
     closeCatcher_->installEventFilter(this);
     closeCatcher_->hide();
     panel_ = new ShellSidePanel(container_, router_, timers, this);
+    slide_ = new QVariantAnimation(this);
+    slide_->setDuration(kPanelSlideMs);
+    slide_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        slideValue_ = v.toReal();
+        layoutOverlays();
+    });
+    connect(slide_, &QVariantAnimation::finished, this, [this] {
+        if (slideValue_ <= 0.0)
+            panel_->finishHide();
+    });
 
     consumer_ = new Consumer(container_, this, [this] {
         const auto group = consumer_->watch(sidePanelGroupProvider);
         const bool open = group.has_value() && wide_;
         closeCatcher_->setVisible(open);
-        // The screen slides right while the panel is open.
-        content_->setContentsMargins(open ? kSidePanelWidth : 0, 0, 0, 0);
+        if (open != panelOpen_) {
+            // The panel slides in beside the sidebar and the screen slides right with it (and back).
+            panelOpen_ = open;
+            slide_->stop();
+            slide_->setStartValue(slideValue_);
+            slide_->setEndValue(open ? 1.0 : 0.0);
+            slide_->start();
+        }
         layoutOverlays();
     });
     consumer_->rebuildNow();
@@ -140,7 +159,14 @@ void AppShell::updateFace() {
 void AppShell::layoutOverlays() {
     closeCatcher_->setGeometry(rect());
     const int x = sidebar_->isVisible() ? sidebar_->width() : 0;
-    panel_->setGeometry(x, 0, kSidePanelWidth, height());
+    const int hidden = int(std::lround((1.0 - slideValue_) * kSidePanelWidth));
+    content_->setContentsMargins(kSidePanelWidth - hidden, 0, 0, 0);
+    panel_->setGeometry(x - hidden, 0, kSidePanelWidth, height());
+    // Only the part right of the sidebar shows: the panel comes out from under it.
+    if (hidden > 0)
+        panel_->setMask(QRegion(hidden, 0, kSidePanelWidth - hidden, height()));
+    else
+        panel_->clearMask();
     closeCatcher_->raise();
     panel_->raise();
 }
@@ -428,6 +454,8 @@ void ShellSidePanel::render() {
     const auto group = consumer_->watch(sidePanelGroupProvider);
     const auto* shell = qobject_cast<AppShell*>(parentWidget());
     const bool show = group.has_value() && shell && shell->isWide() && shellHasPanel(*group);
+    if (!show && isVisible() && shell && shell->isWide())
+        return; // slides out with its content; finishHide clears it
     group_ = show ? *group : QString();
     while (auto* item = items_->takeAt(0)) {
         if (auto* w = item->widget())
@@ -477,6 +505,18 @@ void ShellSidePanel::render() {
     }
     raise();
     setFocus(Qt::OtherFocusReason);
+}
+
+void ShellSidePanel::finishHide() {
+    if (container_.read(sidePanelGroupProvider).has_value())
+        return; // reopened meanwhile
+    group_.clear();
+    while (auto* item = items_->takeAt(0)) {
+        if (auto* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    hide();
 }
 
 void ShellSidePanel::keyPressEvent(QKeyEvent* event) {

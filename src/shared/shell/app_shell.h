@@ -10,6 +10,7 @@ class Consumer;
 class QHBoxLayout;
 class QVBoxLayout;
 class QPropertyAnimation;
+class QVariantAnimation;
 class ShellSidebar;
 class ShellSidePanel;
 class ShellIdentityBar;
@@ -49,6 +50,9 @@ private:
     ShellIdentityBar* identityBar_;
     ShellSidePanel* panel_;
     QWidget* closeCatcher_;
+    QVariantAnimation* slide_ = nullptr;
+    qreal slideValue_ = 0; // 0: panel hidden, 1: panel fully in
+    bool panelOpen_ = false;
     QWidget* content_;
     QHBoxLayout* row_;
     Consumer* consumer_;
@@ -95,6 +99,8 @@ public:
     QStringList itemLabels() const;
     QString activeItemLabel() const;
     void activateItem(int index);
+    // Clears and hides the panel once it has slid out.
+    void finishHide();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -68,6 +68,7 @@ inline constexpr int kSidePanelWidth = 280;
 inline constexpr int kIdentityBarHeight = 64;
 inline constexpr int kPanelOpenDelayMs = 200;
 inline constexpr int kPanelCloseDelayMs = 300;
+inline constexpr int kPanelSlideMs = 250;
 
 // Shell state shared by every shell instance for the whole run (never stored).
 inline const StateProvider<std::optional<QString>> sidePanelGroupProvider{
