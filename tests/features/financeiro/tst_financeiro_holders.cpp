@@ -15,9 +15,10 @@ private Q_SLOTS:
         ProviderContainer c({httpClientProvider.overrideWithValue(s.http)});
         s.standin->clearFaults();
         const QList<ContaPagar> todas = testsupport::await(c.future(contasPagarProvider(std::nullopt)));
-        QCOMPARE(s.standin->requestCount(QStringLiteral("POST"),
-                                         QStringLiteral("/contas-pagar/atualizar-vencidas")),
-                 1);
+        // Fired without waiting for it, so the list may come back before the service has seen it.
+        QTRY_COMPARE(s.standin->requestCount(QStringLiteral("POST"),
+                                             QStringLiteral("/contas-pagar/atualizar-vencidas")),
+                     1);
         QVERIFY(todas.size() > 3);
         const QString barco = *todas.first().barcoId;
         const QList<ContaPagar> doBarco = testsupport::await(c.future(contasPagarProvider(barco)));
