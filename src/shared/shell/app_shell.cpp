@@ -308,6 +308,38 @@ void ShellSidebar::activateEntry(const QString& id) {
     }
 }
 
+qreal ShellSidebar::entryProgress(const QString& key) const {
+    return entryProgress_.value(key, 0.0);
+}
+
+void ShellSidebar::animateEntry(const QString& key, qreal target) {
+    auto* animation = entryAnimations_.value(key);
+    if (!entryProgress_.contains(key)) {
+        entryProgress_.insert(key, target); // first sight: no animation
+        return;
+    }
+    if (animation && animation->endValue().toReal() == target &&
+        animation->state() == QAbstractAnimation::Running)
+        return;
+    if (qFuzzyCompare(1.0 + entryProgress_.value(key), 1.0 + target))
+        return;
+    if (!animation) {
+        animation = new QVariantAnimation(this);
+        animation->setDuration(150);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+        connect(animation, &QVariantAnimation::valueChanged, this, [this, key](const QVariant& v) {
+            entryProgress_.insert(key, v.toReal());
+            for (auto* child : findChildren<QAbstractButton*>())
+                child->update();
+        });
+        entryAnimations_.insert(key, animation);
+    }
+    animation->stop();
+    animation->setStartValue(entryProgress_.value(key));
+    animation->setEndValue(target);
+    animation->start();
+}
+
 void ShellSidebar::render() {
     const bool collapsed = consumer_->watch(sidebarCollapsedProvider);
     const int targetWidth = collapsed ? kSidebarCollapsedWidth : kSidebarExpandedWidth;
@@ -357,17 +389,25 @@ void ShellSidebar::render() {
             button->setToolTip(e.label);
         const bool hasPanel = shellHasPanel(e.id);
         const bool isCollapsed = collapsed_;
-        button->painter = [e, active, open, hasPanel, isCollapsed](QPainter& p, const QRect& r,
-                                                                   bool hovered) {
+        // The active bar's width and the chevron's quarter turn animate over 150 ms; their progress
+        // lives in the sidebar because the entry buttons are rebuilt on every change.
+        animateEntry(QStringLiteral("bar:") + e.id, active ? 1.0 : 0.0);
+        animateEntry(QStringLiteral("chevron:") + e.id, open ? 1.0 : 0.0);
+        const ShellSidebar* self = this;
+        button->painter = [self, e, active, open, hasPanel, isCollapsed](QPainter& p, const QRect& r,
+                                                                         bool hovered) {
+            const qreal bar = self->entryProgress(QStringLiteral("bar:") + e.id);
+            const qreal turn = self->entryProgress(QStringLiteral("chevron:") + e.id);
             const bool lit = active || open;
             if (lit || hovered) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(kHoverFill);
                 p.drawRoundedRect(r, 10, 10);
             }
-            if (active) {
+            if (bar > 0.0) {
+                p.setPen(Qt::NoPen);
                 p.setBrush(kChromeAccent);
-                p.drawRoundedRect(QRectF(r.left(), r.center().y() - 14, 3, 28), 1.5, 1.5);
+                p.drawRoundedRect(QRectF(r.left(), r.center().y() - 14, 3 * bar, 28), 1.5 * bar, 1.5);
             }
             const QColor fg = lit ? QColor(Qt::white) : kChromeText;
             const QRectF iconBox = isCollapsed ? QRectF(r.center().x() - 10, r.center().y() - 10, 20, 20)
@@ -381,15 +421,13 @@ void ShellSidebar::render() {
             p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
                        p.fontMetrics().elidedText(e.label, Qt::ElideRight, textBox.width()));
             if (hasPanel) {
+                p.save();
                 p.setPen(QPen(fg, 1.8));
-                const QPointF c(r.right() - 16, r.center().y());
-                if (open) {
-                    p.drawLine(c + QPointF(-4, -2), c + QPointF(0, 2));
-                    p.drawLine(c + QPointF(0, 2), c + QPointF(4, -2));
-                } else {
-                    p.drawLine(c + QPointF(-2, -4), c + QPointF(2, 0));
-                    p.drawLine(c + QPointF(2, 0), c + QPointF(-2, 4));
-                }
+                p.translate(r.right() - 16, r.center().y());
+                p.rotate(90.0 * turn); // right-pointing at rest, down while the panel is open
+                p.drawLine(QPointF(-2, -4), QPointF(2, 0));
+                p.drawLine(QPointF(2, 0), QPointF(-2, 4));
+                p.restore();
             }
         };
         const QString id = e.id;

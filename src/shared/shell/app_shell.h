@@ -3,6 +3,7 @@
 #include "core/router/router.h"
 #include "shared/shell/shell_navigation.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -74,7 +75,13 @@ public:
     QString activeEntryLabel() const;
     void activateEntry(const QString& id);
 
+    // Progress (0..1) of an entry's animated detail ("bar:<id>", "chevron:<id>").
+    qreal entryProgress(const QString& key) const;
+
 private:
+    void animateEntry(const QString& key, qreal target);
+    QHash<QString, qreal> entryProgress_;
+    QHash<QString, QVariantAnimation*> entryAnimations_;
     void render();
     ProviderContainer& container_;
     Router& router_;
