@@ -6,6 +6,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/viagens/data/viagem_datas.h"
 #include "features/viagens/data/viagem_providers.h"
+#include "features/viagens/presentation/dialogs/calendario_data.h"
 #include "features/viagens/presentation/viagem_areas.h"
 #include "features/viagens/presentation/viagens_acesso.h"
 #include "features/viagens/presentation/viagens_widgets.h"
@@ -25,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -95,6 +97,11 @@ std::optional<int> numeroPositivo(const QString& texto) {
     return n;
 }
 
+// The card's calendar ends earlier than the edit dialog's.
+const QDate kPrimeiroDia(2020, 1, 1);
+const QDate kUltimoDiaCard(2030, 1, 1);
+const QDate kUltimoDiaEdicao(2035, 1, 1);
+
 const QString kDataSaidaInvalida = QStringLiteral("Informe a data de saida em DD/MM/AAAA");
 
 } // namespace
@@ -130,6 +137,10 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
     AppTextFieldOptions data;
     data.keyboardType = TextInputType::number();
     data.formatters = mascaraData();
+    auto* calendario = botaoCalendario();
+    calendario->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary().name()));
+    connect(calendario, &QToolButton::clicked, this, &ConfirmaDataCard::escolherData);
+    data.suffixButton = calendario;
     m_data = new AppTextField(QStringLiteral("Data de saída"), data);
     m_data->setObjectName(QStringLiteral("dataSaida"));
     m_data->setText(dataBr(QDate::currentDate()));
@@ -139,6 +150,17 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
     m_confirmar->setObjectName(QStringLiteral("confirmar"));
     connect(m_confirmar, &QPushButton::clicked, this, &ConfirmaDataCard::confirmar);
     layout->addWidget(m_confirmar);
+}
+
+void ConfirmaDataCard::escolherData() {
+    // Opens on the date the field shows when it is a whole real date, else today.
+    const QDate inicial = dataBrCompleta(m_data->text()).value_or(QDate::currentDate());
+    QPointer<ConfirmaDataCard> self(this);
+    auto* dialog = abrirCalendario(this, inicial, kPrimeiroDia, kUltimoDiaCard, [self](QDate d) {
+        if (self)
+            self->m_data->setText(dataBr(d));
+    });
+    Q_EMIT calendarioAberto(dialog);
 }
 
 void ConfirmaDataCard::setBarcoNome(const QString& nome) {
@@ -213,6 +235,14 @@ EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent) : 
     AppTextFieldOptions data;
     data.keyboardType = TextInputType::number();
     data.formatters = mascaraData();
+    auto* calendario = botaoCalendario();
+    connect(calendario, &QToolButton::clicked, this, &EditarViagemDialog::escolherData);
+    data.suffixButton = calendario;
+    if (viagem.dataSaida) {
+        const QDate guardada = QDate::fromString(viagem.dataSaida->left(10), QStringLiteral("yyyy-MM-dd"));
+        if (guardada.isValid())
+            m_dataGuardada = guardada;
+    }
     m_data = new AppTextField(QStringLiteral("Data de saida"), data);
     m_data->setText(viagem.dataSaida ? fmtDate(*viagem.dataSaida) : QString());
     layout->addWidget(m_data);
@@ -234,6 +264,18 @@ EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent) : 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+void EditarViagemDialog::escolherData() {
+    // A whole date typed into the field wins; otherwise the stored departure date, else today.
+    const QDate inicial =
+        dataBrCompleta(m_data->text()).value_or(m_dataGuardada.value_or(QDate::currentDate()));
+    QPointer<EditarViagemDialog> self(this);
+    auto* dialog = abrirCalendario(this, inicial, kPrimeiroDia, kUltimoDiaEdicao, [self](QDate d) {
+        if (self)
+            self->m_data->setText(dataBr(d));
+    });
+    Q_EMIT calendarioAberto(dialog);
 }
 
 // ------------------------------------------------------------------------------------------------ screen
