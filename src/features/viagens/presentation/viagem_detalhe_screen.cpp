@@ -12,6 +12,7 @@
 #include "features/viagens/presentation/viagens_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/input_formatter_validator.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/app_content_constraint.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
@@ -43,23 +44,21 @@ struct Paleta {
     QColor bg, text, border;
 };
 
-// Amber between production and the financial close, blue otherwise; dark values follow the theme alone.
-Paleta paletaDoStatus(const QString& status, bool dark) {
+// Amber between production and the financial close, blue otherwise.
+Paleta paletaDoStatus(const QString& status, const AppColorsOf& c) {
     if (statusPaletaAmbar(status))
-        return dark ? Paleta{QColor(0x2B1F0A), QColor(0xF59E0B), QColor(0x3D2D0F)}
-                    : Paleta{QColor(0xFFFBEB), QColor(0xC2680A), QColor(0xFCD34D)};
-    return dark ? Paleta{QColor(0x1E2A4A), QColor(0x60A5FA), QColor(0x2A3B6B)}
-                : Paleta{QColor(0xEFF4FF), QColor(0x2563EB), QColor(0xC7D6FE)};
+        return {c.warningSurface(), c.warning(), c.warningBorder()};
+    return {c.primarySoft(), c.primary(), c.primaryBorder()};
 }
 
 QColor corDaArea(AreaCor cor, const AppColorsOf& c) {
     switch (cor) {
     case AreaCor::Laranja:
-        return c.isDark() ? QColor(0xF59E0B) : QColor(0xC2680A);
+        return c.warning();
     case AreaCor::Verde:
-        return c.isDark() ? QColor(0x34D399) : QColor(0x0E8B5C);
+        return c.success();
     case AreaCor::Azul:
-        return c.isDark() ? QColor(0x60A5FA) : QColor(0x2563EB);
+        return c.primary();
     case AreaCor::Neutra:
         break;
     }
@@ -113,7 +112,7 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
     : QWidget(parent), m_container(container), m_viagem(std::move(viagem)) {
     setObjectName(QStringLiteral("confirmaDataCard"));
     const AppColorsOf c = AppColorsCtx::col(this);
-    const Paleta p = paletaDoStatus(QStringLiteral("aberta"), c.isDark());
+    const Paleta p = paletaDoStatus(QStringLiteral("aberta"), c);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
         QStringLiteral("#confirmaDataCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
@@ -146,7 +145,7 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
     m_data->setText(dataBr(QDate::currentDate()));
     layout->addWidget(m_data);
 
-    m_confirmar = new QPushButton(QStringLiteral("Confirmar e continuar"));
+    m_confirmar = new AppButton(QStringLiteral("Confirmar e continuar"), AppButton::Kind::Filled);
     m_confirmar->setObjectName(QStringLiteral("confirmar"));
     connect(m_confirmar, &QPushButton::clicked, this, &ConfirmaDataCard::confirmar);
     layout->addWidget(m_confirmar);
@@ -369,7 +368,7 @@ void ViagemDetalheScreen::render() {
     m_title->setText(QStringLiteral("Viagem ") + QString::number(v.numero));
     m_subtitle->setText(barcoNome);
 
-    const Paleta p = paletaDoStatus(v.status, c.isDark());
+    const Paleta p = paletaDoStatus(v.status, c);
     auto* pill = new ViagemPill(viagemStatusLabel(v.status), p.bg, p.text, p.border);
     pill->setObjectName(QStringLiteral("statusPill"));
     layout->addWidget(pill);
@@ -392,16 +391,16 @@ void ViagemDetalheScreen::render() {
         auto* al = new QHBoxLayout(admin);
         al->setContentsMargins(0, 0, 0, 0);
         if (canEdit) {
-            auto* b = new QPushButton(QStringLiteral("Editar viagem"));
+            auto* b = viagemBotaoContorno(QStringLiteral("Editar viagem"), c.primary(), c.primarySoft(),
+                                          c.primaryBorder());
             b->setObjectName(QStringLiteral("editarViagem"));
             connect(b, &QPushButton::clicked, this, &ViagemDetalheScreen::editarViagem);
             al->addWidget(b, 1);
         }
         if (canDelete) {
-            auto* b = new QPushButton(QStringLiteral("Excluir"));
+            auto* b =
+                viagemBotaoContorno(QStringLiteral("Excluir"), c.danger(), c.dangerSoft(), c.dangerBorder());
             b->setObjectName(QStringLiteral("excluirViagem"));
-            b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; }")
-                                 .arg(c.danger().name(), c.dangerSoft().name()));
             connect(b, &QPushButton::clicked, this, &ViagemDetalheScreen::excluirViagem);
             al->addWidget(b, 1);
         }
@@ -473,7 +472,7 @@ void ViagemDetalheScreen::render() {
     layout->addWidget(viagemCard(QStringLiteral("Áreas da viagem"), areas));
 
     if (statusPaletaAmbar(v.status)) {
-        const Paleta amb = paletaDoStatus(v.status, c.isDark());
+        const Paleta amb = paletaDoStatus(v.status, c);
         auto* callout = new QLabel(QStringLiteral("<b>Fechamento travado</b><br>Siga a sequência: produção, "
                                                   "conferência, despesas de descarga, vendas e financeiro."));
         callout->setObjectName(QStringLiteral("fechamentoTravado"));
