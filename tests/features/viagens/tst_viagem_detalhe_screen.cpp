@@ -4,8 +4,10 @@
 #include "shared/widgets/app_text_field.h"
 #include "viagens_tela_fixture.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -236,6 +238,43 @@ private Q_SLOTS:
         QCOMPARE(u.numero.value_or(-1), numero.toInt());
         QCOMPARE(u.dataSaida.value_or("<none>"), sentDate);
         QCOMPARE(u.observacoes.value_or("<none>"), notas); // always sent, the empty text included
+    }
+
+    // Picking from the calendar fills the field as dd/mm/yyyy and the request carries it as yyyy-mm-dd.
+    void pickedDatesReachTheRequest() {
+        auto s = open("aberta");
+        QTRY_VERIFY(s->confirmaCard());
+        auto* card = s->confirmaCard();
+        QPointer<QDialog> cal;
+        connect(card, &ConfirmaDataCard::calendarioAberto, this, [&cal](QDialog* d) { cal = d; });
+        card->findChild<QToolButton*>("calendario")->click();
+        QTRY_VERIFY(cal);
+        auto* w = cal->findChild<QCalendarWidget*>();
+        QCOMPARE(w->maximumDate(), QDate(2030, 1, 1));
+        Q_EMIT w->activated(QDate(2025, 3, 5));
+        QCOMPARE(card->dataField()->text(), QString("05/03/2025"));
+        QTRY_VERIFY(!cal);
+        card->confirmarButton()->click();
+        QTRY_COMPARE(f_->repo->updateCalls.size(), 1);
+        QCOMPARE(f_->repo->updateCalls.first().dataSaida.value_or("<none>"), QString("2025-03-05"));
+        QTRY_VERIFY(!s->confirmaCard());
+
+        // The edit dialog's calendar opens on the stored date and still lets the user type afterwards.
+        visible<QPushButton>(s.get(), "editarViagem")->click();
+        QTRY_VERIFY(lastDialog_);
+        auto* d = qobject_cast<EditarViagemDialog*>(lastDialog_.data());
+        QPointer<QDialog> cal2;
+        connect(d, &EditarViagemDialog::calendarioAberto, this, [&cal2](QDialog* c) { cal2 = c; });
+        d->findChild<QToolButton*>("calendario")->click();
+        QTRY_VERIFY(cal2);
+        auto* w2 = cal2->findChild<QCalendarWidget*>();
+        QCOMPARE(w2->selectedDate(), QDate(2025, 3, 5));
+        QCOMPARE(w2->maximumDate(), QDate(2035, 1, 1));
+        Q_EMIT w2->activated(QDate(2034, 12, 9));
+        QCOMPARE(d->dataField()->text(), QString("09/12/2034"));
+        d->findChild<QPushButton*>("salvar")->click();
+        QTRY_COMPARE(f_->repo->updateCalls.size(), 2);
+        QCOMPARE(f_->repo->updateCalls.last().dataSaida.value_or("<none>"), QString("2034-12-09"));
     }
 
     void failedLoadShowsTheError() {

@@ -6,11 +6,13 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/viagens/data/viagem_datas.h"
 #include "features/viagens/data/viagem_providers.h"
+#include "features/viagens/presentation/dialogs/calendario_data.h"
 #include "features/viagens/presentation/viagem_areas.h"
 #include "features/viagens/presentation/viagens_acesso.h"
 #include "features/viagens/presentation/viagens_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/input_formatter_validator.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/app_content_constraint.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
@@ -25,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,23 +44,21 @@ struct Paleta {
     QColor bg, text, border;
 };
 
-// Amber between production and the financial close, blue otherwise; dark values follow the theme alone.
-Paleta paletaDoStatus(const QString& status, bool dark) {
+// Amber between production and the financial close, blue otherwise.
+Paleta paletaDoStatus(const QString& status, const AppColorsOf& c) {
     if (statusPaletaAmbar(status))
-        return dark ? Paleta{QColor(0x2B1F0A), QColor(0xF59E0B), QColor(0x3D2D0F)}
-                    : Paleta{QColor(0xFFFBEB), QColor(0xC2680A), QColor(0xFCD34D)};
-    return dark ? Paleta{QColor(0x1E2A4A), QColor(0x60A5FA), QColor(0x2A3B6B)}
-                : Paleta{QColor(0xEFF4FF), QColor(0x2563EB), QColor(0xC7D6FE)};
+        return {c.warningSurface(), c.warning(), c.warningBorder()};
+    return {c.primarySoft(), c.primary(), c.primaryBorder()};
 }
 
 QColor corDaArea(AreaCor cor, const AppColorsOf& c) {
     switch (cor) {
     case AreaCor::Laranja:
-        return c.isDark() ? QColor(0xF59E0B) : QColor(0xC2680A);
+        return c.warning();
     case AreaCor::Verde:
-        return c.isDark() ? QColor(0x34D399) : QColor(0x0E8B5C);
+        return c.success();
     case AreaCor::Azul:
-        return c.isDark() ? QColor(0x60A5FA) : QColor(0x2563EB);
+        return c.primary();
     case AreaCor::Neutra:
         break;
     }
@@ -95,6 +96,11 @@ std::optional<int> numeroPositivo(const QString& texto) {
     return n;
 }
 
+// The card's calendar ends earlier than the edit dialog's.
+const QDate kPrimeiroDia(2020, 1, 1);
+const QDate kUltimoDiaCard(2030, 1, 1);
+const QDate kUltimoDiaEdicao(2035, 1, 1);
+
 const QString kDataSaidaInvalida = QStringLiteral("Informe a data de saida em DD/MM/AAAA");
 
 } // namespace
@@ -106,7 +112,7 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
     : QWidget(parent), m_container(container), m_viagem(std::move(viagem)) {
     setObjectName(QStringLiteral("confirmaDataCard"));
     const AppColorsOf c = AppColorsCtx::col(this);
-    const Paleta p = paletaDoStatus(QStringLiteral("aberta"), c.isDark());
+    const Paleta p = paletaDoStatus(QStringLiteral("aberta"), c);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
         QStringLiteral("#confirmaDataCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
@@ -130,15 +136,30 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
     AppTextFieldOptions data;
     data.keyboardType = TextInputType::number();
     data.formatters = mascaraData();
+    auto* calendario = botaoCalendario();
+    calendario->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary().name()));
+    connect(calendario, &QToolButton::clicked, this, &ConfirmaDataCard::escolherData);
+    data.suffixButton = calendario;
     m_data = new AppTextField(QStringLiteral("Data de saída"), data);
     m_data->setObjectName(QStringLiteral("dataSaida"));
     m_data->setText(dataBr(QDate::currentDate()));
     layout->addWidget(m_data);
 
-    m_confirmar = new QPushButton(QStringLiteral("Confirmar e continuar"));
+    m_confirmar = new AppButton(QStringLiteral("Confirmar e continuar"), AppButton::Kind::Filled);
     m_confirmar->setObjectName(QStringLiteral("confirmar"));
     connect(m_confirmar, &QPushButton::clicked, this, &ConfirmaDataCard::confirmar);
     layout->addWidget(m_confirmar);
+}
+
+void ConfirmaDataCard::escolherData() {
+    // Opens on the date the field shows when it is a whole real date, else today.
+    const QDate inicial = dataBrCompleta(m_data->text()).value_or(QDate::currentDate());
+    QPointer<ConfirmaDataCard> self(this);
+    auto* dialog = abrirCalendario(this, inicial, kPrimeiroDia, kUltimoDiaCard, [self](QDate d) {
+        if (self)
+            self->m_data->setText(dataBr(d));
+    });
+    Q_EMIT calendarioAberto(dialog);
 }
 
 void ConfirmaDataCard::setBarcoNome(const QString& nome) {
@@ -213,6 +234,14 @@ EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent) : 
     AppTextFieldOptions data;
     data.keyboardType = TextInputType::number();
     data.formatters = mascaraData();
+    auto* calendario = botaoCalendario();
+    connect(calendario, &QToolButton::clicked, this, &EditarViagemDialog::escolherData);
+    data.suffixButton = calendario;
+    if (viagem.dataSaida) {
+        const QDate guardada = QDate::fromString(viagem.dataSaida->left(10), QStringLiteral("yyyy-MM-dd"));
+        if (guardada.isValid())
+            m_dataGuardada = guardada;
+    }
     m_data = new AppTextField(QStringLiteral("Data de saida"), data);
     m_data->setText(viagem.dataSaida ? fmtDate(*viagem.dataSaida) : QString());
     layout->addWidget(m_data);
@@ -234,6 +263,18 @@ EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent) : 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+void EditarViagemDialog::escolherData() {
+    // A whole date typed into the field wins; otherwise the stored departure date, else today.
+    const QDate inicial =
+        dataBrCompleta(m_data->text()).value_or(m_dataGuardada.value_or(QDate::currentDate()));
+    QPointer<EditarViagemDialog> self(this);
+    auto* dialog = abrirCalendario(this, inicial, kPrimeiroDia, kUltimoDiaEdicao, [self](QDate d) {
+        if (self)
+            self->m_data->setText(dataBr(d));
+    });
+    Q_EMIT calendarioAberto(dialog);
 }
 
 // ------------------------------------------------------------------------------------------------ screen
@@ -327,7 +368,7 @@ void ViagemDetalheScreen::render() {
     m_title->setText(QStringLiteral("Viagem ") + QString::number(v.numero));
     m_subtitle->setText(barcoNome);
 
-    const Paleta p = paletaDoStatus(v.status, c.isDark());
+    const Paleta p = paletaDoStatus(v.status, c);
     auto* pill = new ViagemPill(viagemStatusLabel(v.status), p.bg, p.text, p.border);
     pill->setObjectName(QStringLiteral("statusPill"));
     layout->addWidget(pill);
@@ -350,16 +391,16 @@ void ViagemDetalheScreen::render() {
         auto* al = new QHBoxLayout(admin);
         al->setContentsMargins(0, 0, 0, 0);
         if (canEdit) {
-            auto* b = new QPushButton(QStringLiteral("Editar viagem"));
+            auto* b = viagemBotaoContorno(QStringLiteral("Editar viagem"), c.primary(), c.primarySoft(),
+                                          c.primaryBorder());
             b->setObjectName(QStringLiteral("editarViagem"));
             connect(b, &QPushButton::clicked, this, &ViagemDetalheScreen::editarViagem);
             al->addWidget(b, 1);
         }
         if (canDelete) {
-            auto* b = new QPushButton(QStringLiteral("Excluir"));
+            auto* b =
+                viagemBotaoContorno(QStringLiteral("Excluir"), c.danger(), c.dangerSoft(), c.dangerBorder());
             b->setObjectName(QStringLiteral("excluirViagem"));
-            b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; }")
-                                 .arg(c.danger().name(), c.dangerSoft().name()));
             connect(b, &QPushButton::clicked, this, &ViagemDetalheScreen::excluirViagem);
             al->addWidget(b, 1);
         }
@@ -431,7 +472,7 @@ void ViagemDetalheScreen::render() {
     layout->addWidget(viagemCard(QStringLiteral("Áreas da viagem"), areas));
 
     if (statusPaletaAmbar(v.status)) {
-        const Paleta amb = paletaDoStatus(v.status, c.isDark());
+        const Paleta amb = paletaDoStatus(v.status, c);
         auto* callout = new QLabel(QStringLiteral("<b>Fechamento travado</b><br>Siga a sequência: produção, "
                                                   "conferência, despesas de descarga, vendas e financeiro."));
         callout->setObjectName(QStringLiteral("fechamentoTravado"));

@@ -31,7 +31,12 @@ public:
 
     void confirmar();
 
+Q_SIGNALS:
+    // The date picker opened (tests answer it).
+    void calendarioAberto(QDialog* calendario);
+
 private:
+    void escolherData();
     static QCoro::Task<> salvar(QPointer<ConfirmaDataCard> self, ProviderContainer* container, QString id,
                                 int numero, QString data);
     void setSalvando(bool salvando);
@@ -54,10 +59,17 @@ public:
     AppTextField* dataField() const { return m_data; }
     AppTextField* observacoesField() const { return m_obs; }
 
+Q_SIGNALS:
+    // The date picker opened (tests answer it).
+    void calendarioAberto(QDialog* calendario);
+
 private:
+    void escolherData();
+
     AppTextField* m_numero;
     AppTextField* m_data;
     AppTextField* m_obs;
+    std::optional<QDate> m_dataGuardada;
 };
 
 // The hub of one trip: status, summary, the five areas and, for those allowed, its administration.

@@ -8,6 +8,7 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/viagens_acesso.h"
 #include "features/viagens/presentation/viagens_widgets.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/app_content_constraint.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
@@ -82,7 +83,7 @@ ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool 
     titles->addWidget(title);
     titles->addWidget(m_subtitle);
     headerLayout->addLayout(titles, 1);
-    m_add = new QPushButton(QStringLiteral("+"));
+    m_add = new AppButton(QStringLiteral("+"), AppButton::Kind::Filled);
     m_add->setObjectName(QStringLiteral("novaViagem"));
     m_add->setToolTip(QStringLiteral("Nova viagem"));
     m_add->setVisible(false);
@@ -162,8 +163,18 @@ void ViagensScreen::render() {
 
     // Tabs.
     auto* tabs = new QWidget;
+    tabs->setObjectName(QStringLiteral("tabs"));
+    tabs->setAttribute(Qt::WA_StyledBackground);
+    // One strip; the selected cell is raised on it.
+    tabs->setStyleSheet(
+        QStringLiteral("#tabs { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                       "#tabs QPushButton { background: transparent; border: none; border-radius: 10px;"
+                       " color: %3; padding: 8px; }"
+                       "#tabs QPushButton:checked { background: %4; border: 1px solid %2; color: %5; }")
+            .arg(c.surfaceMuted().name(), c.border().name(), c.textSecondary().name(),
+                 c.surfaceRaised().name(), c.textPrimary().name()));
     auto* tabsLayout = new QHBoxLayout(tabs);
-    tabsLayout->setContentsMargins(0, 0, 0, 0);
+    tabsLayout->setContentsMargins(3, 3, 3, 3);
     tabsLayout->setSpacing(0);
     const QStringList nomes{QStringLiteral("Todas"), QStringLiteral("Abertas"), QStringLiteral("Fechadas")};
     for (int i = 0; i < nomes.size(); ++i) {
@@ -297,6 +308,10 @@ QWidget* ViagensScreen::buildCard(const std::optional<BarcoRef>& barco, const QL
                                               QString::number(viagens.size() - kViagensVisiveisRecolhido));
         toggle->setObjectName(QStringLiteral("expandir"));
         toggle->setFlat(true);
+        toggle->setCursor(Qt::PointingHandCursor);
+        toggle->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; font-weight: 600; border: none; padding: 10px; }")
+                .arg(c.primary().name()));
         connect(toggle, &QPushButton::clicked, this, [this] {
             m_expandido = !m_expandido;
             render();

@@ -1,22 +1,54 @@
 #include "features/viagens/presentation/viagens_widgets.h"
 
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_status_badge.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <chrono>
 
 ViagemPill::ViagemPill(const QString& text, QColor fill, QColor textColor, QColor border, QWidget* parent)
-    : QLabel(text, parent) {
-    setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
-                       " padding: 2px 10px; font-weight: 600; }")
-            .arg(fill.name(QColor::HexArgb), textColor.name(QColor::HexArgb),
-                 (border.isValid() ? border : fill).name(QColor::HexArgb)));
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    : QLabel(text, parent), m_fill(fill), m_text(textColor), m_border(border) {
+    setFont(AppStatusBadge::badgeFont());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize ViagemPill::sizeHint() const {
+    return AppStatusBadge::badgeSize(text());
+}
+
+void ViagemPill::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = box.height() / 2;
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    p.fillPath(path, m_fill);
+    if (m_border.isValid()) {
+        p.setPen(QPen(m_border, 1));
+        p.drawPath(path);
+    }
+    p.setFont(font());
+    p.setPen(m_text);
+    p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+QPushButton* viagemBotaoContorno(const QString& text, QColor textColor, QColor fill, QColor border) {
+    auto* b = new QPushButton(text);
+    b->setFont(appFont(14, QFont::DemiBold));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumHeight(44);
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3;"
+                                    " border-radius: 12px; padding: 0 12px; }")
+                         .arg(textColor.name(), fill.name(), border.name()));
+    return b;
 }
 
 ViagemClickableRow::ViagemClickableRow(std::function<void()> onClick, QWidget* parent)

@@ -6,17 +6,35 @@
 #include <QWidget>
 #include <functional>
 
+class QPushButton;
 class QVBoxLayout;
 
 // Small pieces the trip screens share.
 
-// A rounded pill: text on a fill, with an optional edge.
+// A status pill in the shape and type of the app's status badge, in the colours a trip screen gives it
+// (the badge's own variants do not carry the trip palettes); the edge only when a border colour is given.
 class ViagemPill : public QLabel {
     Q_OBJECT
 public:
     ViagemPill(const QString& text, QColor fill, QColor textColor, QColor border = {},
                QWidget* parent = nullptr);
+    QColor fill() const { return m_fill; }
+    QColor textColor() const { return m_text; }
+    QColor borderColor() const { return m_border; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_fill;
+    QColor m_text;
+    QColor m_border;
 };
+
+// The outlined buttons of a trip screen's action rows, coloured from the tokens (text, fill, edge).
+QPushButton* viagemBotaoContorno(const QString& text, QColor textColor, QColor fill, QColor border);
 
 // A row that runs its action on a click; without an action it is drawn faded and ignores clicks.
 class ViagemClickableRow : public QWidget {

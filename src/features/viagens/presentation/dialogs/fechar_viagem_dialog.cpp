@@ -2,10 +2,10 @@
 
 #include "design/tokens/app_colors.h"
 #include "features/viagens/data/viagem_datas.h"
+#include "features/viagens/presentation/dialogs/calendario_data.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_text_field.h"
 
-#include <QCalendarWidget>
 #include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -36,10 +35,7 @@ FecharViagemDialog::FecharViagemDialog(QWidget* parent, QDate hoje) : QDialog(pa
     texto->setWordWrap(true);
     layout->addWidget(texto);
 
-    m_calendario = new QToolButton;
-    m_calendario->setObjectName(QStringLiteral("calendario"));
-    m_calendario->setText(QStringLiteral("📅"));
-    m_calendario->setToolTip(QStringLiteral("Escolher data"));
+    m_calendario = botaoCalendario();
     connect(m_calendario, &QToolButton::clicked, this, &FecharViagemDialog::abrirCalendario);
     AppTextFieldOptions o;
     o.keyboardType = TextInputType::number();
@@ -95,22 +91,11 @@ void FecharViagemDialog::confirmar() {
 }
 
 void FecharViagemDialog::abrirCalendario() {
-    auto* dialog = new QDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setObjectName(QStringLiteral("calendarioDialog"));
-    auto* layout = new QVBoxLayout(dialog);
-    auto* cal = new QCalendarWidget;
-    cal->setDateRange(kPrimeiroDia, kUltimoDia);
-    // A typed date outside the range opens the calendar on the nearest end instead of failing.
-    cal->setSelectedDate(std::clamp(m_data, kPrimeiroDia, kUltimoDia));
-    layout->addWidget(cal);
     QPointer<FecharViagemDialog> self(this);
-    connect(cal, &QCalendarWidget::activated, dialog, [self, dialog](QDate d) {
+    auto* dialog = ::abrirCalendario(this, m_data, kPrimeiroDia, kUltimoDia, [self](QDate d) {
         if (self)
             self->escolherData(d);
-        dialog->accept();
     });
-    dialog->open();
     Q_EMIT calendarioAberto(dialog);
 }
 
