@@ -8,6 +8,7 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/viagens_acesso.h"
 #include "features/viagens/presentation/viagens_widgets.h"
+#include "shared/shell/shell_widgets.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_content_constraint.h"
 #include "shared/widgets/app_empty_state.h"
@@ -16,6 +17,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -69,6 +71,15 @@ ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool 
     setObjectName(QStringLiteral("ViagensScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Narrow windows: the top bar with the boat chip above, the bottom navigation below (both hide
+    // themselves from 1024 on).
+    AppTopbarOptions topbar;
+    topbar.title = QStringLiteral("Viagens");
+    topbar.subtitle = QStringLiteral("Controle por número sequencial");
+    topbar.showBarcoChip = true;
+    outer->addWidget(new AppTopbar(container, router, topbar, this));
 
     auto* header = new QWidget;
     auto* headerLayout = new QHBoxLayout(header);
@@ -90,6 +101,7 @@ ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool 
     connect(m_add, &QPushButton::clicked, this, &ViagensScreen::criarViagem);
     headerLayout->addWidget(m_add);
     outer->addWidget(header);
+    m_pageHeader = header;
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -99,6 +111,14 @@ ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool 
     m_bodyLayout->setContentsMargins(16, 8, 16, 16);
     scroll->setWidget(new AppContentConstraint(holder, kConteudoMaximo));
     outer->addWidget(scroll, 1);
+    QPointer<ViagensScreen> self(this);
+    outer->addWidget(new AppBottomNav(
+        container, router, QStringLiteral("viagens"),
+        [self] {
+            if (self && self->m_add->isVisible())
+                self->criarViagem();
+        },
+        this));
 
     m_consumer = new Consumer(container, this, [this] { render(); });
     m_consumer->rebuildNow();
@@ -354,4 +374,10 @@ QCoro::Task<> ViagensScreen::criar(QPointer<ViagensScreen> self, ProviderContain
     if (falha)
         viagemToast(self, textoDaFalha(falha), true);
     self->m_criando = false;
+}
+
+// On narrow windows the top bar carries the title, so the page's own header steps aside.
+void ViagensScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_pageHeader->setVisible(window()->width() >= kWideBreakpoint);
 }

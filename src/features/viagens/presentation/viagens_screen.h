@@ -24,6 +24,10 @@ public:
                   QWidget* parent = nullptr);
     ~ViagensScreen() override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+public:
     // The route shows this screen again with another tab: follow it without collapsing the card.
     void setTab(int tab);
     ViagensTab tab() const { return m_tab; }
@@ -56,4 +60,5 @@ private:
     bool m_expandido = false;
     bool m_podeCriar = false;
     std::optional<BarcoRef> m_barco;
+    QWidget* m_pageHeader = nullptr;
 };
