@@ -1,23 +1,15 @@
 #include "design/tokens/app_typography.h"
 
+#include "app/fonts.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
 
-static void initAssets() {
-    // The resources live in a static library: they must be pulled in by name.
-    Q_INIT_RESOURCE(assets);
-}
 
 bool registerInterFonts() {
-    static bool registered = false;
-    if (!registered) {
-        initAssets();
-        for (const char* face : {"Regular", "Medium", "SemiBold", "Bold"})
-            QFontDatabase::addApplicationFont(
-                QStringLiteral(":/fonts/Inter-%1.otf").arg(QLatin1String(face)));
-        registered = true;
-    }
+    // One registration path for every bundled typeface (the app's start-up uses it too).
+    registerBundledFonts();
     return QFontDatabase::families().contains(QLatin1String(kInterFamily));
 }
 
