@@ -293,20 +293,25 @@ bool NarrowOnlyWidget::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+// Watches the window for its width and every ancestor on the way for a move: a screen is often built
+// before it is placed, so the window that decides can change after this widget's own parent did.
 void NarrowOnlyWidget::follow() {
-    QWidget* win = window();
-    if (win == watched_)
-        return;
-    if (watched_)
-        watched_->removeEventFilter(this);
-    watched_ = win;
-    if (win && win != this)
-        win->installEventFilter(this);
+    for (const QPointer<QWidget>& w : chain_)
+        if (w)
+            w->removeEventFilter(this);
+    chain_.clear();
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        w->installEventFilter(this);
+        chain_.append(w);
+    }
+    watched_ = window();
     updateVisibility();
 }
 
 bool NarrowOnlyWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watched_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (event->type() == QEvent::ParentChange && watched != this)
+        follow();
+    else if (watched == watched_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         updateVisibility();
     return QWidget::eventFilter(watched, event);
 }
@@ -314,8 +319,20 @@ bool NarrowOnlyWidget::eventFilter(QObject* watched, QEvent* event) {
 void NarrowOnlyWidget::updateVisibility() {
     if (!watched_ || watched_ == this)
         return;
-    // From 1024 on the desktop frame takes over: no room at all.
-    setVisible(watched_->width() < kWideBreakpoint);
+    setVisible(shownAt(watched_->width()));
+}
+
+// From 1024 on the desktop frame takes over: no room at all.
+bool NarrowOnlyWidget::shownAt(int windowWidth) const {
+    return windowWidth < kWideBreakpoint;
+}
+
+WideOnlyWidget::WideOnlyWidget(QWidget* parent) : NarrowOnlyWidget(parent) {
+    updateVisibility(); // the base's first look ran before this class's rule existed
+}
+
+bool WideOnlyWidget::shownAt(int windowWidth) const {
+    return windowWidth >= kWideBreakpoint;
 }
 
 // ------------------------------------------------------------------ boat selector
@@ -807,19 +824,21 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
         connect(home, &QAbstractButton::clicked, this, [this] { tapHome(); });
         titleRow->addWidget(home);
     }
-    auto* title = new QLabel(options_.title, this);
-    title->setObjectName(QStringLiteral("topbarTitle"));
-    title->setFont(chromeFont(20, QFont::Bold));
-    setTextColor(title, Qt::white);
-    titleRow->addWidget(title, 1);
+    title_ = new QLabel(options_.title, this);
+    title_->setObjectName(QStringLiteral("topbarTitle"));
+    title_->setFont(chromeFont(20, QFont::Bold));
+    setTextColor(title_, Qt::white);
+    titleRow->addWidget(title_, 1);
     titleCol->addLayout(titleRow);
-    if (options_.subtitle) {
-        titleCol->addSpacing(5);
-        auto* sub = new QLabel(*options_.subtitle, this);
-        sub->setFont(chromeFont(11.5, QFont::Normal));
-        setTextColor(sub, QColor::fromRgba(0xFFA6B3CC));
-        titleCol->addWidget(sub);
-    }
+    subtitleGap_ = new QWidget(this);
+    subtitleGap_->setFixedHeight(5);
+    titleCol->addWidget(subtitleGap_);
+    subtitle_ = new QLabel(this);
+    subtitle_->setObjectName(QStringLiteral("topbarSubtitle"));
+    subtitle_->setFont(chromeFont(11.5, QFont::Normal));
+    setTextColor(subtitle_, QColor::fromRgba(0xFFA6B3CC));
+    titleCol->addWidget(subtitle_);
+    setSubtitle(options_.subtitle);
     titleCol->addStretch(1);
     row->addLayout(titleCol, 1);
     row->addSpacing(12);
@@ -946,6 +965,18 @@ void AppTopbar::render() {
         });
     });
     layout->addWidget(sair);
+}
+
+void AppTopbar::setTitle(const QString& title) {
+    options_.title = title;
+    title_->setText(title);
+}
+
+void AppTopbar::setSubtitle(const std::optional<QString>& subtitle) {
+    options_.subtitle = subtitle;
+    subtitle_->setText(subtitle.value_or(QString()));
+    subtitleGap_->setVisible(subtitle.has_value());
+    subtitle_->setVisible(subtitle.has_value());
 }
 
 void AppTopbar::tapChip() {

@@ -58,10 +58,25 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+protected:
+    // Whether the widget shows at this window width.
+    virtual bool shownAt(int windowWidth) const;
+    void updateVisibility();
+
 private:
     void follow();
-    void updateVisibility();
     QPointer<QWidget> watched_;
+    QList<QPointer<QWidget>> chain_;
+};
+
+// The opposite: a screen's own header, which gives way to the top bar below 1024.
+class WideOnlyWidget : public NarrowOnlyWidget {
+    Q_OBJECT
+public:
+    explicit WideOnlyWidget(QWidget* parent = nullptr);
+
+protected:
+    bool shownAt(int windowWidth) const override;
 };
 
 // The boat selector of the desktop sidebar. Repairs the selection when the stored boat is not listed.
@@ -167,6 +182,9 @@ class AppTopbar : public NarrowOnlyWidget {
 public:
     AppTopbar(ProviderContainer& container, Router& router, AppTopbarOptions options, QWidget* parent);
     QString chipText() const { return chipText_; }
+    // A screen whose heading follows its data (loading, error, the record) updates it in place.
+    void setTitle(const QString& title);
+    void setSubtitle(const std::optional<QString>& subtitle);
     void tapChip();
     void tapHome();
     QStringList buttonTooltips() const;
@@ -180,6 +198,9 @@ private:
     Router& router_;
     AppTopbarOptions options_;
     Consumer* consumer_;
+    QLabel* title_;
+    QLabel* subtitle_;
+    QWidget* subtitleGap_;
     QWidget* actions_;
     QWidget* chip_;
     QString chipText_;

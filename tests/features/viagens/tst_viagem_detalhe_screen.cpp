@@ -277,10 +277,46 @@ private Q_SLOTS:
         QCOMPARE(f_->repo->updateCalls.last().dataSaida.value_or("<none>"), QString("2034-12-09"));
     }
 
+    // A save still running when the screen and the container go away ends quietly: no message, no
+    // navigation, no touch of the released holders.
+    void writeEndingAfterTheScreenLeftShowsNothing() {
+        f_->repo->writeDelayMs = 60;
+        auto s = open("em_viagem", "2025-03-05");
+        visible<QPushButton>(s.get(), "editarViagem")->click();
+        QTRY_VERIFY(lastDialog_);
+        lastDialog_->findChild<QPushButton*>("salvar")->click();
+        QTRY_COMPARE(f_->repo->updateCalls.size(), 1);
+        const QString antes = f_->router->currentLocation();
+        s.reset();
+        f_->container.reset();
+        QTest::qWait(150);
+        QVERIFY(f_->mensagem().isEmpty());
+        QCOMPARE(f_->router->currentLocation(), antes);
+    }
+
+    // Narrow windows carry the heading in the top bar (back, home, no boat chip) over the bottom navigation.
+    void narrowWindowHeadingFollowsTheTrip() {
+        f_->window.resize(400, 860);
+        auto s = open("em_viagem", "2025-03-05");
+        auto* topbar = s->findChild<QWidget*>("appTopbar");
+        QTRY_VERIFY(topbar->isVisible());
+        QCOMPARE(topbar->findChild<QLabel*>("topbarTitle")->text(), QString("Viagem 7"));
+        QCOMPARE(topbar->findChild<QLabel*>("topbarSubtitle")->text(), QString("Estrela do Mar"));
+        QVERIFY(!topbar->findChild<QWidget*>("topbarChip")->isVisibleTo(topbar));
+        QVERIFY(s->findChild<QWidget*>("appBottomNav")->isVisible());
+        QVERIFY(!s->findChild<QLabel*>("title")->isVisible());
+
+        f_->window.resize(1280, 800);
+        QTRY_VERIFY(!topbar->isVisible());
+        QTRY_VERIFY(s->findChild<QLabel*>("title")->isVisible());
+    }
+
     void failedLoadShowsTheError() {
         auto s = std::make_unique<ViagemDetalheScreen>(f_->start(), *f_->router, "missing", &f_->window);
         s->show();
         QTRY_COMPARE(s->findChild<QLabel*>("title")->text(), QString("Erro"));
+        QTRY_VERIFY(visible<QLabel>(s.get(), "erro")); // shown one event-loop turn after it is added
+        QCOMPARE(s->findChild<QLabel*>("topbarTitle")->text(), QString("Erro"));
         QVERIFY(visible<QLabel>(s.get(), "erro")->text().contains("Viagem não encontrada"));
     }
 

@@ -1,6 +1,7 @@
 #include "design/tokens/app_colors.h"
 #include "features/viagens/presentation/viagens_screen.h"
 #include "features/viagens/presentation/viagens_widgets.h"
+#include "shared/shell/shell_widgets.h"
 #include "viagens_tela_fixture.h"
 
 #include <QLabel>
@@ -121,6 +122,31 @@ private Q_SLOTS:
         QCOMPARE(f_->snackbar->currentBackground(), AppColorsCtx::col(s.get()).danger());
         s->addButton()->click();
         QTRY_COMPARE(f_->repo->createCalls.size(), 2);
+    }
+
+    // On narrow windows the header with "+" steps aside; the bottom navigation's add creates instead, and
+    // only for those who may.
+    void narrowAddGoesThroughTheBottomNavigation_data() {
+        QTest::addColumn<QString>("papel");
+        QTest::addColumn<int>("creations");
+        QTest::newRow("admin creates") << "admin" << 1;
+        QTest::newRow("socio may not") << "socio" << 0;
+    }
+    void narrowAddGoesThroughTheBottomNavigation() {
+        QFETCH(QString, papel);
+        QFETCH(int, creations);
+        f_->papel = papel;
+        f_->window.resize(400, 860);
+        addTrip(1, "fechada");
+        auto s = open();
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
+        QVERIFY(!s->addButton()->isVisible());
+        auto* nav = s->findChild<AppBottomNav*>("appBottomNav");
+        QTRY_VERIFY(nav->isVisible());
+        QTest::qWait(20); // the permission map settles
+        nav->tapAdd();
+        QTest::qWait(30);
+        QCOMPARE(f_->repo->createCalls.size(), creations);
     }
 
     void withoutThePermissionThereIsNoCreation() {

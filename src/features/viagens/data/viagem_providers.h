@@ -70,3 +70,12 @@ inline const FutureProviderFamily<QJsonObject, QString> viagemProducaoPrevisaoPr
     "viagemProducaoPrevisaoProvider",
     [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getProducaoPrevisao(id); },
     KeepAlive::Yes};
+
+// After a trip write: the trip lists read again, and the trip itself when one is named.
+inline void invalidarViagens(ProviderContainer& container,
+                             const std::optional<QString>& viagemId = std::nullopt) {
+    if (viagemId)
+        container.invalidate(viagemDetalheProvider(*viagemId));
+    container.invalidate(viagensProvider);
+    container.invalidate(viagensAcertoProvider);
+}

@@ -10,6 +10,7 @@
 #include "features/viagens/presentation/viagem_areas.h"
 #include "features/viagens/presentation/viagens_acesso.h"
 #include "features/viagens/presentation/viagens_widgets.h"
+#include "shared/shell/shell_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/widgets/app_button.h"
@@ -190,18 +191,18 @@ void ConfirmaDataCard::confirmar() {
         return;
     }
     setSalvando(true);
-    salvar(QPointer<ConfirmaDataCard>(this), &m_container, m_viagem.id, *numero, dataIso(*data));
+    salvar(QPointer<ConfirmaDataCard>(this), QPointer<ProviderContainer>(&m_container), m_viagem.id, *numero,
+           dataIso(*data));
 }
 
-QCoro::Task<> ConfirmaDataCard::salvar(QPointer<ConfirmaDataCard> self, ProviderContainer* container,
+QCoro::Task<> ConfirmaDataCard::salvar(QPointer<ConfirmaDataCard> self, QPointer<ProviderContainer> container,
                                        QString id, int numero, QString data) {
     std::exception_ptr falha;
     try {
         auto repo = container->read(viagemRepositoryProvider);
         co_await repo->updateAdmin(id, numero, data, std::nullopt);
-        container->invalidate(viagemDetalheProvider(id));
-        container->invalidate(viagensProvider);
-        container->invalidate(viagensAcertoProvider);
+        if (container)
+            invalidarViagens(*container, id);
     } catch (...) {
         falha = std::current_exception();
     }
@@ -285,7 +286,21 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
     setObjectName(QStringLiteral("ViagemDetalheScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* header = new QWidget;
+    outer->setSpacing(0);
+
+    // Narrow windows: the top bar and the bottom navigation (both hide themselves from 1024 on).
+    AppTopbarOptions topbar;
+    topbar.title = QStringLiteral("Viagem");
+    topbar.subtitle = QStringLiteral("Carregando...");
+    Router* routerPtr = &router;
+    topbar.onBack = [routerPtr] {
+        if (routerPtr->canPop())
+            routerPtr->pop();
+    };
+    m_topbar = new AppTopbar(container, router, topbar, this);
+    outer->addWidget(m_topbar);
+
+    auto* header = new WideOnlyWidget;
     auto* hl = new QVBoxLayout(header);
     m_title = new QLabel;
     m_title->setObjectName(QStringLiteral("title"));
@@ -295,9 +310,9 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
     m_title->setFont(tf);
     m_subtitle = new QLabel;
     m_subtitle->setObjectName(QStringLiteral("subtitle"));
+    hl->setContentsMargins(0, 8, 0, 6);
     hl->addWidget(m_title);
     hl->addWidget(m_subtitle);
-    outer->addWidget(header);
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -305,14 +320,24 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
     auto* holder = new QWidget;
     m_bodyLayout = new QVBoxLayout(holder);
     m_bodyLayout->setContentsMargins(16, 8, 16, 16);
+    // The heading scrolls with the column it names.
+    m_bodyLayout->addWidget(header);
     scroll->setWidget(new AppContentConstraint(holder, kConteudoMaximo));
     outer->addWidget(scroll, 1);
+    outer->addWidget(new AppBottomNav(container, router, QStringLiteral("viagens"), nullptr, this));
 
     m_consumer = new Consumer(container, this, [this] { render(); });
     m_consumer->rebuildNow();
 }
 
 ViagemDetalheScreen::~ViagemDetalheScreen() = default;
+
+void ViagemDetalheScreen::setHeading(const QString& title, const QString& subtitle) {
+    m_title->setText(title);
+    m_subtitle->setText(subtitle);
+    m_topbar->setTitle(title);
+    m_topbar->setSubtitle(subtitle);
+}
 
 void ViagemDetalheScreen::render() {
     const AppColorsOf c = AppColorsCtx::col(this);
@@ -332,15 +357,13 @@ void ViagemDetalheScreen::render() {
     const auto& valor = m_consumer->watch(viagemDetalheProvider(m_id));
     if (!valor.hasValue()) {
         if (valor.isLoading() || !valor.hasError()) {
-            m_title->setText(QStringLiteral("Viagem"));
-            m_subtitle->setText(QStringLiteral("Carregando..."));
+            setHeading(QStringLiteral("Viagem"), QStringLiteral("Carregando..."));
             auto* bar = new QProgressBar;
             bar->setObjectName(QStringLiteral("carregando"));
             bar->setRange(0, 0);
             layout->addWidget(bar);
         } else {
-            m_title->setText(QStringLiteral("Erro"));
-            m_subtitle->setText(valor.error());
+            setHeading(QStringLiteral("Erro"), valor.error());
             auto* erro = secundario(valor.error(), c);
             erro->setObjectName(QStringLiteral("erro"));
             erro->setAlignment(Qt::AlignCenter);
@@ -365,8 +388,7 @@ void ViagemDetalheScreen::render() {
     const bool canEdit = acesso.pode(kEditar, true);
     const bool canDelete = acesso.pode(kExcluir, true);
 
-    m_title->setText(QStringLiteral("Viagem ") + QString::number(v.numero));
-    m_subtitle->setText(barcoNome);
+    setHeading(QStringLiteral("Viagem ") + QString::number(v.numero), barcoNome);
 
     const Paleta p = paletaDoStatus(v.status, c);
     auto* pill = new ViagemPill(viagemStatusLabel(v.status), p.bg, p.text, p.border);
@@ -436,11 +458,8 @@ void ViagemDetalheScreen::render() {
     const auto lista = areasDaViagem(v.status, v.id);
     for (int i = 0; i < lista.size(); ++i) {
         const AreaViagem& a = lista[i];
-        if (i > 0) {
-            auto* d = new QFrame;
-            d->setFrameShape(QFrame::HLine);
-            arl->addWidget(d);
-        }
+        if (i > 0)
+            arl->addWidget(viagemDivisor(c.divider()));
         Router* router = &m_router;
         const std::optional<QString> destino = a.destino;
         auto* row = new ViagemClickableRow(
@@ -488,16 +507,17 @@ void ViagemDetalheScreen::render() {
 
 void ViagemDetalheScreen::editarViagem() {
     if (m_viagem)
-        editar(QPointer<ViagemDetalheScreen>(this), &m_container, *m_viagem);
+        editar(QPointer<ViagemDetalheScreen>(this), QPointer<ProviderContainer>(&m_container), *m_viagem);
 }
 
 void ViagemDetalheScreen::excluirViagem() {
     if (m_viagem)
-        excluir(QPointer<ViagemDetalheScreen>(this), &m_container, &m_router, *m_viagem);
+        excluir(QPointer<ViagemDetalheScreen>(this), QPointer<ProviderContainer>(&m_container), &m_router,
+                *m_viagem);
 }
 
-QCoro::Task<> ViagemDetalheScreen::editar(QPointer<ViagemDetalheScreen> self, ProviderContainer* container,
-                                          Viagem viagem) {
+QCoro::Task<> ViagemDetalheScreen::editar(QPointer<ViagemDetalheScreen> self,
+                                          QPointer<ProviderContainer> container, Viagem viagem) {
     // Not deleted on close: QCoro resumes from the finished signal through a queued call, which a dialog
     // already deleted would never deliver.
     QPointer<EditarViagemDialog> dialog = new EditarViagemDialog(viagem, self);
@@ -531,9 +551,8 @@ QCoro::Task<> ViagemDetalheScreen::editar(QPointer<ViagemDetalheScreen> self, Pr
     try {
         auto repo = container->read(viagemRepositoryProvider);
         co_await repo->updateAdmin(viagem.id, *numero, data, observacoes);
-        container->invalidate(viagemDetalheProvider(viagem.id));
-        container->invalidate(viagensProvider);
-        container->invalidate(viagensAcertoProvider);
+        if (container)
+            invalidarViagens(*container, viagem.id);
     } catch (...) {
         falha = std::current_exception();
     }
@@ -542,8 +561,9 @@ QCoro::Task<> ViagemDetalheScreen::editar(QPointer<ViagemDetalheScreen> self, Pr
     viagemToast(self, falha ? textoDaFalha(falha) : QStringLiteral("Viagem atualizada"));
 }
 
-QCoro::Task<> ViagemDetalheScreen::excluir(QPointer<ViagemDetalheScreen> self, ProviderContainer* container,
-                                           Router* router, Viagem viagem) {
+QCoro::Task<> ViagemDetalheScreen::excluir(QPointer<ViagemDetalheScreen> self,
+                                           QPointer<ProviderContainer> container, Router* router,
+                                           Viagem viagem) {
     QPointer<QDialog> dialog = new QDialog(self);
     dialog->setObjectName(QStringLiteral("excluirViagemDialog"));
     dialog->setWindowTitle(QStringLiteral("Excluir viagem?"));
@@ -571,8 +591,8 @@ QCoro::Task<> ViagemDetalheScreen::excluir(QPointer<ViagemDetalheScreen> self, P
     try {
         auto repo = container->read(viagemRepositoryProvider);
         co_await repo->deleteAdmin(viagem.id);
-        container->invalidate(viagensProvider);
-        container->invalidate(viagensAcertoProvider);
+        if (container)
+            invalidarViagens(*container);
     } catch (...) {
         falha = std::current_exception();
     }

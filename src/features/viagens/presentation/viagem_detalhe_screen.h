@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class AppTextField;
+class AppTopbar;
 class Consumer;
 class ProviderContainer;
 class QLabel;
@@ -37,8 +38,8 @@ Q_SIGNALS:
 
 private:
     void escolherData();
-    static QCoro::Task<> salvar(QPointer<ConfirmaDataCard> self, ProviderContainer* container, QString id,
-                                int numero, QString data);
+    static QCoro::Task<> salvar(QPointer<ConfirmaDataCard> self, QPointer<ProviderContainer> container,
+                                QString id, int numero, QString data);
     void setSalvando(bool salvando);
 
     ProviderContainer& m_container;
@@ -92,15 +93,17 @@ Q_SIGNALS:
 
 private:
     void render();
-    static QCoro::Task<> editar(QPointer<ViagemDetalheScreen> self, ProviderContainer* container,
+    void setHeading(const QString& title, const QString& subtitle);
+    static QCoro::Task<> editar(QPointer<ViagemDetalheScreen> self, QPointer<ProviderContainer> container,
                                 Viagem viagem);
-    static QCoro::Task<> excluir(QPointer<ViagemDetalheScreen> self, ProviderContainer* container,
+    static QCoro::Task<> excluir(QPointer<ViagemDetalheScreen> self, QPointer<ProviderContainer> container,
                                  Router* router, Viagem viagem);
 
     ProviderContainer& m_container;
     Router& m_router;
     QString m_id;
     Consumer* m_consumer = nullptr;
+    AppTopbar* m_topbar = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;

@@ -1,9 +1,8 @@
 #include "features/viagens/presentation/viagens_acesso.h"
 
-#include "features/ajustes/data/ajustes_repository.h"
-
 #include "core/auth/session_providers.h"
 #include "core/state/provider.h"
+#include "features/ajustes/data/ajustes_repository.h"
 
 AcessoUsuario acessoAtual(Consumer& consumer) {
     AcessoUsuario a;

@@ -56,13 +56,6 @@ QLabel* secundario(const QString& text, const AppColorsOf& c) {
     return l;
 }
 
-QFrame* divisor() {
-    auto* d = new QFrame;
-    d->setFrameShape(QFrame::HLine);
-    d->setObjectName(QStringLiteral("divider"));
-    return d;
-}
-
 } // namespace
 
 ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool nova, int tab,
@@ -81,7 +74,7 @@ ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool 
     topbar.showBarcoChip = true;
     outer->addWidget(new AppTopbar(container, router, topbar, this));
 
-    auto* header = new QWidget;
+    auto* header = new WideOnlyWidget;
     auto* headerLayout = new QHBoxLayout(header);
     auto* titles = new QVBoxLayout;
     auto* title = new QLabel(QStringLiteral("Viagens"));
@@ -100,8 +93,7 @@ ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool 
     m_add->setVisible(false);
     connect(m_add, &QPushButton::clicked, this, &ViagensScreen::criarViagem);
     headerLayout->addWidget(m_add);
-    outer->addWidget(header);
-    m_pageHeader = header;
+    headerLayout->setContentsMargins(0, 8, 0, 6);
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -109,13 +101,17 @@ ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool 
     auto* holder = new QWidget;
     m_bodyLayout = new QVBoxLayout(holder);
     m_bodyLayout->setContentsMargins(16, 8, 16, 16);
+    // The heading and its "+" sit over the column they belong to.
+    m_bodyLayout->addWidget(header);
     scroll->setWidget(new AppContentConstraint(holder, kConteudoMaximo));
     outer->addWidget(scroll, 1);
     QPointer<ViagensScreen> self(this);
     outer->addWidget(new AppBottomNav(
         container, router, QStringLiteral("viagens"),
         [self] {
-            if (self && self->m_add->isVisible())
+            // The header (and so the button) is hidden on narrow windows; its own flag says whether the
+            // user may create.
+            if (self && !self->m_add->isHidden())
                 self->criarViagem();
         },
         this));
@@ -281,7 +277,7 @@ QWidget* ViagensScreen::buildCard(const std::optional<BarcoRef>& barco, const QL
     for (int i = 0; i < visiveis; ++i) {
         const Viagem& v = viagens[i];
         if (i > 0)
-            layout->addWidget(divisor());
+            layout->addWidget(viagemDivisor(c.divider()));
         const bool clicavel = viagemRowClicavel(v, admin);
         const QString destino = QStringLiteral("/viagem-detalhe/") + v.id;
         Router* router = &m_router;
@@ -321,7 +317,7 @@ QWidget* ViagensScreen::buildCard(const std::optional<BarcoRef>& barco, const QL
     }
 
     if (viagens.size() > kViagensVisiveisRecolhido) {
-        layout->addWidget(divisor());
+        layout->addWidget(viagemDivisor(c.divider()));
         auto* toggle =
             new QPushButton(m_expandido ? QStringLiteral("Recolher")
                                         : QStringLiteral("Expandir mais ") +
@@ -349,17 +345,17 @@ void ViagensScreen::criarViagem() {
         return;
     }
     m_criando = true;
-    criar(QPointer<ViagensScreen>(this), &m_container, &m_router, m_barco);
+    criar(QPointer<ViagensScreen>(this), QPointer<ProviderContainer>(&m_container), &m_router, m_barco);
 }
 
-QCoro::Task<> ViagensScreen::criar(QPointer<ViagensScreen> self, ProviderContainer* container, Router* router,
-                                   std::optional<BarcoRef> barco) {
+QCoro::Task<> ViagensScreen::criar(QPointer<ViagensScreen> self, QPointer<ProviderContainer> container,
+                                   Router* router, std::optional<BarcoRef> barco) {
     std::exception_ptr falha;
     try {
         auto repo = container->read(viagemRepositoryProvider);
         const Viagem nova = co_await repo->create(barco->id);
-        container->invalidate(viagensProvider);
-        container->invalidate(viagensAcertoProvider);
+        if (container)
+            invalidarViagens(*container);
         if (!self)
             co_return;
         viagemToast(self,
@@ -374,10 +370,4 @@ QCoro::Task<> ViagensScreen::criar(QPointer<ViagensScreen> self, ProviderContain
     if (falha)
         viagemToast(self, textoDaFalha(falha), true);
     self->m_criando = false;
-}
-
-// On narrow windows the top bar carries the title, so the page's own header steps aside.
-void ViagensScreen::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_pageHeader->setVisible(window()->width() >= kWideBreakpoint);
 }

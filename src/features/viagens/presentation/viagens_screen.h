@@ -24,10 +24,6 @@ public:
                   QWidget* parent = nullptr);
     ~ViagensScreen() override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-public:
     // The route shows this screen again with another tab: follow it without collapsing the card.
     void setTab(int tab);
     ViagensTab tab() const { return m_tab; }
@@ -42,8 +38,8 @@ private:
     void render();
     void selectTab(ViagensTab tab);
     QWidget* buildCard(const std::optional<BarcoRef>& barco, const QList<Viagem>& viagens, bool admin);
-    static QCoro::Task<> criar(QPointer<ViagensScreen> self, ProviderContainer* container, Router* router,
-                               std::optional<BarcoRef> barco);
+    static QCoro::Task<> criar(QPointer<ViagensScreen> self, QPointer<ProviderContainer> container,
+                               Router* router, std::optional<BarcoRef> barco);
 
     ProviderContainer& m_container;
     Router& m_router;
@@ -60,5 +56,4 @@ private:
     bool m_expandido = false;
     bool m_podeCriar = false;
     std::optional<BarcoRef> m_barco;
-    QWidget* m_pageHeader = nullptr;
 };

@@ -122,3 +122,12 @@ QString textoDaFalha(const std::exception_ptr& error) {
         return QStringLiteral("Erro inesperado");
     }
 }
+
+QWidget* viagemDivisor(QColor cor) {
+    auto* d = new QWidget;
+    d->setObjectName(QStringLiteral("divider"));
+    d->setFixedHeight(1);
+    d->setAttribute(Qt::WA_StyledBackground);
+    d->setStyleSheet(QStringLiteral("background: %1;").arg(cor.name()));
+    return d;
+}

@@ -55,6 +55,9 @@ private:
     bool m_hover = false;
 };
 
+// The thin rule between rows of a card, in the divider colour of the theme.
+QWidget* viagemDivisor(QColor cor);
+
 // A titled card: the bold title, then the content.
 QWidget* viagemCard(const QString& titulo, QWidget* conteudo, QWidget* parent = nullptr);
 
