@@ -299,16 +299,16 @@ void routes(Router& router) {
 }
 
 // Trips of a boat in the demo organisation: the older ones settled, then one trip in each later status, so
-// every screen of the trip flow has something to show. The oldest trip of the first boat came from an
-// imported income statement.
+// every screen of the trip flow has something to show. A boat moves forward one trip at a time, so the
+// newer the trip the earlier its status: the newest is still "aberta", and every trip that has a return
+// date came back in the past. The oldest trip of the first boat came from an imported income statement.
 void seedBarco(Store& store, const QString& contaId, const QString& barcoId, int quantidade,
                bool comImportada, qint64 agora) {
     const QDate hoje = QDateTime::fromSecsSinceEpoch(agora, Qt::UTC).date();
-    const int emFluxo = int(kStatusOrdem.size()) - 1; // every status but "acertada" once, at the end
+    const int emFluxo = int(kStatusOrdem.size()) - 1; // every status but "acertada" once, newest first
     for (int numero = 1; numero <= quantidade; ++numero) {
         const int fromEnd = quantidade - numero; // 0 = newest
-        const QString status =
-            fromEnd < emFluxo ? kStatusOrdem[emFluxo - 1 - fromEnd] : QStringLiteral("acertada");
+        const QString status = fromEnd < emFluxo ? kStatusOrdem[fromEnd] : QStringLiteral("acertada");
         // Trips of about two weeks, one every 16 days back from today.
         const QDate saida = hoje.addDays(-16 * qint64(fromEnd) - 3);
         const bool temSaida = status != QLatin1String("aberta");

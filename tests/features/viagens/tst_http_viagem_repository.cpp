@@ -4,7 +4,73 @@
 #include "viagens_standin_setup.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
+
+namespace {
+
+const QByteArray kTrip = R"({"id":"v1","barco_id":"b1","numero":1,"status":"aberta","criado_em":"c"})";
+
+// Runs one repository operation on trip "v1" and returns its failure, or null.
+std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
+    using viagens_test::waitForError;
+    const QJsonObject corpo{{"itens", QJsonArray{1}}};
+    if (op == "list")
+        return waitForError(r.list(QString("b1"), 2, 200, QString("fechada")));
+    if (op == "list unfiltered")
+        return waitForError(r.list(std::nullopt, 1, 200, std::nullopt));
+    if (op == "get")
+        return waitForError(r.get("v1"));
+    if (op == "create")
+        return waitForError(r.create("b1"));
+    if (op == "updateAdmin notes only")
+        return waitForError(r.updateAdmin("v1", std::nullopt, std::nullopt, QString("casco")));
+    if (op == "updateAdmin nothing")
+        return waitForError(r.updateAdmin("v1", std::nullopt, std::nullopt, std::nullopt));
+    if (op == "updateAdmin all")
+        return waitForError(r.updateAdmin("v1", 7, QString("2025-03-05"), QString("")));
+    if (op == "deleteAdmin")
+        return waitForError(r.deleteAdmin("v1"));
+    if (op == "iniciar")
+        return waitForError(r.iniciar("v1"));
+    if (op == "encerrarProducao")
+        return waitForError(r.encerrarProducao("v1"));
+    if (op == "fechar")
+        return waitForError(r.fechar("v1", "2025-03-12", "k-fechar"));
+    if (op == "getDre")
+        return waitForError(r.getDre("v1"));
+    if (op == "getConferencia")
+        return waitForError(r.getConferencia("v1"));
+    if (op == "registrarConferencia")
+        return waitForError(r.registrarConferencia("v1", corpo));
+    if (op == "updateConferencia")
+        return waitForError(r.updateConferencia("v1", "c1", corpo));
+    if (op == "deleteConferencia")
+        return waitForError(r.deleteConferencia("v1", "c1"));
+    if (op == "listLargadas")
+        return waitForError(r.listLargadas("v1"));
+    if (op == "registrarLargada")
+        return waitForError(r.registrarLargada("v1", corpo, "k-largada"));
+    if (op == "updateLargada")
+        return waitForError(r.updateLargada("v1", "l1", corpo));
+    if (op == "deleteLargada")
+        return waitForError(r.deleteLargada("v1", "l1"));
+    if (op == "getProducaoPrevisao")
+        return waitForError(r.getProducaoPrevisao("v1"));
+    if (op == "listVendas")
+        return waitForError(r.listVendas("v1"));
+    if (op == "createVenda")
+        return waitForError(r.createVenda("v1", corpo, "k-venda"));
+    if (op == "updateVenda")
+        return waitForError(r.updateVenda("v1", "s1", corpo));
+    if (op == "deleteVenda")
+        return waitForError(r.deleteVenda("v1", "s1"));
+    if (op == "fecharVendas")
+        return waitForError(r.fecharVendas("v1", corpo));
+    return std::make_exception_ptr(std::logic_error(("unknown op " + op).toStdString()));
+}
+
+} // namespace
 
 using viagens_test::errorText;
 using viagens_test::waitForError;
@@ -113,6 +179,142 @@ private Q_SLOTS:
         const auto error = waitForError(repo()->list(std::nullopt, 1, 200, std::nullopt));
         QVERIFY(viagens_test::holds<AppException>(error));
         QCOMPARE(errorText(error), expected);
+    }
+
+    // Every operation over real HTTP: its method, path, query, body and key, then its fallback text when
+    // the service answers an error without a message of its own.
+    void everyOperationSendsItsRequestAndFallback_data() {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path"); // under /v1
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("body"); // "" = no body
+        QTest::addColumn<QString>("key");     // "" = no Idempotency-Key
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("fallback");
+        const QByteArray corpo = R"({"itens":[1]})";
+        const QByteArray obj = "{}";
+        const QString v = "/viagens/v1";
+        QTest::newRow("list") << "list"
+                              << "GET"
+                              << "/viagens"
+                              << "barco_id=b1&status=fechada&page=2&size=200" << QByteArray() << ""
+                              << QByteArray(R"({"items":[],"total":0})") << "Erro ao listar viagens";
+        QTest::newRow("list unfiltered") << "list unfiltered"
+                                         << "GET"
+                                         << "/viagens"
+                                         << "page=1&size=200" << QByteArray() << ""
+                                         << QByteArray(R"({"items":[]})") << "Erro ao listar viagens";
+        QTest::newRow("get") << "get"
+                             << "GET" << v << "" << QByteArray() << "" << kTrip << "Erro ao obter viagem";
+        QTest::newRow("create") << "create"
+                                << "POST"
+                                << "/viagens"
+                                << "" << QByteArray(R"({"barco_id":"b1"})") << "" << kTrip
+                                << "Erro ao criar viagem";
+        QTest::newRow("updateAdmin notes only")
+            << "updateAdmin notes only"
+            << "PATCH" << v << "" << QByteArray(R"({"observacoes":"casco"})") << "" << kTrip
+            << "Erro ao editar viagem";
+        QTest::newRow("updateAdmin nothing")
+            << "updateAdmin nothing"
+            << "PATCH" << v << "" << obj << "" << kTrip << "Erro ao editar viagem";
+        QTest::newRow("updateAdmin all")
+            << "updateAdmin all"
+            << "PATCH" << v << "" << QByteArray(R"({"numero":7,"data_saida":"2025-03-05","observacoes":""})")
+            << "" << kTrip << "Erro ao editar viagem";
+        QTest::newRow("deleteAdmin") << "deleteAdmin"
+                                     << "DELETE" << v << "" << QByteArray() << "" << QByteArray()
+                                     << "Erro ao excluir viagem";
+        QTest::newRow("iniciar") << "iniciar"
+                                 << "POST" << v + "/iniciar"
+                                 << "" << QByteArray() << "" << kTrip << "Erro ao transicionar viagem";
+        QTest::newRow("encerrarProducao")
+            << "encerrarProducao"
+            << "POST" << v + "/encerrar-producao"
+            << "" << QByteArray() << "" << kTrip << "Erro ao transicionar viagem";
+        QTest::newRow("fechar") << "fechar"
+                                << "POST" << v + "/fechar"
+                                << "data_retorno=2025-03-12" << QByteArray() << "k-fechar" << kTrip
+                                << "Erro ao fechar viagem";
+        QTest::newRow("getDre") << "getDre"
+                                << "GET" << v + "/dre"
+                                << "" << QByteArray() << "" << obj << "Erro ao obter DRE";
+        QTest::newRow("getConferencia") << "getConferencia"
+                                        << "GET" << v + "/conferencia"
+                                        << "" << QByteArray() << "" << obj << "Erro ao obter conferência";
+        QTest::newRow("registrarConferencia")
+            << "registrarConferencia"
+            << "POST" << v + "/conferencia"
+            << "" << corpo << "" << QByteArray() << "Erro ao confirmar conferência";
+        QTest::newRow("updateConferencia") << "updateConferencia"
+                                           << "PUT" << v + "/conferencia/c1"
+                                           << "" << corpo << "" << obj << "Erro ao atualizar conferência";
+        QTest::newRow("deleteConferencia")
+            << "deleteConferencia"
+            << "DELETE" << v + "/conferencia/c1"
+            << "" << QByteArray() << "" << QByteArray() << "Erro ao reabrir conferência";
+        QTest::newRow("listLargadas")
+            << "listLargadas"
+            << "GET" << v + "/largadas"
+            << "" << QByteArray() << "" << QByteArray("[{}]") << "Erro ao listar largadas";
+        QTest::newRow("registrarLargada") << "registrarLargada"
+                                          << "POST" << v + "/largada"
+                                          << "" << corpo << "k-largada" << obj << "Erro ao salvar largada";
+        QTest::newRow("updateLargada") << "updateLargada"
+                                       << "PUT" << v + "/largadas/l1"
+                                       << "" << corpo << "" << obj << "Erro ao atualizar largada";
+        QTest::newRow("deleteLargada")
+            << "deleteLargada"
+            << "DELETE" << v + "/largadas/l1"
+            << "" << QByteArray() << "" << QByteArray() << "Erro ao excluir largada";
+        QTest::newRow("getProducaoPrevisao")
+            << "getProducaoPrevisao"
+            << "GET" << v + "/producao/previsao"
+            << "" << QByteArray() << "" << obj << "Erro ao carregar previsão de produção";
+        QTest::newRow("listVendas") << "listVendas"
+                                    << "GET" << v + "/vendas"
+                                    << "" << QByteArray() << "" << obj << "Erro ao listar vendas";
+        QTest::newRow("createVenda") << "createVenda"
+                                     << "POST" << v + "/vendas"
+                                     << "" << corpo << "k-venda" << obj << "Erro ao salvar venda";
+        QTest::newRow("updateVenda") << "updateVenda"
+                                     << "PUT" << v + "/vendas/s1"
+                                     << "" << corpo << "" << kTrip << "Erro ao atualizar venda";
+        QTest::newRow("deleteVenda") << "deleteVenda"
+                                     << "DELETE" << v + "/vendas/s1"
+                                     << "" << QByteArray() << "" << QByteArray() << "Erro ao excluir venda";
+        QTest::newRow("fecharVendas") << "fecharVendas"
+                                      << "POST" << v + "/vendas/fechar"
+                                      << "" << corpo << "" << kTrip << "Erro ao fechar vendas";
+    }
+    void everyOperationSendsItsRequestAndFallback() {
+        QFETCH(QString, op);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, fallback);
+        s_ = std::make_unique<ViagensStandinSetup>(false);
+        HttpViagemRepository r(s_->clientAs("admin"));
+
+        s_->fixture.failWithRaw(method, path, 200, answer);
+        const auto error = runOp(r, op);
+        QVERIFY2(!error, qPrintable(errorText(error)));
+        const auto sent = s_->fixture.requests(method, path);
+        QCOMPARE(int(sent.size()), 1);
+        QCOMPARE(sent[0].query, query);
+        if (body.isEmpty())
+            QCOMPARE(sent[0].body, QByteArray());
+        else
+            QCOMPARE(QJsonDocument::fromJson(sent[0].body), QJsonDocument::fromJson(body));
+        QCOMPARE(sent[0].header("Idempotency-Key"), key);
+
+        s_->fixture.clearFaults();
+        s_->fixture.failWithRaw(method, path, 400, "{}");
+        QCOMPARE(errorText(runOp(r, op)), "Exception: " + fallback);
     }
 
     void lostConnectionSaysSo() {

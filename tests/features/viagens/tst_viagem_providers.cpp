@@ -37,18 +37,22 @@ private Q_SLOTS:
     void reloadKeepsThePreviousListAndFamiliesOfOtherTrips() {
         fake_->fill(3);
         QCOMPARE(await(c_->future(viagensProvider)).size(), 3);
+        QCOMPARE(await(c_->future(viagensAcertoProvider)).size(), 3);
         QCOMPARE(await(c_->future(viagemDetalheProvider("v2"))).numero, 2);
 
-        fake_->fill(4); // a trip was created elsewhere
+        fake_->fill(4); // a trip was created on the trips list
         auto sub = c_->listen(viagensProvider, [](const AsyncValue<QList<Viagem>>&) {});
-        c_->invalidate(viagensProvider);
-        c_->invalidate(viagensAcertoProvider);
+        auto subAcerto = c_->listen(viagensAcertoProvider, [](const AsyncValue<QList<Viagem>>&) {});
+        invalidarViagens(*c_); // what the trips list drops after a creation
         const auto& reloading = c_->read(viagensProvider);
         QVERIFY(reloading.isLoading());
         QVERIFY(reloading.isRefreshing());
         QCOMPARE(reloading.value().size(), 3); // the old list stays on screen meanwhile
         QTRY_VERIFY(!c_->read(viagensProvider).isLoading());
         QCOMPARE(c_->read(viagensProvider).value().size(), 4);
+        QTRY_VERIFY(!c_->read(viagensAcertoProvider).isLoading());
+        QCOMPARE(c_->read(viagensAcertoProvider).value().size(), 4);
+        QCOMPARE(fake_->calls.size(), 4); // one page per list, read twice each
         // The other trip's detail was not dropped and costs no new request.
         QCOMPARE(c_->read(viagemDetalheProvider("v2")).value().numero, 2);
         QCOMPARE(fake_->getCalls, QStringList({"v2"}));

@@ -52,6 +52,8 @@ private Q_SLOTS:
         QCOMPARE(all.size(), total);
 
         QMap<QString, QSet<QString>> statusByBoat;
+        QMap<QString, std::pair<int, QString>> newestByBoat; // numero, status
+        const QDate today = QDateTime::fromSecsSinceEpoch(s_->fixture.server().nowSecs(), Qt::UTC).date();
         int imported = 0;
         QSet<QString> ids;
         for (const auto& v : all) {
@@ -67,7 +69,17 @@ private Q_SLOTS:
             QVERIFY(o.value("tripulacao_snapshot").isArray());
             // Open trips have not left yet; the departure confirmation relies on that.
             QCOMPARE(o.value("data_saida").isNull(), o.value("status").toString() == "aberta");
+            // A closed trip came back in the past, never on a day still to come.
+            if (o.value("data_retorno").isString())
+                QVERIFY2(QDate::fromString(o.value("data_retorno").toString(), Qt::ISODate) <= today,
+                         qPrintable(o.value("data_retorno").toString()));
+            auto& newest = newestByBoat[o.value("barco_id").toString()];
+            if (o.value("numero").toInt() > newest.first)
+                newest = {o.value("numero").toInt(), o.value("status").toString()};
         }
+        // A boat goes on one trip at a time: its newest trip is the one not yet departed.
+        for (const auto& newest : newestByBoat)
+            QCOMPARE(newest.second, QString("aberta"));
         QCOMPARE(ids.size(), all.size()); // pages never repeat a trip
         QCOMPARE(imported, 1);
         QCOMPARE(statusByBoat.keys(), QStringList({"b1", "b2"})); // never the other organisation's boat
