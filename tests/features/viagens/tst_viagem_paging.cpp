@@ -10,7 +10,7 @@ class TstViagemPaging : public QObject {
 private Q_SLOTS:
     void readsPagesUntilShortPageOrTotal_data() {
         QTest::addColumn<int>("count");
-        QTest::addColumn<int>("reportedTotal"); // -1 = no "total", -2 = a real number
+        QTest::addColumn<int>("reportedTotal"); // -1 = no "total", -2 = a real, -3 = a huge real, -4 = a text
         QTest::addColumn<int>("expectedRequests");
         QTest::addColumn<int>("expectedTrips");
         QTest::newRow("200 with total 200: one request") << 200 << 200 << 1 << 200;
@@ -20,6 +20,8 @@ private Q_SLOTS:
         QTest::newRow("short first page without total") << 37 << -1 << 1 << 37;
         QTest::newRow("no trips") << 0 << 0 << 1 << 0;
         QTest::newRow("real total does not count") << 400 << -2 << 3 << 400;
+        QTest::newRow("huge real total does not count") << 400 << -3 << 3 << 400;
+        QTest::newRow("text total does not count") << 400 << -4 << 3 << 400;
     }
     void readsPagesUntilShortPageOrTotal() {
         QFETCH(int, count);
@@ -33,6 +35,10 @@ private Q_SLOTS:
                 return QJsonValue(QJsonValue::Undefined);
             if (reportedTotal == -2)
                 return QJsonValue(200.5);
+            if (reportedTotal == -3)
+                return QJsonValue(1e20);
+            if (reportedTotal == -4)
+                return QJsonValue("200");
             return QJsonValue(reportedTotal);
         };
         const QList<Viagem> all = viagens_test::await(fetchAllViagens(repo));

@@ -1,8 +1,8 @@
 #include "features/viagens/data/viagem_repository.h"
 
+#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <cmath>
 
 namespace {
 
@@ -32,9 +32,10 @@ QCoro::Task<QList<Viagem>> fetchAllViagens(std::shared_ptr<ViagemRepository> rep
         result.reserve(result.size() + array.size());
         for (const QJsonValue& item : array)
             result.append(Viagem::fromJson(item.toObject()));
-        // Qt's JSON reader keeps no int/real distinction for whole numbers, so any whole number counts.
+        // Only an integer counts. Qt's reader stores 350.0 as an integer (that one cannot be told apart), but
+        // a real such as 1e20 stays a real: read as an integer it would give 0 and end the reading early.
         const QJsonValue t = answer.value(QLatin1String("total"));
-        if (t.isDouble() && std::trunc(t.toDouble()) == t.toDouble())
+        if (QCborValue::fromJsonValue(t).isInteger())
             total = t.toInteger();
         if (array.size() < ViagemRepository::kPageSize)
             break;
