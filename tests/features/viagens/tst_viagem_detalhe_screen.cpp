@@ -409,13 +409,29 @@ private Q_SLOTS:
         QCOMPARE(f_->mensagem(), QString("Viagem excluída"));
     }
 
-    void cancelledDeleteSendsNothing() {
+    // "Cancelar" or the window's own close: no request and no message.
+    void cancelledDialogsSendNothing_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("delete, Cancelar") << "excluirViagem" << true;
+        QTest::newRow("delete, closed") << "excluirViagem" << false;
+        QTest::newRow("edit, Cancelar") << "editarViagem" << true;
+        QTest::newRow("edit, closed") << "editarViagem" << false;
+    }
+    void cancelledDialogsSendNothing() {
+        QFETCH(QString, button);
+        QFETCH(bool, byButton);
         auto s = open("fechada", "2025-03-05");
-        visible<QPushButton>(s.get(), "excluirViagem")->click();
+        visible<QPushButton>(s.get(), button)->click();
         QTRY_VERIFY(lastDialog_);
-        lastDialog_->findChild<QPushButton*>("cancelar")->click();
+        if (byButton)
+            lastDialog_->findChild<QPushButton*>("cancelar")->click();
+        else
+            lastDialog_->close();
+        QTRY_VERIFY(!lastDialog_); // released once closed
         QTest::qWait(10);
         QVERIFY(f_->repo->deleteCalls.isEmpty());
+        QVERIFY(f_->repo->updateCalls.isEmpty());
         QVERIFY(f_->mensagem().isEmpty());
     }
 
