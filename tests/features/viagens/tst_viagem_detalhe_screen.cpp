@@ -288,6 +288,19 @@ private Q_SLOTS:
         QVERIFY(!visible<QWidget>(s.get(), "administracao"));
     }
 
+    // The confirmation card is built before it has a window: in a dark theme its neutral texts must still
+    // take the wide window's light values, and follow the window when it narrows.
+    void confirmationCardFollowsItsWindow() {
+        ThemeContext::instance().setDark(true);
+        auto s = open("aberta");
+        QTRY_VERIFY(s->confirmaCard());
+        auto* card = s->confirmaCard();
+        QVERIFY(card->styleSheet().contains("#1e2a4a"));
+        QTRY_VERIFY(card->findChild<QLabel*>("barco")->text().contains("#5b6b82"));
+        f_->window.resize(400, 860);
+        QTRY_VERIFY(card->findChild<QLabel*>("barco")->text().contains("#a1aec4"));
+    }
+
     void permissionsChooseTheAdministrationButtons_data() {
         QTest::addColumn<QString>("papel");
         QTest::addColumn<bool>("dono");
