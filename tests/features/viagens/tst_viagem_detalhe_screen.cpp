@@ -416,6 +416,12 @@ private Q_SLOTS:
         QVERIFY(!s->confirmaCard()); // a trip with a departure date never asks for it
         visible<QPushButton>(s.get(), "excluirViagem")->click();
         QTRY_VERIFY(lastDialog_);
+        QCOMPARE(lastDialog_->findChild<QLabel*>("titulo")->text(), QString("Excluir viagem?"));
+        QStringList textos;
+        for (auto* l : lastDialog_->findChildren<QLabel*>())
+            textos.append(l->text());
+        QVERIFY(textos.contains("Você está prestes a excluir a Viagem 7. Esta ação remove também lançamentos "
+                                "vinculados a ela."));
         lastDialog_->findChild<QPushButton*>("excluir")->click();
         QTRY_COMPARE(f_->router->currentLocation(), QString("/viagens"));
         QCOMPARE(f_->repo->deleteCalls, QStringList({"v7"}));
@@ -614,6 +620,14 @@ private Q_SLOTS:
 
     void closeDialogPickAndCancel() {
         FecharViagemDialog d(&f_->window, QDate(2025, 3, 5));
+        QStringList textos;
+        for (auto* l : d.findChildren<QLabel*>())
+            textos.append(l->text());
+        QVERIFY(textos.contains("Fechar viagem?"));
+        QVERIFY(textos.contains("Após fechar, a viagem fica disponível para o acerto financeiro."));
+        QCOMPARE(d.dataField()->label(), QString("Data de retorno"));
+        QCOMPARE(d.fecharButton()->text(), QString("Fechar"));
+        QCOMPARE(d.cancelarButton()->text(), QString("Cancelar"));
         d.escolherData(QDate(2026, 1, 10));
         QCOMPARE(d.dataField()->text(), QString("10/01/2026"));
         d.fecharButton()->click();

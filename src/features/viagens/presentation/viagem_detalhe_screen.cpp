@@ -582,6 +582,13 @@ QCoro::Task<> ViagemDetalheScreen::excluir(QPointer<ViagemDetalheScreen> self,
     dialog->setObjectName(QStringLiteral("excluirViagemDialog"));
     dialog->setWindowTitle(QStringLiteral("Excluir viagem?"));
     auto* layout = new QVBoxLayout(dialog);
+    // The question heads the dialog's body too, as in the trip's other dialogs.
+    auto* titulo = new QLabel(QStringLiteral("Excluir viagem?"));
+    titulo->setObjectName(QStringLiteral("titulo"));
+    QFont tf = titulo->font();
+    tf.setBold(true);
+    titulo->setFont(tf);
+    layout->addWidget(titulo);
     auto* texto =
         new QLabel(QStringLiteral("Você está prestes a excluir a Viagem ") + QString::number(viagem.numero) +
                    QStringLiteral(". Esta ação remove também lançamentos vinculados a ela."));
