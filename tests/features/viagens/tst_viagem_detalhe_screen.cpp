@@ -182,7 +182,7 @@ private Q_SLOTS:
         }
     }
 
-    // The pill and the area states take the Part's colours in both themes; neutral ones turn dark only in a
+    // The pill and the area states take the status colours in both themes; neutral ones turn dark only in a
     // narrow window, and the screen follows a theme or width change made while it is shown.
     void coloursFollowThemeAndWidth_data() {
         QTest::addColumn<QString>("status");
