@@ -1,12 +1,16 @@
+#include "design/tokens/theme_context.h"
 #include "features/viagens/presentation/dialogs/fechar_viagem_dialog.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "features/viagens/presentation/viagens_widgets.h"
 #include "shared/widgets/app_text_field.h"
+#include "support/wait.h"
 #include "viagens_tela_fixture.h"
 
 #include <QCalendarWidget>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
 
@@ -27,6 +31,17 @@ ViagemClickableRow* area(QWidget* s, const QString& titulo) {
     return nullptr;
 }
 
+// The colour a label's style sheet gives its text.
+QString corDoTexto(const QWidget* w) {
+    const auto m =
+        QRegularExpression(QStringLiteral("(?:^|[^-])color:\\s*(#[0-9a-fA-F]{6})")).match(w->styleSheet());
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+QString hex(const QColor& c) {
+    return c.name().toUpper();
+}
+
 template <class T> T* visible(QWidget* s, const QString& name) {
     for (auto* w : s->findChildren<T*>(name))
         if (w->isVisibleTo(s))
@@ -42,12 +57,14 @@ class TstViagemDetalheScreen : public QObject {
     std::unique_ptr<ViagensTelaFixture> f_;
     QPointer<QDialog> lastDialog_;
 
-    std::unique_ptr<ViagemDetalheScreen> open(const QString& status,
-                                              std::optional<QString> saida = std::nullopt) {
+    std::unique_ptr<ViagemDetalheScreen>
+    open(const QString& status, std::optional<QString> saida = std::nullopt, const QJsonObject& extra = {}) {
         QJsonObject t = FakeViagemRepository::trip(7, "b1", status);
         t.insert("id", "v7");
         if (saida)
             t.insert("data_saida", *saida);
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            t.insert(it.key(), it.value());
         f_->repo->trips.append(t);
         auto s = std::make_unique<ViagemDetalheScreen>(f_->start(), *f_->router, "v7", &f_->window);
         connect(s.get(), &ViagemDetalheScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
@@ -63,7 +80,10 @@ private Q_SLOTS:
         f_ = std::make_unique<ViagensTelaFixture>();
         QTest::qWait(0);
     }
-    void cleanup() { f_.reset(); }
+    void cleanup() {
+        f_.reset();
+        ThemeContext::instance().setDark(false);
+    }
 
     void areasMatchTheStatus_data() {
         QTest::addColumn<QString>("status");
@@ -90,6 +110,39 @@ private Q_SLOTS:
                                          << "/viagens/v7/vendas-consolidacao";
         QTest::newRow("aberta") << "aberta" << QStringList{} << "Financeiro da Viagem"
                                 << "/viagens/v7/financeiro";
+        QTest::newRow("aberta: sales stay shut") << "aberta" << QStringList{} << "Vendas"
+                                                 << "";
+        QTest::newRow("descarregando")
+            << "descarregando"
+            << QStringList{"Produção: Fechada →", "Conferência da Descarga: Conferir →",
+                           "Despesas de Descarga: Bloqueado", "Vendas: Bloqueado",
+                           "Financeiro da Viagem: Bloqueado"}
+            << "Conferência da Descarga"
+            << "/viagens/v7/conferencia";
+        QTest::newRow("vendas_lancadas closes from the financial screen")
+            << "vendas_lancadas"
+            << QStringList{"Produção: Fechada →", "Conferência da Descarga: Fechada →",
+                           "Despesas de Descarga: Fechada →", "Vendas: Fechada →",
+                           "Financeiro da Viagem: Fechar →"}
+            << "Financeiro da Viagem"
+            << "/viagens/v7/financeiro";
+        for (const char* st : {"fechada", "acertada"})
+            QTest::newRow(st) << st
+                              << QStringList{"Produção: Fechada →", "Conferência da Descarga: Fechada →",
+                                             "Despesas de Descarga: Fechada →", "Vendas: Fechada →",
+                                             "Financeiro da Viagem: Financeiro fechado →"}
+                              << "Despesas de Descarga"
+                              << "/viagens/v7/financeiro";
+        QTest::newRow("outside the order")
+            << "rascunho"
+            << QStringList{"Produção: Bloqueado →", "Conferência da Descarga: Bloqueado →",
+                           "Despesas de Descarga: Bloqueado", "Vendas: Bloqueado",
+                           "Financeiro da Viagem: Bloqueado"}
+            << "Financeiro da Viagem"
+            << "";
+        QTest::newRow("outside the order: production still opens")
+            << "rascunho" << QStringList{} << "Produção"
+            << "/viagens/v7/producao";
     }
     void areasMatchTheStatus() {
         QFETCH(QString, status);
@@ -109,8 +162,78 @@ private Q_SLOTS:
         } else {
             QTRY_COMPARE(f_->router->currentLocation(), opened);
         }
-        QCOMPARE(bool(visible<QLabel>(s.get(), "fechamentoTravado")),
-                 status == "conferencia_fechada" || status == "vendas_lancadas");
+        const bool ambar =
+            status == "descarregando" || status == "conferencia_fechada" || status == "vendas_lancadas";
+        QCOMPARE(bool(visible<QLabel>(s.get(), "fechamentoTravado")), ambar);
+        // A status outside the order shows as it came.
+        auto* pill = visible<ViagemPill>(s.get(), "statusPill");
+        QCOMPARE(pill->text(), viagemStatusLabel(status));
+        if (status == "rascunho")
+            QCOMPARE(pill->text(), QString("rascunho"));
+        QCOMPARE(hex(pill->fill()), QString(ambar ? "#FFFBEB" : "#EFF4FF"));
+        // Rows without a target are faded and say so by leaving out the arrow.
+        for (auto* row : s->findChildren<ViagemClickableRow*>("area")) {
+            if (!row->isVisibleTo(s.get()))
+                continue;
+            const bool alvo = row->findChild<QLabel*>("estado")->text().endsWith(" →");
+            QCOMPARE(row->isClickable(), alvo);
+            auto* fade = qobject_cast<QGraphicsOpacityEffect*>(row->graphicsEffect());
+            QCOMPARE(fade ? fade->opacity() : 1.0, alvo ? 1.0 : 0.45);
+        }
+    }
+
+    // The pill and the area states take the status colours in both themes; neutral ones turn dark only in a
+    // narrow window, and the screen follows a theme or width change made while it is shown.
+    void coloursFollowThemeAndWidth_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("pill");  // fill, text, border
+        QTest::addColumn<QStringList>("areas"); // the five state colours
+        const QString mutedLight = "#5B6B82", mutedDark = "#A1AEC4";
+        QTest::newRow("amber light") << "descarregando" << false << 1280
+                                     << QStringList{"#FFFBEB", "#C2680A", "#FCD34D"}
+                                     << QStringList{"#0E8B5C", "#C2680A", mutedLight, mutedLight, mutedLight};
+        QTest::newRow("amber dark narrow")
+            << "descarregando" << true << 400 << QStringList{"#2B1F0A", "#F59E0B", "#3D2D0F"}
+            << QStringList{"#34D399", "#F59E0B", mutedDark, mutedDark, mutedDark};
+        QTest::newRow("amber dark wide: muted stays light")
+            << "descarregando" << true << 1280 << QStringList{"#2B1F0A", "#F59E0B", "#3D2D0F"}
+            << QStringList{"#34D399", "#F59E0B", mutedLight, mutedLight, mutedLight};
+        QTest::newRow("blue light") << "em_viagem" << false << 400
+                                    << QStringList{"#EFF4FF", "#2563EB", "#C7D6FE"}
+                                    << QStringList{"#2563EB", mutedLight, mutedLight, mutedLight, mutedLight};
+        QTest::newRow("amber at vendas_lancadas, dark")
+            << "vendas_lancadas" << true << 400 << QStringList{"#2B1F0A", "#F59E0B", "#3D2D0F"}
+            << QStringList{"#34D399", "#34D399", "#34D399", "#34D399", "#60A5FA"};
+        QTest::newRow("blue palette dark")
+            << "fechada" << true << 400 << QStringList{"#1E2A4A", "#60A5FA", "#2A3B6B"}
+            << QStringList{"#34D399", "#34D399", "#34D399", "#34D399", "#60A5FA"};
+    }
+    void coloursFollowThemeAndWidth() {
+        QFETCH(QString, status);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        QFETCH(QStringList, pill);
+        QFETCH(QStringList, areas);
+        auto s = open(status, "2025-03-05");
+        // Opened light and wide; the change comes while the screen is shown.
+        ThemeContext::instance().setDark(dark);
+        f_->window.resize(width, 800);
+        const auto pillNow = [&] {
+            auto* p = visible<ViagemPill>(s.get(), "statusPill");
+            return p ? QStringList{hex(p->fill()), hex(p->textColor()), hex(p->borderColor())}
+                     : QStringList{};
+        };
+        QTRY_COMPARE(pillNow(), pill);
+        const auto areasNow = [&] {
+            QStringList out;
+            for (auto* row : s->findChildren<ViagemClickableRow*>("area"))
+                if (row->isVisibleTo(s.get()))
+                    out.append(corDoTexto(row->findChild<QLabel*>("estado")));
+            return out;
+        };
+        QTRY_COMPARE(areasNow(), areas);
     }
 
     void confirmationSendsOnlyNumberAndDepartureDate() {
@@ -165,24 +288,169 @@ private Q_SLOTS:
         QVERIFY(!visible<QWidget>(s.get(), "administracao"));
     }
 
+    // The confirmation card is built before it has a window: in a dark theme its neutral texts must still
+    // take the wide window's light values, and follow the window when it narrows.
+    void confirmationCardFollowsItsWindow() {
+        ThemeContext::instance().setDark(true);
+        auto s = open("aberta");
+        QTRY_VERIFY(s->confirmaCard());
+        auto* card = s->confirmaCard();
+        QVERIFY(card->styleSheet().contains("#1e2a4a"));
+        QTRY_VERIFY(card->findChild<QLabel*>("barco")->text().contains("#5b6b82"));
+        f_->window.resize(400, 860);
+        QTRY_VERIFY(card->findChild<QLabel*>("barco")->text().contains("#a1aec4"));
+    }
+
+    void permissionsChooseTheAdministrationButtons_data() {
+        QTest::addColumn<QString>("papel");
+        QTest::addColumn<bool>("dono");
+        QTest::addColumn<QJsonObject>("mapa"); // empty: no map (the role's defaults)
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<bool>("card");
+        const auto acoes = [](QJsonObject a) {
+            return QJsonObject{{"vendas", QJsonObject{{"viagem-detalhe", a}}}};
+        };
+        QTest::newRow("delete only") << "mestre" << false << acoes({{"excluir", true}})
+                                     << QStringList{"excluirViagem"} << false;
+        QTest::newRow("edit only") << "mestre" << false << acoes({{"editar", true}})
+                                   << QStringList{"editarViagem"} << true;
+        QTest::newRow("the map beats the admin-less role")
+            << "socio" << false << acoes({{"editar", false}, {"excluir", false}}) << QStringList{} << false;
+        QTest::newRow("account owner")
+            << "mestre" << true << QJsonObject{} << QStringList{"editarViagem", "excluirViagem"} << true;
+    }
+    void permissionsChooseTheAdministrationButtons() {
+        QFETCH(QString, papel);
+        QFETCH(bool, dono);
+        QFETCH(QJsonObject, mapa);
+        QFETCH(QStringList, buttons);
+        QFETCH(bool, card);
+        f_->papel = papel;
+        f_->dono = dono;
+        if (!mapa.isEmpty())
+            f_->permissoes = mapa;
+        auto s = open("aberta");
+        const auto shown = [&] {
+            QStringList out;
+            for (const char* name : {"editarViagem", "excluirViagem"})
+                if (visible<QPushButton>(s.get(), name))
+                    out.append(name);
+            return out;
+        };
+        QTRY_COMPARE(shown(), buttons);
+        QCOMPARE(bool(visible<QWidget>(s.get(), "administracao")), !buttons.isEmpty());
+        QTRY_COMPARE(bool(s->confirmaCard()), card);
+    }
+
+    void summaryAndBoatName_data() {
+        QTest::addColumn<QJsonObject>("trip");
+        QTest::addColumn<QString>("datas");
+        QTest::addColumn<QString>("notas"); // "" = no notes line
+        QTest::addColumn<QString>("barco");
+        QTest::newRow("both dates and notes") << QJsonObject{{"data_saida", "2025-03-05"},
+                                                             {"data_retorno", "2025-03-12"},
+                                                             {"observacoes", " casco "}}
+                                              << "Saída 05/03/2025, retorno 12/03/2025"
+                                              << " casco "
+                                              << "Estrela do Mar";
+        QTest::newRow("return only, boat unknown")
+            << QJsonObject{{"data_retorno", "2025-03-12"}, {"barco_id", "b9"}} << "retorno 12/03/2025"
+            << ""
+            << "Barco";
+        QTest::newRow("no dates, empty notes")
+            << QJsonObject{{"observacoes", ""}} << "Datas ainda não registradas."
+            << ""
+            << "Estrela do Mar";
+    }
+    void summaryAndBoatName() {
+        QFETCH(QJsonObject, trip);
+        QFETCH(QString, datas);
+        QFETCH(QString, notas);
+        QFETCH(QString, barco);
+        auto s = open("aberta", std::nullopt, trip);
+        QTRY_COMPARE(s->findChild<QLabel*>("subtitle")->text(), barco);
+        QTRY_VERIFY(visible<QLabel>(s.get(), "resumoDatas"));
+        QCOMPARE(visible<QLabel>(s.get(), "resumoDatas")->text(), datas);
+        auto* obs = visible<QLabel>(s.get(), "resumoObservacoes");
+        QCOMPARE(obs ? obs->text() : QString(), notas);
+        if (!trip.contains("data_saida")) {
+            QTRY_VERIFY(s->confirmaCard());
+            QVERIFY(s->confirmaCard()->findChild<QLabel*>("barco")->text().contains("<b>" + barco + "</b>"));
+        }
+    }
+
+    // A refused write shows the failure's text and changes nothing: no navigation, the card ready again.
+    void failedWritesShowTheFailure() {
+        f_->repo->failWrites = "Exception: Já existe uma viagem com esse número";
+        auto s = open("aberta");
+        QTRY_VERIFY(s->confirmaCard());
+        s->confirmaCard()->confirmarButton()->click();
+        QCOMPARE(s->confirmaCard()->confirmarButton()->text(), QString("Salvando..."));
+        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites);
+        QTRY_VERIFY(s->confirmaCard()->confirmarButton()->isEnabled());
+        QCOMPARE(s->confirmaCard()->confirmarButton()->text(), QString("Confirmar e continuar"));
+
+        f_->repo->failWrites = "Exception: Erro ao editar viagem";
+        visible<QPushButton>(s.get(), "editarViagem")->click();
+        QTRY_VERIFY(lastDialog_);
+        lastDialog_->findChild<QPushButton*>("salvar")->click();
+        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites);
+        QCOMPARE(f_->repo->updateCalls.size(), 2);
+
+        f_->router->go("/viagem-detalhe/v7");
+        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/v7"));
+        f_->repo->failWrites = "Exception: Erro ao excluir viagem";
+        lastDialog_ = nullptr;
+        visible<QPushButton>(s.get(), "excluirViagem")->click();
+        QTRY_VERIFY(lastDialog_);
+        lastDialog_->findChild<QPushButton*>("excluir")->click();
+        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites);
+        QCOMPARE(f_->repo->deleteCalls.size(), 1);
+        QTest::qWait(20);
+        QCOMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/v7"));
+        QCOMPARE(f_->repo->trips.size(), 1);
+    }
+
     void deleteLandsOnTheTripsList() {
         auto s = open("fechada", "2025-03-05");
         QVERIFY(!s->confirmaCard()); // a trip with a departure date never asks for it
         visible<QPushButton>(s.get(), "excluirViagem")->click();
         QTRY_VERIFY(lastDialog_);
+        QCOMPARE(lastDialog_->findChild<QLabel*>("titulo")->text(), QString("Excluir viagem?"));
+        QStringList textos;
+        for (auto* l : lastDialog_->findChildren<QLabel*>())
+            textos.append(l->text());
+        QVERIFY(textos.contains("Você está prestes a excluir a Viagem 7. Esta ação remove também lançamentos "
+                                "vinculados a ela."));
         lastDialog_->findChild<QPushButton*>("excluir")->click();
         QTRY_COMPARE(f_->router->currentLocation(), QString("/viagens"));
         QCOMPARE(f_->repo->deleteCalls, QStringList({"v7"}));
         QCOMPARE(f_->mensagem(), QString("Viagem excluída"));
     }
 
-    void cancelledDeleteSendsNothing() {
+    // "Cancelar" or the window's own close: no request and no message.
+    void cancelledDialogsSendNothing_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("delete, Cancelar") << "excluirViagem" << true;
+        QTest::newRow("delete, closed") << "excluirViagem" << false;
+        QTest::newRow("edit, Cancelar") << "editarViagem" << true;
+        QTest::newRow("edit, closed") << "editarViagem" << false;
+    }
+    void cancelledDialogsSendNothing() {
+        QFETCH(QString, button);
+        QFETCH(bool, byButton);
         auto s = open("fechada", "2025-03-05");
-        visible<QPushButton>(s.get(), "excluirViagem")->click();
+        visible<QPushButton>(s.get(), button)->click();
         QTRY_VERIFY(lastDialog_);
-        lastDialog_->findChild<QPushButton*>("cancelar")->click();
+        if (byButton)
+            lastDialog_->findChild<QPushButton*>("cancelar")->click();
+        else
+            lastDialog_->close();
+        QTRY_VERIFY(!lastDialog_); // released once closed
         QTest::qWait(10);
         QVERIFY(f_->repo->deleteCalls.isEmpty());
+        QVERIFY(f_->repo->updateCalls.isEmpty());
         QVERIFY(f_->mensagem().isEmpty());
     }
 
@@ -352,6 +620,14 @@ private Q_SLOTS:
 
     void closeDialogPickAndCancel() {
         FecharViagemDialog d(&f_->window, QDate(2025, 3, 5));
+        QStringList textos;
+        for (auto* l : d.findChildren<QLabel*>())
+            textos.append(l->text());
+        QVERIFY(textos.contains("Fechar viagem?"));
+        QVERIFY(textos.contains("Após fechar, a viagem fica disponível para o acerto financeiro."));
+        QCOMPARE(d.dataField()->label(), QString("Data de retorno"));
+        QCOMPARE(d.fecharButton()->text(), QString("Fechar"));
+        QCOMPARE(d.cancelarButton()->text(), QString("Cancelar"));
         d.escolherData(QDate(2026, 1, 10));
         QCOMPARE(d.dataField()->text(), QString("10/01/2026"));
         d.fecharButton()->click();
@@ -360,6 +636,50 @@ private Q_SLOTS:
         c.cancelarButton()->click();
         QCOMPARE(c.result(), int(QDialog::Rejected));
         QVERIFY(!c.resultado());
+    }
+
+    // The calendar opens on the last whole date typed (a date outside its range on the nearest end) and a
+    // pick from it fills the field.
+    void closeDialogCalendarStartsAtTheTypedDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("selected");
+        QTest::newRow("typed") << "31/12/2024" << QDate(2024, 12, 31);
+        QTest::newRow("partial keeps the opening day") << "12/05/20" << QDate(2025, 3, 5);
+        QTest::newRow("before the range") << "01/01/2019" << QDate(2020, 1, 1);
+    }
+    void closeDialogCalendarStartsAtTheTypedDate() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, selected);
+        FecharViagemDialog d(&f_->window, QDate(2025, 3, 5));
+        QPointer<QDialog> cal;
+        connect(&d, &FecharViagemDialog::calendarioAberto, this, [&cal](QDialog* c) { cal = c; });
+        d.dataField()->setText(typed);
+        d.calendarioButton()->click();
+        QTRY_VERIFY(cal);
+        auto* w = cal->findChild<QCalendarWidget*>();
+        QCOMPARE(w->selectedDate(), selected);
+        QCOMPARE(w->minimumDate(), QDate(2020, 1, 1));
+        QCOMPARE(w->maximumDate(), QDate(2030, 1, 1));
+        Q_EMIT w->activated(QDate(2026, 1, 10));
+        QCOMPARE(d.dataField()->text(), QString("10/01/2026"));
+        d.fecharButton()->click();
+        QCOMPARE(d.resultado().value_or("<none>"), QString("2026-01-10"));
+    }
+
+    // The opener's answer: the date on "Fechar", none on any other close.
+    void closeDialogAnswersItsOpener() {
+        auto aceito = FecharViagemDialog::perguntar(&f_->window);
+        FecharViagemDialog* d = nullptr;
+        QTRY_VERIFY((d = f_->window.findChild<FecharViagemDialog*>()));
+        d->dataField()->setText("31/12/2024");
+        d->fecharButton()->click();
+        QCOMPARE(testsupport::await(std::move(aceito)).value_or("<none>"), QString("2024-12-31"));
+
+        QTRY_VERIFY(!f_->window.findChild<FecharViagemDialog*>());
+        auto fechado = FecharViagemDialog::perguntar(&f_->window);
+        QTRY_VERIFY((d = f_->window.findChild<FecharViagemDialog*>()));
+        d->close(); // the window's own close, not a button
+        QVERIFY(!testsupport::await(std::move(fechado)));
     }
 };
 

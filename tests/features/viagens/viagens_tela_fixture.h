@@ -3,6 +3,7 @@
 #include "core/auth/session_providers.h"
 #include "core/router/app_routes.h"
 #include "fake_viagem_repository.h"
+#include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -26,6 +27,8 @@ struct ViagensTelaFixture {
     std::optional<QString> selecionado;
     QString papel = QStringLiteral("admin");
     bool dono = false;
+    // The signed-in user's permission map; none leaves the holder as the app builds it.
+    std::optional<PermissionMap> permissoes;
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<Router> router = std::make_unique<Router>(appRoutes());
     QWidget window;
@@ -54,7 +57,13 @@ struct ViagensTelaFixture {
         const std::optional<QString> sel = selecionado;
         const std::optional<QString> p = papel;
         const bool owner = dono;
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        std::vector<Override> extra;
+        if (permissoes) {
+            const PermissionMap mapa = *permissoes;
+            extra.push_back(minhasPermissoesProvider.overrideWith(
+                [mapa](Ref) -> QCoro::Task<PermissionMap> { co_return mapa; }));
+        }
+        std::vector<Override> overrides{
             viagemRepositoryProvider.overrideWithValue(r),
             barcosProvider.overrideWith([lista] {
                 auto n = std::make_unique<Barcos>();
@@ -70,7 +79,9 @@ struct ViagensTelaFixture {
                 [p](Ref) -> QCoro::Task<std::optional<QString>> { co_return p; }),
             currentIsAccountOwnerProvider.overrideWith(
                 [owner](Ref) -> QCoro::Task<bool> { co_return owner; }),
-        });
+        };
+        overrides.insert(overrides.end(), extra.begin(), extra.end());
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
         return *container;
     }
 

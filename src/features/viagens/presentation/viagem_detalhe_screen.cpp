@@ -3,6 +3,7 @@
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/viagens/data/viagem_datas.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -112,19 +113,14 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
                                    QWidget* parent)
     : QWidget(parent), m_container(container), m_viagem(std::move(viagem)) {
     setObjectName(QStringLiteral("confirmaDataCard"));
-    const AppColorsOf c = AppColorsCtx::col(this);
-    const Paleta p = paletaDoStatus(QStringLiteral("aberta"), c);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#confirmaDataCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
-            .arg(p.bg.name(), p.border.name()));
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Confirme os dados da viagem"));
-    title->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(p.text.name()));
-    layout->addWidget(title);
+    m_titulo = new QLabel(QStringLiteral("Confirme os dados da viagem"));
+    layout->addWidget(m_titulo);
     m_barco = new QLabel;
+    m_barco->setObjectName(QStringLiteral("barco"));
     layout->addWidget(m_barco);
-    setBarcoNome(barcoNome);
+    m_barcoNome = barcoNome;
 
     AppTextFieldOptions numero;
     numero.keyboardType = TextInputType::number();
@@ -137,10 +133,9 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
     AppTextFieldOptions data;
     data.keyboardType = TextInputType::number();
     data.formatters = mascaraData();
-    auto* calendario = botaoCalendario();
-    calendario->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary().name()));
-    connect(calendario, &QToolButton::clicked, this, &ConfirmaDataCard::escolherData);
-    data.suffixButton = calendario;
+    m_calendario = botaoCalendario();
+    connect(m_calendario, &QToolButton::clicked, this, &ConfirmaDataCard::escolherData);
+    data.suffixButton = m_calendario;
     m_data = new AppTextField(QStringLiteral("Data de saída"), data);
     m_data->setObjectName(QStringLiteral("dataSaida"));
     m_data->setText(dataBr(QDate::currentDate()));
@@ -150,6 +145,23 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
     m_confirmar->setObjectName(QStringLiteral("confirmar"));
     connect(m_confirmar, &QPushButton::clicked, this, &ConfirmaDataCard::confirmar);
     layout->addWidget(m_confirmar);
+
+    // The card is built before it has a window and moves between bodies: its colours follow the window
+    // it lands in (neutral tokens differ between narrow and wide) and the theme.
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+void ConfirmaDataCard::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const Paleta p = paletaDoStatus(QStringLiteral("aberta"), c);
+    setStyleSheet(
+        QStringLiteral("#confirmaDataCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
+            .arg(p.bg.name(), p.border.name()));
+    m_titulo->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(p.text.name()));
+    m_calendario->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary().name()));
+    m_barco->setText(QStringLiteral("<span style='color:%1'>Barco: </span><b>%2</b>")
+                         .arg(c.textSecondary().name(), m_barcoNome.toHtmlEscaped()));
 }
 
 void ConfirmaDataCard::escolherData() {
@@ -164,9 +176,8 @@ void ConfirmaDataCard::escolherData() {
 }
 
 void ConfirmaDataCard::setBarcoNome(const QString& nome) {
-    const AppColorsOf c = AppColorsCtx::col(this);
-    m_barco->setText(QStringLiteral("<span style='color:%1'>Barco: </span><b>%2</b>")
-                         .arg(c.textSecondary().name(), nome.toHtmlEscaped()));
+    m_barcoNome = nome;
+    restyle();
 }
 
 void ConfirmaDataCard::setSalvando(bool salvando) {
@@ -328,6 +339,9 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
 
     m_consumer = new Consumer(container, this, [this] { render(); });
     m_consumer->rebuildNow();
+    // Colours are read when the body is built: a new theme, or the window crossing the wide breakpoint
+    // (neutral tokens differ), builds it again.
+    new TokenContextWatcher(this, [this] { m_consumer->rebuildNow(); });
 }
 
 ViagemDetalheScreen::~ViagemDetalheScreen() = default;
@@ -414,14 +428,14 @@ void ViagemDetalheScreen::render() {
         al->setContentsMargins(0, 0, 0, 0);
         if (canEdit) {
             auto* b = viagemBotaoContorno(QStringLiteral("Editar viagem"), c.primary(), c.primarySoft(),
-                                          c.primaryBorder());
+                                          c.primaryBorder(), viagemIcone(ViagemIcone::Editar, c.primary()));
             b->setObjectName(QStringLiteral("editarViagem"));
             connect(b, &QPushButton::clicked, this, &ViagemDetalheScreen::editarViagem);
             al->addWidget(b, 1);
         }
         if (canDelete) {
-            auto* b =
-                viagemBotaoContorno(QStringLiteral("Excluir"), c.danger(), c.dangerSoft(), c.dangerBorder());
+            auto* b = viagemBotaoContorno(QStringLiteral("Excluir"), c.danger(), c.dangerSoft(),
+                                          c.dangerBorder(), viagemIcone(ViagemIcone::Excluir, c.danger()));
             b->setObjectName(QStringLiteral("excluirViagem"));
             connect(b, &QPushButton::clicked, this, &ViagemDetalheScreen::excluirViagem);
             al->addWidget(b, 1);
@@ -524,7 +538,7 @@ QCoro::Task<> ViagemDetalheScreen::editar(QPointer<ViagemDetalheScreen> self,
     dialog->open();
     Q_EMIT self->dialogOpened(dialog);
     const int resultado = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!self || !dialog)
+    if (!self || !dialog || !container)
         co_return;
     const QString numeroTexto = dialog->numeroField()->text().trimmed();
     const QString dataTexto = dialog->dataField()->text().trimmed();
@@ -568,6 +582,13 @@ QCoro::Task<> ViagemDetalheScreen::excluir(QPointer<ViagemDetalheScreen> self,
     dialog->setObjectName(QStringLiteral("excluirViagemDialog"));
     dialog->setWindowTitle(QStringLiteral("Excluir viagem?"));
     auto* layout = new QVBoxLayout(dialog);
+    // The question heads the dialog's body too, as in the trip's other dialogs.
+    auto* titulo = new QLabel(QStringLiteral("Excluir viagem?"));
+    titulo->setObjectName(QStringLiteral("titulo"));
+    QFont tf = titulo->font();
+    tf.setBold(true);
+    titulo->setFont(tf);
+    layout->addWidget(titulo);
     auto* texto =
         new QLabel(QStringLiteral("Você está prestes a excluir a Viagem ") + QString::number(viagem.numero) +
                    QStringLiteral(". Esta ação remove também lançamentos vinculados a ela."));
@@ -584,7 +605,7 @@ QCoro::Task<> ViagemDetalheScreen::excluir(QPointer<ViagemDetalheScreen> self,
     const int resultado = co_await qCoro(dialog.data(), &QDialog::finished);
     if (dialog)
         dialog->deleteLater();
-    if (!self || resultado != QDialog::Accepted)
+    if (!self || !container || resultado != QDialog::Accepted)
         co_return;
 
     std::exception_ptr falha;

@@ -14,6 +14,7 @@ class Consumer;
 class ProviderContainer;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 class Router;
 
@@ -38,13 +39,17 @@ Q_SIGNALS:
 
 private:
     void escolherData();
+    void restyle();
     static QCoro::Task<> salvar(QPointer<ConfirmaDataCard> self, QPointer<ProviderContainer> container,
                                 QString id, int numero, QString data);
     void setSalvando(bool salvando);
 
     ProviderContainer& m_container;
     Viagem m_viagem;
+    QString m_barcoNome;
+    QLabel* m_titulo;
     QLabel* m_barco;
+    QToolButton* m_calendario;
     AppTextField* m_numero;
     AppTextField* m_data;
     QPushButton* m_confirmar;

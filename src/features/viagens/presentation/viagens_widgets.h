@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -33,8 +34,14 @@ private:
     QColor m_border;
 };
 
-// The outlined buttons of a trip screen's action rows, coloured from the tokens (text, fill, edge).
-QPushButton* viagemBotaoContorno(const QString& text, QColor textColor, QColor fill, QColor border);
+// The outlined buttons of a trip screen's action rows, coloured from the tokens (text, fill, edge), with an
+// optional icon before the text.
+QPushButton* viagemBotaoContorno(const QString& text, QColor textColor, QColor fill, QColor border,
+                                 const QIcon& icon = {});
+
+// Outline icons of the administration buttons, drawn in one colour.
+enum class ViagemIcone { Editar, Excluir };
+QIcon viagemIcone(ViagemIcone icone, QColor cor);
 
 // A row that runs its action on a click; without an action it is drawn faded and ignores clicks.
 class ViagemClickableRow : public QWidget {

@@ -91,8 +91,10 @@ void FecharViagemDialog::confirmar() {
 }
 
 void FecharViagemDialog::abrirCalendario() {
+    // Opens on the last whole date typed, which may differ from the last one picked.
+    const QDate inicial = dataBrCompleta(m_campo->text()).value_or(m_data);
     QPointer<FecharViagemDialog> self(this);
-    auto* dialog = ::abrirCalendario(this, m_data, kPrimeiroDia, kUltimoDia, [self](QDate d) {
+    auto* dialog = ::abrirCalendario(this, inicial, kPrimeiroDia, kUltimoDia, [self](QDate d) {
         if (self)
             self->escolherData(d);
     });
