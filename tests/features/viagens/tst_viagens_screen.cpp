@@ -141,12 +141,20 @@ private Q_SLOTS:
         auto s = open();
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
         QVERIFY(!s->addButton()->isVisible());
+        QTest::qWait(20); // the permission map settles
         auto* nav = s->findChild<AppBottomNav*>("appBottomNav");
         QTRY_VERIFY(nav->isVisible());
-        QTest::qWait(20); // the permission map settles
         nav->tapAdd();
         QTest::qWait(30);
         QCOMPARE(f_->repo->createCalls.size(), creations);
+        if (creations == 0) {
+            // Without the permission the add button is the shell's, as on any other screen.
+            const auto actions = nav->currentQuickActions();
+            if (actions.size() == 1)
+                QTRY_COMPARE(f_->router->currentLocation(), actions.first().route);
+            else
+                QTRY_VERIFY(f_->window.findChild<ShellOverlay*>());
+        }
     }
 
     void withoutThePermissionThereIsNoCreation() {
@@ -157,6 +165,22 @@ private Q_SLOTS:
         QTest::qWait(20);
         QVERIFY(f_->repo->createCalls.isEmpty());
         QVERIFY(f_->mensagem().isEmpty());
+    }
+
+    // A failed reload of the trips is never shown: the card keeps the trips known before it.
+    void aFailedTripReloadKeepsTheKnownTrips() {
+        addTrip(1, "aberta");
+        addTrip(2, "aberta");
+        auto s = open();
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"}));
+        f_->repo->failOnPage = 1;
+        const int lidas = f_->repo->calls.size();
+        f_->container->invalidate(viagensProvider);
+        QTRY_VERIFY(f_->repo->calls.size() > lidas);
+        QTRY_VERIFY(!s->findChild<QWidget*>("viagensCarregando"));
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"}));
+        for (auto* l : s->findChildren<QLabel*>())
+            QVERIFY2(!l->text().contains("page failed"), qPrintable(l->text()));
     }
 
     void settledTripsOpenOnlyWhenImportedForNonAdmins() {
