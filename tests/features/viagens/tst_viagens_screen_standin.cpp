@@ -142,23 +142,43 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(h.mensagem().endsWith(" criada."), 10000);
     }
 
-    // The boat list failing takes the whole screen: its text, and the narrow top bar says so.
-    void aFailedBoatListShowsItsText() {
+    // Until the boats are known the screen shows only the boat list's state, in its body and in the narrow
+    // top bar, which has no boat chip yet.
+    void theBoatListStateTakesTheWholeScreen_data() {
+        QTest::addColumn<bool>("falha");
+        QTest::addColumn<QString>("corpo"); // the body's piece
+        QTest::addColumn<QString>("subtitulo");
+        QTest::newRow("loading") << false << "carregando"
+                                 << "Carregando...";
+        QTest::newRow("failed") << true << "erro"
+                                << "Erro ao carregar";
+    }
+    void theBoatListStateTakesTheWholeScreen() {
+        QFETCH(bool, falha);
+        QFETCH(QString, corpo);
+        QFETCH(QString, subtitulo);
         Harness h;
-        h.setup.fixture.failWith("GET", "/barcos", 503, QJsonObject{{"detail", "fora"}});
+        if (falha)
+            h.setup.fixture.failWith("GET", "/barcos", 503, QJsonObject{{"detail", "fora"}});
+        else
+            h.setup.fixture.hang("GET", "/barcos");
         auto s = h.open();
-        QLabel* erro = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((erro = s->findChild<QLabel*>("erro")) != nullptr, 10000);
-        QVERIFY2(erro->text().contains("Servico indisponivel no momento"), qPrintable(erro->text()));
+        QTRY_VERIFY_WITH_TIMEOUT(s->findChild<QWidget*>(corpo), 10000);
+        if (falha) {
+            const QString texto = s->findChild<QLabel*>(corpo)->text();
+            QVERIFY2(texto.contains("Servico indisponivel no momento"), qPrintable(texto));
+        }
         QVERIFY(rowTitles(s.get()).isEmpty());
+        QVERIFY(!s->findChild<QWidget*>("tabs"));
         QVERIFY(!s->addButton()->isVisible());
         auto* topbar = s->findChild<AppTopbar*>();
         QVERIFY(topbar);
-        QVERIFY(topbar->findChildren<QLabel*>().size() > 0);
-        bool subtitulo = false;
+        QStringList textos;
         for (auto* l : topbar->findChildren<QLabel*>())
-            subtitulo = subtitulo || l->text() == "Erro ao carregar";
-        QVERIFY(subtitulo);
+            textos.append(l->text());
+        QVERIFY2(textos.contains(subtitulo), qPrintable(textos.join('|')));
+        QVERIFY(topbar->chipText().isEmpty());
+        h.setup.fixture.clearFaults();
     }
 };
 
