@@ -161,7 +161,7 @@ private Q_SLOTS:
         if (falha)
             h.setup.fixture.failWith("GET", "/barcos", 503, QJsonObject{{"detail", "fora"}});
         else
-            h.setup.fixture.hang("GET", "/barcos");
+            h.setup.fixture.delay("GET", "/barcos", 300);
         auto s = h.open();
         QTRY_VERIFY_WITH_TIMEOUT(s->findChild<QWidget*>(corpo), 10000);
         if (falha) {
@@ -178,7 +178,8 @@ private Q_SLOTS:
             textos.append(l->text());
         QVERIFY2(textos.contains(subtitulo), qPrintable(textos.join('|')));
         QVERIFY(topbar->chipText().isEmpty());
-        h.setup.fixture.clearFaults();
+        if (!falha) // the boats arrive: the list takes the screen, with the chip
+            QTRY_VERIFY_WITH_TIMEOUT(s->findChild<QWidget*>("tabs"), 10000);
     }
 };
 
