@@ -70,12 +70,21 @@ private Q_SLOTS:
 
     void tabQueryIsKeptWithinTheTabs() {
         addTrip(1, "fechada");
-        addTrip(2, "aberta");
+        for (int n = 2; n <= 6; ++n)
+            addTrip(n, "aberta");
         auto s = open(false, 7);
         QCOMPARE(s->tab(), ViagensTab::Fechadas);
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
         s->setTab(-1);
-        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"}));
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 6", "Viagem 5", "Viagem 4"}));
+        QTRY_VERIFY(button(s.get(), "expandir"));
+        button(s.get(), "expandir")->click();
+        QTRY_COMPARE(rowTitles(s.get()).size(), 6);
+        // The route showing the screen again with another tab keeps the card expanded.
+        s->setTab(1);
+        QTRY_COMPARE(rowTitles(s.get()).size(), 5);
+        QTRY_VERIFY(button(s.get(), "expandir"));
+        QCOMPARE(button(s.get(), "expandir")->text(), QString("Recolher"));
     }
 
     void addCreatesTheNextTripOnceAndOpensIt() {
@@ -89,6 +98,21 @@ private Q_SLOTS:
         QCOMPARE(f_->repo->createCalls, QStringList({"b1"}));
         QCOMPARE(f_->mensagem(), QString("Viagem 2 criada."));
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"})); // the list was reloaded
+    }
+
+    // A creation that ends after the screen was closed drops the lists and says nothing.
+    void aCreationOutlivingTheScreenOnlyDropsTheLists() {
+        addTrip(1, "aberta");
+        f_->repo->writeDelayMs = 50;
+        auto s = open();
+        QTRY_VERIFY(s->addButton()->isVisible());
+        s->addButton()->click();
+        s.reset();
+        QTRY_COMPARE(f_->repo->trips.size(), 2);
+        QTest::qWait(30);
+        QCOMPARE(f_->router->currentLocation(), QString());
+        QVERIFY(f_->mensagem().isEmpty());
+        QTRY_COMPARE(f_->container->read(viagensProvider).valueOr({}).size(), 2); // read again, new trip in
     }
 
     void novaOnArrivalCreatesExactlyOnce() {
@@ -141,12 +165,20 @@ private Q_SLOTS:
         auto s = open();
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
         QVERIFY(!s->addButton()->isVisible());
+        QTest::qWait(20); // the permission map settles
         auto* nav = s->findChild<AppBottomNav*>("appBottomNav");
         QTRY_VERIFY(nav->isVisible());
-        QTest::qWait(20); // the permission map settles
         nav->tapAdd();
         QTest::qWait(30);
         QCOMPARE(f_->repo->createCalls.size(), creations);
+        if (creations == 0) {
+            // Without the permission the add button is the shell's, as on any other screen.
+            const auto actions = nav->currentQuickActions();
+            if (actions.size() == 1)
+                QTRY_COMPARE(f_->router->currentLocation(), actions.first().route);
+            else
+                QTRY_VERIFY(f_->window.findChild<ShellOverlay*>());
+        }
     }
 
     void withoutThePermissionThereIsNoCreation() {
@@ -157,6 +189,22 @@ private Q_SLOTS:
         QTest::qWait(20);
         QVERIFY(f_->repo->createCalls.isEmpty());
         QVERIFY(f_->mensagem().isEmpty());
+    }
+
+    // A failed reload of the trips is never shown: the card keeps the trips known before it.
+    void aFailedTripReloadKeepsTheKnownTrips() {
+        addTrip(1, "aberta");
+        addTrip(2, "aberta");
+        auto s = open();
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"}));
+        f_->repo->failOnPage = 1;
+        const int lidas = f_->repo->calls.size();
+        f_->container->invalidate(viagensProvider);
+        QTRY_VERIFY(f_->repo->calls.size() > lidas);
+        QTRY_VERIFY(!s->findChild<QWidget*>("viagensCarregando"));
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"}));
+        for (auto* l : s->findChildren<QLabel*>())
+            QVERIFY2(!l->text().contains("page failed"), qPrintable(l->text()));
     }
 
     void settledTripsOpenOnlyWhenImportedForNonAdmins() {

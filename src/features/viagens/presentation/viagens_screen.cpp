@@ -8,6 +8,7 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/viagens_acesso.h"
 #include "features/viagens/presentation/viagens_widgets.h"
+#include "shared/shell/shell_chrome.h"
 #include "shared/shell/shell_widgets.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_content_constraint.h"
@@ -17,6 +18,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -56,6 +59,18 @@ QLabel* secundario(const QString& text, const AppColorsOf& c) {
     return l;
 }
 
+// The empty placeholder's sailing boat, drawn like the navigation's own; the placeholder tints it.
+QIcon iconeVeleiro() {
+    QPixmap pm(96, 96);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    drawIcon(p, ShellIcon::Sailboat, QRectF(0, 0, 48, 48), Qt::black);
+    p.end();
+    return QIcon(pm);
+}
+
 } // namespace
 
 ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool nova, int tab,
@@ -63,16 +78,9 @@ ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool 
     : QWidget(parent), m_container(container), m_router(router), m_tab(viagensTabDe(tab)), m_nova(nova) {
     setObjectName(QStringLiteral("ViagensScreen"));
     auto* outer = new QVBoxLayout(this);
+    m_outer = outer;
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-
-    // Narrow windows: the top bar with the boat chip above, the bottom navigation below (both hide
-    // themselves from 1024 on).
-    AppTopbarOptions topbar;
-    topbar.title = QStringLiteral("Viagens");
-    topbar.subtitle = QStringLiteral("Controle por número sequencial");
-    topbar.showBarcoChip = true;
-    outer->addWidget(new AppTopbar(container, router, topbar, this));
 
     auto* header = new WideOnlyWidget;
     auto* headerLayout = new QHBoxLayout(header);
@@ -105,16 +113,6 @@ ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool 
     m_bodyLayout->addWidget(header);
     scroll->setWidget(new AppContentConstraint(holder, kConteudoMaximo));
     outer->addWidget(scroll, 1);
-    QPointer<ViagensScreen> self(this);
-    outer->addWidget(new AppBottomNav(
-        container, router, QStringLiteral("viagens"),
-        [self] {
-            // The header (and so the button) is hidden on narrow windows; its own flag says whether the
-            // user may create.
-            if (self && !self->m_add->isHidden())
-                self->criarViagem();
-        },
-        this));
 
     m_consumer = new Consumer(container, this, [this] { render(); });
     m_consumer->rebuildNow();
@@ -125,6 +123,58 @@ ViagensScreen::~ViagensScreen() = default;
 void ViagensScreen::setTab(int tab) {
     m_tab = viagensTabDe(tab);
     render();
+}
+
+// Narrow windows: the top bar above, the bottom navigation below (both hide themselves from 1024 on).
+// Each is built again only when what it shows changes: the top bar by the state of the boat list (the
+// boat chip only once the boats are known), the add button by whether it creates a trip here; without
+// that it offers the shell's quick actions, as on any other screen.
+void ViagensScreen::ajustarBarras(Estado estado, bool podeCriar) {
+    auto trocar = [this](QWidget* antigo, QWidget* novo, int posicao) {
+        if (antigo) {
+            m_outer->replaceWidget(antigo, novo);
+            antigo->hide();
+            antigo->setParent(nullptr);
+            antigo->deleteLater();
+        } else {
+            m_outer->insertWidget(posicao, novo);
+        }
+    };
+    if (m_estadoBarras != estado) {
+        AppTopbarOptions topbar;
+        topbar.title = QStringLiteral("Viagens");
+        switch (estado) {
+        case Estado::Carregando:
+            topbar.subtitle = QStringLiteral("Carregando...");
+            break;
+        case Estado::Falhou:
+            topbar.subtitle = QStringLiteral("Erro ao carregar");
+            break;
+        case Estado::Pronto:
+            topbar.subtitle = QStringLiteral("Controle por número sequencial");
+            topbar.showBarcoChip = true;
+            break;
+        }
+        auto* novo = new AppTopbar(m_container, m_router, topbar, this);
+        trocar(m_topbar, novo, 0);
+        m_topbar = novo;
+        m_estadoBarras = estado;
+    }
+    const bool cria = estado == Estado::Pronto && podeCriar;
+    if (!m_nav || cria != m_navCria) {
+        std::function<void()> acao;
+        if (cria) {
+            QPointer<ViagensScreen> self(this);
+            acao = [self] {
+                if (self)
+                    self->criarViagem();
+            };
+        }
+        auto* nav = new AppBottomNav(m_container, m_router, QStringLiteral("viagens"), acao, this);
+        trocar(m_nav, nav, m_outer->count());
+        m_nav = nav;
+        m_navCria = cria;
+    }
 }
 
 void ViagensScreen::selectTab(ViagensTab tab) {
@@ -149,16 +199,21 @@ void ViagensScreen::render() {
     if (!barcos.hasValue() && barcos.isLoading()) {
         m_subtitle->setText(QStringLiteral("Carregando..."));
         m_add->setVisible(false);
+        ajustarBarras(Estado::Carregando, false);
         auto* bar = new QProgressBar;
         bar->setObjectName(QStringLiteral("carregando"));
         bar->setRange(0, 0);
-        layout->addWidget(bar);
+        bar->setTextVisible(false);
+        bar->setMaximumWidth(240);
+        layout->addStretch();
+        layout->addWidget(bar, 0, Qt::AlignHCenter);
         layout->addStretch();
         return;
     }
     if (!barcos.hasValue()) {
         m_subtitle->setText(QStringLiteral("Erro ao carregar"));
         m_add->setVisible(false);
+        ajustarBarras(Estado::Falhou, false);
         auto* erro = secundario(barcos.error(), c);
         erro->setObjectName(QStringLiteral("erro"));
         erro->setAlignment(Qt::AlignCenter);
@@ -171,6 +226,7 @@ void ViagensScreen::render() {
     const bool admin = isAdminPapel(acesso.papel);
     m_podeCriar = acesso.pode(kCriarViagem, false); // the create check never lets the owner through by flag
     m_add->setVisible(m_podeCriar);
+    ajustarBarras(Estado::Pronto, m_podeCriar);
 
     QList<BarcoRef> refs;
     for (const auto& b : barcos.value())
@@ -265,8 +321,7 @@ QWidget* ViagensScreen::buildCard(const std::optional<BarcoRef>& barco, const QL
     if (viagens.isEmpty()) {
         const QString hint = barco ? QStringLiteral("Não há viagens para ") + barco->nome + QLatin1Char('.')
                                    : QStringLiteral("Nenhuma viagem registrada.");
-        auto* vazio =
-            new AppEmptyState(appIcon(AppGlyph::Inbox), QStringLiteral("Nenhuma viagem registrada"), hint);
+        auto* vazio = new AppEmptyState(iconeVeleiro(), QStringLiteral("Nenhuma viagem registrada"), hint);
         vazio->setObjectName(QStringLiteral("vazio"));
         layout->addWidget(vazio);
         return viagemCard(titulo, content);

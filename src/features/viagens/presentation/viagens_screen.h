@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <optional>
 
+class AppBottomNav;
+class AppTopbar;
 class Consumer;
 class ProviderContainer;
 class QLabel;
@@ -35,7 +37,11 @@ public:
     void criarViagem();
 
 private:
+    // What the boat list allows: the narrow bars differ by it.
+    enum class Estado { Carregando, Falhou, Pronto };
+
     void render();
+    void ajustarBarras(Estado estado, bool podeCriar);
     void selectTab(ViagensTab tab);
     QWidget* buildCard(const std::optional<BarcoRef>& barco, const QList<Viagem>& viagens, bool admin);
     static QCoro::Task<> criar(QPointer<ViagensScreen> self, QPointer<ProviderContainer> container,
@@ -44,6 +50,11 @@ private:
     ProviderContainer& m_container;
     Router& m_router;
     Consumer* m_consumer = nullptr;
+    QVBoxLayout* m_outer = nullptr;
+    AppTopbar* m_topbar = nullptr;
+    AppBottomNav* m_nav = nullptr;
+    std::optional<Estado> m_estadoBarras;
+    bool m_navCria = false;
     QLabel* m_subtitle = nullptr;
     QPushButton* m_add = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;

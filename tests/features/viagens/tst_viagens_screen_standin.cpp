@@ -1,0 +1,187 @@
+#include "core/auth/session_providers.h"
+#include "core/http/http_client_provider.h"
+#include "core/router/app_routes.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "features/viagens/presentation/viagens_screen.h"
+#include "shared/shell/shell_widgets.h"
+#include "shared/widgets/app_snackbar.h"
+#include "support/wait.h"
+#include "viagens_standin_setup.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using testsupport::await;
+
+namespace {
+
+QStringList rowTitles(QWidget* screen) {
+    QStringList out;
+    for (auto* l : screen->findChildren<QLabel*>("viagemTitulo"))
+        if (l->isVisibleTo(screen))
+            out.append(l->text());
+    return out;
+}
+
+// The trips screen in a container wired as the application wires it, signed in on a stand-in whose
+// organisation has two boats with trips in every status.
+struct Harness {
+    ViagensStandinSetup setup;
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+    std::unique_ptr<ProviderContainer> container;
+    Router router{appRoutes()};
+    QWidget window;
+    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+
+    explicit Harness(const QString& papel = QStringLiteral("admin")) {
+        SecureStorageService::Auth auth;
+        auth.token = setup.tokens.value(papel);
+        auth.papel = papel;
+        auth.contaId = QStringLiteral("c1");
+        storage->saveAuth(auth);
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
+            httpClientOptionsProvider.overrideWithValue(
+                HttpClientOptions{.baseUrl = QUrl(setup.fixture.baseUrl())})});
+        AppSnackbarHost::setRoot(snackbar);
+        window.resize(1280, 800);
+        window.show();
+    }
+    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+
+    std::unique_ptr<ViagensScreen> open(bool nova = false) {
+        auto s = std::make_unique<ViagensScreen>(*container, router, nova, 0, &window);
+        s->show();
+        return s;
+    }
+    // The boat's trip numbers as the service holds them, highest first.
+    QList<int> numeros(const QString& barco) {
+        auto repo = std::make_shared<HttpViagemRepository>(setup.clientAs("admin"));
+        QList<int> out;
+        for (const auto& v : await(fetchAllViagens(repo, barco)))
+            out.append(v.numero);
+        std::sort(out.begin(), out.end(), std::greater<>());
+        return out;
+    }
+    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    int creations() const { return setup.fixture.requestCount("POST", "/viagens"); }
+};
+
+QStringList titulos(const QList<int>& numeros, int count) {
+    QStringList out;
+    for (int i = 0; i < count && i < numeros.size(); ++i)
+        out.append(QStringLiteral("Viagem %1").arg(numeros[i]));
+    return out;
+}
+
+} // namespace
+
+class TstViagensScreenStandin : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsTheSelectedBoatsTripsAndCreatesTheNext() {
+        Harness h;
+        h.prefs->setString(kSelectedBarcoKey, ViagensStandinSetup::barco2());
+        const QList<int> antes = h.numeros(ViagensStandinSetup::barco2());
+        QVERIFY(antes.size() > 3);
+        auto s = h.open();
+        QTRY_COMPARE_WITH_TIMEOUT(rowTitles(s.get()), titulos(antes, 3), 10000);
+        QCOMPARE(s->findChild<QLabel*>("cardTitle")->text(), QString("Viagens do Netuno"));
+
+        QTRY_VERIFY(s->addButton()->isVisible());
+        s->addButton()->click();
+        s->addButton()->click(); // the second tap while the first runs creates nothing
+        const int proximo = antes.first() + 1;
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Viagem %1 criada.").arg(proximo), 10000);
+        QVERIFY(h.router.currentLocation().startsWith("/viagem-detalhe/"));
+        QCOMPARE(h.creations(), 1);
+        const auto posts = h.setup.fixture.requests("POST", "/viagens");
+        QCOMPARE(QJsonDocument::fromJson(posts.front().body).object().value("barco_id").toString(),
+                 ViagensStandinSetup::barco2());
+        // The dropped list is read again and shows the new trip on top.
+        QTRY_COMPARE_WITH_TIMEOUT(rowTitles(s.get()).value(0), QString("Viagem %1").arg(proximo), 10000);
+        QCOMPARE(h.numeros(ViagensStandinSetup::barco2()).first(), proximo);
+    }
+
+    void novaOnArrivalCreatesExactlyOnce() {
+        Harness h;
+        const QList<int> antes = h.numeros(ViagensStandinSetup::barco1());
+        auto s = h.open(true);
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Viagem %1 criada.").arg(antes.first() + 1), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowTitles(s.get()).value(0), QString("Viagem %1").arg(antes.first() + 1),
+                                  10000);
+        h.container->invalidate(barcosProvider); // later builds of the screen never create again
+        h.container->invalidate(viagensProvider);
+        QTRY_COMPARE_WITH_TIMEOUT(rowTitles(s.get()).size(), 3, 10000);
+        QTest::qWait(50);
+        QCOMPARE(h.creations(), 1);
+    }
+
+    void aRefusedCreationShowsTheServicesMessage() {
+        Harness h;
+        auto s = h.open();
+        QTRY_COMPARE_WITH_TIMEOUT(rowTitles(s.get()).size(), 3, 10000);
+        const QStringList antes = rowTitles(s.get());
+        h.setup.fixture.failWith("POST", "/viagens", 422, QJsonObject{{"detail", "Barco inativo."}}, 1);
+        QTRY_VERIFY(s->addButton()->isVisible());
+        s->addButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Exception: Barco inativo."), 10000);
+        QCOMPARE(h.router.currentLocation(), QString());
+        QCOMPARE(rowTitles(s.get()), antes);
+        s->addButton()->click(); // the user may try again
+        QTRY_VERIFY_WITH_TIMEOUT(h.mensagem().endsWith(" criada."), 10000);
+    }
+
+    // Until the boats are known the screen shows only the boat list's state, in its body and in the narrow
+    // top bar, which has no boat chip yet.
+    void theBoatListStateTakesTheWholeScreen_data() {
+        QTest::addColumn<bool>("falha");
+        QTest::addColumn<QString>("corpo"); // the body's piece
+        QTest::addColumn<QString>("subtitulo");
+        QTest::newRow("loading") << false << "carregando"
+                                 << "Carregando...";
+        QTest::newRow("failed") << true << "erro"
+                                << "Erro ao carregar";
+    }
+    void theBoatListStateTakesTheWholeScreen() {
+        QFETCH(bool, falha);
+        QFETCH(QString, corpo);
+        QFETCH(QString, subtitulo);
+        Harness h;
+        if (falha)
+            h.setup.fixture.failWith("GET", "/barcos", 503, QJsonObject{{"detail", "fora"}});
+        else
+            h.setup.fixture.delay("GET", "/barcos", 300);
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(s->findChild<QWidget*>(corpo), 10000);
+        if (falha) {
+            const QString texto = s->findChild<QLabel*>(corpo)->text();
+            QVERIFY2(texto.contains("Servico indisponivel no momento"), qPrintable(texto));
+        }
+        QVERIFY(rowTitles(s.get()).isEmpty());
+        QVERIFY(!s->findChild<QWidget*>("tabs"));
+        QVERIFY(!s->addButton()->isVisible());
+        auto* topbar = s->findChild<AppTopbar*>();
+        QVERIFY(topbar);
+        QStringList textos;
+        for (auto* l : topbar->findChildren<QLabel*>())
+            textos.append(l->text());
+        QVERIFY2(textos.contains(subtitulo), qPrintable(textos.join('|')));
+        QVERIFY(topbar->chipText().isEmpty());
+        if (!falha) // the boats arrive: the list takes the screen, with the chip
+            QTRY_VERIFY_WITH_TIMEOUT(s->findChild<QWidget*>("tabs"), 10000);
+    }
+};
+
+QTEST_MAIN(TstViagensScreenStandin)
+#include "tst_viagens_screen_standin.moc"
