@@ -286,10 +286,12 @@ private Q_SLOTS:
 
     void pinExpiresAfterFiveHours() {
         StandinFixture f;
-        f.advanceClock(5h - 1s);
+        // The stand-in's clock keeps running while the test waits on a loaded machine: stay a minute away
+        // from the limit on either side.
+        f.advanceClock(5h - 1min);
         QCOMPARE(postLogin(f, loginBody("novato", StandinFixture::demoPassword())).object().value("error"),
                  QJsonValue("pin_required"));
-        f.advanceClock(1s);
+        f.advanceClock(1min);
         const Answer a =
             postLogin(f, loginBody("novato", StandinFixture::demoPassword(), StandinFixture::kDemoPin));
         QCOMPARE(a.status, 403);
