@@ -1,4 +1,5 @@
 #include "design/tokens/app_colors.h"
+#include "design/tokens/theme_context.h"
 #include "features/viagens/presentation/viagens_screen.h"
 #include "features/viagens/presentation/viagens_widgets.h"
 #include "shared/shell/shell_widgets.h"
@@ -45,7 +46,10 @@ class TstViagensScreen : public QObject {
 
 private Q_SLOTS:
     void init() { f_ = std::make_unique<ViagensTelaFixture>(); }
-    void cleanup() { f_.reset(); }
+    void cleanup() {
+        f_.reset();
+        ThemeContext::instance().setDark(false);
+    }
 
     void showsTheChosenBoatsTripsNewestFirstAndExpands() {
         for (int n = 1; n <= 5; ++n)
@@ -179,6 +183,24 @@ private Q_SLOTS:
             else
                 QTRY_VERIFY(f_->window.findChild<ShellOverlay*>());
         }
+    }
+
+    // Colours come from the theme in force: a switch made while the list is shown redraws its pills.
+    void pillsFollowTheTheme() {
+        addTrip(1, "em_viagem");
+        f_->window.resize(400, 860);
+        auto s = open();
+        const auto pillFill = [&] {
+            for (auto* p : s->findChildren<ViagemPill*>())
+                if (p->isVisibleTo(s.get()) && p->text().startsWith("Produção liberada"))
+                    return p->fill().name().toUpper();
+            return QString();
+        };
+        QTRY_COMPARE(pillFill(), QString("#EFF4FF"));
+        ThemeContext::instance().setDark(true);
+        QTRY_COMPARE(pillFill(), QString("#1E2A4A"));
+        ThemeContext::instance().setDark(false);
+        QTRY_COMPARE(pillFill(), QString("#EFF4FF"));
     }
 
     void withoutThePermissionThereIsNoCreation() {

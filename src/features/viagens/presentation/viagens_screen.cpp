@@ -3,6 +3,7 @@
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -116,6 +117,10 @@ ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool 
 
     m_consumer = new Consumer(container, this, [this] { render(); });
     m_consumer->rebuildNow();
+    // Colours are read when the body is built: a new theme, or the window crossing the wide breakpoint
+    // (neutral tokens differ between narrow and wide), builds it again. The first build usually happens
+    // before the screen has its window.
+    new TokenContextWatcher(this, [this] { m_consumer->rebuildNow(); });
 }
 
 ViagensScreen::~ViagensScreen() = default;
