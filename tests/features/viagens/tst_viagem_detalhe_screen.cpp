@@ -49,6 +49,14 @@ template <class T> T* visible(QWidget* s, const QString& name) {
     return nullptr;
 }
 
+// The widget that must be there: a redraw (the role or the boats arriving) replaces the body, and the new
+// one shows an event-loop turn later, so wait for it rather than read a passing gap.
+template <class T> T* shown(QWidget* s, const QString& name) {
+    T* w = nullptr;
+    QTest::qWaitFor([&] { return (w = visible<T>(s, name)) != nullptr; }, 2000);
+    return w;
+}
+
 } // namespace
 
 class TstViagemDetalheScreen : public QObject {
@@ -164,9 +172,11 @@ private Q_SLOTS:
         }
         const bool ambar =
             status == "descarregando" || status == "conferencia_fechada" || status == "vendas_lancadas";
+        // A redraw may have just replaced the body; its widgets show one event-loop turn later.
+        QTRY_VERIFY(visible<ViagemPill>(s.get(), "statusPill"));
         QCOMPARE(bool(visible<QLabel>(s.get(), "fechamentoTravado")), ambar);
         // A status outside the order shows as it came.
-        auto* pill = visible<ViagemPill>(s.get(), "statusPill");
+        auto* pill = shown<ViagemPill>(s.get(), "statusPill");
         QCOMPARE(pill->text(), viagemStatusLabel(status));
         if (status == "rascunho")
             QCOMPARE(pill->text(), QString("rascunho"));
@@ -330,14 +340,14 @@ private Q_SLOTS:
         if (!mapa.isEmpty())
             f_->permissoes = mapa;
         auto s = open("aberta");
-        const auto shown = [&] {
+        const auto botoes = [&] {
             QStringList out;
             for (const char* name : {"editarViagem", "excluirViagem"})
                 if (visible<QPushButton>(s.get(), name))
                     out.append(name);
             return out;
         };
-        QTRY_COMPARE(shown(), buttons);
+        QTRY_COMPARE(botoes(), buttons);
         QCOMPARE(bool(visible<QWidget>(s.get(), "administracao")), !buttons.isEmpty());
         QTRY_COMPARE(bool(s->confirmaCard()), card);
     }
@@ -370,7 +380,7 @@ private Q_SLOTS:
         auto s = open("aberta", std::nullopt, trip);
         QTRY_COMPARE(s->findChild<QLabel*>("subtitle")->text(), barco);
         QTRY_VERIFY(visible<QLabel>(s.get(), "resumoDatas"));
-        QCOMPARE(visible<QLabel>(s.get(), "resumoDatas")->text(), datas);
+        QCOMPARE(shown<QLabel>(s.get(), "resumoDatas")->text(), datas);
         auto* obs = visible<QLabel>(s.get(), "resumoObservacoes");
         QCOMPARE(obs ? obs->text() : QString(), notas);
         if (!trip.contains("data_saida")) {
@@ -391,7 +401,7 @@ private Q_SLOTS:
         QCOMPARE(s->confirmaCard()->confirmarButton()->text(), QString("Confirmar e continuar"));
 
         f_->repo->failWrites = "Exception: Erro ao editar viagem";
-        visible<QPushButton>(s.get(), "editarViagem")->click();
+        shown<QPushButton>(s.get(), "editarViagem")->click();
         QTRY_VERIFY(lastDialog_);
         lastDialog_->findChild<QPushButton*>("salvar")->click();
         QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites);
@@ -401,7 +411,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/v7"));
         f_->repo->failWrites = "Exception: Erro ao excluir viagem";
         lastDialog_ = nullptr;
-        visible<QPushButton>(s.get(), "excluirViagem")->click();
+        shown<QPushButton>(s.get(), "excluirViagem")->click();
         QTRY_VERIFY(lastDialog_);
         lastDialog_->findChild<QPushButton*>("excluir")->click();
         QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites);
@@ -414,7 +424,7 @@ private Q_SLOTS:
     void deleteLandsOnTheTripsList() {
         auto s = open("fechada", "2025-03-05");
         QVERIFY(!s->confirmaCard()); // a trip with a departure date never asks for it
-        visible<QPushButton>(s.get(), "excluirViagem")->click();
+        shown<QPushButton>(s.get(), "excluirViagem")->click();
         QTRY_VERIFY(lastDialog_);
         QCOMPARE(lastDialog_->findChild<QLabel*>("titulo")->text(), QString("Excluir viagem?"));
         QStringList textos;
@@ -488,7 +498,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, sentDate);
         auto s = open("em_viagem", "2025-03-05");
-        visible<QPushButton>(s.get(), "editarViagem")->click();
+        shown<QPushButton>(s.get(), "editarViagem")->click();
         QTRY_VERIFY(lastDialog_);
         auto* d = qobject_cast<EditarViagemDialog*>(lastDialog_.data());
         QCOMPARE(d->dataField()->text(), QString("05/03/2025"));
@@ -528,7 +538,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!s->confirmaCard());
 
         // The edit dialog's calendar opens on the stored date and still lets the user type afterwards.
-        visible<QPushButton>(s.get(), "editarViagem")->click();
+        shown<QPushButton>(s.get(), "editarViagem")->click();
         QTRY_VERIFY(lastDialog_);
         auto* d = qobject_cast<EditarViagemDialog*>(lastDialog_.data());
         QPointer<QDialog> cal2;
@@ -550,7 +560,7 @@ private Q_SLOTS:
     void writeEndingAfterTheScreenLeftShowsNothing() {
         f_->repo->writeDelayMs = 60;
         auto s = open("em_viagem", "2025-03-05");
-        visible<QPushButton>(s.get(), "editarViagem")->click();
+        shown<QPushButton>(s.get(), "editarViagem")->click();
         QTRY_VERIFY(lastDialog_);
         lastDialog_->findChild<QPushButton*>("salvar")->click();
         QTRY_COMPARE(f_->repo->updateCalls.size(), 1);
@@ -585,7 +595,7 @@ private Q_SLOTS:
         QTRY_COMPARE(s->findChild<QLabel*>("title")->text(), QString("Erro"));
         QTRY_VERIFY(visible<QLabel>(s.get(), "erro")); // shown one event-loop turn after it is added
         QCOMPARE(s->findChild<QLabel*>("topbarTitle")->text(), QString("Erro"));
-        QVERIFY(visible<QLabel>(s.get(), "erro")->text().contains("Viagem não encontrada"));
+        QVERIFY(shown<QLabel>(s.get(), "erro")->text().contains("Viagem não encontrada"));
     }
 
     void closeDialogGivesTheShownDate_data() {

@@ -56,9 +56,10 @@ QCoro::Task<void> startAfterLogo(QPointer<SplashOrGateScreen> screen, ProviderCo
     shown.start();
     precache(kMarlin);
     precache(kLogo);
-    // At least the minimum, counted from the start, however fast the images were.
-    const auto left = minimum - std::chrono::milliseconds(shown.elapsed());
-    if (left.count() > 0)
+    // At least the minimum, counted from the start, however fast the images were. The timer behind
+    // sleepFor is coarse and may fire up to 5 % early, so sleep again for what is left.
+    for (auto left = minimum - std::chrono::milliseconds(shown.elapsed()); left.count() > 0;
+         left = minimum - std::chrono::milliseconds(shown.elapsed()))
         co_await QCoro::sleepFor(left);
     if (!screen)
         co_return;
