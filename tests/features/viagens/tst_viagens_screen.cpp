@@ -26,6 +26,14 @@ QPushButton* button(QWidget* screen, const QString& name) {
     return nullptr;
 }
 
+// The button that must be there: a late redraw replaces the body, whose widgets show an event-loop turn
+// later, so wait for it rather than read a passing gap.
+QPushButton* shownButton(QWidget* screen, const QString& name) {
+    QPushButton* b = nullptr;
+    QTest::qWaitFor([&] { return (b = button(screen, name)) != nullptr; }, 2000);
+    return b;
+}
+
 } // namespace
 
 class TstViagensScreen : public QObject {
@@ -60,14 +68,14 @@ private Q_SLOTS:
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 5", "Viagem 4", "Viagem 3"}));
         QVERIFY(s->findChild<QLabel*>("cardTitle")->text() == "Viagens do Estrela do Mar");
         QTRY_VERIFY(button(s.get(), "expandir"));
-        QCOMPARE(button(s.get(), "expandir")->text(), QString("Expandir mais 2"));
-        button(s.get(), "expandir")->click();
+        QCOMPARE(shownButton(s.get(), "expandir")->text(), QString("Expandir mais 2"));
+        shownButton(s.get(), "expandir")->click();
         QTRY_COMPARE(rowTitles(s.get()).size(), 5);
-        QCOMPARE(button(s.get(), "expandir")->text(), QString("Recolher"));
-        button(s.get(), "tab1")->click(); // "Abertas": four trips, collapsed again
+        QCOMPARE(shownButton(s.get(), "expandir")->text(), QString("Recolher"));
+        shownButton(s.get(), "tab1")->click(); // "Abertas": four trips, collapsed again
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 5", "Viagem 4", "Viagem 2"}));
-        QCOMPARE(button(s.get(), "expandir")->text(), QString("Expandir mais 1"));
-        button(s.get(), "tab2")->click();
+        QCOMPARE(shownButton(s.get(), "expandir")->text(), QString("Expandir mais 1"));
+        shownButton(s.get(), "tab2")->click();
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 3"}));
         QVERIFY(!button(s.get(), "expandir"));
     }
@@ -82,13 +90,13 @@ private Q_SLOTS:
         s->setTab(-1);
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 6", "Viagem 5", "Viagem 4"}));
         QTRY_VERIFY(button(s.get(), "expandir"));
-        button(s.get(), "expandir")->click();
+        shownButton(s.get(), "expandir")->click();
         QTRY_COMPARE(rowTitles(s.get()).size(), 6);
         // The route showing the screen again with another tab keeps the card expanded.
         s->setTab(1);
         QTRY_COMPARE(rowTitles(s.get()).size(), 5);
         QTRY_VERIFY(button(s.get(), "expandir"));
-        QCOMPARE(button(s.get(), "expandir")->text(), QString("Recolher"));
+        QCOMPARE(shownButton(s.get(), "expandir")->text(), QString("Recolher"));
     }
 
     void addCreatesTheNextTripOnceAndOpensIt() {
