@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
     barco.contaId = "c1";
     barco.nome = "Estrela do Mar";
     std::vector<double> build, tab;
+    double expand = 0;
     for (int run = 0; run < kRuns; ++run) {
         ProviderContainer container({
             viagemRepositoryProvider.overrideWithValue(repo),
@@ -175,12 +176,32 @@ int main(int argc, char** argv) {
         screen.findChild<QPushButton*>("tab1")->click();
         QCoreApplication::processEvents();
         tab.push_back(t.nsecsElapsed() / 1e6);
+        if (run == 0) {
+            // Every row of the boat at once: "Todas", then "Expandir mais N".
+            screen.findChild<QPushButton*>("tab0")->click();
+            QCoreApplication::processEvents();
+            QPushButton* expandir = nullptr;
+            for (int turn = 0; turn < 50 && !expandir; ++turn) {
+                QCoreApplication::processEvents();
+                for (auto* b : screen.findChildren<QPushButton*>("expandir"))
+                    if (b->isVisibleTo(&screen))
+                        expandir = b;
+            }
+            t.restart();
+            if (expandir)
+                expandir->click();
+            QCoreApplication::processEvents();
+            expand = t.nsecsElapsed() / 1e6;
+            if (!expandir)
+                std::printf("no expand button found\n");
+        }
     }
     server.stop();
 
     const double r = median(raw), c = median(client);
     std::printf("trips read: %lld\n", static_cast<long long>(lidas.size()));
     std::printf("raw transfer: %.1f ms | client reading: %.1f ms | client/raw: %.2f\n", r, c, c / r);
-    std::printf("list screen build: %.1f ms | tab switch: %.1f ms\n", median(build), median(tab));
+    std::printf("list screen build: %.1f ms | tab switch: %.1f ms | expand all %lld rows: %.1f ms\n",
+                median(build), median(tab), static_cast<long long>(lidas.size()), expand);
     return lidas.size() == kViagens ? 0 : 1;
 }

@@ -56,7 +56,11 @@ PillCores coresDaClasse(StatusCor cor, const AppColorsOf& c) {
 QLabel* secundario(const QString& text, const AppColorsOf& c) {
     auto* l = new QLabel(text);
     l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary().name()));
+    // A palette, not a style sheet: an expanded card holds one of these per trip, and a style sheet per
+    // widget costs a style of its own each.
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c.textSecondary());
+    l->setPalette(p);
     return l;
 }
 

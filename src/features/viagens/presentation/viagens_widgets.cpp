@@ -173,7 +173,10 @@ QWidget* viagemDivisor(QColor cor) {
     auto* d = new QWidget;
     d->setObjectName(QStringLiteral("divider"));
     d->setFixedHeight(1);
-    d->setAttribute(Qt::WA_StyledBackground);
-    d->setStyleSheet(QStringLiteral("background: %1;").arg(cor.name()));
+    // Filled from the palette: lists hold one per row, and a style sheet per widget is slow to create.
+    QPalette p = d->palette();
+    p.setColor(QPalette::Window, cor);
+    d->setPalette(p);
+    d->setAutoFillBackground(true);
     return d;
 }
