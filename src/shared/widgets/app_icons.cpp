@@ -98,6 +98,32 @@ public:
             path.moveTo(18, 6);
             path.lineTo(6, 18);
             break;
+        case AppGlyph::Edit: // a pencil leaning right, tip at the lower left
+            path.moveTo(4.7, 19.3);
+            path.lineTo(6, 14.7);
+            path.lineTo(16, 4.7);
+            path.lineTo(19.3, 8);
+            path.lineTo(9.3, 18);
+            path.closeSubpath();
+            path.moveTo(13.3, 7.3);
+            path.lineTo(16.7, 10.7);
+            break;
+        case AppGlyph::Delete: // a bin with its lid and handle
+            path.moveTo(4.7, 6.7);
+            path.lineTo(19.3, 6.7);
+            path.moveTo(9.3, 6.7);
+            path.lineTo(10, 4);
+            path.lineTo(14, 4);
+            path.lineTo(14.7, 6.7);
+            path.moveTo(6.7, 6.7);
+            path.lineTo(7.7, 20);
+            path.lineTo(16.3, 20);
+            path.lineTo(17.3, 6.7);
+            path.moveTo(10.3, 10);
+            path.lineTo(10.7, 16.7);
+            path.moveTo(13.7, 10);
+            path.lineTo(13.3, 16.7);
+            break;
         }
         painter->drawPath(path);
         painter->restore();

@@ -6,7 +6,20 @@
 
 // The few glyphs the kit draws itself, as outline icons that scale to any size. Screens may pass any
 // QIcon to the kit's pieces; monochrome icons are tinted with the piece's token colour.
-enum class AppGlyph { Back, ArrowUp, ArrowDown, Inbox, Document, Download, Info, Search, Check, Close };
+enum class AppGlyph {
+    Back,
+    ArrowUp,
+    ArrowDown,
+    Inbox,
+    Document,
+    Download,
+    Info,
+    Search,
+    Check,
+    Close,
+    Edit,
+    Delete
+};
 
 QIcon appIcon(AppGlyph glyph);
 

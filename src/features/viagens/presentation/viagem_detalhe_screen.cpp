@@ -16,6 +16,7 @@
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_content_constraint.h"
+#include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 
@@ -427,15 +428,17 @@ void ViagemDetalheScreen::render() {
         auto* al = new QHBoxLayout(admin);
         al->setContentsMargins(0, 0, 0, 0);
         if (canEdit) {
-            auto* b = viagemBotaoContorno(QStringLiteral("Editar viagem"), c.primary(), c.primarySoft(),
-                                          c.primaryBorder(), viagemIcone(ViagemIcone::Editar, c.primary()));
+            auto* b = viagemBotaoContorno(
+                QStringLiteral("Editar viagem"), c.primary(), c.primarySoft(), c.primaryBorder(),
+                QIcon(tintedPixmap(appIcon(AppGlyph::Edit), 18, c.primary(), devicePixelRatioF())));
             b->setObjectName(QStringLiteral("editarViagem"));
             connect(b, &QPushButton::clicked, this, &ViagemDetalheScreen::editarViagem);
             al->addWidget(b, 1);
         }
         if (canDelete) {
-            auto* b = viagemBotaoContorno(QStringLiteral("Excluir"), c.danger(), c.dangerSoft(),
-                                          c.dangerBorder(), viagemIcone(ViagemIcone::Excluir, c.danger()));
+            auto* b = viagemBotaoContorno(
+                QStringLiteral("Excluir"), c.danger(), c.dangerSoft(), c.dangerBorder(),
+                QIcon(tintedPixmap(appIcon(AppGlyph::Delete), 18, c.danger(), devicePixelRatioF())));
             b->setObjectName(QStringLiteral("excluirViagem"));
             connect(b, &QPushButton::clicked, this, &ViagemDetalheScreen::excluirViagem);
             al->addWidget(b, 1);

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <chrono>
@@ -55,46 +54,6 @@ QPushButton* viagemBotaoContorno(const QString& text, QColor textColor, QColor f
                                     " border-radius: 12px; padding: 0 12px; }")
                          .arg(textColor.name(), fill.name(), border.name()));
     return b;
-}
-
-QIcon viagemIcone(ViagemIcone icone, QColor cor) {
-    // Drawn at twice the size so it stays sharp on high-density screens.
-    constexpr int kLado = 36;
-    QPixmap pm(kLado, kLado);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(cor, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    if (icone == ViagemIcone::Editar) {
-        // A pencil leaning right, tip at the lower left.
-        QPainterPath lapis;
-        lapis.moveTo(7, 29);
-        lapis.lineTo(9, 22);
-        lapis.lineTo(24, 7);
-        lapis.lineTo(29, 12);
-        lapis.lineTo(14, 27);
-        lapis.closeSubpath();
-        p.drawPath(lapis);
-        p.drawLine(QPointF(20, 11), QPointF(25, 16));
-    } else {
-        // A bin with its lid and handle.
-        p.drawLine(QPointF(7, 10), QPointF(29, 10));
-        p.drawLine(QPointF(14, 10), QPointF(15, 6));
-        p.drawLine(QPointF(15, 6), QPointF(21, 6));
-        p.drawLine(QPointF(21, 6), QPointF(22, 10));
-        QPainterPath lixeira;
-        lixeira.moveTo(10, 10);
-        lixeira.lineTo(11.5, 30);
-        lixeira.lineTo(24.5, 30);
-        lixeira.lineTo(26, 10);
-        p.drawPath(lixeira);
-        p.drawLine(QPointF(15.5, 15), QPointF(16, 25));
-        p.drawLine(QPointF(20.5, 15), QPointF(20, 25));
-    }
-    p.end();
-    pm.setDevicePixelRatio(2);
-    return QIcon(pm);
 }
 
 ViagemClickableRow::ViagemClickableRow(std::function<void()> onClick, QWidget* parent)

@@ -39,10 +39,6 @@ private:
 QPushButton* viagemBotaoContorno(const QString& text, QColor textColor, QColor fill, QColor border,
                                  const QIcon& icon = {});
 
-// Outline icons of the administration buttons, drawn in one colour.
-enum class ViagemIcone { Editar, Excluir };
-QIcon viagemIcone(ViagemIcone icone, QColor cor);
-
 // A row that runs its action on a click; without an action it is drawn faded and ignores clicks.
 class ViagemClickableRow : public QWidget {
     Q_OBJECT
