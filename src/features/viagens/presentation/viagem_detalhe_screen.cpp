@@ -68,13 +68,6 @@ QColor corDaArea(AreaCor cor, const AppColorsOf& c) {
     return c.textSecondary();
 }
 
-QLabel* secundario(const QString& text, const AppColorsOf& c) {
-    auto* l = new QLabel(text);
-    l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary().name()));
-    return l;
-}
-
 TextInputFormatterList mascaraData() {
     return {std::make_shared<DateMaskInputFormatter>()};
 }
@@ -379,7 +372,7 @@ void ViagemDetalheScreen::render() {
             layout->addWidget(bar);
         } else {
             setHeading(QStringLiteral("Erro"), valor.error());
-            auto* erro = secundario(valor.error(), c);
+            auto* erro = viagemTextoSecundario(valor.error(), c.textSecondary());
             erro->setObjectName(QStringLiteral("erro"));
             erro->setAlignment(Qt::AlignCenter);
             layout->addWidget(erro, 1);
@@ -456,13 +449,13 @@ void ViagemDetalheScreen::render() {
     auto* resumo = new QWidget;
     auto* rl = new QVBoxLayout(resumo);
     rl->setContentsMargins(0, 0, 0, 0);
-    auto* linhaDatas = secundario(datas.isEmpty() ? QStringLiteral("Datas ainda não registradas.")
-                                                  : datas.join(QStringLiteral(", ")),
-                                  c);
+    auto* linhaDatas = viagemTextoSecundario(datas.isEmpty() ? QStringLiteral("Datas ainda não registradas.")
+                                                             : datas.join(QStringLiteral(", ")),
+                                             c.textSecondary());
     linhaDatas->setObjectName(QStringLiteral("resumoDatas"));
     rl->addWidget(linhaDatas);
     if (v.observacoes && !v.observacoes->isEmpty()) {
-        auto* obs = secundario(*v.observacoes, c);
+        auto* obs = viagemTextoSecundario(*v.observacoes, c.textSecondary());
         obs->setObjectName(QStringLiteral("resumoObservacoes"));
         rl->addWidget(obs);
     }
@@ -492,7 +485,7 @@ void ViagemDetalheScreen::render() {
         f.setBold(true);
         t->setFont(f);
         left->addWidget(t);
-        left->addWidget(secundario(a.subtitulo, c));
+        left->addWidget(viagemTextoSecundario(a.subtitulo, c.textSecondary()));
         rowLayout->addLayout(left, 1);
         auto* estado = new QLabel(a.estado + (destino ? QStringLiteral(" →") : QString()));
         estado->setObjectName(QStringLiteral("estado"));

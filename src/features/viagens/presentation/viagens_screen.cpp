@@ -53,17 +53,6 @@ PillCores coresDaClasse(StatusCor cor, const AppColorsOf& c) {
     return {c.surfaceMuted(), c.textSecondary()};
 }
 
-QLabel* secundario(const QString& text, const AppColorsOf& c) {
-    auto* l = new QLabel(text);
-    l->setWordWrap(true);
-    // A palette, not a style sheet: an expanded card holds one of these per trip, and a style sheet per
-    // widget costs a style of its own each.
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c.textSecondary());
-    l->setPalette(p);
-    return l;
-}
-
 // The empty placeholder's sailing boat, drawn like the navigation's own; the placeholder tints it.
 QIcon iconeVeleiro() {
     QPixmap pm(96, 96);
@@ -223,7 +212,7 @@ void ViagensScreen::render() {
         m_subtitle->setText(QStringLiteral("Erro ao carregar"));
         m_add->setVisible(false);
         ajustarBarras(Estado::Falhou, false);
-        auto* erro = secundario(barcos.error(), c);
+        auto* erro = viagemTextoSecundario(barcos.error(), c.textSecondary());
         erro->setObjectName(QStringLiteral("erro"));
         erro->setAlignment(Qt::AlignCenter);
         layout->addWidget(erro, 1);
@@ -368,7 +357,7 @@ QWidget* ViagensScreen::buildCard(const std::optional<BarcoRef>& barco, const QL
         }
         tituloLinha->addStretch();
         left->addLayout(tituloLinha);
-        auto* sub = secundario(viagemDetalheInfo(v), c);
+        auto* sub = viagemTextoSecundario(viagemDetalheInfo(v), c.textSecondary());
         sub->setObjectName(QStringLiteral("viagemSubtitulo"));
         left->addWidget(sub);
         rowLayout->addLayout(left, 1);

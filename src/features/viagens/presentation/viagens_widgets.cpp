@@ -128,6 +128,15 @@ QString textoDaFalha(const std::exception_ptr& error) {
     }
 }
 
+QLabel* viagemTextoSecundario(const QString& text, QColor cor) {
+    auto* l = new QLabel(text);
+    l->setWordWrap(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, cor);
+    l->setPalette(p);
+    return l;
+}
+
 QWidget* viagemDivisor(QColor cor) {
     auto* d = new QWidget;
     d->setObjectName(QStringLiteral("divider"));

@@ -58,6 +58,10 @@ private:
     bool m_hover = false;
 };
 
+// A wrapping line of secondary text. Coloured through the palette, not a style sheet: an expanded list
+// holds one per trip, and a style sheet per widget costs a style of its own each.
+QLabel* viagemTextoSecundario(const QString& text, QColor cor);
+
 // The thin rule between rows of a card, in the divider colour of the theme.
 QWidget* viagemDivisor(QColor cor);
 
