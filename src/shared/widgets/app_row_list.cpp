@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <climits>
 
 QVariant AppRowListModelBase::data(const QModelIndex& index, int role) const {
@@ -82,12 +83,29 @@ int titleLineHeight(const AppListRow& row) {
     return row.tag.isEmpty() ? m.title.height() : std::max(m.title.height(), m.tagHeight);
 }
 
+// The subtitle's width as the sum of its characters' advances, each measured once: shaping every text
+// of thousands of rows costs tens of microseconds a row, while this sum costs well under one. Kerning
+// makes the true width differ by a few pixels at most; texts near the limit are measured exactly.
+qreal estimatedWidth(const QString& text) {
+    static QHash<char16_t, qreal> advances;
+    static const QFontMetricsF fm(subtitleFont());
+    qreal w = 0;
+    for (const QChar ch : text) {
+        auto it = advances.constFind(ch.unicode());
+        if (it == advances.constEnd())
+            it = advances.insert(ch.unicode(), fm.horizontalAdvance(ch));
+        w += *it;
+    }
+    return w;
+}
+
 int subtitleHeight(const AppListRow& row, int left) {
     if (row.subtitle.isEmpty())
         return 0;
     const Metrics& m = metrics();
     // Most subtitles fit on one line; only the others pay for a wrapped layout.
-    if (m.subtitle.horizontalAdvance(row.subtitle) <= left)
+    const qreal estimate = estimatedWidth(row.subtitle);
+    if (estimate * 1.04 + 4 <= left)
         return m.subtitle.height();
     return m.subtitle.boundingRect(QRect(0, 0, std::max(1, left), INT_MAX), Qt::TextWordWrap, row.subtitle)
         .height();
@@ -210,12 +228,16 @@ AppRowList::AppRowList(QWidget* parent) : QListView(parent) {
 void AppRowList::setRowModel(AppRowListModelBase* model) {
     m_model = model;
     setModel(model);
-    const auto changed = [this] { relayout(); };
+    // New records or a new look: measured again. More or fewer of the same records: the known heights stay.
+    const auto changed = [this] {
+        invalidateHeights();
+        relayout();
+    };
     connect(model, &QAbstractItemModel::modelReset, this, changed);
-    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
     connect(model, &QAbstractItemModel::dataChanged, this, changed);
     connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { relayout(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { relayout(); });
     relayout();
 }
 
@@ -225,22 +247,54 @@ int AppRowList::rowCount() const {
 
 const std::vector<int>& AppRowList::heights() const {
     const int w = viewport()->width();
-    if (!m_heightsValid || m_heightsWidth != w) {
-        const int n = rowCount();
-        m_heights.resize(size_t(n));
-        for (int i = 0; i < n; ++i)
-            m_heights[size_t(i)] = measure(m_model->rowAt(i), w);
+    const int records = m_model ? m_model->recordCount() : 0;
+    if (m_heightsWidth != w || int(m_heights.size()) != records) {
+        m_heights.assign(size_t(records), -1);
         m_heightsWidth = w;
-        m_heightsValid = true;
     }
-    return m_heights;
+    const int n = rowCount();
+    m_shown.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        int& h = m_heights[size_t(i)];
+        if (h < 0)
+            h = measure(m_model->rowAt(i), w);
+        m_shown[size_t(i)] = h;
+    }
+    return m_shown;
+}
+
+void AppRowList::invalidateHeights() {
+    m_heights.clear();
+    m_heightsWidth = -1;
+}
+
+// Measures the records a limit hides, a slice per event-loop turn, so that showing them all is a layout
+// of known heights.
+void AppRowList::measureWhileIdle() {
+    m_idleScheduled = false;
+    if (!m_model || !isVisible() || m_heightsWidth != viewport()->width())
+        return;
+    constexpr int kSlice = 400;
+    int done = 0;
+    for (int i = rowCount(); i < int(m_heights.size()) && done < kSlice; ++i) {
+        if (m_heights[size_t(i)] >= 0)
+            continue;
+        m_heights[size_t(i)] = measure(m_model->rowAt(i), m_heightsWidth);
+        ++done;
+    }
+    if (done == kSlice) {
+        m_idleScheduled = true;
+        QTimer::singleShot(0, this, &AppRowList::measureWhileIdle);
+    }
 }
 
 int AppRowList::rowHeightAt(int row, int width) const {
-    if (width == viewport()->width()) {
-        const auto& h = heights();
-        if (row >= 0 && row < int(h.size()))
-            return h[size_t(row)];
+    const bool known = width == m_heightsWidth && row >= 0 && row < int(m_heights.size());
+    if (known && m_heights[size_t(row)] >= 0)
+        return m_heights[size_t(row)];
+    if (width == viewport()->width() && row >= 0 && row < rowCount()) {
+        heights();
+        return m_heights[size_t(row)];
     }
     return measure(m_model->rowAt(row), width);
 }
@@ -255,8 +309,12 @@ QRect AppRowList::rowRect(int row) const {
 }
 
 void AppRowList::relayout() {
-    m_heightsValid = false;
     m_hovered.reset();
+    // A hidden list (its section loading) is measured when it shows, at the width it shows with.
+    if (!isVisible()) {
+        m_layoutWidth = -1;
+        return;
+    }
     int total = 0;
     for (int h : heights())
         total += h;
@@ -265,6 +323,10 @@ void AppRowList::relayout() {
     setFixedHeight(total);
     scheduleDelayedItemsLayout();
     viewport()->update();
+    if (!m_idleScheduled && m_model->recordCount() > rowCount()) {
+        m_idleScheduled = true;
+        QTimer::singleShot(0, this, &AppRowList::measureWhileIdle);
+    }
 }
 
 QSize AppRowList::sizeHint() const {
@@ -273,6 +335,12 @@ QSize AppRowList::sizeHint() const {
 
 QSize AppRowList::minimumSizeHint() const {
     return {0, m_total};
+}
+
+void AppRowList::showEvent(QShowEvent* event) {
+    QListView::showEvent(event);
+    if (m_model && m_layoutWidth != viewport()->width())
+        relayout();
 }
 
 void AppRowList::resizeEvent(QResizeEvent* event) {
@@ -342,4 +410,10 @@ bool AppRowList::viewportEvent(QEvent* event) {
         setHovered(std::nullopt);
     }
     return QListView::viewportEvent(event);
+}
+
+void AppRowList::doItemsLayout() {
+    if (!isVisible())
+        return; // laid out when shown (relayout schedules it)
+    QListView::doItemsLayout();
 }

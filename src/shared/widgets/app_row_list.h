@@ -28,6 +28,9 @@ class AppRowListModelBase : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
     virtual AppListRow rowAt(int row) const = 0;
+    // Every record, shown or not (a limit shows the first ones): the list measures the hidden ones while
+    // idle, so showing them all later costs no measuring.
+    virtual int recordCount() const = 0;
     QVariant data(const QModelIndex& index, int role) const override;
 };
 
@@ -43,6 +46,7 @@ public:
         return m_limit ? std::min<int>(*m_limit, int(m_records.size())) : int(m_records.size());
     }
     AppListRow rowAt(int row) const override { return m_build(m_records.at(row)); }
+    int recordCount() const override { return int(m_records.size()); }
 
     const QList<T>& records() const { return m_records; }
     const T& record(int row) const { return m_records.at(row); }
@@ -114,6 +118,13 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+public:
+    // A hidden list (its section loading) is laid out when it shows.
+    void doItemsLayout() override;
+
+protected:
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool viewportEvent(QEvent* event) override;
@@ -122,14 +133,19 @@ private:
     void relayout();
     void setHovered(std::optional<int> row);
     void ensureRowVisible(int row);
+    // Heights of the shown rows, measured where not known yet.
     const std::vector<int>& heights() const;
+    void invalidateHeights();
+    void measureWhileIdle();
 
     AppRowListModelBase* m_model = nullptr;
     std::optional<int> m_hovered;
-    // Row heights at m_heightsWidth, measured once per content or width change.
+    // Heights of every record at m_heightsWidth (-1: not measured yet), kept until the records or the width
+    // change; the first rowCount() are the shown rows.
     mutable std::vector<int> m_heights;
+    mutable std::vector<int> m_shown;
     mutable int m_heightsWidth = -1;
-    mutable bool m_heightsValid = false;
+    bool m_idleScheduled = false;
     int m_total = 0;
     int m_layoutWidth = -1; // the width m_total was measured at
 };
