@@ -1,4 +1,3 @@
-#include "../../support/wait.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
@@ -7,6 +6,7 @@
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_spinner.h"
+#include "support/wait.h"
 
 #include <QLabel>
 #include <QListWidget>
