@@ -68,6 +68,19 @@ public:
         hide();
         setGeometry(window->rect());
         window->installEventFilter(this);
+        // The panel's pieces watched the window (token watchers) and leave dead entries in its filter list
+        // when they go. Qt compacts that list whenever a filter is installed, and an install made while the
+        // window's own event is being filtered (a screen rebuilding on a resize) then shifts the list under
+        // the running loop, so some watchers never hear of that resize. Compacting once the panel is gone,
+        // outside any event, leaves nothing to shift.
+        QPointer<QWidget> target(window);
+        connect(this, &QObject::destroyed, window, [target] {
+            QTimer::singleShot(0, target, [target] {
+                QObject probe;
+                target->installEventFilter(&probe);
+                target->removeEventFilter(&probe);
+            });
+        });
     }
 
     AppModalPanel* panel() const { return findChild<AppModalPanel*>(QString(), Qt::FindDirectChildrenOnly); }

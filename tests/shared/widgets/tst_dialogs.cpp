@@ -208,6 +208,34 @@ private Q_SLOTS:
         }
     }
 
+    // A closed dialog leaves nothing that makes the window's next resize go unheard: its pieces' token
+    // watchers are gone, and a screen that rebuilds (installing new watchers) while that resize is being
+    // filtered must not shift the window's filter list past the watchers after it.
+    void aClosedDialogLeavesEveryResizeHeard() {
+        struct ResizeCounter : QObject {
+            int resizes = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                resizes += event->type() == QEvent::Resize;
+                return false;
+            }
+        } counter;
+        Host host;
+        host.window->installEventFilter(&counter); // the oldest filter, last in the window's list
+        QWidget* screen = host.screen;
+        new TokenContextWatcher(
+            screen, [screen] { new AppButton(QStringLiteral("novo"), AppButton::Kind::Filled, screen); });
+        QPointer<AppDialog> dialog = AppDialog::confirmation(host.screen, salvar());
+        auto answer = dialog->ask();
+        QTRY_VERIFY(dialog->isVisible());
+        dialog->cancelButton()->click();
+        QCOMPARE(testsupport::await(std::move(answer)), DialogResult::Cancelled);
+        delete dialog;
+        QTRY_VERIFY(!host.barrier());
+        QCoreApplication::processEvents();
+        host.window->resize(400, 860);
+        QCOMPARE(counter.resizes, 1);
+    }
+
     // The same for any toolkit dialog awaited with the kit's helper (file pickers).
     void awaitingAPlainDialogDeletedWithItsParent() {
         auto parent = std::make_unique<QWidget>();
