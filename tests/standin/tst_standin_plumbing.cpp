@@ -412,6 +412,31 @@ private Q_SLOTS:
         QVERIFY(!tokenOf(again.port(), "dono").isEmpty());
     }
 
+    // A demo database kept from before requests were fingerprinted still opens, and keyed writes work on it.
+    void fileDatabaseFromBeforeFingerprintsOpens() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("antigo.sqlite");
+        {
+            standin::Store old(path);
+            old.execScript(
+                "CREATE TABLE idempotencia (usuario_id TEXT NOT NULL, chave TEXT NOT NULL, metodo TEXT "
+                "NOT NULL, caminho TEXT NOT NULL, status INTEGER NOT NULL, corpo BLOB NOT NULL, tipo "
+                "TEXT NOT NULL, PRIMARY KEY (usuario_id, chave, metodo, caminho));");
+        }
+        standin::Options options;
+        options.fastHashing = true;
+        options.dbPath = path;
+        options.extraRoutes = &addProbes;
+        standin::Server server(options);
+        server.start();
+        const QString token = tokenOf(server.port(), "dono");
+        const Answer first = postWithKey(server.port(), "/v1/teste/contador", token, "antigo");
+        QCOMPARE(first.status, 201);
+        QCOMPARE(postWithKey(server.port(), "/v1/teste/contador", token, "antigo").body, first.body);
+        QCOMPARE(postWithKey(server.port(), "/v1/teste/contador", token, "antigo", R"({"b": 1})").status,
+                 422);
+    }
+
 private:
     std::unique_ptr<StandinFixture> fixture_;
     QString dono_;
