@@ -6,15 +6,15 @@
 // global search with that text, --chrome adds the narrow top bar and bottom navigation, and --click presses
 // the visible buttons of those object names in turn before the shot (to open a dialog or a picker). Files:
 // <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
-#include "app/app_settings.h"
-#include "app/fonts.h"
+#include "core/config/app_settings.h"
+#include "design/fonts/fonts.h"
 #include "app/quillmar_app.h"
 #include "app/wrapper_chain.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
-#include "shared/shell/app_shell.h"
-#include "shared/shell/shell_widgets.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/shell_widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
