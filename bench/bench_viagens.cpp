@@ -5,13 +5,13 @@
 // interleaved runs; the ratios compare across machines, the milliseconds only on this one.
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_viagens
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_viagens
-#include "app/fonts.h"
+#include "app/app_routes.h"
 #include "app/quillmar_app.h"
 #include "core/auth/session_providers.h"
 #include "core/http/token_refresher.h"
-#include "core/router/app_routes.h"
 #include "core/state/consumer.h"
 #include "core/storage/secure_storage_service.h"
+#include "design/fonts/fonts.h"
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"

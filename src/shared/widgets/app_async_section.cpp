@@ -4,25 +4,17 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_spinner.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QLabel>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace {
 
-// The busy indicator every section shows while it loads.
+// The kit's centred spinner: every section loads with the same look.
 QWidget* buildLoadingIndicator() {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 24, 0, 24);
-    auto* bar = new QProgressBar;
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setMaximumWidth(240);
-    layout->addWidget(bar, 0, Qt::AlignHCenter);
-    return box;
+    return AppSpinner::centred(QStringLiteral("carregando"));
 }
 
 } // namespace
@@ -46,7 +38,6 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
     // Only the page in force takes room: a long content does not make the indicator or the error as tall.
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_loading->setObjectName(QStringLiteral("carregando"));
     m_layout->addWidget(m_loading);
     m_loading->setVisible(m_options.showsStates);
 

@@ -63,6 +63,9 @@ void AppButton::paintEvent(QPaintEvent*) {
     } else if (m_kind == Kind::Filled) {
         p.fillPath(path, theme.primary);
         text = theme.onPrimary;
+    } else if (m_kind == Kind::Danger) {
+        p.fillPath(path, AppColorsCtx::col(this).danger());
+        text = theme.onDanger;
     } else {
         p.setPen(QPen(theme.outlinedBorder, 1));
         p.drawPath(path);

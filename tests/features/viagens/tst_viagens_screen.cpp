@@ -2,7 +2,7 @@
 #include "design/tokens/theme_context.h"
 #include "features/viagens/presentation/viagens_card.h"
 #include "features/viagens/presentation/viagens_screen.h"
-#include "shared/shell/shell_widgets.h"
+#include "app/shell/shell_widgets.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_empty_state.h"
 #include "viagens_card_util.h"

@@ -1,8 +1,8 @@
 #include "features/viagens/presentation/viagens_card.h"
 
+#include "app/shell/shell_chrome.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "shared/shell/shell_chrome.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_empty_state.h"
