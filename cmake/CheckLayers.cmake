@@ -4,7 +4,9 @@
 #   features/<area>/: no app/, and no other area's presentation/.
 # app/ and main.cpp compose and may include anything.
 #
-#   cmake -DSRC=<src folder> -P CheckLayers.cmake
+#   cmake -DSRC=<src folder> [-DALLOWED=<file>] -P CheckLayers.cmake
+#       ALLOWED lists known breaches ("file -> include", "#" comments), tolerated until they are removed;
+#       an entry that no longer occurs fails too, so the list only shrinks.
 #   cmake -DSRC=<folder> -DEXPECT=<file> -P CheckLayers.cmake   (the checker's own test: the violations
 #       found must be exactly the lines of EXPECT, "file -> include", sorted)
 if(NOT SRC)
@@ -65,6 +67,17 @@ if(DEFINED EXPECT)
   list(LENGTH violations count)
   message(STATUS "CheckLayers: the ${count} expected violations were found")
   return()
+endif()
+
+if(ALLOWED)
+  file(STRINGS "${ALLOWED}" allowed REGEX "^[^#].* -> ")
+  foreach(entry IN LISTS allowed)
+    list(FIND violations "${entry}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "CheckLayers: \"${entry}\" no longer occurs; remove it from ${ALLOWED}")
+    endif()
+    list(REMOVE_ITEM violations "${entry}")
+  endforeach()
 endif()
 
 if(violations)
