@@ -1,6 +1,7 @@
 // Renders a route offscreen to PNG at 1280×800 and 400×860 for review.
 //   QT_QPA_PLATFORM=offscreen render_route --route /home --out /tmp/shots [--dark]
 //       [--api-base-url URL] [--wait MS] [--role ROLE] [--panel GROUP] [--search TEXT] [--chrome]
+//       [--boat-menu]
 // --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
 // global search with that text, and --chrome adds the narrow top bar and bottom navigation.
 // Files: <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QTimer>
 
 static void settle(int ms) {
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("search"), QStringLiteral("Open the search with text."), QStringLiteral("text")});
     parser.addOption(
         {QStringLiteral("chrome"), QStringLiteral("Add the narrow top bar and bottom navigation.")});
+    parser.addOption({QStringLiteral("boat-menu"), QStringLiteral("Open the sidebar's boat menu (wide).")});
     parser.process(app);
 
     const auto family = registerBundledFonts();
@@ -166,12 +169,29 @@ int main(int argc, char** argv) {
         }
         if (!search.isEmpty() && shot.size.width() >= 1024) {
             showGlobalSearch(container, window.router(), &window);
-            if (auto* dialog = window.findChild<GlobalSearchDialog*>())
+            if (auto* dialog = window.findChild<GlobalSearchDialog*>()) {
+                // The first look starts the loads of holders nobody read yet; type again once they are in.
                 dialog->field()->setText(search);
+                settle(wait);
+                dialog->field()->clear();
+                dialog->field()->setText(search);
+            }
             settle(400);
         }
+        QPixmap image = window.grab();
+        if (parser.isSet(QStringLiteral("boat-menu")) && shot.size.width() >= 1024) {
+            // The menu is a popup window of its own: draw it where it opened over the window's shot.
+            if (auto* shell = qobject_cast<AppShell*>(window.currentPage())) {
+                shell->sidebar()->barcoSelector()->open();
+                settle(200);
+                if (auto* menu = shell->sidebar()->barcoSelector()->findChild<BarcoMenu*>()) {
+                    QPainter p(&image);
+                    p.drawPixmap(window.mapFromGlobal(menu->pos()), menu->grab());
+                }
+            }
+        }
         const auto file = QStringLiteral("%1/%2-%3.png").arg(out, stem, QString::fromLatin1(shot.suffix));
-        if (!window.grab().save(file)) {
+        if (!image.save(file)) {
             qWarning("could not write %s", qPrintable(file));
             return 1;
         }
