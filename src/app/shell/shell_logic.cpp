@@ -1,4 +1,4 @@
-#include "shared/shell/shell_logic.h"
+#include "app/shell/shell_logic.h"
 
 #include "core/state/provider.h"
 #include "core/storage/secure_store.h"

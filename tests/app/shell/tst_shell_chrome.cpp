@@ -1,4 +1,7 @@
 #include "app/quillmar_app.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/shell_logic.h"
+#include "app/shell/shell_widgets.h"
 #include "app/wrapper_chain.h"
 #include "core/auth/session_providers.h"
 #include "core/storage/preferences.h"
@@ -11,9 +14,6 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
-#include "shared/shell/app_shell.h"
-#include "shared/shell/shell_logic.h"
-#include "shared/shell/shell_widgets.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"
 
