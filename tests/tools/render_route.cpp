@@ -2,6 +2,7 @@
 //   QT_QPA_PLATFORM=offscreen render_route --route /home --out /tmp/shots [--dark]
 //       [--api-base-url URL] [--wait MS] [--role ROLE] [--panel GROUP] [--search TEXT] [--chrome]
 //       [--click NAME[,NAME...]]
+//       [--boat-menu]
 // --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
 // global search with that text, --chrome adds the narrow top bar and bottom navigation, and --click presses
 // the visible buttons of those object names in turn before the shot (to open a dialog or a picker). Files:
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QTimer>
 
 static void settle(int ms) {
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("chrome"), QStringLiteral("Add the narrow top bar and bottom navigation.")});
     parser.addOption({QStringLiteral("click"), QStringLiteral("Press these buttons (comma-separated names)."),
                       QStringLiteral("names")});
+    parser.addOption({QStringLiteral("boat-menu"), QStringLiteral("Open the sidebar's boat menu (wide).")});
     parser.process(app);
 
     const auto family = registerBundledFonts();
@@ -180,8 +183,13 @@ int main(int argc, char** argv) {
         }
         if (!search.isEmpty() && shot.size.width() >= 1024) {
             showGlobalSearch(container, window.router(), &window);
-            if (auto* dialog = window.findChild<GlobalSearchDialog*>())
+            if (auto* dialog = window.findChild<GlobalSearchDialog*>()) {
+                // The first look starts the loads of holders nobody read yet; type again once they are in.
                 dialog->field()->setText(search);
+                settle(wait);
+                dialog->field()->clear();
+                dialog->field()->setText(search);
+            }
             settle(400);
         }
         const QStringList clicks =
@@ -198,8 +206,19 @@ int main(int argc, char** argv) {
             target->click();
             settle(300);
         }
+        QPixmap image = window.grab();
+        if (parser.isSet(QStringLiteral("boat-menu")) && shot.size.width() >= 1024) {
+            // The menu is a popup window of its own: draw it where it opened over the window's shot.
+            if (auto* shell = qobject_cast<AppShell*>(window.currentPage())) {
+                shell->sidebar()->barcoSelector()->open();
+                settle(200);
+                if (auto* menu = shell->sidebar()->barcoSelector()->findChild<BarcoMenu*>()) {
+                    QPainter p(&image);
+                    p.drawPixmap(window.mapFromGlobal(menu->pos()), menu->grab());
+                }
+            }
+        }
         const auto file = QStringLiteral("%1/%2-%3.png").arg(out, stem, QString::fromLatin1(shot.suffix));
-        const QPixmap image = window.grab();
         if (image.size() != shot.size) {
             qWarning("%s came out %dx%d instead of %dx%d", qPrintable(file), image.width(), image.height(),
                      shot.size.width(), shot.size.height());
