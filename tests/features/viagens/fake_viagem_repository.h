@@ -40,8 +40,8 @@ public:
             trips.append(trip(i));
     }
 
-    QCoro::Task<QJsonObject> list(std::optional<QString> barcoId, int page, int size,
-                                  std::optional<QString> status) override {
+    QCoro::Task<ViagemPagina> list(std::optional<QString> barcoId, int page, int size,
+                                   std::optional<QString> status) override {
         calls.append({barcoId, page, size, status});
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         if (page == failOnPage)
@@ -53,7 +53,7 @@ public:
         const QJsonValue total = totalFor(page);
         if (!total.isUndefined())
             out.insert("total", total);
-        co_return out;
+        co_return ViagemPagina::fromJson(out);
     }
 
     QStringList getCalls;
@@ -70,6 +70,7 @@ public:
 
     // Writes: recorded, answered after a turn of the event loop, or failed with `failWrites`' text.
     QStringList createCalls;
+    QStringList createKeys;
     struct Update {
         QString id;
         std::optional<int> numero;
@@ -81,8 +82,9 @@ public:
     QString failWrites; // non-empty: every write throws AppException-like text
     int writeDelayMs = 1;
 
-    QCoro::Task<Viagem> create(QString barcoId) override {
+    QCoro::Task<Viagem> create(QString barcoId, IdempotencyKey key) override {
         createCalls.append(barcoId);
+        createKeys.append(key.text());
         co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
         if (!failWrites.isEmpty())
             throw std::runtime_error(failWrites.toStdString());
@@ -127,21 +129,21 @@ public:
     ret name(__VA_ARGS__) override {                                                                         \
         throw std::logic_error("unexpected call: " #name);                                                   \
     }
-    QM_UNUSED_OP(QCoro::Task<Viagem>, transicionar, QString, QString)
-    QM_UNUSED_OP(QCoro::Task<Viagem>, fechar, QString, QString, QString)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, transicionar, QString, QString, IdempotencyKey)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, fechar, QString, QString, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<QJsonObject>, getDre, QString)
-    QM_UNUSED_OP(QCoro::Task<>, registrarConferencia, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<>, registrarConferencia, QString, QJsonObject, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<QJsonObject>, updateConferencia, QString, QString, QJsonObject)
     QM_UNUSED_OP(QCoro::Task<>, deleteConferencia, QString, QString)
     QM_UNUSED_OP(QCoro::Task<QList<QJsonObject>>, listLargadas, QString)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, registrarLargada, QString, QJsonObject, QString)
+    QM_UNUSED_OP(QCoro::Task<QJsonObject>, registrarLargada, QString, QJsonObject, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<QJsonObject>, updateLargada, QString, QString, QJsonObject)
     QM_UNUSED_OP(QCoro::Task<>, deleteLargada, QString, QString)
     QM_UNUSED_OP(QCoro::Task<QJsonObject>, getProducaoPrevisao, QString)
     QM_UNUSED_OP(QCoro::Task<QJsonObject>, listVendas, QString)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, createVenda, QString, QJsonObject, QString)
+    QM_UNUSED_OP(QCoro::Task<QJsonObject>, createVenda, QString, QJsonObject, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<Viagem>, updateVenda, QString, QString, QJsonObject)
     QM_UNUSED_OP(QCoro::Task<>, deleteVenda, QString, QString)
-    QM_UNUSED_OP(QCoro::Task<Viagem>, fecharVendas, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, fecharVendas, QString, QJsonObject, IdempotencyKey)
 #undef QM_UNUSED_OP
 };
