@@ -398,6 +398,13 @@ private Q_SLOTS:
         const QString text = errorText(waitForError(repo()->get("../barcos")));
         QVERIFY2(text.contains("não encontrad"), qPrintable(text));
         QCOMPARE(s_->fixture.requestCount("GET", "/barcos"), 0);
+
+        // "." and ".." would be resolved by the URL layer ("GET /viagens/.." going out as "GET /v1"): the
+        // request is refused before it leaves, with the operation's own text.
+        s_->fixture.clearFaults();
+        QCOMPARE(errorText(waitForError(repo()->get(".."))), QString("Exception: Erro ao obter viagem"));
+        QCOMPARE(errorText(waitForError(repo()->getDre("."))), QString("Exception: Erro ao obter DRE"));
+        QVERIFY(s_->fixture.requests().empty());
     }
 };
 
