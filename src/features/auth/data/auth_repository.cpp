@@ -3,7 +3,7 @@
 #include "core/http/failure_mapping.h"
 #include "core/http/http_client.h"
 #include "core/http/http_messages.h"
-#include "features/auth/data/json_read.h"
+#include "core/json/json_read.h"
 
 #include <QJsonArray>
 

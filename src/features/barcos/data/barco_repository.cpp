@@ -3,7 +3,7 @@
 #include "core/http/api_path.h"
 #include "core/http/failure_mapping.h"
 #include "core/http/http_client.h"
-#include "features/ajustes/data/json_fields.h"
+#include "core/json/json_fields.h"
 #include "features/barcos/data/barco_foto.h"
 
 #include <QJsonObject>
