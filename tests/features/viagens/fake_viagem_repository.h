@@ -66,7 +66,7 @@ public:
         throw std::runtime_error("Exception: Viagem não encontrada.");
     }
     // No trip of the fake has a conference.
-    QCoro::Task<std::optional<QJsonObject>> getConferencia(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<Conferencia>> getConferencia(QString) override { co_return std::nullopt; }
 
     // Writes: recorded, answered after a turn of the event loop, or failed with `failWrites`' text.
     QStringList createCalls;
@@ -132,14 +132,14 @@ public:
     QM_UNUSED_OP(QCoro::Task<Viagem>, transicionar, QString, QString, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<Viagem>, fechar, QString, QString, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<QJsonObject>, getDre, QString)
-    QM_UNUSED_OP(QCoro::Task<>, registrarConferencia, QString, QJsonObject, IdempotencyKey)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, updateConferencia, QString, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<>, registrarConferencia, QString, Conferencia, IdempotencyKey)
+    QM_UNUSED_OP(QCoro::Task<Conferencia>, updateConferencia, QString, QString, Conferencia)
     QM_UNUSED_OP(QCoro::Task<>, deleteConferencia, QString, QString)
-    QM_UNUSED_OP(QCoro::Task<QList<QJsonObject>>, listLargadas, QString)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, registrarLargada, QString, QJsonObject, IdempotencyKey)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, updateLargada, QString, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<QList<Largada>>, listLargadas, QString)
+    QM_UNUSED_OP(QCoro::Task<Largada>, registrarLargada, QString, Largada, IdempotencyKey)
+    QM_UNUSED_OP(QCoro::Task<Largada>, updateLargada, QString, QString, Largada)
     QM_UNUSED_OP(QCoro::Task<>, deleteLargada, QString, QString)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, getProducaoPrevisao, QString)
+    QM_UNUSED_OP(QCoro::Task<ProducaoPrevisao>, getProducaoPrevisao, QString)
     QM_UNUSED_OP(QCoro::Task<QJsonObject>, listVendas, QString)
     QM_UNUSED_OP(QCoro::Task<QJsonObject>, createVenda, QString, QJsonObject, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<Viagem>, updateVenda, QString, QString, QJsonObject)

@@ -17,6 +17,9 @@ std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     const QJsonObject corpo{{"itens", QJsonArray{1}}};
     // Every POST carries its own key, so the table can tell that each one went out with the key given.
     const IdempotencyKey k("k-" + op);
+    const Conferencia conferencia{
+        QString(), "2025-03-12", {{"Atum", 10, 9.0, "quebra", false}, {"Galha", 0, {}, "", true}}};
+    const Largada largada{std::nullopt, QString("2025-03-10"), QString("Largada 1"), {{"Atum", 12.0}}};
     if (op == "list")
         return waitForError(r.list(QString("b1"), 2, 200, QString("fechada")));
     if (op == "list unfiltered")
@@ -44,17 +47,17 @@ std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     if (op == "getConferencia")
         return waitForError(r.getConferencia("v1"));
     if (op == "registrarConferencia")
-        return waitForError(r.registrarConferencia("v1", corpo, k));
+        return waitForError(r.registrarConferencia("v1", conferencia, k));
     if (op == "updateConferencia")
-        return waitForError(r.updateConferencia("v1", "c1", corpo));
+        return waitForError(r.updateConferencia("v1", "c1", conferencia));
     if (op == "deleteConferencia")
         return waitForError(r.deleteConferencia("v1", "c1"));
     if (op == "listLargadas")
         return waitForError(r.listLargadas("v1"));
     if (op == "registrarLargada")
-        return waitForError(r.registrarLargada("v1", corpo, k));
+        return waitForError(r.registrarLargada("v1", largada, k));
     if (op == "updateLargada")
-        return waitForError(r.updateLargada("v1", "l1", corpo));
+        return waitForError(r.updateLargada("v1", "l1", largada));
     if (op == "deleteLargada")
         return waitForError(r.deleteLargada("v1", "l1"));
     if (op == "getProducaoPrevisao")
@@ -245,6 +248,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("fallback");
         const QByteArray corpo = R"({"itens":[1]})";
+        const QByteArray conferencia =
+            R"({"data":"2025-03-12","itens":[{"peixe":"Atum","qtd_lancada":10,"qtd_conferida":9,"justificativa":"quebra"},
+                {"peixe":"Galha","qtd_lancada":0,"qtd_conferida":0,"adicionado":true}]})";
+        const QByteArray largada =
+            R"({"data":"2025-03-10","tripulacao":[{"peixe":"Atum","qtd":12}],"observacoes":"Largada 1"})";
         const QByteArray obj = "{}";
         const QString v = "/viagens/v1";
         QTest::newRow("list") << "list"
@@ -296,13 +304,14 @@ private Q_SLOTS:
         QTest::newRow("getConferencia") << "getConferencia"
                                         << "GET" << v + "/conferencia"
                                         << "" << QByteArray() << "" << obj << "Erro ao obter conferência";
-        QTest::newRow("registrarConferencia")
-            << "registrarConferencia"
-            << "POST" << v + "/conferencia"
-            << "" << corpo << "k-registrarConferencia" << QByteArray() << "Erro ao confirmar conferência";
-        QTest::newRow("updateConferencia") << "updateConferencia"
-                                           << "PUT" << v + "/conferencia/c1"
-                                           << "" << corpo << "" << obj << "Erro ao atualizar conferência";
+        QTest::newRow("registrarConferencia") << "registrarConferencia"
+                                              << "POST" << v + "/conferencia"
+                                              << "" << conferencia << "k-registrarConferencia" << QByteArray()
+                                              << "Erro ao confirmar conferência";
+        QTest::newRow("updateConferencia")
+            << "updateConferencia"
+            << "PUT" << v + "/conferencia/c1"
+            << "" << conferencia << "" << obj << "Erro ao atualizar conferência";
         QTest::newRow("deleteConferencia")
             << "deleteConferencia"
             << "DELETE" << v + "/conferencia/c1"
@@ -314,10 +323,10 @@ private Q_SLOTS:
         QTest::newRow("registrarLargada")
             << "registrarLargada"
             << "POST" << v + "/largada"
-            << "" << corpo << "k-registrarLargada" << obj << "Erro ao salvar largada";
+            << "" << largada << "k-registrarLargada" << obj << "Erro ao salvar largada";
         QTest::newRow("updateLargada") << "updateLargada"
                                        << "PUT" << v + "/largadas/l1"
-                                       << "" << corpo << "" << obj << "Erro ao atualizar largada";
+                                       << "" << largada << "" << obj << "Erro ao atualizar largada";
         QTest::newRow("deleteLargada")
             << "deleteLargada"
             << "DELETE" << v + "/largadas/l1"

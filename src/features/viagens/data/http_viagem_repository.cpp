@@ -119,29 +119,32 @@ QCoro::Task<QJsonObject> HttpViagemRepository::getDre(QString id) {
     co_return exigirObjeto(r, "getDre");
 }
 
-QCoro::Task<std::optional<QJsonObject>> HttpViagemRepository::getConferencia(QString id) {
+QCoro::Task<std::optional<Conferencia>> HttpViagemRepository::getConferencia(QString id) {
     auto client = m_client;
     const HttpResponse r = co_await pedir(client->get(viagemPath(id).then(QStringLiteral("/conferencia"))),
                                           "Erro ao obter conferência");
     // No conference yet: an empty body or JSON null.
     if (r.data.isNull() || r.data.isUndefined())
         co_return std::nullopt;
-    co_return exigirObjeto(r, "getConferencia");
+    co_return Conferencia::fromJson(exigirObjeto(r, "getConferencia"));
 }
 
-QCoro::Task<> HttpViagemRepository::registrarConferencia(QString id, QJsonObject body, IdempotencyKey key) {
+QCoro::Task<> HttpViagemRepository::registrarConferencia(QString id, Conferencia conferencia,
+                                                         IdempotencyKey key) {
     auto client = m_client;
+    const QJsonObject body = conferencia.toJson();
     co_await pedir(client->post(viagemPath(id).then(QStringLiteral("/conferencia")), body, key),
                    "Erro ao confirmar conferência");
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::updateConferencia(QString id, QString conferenciaId,
-                                                                 QJsonObject body) {
+QCoro::Task<Conferencia> HttpViagemRepository::updateConferencia(QString id, QString conferenciaId,
+                                                                 Conferencia conferencia) {
     auto client = m_client;
+    const QJsonObject body = conferencia.toJson();
     const HttpResponse r = co_await pedir(
         client->put(viagemPath(id).then(QStringLiteral("/conferencia")).id(conferenciaId), body),
         "Erro ao atualizar conferência");
-    co_return exigirObjeto(r, "updateConferencia");
+    co_return Conferencia::fromJson(exigirObjeto(r, "updateConferencia"));
 }
 
 QCoro::Task<> HttpViagemRepository::deleteConferencia(QString id, QString conferenciaId) {
@@ -150,37 +153,37 @@ QCoro::Task<> HttpViagemRepository::deleteConferencia(QString id, QString confer
                    "Erro ao reabrir conferência");
 }
 
-QCoro::Task<QList<QJsonObject>> HttpViagemRepository::listLargadas(QString id) {
+QCoro::Task<QList<Largada>> HttpViagemRepository::listLargadas(QString id) {
     auto client = m_client;
     const HttpResponse r = co_await pedir(client->get(viagemPath(id).then(QStringLiteral("/largadas"))),
                                           "Erro ao listar largadas");
     if (!r.data.isArray())
         throw ViagemReadError(QStringLiteral("listLargadas: a resposta não é uma lista"));
-    QList<QJsonObject> out;
+    QList<Largada> out;
     for (const QJsonValue& v : r.data.toArray()) {
         if (!v.isObject())
             throw ViagemReadError(QStringLiteral("listLargadas: item que não é objeto"));
-        out.append(v.toObject());
+        out.append(Largada::fromJson(v.toObject()));
     }
     co_return out;
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::registrarLargada(QString id, QJsonObject body,
-                                                                IdempotencyKey key) {
+QCoro::Task<Largada> HttpViagemRepository::registrarLargada(QString id, Largada largada, IdempotencyKey key) {
     auto client = m_client;
+    const QJsonObject body = largada.toJson();
     // The service names this one in the singular.
     const HttpResponse r = co_await pedir(
         client->post(viagemPath(id).then(QStringLiteral("/largada")), body, key), "Erro ao salvar largada");
-    co_return exigirObjeto(r, "registrarLargada");
+    co_return Largada::fromJson(exigirObjeto(r, "registrarLargada"));
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::updateLargada(QString id, QString largadaId,
-                                                             QJsonObject body) {
+QCoro::Task<Largada> HttpViagemRepository::updateLargada(QString id, QString largadaId, Largada largada) {
     auto client = m_client;
+    const QJsonObject body = largada.toJson();
     const HttpResponse r =
         co_await pedir(client->put(viagemPath(id).then(QStringLiteral("/largadas")).id(largadaId), body),
                        "Erro ao atualizar largada");
-    co_return exigirObjeto(r, "updateLargada");
+    co_return Largada::fromJson(exigirObjeto(r, "updateLargada"));
 }
 
 QCoro::Task<> HttpViagemRepository::deleteLargada(QString id, QString largadaId) {
@@ -189,12 +192,12 @@ QCoro::Task<> HttpViagemRepository::deleteLargada(QString id, QString largadaId)
                    "Erro ao excluir largada");
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::getProducaoPrevisao(QString id) {
+QCoro::Task<ProducaoPrevisao> HttpViagemRepository::getProducaoPrevisao(QString id) {
     auto client = m_client;
     const HttpResponse r =
         co_await pedir(client->get(viagemPath(id).then(QStringLiteral("/producao/previsao"))),
                        "Erro ao carregar previsão de produção");
-    co_return exigirObjeto(r, "getProducaoPrevisao");
+    co_return ProducaoPrevisao::fromJson(exigirObjeto(r, "getProducaoPrevisao"));
 }
 
 QCoro::Task<QJsonObject> HttpViagemRepository::listVendas(QString id) {

@@ -25,16 +25,17 @@ public:
     QCoro::Task<Viagem> fechar(QString id, QString dataRetorno, IdempotencyKey key) override;
 
     QCoro::Task<QJsonObject> getDre(QString id) override;
-    QCoro::Task<std::optional<QJsonObject>> getConferencia(QString id) override;
-    QCoro::Task<> registrarConferencia(QString id, QJsonObject body, IdempotencyKey key) override;
-    QCoro::Task<QJsonObject> updateConferencia(QString id, QString conferenciaId, QJsonObject body) override;
+    QCoro::Task<std::optional<Conferencia>> getConferencia(QString id) override;
+    QCoro::Task<> registrarConferencia(QString id, Conferencia conferencia, IdempotencyKey key) override;
+    QCoro::Task<Conferencia> updateConferencia(QString id, QString conferenciaId,
+                                               Conferencia conferencia) override;
     QCoro::Task<> deleteConferencia(QString id, QString conferenciaId) override;
 
-    QCoro::Task<QList<QJsonObject>> listLargadas(QString id) override;
-    QCoro::Task<QJsonObject> registrarLargada(QString id, QJsonObject body, IdempotencyKey key) override;
-    QCoro::Task<QJsonObject> updateLargada(QString id, QString largadaId, QJsonObject body) override;
+    QCoro::Task<QList<Largada>> listLargadas(QString id) override;
+    QCoro::Task<Largada> registrarLargada(QString id, Largada largada, IdempotencyKey key) override;
+    QCoro::Task<Largada> updateLargada(QString id, QString largadaId, Largada largada) override;
     QCoro::Task<> deleteLargada(QString id, QString largadaId) override;
-    QCoro::Task<QJsonObject> getProducaoPrevisao(QString id) override;
+    QCoro::Task<ProducaoPrevisao> getProducaoPrevisao(QString id) override;
 
     QCoro::Task<QJsonObject> listVendas(QString id) override;
     QCoro::Task<QJsonObject> createVenda(QString id, QJsonObject body, IdempotencyKey key) override;

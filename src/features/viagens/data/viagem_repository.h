@@ -2,6 +2,7 @@
 
 #include "core/http/idempotency_key.h"
 #include "features/viagens/data/models/viagem.h"
+#include "features/viagens/data/models/viagem_producao.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -42,17 +43,18 @@ public:
 
     virtual QCoro::Task<QJsonObject> getDre(QString id) = 0;
     // None when the trip has no conference yet (empty body or JSON null).
-    virtual QCoro::Task<std::optional<QJsonObject>> getConferencia(QString id) = 0;
-    virtual QCoro::Task<> registrarConferencia(QString id, QJsonObject body, IdempotencyKey key) = 0;
-    virtual QCoro::Task<QJsonObject> updateConferencia(QString id, QString conferenciaId,
-                                                       QJsonObject body) = 0;
+    virtual QCoro::Task<std::optional<Conferencia>> getConferencia(QString id) = 0;
+    virtual QCoro::Task<> registrarConferencia(QString id, Conferencia conferencia, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Conferencia> updateConferencia(QString id, QString conferenciaId,
+                                                       Conferencia conferencia) = 0;
     virtual QCoro::Task<> deleteConferencia(QString id, QString conferenciaId) = 0;
 
-    virtual QCoro::Task<QList<QJsonObject>> listLargadas(QString id) = 0;
-    virtual QCoro::Task<QJsonObject> registrarLargada(QString id, QJsonObject body, IdempotencyKey key) = 0;
-    virtual QCoro::Task<QJsonObject> updateLargada(QString id, QString largadaId, QJsonObject body) = 0;
+    virtual QCoro::Task<QList<Largada>> listLargadas(QString id) = 0;
+    // The saved haul as the service answers it.
+    virtual QCoro::Task<Largada> registrarLargada(QString id, Largada largada, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Largada> updateLargada(QString id, QString largadaId, Largada largada) = 0;
     virtual QCoro::Task<> deleteLargada(QString id, QString largadaId) = 0;
-    virtual QCoro::Task<QJsonObject> getProducaoPrevisao(QString id) = 0;
+    virtual QCoro::Task<ProducaoPrevisao> getProducaoPrevisao(QString id) = 0;
 
     virtual QCoro::Task<QJsonObject> listVendas(QString id) = 0;
     virtual QCoro::Task<QJsonObject> createVenda(QString id, QJsonObject body, IdempotencyKey key) = 0;
