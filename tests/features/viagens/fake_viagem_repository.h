@@ -131,7 +131,7 @@ public:
     }
     QM_UNUSED_OP(QCoro::Task<Viagem>, transicionar, QString, QString, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<Viagem>, fechar, QString, QString, IdempotencyKey)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, getDre, QString)
+    QM_UNUSED_OP(QCoro::Task<ViagemDre>, getDre, QString)
     QM_UNUSED_OP(QCoro::Task<>, registrarConferencia, QString, Conferencia, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<Conferencia>, updateConferencia, QString, QString, Conferencia)
     QM_UNUSED_OP(QCoro::Task<>, deleteConferencia, QString, QString)
@@ -140,10 +140,10 @@ public:
     QM_UNUSED_OP(QCoro::Task<Largada>, updateLargada, QString, QString, Largada)
     QM_UNUSED_OP(QCoro::Task<>, deleteLargada, QString, QString)
     QM_UNUSED_OP(QCoro::Task<ProducaoPrevisao>, getProducaoPrevisao, QString)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, listVendas, QString)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, createVenda, QString, QJsonObject, IdempotencyKey)
-    QM_UNUSED_OP(QCoro::Task<Viagem>, updateVenda, QString, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<VendasViagem>, listVendas, QString)
+    QM_UNUSED_OP(QCoro::Task<Venda>, createVenda, QString, VendaEnvio, IdempotencyKey)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, updateVenda, QString, QString, VendaEnvio)
     QM_UNUSED_OP(QCoro::Task<>, deleteVenda, QString, QString)
-    QM_UNUSED_OP(QCoro::Task<Viagem>, fecharVendas, QString, QJsonObject, IdempotencyKey)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, fecharVendas, QString, FechamentoVendas, IdempotencyKey)
 #undef QM_UNUSED_OP
 };

@@ -14,11 +14,14 @@ const QByteArray kTrip = R"({"id":"v1","barco_id":"b1","numero":1,"status":"aber
 // Runs one repository operation on trip "v1" and returns its failure, or null.
 std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     using viagens_test::waitForError;
-    const QJsonObject corpo{{"itens", QJsonArray{1}}};
     // Every POST carries its own key, so the table can tell that each one went out with the key given.
     const IdempotencyKey k("k-" + op);
     const Conferencia conferencia{
         QString(), "2025-03-12", {{"Atum", 10, 9.0, "quebra", false}, {"Galha", 0, {}, "", true}}};
+    const VendaEnvio venda{"2025-03-12",
+                           std::nullopt,
+                           {{false, "p1", "", 3.0, 12.5, 10.0}, {true, "", "Galha", std::nullopt, 4.0, 2.0}},
+                           std::nullopt};
     const Largada largada{std::nullopt, QString("2025-03-10"), QString("Largada 1"), {{"Atum", 12.0}}};
     if (op == "list")
         return waitForError(r.list(QString("b1"), 2, 200, QString("fechada")));
@@ -65,13 +68,13 @@ std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     if (op == "listVendas")
         return waitForError(r.listVendas("v1"));
     if (op == "createVenda")
-        return waitForError(r.createVenda("v1", corpo, k));
+        return waitForError(r.createVenda("v1", venda, k));
     if (op == "updateVenda")
-        return waitForError(r.updateVenda("v1", "s1", corpo));
+        return waitForError(r.updateVenda("v1", "s1", venda));
     if (op == "deleteVenda")
         return waitForError(r.deleteVenda("v1", "s1"));
     if (op == "fecharVendas")
-        return waitForError(r.fecharVendas("v1", corpo, k));
+        return waitForError(r.fecharVendas("v1", FechamentoVendas{QString("vendido a mais")}, k));
     return std::make_exception_ptr(std::logic_error(("unknown op " + op).toStdString()));
 }
 
@@ -247,7 +250,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");     // "" = no Idempotency-Key; every POST sends "k-" and its row
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("fallback");
-        const QByteArray corpo = R"({"itens":[1]})";
+        const QByteArray venda =
+            R"({"data":"2025-03-12","comprador_id":null,"itens":[
+                {"tipo_item":"peixe","peixe_id":"p1","quantidade":3,"quantidade_kg":12.5,"preco_kg":10},
+                {"tipo_item":"subproduto","produto_nome":"Galha","quantidade_kg":4,"preco_kg":2}]})";
         const QByteArray conferencia =
             R"({"data":"2025-03-12","itens":[{"peixe":"Atum","qtd_lancada":10,"qtd_conferida":9,"justificativa":"quebra"},
                 {"peixe":"Galha","qtd_lancada":0,"qtd_conferida":0,"adicionado":true}]})";
@@ -340,16 +346,17 @@ private Q_SLOTS:
                                     << "" << QByteArray() << "" << obj << "Erro ao listar vendas";
         QTest::newRow("createVenda") << "createVenda"
                                      << "POST" << v + "/vendas"
-                                     << "" << corpo << "k-createVenda" << obj << "Erro ao salvar venda";
+                                     << "" << venda << "k-createVenda" << obj << "Erro ao salvar venda";
         QTest::newRow("updateVenda") << "updateVenda"
                                      << "PUT" << v + "/vendas/s1"
-                                     << "" << corpo << "" << kTrip << "Erro ao atualizar venda";
+                                     << "" << venda << "" << kTrip << "Erro ao atualizar venda";
         QTest::newRow("deleteVenda") << "deleteVenda"
                                      << "DELETE" << v + "/vendas/s1"
                                      << "" << QByteArray() << "" << QByteArray() << "Erro ao excluir venda";
         QTest::newRow("fecharVendas") << "fecharVendas"
                                       << "POST" << v + "/vendas/fechar"
-                                      << "" << corpo << "k-fecharVendas" << kTrip << "Erro ao fechar vendas";
+                                      << "" << QByteArray(R"({"justificativa_divergencia":"vendido a mais"})")
+                                      << "k-fecharVendas" << kTrip << "Erro ao fechar vendas";
     }
     void everyOperationSendsItsRequestAndFallback() {
         QFETCH(QString, op);

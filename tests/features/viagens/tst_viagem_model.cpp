@@ -1,5 +1,6 @@
 #include "features/viagens/data/models/viagem.h"
 #include "features/viagens/data/models/viagem_producao.h"
+#include "features/viagens/data/models/viagem_vendas.h"
 #include "features/viagens/data/viagem_datas.h"
 
 #include <QJsonArray>
@@ -61,6 +62,33 @@ private Q_SLOTS:
         QCOMPARE(largada.tripulacao.size(), 1); // the element that is not a map is skipped
         QCOMPARE(largada.tripulacao[0].peixe, peixe);
         QCOMPARE(largada.tripulacao[0].qtd, qtd < 0 ? std::nullopt : std::optional<double>(qtd));
+    }
+
+    void salesAndStatementReadTheirAnswers() {
+        const VendasViagem vendas = VendasViagem::fromJson(QJsonDocument::fromJson(R"({"items":[
+            {"id":9,"comprador_nome":"Peixaria","total":"150.5","divergencias":[{"peixe":"Atum"},1],
+             "itens":[{"tipo_item":"peixe","peixe_nome":"Atum","quantidade":"3","quantidade_kg":"7,5","preco_kg":20},
+                      {"tipo_item":"subproduto","produto_nome":"Galha","quantidade_kg":4}]},
+            "x"]})")
+                                                               .object());
+        QCOMPARE(vendas.items.size(), 1);
+        const Venda& v = vendas.items[0];
+        QCOMPARE(v.id, QString("9"));
+        QVERIFY(!v.compradorId);
+        QCOMPARE(v.total, 150.5);
+        QCOMPARE(v.divergencias.size(), 1);
+        QCOMPARE(v.itens[0].quantidade, std::optional<double>(3));
+        QCOMPARE(v.itens[0].quantidadeKg, 0.0); // a decimal comma is not read
+        QVERIFY(!v.itens[1].quantidade);        // absent: the reader takes the weight
+        QCOMPARE(v.itens[1].precoKg, 0.0);
+
+        const ViagemDre dre = ViagemDre::fromJson(
+            {{"total_receitas", "1.234,56"}, {"total_despesas", 200.25}, {"resultado", "x"}});
+        QCOMPARE(dre.totalReceitas, std::optional<double>(1234.56));
+        QCOMPARE(dre.totalDespesas, std::optional<double>(200.25));
+        QVERIFY(!dre.resultado);
+        QCOMPARE(ViagemDre::fromJson({{"resultado", "12.5"}}).resultado, std::optional<double>(12.5));
+        QCOMPARE(FechamentoVendas{}.toJson(), QJsonObject());
     }
 
     void producaoRecordsReadTheirAnswers() {

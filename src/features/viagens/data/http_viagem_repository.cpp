@@ -112,11 +112,11 @@ QCoro::Task<Viagem> HttpViagemRepository::fechar(QString id, QString dataRetorno
     co_return Viagem::fromJson(exigirObjeto(r, "fechar"));
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::getDre(QString id) {
+QCoro::Task<ViagemDre> HttpViagemRepository::getDre(QString id) {
     auto client = m_client;
     const HttpResponse r =
         co_await pedir(client->get(viagemPath(id).then(QStringLiteral("/dre"))), "Erro ao obter DRE");
-    co_return exigirObjeto(r, "getDre");
+    co_return ViagemDre::fromJson(exigirObjeto(r, "getDre"));
 }
 
 QCoro::Task<std::optional<Conferencia>> HttpViagemRepository::getConferencia(QString id) {
@@ -200,22 +200,24 @@ QCoro::Task<ProducaoPrevisao> HttpViagemRepository::getProducaoPrevisao(QString 
     co_return ProducaoPrevisao::fromJson(exigirObjeto(r, "getProducaoPrevisao"));
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::listVendas(QString id) {
+QCoro::Task<VendasViagem> HttpViagemRepository::listVendas(QString id) {
     auto client = m_client;
     const HttpResponse r =
         co_await pedir(client->get(viagemPath(id).then(QStringLiteral("/vendas"))), "Erro ao listar vendas");
-    co_return exigirObjeto(r, "listVendas");
+    co_return VendasViagem::fromJson(exigirObjeto(r, "listVendas"));
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::createVenda(QString id, QJsonObject body, IdempotencyKey key) {
+QCoro::Task<Venda> HttpViagemRepository::createVenda(QString id, VendaEnvio venda, IdempotencyKey key) {
     auto client = m_client;
+    const QJsonObject body = venda.toJson();
     const HttpResponse r = co_await pedir(
         client->post(viagemPath(id).then(QStringLiteral("/vendas")), body, key), "Erro ao salvar venda");
-    co_return exigirObjeto(r, "createVenda");
+    co_return Venda::fromJson(exigirObjeto(r, "createVenda"));
 }
 
-QCoro::Task<Viagem> HttpViagemRepository::updateVenda(QString id, QString vendaId, QJsonObject body) {
+QCoro::Task<Viagem> HttpViagemRepository::updateVenda(QString id, QString vendaId, VendaEnvio venda) {
     auto client = m_client;
+    const QJsonObject body = venda.toJson();
     const HttpResponse r =
         co_await pedir(client->put(viagemPath(id).then(QStringLiteral("/vendas")).id(vendaId), body),
                        "Erro ao atualizar venda");
@@ -228,8 +230,10 @@ QCoro::Task<> HttpViagemRepository::deleteVenda(QString id, QString vendaId) {
                    "Erro ao excluir venda");
 }
 
-QCoro::Task<Viagem> HttpViagemRepository::fecharVendas(QString id, QJsonObject body, IdempotencyKey key) {
+QCoro::Task<Viagem> HttpViagemRepository::fecharVendas(QString id, FechamentoVendas fechamento,
+                                                       IdempotencyKey key) {
     auto client = m_client;
+    const QJsonObject body = fechamento.toJson();
     const HttpResponse r =
         co_await pedir(client->post(viagemPath(id).then(QStringLiteral("/vendas/fechar")), body, key),
                        "Erro ao fechar vendas");

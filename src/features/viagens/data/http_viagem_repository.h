@@ -24,7 +24,7 @@ public:
     QCoro::Task<Viagem> transicionar(QString id, QString acao, IdempotencyKey key) override;
     QCoro::Task<Viagem> fechar(QString id, QString dataRetorno, IdempotencyKey key) override;
 
-    QCoro::Task<QJsonObject> getDre(QString id) override;
+    QCoro::Task<ViagemDre> getDre(QString id) override;
     QCoro::Task<std::optional<Conferencia>> getConferencia(QString id) override;
     QCoro::Task<> registrarConferencia(QString id, Conferencia conferencia, IdempotencyKey key) override;
     QCoro::Task<Conferencia> updateConferencia(QString id, QString conferenciaId,
@@ -37,11 +37,11 @@ public:
     QCoro::Task<> deleteLargada(QString id, QString largadaId) override;
     QCoro::Task<ProducaoPrevisao> getProducaoPrevisao(QString id) override;
 
-    QCoro::Task<QJsonObject> listVendas(QString id) override;
-    QCoro::Task<QJsonObject> createVenda(QString id, QJsonObject body, IdempotencyKey key) override;
-    QCoro::Task<Viagem> updateVenda(QString id, QString vendaId, QJsonObject body) override;
+    QCoro::Task<VendasViagem> listVendas(QString id) override;
+    QCoro::Task<Venda> createVenda(QString id, VendaEnvio venda, IdempotencyKey key) override;
+    QCoro::Task<Viagem> updateVenda(QString id, QString vendaId, VendaEnvio venda) override;
     QCoro::Task<> deleteVenda(QString id, QString vendaId) override;
-    QCoro::Task<Viagem> fecharVendas(QString id, QJsonObject body, IdempotencyKey key) override;
+    QCoro::Task<Viagem> fecharVendas(QString id, FechamentoVendas fechamento, IdempotencyKey key) override;
 
     // The user text of a failed trip request: the service's own message (with its divergence lines) when
     // the answer carries one below 500, else the shared transport texts with the operation's fallback.

@@ -47,11 +47,11 @@ inline const FutureProviderFamily<Viagem, QString> viagemDetalheProvider{
     "viagemDetalheProvider", [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->get(id); },
     KeepAlive::Yes};
 
-inline const FutureProviderFamily<QJsonObject, QString> viagemDreProvider{
+inline const FutureProviderFamily<ViagemDre, QString> viagemDreProvider{
     "viagemDreProvider", [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getDre(id); },
     KeepAlive::Yes};
 
-inline const FutureProviderFamily<QJsonObject, QString> viagemVendasProvider{
+inline const FutureProviderFamily<VendasViagem, QString> viagemVendasProvider{
     "viagemVendasProvider",
     [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->listVendas(id); }, KeepAlive::Yes};
 

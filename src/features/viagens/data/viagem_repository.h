@@ -3,6 +3,7 @@
 #include "core/http/idempotency_key.h"
 #include "features/viagens/data/models/viagem.h"
 #include "features/viagens/data/models/viagem_producao.h"
+#include "features/viagens/data/models/viagem_vendas.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -41,7 +42,7 @@ public:
     // dataRetorno is yyyy-mm-dd.
     virtual QCoro::Task<Viagem> fechar(QString id, QString dataRetorno, IdempotencyKey key) = 0;
 
-    virtual QCoro::Task<QJsonObject> getDre(QString id) = 0;
+    virtual QCoro::Task<ViagemDre> getDre(QString id) = 0;
     // None when the trip has no conference yet (empty body or JSON null).
     virtual QCoro::Task<std::optional<Conferencia>> getConferencia(QString id) = 0;
     virtual QCoro::Task<> registrarConferencia(QString id, Conferencia conferencia, IdempotencyKey key) = 0;
@@ -56,11 +57,12 @@ public:
     virtual QCoro::Task<> deleteLargada(QString id, QString largadaId) = 0;
     virtual QCoro::Task<ProducaoPrevisao> getProducaoPrevisao(QString id) = 0;
 
-    virtual QCoro::Task<QJsonObject> listVendas(QString id) = 0;
-    virtual QCoro::Task<QJsonObject> createVenda(QString id, QJsonObject body, IdempotencyKey key) = 0;
-    virtual QCoro::Task<Viagem> updateVenda(QString id, QString vendaId, QJsonObject body) = 0;
+    virtual QCoro::Task<VendasViagem> listVendas(QString id) = 0;
+    // The saved sale as the service answers it.
+    virtual QCoro::Task<Venda> createVenda(QString id, VendaEnvio venda, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Viagem> updateVenda(QString id, QString vendaId, VendaEnvio venda) = 0;
     virtual QCoro::Task<> deleteVenda(QString id, QString vendaId) = 0;
-    virtual QCoro::Task<Viagem> fecharVendas(QString id, QJsonObject body, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Viagem> fecharVendas(QString id, FechamentoVendas fechamento, IdempotencyKey key) = 0;
 };
 
 // Every trip, page by page (size 200, page from 1), until a page is short or the reported total is
