@@ -1,16 +1,15 @@
-#include "core/config/app_settings.h"
-#include "design/fonts/fonts.h"
+#include "app/app_routes.h"
+#include "app/composition.h"
 #include "app/quillmar_app.h"
 #include "app/quillmar_application.h"
-#include "app/wrapper_chain.h"
-#include "core/reporting/error_reporter.h"
+#include "core/config/app_settings.h"
 #include "core/http/http_client.h"
-#include "app/app_routes.h"
-
-#include <QMessageBox>
+#include "core/reporting/error_reporter.h"
+#include "design/fonts/fonts.h"
 
 #include <QLocale>
-
+#include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -32,11 +31,20 @@ void onTerminate() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the application object exists, so it works without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (AppSettings::asksForHelp(arguments)) {
+        std::fputs(AppSettings::helpText().toUtf8().constData(), stdout);
+        return 0;
+    }
     QuillmarApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmar"));
     QApplication::setOrganizationName(QStringLiteral("Quillmar"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLMAR_VERSION));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    installQtTranslations();
 
     const auto family = registerBundledFonts();
     if (!family.isEmpty()) {
@@ -50,8 +58,9 @@ int main(int argc, char** argv) {
     // is sent to it.
     if (const auto refusal = checkApiBaseUrl(QUrl(settings.apiBaseUrl)); !refusal.isEmpty()) {
         qCritical().noquote() << "Endereço do serviço recusado:" << settings.apiBaseUrl << "-" << refusal;
-        QMessageBox::critical(nullptr, QStringLiteral("Quillmar"),
-                              QStringLiteral("Endereço do serviço recusado (%1):\n%2").arg(settings.apiBaseUrl, refusal));
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Quillmar"),
+            QStringLiteral("Endereço do serviço recusado (%1):\n%2").arg(settings.apiBaseUrl, refusal));
         return 2;
     }
     ErrorReporter::logSetup(settings.errorReportingEndpoint);
@@ -59,11 +68,10 @@ int main(int argc, char** argv) {
     ErrorReporter::setGlobal(&reporter);
     std::set_terminate(onTerminate);
 
-    ProviderContainer container({appSettingsProvider.overrideWithValue(settings)});
-    QuillmarApp window(container);
-    installWrapperChain(window, container);
-    window.show();
-    window.router().go(QStringLiteral("/"));
+    ProviderContainer container(applicationOverrides(settings));
+    const auto window = composeApplication(container);
+    window->show();
+    window->router().go(QStringLiteral("/"));
     const int code = QApplication::exec();
     ErrorReporter::setGlobal(nullptr);
     return code;

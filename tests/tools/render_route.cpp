@@ -4,15 +4,15 @@
 // --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
 // global search with that text, and --chrome adds the narrow top bar and bottom navigation.
 // Files: <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
-#include "core/config/app_settings.h"
-#include "design/fonts/fonts.h"
 #include "app/quillmar_app.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/shell_widgets.h"
 #include "app/wrapper_chain.h"
+#include "core/config/app_settings.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
-#include "app/shell/app_shell.h"
-#include "app/shell/shell_widgets.h"
+#include "design/fonts/fonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -157,9 +157,17 @@ int main(int argc, char** argv) {
         const char* suffix;
         QSize size;
     } shots[] = {{"wide", {1280, 800}}, {"narrow", {400, 860}}};
+    // The window's layout would hold it at least as wide as the widest page asks; a review shot must be the
+    // asked size, so the window takes any size, and what does not fit shows clipped.
+    window.setMinimumSize(1, 1);
     for (const auto& shot : shots) {
         window.resize(shot.size);
         settle(wait);
+        // A page may rebuild for the new width and push the window out again: resize until it stays put.
+        for (int attempt = 0; attempt < 20 && window.size() != shot.size; ++attempt) {
+            window.resize(shot.size);
+            settle(50);
+        }
         if (!panel.isEmpty() && shot.size.width() >= 1024) {
             container.set(sidePanelGroupProvider, std::optional<QString>(panel));
             settle(300);
@@ -171,7 +179,13 @@ int main(int argc, char** argv) {
             settle(400);
         }
         const auto file = QStringLiteral("%1/%2-%3.png").arg(out, stem, QString::fromLatin1(shot.suffix));
-        if (!window.grab().save(file)) {
+        const QPixmap image = window.grab();
+        if (image.size() != shot.size) {
+            qWarning("%s came out %dx%d instead of %dx%d", qPrintable(file), image.width(), image.height(),
+                     shot.size.width(), shot.size.height());
+            return 1;
+        }
+        if (!image.save(file)) {
             qWarning("could not write %s", qPrintable(file));
             return 1;
         }

@@ -877,8 +877,7 @@ void AppTopbar::render() {
     const KnownUser u = watchKnownUser(consumer_);
     const bool dark = consumer_->watch(themeModeProvider) == ThemeMode::Dark;
     homeRoute_ = initialRouteForPermissions(u.permissoes, u.owner, u.papel);
-    AppPermissionTarget ajustes{QStringLiteral("ajustes"), std::nullopt, QStringLiteral("ver"), true};
-    const bool settingsAllowed = hasAppPermission(std::nullopt, ajustes, u.papel, u.owner);
+    const bool settingsAllowed = hasAppPermission(std::nullopt, AppPermissions::ajustesVer, u.papel, u.owner);
 
     // The boat chip.
     chipAction_ = nullptr;

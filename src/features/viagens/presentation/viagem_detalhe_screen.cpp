@@ -1,5 +1,6 @@
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 
+#include "app/shell/shell_widgets.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
@@ -11,7 +12,6 @@
 #include "features/viagens/presentation/viagem_areas.h"
 #include "features/viagens/presentation/viagens_acesso.h"
 #include "features/viagens/presentation/viagens_widgets.h"
-#include "app/shell/shell_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/widgets/app_button.h"
@@ -38,10 +38,8 @@ namespace {
 constexpr int kConteudoMaximo = 800;
 constexpr int kObservacoesMax = 500;
 
-const AppPermissionTarget kEditar{QStringLiteral("vendas"), QStringLiteral("viagem-detalhe"),
-                                  QStringLiteral("editar")};
-const AppPermissionTarget kExcluir{QStringLiteral("vendas"), QStringLiteral("viagem-detalhe"),
-                                   QStringLiteral("excluir")};
+const AppPermissionTarget& kEditar = AppPermissions::vendasViagemDetalheEditar;
+const AppPermissionTarget& kExcluir = AppPermissions::vendasViagemDetalheExcluir;
 
 struct Paleta {
     QColor bg, text, border;

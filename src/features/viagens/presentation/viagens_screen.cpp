@@ -1,5 +1,7 @@
 #include "features/viagens/presentation/viagens_screen.h"
 
+#include "app/shell/shell_chrome.h"
+#include "app/shell/shell_widgets.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
@@ -9,8 +11,6 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/viagens_acesso.h"
 #include "features/viagens/presentation/viagens_widgets.h"
-#include "app/shell/shell_chrome.h"
-#include "app/shell/shell_widgets.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_content_constraint.h"
 #include "shared/widgets/app_empty_state.h"
@@ -32,8 +32,7 @@ namespace {
 
 constexpr int kConteudoMaximo = 800;
 
-const AppPermissionTarget kCriarViagem{QStringLiteral("vendas"), QStringLiteral("viagens"),
-                                       QStringLiteral("criar")};
+const AppPermissionTarget& kCriarViagem = AppPermissions::vendasViagensCriar;
 
 struct PillCores {
     QColor fill, text;
