@@ -1,17 +1,18 @@
-#include "core/config/app_settings.h"
-#include "design/fonts/fonts.h"
+#include "app/app_routes.h"
+#include "app/composition.h"
 #include "app/quillmar_app.h"
 #include "app/quillmar_application.h"
-#include "app/wrapper_chain.h"
-#include "app/app_routes.h"
+#include "core/config/app_settings.h"
 #include "core/http/http_client.h"
 #include "core/reporting/error_reporter.h"
+#include "design/fonts/fonts.h"
 #include "design/tokens/app_colors.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QLocale>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -51,11 +52,20 @@ int refuseToStart(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the application object exists, so it works without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (AppSettings::asksForHelp(arguments)) {
+        std::fputs(AppSettings::helpText().toUtf8().constData(), stdout);
+        return 0;
+    }
     QuillmarApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmar"));
     QApplication::setOrganizationName(QStringLiteral("Quillmar"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLMAR_VERSION));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    installQtTranslations();
 
     const auto family = registerBundledFonts();
     if (!family.isEmpty()) {
@@ -77,11 +87,10 @@ int main(int argc, char** argv) {
     ErrorReporter::setGlobal(&reporter);
     std::set_terminate(onTerminate);
 
-    ProviderContainer container({appSettingsProvider.overrideWithValue(settings)});
-    QuillmarApp window(container);
-    installWrapperChain(window, container);
-    window.show();
-    window.router().go(QStringLiteral("/"));
+    ProviderContainer container(applicationOverrides(settings));
+    const auto window = composeApplication(container);
+    window->show();
+    window->router().go(QStringLiteral("/"));
     const int code = QApplication::exec();
     ErrorReporter::setGlobal(nullptr);
     return code;

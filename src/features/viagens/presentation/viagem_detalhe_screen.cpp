@@ -41,10 +41,8 @@ namespace {
 constexpr int kConteudoMaximo = 800;
 constexpr int kObservacoesMax = 500;
 
-const AppPermissionTarget kEditar{QStringLiteral("vendas"), QStringLiteral("viagem-detalhe"),
-                                  QStringLiteral("editar")};
-const AppPermissionTarget kExcluir{QStringLiteral("vendas"), QStringLiteral("viagem-detalhe"),
-                                   QStringLiteral("excluir")};
+const AppPermissionTarget& kEditar = AppPermissions::vendasViagemDetalheEditar;
+const AppPermissionTarget& kExcluir = AppPermissions::vendasViagemDetalheExcluir;
 
 // Amber between production and the financial close, blue otherwise: fill, text and edge.
 AppBadgeTones paletaDoStatus(const QString& status) {

@@ -28,8 +28,7 @@ namespace {
 
 constexpr int kConteudoMaximo = 800;
 
-const AppPermissionTarget kCriarViagem{QStringLiteral("vendas"), QStringLiteral("viagens"),
-                                       QStringLiteral("criar")};
+const AppPermissionTarget& kCriarViagem = AppPermissions::vendasViagensCriar;
 
 // The route's "tab" as the router reads it: a whole number, 0 when absent or not a number.
 int tabDaRota(const RouteState& state) {
@@ -297,7 +296,7 @@ void ViagensScreen::criarViagem() {
     const QString barcoId = m_barco->id;
     AppWrite<Viagem> w;
     w.intent = barcoId;
-    w.send = [repo, barcoId](QString) { return repo->create(barcoId); };
+    w.send = [repo, barcoId](QString key) { return repo->create(barcoId, IdempotencyKey(key)); };
     w.settle = [container](const Viagem&) {
         if (container)
             invalidarViagens(*container);
