@@ -27,5 +27,5 @@ struct AppSettings {
                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 };
 
-inline const Provider<AppSettings> appSettingsProvider{"appSettingsProvider",
-                                                       [](Ref) { return AppSettings{}; }};
+inline const Provider<AppSettings> appSettingsProvider{
+    "appSettingsProvider", [](Ref) { return AppSettings{}; }, KeepAlive::Yes, Lifetime::wholeRun()};

@@ -23,6 +23,11 @@ ElementBase::ElementBase(ProviderContainer& container, ProviderKey key, QString 
 
 ElementBase::~ElementBase() = default;
 
+const Lifetime& ElementBase::lifetime() const {
+    static const Lifetime perUser = Lifetime::perUser();
+    return lifetime_ ? *lifetime_ : perUser;
+}
+
 void ElementBase::ensureBuilt() {
     if (!dirty_ || disposed_)
         return;
@@ -158,6 +163,36 @@ void ElementBase::dispose() {
     listeners_.clear();
 }
 
+// --- Lifetime ---
+
+bool Lifetime::drops(const LifetimeEvent& event, const ArgBase* arg,
+                     const std::optional<QString>& subject) const {
+    // A plain holder is the "all" member: the one keyed by none.
+    const bool none = !arg || arg->isNone();
+    const bool isSubject = subject && arg && arg->isSubject(*subject);
+    for (const auto& [e, scope] : rules_) {
+        if (!(e == event))
+            continue;
+        switch (scope) {
+        case Scope::Every:
+            return true;
+        case Scope::Subject:
+            if (isSubject)
+                return true;
+            break;
+        case Scope::SubjectAndAll:
+            if (!subject || isSubject || none)
+                return true;
+            break;
+        case Scope::OnlyWithSubject:
+            if (subject)
+                return true;
+            break;
+        }
+    }
+    return false;
+}
+
 // --- Subscription ---
 
 void Subscription::reset() {
@@ -218,6 +253,25 @@ void ProviderContainer::invalidateKey(const ProviderKey& key) {
         return;
     }
     e->invalidate();
+}
+
+int ProviderContainer::raise(const LifetimeEvent& event, const std::optional<QString>& subject) {
+    std::vector<ProviderKey> keys;
+    for (const auto& [key, e] : elements_)
+        if (e->lifetime().drops(event, key.arg.get(), subject))
+            keys.push_back(key);
+    const bool signOut = event == LifetimeEvent::SignOut;
+    for (const auto& k : keys) {
+        auto it = elements_.find(k);
+        if (it == elements_.end())
+            continue; // dropped with one before it
+        auto e = it->second;
+        if (signOut && !e->isWatched())
+            removeElement(e.get()); // nothing of the previous user stays in memory
+        else
+            invalidateKey(k);
+    }
+    return int(keys.size());
 }
 
 void ProviderContainer::invalidateDefinition(const void* definition) {
