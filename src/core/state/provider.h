@@ -108,6 +108,10 @@ public:
     }
 
 protected:
+    void clearState() override {
+        value_.reset();
+        error_ = nullptr;
+    }
     void runBuild(Ref ref) override {
         const bool rebuilt = value_.has_value() || error_;
         try {
@@ -178,6 +182,8 @@ public:
     }
 
 protected:
+    void clearState() override { state_ = AsyncValue<T>::loading(); }
+
     // Makes the build's task and starts it; a builder that throws before returning its task ends
     // the build in error at once instead of leaving it loading.
     template <class MakeTask> void load(Ref ref, MakeTask makeTask) {
@@ -395,6 +401,10 @@ public:
     }
 
 protected:
+    void clearState() override {
+        value_.reset();
+        error_ = nullptr;
+    }
     void runBuild(Ref ref) override {
         const bool rebuilt = value_.has_value() || error_;
         notifier_->ref_ = ref;

@@ -54,6 +54,21 @@ void ElementBase::ensureBuilt() {
     }
 }
 
+void ElementBase::forget() {
+    if (disposed_)
+        return;
+    ++generation_;
+    runDisposers();
+    clearDependencies();
+    clearState();
+    built_ = false;
+    dirty_ = true;
+    notifyAfterBuild_ = false;
+    const auto dependents = std::vector<ElementBase*>(dependents_.begin(), dependents_.end());
+    for (auto* d : dependents)
+        d->invalidate();
+}
+
 void ElementBase::invalidate() {
     if (disposed_ || (dirty_ && built_) || !built_)
         return;
@@ -261,15 +276,35 @@ int ProviderContainer::raise(const LifetimeEvent& event, const std::optional<QSt
         if (e->lifetime().drops(event, key.arg.get(), subject))
             keys.push_back(key);
     const bool signOut = event == LifetimeEvent::SignOut;
+    const bool identity = signOut || event == LifetimeEvent::OrganizationChange;
+    if (!identity) {
+        for (const auto& k : keys)
+            invalidateKey(k);
+        return int(keys.size());
+    }
+    // Nothing of the previous user or organisation may stay in memory or show while reloading.
+    std::vector<std::shared_ptr<ElementBase>> kept;
     for (const auto& k : keys) {
         auto it = elements_.find(k);
         if (it == elements_.end())
-            continue; // dropped with one before it
+            continue;
         auto e = it->second;
-        if (signOut && !e->isWatched())
-            removeElement(e.get()); // nothing of the previous user stays in memory
-        else
-            invalidateKey(k);
+        e->forget();
+        if (e->isWatched())
+            kept.push_back(std::move(e));
+    }
+    // Unwatched ones go (forgetting may have left more of them unwatched).
+    for (const auto& k : keys) {
+        auto it = elements_.find(k);
+        if (it != elements_.end() && !it->second->isWatched())
+            removeElement(it->second.get());
+    }
+    // Watched ones build afresh (one being awaited always does), and their watchers hear it.
+    for (auto& e : kept) {
+        if (e->disposed_ || (signOut && e->pendingReads_ == 0))
+            continue;
+        e->ensureBuilt();
+        e->notifyChanged();
     }
     return int(keys.size());
 }
@@ -318,7 +353,8 @@ void ProviderContainer::flush() {
             }
         }
         for (auto& e : snapshot) {
-            if (e->disposed_ || e->keepAlive() || e->isWatched() || e->building_)
+            // A forgotten element nobody watches holds nothing worth keeping, even when kept alive.
+            if (e->disposed_ || (e->keepAlive() && e->built_) || e->isWatched() || e->building_)
                 continue;
             removeElement(e.get());
             changed = true;

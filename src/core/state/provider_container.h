@@ -197,6 +197,11 @@ protected:
 
     // Runs the builder. The element's own value is set through `setValue...` of the subclass.
     virtual void runBuild(Ref ref) = 0;
+    // Drops the value (and error) as if the element had never been built.
+    virtual void clearState() = 0;
+    // Forgets everything the element held, previous value included, and leaves it unbuilt: the next
+    // read builds it afresh. Dependents that keep their own value are invalidated.
+    void forget();
     // Tells listeners and dependents that the value changed. During a build the notice waits
     // until the build is over, so a listener that reads the element never re-enters it.
     void notifyChanged();
@@ -300,8 +305,13 @@ public:
     }
 
     // Drops every holder whose lifetime declares `event` (for a keyed holder, the members its scope
-    // picks given `subject`): a watched one rebuilds at the next event-loop turn, an unwatched one
-    // is dropped (after a sign-out, even when kept alive). Returns how many were dropped.
+    // picks given `subject`). Returns how many were dropped.
+    //  - a sign-out or a change of organisation forgets them, keeping no previous value to show: an
+    //    unwatched one leaves the container (even when kept alive); a watched one rebuilds at once
+    //    for the new organisation, or, after a sign-out, stays empty until it is next read (nobody
+    //    is signed in to fetch for; its screen is on its way out);
+    //  - any other event invalidates them: a watched one reloads at the next event-loop turn,
+    //    keeping its value meanwhile.
     int raise(const LifetimeEvent& event, const std::optional<QString>& subject = std::nullopt);
 
     template <class P> void invalidate(const P& provider) {

@@ -1,8 +1,11 @@
+#include "core/auth/session_providers.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
+#include "features/ajustes/data/ajustes_repository.h"
 #include "features/viagens/presentation/viagens_screen.h"
 #include "features/viagens/presentation/viagens_widgets.h"
 #include "shared/shell/shell_widgets.h"
+#include "support/wait.h"
 #include "viagens_tela_fixture.h"
 
 #include <QLabel>
@@ -29,9 +32,7 @@ QPushButton* button(QWidget* screen, const QString& name) {
 // The button that must be there: a late redraw replaces the body, whose widgets show an event-loop turn
 // later, so wait for it rather than read a passing gap.
 QPushButton* shownButton(QWidget* screen, const QString& name) {
-    QPushButton* b = nullptr;
-    QTest::qWaitFor([&] { return (b = button(screen, name)) != nullptr; }, 2000);
-    return b;
+    return testsupport::waitForWidget([&] { return button(screen, name); }, qPrintable(name));
 }
 
 } // namespace
@@ -177,19 +178,23 @@ private Q_SLOTS:
         auto s = open();
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
         QVERIFY(!s->addButton()->isVisible());
-        QTest::qWait(20); // the permission map settles
+        // The role and the permission map settle, and the screen redraws with them.
+        QTRY_VERIFY(!f_->container->read(currentPapelProvider).isLoading() &&
+                    !f_->container->read(minhasPermissoesProvider).isLoading());
+        QCoreApplication::processEvents();
         auto* nav = s->findChild<AppBottomNav*>("appBottomNav");
         QTRY_VERIFY(nav->isVisible());
         nav->tapAdd();
-        QTest::qWait(30);
-        QCOMPARE(f_->repo->createCalls.size(), creations);
-        if (creations == 0) {
+        if (creations > 0) {
+            QTRY_COMPARE(f_->repo->createCalls.size(), creations);
+        } else {
             // Without the permission the add button is the shell's, as on any other screen.
             const auto actions = nav->currentQuickActions();
             if (actions.size() == 1)
                 QTRY_COMPARE(f_->router->currentLocation(), actions.first().route);
             else
                 QTRY_VERIFY(f_->window.findChild<ShellOverlay*>());
+            QCOMPARE(f_->repo->createCalls.size(), 0);
         }
     }
 
