@@ -22,7 +22,9 @@
 // Wait for events with these or with QTRY_*; never with a fixed sleep.
 namespace testsupport {
 
+// Widgets come within QTRY's usual time; a task may legitimately wait for a service's time-out first.
 inline constexpr int kWaitTimeoutMs = 5000;
+inline constexpr int kAwaitTimeoutMs = 30000;
 
 // An awaited task that did not finish in time (a holder stuck loading, a reply that never came).
 class AwaitTimeout : public std::runtime_error {
@@ -61,7 +63,7 @@ template <class T> std::shared_ptr<Outcome<T>> run(QCoro::Task<T> task, int time
 }
 } // namespace detail
 
-template <class T> T await(QCoro::Task<T> task, int timeoutMs = kWaitTimeoutMs) {
+template <class T> T await(QCoro::Task<T> task, int timeoutMs = kAwaitTimeoutMs) {
     auto out = detail::run(std::move(task), timeoutMs);
     if (out->error)
         std::rethrow_exception(out->error);
@@ -69,7 +71,7 @@ template <class T> T await(QCoro::Task<T> task, int timeoutMs = kWaitTimeoutMs) 
         return std::move(*out->value);
 }
 
-template <class T> std::exception_ptr awaitError(QCoro::Task<T> task, int timeoutMs = kWaitTimeoutMs) {
+template <class T> std::exception_ptr awaitError(QCoro::Task<T> task, int timeoutMs = kAwaitTimeoutMs) {
     try {
         return detail::run(std::move(task), timeoutMs)->error;
     } catch (const AwaitTimeout&) {

@@ -482,7 +482,7 @@ private Q_SLOTS:
     void futureAwaitsDataOrThrows() {
         ProviderContainer c;
         script = {{1, 5}, {1, -1}};
-        QCOMPARE(QCoro::waitFor(c.future(scriptedProvider)), 5);
+        QCOMPARE(testsupport::await(c.future(scriptedProvider)), 5);
         c.invalidate(scriptedProvider);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, testsupport::await(c.future(scriptedProvider)));
     }
@@ -524,12 +524,12 @@ private Q_SLOTS:
             {baseUrlProvider.overrideWithValue(QStringLiteral("teste")),
              lengthFamily.overrideWith([](Ref, QString) -> QCoro::Task<int> { co_return 99; })});
         QCOMPARE(c.read(clientProvider), QStringLiteral("client:teste"));
-        QCOMPARE(QCoro::waitFor(c.future(lengthFamily(QStringLiteral("x")))), 99);
+        QCOMPARE(testsupport::await(c.future(lengthFamily(QStringLiteral("x")))), 99);
     }
 
     void notifierMutationsReachWatchers() {
         ProviderContainer c;
-        QCOMPARE(QCoro::waitFor(c.future(counterProvider)), (QList<int>{1, 2}));
+        QCOMPARE(testsupport::await(c.future(counterProvider)), (QList<int>{1, 2}));
         int changes = 0;
         auto sub = c.listen(counterProvider, [&](const AsyncValue<QList<int>>&) { ++changes; });
         c.notifier(counterProvider).add(3);
