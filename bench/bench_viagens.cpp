@@ -6,7 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_viagens
 #include "core/auth/session_providers.h"
 #include "core/http/token_refresher.h"
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 #include "core/storage/secure_storage_service.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"

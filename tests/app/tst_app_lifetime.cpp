@@ -1,11 +1,11 @@
-#include "app/app_settings.h"
-#include "app/fonts.h"
+#include "app/composition.h"
 #include "app/quillmar_app.h"
-#include "app/wrapper_chain.h"
 #include "core/auth/session_providers.h"
+#include "core/config/app_settings.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
+#include "design/fonts/fonts.h"
 #include "features/auth/data/organization_context_controller.h"
 #include "features/auth/data/organization_context_lifecycle.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
@@ -73,15 +73,15 @@ struct ComposedApp {
     explicit ComposedApp(const StandinFixture& standin) {
         AppSettings settings;
         settings.apiBaseUrl = standin.baseUrl();
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            appSettingsProvider.overrideWithValue(settings),
-            secureStorageProvider.overrideWithValue(std::make_shared<SecureStorageService>(store)),
-            preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)),
-            splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(50)),
-            resumeThrottleClockProvider.overrideWithValue([this] { return now; }),
-        });
-        window = std::make_unique<QuillmarApp>(*container);
-        installWrapperChain(*window, *container);
+        std::vector<Override> overrides = applicationOverrides(settings);
+        overrides.push_back(
+            secureStorageProvider.overrideWithValue(std::make_shared<SecureStorageService>(store)));
+        overrides.push_back(
+            preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
+        overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(50)));
+        overrides.push_back(resumeThrottleClockProvider.overrideWithValue([this] { return now; }));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+        window = composeApplication(*container);
         window->resize(1280, 800);
         window->show();
         window->router().go(QStringLiteral("/"));

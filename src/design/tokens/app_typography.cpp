@@ -1,11 +1,10 @@
 #include "design/tokens/app_typography.h"
 
-#include "app/fonts.h"
+#include "design/fonts/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
-
 
 bool registerInterFonts() {
     // One registration path for every bundled typeface (the app's start-up uses it too).

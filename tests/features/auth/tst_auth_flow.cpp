@@ -1,12 +1,12 @@
 // Sign-in, landing, logout, the organization context, the splash gate and the login screen, against
 // the stand-in over loopback.
-#include "app/app_settings.h"
-#include "app/fonts.h"
+#include "app/app_routes.h"
 #include "auth_harness.h"
 #include "core/auth/session_providers.h"
+#include "core/config/app_settings.h"
 #include "core/http/scripted_server.h"
 #include "core/push/push_service.h"
-#include "core/router/app_routes.h"
+#include "design/fonts/fonts.h"
 #include "design/tokens/app_colors.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/auth/data/login_controller.h"
@@ -270,6 +270,8 @@ private slots:
                       {splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(1600))});
         initAssets();
         auto router = h.c().read(appRouterProvider);
+        // The splash acts only while the router shows it.
+        testsupport::await(router->go(QStringLiteral("/")));
         QElapsedTimer clock;
         clock.start();
         SplashOrGateScreen splash(h.c(), *router);
@@ -290,6 +292,8 @@ private slots:
                              QStringLiteral("c"), QStringLiteral("N"), QStringLiteral("u"), true,
                              QStringLiteral("Conta Guardada")});
         auto router = h.c().read(appRouterProvider);
+        // The splash acts only while the router shows it.
+        testsupport::await(router->go(QStringLiteral("/")));
         QElapsedTimer clock;
         clock.start();
         SplashOrGateScreen splash(h.c(), *router);

@@ -4,7 +4,7 @@
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/viagens/presentation/viagens_screen.h"
 #include "features/viagens/presentation/viagens_widgets.h"
-#include "shared/shell/shell_widgets.h"
+#include "app/shell/shell_widgets.h"
 #include "support/wait.h"
 #include "viagens_tela_fixture.h"
 
