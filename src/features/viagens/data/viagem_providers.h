@@ -12,7 +12,9 @@
 
 // The trip holders. All of them stay alive once first read and load again only when invalidated; every
 // one watches viagemRepositoryProvider, so a new HTTP client rebuilds them too. Builders return the
-// repository's task directly (no coroutine frame of their own), so nothing they capture outlives them.
+// repository's task directly (no coroutine frame of their own), so nothing they capture outlives them; a
+// builder that throws before it has a task (the repository holder failing) still ends the holder in error.
+// All are per user; the lists also go on a return to the window, "Atualizar dados" and any trip write.
 
 // The one trip repository on the shared HTTP client, rebuilt with it (after a token renewal, say).
 inline const Provider<std::shared_ptr<ViagemRepository>> viagemRepositoryProvider{
