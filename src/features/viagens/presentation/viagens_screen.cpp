@@ -387,15 +387,18 @@ void ViagensScreen::criarViagem() {
         return;
     }
     m_criando = true;
-    criar(QPointer<ViagensScreen>(this), QPointer<ProviderContainer>(&m_container), &m_router, m_barco);
+    criar(QPointer<ViagensScreen>(this), QPointer<ProviderContainer>(&m_container),
+          m_criacao.keyFor(m_barco->id.toUtf8()), &m_router, m_barco);
 }
 
 QCoro::Task<> ViagensScreen::criar(QPointer<ViagensScreen> self, QPointer<ProviderContainer> container,
-                                   Router* router, std::optional<BarcoRef> barco) {
+                                   IdempotencyKey key, Router* router, std::optional<BarcoRef> barco) {
     std::exception_ptr falha;
     try {
         auto repo = container->read(viagemRepositoryProvider);
-        const Viagem nova = co_await repo->create(barco->id);
+        const Viagem nova = co_await repo->create(barco->id, key);
+        if (self)
+            self->m_criacao.succeeded();
         if (container)
             invalidarViagens(*container);
         if (!self)
