@@ -1,6 +1,7 @@
 #include "core/storage/preferences.h"
 #include "features/viagens/data/models/conferencia_item.h"
 #include "features/viagens/data/models/largada.h"
+#include "features/viagens/data/models/viagem.h"
 #include "features/viagens/data/producao_previsao.h"
 
 #include <QJsonArray>
