@@ -88,12 +88,21 @@ private Q_SLOTS:
                                            << "admin" << false;
         QTest::newRow("closed, not owner") << "fechada"
                                            << "admin" << false;
+        QTest::newRow("closed, owner") << "fechada"
+                                       << "dono" << true;
+        QTest::newRow("unloading, owner not admin") << "descarregando"
+                                                    << "dono" << false;
     }
     void haulWritesFollowTheStatusWindows() {
         QFETCH(QString, status);
         QFETCH(QString, role);
         QFETCH(bool, aceita);
         const QString id = tripWith(status);
+        if (role == "dono") { // the account's owner, in a role that is not the admin one
+            s_->fixture.server().store().exec(
+                "UPDATE usuarios SET is_account_owner = 1 WHERE id = 'u-socio'");
+            role = "socio";
+        }
         auto r = repo(role);
         const auto erro = waitForError(r->registrarLargada(
             id, buildLargadaPayload(haul(1, "Atum", 2), "2025-03-10"), IdempotencyKey::generate()));
