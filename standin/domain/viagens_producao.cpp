@@ -101,6 +101,36 @@ Store::Row carregarLargada(Store& store, const QString& contaId, const QString& 
     return *row;
 }
 
+// A create that repeats an earlier key answers what the first one answered and writes nothing again; a key
+// already used on another trip is refused.
+std::optional<Reply> repeticao(Store& store, const QString& contaId, const QString& chave,
+                               const QString& viagemId) {
+    if (chave.isEmpty())
+        return std::nullopt;
+    const auto anterior = store.queryOne(
+        QStringLiteral(
+            "SELECT viagem_id, resposta FROM viagens_idempotencia WHERE conta_id = ? AND chave = ?"),
+        {contaId, chave});
+    if (!anterior)
+        return std::nullopt;
+    if (anterior->value(QStringLiteral("viagem_id")).toString() != viagemId)
+        throw httpError(422, QStringLiteral("Idempotency-Key já usada em outra operação."));
+    return jsonReply(
+        QJsonDocument::fromJson(anterior->value(QStringLiteral("resposta")).toString().toUtf8()).object(),
+        201);
+}
+
+void guardarResposta(Store& store, const QString& contaId, const QString& chave, const QString& viagemId,
+                     const QJsonObject& resposta) {
+    if (chave.isEmpty())
+        return;
+    store.exec(
+        QStringLiteral(
+            "INSERT INTO viagens_idempotencia (conta_id, chave, viagem_id, resposta) VALUES (?, ?, ?, ?)"),
+        {contaId, chave, viagemId,
+         QString::fromUtf8(QJsonDocument(resposta).toJson(QJsonDocument::Compact))});
+}
+
 Reply listarLargadas(Request& req) {
     requirePermission(req, QStringLiteral("vendas"), QStringLiteral("producao"), QStringLiteral("ver"));
     const CurrentUser& user = currentUser(req);
@@ -123,20 +153,8 @@ Reply criarLargada(Request& req) {
     const QString chave = req.header(QStringLiteral("Idempotency-Key")).trimmed();
     Store& store = req.store();
     std::lock_guard lock(store.mutex()); // the replay check and the insert are one step
-    if (!chave.isEmpty()) {
-        if (const auto anterior =
-                store.queryOne(QStringLiteral("SELECT viagem_id, resposta FROM "
-                                              "viagens_idempotencia WHERE conta_id = ? AND chave = ?"),
-                               {user.contaId, chave})) {
-            // A repeated create answers what the first one answered and books nothing again.
-            if (anterior->value(QStringLiteral("viagem_id")).toString() != viagemId)
-                throw httpError(422, QStringLiteral("Idempotency-Key já usada em outra operação."));
-            return jsonReply(
-                QJsonDocument::fromJson(anterior->value(QStringLiteral("resposta")).toString().toUtf8())
-                    .object(),
-                201);
-        }
-    }
+    if (auto replay = repeticao(store, user.contaId, chave, viagemId))
+        return *replay;
     const QJsonObject body = req.jsonObject();
     const QJsonArray tripulacao = tripulacaoValida(body);
     const QString data = dataValida(body, req);
@@ -149,12 +167,7 @@ Reply criarLargada(Request& req) {
                    {id, user.contaId, viagemId, data, observacoes ? QVariant(*observacoes) : QVariant(),
                     textoJson(tripulacao)});
         const QJsonObject resposta = largadaJson(carregarLargada(store, user.contaId, viagemId, id));
-        if (!chave.isEmpty())
-            store.exec(
-                QStringLiteral("INSERT INTO viagens_idempotencia (conta_id, chave, viagem_id, resposta) "
-                               "VALUES (?, ?, ?, ?)"),
-                {user.contaId, chave, viagemId,
-                 QString::fromUtf8(QJsonDocument(resposta).toJson(QJsonDocument::Compact))});
+        guardarResposta(store, user.contaId, chave, viagemId, resposta);
         return jsonReply(resposta, 201);
     });
 }
@@ -281,6 +294,10 @@ Reply registrarConferencia(Request& req) {
     const QString data =
         optionalText(body, QStringLiteral("data")).value_or(req.now().toUTC().date().toString(Qt::ISODate));
     Store& store = req.store();
+    const QString chave = req.header(QStringLiteral("Idempotency-Key")).trimmed();
+    std::lock_guard lock(store.mutex()); // the replay check and the confirm are one step
+    if (auto replay = repeticao(store, user.contaId, chave, viagemId))
+        return *replay;
     return store.transaction([&] {
         const QString status = statusDe(store, user.contaId, viagemId);
         if (conferenciaDe(store, user.contaId, viagemId))
@@ -300,7 +317,9 @@ Reply registrarConferencia(Request& req) {
         store.exec(
             QStringLiteral("UPDATE viagens SET status = 'conferencia_fechada' WHERE conta_id = ? AND id = ?"),
             {user.contaId, viagemId});
-        return jsonReply(conferenciaJson(*conferenciaDe(store, user.contaId, viagemId)), 201);
+        const QJsonObject resposta = conferenciaJson(*conferenciaDe(store, user.contaId, viagemId));
+        guardarResposta(store, user.contaId, chave, viagemId, resposta);
+        return jsonReply(resposta, 201);
     });
 }
 

@@ -154,8 +154,11 @@ private Q_SLOTS:
         itens[0].qtdTexto = "9";
         itens[0].justificativaTexto = "um quebrado";
         itens[0].conferido = true;
-        await(r->registrarConferencia(id, conferenciaBody(itens, std::nullopt, "2025-03-12"),
-                                      IdempotencyKey::generate()));
+        // A confirm resent with its key after a lost answer is the same confirm, not a refusal.
+        const IdempotencyKey chave = IdempotencyKey::generate();
+        const Conferencia corpo = conferenciaBody(itens, std::nullopt, "2025-03-12");
+        await(r->registrarConferencia(id, corpo, chave));
+        QVERIFY(!waitForError(r->registrarConferencia(id, corpo, chave)));
         QCOMPARE(await(r->get(id)).status, QString("conferencia_fechada"));
 
         const Conferencia stored = *await(r->getConferencia(id));
