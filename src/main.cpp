@@ -6,9 +6,12 @@
 #include "core/http/http_client.h"
 #include "core/reporting/error_reporter.h"
 #include "design/fonts/fonts.h"
+#include "design/tokens/app_colors.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/widget_style.h"
 
 #include <QLocale>
-#include <QMessageBox>
 #include <cstdio>
 #include <exception>
 
@@ -27,6 +30,24 @@ void onTerminate() {
     }
     reportUnexpectedError(QStringLiteral("Erro da plataforma"), text);
     std::abort();
+}
+
+// Says why the app cannot start, before its window exists: a small window of its own carries the notice,
+// and closing either ends the run.
+int refuseToStart(const QString& message) {
+    QWidget host;
+    host.setWindowTitle(QStringLiteral("Quillmar"));
+    host.resize(520, 280);
+    setBackgroundColor(&host, AppColorsCtx::col(&host).bg());
+    auto* dialog = new AppDialog(&host, QStringLiteral("Quillmar"), QStringLiteral("Fechar"));
+    dialog->addText(message);
+    dialog->cancelButton()->hide();
+    dialog->setBarrierDismisses(false);
+    QObject::connect(dialog, &QDialog::finished, &host, &QWidget::close);
+    host.show();
+    dialog->open();
+    QApplication::exec();
+    return 2;
 }
 } // namespace
 
@@ -58,10 +79,8 @@ int main(int argc, char** argv) {
     // is sent to it.
     if (const auto refusal = checkApiBaseUrl(QUrl(settings.apiBaseUrl)); !refusal.isEmpty()) {
         qCritical().noquote() << "Endereço do serviço recusado:" << settings.apiBaseUrl << "-" << refusal;
-        QMessageBox::critical(
-            nullptr, QStringLiteral("Quillmar"),
+        return refuseToStart(
             QStringLiteral("Endereço do serviço recusado (%1):\n%2").arg(settings.apiBaseUrl, refusal));
-        return 2;
     }
     ErrorReporter::logSetup(settings.errorReportingEndpoint);
     ErrorReporter reporter(settings.errorReportingEndpoint);

@@ -30,8 +30,9 @@ class TstNavigationGuard : public QObject {
     void signIn(const QString& usuario) {
         const QJsonObject body{
             {"usuario", usuario}, {"senha", StandinFixture::demoPassword()}, {"pin", QJsonValue::Null}};
-        const HttpResponse answer = testsupport::await(
-            container->read(httpClientProvider)->post(QStringLiteral("/auth/login"), body));
+        const HttpResponse answer =
+            testsupport::await(container->read(httpClientProvider)
+                                   ->post(QStringLiteral("/auth/login"), body, IdempotencyKey::generate()));
         const QJsonObject o = answer.object();
         SecureStorageService::Auth auth;
         auth.token = o["access_token"].toString();

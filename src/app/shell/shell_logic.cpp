@@ -1,6 +1,7 @@
 #include "app/shell/shell_logic.h"
 
 #include "core/state/provider.h"
+#include "core/storage/secure_store.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/auth/data/session_actions.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -276,12 +277,17 @@ BarcoChoice resolveBarcoChoice(const std::optional<QList<Barco>>& barcos,
     return c;
 }
 
-QCoro::Task<bool> shellPerformLogout(ProviderContainer& container) {
-    // A failed sign-out must not look like one that worked: the user stays where they are.
+QCoro::Task<std::optional<QString>> shellPerformLogout(ProviderContainer& container) {
+    // A failed sign-out must not look like one that worked: the user stays where they are and is told why.
     try {
         co_await performLogout(&container);
+    } catch (const SecureStoreError&) {
+        co_return QStringLiteral(
+            "Não foi possível sair: as credenciais salvas neste computador não puderam ser apagadas. "
+            "Tente novamente.");
     } catch (const std::exception&) {
-        co_return false;
+        co_return QStringLiteral(
+            "Não foi possível sair: os dados desta sessão não puderam ser limpos. Tente novamente.");
     }
-    co_return true;
+    co_return std::nullopt;
 }
