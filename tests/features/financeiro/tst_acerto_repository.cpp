@@ -183,7 +183,6 @@ private Q_SLOTS:
                                        "'teste-v%'"))
                 .toInt(),
             3);
-        // The request carries no idempotency key.
         const auto posts = s.standin->requests(QStringLiteral("POST"), QStringLiteral("/v1/acertos/fechar"));
         QCOMPARE(int(posts.size()), 1);
 

@@ -5,6 +5,7 @@
 #include "core/http/http_client_provider.h"
 #include "core/http/http_failure.h"
 #include "core/http/http_messages.h"
+#include "core/http/idempotency_key.h"
 
 #include <QJsonArray>
 
@@ -77,7 +78,10 @@ QCoro::Task<AcertoPersistido> HttpAcertosRepository::fecharAcerto(QJsonObject pa
     const std::shared_ptr<HttpClient> http = m_http;
     HttpResponse r;
     try {
-        r = co_await http->post(QStringLiteral("/acertos/fechar"), HttpBody(payload));
+        // The client sends a key with every POST; a fresh one per attempt, since the service itself refuses a
+        // second close of the same trips.
+        r = co_await http->post(QStringLiteral("/acertos/fechar"), HttpBody(payload),
+                                IdempotencyKey::generate());
     } catch (const HttpFailure& failure) {
         throw AppException(friendlyHttpMessage(failure, QStringLiteral("Erro ao fechar acerto")));
     }
