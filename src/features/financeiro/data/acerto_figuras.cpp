@@ -53,9 +53,9 @@ AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, co
     }
 
     // While the role is not known yet the close stays refused: no default may allow it by accident.
-    const AppPermissionTarget alvo{QStringLiteral("painel"), QStringLiteral("acerto-detalhe"),
-                                   QStringLiteral("fechar"), false};
-    const bool permitido = usuario.papel && hasAppPermission(usuario.permissoes, alvo, *usuario.papel);
+    const bool permitido =
+        usuario.papel &&
+        hasAppPermission(usuario.permissoes, AppPermissions::painelAcertoDetalheFechar, *usuario.papel);
     const int k = int(f.viagensFechadas.size());
     f.podeFechar = permitido && acerto.status == QLatin1String("aberto") && k >= n;
     f.faltam = n - k;
