@@ -13,7 +13,8 @@
     X(viagens)                                                                                               \
     X(viagens_producao)                                                                                      \
     X(relatorios_pdf)                                                                                        \
-    X(financeiro)
+    X(financeiro)                                                                                            \
+    X(acertos)
 
 namespace standin {
 

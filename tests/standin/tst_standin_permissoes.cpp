@@ -55,6 +55,7 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"PUT /barcos/:id", frotaBarcosEditar},
         {"POST /barcos/:id/foto", frotaBarcosEditar},
         {"POST /contas-pagar/atualizar-vencidas", financeiroPagarVer},
+        {"POST /acertos/fechar", painelAcertoDetalheFechar},
         {"POST /compradores", cadastrosCompradoresCriar},
         {"PUT /compradores/:id", cadastrosCompradoresEditar},
         {"DELETE /compradores/:id", cadastrosCompradoresExcluir},
