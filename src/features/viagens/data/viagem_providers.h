@@ -56,7 +56,7 @@ inline const FutureProviderFamily<Viagem, QString> viagemDetalheProvider{
 
 inline const FutureProviderFamily<ViagemDre, QString> viagemDreProvider{
     "viagemDreProvider", [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getDre(id); },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::perUser().on(viagemAlterada, Scope::Subject)};
 
 inline const FutureProviderFamily<VendasViagem, QString> viagemVendasProvider{
     "viagemVendasProvider",
@@ -66,17 +66,17 @@ inline const FutureProviderFamily<VendasViagem, QString> viagemVendasProvider{
 inline const FutureProviderFamily<std::optional<Conferencia>, QString> viagemConferenciaProvider{
     "viagemConferenciaProvider",
     [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getConferencia(id); },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::perUser().on(viagemAlterada, Scope::Subject)};
 
 inline const FutureProviderFamily<QList<Largada>, QString> viagemLargadasProvider{
     "viagemLargadasProvider",
     [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->listLargadas(id); },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::perUser().on(viagemAlterada, Scope::Subject)};
 
 inline const FutureProviderFamily<ProducaoPrevisao, QString> viagemProducaoPrevisaoProvider{
     "viagemProducaoPrevisaoProvider",
     [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getProducaoPrevisao(id); },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::perUser().on(viagemAlterada, Scope::Subject)};
 
 // After a trip write: the trip lists read again, and the trip itself when one is named.
 inline void invalidarViagens(ProviderContainer& container,
