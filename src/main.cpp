@@ -1,4 +1,5 @@
 #include "app/app_settings.h"
+#include "app/first_frame.h"
 #include "app/fonts.h"
 #include "app/quillmar_app.h"
 #include "app/quillmar_application.h"
@@ -61,9 +62,13 @@ int main(int argc, char** argv) {
 
     ProviderContainer container({appSettingsProvider.overrideWithValue(settings)});
     QuillmarApp window(container);
-    installWrapperChain(window, container);
+    // The first frame needs only the guard and the start page; the services (and the network-status
+    // source behind the offline banner) start once it is out.
+    installFirstFrameWrappers(window, container);
+    installFirstFrameProbe(window);
     window.show();
     window.router().go(QStringLiteral("/"));
+    afterFirstFrame(window, [&window, &container] { installServiceWrappers(window, container); });
     const int code = QApplication::exec();
     ErrorReporter::setGlobal(nullptr);
     return code;

@@ -14,9 +14,18 @@
 #include <QPointer>
 
 void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
+    installFirstFrameWrappers(app, container);
+    installServiceWrappers(app, container);
+}
+
+void installFirstFrameWrappers(QuillmarApp& app, ProviderContainer& container) {
     // The guard runs before every navigation, the first one included.
     installNavigationGuard(app.router(), container);
+    app.setShellFactory(
+        [](QWidget* page, const RouteContext& context) -> QWidget* { return new AppShell(page, context); });
+}
 
+void installServiceWrappers(QuillmarApp& app, ProviderContainer& container) {
     // From outside to inside: version check, organization context, push listener,
     // session-expired listener; then the offline banner above the page.
     app.addLifecycleObject(new VersionCheckLifecycle(container));
@@ -36,6 +45,4 @@ void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
                 AppSnackbar::show(window, message, SnackbarOptions{std::chrono::milliseconds(4000), true});
         }));
     app.addTopBanner(new OfflineBanner(container));
-    app.setShellFactory(
-        [](QWidget* page, const RouteContext& context) -> QWidget* { return new AppShell(page, context); });
 }

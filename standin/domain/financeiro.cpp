@@ -3,6 +3,7 @@
 #include "server/http.h"
 #include "server/router.h"
 #include "server/server.h"
+#include "store/paged_json.h"
 #include "store/store.h"
 
 #include <QDate>
@@ -16,97 +17,50 @@ namespace standin::financeiro {
 
 namespace {
 
-QJsonValue textOrNull(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QJsonValue() : QJsonValue(v.toString());
-}
+// The rows as the client reads them, written by SQLite (see store/paged_json.h).
+const QString kContaPagarJson = QStringLiteral(
+    "json_object('id', id, 'categoria', categoria, 'descricao', descricao, 'valor', valor, "
+    "'valor_pago', valor_pago, 'saldo_pendente', valor - valor_pago, 'vencimento', vencimento, "
+    "'status', status, 'barco_id', barco_id, 'fornecedor_id', NULL, 'pago_em', pago_em, "
+    "'pacotes', json_array())");
 
-QJsonObject contaPagarJson(const Store::Row& r) {
-    const double valor = r.value("valor").toDouble();
-    const double pago = r.value("valor_pago").toDouble();
-    return {{"id", r.value("id").toString()},
-            {"categoria", r.value("categoria").toString()},
-            {"descricao", r.value("descricao").toString()},
-            {"valor", valor},
-            {"valor_pago", pago},
-            {"saldo_pendente", valor - pago},
-            {"vencimento", r.value("vencimento").toString()},
-            {"status", r.value("status").toString()},
-            {"barco_id", textOrNull(r.value("barco_id"))},
-            {"fornecedor_id", QJsonValue()},
-            {"pago_em", textOrNull(r.value("pago_em"))},
-            {"pacotes", QJsonArray()}};
-}
+const QString kContaReceberJson = QStringLiteral(
+    "json_object('id', id, 'categoria', categoria, 'descricao', descricao, 'valor', valor, "
+    "'valor_recebido', valor_recebido, 'saldo_pendente', valor - valor_recebido, 'credito_gerado', 0, "
+    "'vencimento', vencimento, 'status', status, 'barco_id', barco_id, 'comprador_nome', comprador_nome, "
+    "'recebido_em', recebido_em)");
 
-QJsonObject contaReceberJson(const Store::Row& r) {
-    const double valor = r.value("valor").toDouble();
-    const double recebido = r.value("valor_recebido").toDouble();
-    return {{"id", r.value("id").toString()},
-            {"categoria", r.value("categoria").toString()},
-            {"descricao", r.value("descricao").toString()},
-            {"valor", valor},
-            {"valor_recebido", recebido},
-            {"saldo_pendente", valor - recebido},
-            {"credito_gerado", 0},
-            {"vencimento", textOrNull(r.value("vencimento"))},
-            {"status", r.value("status").toString()},
-            {"barco_id", textOrNull(r.value("barco_id"))},
-            {"comprador_nome", textOrNull(r.value("comprador_nome"))},
-            {"recebido_em", textOrNull(r.value("recebido_em"))}};
-}
-
-QJsonObject movimentoJson(const Store::Row& r) {
-    return {{"id", r.value("id").toString()},
-            {"tipo", r.value("tipo").toString()},
-            {"valor", r.value("valor").toDouble()},
-            {"descricao", r.value("descricao").toString()},
-            {"data", r.value("data").toString()},
-            {"caixa_origem", textOrNull(r.value("caixa_origem"))},
-            {"origem", textOrNull(r.value("origem"))},
-            {"referencia_tipo", textOrNull(r.value("referencia_tipo"))},
-            {"referencia_id", textOrNull(r.value("referencia_id"))}};
-}
+const QString kMovimentoJson = QStringLiteral(
+    "json_object('id', id, 'tipo', tipo, 'valor', valor, 'descricao', descricao, 'data', data, "
+    "'caixa_origem', caixa_origem, 'origem', origem, 'referencia_tipo', referencia_tipo, "
+    "'referencia_id', referencia_id)");
 
 // A paged list of one table of the caller's organisation, optionally of one boat, in seeding order.
-Reply listarTabela(Request& req, const QString& tabela, QJsonObject (*paraJson)(const Store::Row&),
-                   const QStringList& filtros) {
+Reply listarTabela(Request& req, const QString& tabela, const QString& itemJson, const QStringList& filtros) {
     const CurrentUser& user = currentUser(req);
     const Paging paging = req.paging(50, 1000);
-    QString where = QStringLiteral("conta_id = ?");
-    Store::Params params{user.contaId};
+    PagedSelect select{tabela, QStringLiteral("conta_id = ?"), {user.contaId}, itemJson};
     for (const QString& filtro : filtros) {
         if (const auto v = req.query(filtro); v && !v->isEmpty()) {
             // The column names come from the fixed list above, never from the request.
-            where += QStringLiteral(" AND %1 = ?").arg(filtro);
-            params.push_back(*v);
+            select.where += QStringLiteral(" AND %1 = ?").arg(filtro);
+            select.params.push_back(*v);
         }
     }
-    Store& store = req.store();
-    std::lock_guard lock(store.mutex());
-    const qint64 total =
-        store.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, where), params)
-            .toLongLong();
-    Store::Params pageParams = params;
-    pageParams.push_back(paging.size);
-    pageParams.push_back(paging.offset());
-    QJsonArray items;
-    for (const auto& row : store.query(
-             QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY seq LIMIT ? OFFSET ?").arg(tabela, where),
-             pageParams))
-        items.append(paraJson(row));
-    return pagedReply(items, total);
+    return jsonTextReply(pagedJson(req.store(), select, paging.size, paging.offset()));
 }
 
 Reply listarContasPagar(Request& req) {
-    return listarTabela(req, QStringLiteral("contas_pagar"), &contaPagarJson, {QStringLiteral("barco_id")});
+    return listarTabela(req, QStringLiteral("contas_pagar"), kContaPagarJson, {QStringLiteral("barco_id")});
 }
 
 Reply listarContasReceber(Request& req) {
-    return listarTabela(req, QStringLiteral("contas_receber"), &contaReceberJson,
+    return listarTabela(req, QStringLiteral("contas_receber"), kContaReceberJson,
                         {QStringLiteral("barco_id")});
 }
 
 Reply listarMovimentos(Request& req) {
-    return listarTabela(req, QStringLiteral("movimentos_caixa"), &movimentoJson,
+    return listarTabela(req, QStringLiteral("movimentos_caixa"), kMovimentoJson,
                         {QStringLiteral("barco_id"), QStringLiteral("origem")});
 }
 
@@ -220,6 +174,16 @@ CREATE TABLE IF NOT EXISTS movimentos_caixa (
     referencia_tipo TEXT,
     referencia_id TEXT
 );
+-- Every list filter in list order (seq), so a page never sorts the organisation's rows.
+CREATE INDEX IF NOT EXISTS contas_pagar_lista ON contas_pagar(conta_id, seq);
+CREATE INDEX IF NOT EXISTS contas_pagar_lista_barco ON contas_pagar(conta_id, barco_id, seq);
+CREATE INDEX IF NOT EXISTS contas_receber_lista ON contas_receber(conta_id, seq);
+CREATE INDEX IF NOT EXISTS contas_receber_lista_barco ON contas_receber(conta_id, barco_id, seq);
+CREATE INDEX IF NOT EXISTS movimentos_caixa_lista ON movimentos_caixa(conta_id, seq);
+CREATE INDEX IF NOT EXISTS movimentos_caixa_lista_barco ON movimentos_caixa(conta_id, barco_id, seq);
+CREATE INDEX IF NOT EXISTS movimentos_caixa_lista_origem ON movimentos_caixa(conta_id, origem, seq);
+CREATE INDEX IF NOT EXISTS movimentos_caixa_lista_barco_origem
+    ON movimentos_caixa(conta_id, barco_id, origem, seq);
 )sql"));
 }
 

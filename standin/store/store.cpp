@@ -69,6 +69,11 @@ public:
         return r;
     }
 
+    std::string_view text(int c) const {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+        return data ? std::string_view(data, size_t(sqlite3_column_bytes(stmt_, c))) : std::string_view();
+    }
+
     QVariant column(int c) const {
         switch (sqlite3_column_type(stmt_, c)) {
         case SQLITE_INTEGER:
@@ -120,6 +125,7 @@ int Store::exec(const QString& sql, const Params& params) {
 
 void Store::execScript(const QString& sql) {
     std::lock_guard lock(mutex_);
+    ++scripts_;
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const std::string msg = err ? err : "unknown error";
@@ -154,6 +160,36 @@ QVariant Store::scalar(const QString& sql, const Params& params) {
     if (!st.step())
         return QVariant();
     return st.column(0);
+}
+
+void Store::forEachText(const QString& sql, const Params& params,
+                        const std::function<void(std::string_view)>& fn) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_, sql);
+    st.bind(params);
+    while (st.step())
+        fn(st.text(0));
+}
+
+qint64 Store::changeStamp() const {
+    return qint64(sqlite3_total_changes64(db_)) + scripts_;
+}
+
+qint64 Store::count(const QString& sql, const Params& params) {
+    std::lock_guard lock(mutex_);
+    QString key = sql;
+    for (const QVariant& p : params) {
+        // The type keeps 1 and "1" apart; the separator cannot occur in a bound id or filter.
+        key += QChar(0x1f) + QString::number(p.typeId()) + QChar(0x1e) + p.toString();
+    }
+    const qint64 stamp = changeStamp();
+    if (const auto it = counts_.constFind(key); it != counts_.cend() && it->stamp == stamp)
+        return it->count;
+    const qint64 n = scalar(sql, params).toLongLong();
+    if (counts_.size() > 256)
+        counts_.clear();
+    counts_.insert(key, Counted{stamp, n});
+    return n;
 }
 
 } // namespace standin

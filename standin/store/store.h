@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -43,6 +46,13 @@ public:
     std::optional<Row> queryOne(const QString& sql, const Params& params = {});
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString& sql, const Params& params = {});
+    // The UTF-8 text of the first column of every row, handed over as SQLite holds it (no variant, no copy);
+    // a NULL comes as an empty view.
+    void forEachText(const QString& sql, const Params& params,
+                     const std::function<void(std::string_view)>& fn);
+    // A COUNT(*) query whose answer is kept until the data changes: every page of a paged read asks the same
+    // count, and it is taken once.
+    qint64 count(const QString& sql, const Params& params = {});
 
     // Runs fn inside BEGIN/COMMIT under the store's lock; rolls back and rethrows when fn throws.
     // A transaction inside another one joins it.
@@ -74,9 +84,19 @@ public:
     std::recursive_mutex& mutex() { return mutex_; }
 
 private:
+    // Changes since the connection opened, plus every script run (a rollback undoes changes without
+    // lowering the change count): a count remembered under another stamp is stale.
+    qint64 changeStamp() const;
+
     sqlite3* db_ = nullptr;
     std::recursive_mutex mutex_;
-    int depth_ = 0; // guarded by mutex_
+    int depth_ = 0;      // guarded by mutex_
+    qint64 scripts_ = 0; // guarded by mutex_
+    struct Counted {
+        qint64 stamp;
+        qint64 count;
+    };
+    QHash<QString, Counted> counts_; // guarded by mutex_
 };
 
 } // namespace standin

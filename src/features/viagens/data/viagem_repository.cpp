@@ -1,6 +1,7 @@
 #include "features/viagens/data/viagem_repository.h"
 
-#include <QCborValue>
+#include "core/http/paged_list_reader.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -17,32 +18,24 @@ QString textoDe(const QJsonValue& v) {
     return QString::fromUtf8(doc.mid(1, doc.size() - 2));
 }
 
+QCoro::Task<QJsonValue> listPage(std::shared_ptr<ViagemRepository> repo, std::optional<QString> barcoId,
+                                 int page, std::optional<QString> status) {
+    co_return QJsonValue(co_await repo->list(barcoId, page, ViagemRepository::kPageSize, status));
+}
+
 } // namespace
 
 QCoro::Task<QList<Viagem>> fetchAllViagens(std::shared_ptr<ViagemRepository> repo,
                                            std::optional<QString> barcoId, std::optional<QString> status) {
-    QList<Viagem> result;
-    std::optional<qint64> total;
-    for (int page = 1;; ++page) {
-        const QJsonObject answer = co_await repo->list(barcoId, page, ViagemRepository::kPageSize, status);
-        const QJsonValue items = answer.value(QLatin1String("items"));
-        if (!items.isArray())
-            throw ViagemReadError(QStringLiteral("Lista de viagens: \"items\" deve ser uma lista"));
-        const QJsonArray array = items.toArray();
-        result.reserve(result.size() + array.size());
-        for (const QJsonValue& item : array)
-            result.append(Viagem::fromJson(item.toObject()));
-        // Only an integer counts. Qt's reader stores 350.0 as an integer (that one cannot be told apart), but
-        // a real such as 1e20 stays a real: read as an integer it would give 0 and end the reading early.
-        const QJsonValue t = answer.value(QLatin1String("total"));
-        if (QCborValue::fromJsonValue(t).isInteger())
-            total = t.toInteger();
-        if (array.size() < ViagemRepository::kPageSize)
-            break;
-        if (total && result.size() >= *total)
-            break;
+    // Not a coroutine itself: a page still on the way when the reading ends keeps its own copies.
+    const auto fetch = [repo, barcoId, status](int page) { return listPage(repo, barcoId, page, status); };
+    try {
+        co_return co_await paged_list::readAll<Viagem>(
+            fetch, [](const QJsonValue& item) { return Viagem::fromJson(item.toObject()); },
+            ViagemRepository::kPageSize);
+    } catch (const PagedListError& e) {
+        throw ViagemReadError(QStringLiteral("Lista de viagens: %1").arg(QString::fromUtf8(e.what())));
     }
-    co_return result;
 }
 
 std::optional<QString> viagemMensagemServico(std::optional<int> status, const QJsonValue& body) {
