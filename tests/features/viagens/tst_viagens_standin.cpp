@@ -192,6 +192,75 @@ private Q_SLOTS:
         QCOMPARE(as("admin", "GET", path).status, 404);
     }
 
+    // The page is written by SQLite: every field keeps its JSON type, and a stored snapshot that is not a
+    // list reads as an empty one.
+    void listWritesEveryFieldWithItsType_data() {
+        QTest::addColumn<QString>("snapshot");
+        QTest::addColumn<QJsonValue>("expected");
+        QTest::newRow("a list") << R"([{"nome":"Zé","funcao":"mestre"}])"
+                                << QJsonValue(QJsonArray{QJsonObject{{"nome", "Zé"}, {"funcao", "mestre"}}});
+        QTest::newRow("an object") << R"({"nome":"Zé"})" << QJsonValue(QJsonArray{});
+        QTest::newRow("not JSON") << "[quebrado" << QJsonValue(QJsonArray{});
+    }
+    void listWritesEveryFieldWithItsType() {
+        QFETCH(QString, snapshot);
+        QFETCH(QJsonValue, expected);
+        ViagensStandinSetup setup(false);
+        setup.fixture.server().store().exec(
+            "INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, observacoes, "
+            "criado_em, "
+            "tripulacao_snapshot, importada, lote_importacao) VALUES ('v1', 'c1', 'b1', 7, 'fechada', "
+            "'2025-03-07', 'Pesqueiro \"norte\"', '2025-03-05T08:00:00.000Z', ?, 1, 'lote-1')",
+            {snapshot});
+        const Answer a =
+            call(setup.fixture.port(), "GET", "/v1/viagens?page=1&size=200", {}, setup.tokens.value("admin"));
+        QCOMPARE(a.status, 200);
+        QCOMPARE(a.object().value("total").toInteger(), 1);
+        const QJsonObject v = a.object().value("items").toArray().at(0).toObject();
+        QCOMPARE(v.value("id"), QJsonValue("v1"));
+        QCOMPARE(v.value("barco_id"), QJsonValue("b1"));
+        QCOMPARE(v.value("numero"), QJsonValue(7));
+        QCOMPARE(v.value("status"), QJsonValue("fechada"));
+        QCOMPARE(v.value("data_saida"), QJsonValue("2025-03-07"));
+        QVERIFY(v.value("data_retorno").isNull());
+        QCOMPARE(v.value("observacoes"), QJsonValue("Pesqueiro \"norte\""));
+        QCOMPARE(v.value("criado_em"), QJsonValue("2025-03-05T08:00:00.000Z"));
+        QCOMPARE(v.value("importada"), QJsonValue(true));
+        QCOMPARE(v.value("lote_importacao"), QJsonValue("lote-1"));
+        QCOMPARE(v.value("tripulacao_snapshot"), expected);
+    }
+
+    // The count is taken once for the pages of one read, but never outlives a write.
+    void totalFollowsEveryWrite() {
+        const auto total = [&] {
+            return as("admin", "GET", "/viagens?barco_id=b1&page=2&size=5")
+                .object()
+                .value("total")
+                .toInteger();
+        };
+        const qint64 before = total();
+        QCOMPARE(total(), before);
+        const Answer created = as("admin", "POST", "/viagens", json({{"barco_id", "b1"}}));
+        QCOMPARE(created.status, 201);
+        QCOMPARE(total(), before + 1);
+        QCOMPARE(as("admin", "DELETE", "/viagens/" + q(created.object().value("id").toString())).status, 204);
+        QCOMPARE(total(), before);
+        // A count taken inside a write that is then rolled back is not kept.
+        standin::Store& store = s_->fixture.server().store();
+        const QString sql = "SELECT COUNT(*) FROM viagens WHERE conta_id = ? AND barco_id = ?";
+        QCOMPARE(store.count(sql, {"c1", "b1"}), before);
+        try {
+            store.transaction([&] {
+                store.exec("DELETE FROM viagens WHERE conta_id = 'c1' AND barco_id = 'b1'");
+                QCOMPARE(store.count(sql, {"c1", "b1"}), 0);
+                throw std::runtime_error("desfeito");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(store.count(sql, {"c1", "b1"}), before);
+        QCOMPARE(total(), before);
+    }
+
     void readsNeedASession() { QCOMPARE(call(port(), "GET", "/v1/viagens?page=1&size=200").status, 401); }
 };
 
