@@ -17,29 +17,55 @@ namespace standin::financeiro {
 
 namespace {
 
-// The rows as the client reads them, written by SQLite (see store/paged_json.h).
-const QString kContaPagarJson = QStringLiteral(
-    "json_object('id', id, 'categoria', categoria, 'descricao', descricao, 'valor', valor, "
-    "'valor_pago', valor_pago, 'saldo_pendente', valor - valor_pago, 'vencimento', vencimento, "
-    "'status', status, 'barco_id', barco_id, 'fornecedor_id', NULL, 'pago_em', pago_em, "
-    "'pacotes', json_array())");
+// The rows as the client reads them (see store/paged_json.h).
+const QList<JsonField> kContaPagarFields{
+    {"id", QStringLiteral("id")},
+    {"categoria", QStringLiteral("categoria")},
+    {"descricao", QStringLiteral("descricao")},
+    {"valor", QStringLiteral("CAST(valor AS REAL)")},
+    {"valor_pago", QStringLiteral("CAST(valor_pago AS REAL)")},
+    {"saldo_pendente", QStringLiteral("CAST(valor AS REAL) - valor_pago")},
+    {"vencimento", QStringLiteral("vencimento")},
+    {"status", QStringLiteral("status")},
+    {"barco_id", QStringLiteral("barco_id")},
+    {"fornecedor_id", QStringLiteral("NULL")},
+    {"pago_em", QStringLiteral("pago_em")},
+    {"pacotes", QStringLiteral("'[]'"), JsonField::RawJson},
+};
 
-const QString kContaReceberJson = QStringLiteral(
-    "json_object('id', id, 'categoria', categoria, 'descricao', descricao, 'valor', valor, "
-    "'valor_recebido', valor_recebido, 'saldo_pendente', valor - valor_recebido, 'credito_gerado', 0, "
-    "'vencimento', vencimento, 'status', status, 'barco_id', barco_id, 'comprador_nome', comprador_nome, "
-    "'recebido_em', recebido_em)");
+const QList<JsonField> kContaReceberFields{
+    {"id", QStringLiteral("id")},
+    {"categoria", QStringLiteral("categoria")},
+    {"descricao", QStringLiteral("descricao")},
+    {"valor", QStringLiteral("CAST(valor AS REAL)")},
+    {"valor_recebido", QStringLiteral("CAST(valor_recebido AS REAL)")},
+    {"saldo_pendente", QStringLiteral("CAST(valor AS REAL) - valor_recebido")},
+    {"credito_gerado", QStringLiteral("0")},
+    {"vencimento", QStringLiteral("vencimento")},
+    {"status", QStringLiteral("status")},
+    {"barco_id", QStringLiteral("barco_id")},
+    {"comprador_nome", QStringLiteral("comprador_nome")},
+    {"recebido_em", QStringLiteral("recebido_em")},
+};
 
-const QString kMovimentoJson = QStringLiteral(
-    "json_object('id', id, 'tipo', tipo, 'valor', valor, 'descricao', descricao, 'data', data, "
-    "'caixa_origem', caixa_origem, 'origem', origem, 'referencia_tipo', referencia_tipo, "
-    "'referencia_id', referencia_id)");
+const QList<JsonField> kMovimentoFields{
+    {"id", QStringLiteral("id")},
+    {"tipo", QStringLiteral("tipo")},
+    {"valor", QStringLiteral("CAST(valor AS REAL)")},
+    {"descricao", QStringLiteral("descricao")},
+    {"data", QStringLiteral("data")},
+    {"caixa_origem", QStringLiteral("caixa_origem")},
+    {"origem", QStringLiteral("origem")},
+    {"referencia_tipo", QStringLiteral("referencia_tipo")},
+    {"referencia_id", QStringLiteral("referencia_id")},
+};
 
 // A paged list of one table of the caller's organisation, optionally of one boat, in seeding order.
-Reply listarTabela(Request& req, const QString& tabela, const QString& itemJson, const QStringList& filtros) {
+Reply listarTabela(Request& req, const QString& tabela, const QList<JsonField>& campos,
+                   const QStringList& filtros) {
     const CurrentUser& user = currentUser(req);
     const Paging paging = req.paging(50, 1000);
-    PagedSelect select{tabela, QStringLiteral("conta_id = ?"), {user.contaId}, itemJson};
+    PagedSelect select{tabela, QStringLiteral("conta_id = ?"), {user.contaId}, campos};
     for (const QString& filtro : filtros) {
         if (const auto v = req.query(filtro); v && !v->isEmpty()) {
             // The column names come from the fixed list above, never from the request.
@@ -51,16 +77,16 @@ Reply listarTabela(Request& req, const QString& tabela, const QString& itemJson,
 }
 
 Reply listarContasPagar(Request& req) {
-    return listarTabela(req, QStringLiteral("contas_pagar"), kContaPagarJson, {QStringLiteral("barco_id")});
+    return listarTabela(req, QStringLiteral("contas_pagar"), kContaPagarFields, {QStringLiteral("barco_id")});
 }
 
 Reply listarContasReceber(Request& req) {
-    return listarTabela(req, QStringLiteral("contas_receber"), kContaReceberJson,
+    return listarTabela(req, QStringLiteral("contas_receber"), kContaReceberFields,
                         {QStringLiteral("barco_id")});
 }
 
 Reply listarMovimentos(Request& req) {
-    return listarTabela(req, QStringLiteral("movimentos_caixa"), kMovimentoJson,
+    return listarTabela(req, QStringLiteral("movimentos_caixa"), kMovimentoFields,
                         {QStringLiteral("barco_id"), QStringLiteral("origem")});
 }
 

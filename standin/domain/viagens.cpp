@@ -90,20 +90,29 @@ Reply transicionar(Request& req, const QString& de, const QString& para, const Q
     });
 }
 
-// One trip as paraJson writes it, in SQL: a snapshot that is not a JSON list reads as an empty one.
-const QString kItemJson = QStringLiteral(
-    "json_object('id', id, 'barco_id', barco_id, 'numero', numero, 'status', status, "
-    "'data_saida', data_saida, 'data_retorno', data_retorno, 'observacoes', observacoes, "
-    "'criado_em', criado_em, "
-    "'tripulacao_snapshot', CASE WHEN json_valid(tripulacao_snapshot) AND "
-    "json_type(tripulacao_snapshot) = 'array' THEN json(tripulacao_snapshot) ELSE json_array() END, "
-    "'importada', json(CASE WHEN importada THEN 'true' ELSE 'false' END), "
-    "'lote_importacao', lote_importacao)");
+// One trip as paraJson writes it; a stored snapshot that is not a JSON list reads as an empty one.
+const QList<JsonField> kItemFields{
+    {"id", QStringLiteral("id")},
+    {"barco_id", QStringLiteral("barco_id")},
+    {"numero", QStringLiteral("numero")},
+    {"status", QStringLiteral("status")},
+    {"data_saida", QStringLiteral("data_saida")},
+    {"data_retorno", QStringLiteral("data_retorno")},
+    {"observacoes", QStringLiteral("observacoes")},
+    {"criado_em", QStringLiteral("criado_em")},
+    {"tripulacao_snapshot",
+     QStringLiteral("CASE WHEN json_valid(tripulacao_snapshot) AND ltrim(tripulacao_snapshot) LIKE '[%' "
+                    "THEN tripulacao_snapshot ELSE '[]' END"),
+     JsonField::RawJson},
+    {"importada", QStringLiteral("importada"), JsonField::Bool},
+    {"lote_importacao", QStringLiteral("lote_importacao")},
+};
 
 Reply listar(Request& req) {
     const CurrentUser& user = currentUser(req);
     const Paging paging = req.paging(50, 1000);
-    PagedSelect select{QStringLiteral("viagens"), QStringLiteral("conta_id = ?"), {user.contaId}, kItemJson};
+    PagedSelect select{
+        QStringLiteral("viagens"), QStringLiteral("conta_id = ?"), {user.contaId}, kItemFields};
     if (const auto barco = req.query(QStringLiteral("barco_id")); barco && !barco->isEmpty()) {
         select.where += QStringLiteral(" AND barco_id = ?");
         select.params.push_back(*barco);

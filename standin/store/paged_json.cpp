@@ -1,28 +1,131 @@
 #include "store/paged_json.h"
 
+#include <QStringList>
+#include <charconv>
+#include <cmath>
+#include <sqlite3.h>
+
 namespace standin {
 
+void appendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    // Runs of plain characters go in at once; UTF-8 passes as it is.
+    size_t plain = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if (u >= 0x20 && u != '"' && u != '\\')
+            continue;
+        out.append(text.data() + plain, i - plain);
+        plain = i + 1;
+        switch (u) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        }
+    }
+    out.append(text.data() + plain, text.size() - plain);
+    out += '"';
+}
+
+namespace {
+
+void appendNumber(std::string& out, auto value) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value); // shortest form that reads back
+    out.append(buf, ec == std::errc() ? end : buf);
+}
+
+void appendValue(std::string& out, sqlite3_stmt* st, int c, JsonField::Kind kind) {
+    const int type = sqlite3_column_type(st, c);
+    if (type == SQLITE_NULL) {
+        out += "null";
+        return;
+    }
+    if (kind == JsonField::Bool) {
+        out += sqlite3_column_int64(st, c) ? "true" : "false";
+        return;
+    }
+    const auto text = [&] {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return std::string_view(data ? data : "", size_t(sqlite3_column_bytes(st, c)));
+    };
+    if (kind == JsonField::RawJson) {
+        out += text();
+        return;
+    }
+    switch (type) {
+    case SQLITE_INTEGER:
+        appendNumber(out, static_cast<long long>(sqlite3_column_int64(st, c)));
+        break;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(st, c);
+        if (std::isfinite(d))
+            appendNumber(out, d);
+        else
+            out += "null";
+        break;
+    }
+    default:
+        appendJsonString(out, text());
+    }
+}
+
+} // namespace
+
 std::string pagedJson(Store& store, const PagedSelect& select, int size, int offset) {
-    std::lock_guard lock(store.mutex()); // the count and the page come from the same state
-    const qint64 total = store.count(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(select.table, select.where), select.params);
-    Store::Params params = select.params;
-    params.push_back(size);
-    params.push_back(offset);
+    std::lock_guard lock(store.mutex()); // the total and the page come from the same state
+    const Store::Keys keys =
+        store.keys(QStringLiteral("SELECT seq FROM %1 WHERE %2 ORDER BY seq").arg(select.table, select.where),
+                   select.params);
     std::string body = "{\"items\":[";
-    bool first = true;
-    store.forEachText(
-        QStringLiteral("SELECT %1 FROM %2 WHERE seq IN (SELECT seq FROM %2 WHERE %3 ORDER BY seq "
-                       "LIMIT ? OFFSET ?) ORDER BY seq")
-            .arg(select.item, select.table, select.where),
-        params, [&](std::string_view row) {
-            if (!first)
-                body += ',';
-            first = false;
-            body.append(row);
-        });
+    if (offset >= 0 && size > 0 && size_t(offset) < keys->size()) {
+        const size_t last = std::min(keys->size(), size_t(offset) + size_t(size)) - 1;
+        Store::Params params = select.params;
+        params.push_back(keys->at(size_t(offset)));
+        params.push_back(keys->at(last));
+        QStringList columns;
+        std::vector<std::string> prefixes; // ',"key":' before each value ('{"key":' before the first)
+        for (const JsonField& f : select.fields) {
+            columns << f.sql;
+            std::string prefix = prefixes.empty() ? "{" : ",";
+            appendJsonString(prefix, f.key);
+            prefix += ':';
+            prefixes.push_back(std::move(prefix));
+        }
+        body.reserve(size_t(size) * 256); // about a row's length: the body grows without copying itself
+        bool first = true;
+        store.forEachRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND seq BETWEEN ? AND ? ORDER BY seq")
+                             .arg(columns.join(QStringLiteral(", ")), select.table, select.where),
+                         params, [&](sqlite3_stmt* st) {
+                             if (!first)
+                                 body += ',';
+                             first = false;
+                             for (int c = 0; c < int(prefixes.size()); ++c) {
+                                 body += prefixes[size_t(c)];
+                                 appendValue(body, st, c, select.fields[c].kind);
+                             }
+                             body += '}';
+                         });
+    }
     body += "],\"total\":";
-    body += std::to_string(total);
+    body += std::to_string(keys->size());
     body += '}';
     return body;
 }

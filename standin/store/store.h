@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace standin {
 
@@ -46,13 +48,13 @@ public:
     std::optional<Row> queryOne(const QString& sql, const Params& params = {});
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString& sql, const Params& params = {});
-    // The UTF-8 text of the first column of every row, handed over as SQLite holds it (no variant, no copy);
-    // a NULL comes as an empty view.
-    void forEachText(const QString& sql, const Params& params,
-                     const std::function<void(std::string_view)>& fn);
-    // A COUNT(*) query whose answer is kept until the data changes: every page of a paged read asks the same
-    // count, and it is taken once.
-    qint64 count(const QString& sql, const Params& params = {});
+    // Every row as SQLite holds it (read with sqlite3_column_*), without a variant per value.
+    void forEachRow(const QString& sql, const Params& params, const std::function<void(sqlite3_stmt*)>& fn);
+    // The integer first column of every row of `sql`, in order, kept until the data changes. A paged list
+    // asks it for the keys of its filter in list order: every page of one read shares one walk of the index,
+    // which gives the total and where each page starts without skipping rows for an offset.
+    using Keys = std::shared_ptr<const std::vector<qint64>>;
+    Keys keys(const QString& sql, const Params& params = {});
 
     // Runs fn inside BEGIN/COMMIT under the store's lock; rolls back and rethrows when fn throws.
     // A transaction inside another one joins it.
@@ -92,11 +94,12 @@ private:
     std::recursive_mutex mutex_;
     int depth_ = 0;      // guarded by mutex_
     qint64 scripts_ = 0; // guarded by mutex_
-    struct Counted {
+    struct KeptKeys {
         qint64 stamp;
-        qint64 count;
+        Keys keys;
     };
-    QHash<QString, Counted> counts_; // guarded by mutex_
+    QHash<QString, KeptKeys> keys_;          // guarded by mutex_
+    QHash<QString, sqlite3_stmt*> prepared_; // free prepared statements by SQL text; guarded by mutex_
 };
 
 } // namespace standin

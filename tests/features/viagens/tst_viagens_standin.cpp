@@ -203,6 +203,8 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << "[quebrado" << QJsonValue(QJsonArray{});
     }
     void listWritesEveryFieldWithItsType() {
+        // Every character a JSON string must escape, and text beyond ASCII.
+        const QString kObservacoes = QStringLiteral("Pesqueiro \"norte\"\\ sul\n\tcação\x01 🐟");
         QFETCH(QString, snapshot);
         QFETCH(QJsonValue, expected);
         ViagensStandinSetup setup(false);
@@ -210,8 +212,8 @@ private Q_SLOTS:
             "INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, observacoes, "
             "criado_em, "
             "tripulacao_snapshot, importada, lote_importacao) VALUES ('v1', 'c1', 'b1', 7, 'fechada', "
-            "'2025-03-07', 'Pesqueiro \"norte\"', '2025-03-05T08:00:00.000Z', ?, 1, 'lote-1')",
-            {snapshot});
+            "'2025-03-07', ?, '2025-03-05T08:00:00.000Z', ?, 1, 'lote-1')",
+            {kObservacoes, snapshot});
         const Answer a =
             call(setup.fixture.port(), "GET", "/v1/viagens?page=1&size=200", {}, setup.tokens.value("admin"));
         QCOMPARE(a.status, 200);
@@ -223,11 +225,37 @@ private Q_SLOTS:
         QCOMPARE(v.value("status"), QJsonValue("fechada"));
         QCOMPARE(v.value("data_saida"), QJsonValue("2025-03-07"));
         QVERIFY(v.value("data_retorno").isNull());
-        QCOMPARE(v.value("observacoes"), QJsonValue("Pesqueiro \"norte\""));
+        QCOMPARE(v.value("observacoes"), QJsonValue(kObservacoes));
         QCOMPARE(v.value("criado_em"), QJsonValue("2025-03-05T08:00:00.000Z"));
         QCOMPARE(v.value("importada"), QJsonValue(true));
         QCOMPARE(v.value("lote_importacao"), QJsonValue("lote-1"));
         QCOMPARE(v.value("tripulacao_snapshot"), expected);
+    }
+
+    // Small pages, deep offsets included, tile exactly the list one large page gives, under every filter.
+    void pagesTileTheList_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("organisation") << "";
+        QTest::newRow("boat") << "&barco_id=b2";
+        QTest::newRow("status") << "&status=acertada";
+        QTest::newRow("boat and status") << "&barco_id=b1&status=acertada";
+        QTest::newRow("nothing matches") << "&barco_id=b-outra";
+    }
+    void pagesTileTheList() {
+        QFETCH(QString, filter);
+        const QJsonObject whole = as("admin", "GET", "/viagens?page=1&size=1000" + q(filter)).object();
+        QJsonArray tiled;
+        for (int page = 1; page < 200; ++page) {
+            const QJsonObject a =
+                as("admin", "GET", "/viagens?page=" + std::to_string(page) + "&size=7" + q(filter)).object();
+            QCOMPARE(a.value("total"), whole.value("total"));
+            const QJsonArray items = a.value("items").toArray();
+            for (const auto& i : items)
+                tiled.append(i);
+            if (items.size() < 7)
+                break;
+        }
+        QCOMPARE(tiled, whole.value("items").toArray());
     }
 
     // The count is taken once for the pages of one read, but never outlives a write.
@@ -243,21 +271,25 @@ private Q_SLOTS:
         const Answer created = as("admin", "POST", "/viagens", json({{"barco_id", "b1"}}));
         QCOMPARE(created.status, 201);
         QCOMPARE(total(), before + 1);
+        const Answer last =
+            as("admin", "GET", "/viagens?barco_id=b1&page=" + std::to_string(before / 5 + 1) + "&size=5");
+        QCOMPARE(last.object().value("items").toArray().last().toObject().value("id"),
+                 created.object().value("id"));
         QCOMPARE(as("admin", "DELETE", "/viagens/" + q(created.object().value("id").toString())).status, 204);
         QCOMPARE(total(), before);
         // A count taken inside a write that is then rolled back is not kept.
         standin::Store& store = s_->fixture.server().store();
-        const QString sql = "SELECT COUNT(*) FROM viagens WHERE conta_id = ? AND barco_id = ?";
-        QCOMPARE(store.count(sql, {"c1", "b1"}), before);
+        const QString sql = "SELECT seq FROM viagens WHERE conta_id = ? AND barco_id = ? ORDER BY seq";
+        QCOMPARE(qint64(store.keys(sql, {"c1", "b1"})->size()), before);
         try {
             store.transaction([&] {
                 store.exec("DELETE FROM viagens WHERE conta_id = 'c1' AND barco_id = 'b1'");
-                QCOMPARE(store.count(sql, {"c1", "b1"}), 0);
+                QCOMPARE(qint64(store.keys(sql, {"c1", "b1"})->size()), 0);
                 throw std::runtime_error("desfeito");
             });
         } catch (const std::runtime_error&) {
         }
-        QCOMPARE(store.count(sql, {"c1", "b1"}), before);
+        QCOMPARE(qint64(store.keys(sql, {"c1", "b1"})->size()), before);
         QCOMPARE(total(), before);
     }
 
