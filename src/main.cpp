@@ -39,12 +39,16 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QUILLMAR_VERSION));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    const auto family = registerBundledFonts();
-    if (!family.isEmpty()) {
-        QFont font(family);
-        font.setPointSize(10);
-        QApplication::setFont(font);
-    }
+    // The splash draws no text: the bundled typefaces (reading the system's font setup comes with them) are
+    // registered once its first frame is out, long before the login screen shows.
+    const auto useBundledFonts = [] {
+        const auto family = registerBundledFonts();
+        if (!family.isEmpty()) {
+            QFont font(family);
+            font.setPointSize(10);
+            QApplication::setFont(font);
+        }
+    };
 
     const auto settings = AppSettings::fromArguments(QApplication::arguments());
     // Credentials must never travel in the clear: refuse an unsafe service address before anything
@@ -68,7 +72,10 @@ int main(int argc, char** argv) {
     installFirstFrameProbe(window);
     window.show();
     window.router().go(QStringLiteral("/"));
-    afterFirstFrame(window, [&window, &container] { installServiceWrappers(window, container); });
+    afterFirstFrame(window, [&window, &container, useBundledFonts] {
+        useBundledFonts();
+        installServiceWrappers(window, container);
+    });
     const int code = QApplication::exec();
     ErrorReporter::setGlobal(nullptr);
     return code;
