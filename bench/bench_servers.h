@@ -81,6 +81,8 @@ public:
         for (const auto& entry : pages_) {
             const std::string path = entry.first;
             http_.Get(path, [this, path](const httplib::Request& req, httplib::Response& res) {
+                // Uncompressed, as the stand-in answers: the same bytes on the wire.
+                const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
                 const int page = std::stoi(req.get_param_value("page"));
                 const auto& byPage = pages_.at(path);
                 const auto it = byPage.find(page);

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
+#include <QPromise>
 #include <QString>
+#include <QThreadPool>
 #include <deque>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -20,11 +26,11 @@ public:
 // Reading a whole paged list: "page" counts from 1, every page asks for `pageSize` items, and the reading
 // stops at a page with fewer items than that or once the items read reach the reported integer "total".
 //
-// Once a page has told the total, the pages still missing are asked for together (a few at a time) and
-// each one is decoded as soon as it and the ones before it are in, while the later ones are still on the
-// way. The pages are taken in order and under the same stop rules as one request after the other, so the
-// result and its order are exactly that loop's: a page the loop would not have asked for is dropped unread,
-// and a failing page the loop would have read fails the whole read with its own error.
+// Once a page has told the total, the pages still missing are asked for together (a few at a time), and
+// each page's items are decoded on the thread pool while the next pages are still on the way. The pages are
+// taken in order and under the same stop rules as one request after the other, so the result and its order
+// are exactly that loop's: a page the loop would not have asked for is dropped unread, and the first failure
+// the loop would have met (a page that fails, or an item that cannot be decoded) fails the whole read.
 namespace paged_list {
 
 inline constexpr int kPageSize = 200;
@@ -45,13 +51,49 @@ Page readPage(const QJsonValue& answer);
 // Asks for one page; throws whatever the caller's request throws.
 using Fetch = std::function<QCoro::Task<QJsonValue>(int page)>;
 
+namespace detail {
+
+// Decodes the items on the thread pool; `decode` must be safe to run there (no shared state).
+template <typename T>
+QFuture<QList<T>> decodeInPool(QJsonArray items, const std::function<T(const QJsonValue&)>& decode) {
+    auto promise = std::make_shared<QPromise<QList<T>>>();
+    QFuture<QList<T>> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, items = std::move(items), decode] {
+        try {
+            QList<T> out;
+            out.reserve(items.size());
+            for (const QJsonValue& item : items)
+                out.append(decode(item));
+            promise->addResult(std::move(out));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+} // namespace detail
+
 template <typename T>
 QCoro::Task<QList<T>> readAll(Fetch fetch, std::function<T(const QJsonValue&)> decode,
                               int pageSize = kPageSize, int inFlight = kPagesInFlight) {
-    QList<T> result;
     std::optional<qint64> total;
-    // Pages asked for and not yet taken, in page order.
+    qint64 read = 0;
+    // Pages asked for and not yet taken, in page order; then their items being decoded, in page order.
     std::deque<std::pair<int, QCoro::Task<QJsonValue>>> pending;
+    std::deque<QFuture<QList<T>>> decoding;
+    QList<T> result;
+    // The decoded pages before a failure come first: the loop would have met their failure earlier.
+    const auto takeDecoded = [&]() -> QCoro::Task<void> {
+        while (!decoding.empty()) {
+            auto future = std::move(decoding.front());
+            decoding.pop_front();
+            const QList<T> items = co_await future;
+            result.append(items);
+        }
+    };
     int nextToAsk = 1;
     for (int page = 1;; ++page) {
         // Ask ahead only as far as the known total reaches; without one, one page at a time.
@@ -62,19 +104,30 @@ QCoro::Task<QList<T>> readAll(Fetch fetch, std::function<T(const QJsonValue&)> d
         }
         auto task = std::move(pending.front().second);
         pending.pop_front();
-        const Page read = readPage(co_await std::move(task));
-        result.reserve(result.size() + read.items.size());
-        for (const QJsonValue& item : read.items)
-            result.append(decode(item));
-        if (read.bare)
+        Page current;
+        std::exception_ptr failure;
+        try {
+            current = readPage(co_await std::move(task));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            co_await takeDecoded();
+            std::rethrow_exception(failure);
+        }
+        read += current.items.size();
+        const bool shortPage = current.items.size() < pageSize;
+        decoding.push_back(detail::decodeInPool<T>(std::move(current.items), decode));
+        if (current.bare)
             break;
-        if (read.total)
-            total = read.total;
-        if (read.items.size() < pageSize)
+        if (current.total)
+            total = current.total;
+        if (shortPage)
             break;
-        if (total && result.size() >= *total)
+        if (total && read >= *total)
             break;
     }
+    co_await takeDecoded();
     co_return result;
 }
 

@@ -115,6 +115,38 @@ private Q_SLOTS:
         }
     }
 
+    // Items are decoded on the thread pool while later pages travel; the read still fails with the first
+    // failure the one-page-after-the-other loop would meet.
+    void theFirstFailureInPageOrderWins_data() {
+        QTest::addColumn<int>("failOn");  // page whose request fails; 0: none
+        QTest::addColumn<int>("badItem"); // item that cannot be decoded; 0: none
+        QTest::addColumn<QString>("error");
+        QTest::newRow("an item that cannot be decoded") << 0 << 35 << "item 35";
+        QTest::newRow("a bad item before a failing page") << 6 << 35 << "item 35";
+        QTest::newRow("a failing page before a bad item") << 3 << 35 << "page 3 failed";
+    }
+    void theFirstFailureInPageOrderWins() {
+        QFETCH(int, failOn);
+        QFETCH(int, badItem);
+        QFETCH(QString, error);
+        auto s = std::make_shared<Service>();
+        s->count = 95;
+        s->failOn = failOn;
+        try {
+            testsupport::await(paged_list::readAll<int>([s](int page) { return serve(s, page); },
+                                                        [badItem](const QJsonValue& v) {
+                                                            if (v.toInt() == badItem)
+                                                                throw std::runtime_error(
+                                                                    "item " + std::to_string(badItem));
+                                                            return v.toInt();
+                                                        },
+                                                        10, 3));
+            QFAIL("the read succeeded");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), error);
+        }
+    }
+
     void aBareListIsOnePage() {
         auto s = std::make_shared<Service>();
         s->count = 25; // longer than a page: still the whole list
