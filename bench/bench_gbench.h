@@ -29,7 +29,8 @@ inline SampleReporter runInterleaved(int argc, char** argv) {
     std::string reps = "--benchmark_repetitions=9";
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     std::string minTime = "--benchmark_min_time=0.05";
-    args.insert(args.begin() + 1, {reps.data(), interleave.data(), minTime.data()});
+    std::string plain = "--benchmark_color=false"; // the table's rows must start their lines
+    args.insert(args.begin() + 1, {reps.data(), interleave.data(), minTime.data(), plain.data()});
     int n = int(args.size());
     benchmark::Initialize(&n, args.data());
     SampleReporter reporter;

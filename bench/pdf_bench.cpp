@@ -181,8 +181,9 @@ int main(int argc, char** argv) {
         return it == reporter.samples.end() ? bench::Samples{} : it->second;
     };
     const bench::Samples base = at("BM_BaselinePlainPdf");
-    bench::row("pdf: lay out a 20-page statement", at("BM_LayoutStatement"), "same rows straight into QPdfWriter",
-               base, 0);
-    bench::row("pdf: lay out and save it", at("BM_SaveStatement"), "same rows straight into QPdfWriter", base, 0);
+    bench::row("pdf: lay out a 20-page statement", at("BM_LayoutStatement"),
+               "same rows straight into QPdfWriter", base, 0);
+    bench::row("pdf: lay out and save it", at("BM_SaveStatement"), "same rows straight into QPdfWriter", base,
+               0);
     return 0;
 }

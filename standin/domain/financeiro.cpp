@@ -28,9 +28,9 @@ const QList<JsonField> kContaPagarFields{
     {"vencimento", QStringLiteral("vencimento")},
     {"status", QStringLiteral("status")},
     {"barco_id", QStringLiteral("barco_id")},
-    {"fornecedor_id", QStringLiteral("NULL")},
+    {"fornecedor_id", QStringLiteral("null"), JsonField::Literal},
     {"pago_em", QStringLiteral("pago_em")},
-    {"pacotes", QStringLiteral("'[]'"), JsonField::RawJson},
+    {"pacotes", QStringLiteral("[]"), JsonField::Literal},
 };
 
 const QList<JsonField> kContaReceberFields{
@@ -40,7 +40,7 @@ const QList<JsonField> kContaReceberFields{
     {"valor", QStringLiteral("CAST(valor AS REAL)")},
     {"valor_recebido", QStringLiteral("CAST(valor_recebido AS REAL)")},
     {"saldo_pendente", QStringLiteral("CAST(valor AS REAL) - valor_recebido")},
-    {"credito_gerado", QStringLiteral("0")},
+    {"credito_gerado", QStringLiteral("0"), JsonField::Literal},
     {"vencimento", QStringLiteral("vencimento")},
     {"status", QStringLiteral("status")},
     {"barco_id", QStringLiteral("barco_id")},

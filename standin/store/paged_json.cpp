@@ -97,31 +97,51 @@ std::string pagedJson(Store& store, const PagedSelect& select, int size, int off
     std::string body = "{\"items\":[";
     if (offset >= 0 && size > 0 && size_t(offset) < keys->size()) {
         const size_t last = std::min(keys->size(), size_t(offset) + size_t(size)) - 1;
-        Store::Params params = select.params;
+        // Each value's lead-in (',"key":', '{"key":' for the first) and literal values fold into one text
+        // before the next column SQLite gives.
+        QStringList columns;
+        std::vector<std::string> leads;
+        std::vector<JsonField::Kind> kinds;
+        std::string lead = "{";
+        for (const JsonField& f : select.fields) {
+            if (lead.size() > 1 || lead != "{")
+                lead += ',';
+            appendJsonString(lead, f.key);
+            lead += ':';
+            if (f.kind == JsonField::Literal) {
+                lead += f.sql.toStdString();
+                continue;
+            }
+            columns << f.sql;
+            leads.push_back(std::move(lead));
+            kinds.push_back(f.kind);
+            lead.clear();
+        }
+        lead += '}';
+        if (columns.isEmpty())
+            columns << QStringLiteral("NULL"); // every field fixed: the rows are only counted
+        // When the page's keys follow each other, every row between the first and the last is the page's: a
+        // plain walk of the table gives them, without the index.
+        const bool contiguous = keys->at(last) - keys->at(size_t(offset)) == qint64(last - size_t(offset));
+        Store::Params params;
+        if (!contiguous)
+            params = select.params;
         params.push_back(keys->at(size_t(offset)));
         params.push_back(keys->at(last));
-        QStringList columns;
-        std::vector<std::string> prefixes; // ',"key":' before each value ('{"key":' before the first)
-        for (const JsonField& f : select.fields) {
-            columns << f.sql;
-            std::string prefix = prefixes.empty() ? "{" : ",";
-            appendJsonString(prefix, f.key);
-            prefix += ':';
-            prefixes.push_back(std::move(prefix));
-        }
+        const QString filter = contiguous ? QString() : QStringLiteral("(%1) AND ").arg(select.where);
         body.reserve(size_t(size) * 256); // about a row's length: the body grows without copying itself
         bool first = true;
-        store.forEachRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND seq BETWEEN ? AND ? ORDER BY seq")
-                             .arg(columns.join(QStringLiteral(", ")), select.table, select.where),
+        store.forEachRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3seq BETWEEN ? AND ? ORDER BY seq")
+                             .arg(columns.join(QStringLiteral(", ")), select.table, filter),
                          params, [&](sqlite3_stmt* st) {
                              if (!first)
                                  body += ',';
                              first = false;
-                             for (int c = 0; c < int(prefixes.size()); ++c) {
-                                 body += prefixes[size_t(c)];
-                                 appendValue(body, st, c, select.fields[c].kind);
+                             for (int c = 0; c < int(leads.size()); ++c) {
+                                 body += leads[size_t(c)];
+                                 appendValue(body, st, c, kinds[size_t(c)]);
                              }
-                             body += '}';
+                             body += lead;
                          });
     }
     body += "],\"total\":";

@@ -11,9 +11,9 @@ namespace standin {
 // One field of a listed row: its JSON key, the SQL expression that gives its value, and how the value is
 // written. Auto writes the value by its SQLite type (NULL as null, INTEGER and REAL as numbers, TEXT as a
 // string); Bool writes an integer as true/false; RawJson writes text that is already JSON as it stands (the
-// expression must make sure it is).
+// expression must make sure it is); Literal writes `sql` itself, a fixed JSON value, without asking SQLite.
 struct JsonField {
-    enum Kind { Auto, Bool, RawJson };
+    enum Kind { Auto, Bool, RawJson, Literal };
     const char* key;
     QString sql;
     Kind kind = Auto;
