@@ -3,8 +3,8 @@
 // What every benchmark here shares: samples taken in turns (figure, baseline, figure, baseline, ...) so a
 // busy machine weighs on both alike, medians with their spread, and one table row per figure with its
 // baseline from the same run. bench/run_all gathers the "ROW" lines of every benchmark into one table.
-#include "app/fonts.h"
 #include "app/quillmar_app.h"
+#include "design/fonts/fonts.h"
 #include "design/tokens/theme_context.h"
 
 #include <QApplication>

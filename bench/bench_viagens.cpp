@@ -5,11 +5,11 @@
 // list view of the same rows. Samples alternate between each figure and its baseline.
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_viagens
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_viagens        (or bench/run_all for every benchmark)
+#include "app/app_routes.h"
 #include "bench_common.h"
 #include "bench_servers.h"
 #include "core/auth/session_providers.h"
 #include "core/http/token_refresher.h"
-#include "core/router/app_routes.h"
 #include "core/storage/secure_storage_service.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"

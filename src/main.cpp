@@ -1,12 +1,12 @@
-#include "app/app_settings.h"
 #include "app/first_frame.h"
-#include "app/fonts.h"
+#include "core/config/app_settings.h"
+#include "design/fonts/fonts.h"
 #include "app/quillmar_app.h"
 #include "app/quillmar_application.h"
 #include "app/wrapper_chain.h"
 #include "core/reporting/error_reporter.h"
 #include "core/http/http_client.h"
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 
 #include <QMessageBox>
 

@@ -3,7 +3,7 @@
 #include "app/error_panel.h"
 #include "app/placeholder_page.h"
 #include "core/reporting/error_reporter.h"
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 #include "core/theme/theme_mode.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_async_action_button.h"

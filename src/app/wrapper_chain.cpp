@@ -3,12 +3,12 @@
 #include "app/quillmar_app.h"
 #include "core/auth/session_expired_listener.h"
 #include "core/connectivity/offline_banner.h"
-#include "core/permissions/navigation_guard.h"
+#include "app/navigation_guard.h"
 #include "core/push/push_notification_listener.h"
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 #include "features/app_version/data/version_check_lifecycle.h"
 #include "features/auth/data/organization_context_lifecycle.h"
-#include "shared/shell/app_shell.h"
+#include "app/shell/app_shell.h"
 #include "shared/widgets/app_snackbar.h"
 
 #include <QPointer>

@@ -327,13 +327,23 @@ Reply readConta(Request& req) {
 }
 
 Reply writeConta(Request& req) {
+    // The company data is edited on the settings screen, which only administrators open.
+    requirePermission(req, "ajustes", QString(), "ver", true);
     const CurrentUser& user = currentUser(req);
     const QJsonObject body = req.jsonObject();
-    QVariantMap values;
-    for (const QString& k : kContaKeys)
-        values.insert(k, optionalText(body, k).value_or(QString()));
     const auto nome = optionalText(body, "nome");
+    QVariantMap changed;
+    for (const QString& k : kContaKeys)
+        if (body.contains(k))
+            changed.insert(k, optionalText(body, k).value_or(QString())); // null clears
     req.store().transaction([&] {
+        // A key left out keeps its stored value: a write of one field must not blank the others.
+        const auto stored =
+            req.store().queryOne("SELECT * FROM conta_dados WHERE conta_id = ?", {user.contaId});
+        QVariantMap values;
+        for (const QString& k : kContaKeys)
+            values.insert(k, changed.contains(k) ? changed.value(k)
+                                                 : (stored ? stored->value(k).toString() : QString()));
         if (nome)
             req.store().exec("UPDATE contas SET nome = ? WHERE id = ?", {nome->trimmed(), user.contaId});
         req.store().exec(

@@ -92,6 +92,8 @@ Reply listarMovimentos(Request& req) {
 
 // Open payables whose due date has passed become overdue.
 Reply atualizarVencidas(Request& req) {
+    // Sent by whoever lists the payables; it changes only what that list shows.
+    requirePermission(req, "financeiro", "pagar", "ver");
     const CurrentUser& user = currentUser(req);
     const QString hoje = QDate::currentDate().toString(Qt::ISODate);
     req.store().exec(QStringLiteral("UPDATE contas_pagar SET status = 'vencida' "

@@ -83,8 +83,8 @@ Register despesaCategorias() {
                {},
                "criar",
                {{"nome", Kind::Text, QString()}, {"mensal", Kind::Bool, false}, {"ativo", Kind::Bool, true}}};
-    // The settings screen offers these categories to every signed-in user; the service asks nothing more.
-    r.checkPermission = false;
+    // The settings page of these categories offers every action to whoever opens the settings screen.
+    r.settingsScreenOnly = true;
     return r;
 }
 

@@ -95,6 +95,13 @@ QJsonObject answer(Request& req, const Register& reg, const Store::Row& row) {
     return o;
 }
 
+void requireWritePermission(Request& req, const Register& reg, const QString& acao) {
+    if (reg.settingsScreenOnly)
+        requirePermission(req, QStringLiteral("ajustes"), QString(), QStringLiteral("ver"), true);
+    else
+        requirePermission(req, reg.modulo, reg.tela, acao);
+}
+
 } // namespace
 
 std::optional<double> decimalOf(const QString& text) {
@@ -184,8 +191,7 @@ void addRoutes(Router& router, Register reg) {
         });
 
     router.post(reg.path.toStdString(), [reg](Request& req) {
-        if (reg.checkPermission)
-            requirePermission(req, reg.modulo, reg.tela, reg.criar);
+        requireWritePermission(req, reg, reg.criar);
         const CurrentUser& user = currentUser(req);
         QJsonObject body = req.jsonObject();
         if (reg.beforeWrite)
@@ -208,8 +214,7 @@ void addRoutes(Router& router, Register reg) {
     });
 
     router.put((reg.path + QStringLiteral("/:id")).toStdString(), [reg](Request& req) {
-        if (reg.checkPermission)
-            requirePermission(req, reg.modulo, reg.tela, QStringLiteral("editar"));
+        requireWritePermission(req, reg, QStringLiteral("editar"));
         const QString id = req.param("id");
         loadRow(req, reg, id);
         QJsonObject body = req.jsonObject();
@@ -233,8 +238,7 @@ void addRoutes(Router& router, Register reg) {
     });
 
     router.del((reg.path + QStringLiteral("/:id")).toStdString(), [reg](Request& req) {
-        if (reg.checkPermission)
-            requirePermission(req, reg.modulo, reg.tela, QStringLiteral("excluir"));
+        requireWritePermission(req, reg, QStringLiteral("excluir"));
         const QString id = req.param("id");
         loadRow(req, reg, id);
         req.store().exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(reg.table), {id});

@@ -36,7 +36,9 @@ struct Register {
     QString modulo, tela; // permission target of the writes: modulo/tela/criar|editar|excluir
     QString criar = QStringLiteral("criar");
     std::vector<Column> columns;
-    bool checkPermission = true;
+    // A register only the settings screen edits, with no target of its own: its writes need what opens that
+    // screen (ajustes / - / ver, admin only) instead of modulo/tela.
+    bool settingsScreenOnly = false;
     // Optional hooks: validate/complete a body before a write, and add keys to an answered row.
     std::function<void(Request&, QJsonObject&, bool creating)> beforeWrite;
     std::function<void(Request&, const Store::Row&, QJsonObject&)> decorate;

@@ -85,9 +85,17 @@ CREATE TABLE IF NOT EXISTS idempotencia (
     status INTEGER NOT NULL,
     corpo BLOB NOT NULL,
     tipo TEXT NOT NULL,
+    impressao TEXT NOT NULL DEFAULT '',
     PRIMARY KEY (usuario_id, chave, metodo, caminho)
 );
 )sql"));
+    // A database file from before requests were fingerprinted gets the column; its rows keep an empty one.
+    if (store
+            .scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM pragma_table_info('idempotencia') WHERE name = 'impressao'"))
+            .toInt() == 0)
+        store.execScript(
+            QStringLiteral("ALTER TABLE idempotencia ADD COLUMN impressao TEXT NOT NULL DEFAULT '';"));
 }
 
 QString hashSecret(const QString& secret, bool fast) {

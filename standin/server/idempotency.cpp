@@ -2,49 +2,96 @@
 
 #include "store/store.h"
 
+#include <QCryptographicHash>
+#include <httplib.h>
+
 namespace standin {
+namespace {
+
+Reply keyReusedReply() {
+    return errorReply(422, QStringLiteral("Esta chave de idempotência já foi usada em outra requisição, com "
+                                          "outro conteúdo."));
+}
+
+Reply stillRunningReply() {
+    return errorReply(409,
+                      QStringLiteral("Esta operação ainda está em andamento. Aguarde a resposta antes de "
+                                     "tentar de novo."));
+}
+
+void addField(QCryptographicHash& hash, const std::string& field) {
+    // Length-prefixed, so that moving bytes between fields changes the digest.
+    const quint64 size = field.size();
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+    hash.addData(QByteArrayView(field.data(), qsizetype(field.size())));
+}
+
+} // namespace
+
+QString requestFingerprint(const httplib::Request& raw) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto q = raw.target.find('?');
+    addField(hash, q == std::string::npos ? std::string() : raw.target.substr(q + 1));
+    if (raw.is_multipart_form_data()) {
+        // httplib keeps the parts ordered by name.
+        for (const auto& [name, part] : raw.files) {
+            addField(hash, name);
+            addField(hash, part.filename);
+            addField(hash, part.content_type);
+            addField(hash, part.content);
+        }
+    } else {
+        addField(hash, raw.body);
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
 
 Reply IdempotencyGate::run(Store& store, const QString& usuarioId, const QString& chave,
-                           const QString& metodo, const QString& caminho,
+                           const QString& metodo, const QString& caminho, const QString& impressao,
                            const std::function<Reply()>& produce) {
     const Store::Params keyParams{usuarioId, chave, metodo, caminho};
     const std::string key =
         QString(usuarioId + QChar(0) + chave + QChar(0) + metodo + QChar(0) + caminho).toStdString();
     {
-        std::unique_lock lock(mutex_);
-        released_.wait(lock, [&] { return inFlight_.count(key) == 0; });
-        const auto stored =
-            store.queryOne(QStringLiteral("SELECT status, corpo, tipo FROM idempotencia WHERE "
-                                          "usuario_id = ? AND chave = ? AND metodo = ? AND "
-                                          "caminho = ?"),
-                           keyParams);
+        std::lock_guard lock(mutex_);
+        if (const auto running = inFlight_.find(key); running != inFlight_.end())
+            return running->second == impressao ? stillRunningReply() : keyReusedReply();
+        const auto stored = store.queryOne(QStringLiteral("SELECT status, corpo, tipo, impressao FROM "
+                                                          "idempotencia WHERE usuario_id = ? AND chave = ? "
+                                                          "AND metodo = ? AND caminho = ?"),
+                                           keyParams);
         if (stored) {
+            // Answers kept before requests were fingerprinted have none and replay as before.
+            const QString storedImpressao = stored->value(QStringLiteral("impressao")).toString();
+            if (!storedImpressao.isEmpty() && storedImpressao != impressao)
+                return keyReusedReply();
             Reply r = bytesReply(stored->value(QStringLiteral("corpo")).toByteArray(),
                                  stored->value(QStringLiteral("tipo")).toString().toStdString(),
                                  stored->value(QStringLiteral("status")).toInt());
             r.headers.emplace_back("Idempotent-Replayed", "true");
             return r;
         }
-        inFlight_.insert(key);
+        inFlight_.emplace(key, impressao);
     }
+    const auto release = [&] {
+        std::lock_guard lock(mutex_);
+        inFlight_.erase(key);
+    };
     Reply reply;
     try {
         reply = produce();
+        // Kept before the key leaves the in-flight set, so a repeat always finds one or the other.
         if (reply.status >= 200 && reply.status < 300)
             store.exec(
                 QStringLiteral("INSERT OR REPLACE INTO idempotencia (usuario_id, chave, metodo, caminho, "
-                               "status, corpo, tipo) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                               "status, corpo, tipo, impressao) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                 {usuarioId, chave, metodo, caminho, reply.status, QByteArray::fromStdString(reply.body),
-                 QString::fromStdString(reply.contentType)});
+                 QString::fromStdString(reply.contentType), impressao});
     } catch (...) {
-        std::lock_guard lock(mutex_);
-        inFlight_.erase(key);
-        released_.notify_all();
+        release();
         throw;
     }
-    std::lock_guard lock(mutex_);
-    inFlight_.erase(key);
-    released_.notify_all();
+    release();
     return reply;
 }
 

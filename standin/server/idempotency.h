@@ -2,29 +2,38 @@
 
 #include "server/http.h"
 
-#include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
+
+namespace httplib {
+struct Request;
+}
 
 namespace standin {
 
 class Store;
 
-// Honours the "Idempotency-Key" header of writes: the first call with a key runs, a repeat of the same
-// user, key, method and path gets the stored answer instead of running again, and a repeat that arrives
-// while the first still runs waits for it. Only successful answers are kept, so a failed call may be
-// retried with the same key.
+// Honours the "Idempotency-Key" header of writes, per user, key, method and path:
+// - the first call with a key runs and, when it succeeds, its answer is kept;
+// - a repeat of a finished call gets that answer again ("Idempotent-Replayed: true") without running;
+// - a repeat that arrives while the first still runs is refused with 409, so a resend never waits on
+//   (or doubles) a slow write;
+// - a call that reuses the key with another query or body is refused with 422: the key names one request.
+// Failed answers are not kept, so a failed call may be retried with the same key.
 class IdempotencyGate {
 public:
     Reply run(Store& store, const QString& usuarioId, const QString& chave, const QString& metodo,
-              const QString& caminho, const std::function<Reply()>& produce);
+              const QString& caminho, const QString& impressao, const std::function<Reply()>& produce);
 
 private:
     std::mutex mutex_;
-    std::condition_variable released_;
-    std::set<std::string> inFlight_;
+    std::map<std::string, QString> inFlight_; // key -> fingerprint of the call that runs
 };
+
+// What makes two calls with one key the same request: the query string and the body. A multipart body is
+// read by its parts, so a resend built with another boundary is still the same request.
+QString requestFingerprint(const httplib::Request& raw);
 
 } // namespace standin

@@ -48,14 +48,106 @@ Reply runHandler(const Handler& handler, Request& req, Access access) {
         if (refused.status != 200)
             return refused;
     }
+    // Every write of a signed-in user honours the key. Login and refresh have no user to scope it by, and
+    // their answers carry tokens, which are never kept: a refresh token works once, key or not.
     const QString key = req.header(QStringLiteral("Idempotency-Key")).trimmed();
     if (key.isEmpty() || req.method() == QLatin1String("GET") || !req.cachedUser)
         return invoke(handler, req);
     return req.server().idempotency().run(req.store(), req.cachedUser->id, key, req.method(), req.path(),
+                                          requestFingerprint(req.raw()),
                                           [&] { return invoke(handler, req); });
 }
 
+// Control characters (a decoded "%0A" or "%1B" in a path) would start a forged log line or drive the
+// terminal; the backslash is escaped too, so an escape written by a caller cannot pass for one of ours.
+void appendEscaped(std::string& out, const std::string& text) {
+    static const char* const hex = "0123456789abcdef";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // C1 controls arrive as UTF-8 two-byte sequences C2 80..C2 9F.
+        const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c1) {
+            const auto next = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += hex[next >> 4];
+            out += hex[next & 0xF];
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += char(c);
+        }
+    }
+}
+
 } // namespace
+
+std::string logLine(const std::string& method, const std::string& path, int status) {
+    std::string line;
+    line.reserve(method.size() + path.size() + 8);
+    appendEscaped(line, method);
+    line += ' ';
+    appendEscaped(line, path);
+    line += ' ';
+    line += std::to_string(status);
+    return line;
+}
+
+bool readBody(const httplib::Request& raw, const httplib::ContentReader& reader, httplib::Response& res) {
+    // The server's own request object, filled here as httplib fills it for a handler without a reader.
+    auto& req = const_cast<httplib::Request&>(raw);
+    size_t total = 0;
+    bool tooLarge = false;
+    // Past the limit the rest is still read, so the connection stays in step, but nothing more is kept.
+    const auto keep = [&](std::string& into, const char* data, size_t n) {
+        total += n;
+        if (total > kMaxBodyBytes)
+            tooLarge = true;
+        else
+            into.append(data, n);
+        return true;
+    };
+    bool read = false;
+    if (raw.is_multipart_form_data()) {
+        std::string* part = nullptr;
+        read = reader(
+            [&](const httplib::MultipartFormData& header) {
+                part = &req.files.emplace(header.name, header)->second.content;
+                return true;
+            },
+            [&](const char* data, size_t n) { return part && keep(*part, data, n); });
+    } else {
+        read = reader([&](const char* data, size_t n) { return keep(req.body, data, n); });
+    }
+    // httplib itself refuses (and skips) a declared length above the limit with 413.
+    if (tooLarge || res.status == 413) {
+        req.body.clear();
+        req.files.clear();
+        writeReply(errorReply(413, statusMessage(413)), &res);
+        return false;
+    }
+    if (!read) {
+        writeReply(errorReply(400, statusMessage(400)), &res);
+        return false;
+    }
+    return true;
+}
+
+QString statusMessage(int status) {
+    switch (status) {
+    case 404:
+        return QStringLiteral("Recurso não encontrado.");
+    case 413:
+        return QStringLiteral("A requisição é grande demais (limite de %1 MiB).")
+            .arg(kMaxBodyBytes / (1024 * 1024));
+    default:
+        return QStringLiteral("Requisição inválida.");
+    }
+}
 
 void writeReply(const Reply& reply, void* httplibResponse) {
     auto& res = *static_cast<httplib::Response*>(httplibResponse);
@@ -68,6 +160,18 @@ void writeReply(const Reply& reply, void* httplibResponse) {
 
 void RouteTable::add(Route route) {
     routes_.push_back(std::move(route));
+}
+
+std::vector<std::string> RouteTable::signatures() const {
+    std::vector<std::string> out;
+    out.reserve(routes_.size());
+    for (const Route& route : routes_) {
+        std::string s = route.method + " ";
+        for (const std::string& segment : route.segments)
+            s += "/" + segment;
+        out.push_back(std::move(s));
+    }
+    return out;
 }
 
 Reply RouteTable::dispatch(const httplib::Request& raw, Server& server) const {

@@ -8,7 +8,9 @@
 
 namespace httplib {
 struct Request;
-}
+struct Response;
+class ContentReader;
+} // namespace httplib
 
 namespace standin {
 
@@ -34,6 +36,8 @@ public:
         Access access;
     };
     void add(Route route);
+    // Every route registered so far as "METHOD /pattern" ("PUT /barcos/:id"), in registration order.
+    std::vector<std::string> signatures() const;
     // The reply of the matching route, or 404/405 with a JSON "message".
     Reply dispatch(const httplib::Request& raw, Server& server) const;
 
@@ -56,6 +60,7 @@ public:
     void del(const std::string& pattern, Handler handler, Access access = Access::Authenticated);
 
     Server& server() { return server_; }
+    const RouteTable& table() const { return table_; }
 
 private:
     void add(const std::string& method, const std::string& pattern, Handler handler, Access access);
@@ -66,5 +71,21 @@ private:
 
 // Writes a reply onto an httplib response (shared by the router and the fault injector).
 void writeReply(const Reply& reply, void* httplibResponse);
+
+// The largest request body the service reads (the boat photo upload fits well inside); a larger one is
+// refused with 413 before it is read.
+constexpr size_t kMaxBodyBytes = 8 * 1024 * 1024;
+
+// Reads a write's body into the request (a multipart body into its files) before it is routed. A body
+// above kMaxBodyBytes, with a length or chunked, is read to its end and dropped, and the answer is 413; a
+// body that cannot be read answers 400. False when the answer is already written.
+bool readBody(const httplib::Request& req, const httplib::ContentReader& reader, httplib::Response& res);
+
+// The message of an answer httplib gives without a route (unmatched path, oversized body, bad request).
+QString statusMessage(int status);
+
+// One request log line, "METHOD /path STATUS", with control characters escaped (\xNN, \u00NN) so a path
+// cannot write a line of its own.
+std::string logLine(const std::string& method, const std::string& path, int status);
 
 } // namespace standin

@@ -62,22 +62,21 @@ Server::Server(Options options) : options_(std::move(options)) {
     http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     // Without it keep-alive requests stall on Nagle's algorithm (~27 ms each).
     http_->set_tcp_nodelay(true);
+    http_->set_payload_max_length(kMaxBodyBytes);
 
     // httplib calls this for every status >= 400; only fill the body of an unmatched path.
     http_->set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
             if (!res.body.empty() || res.has_header(kFaultHeader))
                 return httplib::Server::HandlerResponse::Unhandled;
-            const QString msg = res.status == 404 ? QStringLiteral("Recurso não encontrado.")
-                                                  : QStringLiteral("Requisição inválida.");
-            writeReply(errorReply(res.status, msg), &res);
+            writeReply(errorReply(res.status, statusMessage(res.status)), &res);
             return httplib::Server::HandlerResponse::Handled;
         }));
     if (options_.log) {
         auto log = options_.log;
         // The path only: query strings and bodies may carry secrets; headers (tokens) are never logged.
         http_->set_logger([log](const httplib::Request& req, const httplib::Response& res) {
-            log(req.method + " " + req.path + " " + std::to_string(res.status));
+            log(logLine(req.method, req.path, res.status));
         });
     }
 
@@ -100,10 +99,16 @@ Server::Server(Options options) : options_(std::move(options)) {
             writeReply(routes_.dispatch(req, *this), &res);
     };
     http_->Get(".*", dispatch);
-    http_->Post(".*", dispatch);
-    http_->Put(".*", dispatch);
-    http_->Patch(".*", dispatch);
-    http_->Delete(".*", dispatch);
+    // Writes read their own body: httplib caps a declared length, but would keep a chunked body of any size.
+    const auto dispatchWrite = [dispatch](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& reader) {
+        if (readBody(req, reader, res))
+            dispatch(req, res);
+    };
+    http_->Post(".*", dispatchWrite);
+    http_->Put(".*", dispatchWrite);
+    http_->Patch(".*", dispatchWrite);
+    http_->Delete(".*", dispatchWrite);
 }
 
 Server::~Server() {

@@ -1,8 +1,8 @@
-#include "app/app_settings.h"
+#include "core/config/app_settings.h"
 #include "app/error_panel.h"
-#include "app/fonts.h"
+#include "design/fonts/fonts.h"
 #include "app/quillmar_app.h"
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 #include "core/storage/preferences.h"
 #include "core/theme/theme_mode.h"
 

@@ -13,7 +13,12 @@ struct Answer {
     int status = 0; // 0: no answer (connection failed or timed out)
     QByteArray body;
     QJsonValue json{QJsonValue::Undefined}; // undefined when the body is not JSON
+    httplib::Headers headers;
     QJsonObject object() const { return json.toObject(); }
+    QString header(const char* name) const {
+        const auto it = headers.find(name); // httplib compares header names without case
+        return it == headers.end() ? QString() : QString::fromStdString(it->second);
+    }
 };
 
 inline Answer call(int port, const std::string& method, const std::string& path, const QByteArray& body = {},
@@ -41,6 +46,7 @@ inline Answer call(int port, const std::string& method, const std::string& path,
         return a;
     a.status = res->status;
     a.body = QByteArray::fromStdString(res->body);
+    a.headers = res->headers;
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson("[" + a.body + "]", &err);
     if (err.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1)

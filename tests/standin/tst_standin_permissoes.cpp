@@ -1,18 +1,25 @@
+#include "core/permissions/app_permission.h"
 #include "server/auth.h"
 #include "server/permissions.h"
 #include "server/router.h"
 #include "standin_client.h"
+#include "store/store.h"
 #include "support/standin_fixture.h"
 
 #include <QJsonDocument>
 #include <QtTest>
+#include <map>
 
 using standin::perm::Target;
 
 namespace {
 
+// The service's own routes, as registered before the probe below.
+std::vector<std::string> g_serviceRoutes;
+
 // A probe route that asks requirePermission for the target in its query.
 void addProbe(standin::Router& router) {
+    g_serviceRoutes = router.table().signatures();
     router.get("/teste/permissao", [](standin::Request& req) {
         standin::requirePermission(req, req.query("modulo").value_or(""), req.query("tela").value_or(""),
                                    req.query("acao").value_or(""), req.query("admin").has_value());
@@ -23,6 +30,71 @@ void addProbe(standin::Router& router) {
 QJsonObject parse(const char* json) {
     return QJsonDocument::fromJson(json).object();
 }
+
+// The target the client checks before it offers each write of the service; none for the public session
+// calls. A write route missing here fails the walk below, so a new write must say who may make it.
+const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() {
+    using namespace AppPermissions;
+    static const std::map<std::string, std::optional<AppPermissionTarget>> targets{
+        {"POST /auth/login", std::nullopt},
+        {"POST /auth/refresh", std::nullopt},
+        // The settings screen opens for administrators only; the company data and the expense categories
+        // have no finer target.
+        {"PUT /conta", ajustesVer},
+        {"POST /despesa-categorias", ajustesVer},
+        {"PUT /despesa-categorias/:id", ajustesVer},
+        {"DELETE /despesa-categorias/:id", ajustesVer},
+        {"PUT /ajustes/acerto-config", ajustesAcertoConfigEditar},
+        {"POST /ajustes/barcos-adm", ajustesBarcosAdmCriar},
+        {"PUT /ajustes/barcos-adm/:id", ajustesBarcosAdmEditar},
+        {"DELETE /ajustes/barcos-adm/:id", ajustesBarcosAdmExcluir},
+        {"POST /ajustes/caixa-reservas", ajustesCaixaReservasCriar},
+        {"PUT /ajustes/caixa-reservas/:id", ajustesCaixaReservasEditar},
+        {"DELETE /ajustes/caixa-reservas/:id", ajustesCaixaReservasExcluir},
+        {"POST /barcos", frotaBarcosCriar},
+        {"PUT /barcos/:id", frotaBarcosEditar},
+        {"POST /barcos/:id/foto", frotaBarcosEditar},
+        {"POST /contas-pagar/atualizar-vencidas", financeiroPagarVer},
+        {"POST /compradores", cadastrosCompradoresCriar},
+        {"PUT /compradores/:id", cadastrosCompradoresEditar},
+        {"DELETE /compradores/:id", cadastrosCompradoresExcluir},
+        {"POST /fornecedores", cadastrosFornecedoresCriar},
+        {"PUT /fornecedores/:id", cadastrosFornecedoresEditar},
+        {"DELETE /fornecedores/:id", cadastrosFornecedoresExcluir},
+        {"POST /peixes", cadastrosPeixesCriar},
+        {"PUT /peixes/:id", cadastrosPeixesEditar},
+        {"DELETE /peixes/:id", cadastrosPeixesExcluir},
+        {"POST /formas-pagamento", cadastrosFormasPagamentoCriar},
+        {"PUT /formas-pagamento/:id", cadastrosFormasPagamentoEditar},
+        {"DELETE /formas-pagamento/:id", cadastrosFormasPagamentoExcluir},
+        {"POST /funcoes", cadastrosFuncoesCriar},
+        {"PUT /funcoes/:id", cadastrosFuncoesEditar},
+        {"DELETE /funcoes/:id", cadastrosFuncoesExcluir},
+        {"POST /pescadores", cadastrosPescadoresCriar},
+        {"PUT /pescadores/:id", cadastrosPescadoresEditar},
+        {"DELETE /pescadores/:id", cadastrosPescadoresExcluir},
+        {"POST /despesas-fixas-mensais", financeiroDespesasFixasLancar},
+        {"PUT /despesas-fixas-mensais/:id", financeiroDespesasFixasEditar},
+        {"DELETE /despesas-fixas-mensais/:id", financeiroDespesasFixasExcluir},
+        {"POST /viagens", vendasViagensCriar},
+        {"PATCH /viagens/:id", vendasViagemDetalheEditar},
+        {"DELETE /viagens/:id", vendasViagemDetalheExcluir},
+        {"POST /viagens/:id/iniciar", financeiroViagemFinanceiroLancar},
+        {"POST /viagens/:id/encerrar-producao", vendasProducaoLancar},
+        {"POST /viagens/:id/fechar", financeiroViagemFinanceiroFechar},
+    };
+    return targets;
+}
+
+// A signed-in demo user with what the client decides from: the map of "/permissoes/me", the role and the
+// owner flag of "/me/context".
+struct DemoSession {
+    QString login;
+    QString token;
+    QJsonObject permissoes;
+    QString papel;
+    bool owner = false;
+};
 
 } // namespace
 
@@ -239,6 +311,143 @@ private Q_SLOTS:
             QVERIFY(a.object().value("message").toString().contains(QStringLiteral("permiss")));
             QVERIFY(!a.object().contains("error")); // not mistaken for a closed account
         }
+    }
+
+    // Every write route, called by every demo user who can sign in, is allowed or refused exactly as the
+    // client's own decision says for the route's target. Ids name no record and bodies are not objects, so
+    // an allowed call stops at its 404 or 422 and the walk changes nothing (bar marking overdue payables).
+    void everyWriteAgreesWithTheClientForEveryDemoUser() {
+        StandinFixture::Config config;
+        config.extraRoutes = &addProbe;
+        config.recordRequests = false;
+        StandinFixture f(config);
+        const int port = f.port();
+
+        std::vector<DemoSession> sessions;
+        for (const auto& row : f.server().store().query(
+                 "SELECT login, pin_hash IS NOT NULL AS pin FROM usuarios WHERE ativo = 1 ORDER BY rowid")) {
+            DemoSession s;
+            s.login = row.value("login").toString();
+            s.token = f.signIn(s.login, StandinFixture::demoPassword(),
+                               row.value("pin").toBool() ? QString::fromLatin1(StandinFixture::kDemoPin)
+                                                         : QString())
+                          .value("access_token")
+                          .toString();
+            QVERIFY2(!s.token.isEmpty(), qPrintable(s.login));
+            const Answer perms = call(port, "GET", "/v1/permissoes/me", {}, s.token);
+            QCOMPARE(perms.status, 200);
+            s.permissoes = perms.object().value("permissoes").toObject();
+            const QJsonObject usuario =
+                call(port, "GET", "/v1/me/context", {}, s.token).object().value("usuario").toObject();
+            s.papel = usuario.value("papel").toString();
+            s.owner = usuario.value("is_account_owner").toBool();
+            sessions.push_back(s);
+        }
+        QVERIFY(sessions.size() >= 10);
+
+        QStringList faults;
+        int writes = 0;
+        for (const std::string& route : g_serviceRoutes) {
+            const std::string method = route.substr(0, route.find(' '));
+            if (method == "GET")
+                continue;
+            ++writes;
+            const auto known = writeTargets().find(route);
+            if (known == writeTargets().end()) {
+                faults
+                    << QStringLiteral("%1: no target in the test's table").arg(QString::fromStdString(route));
+                continue;
+            }
+            if (!known->second)
+                continue;
+            std::string path = "/v1" + route.substr(route.find(' ') + 1);
+            for (size_t at; (at = path.find("/:")) != std::string::npos;)
+                path.replace(at + 1, path.find('/', at + 1) - at - 1, "00000000-0000-0000-0000-000000000000");
+            for (const DemoSession& s : sessions) {
+                const bool allowed = hasAppPermission(s.permissoes, *known->second, s.papel, s.owner);
+                const Answer a = call(port, method, path, "[]", s.token);
+                const bool refused = a.status == 403;
+                if (a.status == 0 || a.status == 401 || a.status >= 500 || refused == allowed)
+                    faults << QStringLiteral("%1 as %2: %3 where the client says %4")
+                                  .arg(QString::fromStdString(route), s.login)
+                                  .arg(a.status)
+                                  .arg(allowed ? "allowed" : "refused");
+                else if (refused && (!a.object().value("message").toString().contains("permiss") ||
+                                     a.object().contains("error")))
+                    faults << QStringLiteral("%1 as %2: refusal without its message")
+                                  .arg(QString::fromStdString(route), s.login);
+            }
+        }
+        QVERIFY(writes >= int(writeTargets().size()) - 2);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // The writes found open to everyone: refused, and nothing they carried is kept.
+    void refusedWriteChangesNothing_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("readBack"); // read as dono before and after
+        QTest::newRow("tripulante renames the organisation")
+            << "tripulante"
+            << "PUT"
+            << "/v1/conta"
+            << QByteArray(R"({"nome": "Invadida", "cpf_cnpj": "", "licenca_pesca_numero": ""})")
+            << "/v1/conta";
+        QTest::newRow("financeiro adds an expense category")
+            << "financeiro"
+            << "POST"
+            << "/v1/despesa-categorias"
+            << QByteArray(R"({"nome": "Propina", "mensal": false, "ativo": true})")
+            << "/v1/despesa-categorias";
+        QTest::newRow("tripulante marks payables overdue")
+            << "tripulante"
+            << "POST"
+            << "/v1/contas-pagar/atualizar-vencidas" << QByteArray() << "/v1/contas-pagar?size=100";
+    }
+    void refusedWriteChangesNothing() {
+        QFETCH(QString, usuario);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, readBack);
+        StandinFixture f;
+        const QString dono = tokenOf(f.port(), "dono");
+        const Answer before = call(f.port(), "GET", readBack.toStdString(), {}, dono);
+        QCOMPARE(before.status, 200);
+        const Answer a =
+            call(f.port(), method.toStdString(), path.toStdString(), body, tokenOf(f.port(), usuario));
+        QCOMPARE(a.status, 403);
+        QVERIFY(!a.object().value("message").toString().isEmpty());
+        QCOMPARE(call(f.port(), "GET", readBack.toStdString(), {}, dono).json, before.json);
+    }
+
+    // The settings screen sends all six texts; any other caller may send fewer, and what it leaves out stays.
+    void contaWriteKeepsWhatItLeavesOut_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QJsonObject>("changed"); // the keys expected to differ from the seed, with values
+        QTest::newRow("one key") << QByteArray(R"({"licenca_pesca_orgao": "IBAMA"})")
+                                 << QJsonObject{{"licenca_pesca_orgao", "IBAMA"}};
+        QTest::newRow("name only") << QByteArray(R"({"nome": "  Pescados Maré Alta  "})")
+                                   << QJsonObject{{"nome", "Pescados Maré Alta"}};
+        QTest::newRow("null clears its key")
+            << QByteArray(R"({"responsavel_adm": null})") << QJsonObject{{"responsavel_adm", ""}};
+        QTest::newRow("empty object") << QByteArray("{}") << QJsonObject{};
+    }
+    void contaWriteKeepsWhatItLeavesOut() {
+        QFETCH(QByteArray, body);
+        QFETCH(QJsonObject, changed);
+        StandinFixture f;
+        const QString admin = tokenOf(f.port(), "admin");
+        QJsonObject expected = call(f.port(), "GET", "/v1/conta", {}, admin).object();
+        QVERIFY(!expected.value("cpf_cnpj").toString().isEmpty()); // the seed fills every key
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            expected.insert(it.key(), it.value());
+        const Answer a = call(f.port(), "PUT", "/v1/conta", body, admin);
+        QCOMPARE(a.status, 200);
+        QCOMPARE(a.object(), expected);
+        QCOMPARE(call(f.port(), "GET", "/v1/conta", {}, admin).object(), expected);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,20 @@ namespace {
 
 std::atomic<int> g_runs{0};
 std::atomic<bool> g_failNext{true};
+
+// A write that holds its answer until the test opens the gate.
+std::mutex g_gateMutex;
+std::condition_variable g_gateCv;
+bool g_gateOpen = true;
+std::atomic<int> g_entered{0};
+
+void setGate(bool open) {
+    {
+        std::lock_guard lock(g_gateMutex);
+        g_gateOpen = open;
+    }
+    g_gateCv.notify_all();
+}
 
 // Writes that count how often their handler really ran.
 void addProbes(standin::Router& router) {
@@ -31,6 +46,13 @@ void addProbes(standin::Router& router) {
     router.get("/teste/eco/literal/fim", [](standin::Request&) {
         return standin::jsonReply(QJsonObject{{"literal", true}});
     });
+    router.post("/teste/portao", [](standin::Request& req) {
+        const int n = ++g_runs;
+        ++g_entered;
+        std::unique_lock lock(g_gateMutex);
+        g_gateCv.wait(lock, [] { return g_gateOpen; });
+        return standin::jsonReply(QJsonObject{{"n", n}, {"corpo", req.jsonObject()}}, 201);
+    });
     router.post("/teste/instavel", [](standin::Request&) {
         ++g_runs;
         if (g_failNext.exchange(false))
@@ -39,11 +61,51 @@ void addProbes(standin::Router& router) {
     });
 }
 
-Answer postWithKey(int port, const std::string& path, const QString& token, const std::string& key) {
+Answer postWithKey(int port, const std::string& path, const QString& token, const std::string& key,
+                   const QByteArray& body = "{}") {
     httplib::Headers h;
     if (!key.empty())
         h.emplace("Idempotency-Key", key);
-    return call(port, "POST", path, "{}", token, 5000, h);
+    return call(port, "POST", path, body, token, 5000, h);
+}
+
+Answer fromResult(const httplib::Result& res) {
+    Answer a;
+    if (!res)
+        return a;
+    a.status = res->status;
+    a.body = QByteArray::fromStdString(res->body);
+    a.headers = res->headers;
+    a.json = QJsonDocument::fromJson(a.body).object();
+    return a;
+}
+
+// A boat photo as the client sends it: one multipart part "foto". httplib draws a new boundary per call.
+Answer postFoto(int port, const std::string& path, const QString& token, const std::string& key,
+                const std::string& bytes) {
+    httplib::Client cli("127.0.0.1", port);
+    cli.set_read_timeout(10, 0);
+    httplib::Headers h{{"Authorization", "Bearer " + token.toStdString()}, {"Idempotency-Key", key}};
+    return fromResult(cli.Post(path.c_str(), h, {{"foto", bytes, "foto.jpg", "image/jpeg"}}));
+}
+
+// A body sent in chunks, without a length up front.
+Answer postChunked(int port, const std::string& path, const QString& token, size_t size) {
+    httplib::Client cli("127.0.0.1", port);
+    cli.set_read_timeout(10, 0);
+    httplib::Headers h{{"Authorization", "Bearer " + token.toStdString()}};
+    return fromResult(cli.Post(
+        path.c_str(), h,
+        [size, sent = size_t(0)](size_t, httplib::DataSink& sink) mutable {
+            if (sent >= size) {
+                sink.done();
+                return true;
+            }
+            const std::string chunk(std::min<size_t>(64 * 1024, size - sent), ' ');
+            sent += chunk.size();
+            return sink.write(chunk.data(), chunk.size());
+        },
+        "application/json"));
 }
 
 } // namespace
@@ -78,18 +140,152 @@ private Q_SLOTS:
         QCOMPARE(g_runs.load(), 5);
     }
 
-    void concurrentRepeatWaitsForTheFirst() {
+    // A resend that arrives while the first call still runs neither waits nor runs again.
+    void repeatWhileTheFirstRunsIsRefused() {
         const int port = fixture_->port();
         const QString token = dono_;
-        auto a = std::async(std::launch::async,
-                            [=] { return postWithKey(port, "/v1/teste/contador", token, "c"); });
-        auto b = std::async(std::launch::async,
-                            [=] { return postWithKey(port, "/v1/teste/contador", token, "c"); });
-        const Answer ra = a.get();
-        const Answer rb = b.get();
-        QCOMPARE(ra.status, 201);
-        QCOMPARE(ra.body, rb.body);
+        g_entered = 0;
+        setGate(false);
+        auto first = std::async(std::launch::async, [=] {
+            return postWithKey(port, "/v1/teste/portao", token, "em-curso", R"({"a": 1})");
+        });
+        QTRY_COMPARE(g_entered.load(), 1);
+        const Answer same = postWithKey(port, "/v1/teste/portao", token, "em-curso", R"({"a": 1})");
+        const Answer other = postWithKey(port, "/v1/teste/portao", token, "em-curso", R"({"a": 2})");
+        setGate(true);
+        QCOMPARE(same.status, 409);
+        QVERIFY(same.object().value("message").toString().contains(QStringLiteral("andamento")));
+        QCOMPARE(other.status, 422);
+        QVERIFY(!other.object().value("message").toString().isEmpty());
+        const Answer done = first.get();
+        QCOMPARE(done.status, 201);
+        // Once finished, the same call replays the stored answer.
+        const Answer replay = postWithKey(port, "/v1/teste/portao", token, "em-curso", R"({"a": 1})");
+        QCOMPARE(replay.status, 201);
+        QCOMPARE(replay.body, done.body);
+        QCOMPARE(replay.header("Idempotent-Replayed"), QStringLiteral("true"));
         QCOMPARE(g_runs.load(), 1);
+    }
+
+    void keyNamesOneRequest_data() {
+        QTest::addColumn<std::string>("secondPath"); // the first call is POST /v1/teste/contador?x=1 {"a": 1}
+        QTest::addColumn<QByteArray>("secondBody");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("same call replays")
+            << std::string("/v1/teste/contador?x=1") << QByteArray(R"({"a": 1})") << 201 << 1;
+        QTest::newRow("other body") << std::string("/v1/teste/contador?x=1") << QByteArray(R"({"a": 2})")
+                                    << 422 << 1;
+        QTest::newRow("other query") << std::string("/v1/teste/contador?x=2") << QByteArray(R"({"a": 1})")
+                                     << 422 << 1;
+        QTest::newRow("no body") << std::string("/v1/teste/contador?x=1") << QByteArray() << 422 << 1;
+        // The key is scoped by path as well: one intent may send it to several calls.
+        QTest::newRow("other path runs")
+            << std::string("/v1/teste/instavel") << QByteArray(R"({"a": 1})") << 201 << 2;
+    }
+    void keyNamesOneRequest() {
+        QFETCH(std::string, secondPath);
+        QFETCH(QByteArray, secondBody);
+        QFETCH(int, status);
+        QFETCH(int, runs);
+        g_failNext = false;
+        const int port = fixture_->port();
+        const std::string key = "uma-chave-" + std::string(QTest::currentDataTag());
+        const Answer first = postWithKey(port, "/v1/teste/contador?x=1", dono_, key, R"({"a": 1})");
+        QCOMPARE(first.status, 201);
+        const Answer second = postWithKey(port, secondPath, dono_, key, secondBody);
+        QCOMPARE(second.status, status);
+        if (status == 422) {
+            QVERIFY(second.object().value("message").toString().contains(QStringLiteral("chave")));
+            QVERIFY(!second.object().contains("detail")); // not mistaken for a field error
+        }
+        QCOMPARE(g_runs.load(), runs);
+    }
+
+    // The service's own writes, not only the probes, answer a resend with the first answer.
+    void serviceWritesReplayTheirFirstAnswer_data() {
+        QTest::addColumn<std::string>("method");
+        QTest::addColumn<std::string>("path");
+        QTest::addColumn<QByteArray>("body"); // "$barco" stands for a demo boat's id
+        QTest::newRow("trip") << std::string("POST") << std::string("/v1/viagens")
+                              << QByteArray(R"({"barco_id": "$barco"})");
+        QTest::newRow("buyer") << std::string("POST") << std::string("/v1/compradores")
+                               << QByteArray(R"({"nome": "Peixaria Nova"})");
+        QTest::newRow("boat") << std::string("POST") << std::string("/v1/barcos")
+                              << QByteArray(R"({"nome": "Maré Cheia"})");
+        QTest::newRow("overdue payables")
+            << std::string("POST") << std::string("/v1/contas-pagar/atualizar-vencidas") << QByteArray();
+        QTest::newRow("trip edit") << std::string("PATCH") << std::string("/v1/viagens/$viagem")
+                                   << QByteArray(R"({"observacoes": "Rede nova"})");
+    }
+    void serviceWritesReplayTheirFirstAnswer() {
+        QFETCH(std::string, method);
+        QFETCH(std::string, path);
+        QFETCH(QByteArray, body);
+        StandinFixture f;
+        const QString token = tokenOf(f.port(), "dono");
+        const QString barco = call(f.port(), "GET", "/v1/barcos", {}, token).json[0]["id"].toString();
+        const QString viagem =
+            call(f.port(), "GET", "/v1/viagens", {}, token).object().value("items")[0]["id"].toString();
+        QVERIFY(!barco.isEmpty() && !viagem.isEmpty());
+        body.replace("$barco", barco.toUtf8());
+        path = QString::fromStdString(path).replace("$viagem", viagem).toStdString();
+        const httplib::Headers key{{"Idempotency-Key", "reenvio-1"}};
+        const Answer first = call(f.port(), method, path, body, token, 5000, key);
+        QVERIFY2(first.status >= 200 && first.status < 300, first.body.constData());
+        QVERIFY(first.header("Idempotent-Replayed").isEmpty());
+        const Answer again = call(f.port(), method, path, body, token, 5000, key);
+        QCOMPARE(again.status, first.status);
+        QCOMPARE(again.body, first.body); // a new record would carry a new id
+        QCOMPARE(again.header("Idempotent-Replayed"), QStringLiteral("true"));
+    }
+
+    // The largest photo the boats take fits under the body limit, and a resend of it (another multipart
+    // boundary, the same parts) is the same request.
+    void largestBoatPhotoFitsAndReplays() {
+        StandinFixture f;
+        const QString token = tokenOf(f.port(), "dono");
+        const QString barco = call(f.port(), "GET", "/v1/barcos", {}, token).json[0]["id"].toString();
+        const std::string path = "/v1/barcos/" + barco.toStdString() + "/foto";
+        std::string jpeg(5 * 1024 * 1024, 'x');
+        jpeg.replace(0, 3, "\xFF\xD8\xFF");
+        const Answer first = postFoto(f.port(), path, token, "foto-1", jpeg);
+        QCOMPARE(first.status, 200);
+        const Answer again = postFoto(f.port(), path, token, "foto-1", jpeg);
+        QCOMPARE(again.status, 200);
+        QCOMPARE(again.header("Idempotent-Replayed"), QStringLiteral("true"));
+        jpeg.back() = 'y';
+        QCOMPARE(postFoto(f.port(), path, token, "foto-1", jpeg).status, 422);
+    }
+
+    void oversizedBodyIsRefusedBeforeItIsRead_data() {
+        QTest::addColumn<size_t>("size");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<int>("status");
+        // Under the limit the body is read, and is not JSON.
+        QTest::newRow("at the limit") << standin::kMaxBodyBytes << false << 422;
+        QTest::newRow("one byte over") << standin::kMaxBodyBytes + 1 << false << 413;
+        QTest::newRow("far over") << size_t(64) * 1024 * 1024 << false << 413;
+        QTest::newRow("chunked, at the limit") << standin::kMaxBodyBytes << true << 422;
+        QTest::newRow("chunked, over") << standin::kMaxBodyBytes + 1 << true << 413;
+        QTest::newRow("chunked, far over") << size_t(64) * 1024 * 1024 << true << 413;
+    }
+    void oversizedBodyIsRefusedBeforeItIsRead() {
+        QFETCH(size_t, size);
+        QFETCH(bool, chunked);
+        QFETCH(int, status);
+        const int port = fixture_->port();
+        const Answer a =
+            chunked ? postChunked(port, "/v1/compradores", dono_, size)
+                    : call(port, "POST", "/v1/compradores", QByteArray(qsizetype(size), ' '), dono_, 10000);
+        QCOMPARE(a.status, status);
+        if (status == 413)
+            QVERIFY(a.object().value("message").toString().contains(QStringLiteral("grande demais")));
+        else
+            QVERIFY(a.object().contains("detail")); // read, and found not to be JSON
+        QCOMPARE(g_runs.load(), 0);
+        // The service still answers afterwards.
+        QCOMPARE(call(port, "GET", "/v1/me/context", {}, dono_).status, 200);
     }
 
     void failedAnswerIsNotReplayed() {
@@ -164,6 +360,41 @@ private Q_SLOTS:
         }
     }
 
+    // A path decodes to any byte; the log writes each call on one line whatever the path holds.
+    void requestLogCannotBeForgedByThePath_data() {
+        QTest::addColumn<std::string>("path");
+        QTest::addColumn<std::string>("line");
+        QTest::newRow("new line") << std::string("/v1/x%0AGET%20/v1/me/context%20200")
+                                  << std::string("GET /v1/x\\x0aGET /v1/me/context 200 404");
+        QTest::newRow("carriage return") << std::string("/v1/x%0D") << std::string("GET /v1/x\\x0d 404");
+        QTest::newRow("terminal escape")
+            << std::string("/v1/%1B[2Jx") << std::string("GET /v1/\\x1b[2Jx 404");
+        QTest::newRow("next line (C1)")
+            << std::string("/v1/a%C2%85b") << std::string("GET /v1/a\\u0085b 404");
+        QTest::newRow("backslash") << std::string("/v1/a%5Cx0ab") << std::string("GET /v1/a\\\\x0ab 404");
+        QTest::newRow("plain text stays") << std::string("/v1/Jo%C3%A3o") << std::string("GET /v1/João 404");
+    }
+    void requestLogCannotBeForgedByThePath() {
+        QFETCH(std::string, path);
+        QFETCH(std::string, line);
+        std::mutex m;
+        std::vector<std::string> lines;
+        standin::Options options;
+        options.fastHashing = true;
+        options.seedDemo = false;
+        options.log = [&](const std::string& l) {
+            std::lock_guard lock(m);
+            lines.push_back(l);
+        };
+        standin::Server server(options);
+        server.start();
+        call(server.port(), "GET", path);
+        server.stop();
+        std::lock_guard lock(m);
+        QCOMPARE(lines.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(lines.front()), QString::fromStdString(line));
+    }
+
     void fileDatabaseIsSeededOnce() {
         QTemporaryDir dir;
         standin::Options options;
@@ -179,6 +410,31 @@ private Q_SLOTS:
         QCOMPARE(again.store().scalar("SELECT COUNT(*) FROM usuarios").toLongLong(), users);
         again.start();
         QVERIFY(!tokenOf(again.port(), "dono").isEmpty());
+    }
+
+    // A demo database kept from before requests were fingerprinted still opens, and keyed writes work on it.
+    void fileDatabaseFromBeforeFingerprintsOpens() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("antigo.sqlite");
+        {
+            standin::Store old(path);
+            old.execScript(
+                "CREATE TABLE idempotencia (usuario_id TEXT NOT NULL, chave TEXT NOT NULL, metodo TEXT "
+                "NOT NULL, caminho TEXT NOT NULL, status INTEGER NOT NULL, corpo BLOB NOT NULL, tipo "
+                "TEXT NOT NULL, PRIMARY KEY (usuario_id, chave, metodo, caminho));");
+        }
+        standin::Options options;
+        options.fastHashing = true;
+        options.dbPath = path;
+        options.extraRoutes = &addProbes;
+        standin::Server server(options);
+        server.start();
+        const QString token = tokenOf(server.port(), "dono");
+        const Answer first = postWithKey(server.port(), "/v1/teste/contador", token, "antigo");
+        QCOMPARE(first.status, 201);
+        QCOMPARE(postWithKey(server.port(), "/v1/teste/contador", token, "antigo").body, first.body);
+        QCOMPARE(postWithKey(server.port(), "/v1/teste/contador", token, "antigo", R"({"b": 1})").status,
+                 422);
     }
 
 private:

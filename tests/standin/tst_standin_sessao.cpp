@@ -163,6 +163,21 @@ private Q_SLOTS:
         QCOMPARE(call(shared_->port(), "POST", "/v1/auth/refresh", "{}").status, 422);
     }
 
+    // The client sends a key with every POST; a refresh resent with its key is still a spent token, and the
+    // tokens of its answer are never kept for a replay.
+    void refreshWithAKeyIsNeverReplayed() {
+        StandinFixture f;
+        const QString refreshToken = loginAs(f.port(), "mestre").value("refresh_token").toString();
+        const QByteArray body = json(QJsonObject{{"refresh_token", refreshToken}});
+        const httplib::Headers key{{"Idempotency-Key", "renovar-1"}};
+        const Answer first = call(f.port(), "POST", "/v1/auth/refresh", body, {}, 5000, key);
+        QCOMPARE(first.status, 200);
+        const Answer again = call(f.port(), "POST", "/v1/auth/refresh", body, {}, 5000, key);
+        QCOMPARE(again.status, 401);
+        QVERIFY(!again.body.contains(first.object().value("access_token").toString().toUtf8()));
+        QCOMPARE(f.server().store().scalar("SELECT COUNT(*) FROM idempotencia").toInt(), 0);
+    }
+
     void concurrentRefreshesWithOneTokenSucceedOnce() {
         StandinFixture f;
         const QString refreshToken = loginAs(f.port(), "financeiro").value("refresh_token").toString();

@@ -4,15 +4,15 @@
 // --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
 // global search with that text, and --chrome adds the narrow top bar and bottom navigation.
 // Files: <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
-#include "app/app_settings.h"
-#include "app/fonts.h"
+#include "core/config/app_settings.h"
+#include "design/fonts/fonts.h"
 #include "app/quillmar_app.h"
 #include "app/wrapper_chain.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
-#include "shared/shell/app_shell.h"
-#include "shared/shell/shell_widgets.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/shell_widgets.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_settings.h"
+#include "core/config/app_settings.h"
 #include "core/http/http_client.h"
 #include "core/state/provider.h"
 

@@ -1,6 +1,6 @@
 #include "design/tokens/app_typography.h"
 
-#include "app/fonts.h"
+#include "design/fonts/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

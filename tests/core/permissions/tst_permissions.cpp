@@ -1,6 +1,6 @@
 #include "core/permissions/app_permission.h"
 #include "core/permissions/blocked_location.h"
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 
 #include <QJsonDocument>
 #include <QSet>

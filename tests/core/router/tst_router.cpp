@@ -1,6 +1,6 @@
 #include "app/placeholder_page.h"
 #include "app/quillmar_app.h"
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 #include "support/wait.h"
 
 #include <QCoro/QCoroTimer>

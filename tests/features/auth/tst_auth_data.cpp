@@ -3,7 +3,7 @@
 #include "core/http/http_failure.h"
 #include "core/push/push_notification_listener.h"
 #include "core/push/push_service.h"
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/data/login_models.h"
 #include "features/auth/data/organization_context.h"

@@ -1,12 +1,12 @@
 // Sign-in, landing, logout, the organization context, the splash gate and the login screen, against
 // the stand-in over loopback.
-#include "app/app_settings.h"
-#include "app/fonts.h"
+#include "core/config/app_settings.h"
+#include "design/fonts/fonts.h"
 #include "auth_harness.h"
 #include "core/auth/session_providers.h"
 #include "core/http/scripted_server.h"
 #include "core/push/push_service.h"
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 #include "design/tokens/app_colors.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/auth/data/login_controller.h"

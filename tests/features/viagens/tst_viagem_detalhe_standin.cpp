@@ -1,6 +1,6 @@
 #include "core/auth/session_providers.h"
 #include "core/http/http_client_provider.h"
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "shared/widgets/app_snackbar.h"

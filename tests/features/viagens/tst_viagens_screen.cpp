@@ -2,7 +2,7 @@
 #include "design/tokens/theme_context.h"
 #include "features/viagens/presentation/viagens_screen.h"
 #include "features/viagens/presentation/viagens_widgets.h"
-#include "shared/shell/shell_widgets.h"
+#include "app/shell/shell_widgets.h"
 #include "viagens_tela_fixture.h"
 
 #include <QLabel>

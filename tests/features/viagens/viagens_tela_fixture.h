@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/auth/session_providers.h"
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 #include "fake_viagem_repository.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"

@@ -1,6 +1,6 @@
 #include "features/ajustes/data/acerto_config.h"
 
-#include "features/ajustes/data/json_fields.h"
+#include "core/json/json_fields.h"
 #include "features/barcos/data/barco.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "features/ajustes/data/despesa_fixa_item.h"
 
-#include "features/ajustes/data/json_fields.h"
+#include "core/json/json_fields.h"
 
 using namespace jsonfields;
 

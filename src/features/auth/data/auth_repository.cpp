@@ -2,7 +2,7 @@
 
 #include "core/http/http_client.h"
 #include "core/http/http_messages.h"
-#include "features/auth/data/json_read.h"
+#include "core/json/json_read.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #include "features/auth/data/login_models.h"
 
-#include "features/auth/data/json_read.h"
+#include "core/json/json_read.h"
 
 QJsonObject LoginRequest::toJson() const {
     return QJsonObject{

@@ -1,6 +1,6 @@
 #include "features/auth/data/organization_context.h"
 
-#include "features/auth/data/json_read.h"
+#include "core/json/json_read.h"
 
 bool OrganizationUserContext::isAdminOrOwner() const {
     return isAccountOwner || papel.trimmed().toLower() == QLatin1String("admin");

@@ -1,6 +1,6 @@
 #include "features/auth/presentation/conta_encerrada_screen.h"
 
-#include "app/app_settings.h"
+#include "core/config/app_settings.h"
 #include "core/router/router.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/widgets/brand_backdrop.h"

@@ -4,7 +4,7 @@
 #include "core/http/app_exception.h"
 #include "core/http/http_client.h"
 #include "core/http/http_messages.h"
-#include "features/ajustes/data/json_fields.h"
+#include "core/json/json_fields.h"
 #include "features/barcos/data/barco_foto.h"
 
 #include <QJsonObject>

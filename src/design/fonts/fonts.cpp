@@ -1,4 +1,4 @@
-#include "app/fonts.h"
+#include "design/fonts/fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/router/router.h"
-#include "shared/shell/shell_navigation.h"
+#include "app/shell/shell_navigation.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 
 #include "app/placeholder_page.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "features/viagens/presentation/viagens_screen.h"
-#include "core/permissions/permission_denied_screen.h"
+#include "features/auth/presentation/permission_denied_screen.h"
 #include "features/app_version/presentation/atualizacao_obrigatoria_screen.h"
 #include "features/auth/presentation/conta_encerrada_screen.h"
 #include "features/auth/presentation/login_screen.h"

@@ -1,4 +1,4 @@
-#include "shared/shell/shell_logic.h"
+#include "app/shell/shell_logic.h"
 
 #include "core/state/provider.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"

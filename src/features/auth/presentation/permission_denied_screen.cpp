@@ -1,7 +1,7 @@
-#include "core/permissions/permission_denied_screen.h"
+#include "features/auth/presentation/permission_denied_screen.h"
 
 #include "core/permissions/app_permission.h"
-#include "core/router/app_routes.h"
+#include "app/app_routes.h"
 #include "core/storage/storage_providers.h"
 #include "design/tokens/app_colors.h"
 #include "features/ajustes/data/ajustes_repository.h"

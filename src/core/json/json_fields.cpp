@@ -1,4 +1,4 @@
-#include "features/ajustes/data/json_fields.h"
+#include "core/json/json_fields.h"
 
 #include <QJsonDocument>
 #include <QLocale>

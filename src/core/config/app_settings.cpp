@@ -1,4 +1,4 @@
-#include "app/app_settings.h"
+#include "core/config/app_settings.h"
 
 namespace {
 struct Field {

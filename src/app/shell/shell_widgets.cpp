@@ -1,4 +1,4 @@
-#include "shared/shell/shell_widgets.h"
+#include "app/shell/shell_widgets.h"
 
 #include "core/auth/session_providers.h"
 #include "core/router/router.h"
@@ -10,7 +10,7 @@
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
-#include "shared/shell/shell_chrome.h"
+#include "app/shell/shell_chrome.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>

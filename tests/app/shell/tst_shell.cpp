@@ -2,7 +2,7 @@
 #include "app/wrapper_chain.h"
 #include "core/auth/session_providers.h"
 #include "core/storage/storage_providers.h"
-#include "shared/shell/app_shell.h"
+#include "app/shell/app_shell.h"
 #include "support/wait.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "features/auth/data/json_read.h"
+#include "core/json/json_read.h"
 
 namespace json_read {
 

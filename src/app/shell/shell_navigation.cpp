@@ -1,4 +1,4 @@
-#include "shared/shell/shell_navigation.h"
+#include "app/shell/shell_navigation.h"
 
 #include <QTimer>
 

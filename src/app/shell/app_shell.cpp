@@ -1,10 +1,10 @@
-#include "shared/shell/app_shell.h"
+#include "app/shell/app_shell.h"
 
 #include "app/quillmar_app.h"
 #include "core/auth/session_providers.h"
 #include "features/ajustes/data/ajustes_repository.h"
-#include "shared/shell/shell_chrome.h"
-#include "shared/shell/shell_widgets.h"
+#include "app/shell/shell_chrome.h"
+#include "app/shell/shell_widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -11,9 +11,9 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
-#include "shared/shell/app_shell.h"
-#include "shared/shell/shell_logic.h"
-#include "shared/shell/shell_widgets.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/shell_logic.h"
+#include "app/shell/shell_widgets.h"
 #include "support/wait.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/shell/shell_navigation.h"
+#include "app/shell/shell_navigation.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/permissions/navigation_guard.h"
+#include "app/navigation_guard.h"
 
 #include "core/permissions/app_permission.h"
 #include "core/permissions/blocked_location.h"

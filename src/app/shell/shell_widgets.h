@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/tokens/app_colors.h"
-#include "shared/shell/shell_logic.h"
+#include "app/shell/shell_logic.h"
 
 #include <QPointer>
 #include <QWidget>
