@@ -5,6 +5,7 @@
 #include "bench_common.h"
 
 #include <benchmark/benchmark.h>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ inline SampleReporter runInterleaved(int argc, char** argv) {
     SampleReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // The reporter writes through std::cout; the table's rows go through stdio on lines of their own.
+    std::cout << std::endl;
     return reporter;
 }
 
