@@ -89,6 +89,65 @@ void appendValue(std::string& out, sqlite3_stmt* st, int c, JsonField::Kind kind
 
 } // namespace
 
+namespace {
+
+// Reads the rows of keys[from..last] and writes them into body, keeping each row's text.
+void writeRows(Store& store, const PagedSelect& select, const QString& shape, const std::vector<qint64>& keys,
+               size_t from, size_t last, std::string& body) {
+    // Each value's lead-in (',"key":', '{"key":' for the first) and literal values fold into one text before
+    // the next column SQLite gives; the row's key comes last.
+    QStringList columns;
+    std::vector<std::string> leads;
+    std::vector<JsonField::Kind> kinds;
+    std::string lead = "{";
+    for (const JsonField& f : select.fields) {
+        if (lead != "{")
+            lead += ',';
+        appendJsonString(lead, f.key);
+        lead += ':';
+        if (f.kind == JsonField::Literal) {
+            lead += f.sql.toStdString();
+            continue;
+        }
+        columns << f.sql;
+        leads.push_back(std::move(lead));
+        kinds.push_back(f.kind);
+        lead.clear();
+    }
+    lead += '}';
+    columns << QStringLiteral("seq");
+    const int seqColumn = int(columns.size()) - 1;
+    // When the page's keys follow each other, every row between the first and the last is the page's: a
+    // plain walk of the table gives them, without the index.
+    const bool contiguous = keys.at(last) - keys.at(from) == qint64(last - from);
+    Store::Params params;
+    if (!contiguous)
+        params = select.params;
+    params.push_back(keys.at(from));
+    params.push_back(keys.at(last));
+    const QString filter = contiguous ? QString() : QStringLiteral("(%1) AND ").arg(select.where);
+    bool first = true;
+    std::string row;
+    Store::RowTexts& keep = store.keptRowTexts(select.table, shape);
+    store.forEachRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3seq BETWEEN ? AND ? ORDER BY seq")
+                         .arg(columns.join(QStringLiteral(", ")), select.table, filter),
+                     params, [&](sqlite3_stmt* st) {
+                         row.clear();
+                         for (int c = 0; c < int(leads.size()); ++c) {
+                             row += leads[size_t(c)];
+                             appendValue(row, st, c, kinds[size_t(c)]);
+                         }
+                         row += lead;
+                         if (!first)
+                             body += ',';
+                         first = false;
+                         body += row;
+                         keep.insert(sqlite3_column_int64(st, seqColumn), row);
+                     });
+}
+
+} // namespace
+
 std::string pagedJson(Store& store, const PagedSelect& select, int size, int offset) {
     std::lock_guard lock(store.mutex()); // the total and the page come from the same state
     const Store::Keys keys =
@@ -97,52 +156,26 @@ std::string pagedJson(Store& store, const PagedSelect& select, int size, int off
     std::string body = "{\"items\":[";
     if (offset >= 0 && size > 0 && size_t(offset) < keys->size()) {
         const size_t last = std::min(keys->size(), size_t(offset) + size_t(size)) - 1;
-        // Each value's lead-in (',"key":', '{"key":' for the first) and literal values fold into one text
-        // before the next column SQLite gives.
-        QStringList columns;
-        std::vector<std::string> leads;
-        std::vector<JsonField::Kind> kinds;
-        std::string lead = "{";
-        for (const JsonField& f : select.fields) {
-            if (lead.size() > 1 || lead != "{")
-                lead += ',';
-            appendJsonString(lead, f.key);
-            lead += ':';
-            if (f.kind == JsonField::Literal) {
-                lead += f.sql.toStdString();
-                continue;
-            }
-            columns << f.sql;
-            leads.push_back(std::move(lead));
-            kinds.push_back(f.kind);
-            lead.clear();
-        }
-        lead += '}';
-        if (columns.isEmpty())
-            columns << QStringLiteral("NULL"); // every field fixed: the rows are only counted
-        // When the page's keys follow each other, every row between the first and the last is the page's: a
-        // plain walk of the table gives them, without the index.
-        const bool contiguous = keys->at(last) - keys->at(size_t(offset)) == qint64(last - size_t(offset));
-        Store::Params params;
-        if (!contiguous)
-            params = select.params;
-        params.push_back(keys->at(size_t(offset)));
-        params.push_back(keys->at(last));
-        const QString filter = contiguous ? QString() : QStringLiteral("(%1) AND ").arg(select.where);
         body.reserve(size_t(size) * 256); // about a row's length: the body grows without copying itself
-        bool first = true;
-        store.forEachRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3seq BETWEEN ? AND ? ORDER BY seq")
-                             .arg(columns.join(QStringLiteral(", ")), select.table, filter),
-                         params, [&](sqlite3_stmt* st) {
-                             if (!first)
-                                 body += ',';
-                             first = false;
-                             for (int c = 0; c < int(leads.size()); ++c) {
-                                 body += leads[size_t(c)];
-                                 appendValue(body, st, c, kinds[size_t(c)]);
-                             }
-                             body += lead;
-                         });
+        // A row's JSON is kept once written (Store::rowText) until the row changes: when the page's rows all
+        // have theirs, no row is read at all.
+        QString shape;
+        for (const JsonField& f : select.fields)
+            shape += QString::fromLatin1(f.key) + QChar(0x1f) + f.sql + QChar(0x1f) +
+                     QString::number(f.kind) + QChar(0x1e);
+        const Store::RowTexts* kept = store.rowTexts(select.table, shape);
+        bool allKept = kept != nullptr;
+        for (size_t i = size_t(offset); i <= last && allKept; ++i)
+            allKept = kept->contains(keys->at(i));
+        if (allKept) {
+            for (size_t i = size_t(offset); i <= last; ++i) {
+                if (i > size_t(offset))
+                    body += ',';
+                body += *kept->constFind(keys->at(i));
+            }
+        } else {
+            writeRows(store, select, shape, *keys, size_t(offset), last, body);
+        }
     }
     body += "],\"total\":";
     body += std::to_string(keys->size());

@@ -12,6 +12,7 @@ namespace standin {
 // written. Auto writes the value by its SQLite type (NULL as null, INTEGER and REAL as numbers, TEXT as a
 // string); Bool writes an integer as true/false; RawJson writes text that is already JSON as it stands (the
 // expression must make sure it is); Literal writes `sql` itself, a fixed JSON value, without asking SQLite.
+// The expression reads only the row's own columns: a row's text is kept until that row changes.
 struct JsonField {
     enum Kind { Auto, Bool, RawJson, Literal };
     const char* key;

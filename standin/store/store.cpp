@@ -130,6 +130,38 @@ Store::Store(const QString& path) {
         throw StoreError("cannot open database " + p.toStdString() + ": " + msg);
     }
     execScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;"));
+    sqlite3_update_hook(db_, &Store::rowChanged, this);
+}
+
+void Store::rowChanged(void* self, int, const char*, const char* table, long long rowid) {
+    // Runs inside a statement, under the store's mutex.
+    auto* store = static_cast<Store*>(self);
+    if (store->rowTexts_.isEmpty())
+        return;
+    const auto it = store->rowTexts_.find(QString::fromUtf8(table));
+    if (it == store->rowTexts_.end())
+        return;
+    for (auto& byRow : *it)
+        byRow.remove(rowid);
+}
+
+const Store::RowTexts* Store::rowTexts(const QString& table, const QString& shape) const {
+    const auto t = rowTexts_.constFind(table);
+    if (t == rowTexts_.cend())
+        return nullptr;
+    const auto s = t->constFind(shape);
+    return s == t->cend() ? nullptr : &*s;
+}
+
+Store::RowTexts& Store::keptRowTexts(const QString& table, const QString& shape) {
+    // A bound on what a long session keeps: some lists' worth of rows.
+    qsizetype kept = 0;
+    for (const auto& byShape : std::as_const(rowTexts_))
+        for (const auto& byRow : byShape)
+            kept += byRow.size();
+    if (kept >= 200000)
+        rowTexts_.clear();
+    return rowTexts_[table][shape];
 }
 
 Store::~Store() {

@@ -78,9 +78,18 @@ public:
         } catch (...) {
             depth_ = 0;
             execScript(QStringLiteral("ROLLBACK"));
+            rowTexts_.clear(); // a text written inside the undone transaction may show undone values
             throw;
         }
     }
+
+    // Texts made from single rows (a list row's JSON), by table, by the shape that made them ("what the
+    // text is of": the same row listed two ways has two texts) and by rowid. A change to a row drops its
+    // texts (SQLite reports every changed row), and a rollback drops them all. Call under mutex().
+    using RowTexts = QHash<qint64, std::string>;
+    const RowTexts* rowTexts(const QString& table, const QString& shape) const;
+    // The texts of one table and shape, to add to (created when missing).
+    RowTexts& keptRowTexts(const QString& table, const QString& shape);
 
     // Held by transaction() and by every single call; recursive so a transaction's body can call them.
     std::recursive_mutex& mutex() { return mutex_; }
@@ -100,6 +109,9 @@ private:
     };
     QHash<QString, KeptKeys> keys_;          // guarded by mutex_
     QHash<QString, sqlite3_stmt*> prepared_; // free prepared statements by SQL text; guarded by mutex_
+    static void rowChanged(void* self, int op, const char* database, const char* table, long long rowid);
+    // table -> shape -> rowid -> text; guarded by mutex_
+    QHash<QString, QHash<QString, QHash<qint64, std::string>>> rowTexts_;
 };
 
 } // namespace standin

@@ -1,4 +1,5 @@
 #include "standin/standin_client.h"
+#include "store/paged_json.h"
 #include "viagens_standin_setup.h"
 
 #include <QSet>
@@ -291,6 +292,39 @@ private Q_SLOTS:
         }
         QCOMPARE(qint64(store.keys(sql, {"c1", "b1"})->size()), before);
         QCOMPARE(total(), before);
+    }
+
+    // A listed row's JSON is kept, but never past a change of that row, nor past a rollback.
+    void listedRowsFollowTheirChanges() {
+        const QString id = tripIn("b1", "aberta");
+        const auto listed = [&](const QString& tripId) {
+            for (const auto& v : allOf("admin", "&barco_id=b1"))
+                if (v.toObject().value("id").toString() == tripId)
+                    return v.toObject();
+            return QJsonObject();
+        };
+        QVERIFY(!listed(id).isEmpty());
+        QVERIFY(listed(id).value("observacoes") != QJsonValue("casco"));
+        QCOMPARE(as("admin", "PATCH", "/viagens/" + q(id), json({{"observacoes", "casco"}})).status, 200);
+        QCOMPARE(listed(id).value("observacoes"), QJsonValue("casco"));
+        s_->fixture.server().store().exec("UPDATE viagens SET status = 'em_viagem' WHERE id = ?", {id});
+        QCOMPARE(listed(id).value("status"), QJsonValue("em_viagem"));
+
+        standin::Store& store = s_->fixture.server().store();
+        const standin::PagedSelect select{"viagens",
+                                          "conta_id = ? AND id = ?",
+                                          {"c1", id},
+                                          {{"observacoes", QStringLiteral("observacoes")}}};
+        try {
+            store.transaction([&] {
+                store.exec("UPDATE viagens SET observacoes = 'desfeita' WHERE id = ?", {id});
+                QVERIFY(standin::pagedJson(store, select, 10, 0).find("desfeita") != std::string::npos);
+                throw std::runtime_error("desfeito");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(QByteArray::fromStdString(standin::pagedJson(store, select, 10, 0)),
+                 QByteArray(R"({"items":[{"observacoes":"casco"}],"total":1})"));
     }
 
     void readsNeedASession() { QCOMPARE(call(port(), "GET", "/v1/viagens?page=1&size=200").status, 401); }
