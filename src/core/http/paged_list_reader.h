@@ -51,21 +51,24 @@ Page readPage(const QJsonValue& answer);
 // Asks for one page; throws whatever the caller's request throws.
 using Fetch = std::function<QCoro::Task<QJsonValue>(int page)>;
 
-namespace detail {
+// One page already read into records.
+template <typename T> struct TypedPage {
+    QList<T> items;
+    std::optional<qint64> total; // only an integer counts
+    bool bare = false;           // the whole list in one answer
+};
 
-// Decodes the items on the thread pool; `decode` must be safe to run there (no shared state).
-template <typename T>
-QFuture<QList<T>> decodeInPool(QJsonArray items, const std::function<T(const QJsonValue&)>& decode) {
-    auto promise = std::make_shared<QPromise<QList<T>>>();
-    QFuture<QList<T>> future = promise->future();
+template <typename T> using TypedFetch = std::function<QCoro::Task<TypedPage<T>>(int page)>;
+
+// Runs `fn` on the thread pool; co_await the future for its result (or its exception) back on the caller's
+// thread. `fn` must be safe to run there (no shared state).
+template <typename R> QFuture<R> onPool(std::function<R()> fn) {
+    auto promise = std::make_shared<QPromise<R>>();
+    QFuture<R> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, items = std::move(items), decode] {
+    QThreadPool::globalInstance()->start([promise, fn = std::move(fn)] {
         try {
-            QList<T> out;
-            out.reserve(items.size());
-            for (const QJsonValue& item : items)
-                out.append(decode(item));
-            promise->addResult(std::move(out));
+            promise->addResult(fn());
         } catch (...) {
             promise->setException(std::current_exception());
         }
@@ -74,26 +77,15 @@ QFuture<QList<T>> decodeInPool(QJsonArray items, const std::function<T(const QJs
     return future;
 }
 
-} // namespace detail
-
+// The paging of pages already read into records: every page is awaited in page order, so the first failure
+// in page order is the one the read fails with.
 template <typename T>
-QCoro::Task<QList<T>> readAll(Fetch fetch, std::function<T(const QJsonValue&)> decode,
-                              int pageSize = kPageSize, int inFlight = kPagesInFlight) {
-    std::optional<qint64> total;
-    qint64 read = 0;
-    // Pages asked for and not yet taken, in page order; then their items being decoded, in page order.
-    std::deque<std::pair<int, QCoro::Task<QJsonValue>>> pending;
-    std::deque<QFuture<QList<T>>> decoding;
+QCoro::Task<QList<T>> readPages(TypedFetch<T> fetch, int pageSize = kPageSize,
+                                int inFlight = kPagesInFlight) {
     QList<T> result;
-    // The decoded pages before a failure come first: the loop would have met their failure earlier.
-    const auto takeDecoded = [&]() -> QCoro::Task<void> {
-        while (!decoding.empty()) {
-            auto future = std::move(decoding.front());
-            decoding.pop_front();
-            const QList<T> items = co_await future;
-            result.append(items);
-        }
-    };
+    std::optional<qint64> total;
+    // Pages asked for and not yet taken, in page order.
+    std::deque<std::pair<int, QCoro::Task<TypedPage<T>>>> pending;
     int nextToAsk = 1;
     for (int page = 1;; ++page) {
         // Ask ahead only as far as the known total reaches; without one, one page at a time.
@@ -104,31 +96,53 @@ QCoro::Task<QList<T>> readAll(Fetch fetch, std::function<T(const QJsonValue&)> d
         }
         auto task = std::move(pending.front().second);
         pending.pop_front();
-        Page current;
-        std::exception_ptr failure;
-        try {
-            current = readPage(co_await std::move(task));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            co_await takeDecoded();
-            std::rethrow_exception(failure);
-        }
-        read += current.items.size();
-        const bool shortPage = current.items.size() < pageSize;
-        decoding.push_back(detail::decodeInPool<T>(std::move(current.items), decode));
-        if (current.bare)
+        TypedPage<T> read = co_await std::move(task);
+        const qsizetype count = read.items.size();
+        result.append(std::move(read.items));
+        if (read.bare)
             break;
-        if (current.total)
-            total = current.total;
-        if (shortPage)
+        if (read.total)
+            total = read.total;
+        if (count < pageSize)
             break;
-        if (total && read >= *total)
+        if (total && result.size() >= *total)
             break;
     }
-    co_await takeDecoded();
     co_return result;
+}
+
+namespace detail {
+
+// One JSON answer read and its items decoded on the thread pool, while the next pages travel.
+template <typename T>
+QCoro::Task<TypedPage<T>> decodePage(QCoro::Task<QJsonValue> answer,
+                                     std::function<T(const QJsonValue&)> decode) {
+    const Page page = readPage(co_await std::move(answer));
+    TypedPage<T> out;
+    out.total = page.total;
+    out.bare = page.bare;
+    QFuture<QList<T>> decoded = onPool<QList<T>>([items = page.items, decode] {
+        QList<T> all;
+        all.reserve(items.size());
+        for (const QJsonValue& item : items)
+            all.append(decode(item));
+        return all;
+    });
+    out.items = co_await decoded;
+    co_return out;
+}
+
+} // namespace detail
+
+// A paged list of JSON answers, each item decoded by `decode` on the thread pool.
+template <typename T>
+QCoro::Task<QList<T>> readAll(Fetch fetch, std::function<T(const QJsonValue&)> decode,
+                              int pageSize = kPageSize, int inFlight = kPagesInFlight) {
+    // Not a coroutine itself: a page still on the way when the reading ends keeps its own copies.
+    const TypedFetch<T> typed = [fetch, decode](int page) {
+        return detail::decodePage<T>(fetch(page), decode);
+    };
+    co_return co_await readPages<T>(typed, pageSize, inFlight);
 }
 
 } // namespace paged_list

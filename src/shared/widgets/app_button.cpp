@@ -50,6 +50,9 @@ void AppButton::paintEvent(QPaintEvent*) {
     if (m_kind == Kind::Filled) {
         p.fillPath(path, theme.primary);
         text = theme.onPrimary;
+    } else if (m_kind == Kind::Danger) {
+        p.fillPath(path, AppColorsCtx::col(this).danger());
+        text = theme.onDanger;
     } else {
         p.setPen(QPen(theme.outlinedBorder, 1));
         p.drawPath(path);

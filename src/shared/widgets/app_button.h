@@ -2,12 +2,13 @@
 
 #include <QPushButton>
 
-// The app's two button kinds, painted from the theme table: filled (primary fill, no elevation) and
-// outlined (1-wide border), both with 12-pixel corners and semi-bold labels.
+// The app's button kinds, painted from the theme table: filled (primary fill, no elevation), outlined
+// (1-wide border) and danger (the danger colour's fill, for destructive actions), all with 12-pixel corners
+// and semi-bold labels.
 class AppButton : public QPushButton {
     Q_OBJECT
 public:
-    enum class Kind { Filled, Outlined };
+    enum class Kind { Filled, Outlined, Danger };
 
     AppButton(const QString& text, Kind kind, QWidget* parent = nullptr);
 

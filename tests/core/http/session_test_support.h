@@ -31,7 +31,7 @@ public:
     // Signs in through the client and stores the answer, as the login flow does.
     bool signIn(const QString& usuario, const QString& senha) {
         const QJsonObject body{{"usuario", usuario}, {"senha", senha}, {"pin", QJsonValue::Null}};
-        const Outcome outcome = outcomeOf(client()->post("/auth/login", body));
+        const Outcome outcome = outcomeOf(client()->post("/auth/login", body, IdempotencyKey::generate()));
         if (!outcome.ok())
             return false;
         const QJsonObject answer = outcome.response->object();

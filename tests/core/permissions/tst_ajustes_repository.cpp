@@ -140,8 +140,8 @@ void TstAjustesRepository::minhasPermissoesFailsUnmapped() {
 void TstAjustesRepository::updateWithoutIdCreates() {
     standin.failWithRaw(QStringLiteral("POST"), QStringLiteral("/peixes"), 201,
                         R"({"id": "p-1", "nome": "Atum"})");
-    const Especie created =
-        valueOf(repo->updateRegister(kEspecies, Especie{QString(), QStringLiteral("Atum")}));
+    const Especie created = valueOf(repo->updateRegister(
+        kEspecies, Especie{QString(), QStringLiteral("Atum")}, IdempotencyKey::generate()));
     QCOMPARE(created.id.value_or(QString()), QStringLiteral("p-1"));
     QCOMPARE(standin.requestCount(QStringLiteral("POST"), QStringLiteral("/peixes")), 1);
     QCOMPARE(standin.requestCount(QStringLiteral("PUT"), QStringLiteral("/peixes/")), 0);
@@ -150,8 +150,8 @@ void TstAjustesRepository::updateWithoutIdCreates() {
 void TstAjustesRepository::updateWithIdPutsToItemPath() {
     standin.failWithRaw(QStringLiteral("PUT"), QStringLiteral("/peixes/7"), 200,
                         R"({"id": "7", "nome": "Atum"})");
-    const Especie stored =
-        valueOf(repo->updateRegister(kEspecies, Especie{QStringLiteral("7"), QStringLiteral("Atum")}));
+    const Especie stored = valueOf(repo->updateRegister(
+        kEspecies, Especie{QStringLiteral("7"), QStringLiteral("Atum")}, IdempotencyKey::generate()));
     QCOMPARE(stored.nome, QStringLiteral("Atum"));
     QCOMPARE(standin.requestCount(QStringLiteral("PUT"), QStringLiteral("/peixes/7")), 1);
     QCOMPARE(standin.requestCount(QStringLiteral("POST"), QStringLiteral("/peixes")), 0);
@@ -219,9 +219,9 @@ void TstAjustesRepository::failuresMapToOperationTexts() {
     if (operation == u"list")
         got = failureOf(repo->listRegister<Especie>(kEspecies));
     else if (operation == u"create")
-        got = failureOf(repo->createRegister(kEspecies, item));
+        got = failureOf(repo->createRegister(kEspecies, item, IdempotencyKey::generate()));
     else if (operation == u"update")
-        got = failureOf(repo->updateRegister(kEspecies, item));
+        got = failureOf(repo->updateRegister(kEspecies, item, IdempotencyKey::generate()));
     else
         got = failureOf(repo->deleteRegister(kEspecies, item));
     QCOMPARE(got, failure);

@@ -1,9 +1,9 @@
 // The sign-in records, the failure texts and the session's lifecycle pieces that need no service.
+#include "app/app_routes.h"
 #include "auth_harness.h"
 #include "core/http/http_failure.h"
 #include "core/push/push_notification_listener.h"
 #include "core/push/push_service.h"
-#include "app/app_routes.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/data/login_models.h"
 #include "features/auth/data/organization_context.h"

@@ -1,17 +1,15 @@
 // Sign-in, landing, logout, the organization context, the splash gate and the login screen, against
 // the stand-in over loopback.
-#include "core/config/app_settings.h"
-#include "design/fonts/fonts.h"
+#include "app/app_routes.h"
 #include "auth_harness.h"
 #include "core/auth/session_providers.h"
+#include "core/config/app_settings.h"
 #include "core/http/scripted_server.h"
 #include "core/push/push_service.h"
-#include "app/app_routes.h"
+#include "design/fonts/fonts.h"
 #include "design/tokens/app_colors.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/auth/data/login_controller.h"
-#include "features/barcos/data/barcos_providers.h"
-#include "features/barcos/data/selected_barco.h"
 #include "features/auth/data/organization_context_controller.h"
 #include "features/auth/data/organization_context_lifecycle.h"
 #include "features/auth/data/session_actions.h"
@@ -19,6 +17,8 @@
 #include "features/auth/presentation/conta_encerrada_screen.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/widgets/entrar_button.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
@@ -165,7 +165,8 @@ private slots:
         QVERIFY(!h.c().read(selectedBarcoProvider));
         // The same user again: cleared again.
         testsupport::await(h.c().notifier(selectedBarcoProvider).select(QStringLiteral("b2")));
-        QCOMPARE(h.prefs->getString(QStringLiteral("selected_barco_id")), std::optional<QString>(QStringLiteral("b2")));
+        QCOMPARE(h.prefs->getString(QStringLiteral("selected_barco_id")),
+                 std::optional<QString>(QStringLiteral("b2")));
         QCOMPARE(signIn(h.c(), QStringLiteral("dono")), QStringLiteral("/home"));
         QVERIFY(!h.prefs->getString(QStringLiteral("selected_barco_id")));
         QVERIFY(!h.c().read(selectedBarcoProvider));
@@ -269,6 +270,8 @@ private slots:
                       {splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(1600))});
         initAssets();
         auto router = h.c().read(appRouterProvider);
+        // The splash acts only while the router shows it.
+        testsupport::await(router->go(QStringLiteral("/")));
         QElapsedTimer clock;
         clock.start();
         SplashOrGateScreen splash(h.c(), *router);
@@ -289,6 +292,8 @@ private slots:
                              QStringLiteral("c"), QStringLiteral("N"), QStringLiteral("u"), true,
                              QStringLiteral("Conta Guardada")});
         auto router = h.c().read(appRouterProvider);
+        // The splash acts only while the router shows it.
+        testsupport::await(router->go(QStringLiteral("/")));
         QElapsedTimer clock;
         clock.start();
         SplashOrGateScreen splash(h.c(), *router);

@@ -464,6 +464,46 @@ private Q_SLOTS:
         QVERIFY(f_->mensagem().isEmpty());
     }
 
+    // Enter in "Excluir viagem?" cancels (the destructive action is never the default), Escape cancels either
+    // dialog, and a screen closed under its dialog sends nothing and leaves nothing on the window.
+    void dialogsEndedWithoutTheirActionSendNothing_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("delete, Enter") << "excluirViagem"
+                                       << "enter";
+        QTest::newRow("delete, Escape") << "excluirViagem"
+                                        << "escape";
+        QTest::newRow("edit, Escape") << "editarViagem"
+                                      << "escape";
+        QTest::newRow("delete, screen closed") << "excluirViagem"
+                                               << "screen";
+        QTest::newRow("edit, screen closed") << "editarViagem"
+                                             << "screen";
+    }
+    void dialogsEndedWithoutTheirActionSendNothing() {
+        QFETCH(QString, button);
+        QFETCH(QString, how);
+        auto s = open("fechada", "2025-03-05");
+        QApplication::setActiveWindow(&f_->window);
+        visible<QPushButton>(s.get(), button)->click();
+        QTRY_VERIFY(lastDialog_);
+        QTRY_VERIFY(lastDialog_->isVisible());
+        if (how == "screen") {
+            s.reset();
+        } else {
+            QWidget* focus = nullptr;
+            QTRY_VERIFY((focus = QApplication::focusWidget()));
+            QVERIFY(lastDialog_->isAncestorOf(focus));
+            QTest::keyClick(focus, how == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!lastDialog_);
+        QTRY_VERIFY(!f_->window.findChild<QWidget*>("appModalBarrier"));
+        QTest::qWait(10);
+        QVERIFY(f_->repo->deleteCalls.isEmpty());
+        QVERIFY(f_->repo->updateCalls.isEmpty());
+        QVERIFY(f_->mensagem().isEmpty());
+    }
+
     void editSendsNumberAndNotesAndOnlyATypedDate_data() {
         QTest::addColumn<QString>("numero");
         QTest::addColumn<QString>("data");

@@ -156,8 +156,24 @@ private Q_SLOTS:
         s->addButton()->click();
         QTRY_COMPARE(f_->mensagem(), QString("Exception: Barco não encontrado."));
         QCOMPARE(f_->snackbar->currentBackground(), AppColorsCtx::col(s.get()).danger());
+        f_->snackbar->clear();
         s->addButton()->click();
-        QTRY_COMPARE(f_->repo->createCalls.size(), 2);
+        QTRY_COMPARE(f_->mensagem(), QString("Exception: Barco não encontrado."));
+        QCOMPARE(f_->repo->createCalls.size(), 2);
+        // The retry is the same creation: the service may have saved the first one, so the key is the same.
+        QCOMPARE(f_->repo->createKeys.at(1), f_->repo->createKeys.at(0));
+
+        f_->repo->failWrites.clear();
+        QTRY_VERIFY(s->addButton()->isEnabled());
+        s->addButton()->click();
+        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/novo-3"));
+        QCOMPARE(f_->repo->createKeys.at(2), f_->repo->createKeys.at(0));
+        // After a success the next "+" is a new trip with a new key.
+        f_->router->go("/viagens");
+        QTRY_VERIFY(s->addButton()->isVisible());
+        s->addButton()->click();
+        QTRY_COMPARE(f_->repo->createCalls.size(), 4);
+        QVERIFY(f_->repo->createKeys.at(3) != f_->repo->createKeys.at(0));
     }
 
     // On narrow windows the header with "+" steps aside; the bottom navigation's add creates instead, and

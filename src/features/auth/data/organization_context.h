@@ -1,15 +1,10 @@
 #pragma once
 
+#include "core/json/json_read_error.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <optional>
-#include <stdexcept>
-
-// Thrown when an answer of the service lacks a required key or has one of another type.
-class JsonReadError : public std::runtime_error {
-public:
-    explicit JsonReadError(const QString& what) : std::runtime_error(what.toStdString()) {}
-};
 
 struct OrganizationUserContext {
     QString papel;

@@ -1,19 +1,22 @@
 #include "features/financeiro/data/financeiro_repository.h"
 
-#include "core/http/app_exception.h"
+#include "core/http/failure_mapping.h"
 #include "core/http/http_client.h"
-#include "core/http/http_failure.h"
-#include "core/http/http_messages.h"
 
 #include <QJsonArray>
 #include <cmath>
 
 namespace {
 
-QString financeiroMessage(const HttpFailure& failure, const QString& fallback) {
-    if (failure.status() == 403)
-        return QStringLiteral("Você ainda não tem permissão para fazer isso.");
-    return friendlyHttpMessage(failure, fallback);
+// A refusal reads as the missing permission, whatever the service's text.
+FailurePolicy financeiroPolicy() {
+    FailurePolicy policy;
+    policy.ownText = [](const HttpFailure& failure) -> std::optional<QString> {
+        if (failure.status() == 403)
+            return QStringLiteral("Você ainda não tem permissão para fazer isso.");
+        return std::nullopt;
+    };
+    return policy;
 }
 
 // Every page of a paged list, 200 at a time, until a page is short or the reported total is reached. A
@@ -27,12 +30,7 @@ QCoro::Task<QJsonArray> getAllItems(std::shared_ptr<HttpClient> http, QString pa
         options.query = filters;
         options.query.append({QStringLiteral("page"), QString::number(page)});
         options.query.append({QStringLiteral("size"), QString::number(HttpFinanceiroRepository::kPageSize)});
-        HttpResponse r;
-        try {
-            r = co_await http->get(path, options);
-        } catch (const HttpFailure& failure) {
-            throw AppException(financeiroMessage(failure, fallback));
-        }
+        const HttpResponse r = co_await mapFailure(http->get(path, options), fallback, financeiroPolicy());
         const bool isObject = r.data.isObject();
         const QJsonValue items = isObject ? r.data.toObject().value(QLatin1String("items")) : r.data;
         QJsonArray array;
@@ -77,13 +75,9 @@ QList<std::pair<QString, QString>> barcoFilter(const std::optional<QString>& bar
 
 QCoro::Task<QVariantMap> HttpFinanceiroRepository::getConsolidadoFinanceiro() {
     const std::shared_ptr<HttpClient> http = m_http;
-    HttpResponse r;
-    try {
-        r = co_await http->get(QStringLiteral("/financeiro/consolidado"));
-    } catch (const HttpFailure& failure) {
-        throw AppException(
-            financeiroMessage(failure, QStringLiteral("Erro ao carregar consolidado financeiro")));
-    }
+    const HttpResponse r =
+        co_await mapFailure(http->get(QStringLiteral("/financeiro/consolidado")),
+                            QStringLiteral("Erro ao carregar consolidado financeiro"), financeiroPolicy());
     if (!r.data.isObject())
         throw FinanceiroReadError(QStringLiteral("Consolidado financeiro: a resposta deve ser um objeto"));
     co_return r.data.toObject().toVariantMap();
@@ -108,11 +102,11 @@ QCoro::Task<QList<ContaPagar>> HttpFinanceiroRepository::listContasPagar(std::op
 
 QCoro::Task<> HttpFinanceiroRepository::atualizarContasVencidas() {
     const std::shared_ptr<HttpClient> http = m_http;
-    try {
-        co_await http->post(QStringLiteral("/contas-pagar/atualizar-vencidas"));
-    } catch (const HttpFailure& failure) {
-        throw AppException(financeiroMessage(failure, QStringLiteral("Erro ao atualizar contas vencidas")));
-    }
+    // Not a user's write but a sweep each reading of the payables starts: one key per sweep still makes a
+    // resend of the network layer harmless.
+    co_await mapFailure(
+        http->post(QStringLiteral("/contas-pagar/atualizar-vencidas"), {}, IdempotencyKey::generate()),
+        QStringLiteral("Erro ao atualizar contas vencidas"), financeiroPolicy());
 }
 
 QCoro::Task<QList<ContaReceber>> HttpFinanceiroRepository::listContasReceber(std::optional<QString> barcoId) {

@@ -47,26 +47,26 @@ inline const FutureProviderFamily<Viagem, QString> viagemDetalheProvider{
     "viagemDetalheProvider", [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->get(id); },
     KeepAlive::Yes};
 
-inline const FutureProviderFamily<QJsonObject, QString> viagemDreProvider{
+inline const FutureProviderFamily<ViagemDre, QString> viagemDreProvider{
     "viagemDreProvider", [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getDre(id); },
     KeepAlive::Yes};
 
-inline const FutureProviderFamily<QJsonObject, QString> viagemVendasProvider{
+inline const FutureProviderFamily<VendasViagem, QString> viagemVendasProvider{
     "viagemVendasProvider",
     [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->listVendas(id); }, KeepAlive::Yes};
 
 // None while the trip has no conference: data, not an error.
-inline const FutureProviderFamily<std::optional<QJsonObject>, QString> viagemConferenciaProvider{
+inline const FutureProviderFamily<std::optional<Conferencia>, QString> viagemConferenciaProvider{
     "viagemConferenciaProvider",
     [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getConferencia(id); },
     KeepAlive::Yes};
 
-inline const FutureProviderFamily<QList<QJsonObject>, QString> viagemLargadasProvider{
+inline const FutureProviderFamily<QList<Largada>, QString> viagemLargadasProvider{
     "viagemLargadasProvider",
     [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->listLargadas(id); },
     KeepAlive::Yes};
 
-inline const FutureProviderFamily<QJsonObject, QString> viagemProducaoPrevisaoProvider{
+inline const FutureProviderFamily<ProducaoPrevisao, QString> viagemProducaoPrevisaoProvider{
     "viagemProducaoPrevisaoProvider",
     [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getProducaoPrevisao(id); },
     KeepAlive::Yes};

@@ -18,9 +18,11 @@ QString textoDe(const QJsonValue& v) {
     return QString::fromUtf8(doc.mid(1, doc.size() - 2));
 }
 
-QCoro::Task<QJsonValue> listPage(std::shared_ptr<ViagemRepository> repo, std::optional<QString> barcoId,
-                                 int page, std::optional<QString> status) {
-    co_return QJsonValue(co_await repo->list(barcoId, page, ViagemRepository::kPageSize, status));
+QCoro::Task<paged_list::TypedPage<Viagem>> listPage(std::shared_ptr<ViagemRepository> repo,
+                                                    std::optional<QString> barcoId, int page,
+                                                    std::optional<QString> status) {
+    ViagemPagina answer = co_await repo->list(barcoId, page, ViagemRepository::kPageSize, status);
+    co_return paged_list::TypedPage<Viagem>{std::move(answer.items), answer.total, false};
 }
 
 } // namespace
@@ -28,14 +30,10 @@ QCoro::Task<QJsonValue> listPage(std::shared_ptr<ViagemRepository> repo, std::op
 QCoro::Task<QList<Viagem>> fetchAllViagens(std::shared_ptr<ViagemRepository> repo,
                                            std::optional<QString> barcoId, std::optional<QString> status) {
     // Not a coroutine itself: a page still on the way when the reading ends keeps its own copies.
-    const auto fetch = [repo, barcoId, status](int page) { return listPage(repo, barcoId, page, status); };
-    try {
-        co_return co_await paged_list::readAll<Viagem>(
-            fetch, [](const QJsonValue& item) { return Viagem::fromJson(item.toObject()); },
-            ViagemRepository::kPageSize);
-    } catch (const PagedListError& e) {
-        throw ViagemReadError(QStringLiteral("Lista de viagens: %1").arg(QString::fromUtf8(e.what())));
-    }
+    const paged_list::TypedFetch<Viagem> fetch = [repo, barcoId, status](int page) {
+        return listPage(repo, barcoId, page, status);
+    };
+    co_return co_await paged_list::readPages<Viagem>(fetch, ViagemRepository::kPageSize);
 }
 
 std::optional<QString> viagemMensagemServico(std::optional<int> status, const QJsonValue& body) {

@@ -1,5 +1,6 @@
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 
+#include "app/shell/shell_widgets.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
@@ -11,23 +12,21 @@
 #include "features/viagens/presentation/viagem_areas.h"
 #include "features/viagens/presentation/viagens_acesso.h"
 #include "features/viagens/presentation/viagens_widgets.h"
-#include "app/shell/shell_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_content_constraint.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_spinner.h"
 #include "shared/widgets/app_text_field.h"
 
 #include <QCoro/QCoroSignal>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -38,10 +37,8 @@ namespace {
 constexpr int kConteudoMaximo = 800;
 constexpr int kObservacoesMax = 500;
 
-const AppPermissionTarget kEditar{QStringLiteral("vendas"), QStringLiteral("viagem-detalhe"),
-                                  QStringLiteral("editar")};
-const AppPermissionTarget kExcluir{QStringLiteral("vendas"), QStringLiteral("viagem-detalhe"),
-                                   QStringLiteral("excluir")};
+const AppPermissionTarget& kEditar = AppPermissions::vendasViagemDetalheEditar;
+const AppPermissionTarget& kExcluir = AppPermissions::vendasViagemDetalheExcluir;
 
 struct Paleta {
     QColor bg, text, border;
@@ -220,15 +217,10 @@ QCoro::Task<> ConfirmaDataCard::salvar(QPointer<ConfirmaDataCard> self, QPointer
 
 // ------------------------------------------------------------------------------------------------ dialog
 
-EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Editar viagem"));
+EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent)
+    : AppDialog(parent, QStringLiteral("Editar viagem"), QStringLiteral("Salvar")) {
     setObjectName(QStringLiteral("editarViagemDialog"));
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Editar viagem"));
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    layout->addWidget(title);
+    QVBoxLayout* layout = bodyLayout();
 
     AppTextFieldOptions numero;
     numero.keyboardType = TextInputType::number();
@@ -261,14 +253,8 @@ EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent) : 
     m_obs->setText(viagem.observacoes.value_or(QString()));
     layout->addWidget(m_obs);
 
-    auto* buttons = new QDialogButtonBox;
-    auto* cancelar = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    auto* salvar = buttons->addButton(QStringLiteral("Salvar"), QDialogButtonBox::AcceptRole);
-    cancelar->setObjectName(QStringLiteral("cancelar"));
-    salvar->setObjectName(QStringLiteral("salvar"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    cancelButton()->setObjectName(QStringLiteral("cancelar"));
+    actionButton()->setObjectName(QStringLiteral("salvar"));
 }
 
 void EditarViagemDialog::escolherData() {
@@ -366,10 +352,7 @@ void ViagemDetalheScreen::render() {
     if (!valor.hasValue()) {
         if (valor.isLoading() || !valor.hasError()) {
             setHeading(QStringLiteral("Viagem"), QStringLiteral("Carregando..."));
-            auto* bar = new QProgressBar;
-            bar->setObjectName(QStringLiteral("carregando"));
-            bar->setRange(0, 0);
-            layout->addWidget(bar);
+            layout->addWidget(AppSpinner::centred(QStringLiteral("carregando")), 1);
         } else {
             setHeading(QStringLiteral("Erro"), valor.error());
             auto* erro = viagemTextoSecundario(valor.error(), c.textSecondary());
@@ -533,14 +516,15 @@ QCoro::Task<> ViagemDetalheScreen::editar(QPointer<ViagemDetalheScreen> self,
     QPointer<EditarViagemDialog> dialog = new EditarViagemDialog(viagem, self);
     dialog->open();
     Q_EMIT self->dialogOpened(dialog);
-    const int resultado = co_await qCoro(dialog.data(), &QDialog::finished);
+    // Cancelled too when the screen goes away with the dialog open.
+    const DialogResult resultado = co_await awaitDialog(dialog);
     if (!self || !dialog || !container)
         co_return;
     const QString numeroTexto = dialog->numeroField()->text().trimmed();
     const QString dataTexto = dialog->dataField()->text().trimmed();
     const QString observacoes = dialog->observacoesField()->text().trimmed();
     dialog->deleteLater();
-    if (resultado != QDialog::Accepted)
+    if (resultado != DialogResult::Confirmed)
         co_return;
 
     const auto numero = numeroPositivo(numeroTexto);
@@ -574,34 +558,22 @@ QCoro::Task<> ViagemDetalheScreen::editar(QPointer<ViagemDetalheScreen> self,
 QCoro::Task<> ViagemDetalheScreen::excluir(QPointer<ViagemDetalheScreen> self,
                                            QPointer<ProviderContainer> container, Router* router,
                                            Viagem viagem) {
-    QPointer<QDialog> dialog = new QDialog(self);
+    // The destructive action is never the default: Enter cancels.
+    AppConfirmOptions pergunta;
+    pergunta.title = QStringLiteral("Excluir viagem?");
+    pergunta.text = QStringLiteral("Você está prestes a excluir a Viagem ") + QString::number(viagem.numero) +
+                    QStringLiteral(". Esta ação remove também lançamentos vinculados a ela.");
+    pergunta.action = QStringLiteral("Excluir");
+    pergunta.destructive = true;
+    QPointer<AppDialog> dialog = AppDialog::confirmation(self, pergunta);
     dialog->setObjectName(QStringLiteral("excluirViagemDialog"));
-    dialog->setWindowTitle(QStringLiteral("Excluir viagem?"));
-    auto* layout = new QVBoxLayout(dialog);
-    // The question heads the dialog's body too, as in the trip's other dialogs.
-    auto* titulo = new QLabel(QStringLiteral("Excluir viagem?"));
-    titulo->setObjectName(QStringLiteral("titulo"));
-    QFont tf = titulo->font();
-    tf.setBold(true);
-    titulo->setFont(tf);
-    layout->addWidget(titulo);
-    auto* texto =
-        new QLabel(QStringLiteral("Você está prestes a excluir a Viagem ") + QString::number(viagem.numero) +
-                   QStringLiteral(". Esta ação remove também lançamentos vinculados a ela."));
-    texto->setWordWrap(true);
-    layout->addWidget(texto);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName("cancelar");
-    buttons->addButton(QStringLiteral("Excluir"), QDialogButtonBox::AcceptRole)->setObjectName("excluir");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    dialog->actionButton()->setObjectName(QStringLiteral("excluir"));
     dialog->open();
     Q_EMIT self->dialogOpened(dialog);
-    const int resultado = co_await qCoro(dialog.data(), &QDialog::finished);
+    const DialogResult resultado = co_await awaitDialog(dialog);
     if (dialog)
         dialog->deleteLater();
-    if (!self || !container || resultado != QDialog::Accepted)
+    if (!self || !container || resultado != DialogResult::Confirmed)
         co_return;
 
     std::exception_ptr falha;

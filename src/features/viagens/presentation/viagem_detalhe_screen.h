@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/viagens/data/models/viagem.h"
+#include "shared/widgets/app_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -57,7 +58,7 @@ private:
 };
 
 // The administrator's edit of a trip: number, departure date and notes, each handed back trimmed.
-class EditarViagemDialog : public QDialog {
+class EditarViagemDialog : public AppDialog {
     Q_OBJECT
 public:
     EditarViagemDialog(const Viagem& viagem, QWidget* parent = nullptr);

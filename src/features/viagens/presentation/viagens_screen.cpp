@@ -1,5 +1,7 @@
 #include "features/viagens/presentation/viagens_screen.h"
 
+#include "app/shell/shell_chrome.h"
+#include "app/shell/shell_widgets.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
@@ -9,12 +11,11 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/viagens_acesso.h"
 #include "features/viagens/presentation/viagens_widgets.h"
-#include "app/shell/shell_chrome.h"
-#include "app/shell/shell_widgets.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_content_constraint.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_spinner.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,7 +23,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -32,8 +32,7 @@ namespace {
 
 constexpr int kConteudoMaximo = 800;
 
-const AppPermissionTarget kCriarViagem{QStringLiteral("vendas"), QStringLiteral("viagens"),
-                                       QStringLiteral("criar")};
+const AppPermissionTarget& kCriarViagem = AppPermissions::vendasViagensCriar;
 
 struct PillCores {
     QColor fill, text;
@@ -198,14 +197,7 @@ void ViagensScreen::render() {
         m_subtitle->setText(QStringLiteral("Carregando..."));
         m_add->setVisible(false);
         ajustarBarras(Estado::Carregando, false);
-        auto* bar = new QProgressBar;
-        bar->setObjectName(QStringLiteral("carregando"));
-        bar->setRange(0, 0);
-        bar->setTextVisible(false);
-        bar->setMaximumWidth(240);
-        layout->addStretch();
-        layout->addWidget(bar, 0, Qt::AlignHCenter);
-        layout->addStretch();
+        layout->addWidget(AppSpinner::centred(QStringLiteral("carregando")), 1);
         return;
     }
     if (!barcos.hasValue()) {
@@ -263,10 +255,7 @@ void ViagensScreen::render() {
     const auto& viagens = m_consumer->watch(viagensProvider);
     if (viagens.isLoading()) {
         // Every (re)load shows the indicator; a failed load is not shown, only the trips known before it.
-        auto* bar = new QProgressBar;
-        bar->setObjectName(QStringLiteral("viagensCarregando"));
-        bar->setRange(0, 0);
-        layout->addWidget(bar);
+        layout->addWidget(AppSpinner::centred(QStringLiteral("viagensCarregando")));
     } else {
         const QList<Viagem> lista = viagensDoCard(viagens.valueOr({}), m_barco, m_tab);
         layout->addWidget(buildCard(m_barco, lista, admin));
@@ -398,15 +387,18 @@ void ViagensScreen::criarViagem() {
         return;
     }
     m_criando = true;
-    criar(QPointer<ViagensScreen>(this), QPointer<ProviderContainer>(&m_container), &m_router, m_barco);
+    criar(QPointer<ViagensScreen>(this), QPointer<ProviderContainer>(&m_container),
+          m_criacao.keyFor(m_barco->id.toUtf8()), &m_router, m_barco);
 }
 
 QCoro::Task<> ViagensScreen::criar(QPointer<ViagensScreen> self, QPointer<ProviderContainer> container,
-                                   Router* router, std::optional<BarcoRef> barco) {
+                                   IdempotencyKey key, Router* router, std::optional<BarcoRef> barco) {
     std::exception_ptr falha;
     try {
         auto repo = container->read(viagemRepositoryProvider);
-        const Viagem nova = co_await repo->create(barco->id);
+        const Viagem nova = co_await repo->create(barco->id, key);
+        if (self)
+            self->m_criacao.succeeded();
         if (container)
             invalidarViagens(*container);
         if (!self)

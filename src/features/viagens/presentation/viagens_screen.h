@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/idempotency_key.h"
 #include "features/viagens/presentation/viagens_lista_logica.h"
 
 #include <QCoro/QCoroTask>
@@ -45,7 +46,7 @@ private:
     void selectTab(ViagensTab tab);
     QWidget* buildCard(const std::optional<BarcoRef>& barco, const QList<Viagem>& viagens, bool admin);
     static QCoro::Task<> criar(QPointer<ViagensScreen> self, QPointer<ProviderContainer> container,
-                               Router* router, std::optional<BarcoRef> barco);
+                               IdempotencyKey key, Router* router, std::optional<BarcoRef> barco);
 
     ProviderContainer& m_container;
     Router& m_router;
@@ -63,6 +64,9 @@ private:
     ViagensTab m_tab;
     bool m_nova;
     bool m_criando = false;
+    // Creating a trip for a boat: a "+" after a failure (the service may have saved it all the same) repeats
+    // the same creation, so the service answers with the trip it already made.
+    WriteIntent m_criacao;
     bool m_novaConsumida = false;
     bool m_expandido = false;
     bool m_podeCriar = false;
