@@ -1142,6 +1142,13 @@ void AppTopbar::setSubtitle(const std::optional<QString>& subtitle) {
     subtitle_->setVisible(subtitle.has_value());
 }
 
+void AppTopbar::setShowBarcoChip(bool show) {
+    if (options_.showBarcoChip == show)
+        return;
+    options_.showBarcoChip = show;
+    consumer_->rebuildNow();
+}
+
 void AppTopbar::tapChip() {
     if (chipAction_)
         chipAction_();

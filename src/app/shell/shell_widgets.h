@@ -220,6 +220,8 @@ public:
     // A screen whose heading follows its data (loading, error, the record) updates it in place.
     void setTitle(const QString& title);
     void setSubtitle(const std::optional<QString>& subtitle);
+    // The boat chip of a screen that shows it only once its boats are known.
+    void setShowBarcoChip(bool show);
     void tapChip();
     void tapHome();
     QStringList buttonTooltips() const;
@@ -249,6 +251,9 @@ class AppBottomNav : public NarrowOnlyWidget {
 public:
     AppBottomNav(ProviderContainer& container, Router& router, QString currentId,
                  std::function<void()> addAction, QWidget* parent);
+    // What the add button does on this screen; none gives it the shell's quick actions.
+    void setAddAction(std::function<void()> addAction) { addAction_ = std::move(addAction); }
+    bool hasAddAction() const { return bool(addAction_); }
     // The quick actions for the current location and the known role and permission map (no owner flag).
     QList<QuickAddAction> currentQuickActions() const;
     void tapAdd();

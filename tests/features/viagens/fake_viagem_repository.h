@@ -23,7 +23,8 @@ public:
     QList<QJsonObject> trips;
     // What each page reports as "total": by default the true count.
     std::function<QJsonValue(int page)> totalFor = [this](int) { return QJsonValue(qint64(trips.size())); };
-    int failOnPage = 0; // 0 = never
+    int failOnPage = 0;  // 0 = never
+    int listDelayMs = 1; // how long each page takes
     QList<ListCall> calls;
 
     static QJsonObject trip(int n, const QString& barco = QStringLiteral("b1"),
@@ -43,7 +44,7 @@ public:
     QCoro::Task<ViagemPagina> list(std::optional<QString> barcoId, int page, int size,
                                    std::optional<QString> status) override {
         calls.append({barcoId, page, size, status});
-        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(listDelayMs));
         if (page == failOnPage)
             throw std::runtime_error("page failed");
         QJsonArray items;
