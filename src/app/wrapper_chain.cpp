@@ -43,7 +43,7 @@ void installServiceWrappers(QuillmarApp& app, ProviderContainer& container) {
     // listener is already in place); then the offline banner above the page.
     app.addLifecycleObject(new VersionCheckLifecycle(container));
     // Organization context: refreshed on every return to the foreground, cached lists dropped at most
-    // every 30 s. Features add what it drops through sessionHooksProvider (see session_hooks.h).
+    // every 30 s: the holders that declare LifetimeEvent::Resume.
     app.addLifecycleObject(new OrganizationContextLifecycle(container));
     app.addLifecycleObject(new PushNotificationListener(container, container.read(appRouterProvider)));
     app.addTopBanner(new OfflineBanner(container));
