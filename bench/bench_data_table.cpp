@@ -1,6 +1,8 @@
 // The sortable table with 10,000 rows: one sort step (a header click, a new rows list) and one scroll step
 // (painting the viewport after moving it) must each fit in a frame (16 ms). Figures are printed as ratios
 // against baselines measured in the same run, so they compare across machines.
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_data_table        (or bench/run_all for every benchmark)
+#include "bench_gbench.h"
 #include "design/tokens/app_typography.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_data_table.h"
@@ -138,43 +140,30 @@ void BM_ScrollStepPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollStepPaint)->Unit(benchmark::kMillisecond);
 
-// Keeps every run's mean time so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& run : reports) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime(); // in the run's unit (ms)
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bench::useAppLook();
     registerInterFonts();
     QApplication::setFont(appFont(14));
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    const double sortBase = reporter.times["BM_BaselineSortDoubles"];
-    const double paintBase = reporter.times["BM_BaselineFillViewport"];
-    std::printf("\n%-40s %10s %10s %12s %s\n", "step (10,000 rows)", "ms", "baseline", "ratio",
-                "within 16 ms");
-    for (const auto& [name, ms] : reporter.times) {
+    const bench::SampleReporter reporter = bench::runInterleaved(argc, argv);
+    const auto& samples = reporter.samples;
+    const auto base = [&](const char* name) {
+        const auto it = samples.find(name);
+        return it == samples.end() ? bench::Samples{} : it->second;
+    };
+    for (const auto& [name, s] : samples) {
         if (name.rfind("BM_Baseline", 0) == 0)
             continue;
         const bool paint = name.find("Paint") != std::string::npos;
-        const double base = paint ? paintBase : sortBase;
-        std::printf("%-40s %10.3f %10.3f %11.1fx %s\n", name.c_str(), ms, base, base > 0 ? ms / base : 0.0,
-                    ms < 16.0 ? "yes" : "NO");
+        bench::row("data table (10,000 rows): " + name, s,
+                   paint ? "filling a viewport-size image" : "sorting 10,000 doubles",
+                   base(paint ? "BM_BaselineFillViewport" : "BM_BaselineSortDoubles"), 0);
+        if (s.median() >= 16.0)
+            std::printf("%s: %.2f ms, over a frame (16 ms)\n", name.c_str(), s.median());
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,14 @@
 // Lays out and renders a 20-page cash statement the way the document builders do, reporting time, heap
-// allocations and the peak resident size.
-
+// allocations and the peak resident size, against the floor of the same rows written straight with
+// QPdfWriter and QPainter in the same run.
+//   build/bench/bench_pdf        (or bench/run_all for every benchmark)
+#include "bench_gbench.h"
 #include "shared/pdf/pdf_theme.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -124,6 +129,41 @@ void BM_SaveStatement(benchmark::State& state) {
     state.counters["pdfKB"] = double(size) / 1024.0;
 }
 
+// The floor: the same texts, five cells a row and twenty rows a page, drawn straight into a PDF.
+void BM_BaselinePlainPdf(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    qsizetype size = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("Roboto"), 9));
+        const int rowHeight = writer.height() / 24;
+        double balance = 0;
+        for (int i = 0; i < rows; ++i) {
+            if (i > 0 && i % 20 == 0)
+                writer.newPage();
+            const double amount = (i % 7 == 0 ? -1 : 1) * (120.35 + i * 3.17);
+            balance += amount;
+            const int y = (i % 20 + 2) * rowHeight;
+            const QStringList cells{QStringLiteral("%1/03/2024").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                                    QStringLiteral("Lançamento %1 do caixa de bordo").arg(i),
+                                    QStringLiteral("Combustível"), QString::number(amount, 'f', 2),
+                                    QString::number(balance, 'f', 2)};
+            for (int c = 0; c < cells.size(); ++c)
+                painter.drawText(QRect(c * writer.width() / 5, y, writer.width() / 5, rowHeight),
+                                 Qt::AlignVCenter, cells[c]);
+        }
+        painter.end();
+        size = buffer.data().size();
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["pdfKB"] = double(size) / 1024.0;
+}
+
+BENCHMARK(BM_BaselinePlainPdf)->Arg(kStatementRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutStatement)->Arg(kStatementRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveStatement)->Arg(kStatementRows)->Unit(benchmark::kMillisecond);
 
@@ -132,9 +172,18 @@ BENCHMARK(BM_SaveStatement)->Arg(kStatementRows)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    QApplication app(argc, argv);
+    bench::useAppLook();
+    const bench::SampleReporter reporter = bench::runInterleaved(argc, argv);
+    const std::string arg = "/" + std::to_string(kStatementRows);
+    const auto at = [&](const std::string& name) {
+        const auto it = reporter.samples.find(name + arg);
+        return it == reporter.samples.end() ? bench::Samples{} : it->second;
+    };
+    const bench::Samples base = at("BM_BaselinePlainPdf");
+    bench::row("pdf: lay out a 20-page statement", at("BM_LayoutStatement"),
+               "same rows straight into QPdfWriter", base, 0);
+    bench::row("pdf: lay out and save it", at("BM_SaveStatement"), "same rows straight into QPdfWriter", base,
+               0);
     return 0;
 }

@@ -67,18 +67,12 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     installQtTranslations();
 
-    const auto family = registerBundledFonts();
-    if (!family.isEmpty()) {
-        QFont font(family);
-        font.setPointSize(10);
-        QApplication::setFont(font);
-    }
-
     const auto settings = AppSettings::fromArguments(QApplication::arguments());
     // Credentials must never travel in the clear: refuse an unsafe service address before anything
     // is sent to it.
     if (const auto refusal = checkApiBaseUrl(QUrl(settings.apiBaseUrl)); !refusal.isEmpty()) {
         qCritical().noquote() << "Endereço do serviço recusado:" << settings.apiBaseUrl << "-" << refusal;
+        useBundledFonts(); // no splash first: the refusal is the first thing shown
         return refuseToStart(
             QStringLiteral("Endereço do serviço recusado (%1):\n%2").arg(settings.apiBaseUrl, refusal));
     }

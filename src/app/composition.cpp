@@ -1,9 +1,13 @@
 #include "app/composition.h"
 
+#include "app/first_frame.h"
 #include "app/quillmar_app.h"
 #include "app/wrapper_chain.h"
+#include "design/fonts/fonts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -21,12 +25,30 @@ bool installQtTranslations() {
     return QCoreApplication::installTranslator(translator);
 }
 
+void useBundledFonts() {
+    const auto family = registerBundledFonts();
+    if (!family.isEmpty()) {
+        QFont font(family);
+        font.setPointSize(10);
+        QApplication::setFont(font);
+    }
+}
+
 std::vector<Override> applicationOverrides(const AppSettings& settings) {
     return {appSettingsProvider.overrideWithValue(settings)};
 }
 
 std::unique_ptr<QuillmarApp> composeApplication(ProviderContainer& container) {
     auto window = std::make_unique<QuillmarApp>(container);
-    installWrapperChain(*window, container);
+    // The first frame needs only the guard and the start page. The services (the network-status source
+    // behind the offline banner among them) start once it is out, and so do the bundled typefaces (reading
+    // the system's font setup comes with them): the splash draws no text, and login shows long after.
+    installFirstFrameWrappers(*window, container);
+    installFirstFrameProbe(*window);
+    QuillmarApp* shown = window.get();
+    afterFirstFrame(*window, [shown, &container] {
+        useBundledFonts();
+        installServiceWrappers(*shown, container);
+    });
     return window;
 }

@@ -14,9 +14,13 @@ class QuillmarApp;
 // Answers false when the translation files are not installed; the texts then stay in English.
 bool installQtTranslations();
 
+// Registers the bundled typefaces and makes them the application's font.
+void useBundledFonts();
+
 // The container's overrides at start-up: the settings read from the options and the environment.
 std::vector<Override> applicationOverrides(const AppSettings& settings);
 
-// The window over `container`, with the wrapper chain installed: the navigation guard on the router, the
-// lifecycle objects, the offline banner and the shell around shell routes. Not yet shown or navigated.
+// The window over `container`, with the wrapper chain: the navigation guard on the router and the shell
+// around shell routes at once; the lifecycle objects, the offline banner and the bundled typefaces once the
+// window's first frame is out. Not yet shown or navigated.
 std::unique_ptr<QuillmarApp> composeApplication(ProviderContainer& container);

@@ -221,25 +221,37 @@ QWidget* QuillmarApp::makePage(const RouteState& state) {
 
 void QuillmarApp::syncPages(bool replaced) {
     const int depth = router_->depth();
-    if (replaced) {
-        for (auto* p : pageStack_) {
-            pages_->removeWidget(p);
-            p->deleteLater();
+    // The first page is the first frame: it shows at once, as does the page that takes over from it (the
+    // splash hands over to login the moment it ends). Every later change fades.
+    bool leavesStart = false;
+    const auto drop = [&](QWidget* p) {
+        if (p == startPage_) {
+            leavesStart = true;
+            startPage_ = nullptr;
         }
+        pages_->removeWidget(p);
+        p->deleteLater();
+    };
+    if (replaced) {
+        for (auto* p : pageStack_)
+            drop(p);
         pageStack_.clear();
     }
     while (int(pageStack_.size()) > depth) {
-        auto* p = pageStack_.back();
+        drop(pageStack_.back());
         pageStack_.pop_back();
-        pages_->removeWidget(p);
-        p->deleteLater();
     }
     if (int(pageStack_.size()) < depth) {
         auto* page = makePage(router_->current());
+        const bool first = !anyPageBuilt_;
+        anyPageBuilt_ = true;
+        if (first)
+            startPage_ = page;
         pageStack_.push_back(page);
         pages_->addWidget(page);
         pages_->setCurrentWidget(page);
-        fadeIn(page);
+        if (!first && !leavesStart)
+            fadeIn(page);
     } else if (!pageStack_.empty()) {
         pages_->setCurrentWidget(pageStack_.back());
     }

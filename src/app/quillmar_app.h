@@ -69,6 +69,8 @@ private:
     AppSnackbarHost* snackbarHost_ = nullptr;
     ShellFactory shellFactory_;
     std::vector<QWidget*> pageStack_;
+    QWidget* startPage_ = nullptr; // the first page while it is on the stack; compared, never used
+    bool anyPageBuilt_ = false;
     bool dark_ = false;
     bool themed_ = false;
 };

@@ -14,16 +14,17 @@
 #include <QPointer>
 
 void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
+    installFirstFrameWrappers(app, container);
+    installServiceWrappers(app, container);
+}
+
+void installFirstFrameWrappers(QuillmarApp& app, ProviderContainer& container) {
     // The guard runs before every navigation, the first one included.
     installNavigationGuard(app.router(), container);
-
-    // From outside to inside: version check, organization context, push listener,
-    // session-expired listener; then the offline banner above the page.
-    app.addLifecycleObject(new VersionCheckLifecycle(container));
-    // Organization context: refreshed on every return to the foreground, cached lists dropped at most
-    // every 30 s: the holders that declare LifetimeEvent::Resume.
-    app.addLifecycleObject(new OrganizationContextLifecycle(container));
-    app.addLifecycleObject(new PushNotificationListener(container, container.read(appRouterProvider)));
+    app.setShellFactory(
+        [](QWidget* page, const RouteContext& context) -> QWidget* { return new AppShell(page, context); });
+    // A closed account or an ended session may be told by the very first request, so its listener is in
+    // place before anything is sent.
     QPointer<QuillmarApp> window(&app);
     app.addLifecycleObject(new SessionExpiredListener(
         container,
@@ -35,7 +36,15 @@ void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
             if (window)
                 AppSnackbar::show(window, message, SnackbarOptions{std::chrono::milliseconds(4000), true});
         }));
+}
+
+void installServiceWrappers(QuillmarApp& app, ProviderContainer& container) {
+    // From outside to inside: version check, organization context, push listener (the session-expired
+    // listener is already in place); then the offline banner above the page.
+    app.addLifecycleObject(new VersionCheckLifecycle(container));
+    // Organization context: refreshed on every return to the foreground, cached lists dropped at most
+    // every 30 s: the holders that declare LifetimeEvent::Resume.
+    app.addLifecycleObject(new OrganizationContextLifecycle(container));
+    app.addLifecycleObject(new PushNotificationListener(container, container.read(appRouterProvider)));
     app.addTopBanner(new OfflineBanner(container));
-    app.setShellFactory(
-        [](QWidget* page, const RouteContext& context) -> QWidget* { return new AppShell(page, context); });
 }

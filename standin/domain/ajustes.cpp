@@ -379,6 +379,8 @@ CREATE TABLE IF NOT EXISTS alocacoes (
     partes TEXT NOT NULL DEFAULT '',
     ordem INTEGER NOT NULL DEFAULT 0
 );
+CREATE INDEX IF NOT EXISTS alocacoes_barco ON alocacoes(barco_id, ordem);
+CREATE INDEX IF NOT EXISTS alocacoes_pescador ON alocacoes(pescador_id, barco_id);
 CREATE TABLE IF NOT EXISTS acerto_config (
     barco_id TEXT PRIMARY KEY,
     conta_id TEXT NOT NULL,

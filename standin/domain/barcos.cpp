@@ -179,6 +179,7 @@ CREATE TABLE IF NOT EXISTS barcos (
     ativo INTEGER NOT NULL DEFAULT 1,
     ordem INTEGER NOT NULL DEFAULT 0
 );
+CREATE INDEX IF NOT EXISTS barcos_lista ON barcos(conta_id, ordem);
 )sql"));
 }
 

@@ -3,6 +3,7 @@
 #include "server/http.h"
 #include "server/router.h"
 #include "server/server.h"
+#include "store/paged_json.h"
 #include "store/store.h"
 
 #include <QDate>
@@ -16,97 +17,76 @@ namespace standin::financeiro {
 
 namespace {
 
-QJsonValue textOrNull(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QJsonValue() : QJsonValue(v.toString());
-}
+// The rows as the client reads them (see store/paged_json.h).
+const QList<JsonField> kContaPagarFields{
+    {"id", QStringLiteral("id")},
+    {"categoria", QStringLiteral("categoria")},
+    {"descricao", QStringLiteral("descricao")},
+    {"valor", QStringLiteral("CAST(valor AS REAL)")},
+    {"valor_pago", QStringLiteral("CAST(valor_pago AS REAL)")},
+    {"saldo_pendente", QStringLiteral("CAST(valor AS REAL) - valor_pago")},
+    {"vencimento", QStringLiteral("vencimento")},
+    {"status", QStringLiteral("status")},
+    {"barco_id", QStringLiteral("barco_id")},
+    {"fornecedor_id", QStringLiteral("null"), JsonField::Literal},
+    {"pago_em", QStringLiteral("pago_em")},
+    {"pacotes", QStringLiteral("[]"), JsonField::Literal},
+};
 
-QJsonObject contaPagarJson(const Store::Row& r) {
-    const double valor = r.value("valor").toDouble();
-    const double pago = r.value("valor_pago").toDouble();
-    return {{"id", r.value("id").toString()},
-            {"categoria", r.value("categoria").toString()},
-            {"descricao", r.value("descricao").toString()},
-            {"valor", valor},
-            {"valor_pago", pago},
-            {"saldo_pendente", valor - pago},
-            {"vencimento", r.value("vencimento").toString()},
-            {"status", r.value("status").toString()},
-            {"barco_id", textOrNull(r.value("barco_id"))},
-            {"fornecedor_id", QJsonValue()},
-            {"pago_em", textOrNull(r.value("pago_em"))},
-            {"pacotes", QJsonArray()}};
-}
+const QList<JsonField> kContaReceberFields{
+    {"id", QStringLiteral("id")},
+    {"categoria", QStringLiteral("categoria")},
+    {"descricao", QStringLiteral("descricao")},
+    {"valor", QStringLiteral("CAST(valor AS REAL)")},
+    {"valor_recebido", QStringLiteral("CAST(valor_recebido AS REAL)")},
+    {"saldo_pendente", QStringLiteral("CAST(valor AS REAL) - valor_recebido")},
+    {"credito_gerado", QStringLiteral("0"), JsonField::Literal},
+    {"vencimento", QStringLiteral("vencimento")},
+    {"status", QStringLiteral("status")},
+    {"barco_id", QStringLiteral("barco_id")},
+    {"comprador_nome", QStringLiteral("comprador_nome")},
+    {"recebido_em", QStringLiteral("recebido_em")},
+};
 
-QJsonObject contaReceberJson(const Store::Row& r) {
-    const double valor = r.value("valor").toDouble();
-    const double recebido = r.value("valor_recebido").toDouble();
-    return {{"id", r.value("id").toString()},
-            {"categoria", r.value("categoria").toString()},
-            {"descricao", r.value("descricao").toString()},
-            {"valor", valor},
-            {"valor_recebido", recebido},
-            {"saldo_pendente", valor - recebido},
-            {"credito_gerado", 0},
-            {"vencimento", textOrNull(r.value("vencimento"))},
-            {"status", r.value("status").toString()},
-            {"barco_id", textOrNull(r.value("barco_id"))},
-            {"comprador_nome", textOrNull(r.value("comprador_nome"))},
-            {"recebido_em", textOrNull(r.value("recebido_em"))}};
-}
-
-QJsonObject movimentoJson(const Store::Row& r) {
-    return {{"id", r.value("id").toString()},
-            {"tipo", r.value("tipo").toString()},
-            {"valor", r.value("valor").toDouble()},
-            {"descricao", r.value("descricao").toString()},
-            {"data", r.value("data").toString()},
-            {"caixa_origem", textOrNull(r.value("caixa_origem"))},
-            {"origem", textOrNull(r.value("origem"))},
-            {"referencia_tipo", textOrNull(r.value("referencia_tipo"))},
-            {"referencia_id", textOrNull(r.value("referencia_id"))}};
-}
+const QList<JsonField> kMovimentoFields{
+    {"id", QStringLiteral("id")},
+    {"tipo", QStringLiteral("tipo")},
+    {"valor", QStringLiteral("CAST(valor AS REAL)")},
+    {"descricao", QStringLiteral("descricao")},
+    {"data", QStringLiteral("data")},
+    {"caixa_origem", QStringLiteral("caixa_origem")},
+    {"origem", QStringLiteral("origem")},
+    {"referencia_tipo", QStringLiteral("referencia_tipo")},
+    {"referencia_id", QStringLiteral("referencia_id")},
+};
 
 // A paged list of one table of the caller's organisation, optionally of one boat, in seeding order.
-Reply listarTabela(Request& req, const QString& tabela, QJsonObject (*paraJson)(const Store::Row&),
+Reply listarTabela(Request& req, const QString& tabela, const QList<JsonField>& campos,
                    const QStringList& filtros) {
     const CurrentUser& user = currentUser(req);
     const Paging paging = req.paging(50, 1000);
-    QString where = QStringLiteral("conta_id = ?");
-    Store::Params params{user.contaId};
+    PagedSelect select{tabela, QStringLiteral("conta_id = ?"), {user.contaId}, campos};
     for (const QString& filtro : filtros) {
         if (const auto v = req.query(filtro); v && !v->isEmpty()) {
             // The column names come from the fixed list above, never from the request.
-            where += QStringLiteral(" AND %1 = ?").arg(filtro);
-            params.push_back(*v);
+            select.where += QStringLiteral(" AND %1 = ?").arg(filtro);
+            select.params.push_back(*v);
         }
     }
-    Store& store = req.store();
-    std::lock_guard lock(store.mutex());
-    const qint64 total =
-        store.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, where), params)
-            .toLongLong();
-    Store::Params pageParams = params;
-    pageParams.push_back(paging.size);
-    pageParams.push_back(paging.offset());
-    QJsonArray items;
-    for (const auto& row : store.query(
-             QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY seq LIMIT ? OFFSET ?").arg(tabela, where),
-             pageParams))
-        items.append(paraJson(row));
-    return pagedReply(items, total);
+    return jsonTextReply(pagedJson(req.store(), select, paging.size, paging.offset()));
 }
 
 Reply listarContasPagar(Request& req) {
-    return listarTabela(req, QStringLiteral("contas_pagar"), &contaPagarJson, {QStringLiteral("barco_id")});
+    return listarTabela(req, QStringLiteral("contas_pagar"), kContaPagarFields, {QStringLiteral("barco_id")});
 }
 
 Reply listarContasReceber(Request& req) {
-    return listarTabela(req, QStringLiteral("contas_receber"), &contaReceberJson,
+    return listarTabela(req, QStringLiteral("contas_receber"), kContaReceberFields,
                         {QStringLiteral("barco_id")});
 }
 
 Reply listarMovimentos(Request& req) {
-    return listarTabela(req, QStringLiteral("movimentos_caixa"), &movimentoJson,
+    return listarTabela(req, QStringLiteral("movimentos_caixa"), kMovimentoFields,
                         {QStringLiteral("barco_id"), QStringLiteral("origem")});
 }
 
@@ -222,6 +202,16 @@ CREATE TABLE IF NOT EXISTS movimentos_caixa (
     referencia_tipo TEXT,
     referencia_id TEXT
 );
+-- Every list filter in list order (seq), so a page never sorts the organisation's rows.
+CREATE INDEX IF NOT EXISTS contas_pagar_lista ON contas_pagar(conta_id, seq);
+CREATE INDEX IF NOT EXISTS contas_pagar_lista_barco ON contas_pagar(conta_id, barco_id, seq);
+CREATE INDEX IF NOT EXISTS contas_receber_lista ON contas_receber(conta_id, seq);
+CREATE INDEX IF NOT EXISTS contas_receber_lista_barco ON contas_receber(conta_id, barco_id, seq);
+CREATE INDEX IF NOT EXISTS movimentos_caixa_lista ON movimentos_caixa(conta_id, seq);
+CREATE INDEX IF NOT EXISTS movimentos_caixa_lista_barco ON movimentos_caixa(conta_id, barco_id, seq);
+CREATE INDEX IF NOT EXISTS movimentos_caixa_lista_origem ON movimentos_caixa(conta_id, origem, seq);
+CREATE INDEX IF NOT EXISTS movimentos_caixa_lista_barco_origem
+    ON movimentos_caixa(conta_id, barco_id, origem, seq);
 )sql"));
 }
 

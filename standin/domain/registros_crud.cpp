@@ -126,7 +126,13 @@ QString schemaFor(const Register& reg) {
             .arg(reg.table);
     for (const Column& c : reg.columns)
         sql += QStringLiteral(", %1 %2").arg(c.key, sqlType(c.kind));
-    return sql + QStringLiteral(");");
+    sql += QStringLiteral(");");
+    // The list's filters in list order (ordem, then rowid, which every index ends with).
+    sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_lista ON %1(conta_id, ordem);").arg(reg.table);
+    if (reg.filterByBarco)
+        sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_lista_barco ON %1(conta_id, barco_id, ordem);")
+                   .arg(reg.table);
+    return sql;
 }
 
 QJsonObject rowToJson(const Register& reg, const Store::Row& row) {

@@ -3,6 +3,7 @@
 #include "server/http.h"
 #include "server/router.h"
 #include "server/server.h"
+#include "store/paged_json.h"
 #include "store/store.h"
 
 #include <QDate>
@@ -93,33 +94,38 @@ Reply transicionar(Request& req, const QString& de, const QString& para, const Q
     });
 }
 
+// One trip as paraJson writes it; a stored snapshot that is not a JSON list reads as an empty one.
+const QList<JsonField> kItemFields{
+    {"id", QStringLiteral("id")},
+    {"barco_id", QStringLiteral("barco_id")},
+    {"numero", QStringLiteral("numero")},
+    {"status", QStringLiteral("status")},
+    {"data_saida", QStringLiteral("data_saida")},
+    {"data_retorno", QStringLiteral("data_retorno")},
+    {"observacoes", QStringLiteral("observacoes")},
+    {"criado_em", QStringLiteral("criado_em")},
+    {"tripulacao_snapshot",
+     QStringLiteral("CASE WHEN json_valid(tripulacao_snapshot) AND ltrim(tripulacao_snapshot) LIKE '[%' "
+                    "THEN tripulacao_snapshot ELSE '[]' END"),
+     JsonField::RawJson},
+    {"importada", QStringLiteral("importada"), JsonField::Bool},
+    {"lote_importacao", QStringLiteral("lote_importacao")},
+};
+
 Reply listar(Request& req) {
     const CurrentUser& user = currentUser(req);
     const Paging paging = req.paging(50, 1000);
-    QString where = QStringLiteral("conta_id = ?");
-    Store::Params params{user.contaId};
+    PagedSelect select{
+        QStringLiteral("viagens"), QStringLiteral("conta_id = ?"), {user.contaId}, kItemFields};
     if (const auto barco = req.query(QStringLiteral("barco_id")); barco && !barco->isEmpty()) {
-        where += QStringLiteral(" AND barco_id = ?");
-        params.push_back(*barco);
+        select.where += QStringLiteral(" AND barco_id = ?");
+        select.params.push_back(*barco);
     }
     if (const auto status = req.query(QStringLiteral("status")); status && !status->isEmpty()) {
-        where += QStringLiteral(" AND status = ?");
-        params.push_back(*status);
+        select.where += QStringLiteral(" AND status = ?");
+        select.params.push_back(*status);
     }
-    Store& store = req.store();
-    std::lock_guard lock(store.mutex()); // the count and the page come from the same state
-    const qint64 total =
-        store.scalar(QStringLiteral("SELECT COUNT(*) FROM viagens WHERE ") + where, params).toLongLong();
-    Store::Params pageParams = params;
-    pageParams.push_back(paging.size);
-    pageParams.push_back(paging.offset());
-    QJsonArray items;
-    for (const auto& row :
-         store.query(QStringLiteral("SELECT %1 FROM viagens WHERE %2 ORDER BY seq LIMIT ? OFFSET ?")
-                         .arg(kColunas, where),
-                     pageParams))
-        items.append(paraJson(row));
-    return pagedReply(items, total);
+    return jsonTextReply(pagedJson(req.store(), select, paging.size, paging.offset()));
 }
 
 Reply obter(Request& req) {
@@ -294,6 +300,11 @@ CREATE TABLE IF NOT EXISTS viagens (
 );
 CREATE INDEX IF NOT EXISTS viagens_conta_barco ON viagens(conta_id, barco_id, numero);
 CREATE INDEX IF NOT EXISTS viagens_conta_status ON viagens(conta_id, status);
+-- The list's filters, each in list order (seq), so a page never sorts the organisation's trips.
+CREATE INDEX IF NOT EXISTS viagens_lista ON viagens(conta_id, seq);
+CREATE INDEX IF NOT EXISTS viagens_lista_barco ON viagens(conta_id, barco_id, seq);
+CREATE INDEX IF NOT EXISTS viagens_lista_status ON viagens(conta_id, status, seq);
+CREATE INDEX IF NOT EXISTS viagens_lista_barco_status ON viagens(conta_id, barco_id, status, seq);
 CREATE TABLE IF NOT EXISTS viagens_idempotencia (
     conta_id TEXT NOT NULL,
     chave TEXT NOT NULL,

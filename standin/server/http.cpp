@@ -55,6 +55,13 @@ Reply pagedReply(const QJsonArray& items, qint64 total) {
     return jsonReply(QJsonObject{{QStringLiteral("items"), items}, {QStringLiteral("total"), total}});
 }
 
+Reply jsonTextReply(std::string body, int status) {
+    Reply r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
 HttpError httpError(int status, const QString& message, const QJsonObject& extra) {
     return HttpError(errorReply(status, message, extra));
 }

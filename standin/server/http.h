@@ -39,6 +39,8 @@ Reply bytesReply(const QByteArray& bytes, const std::string& contentType, int st
 Reply noContent();
 // The paged-list shape the client reads: {"items": [...], "total": N}.
 Reply pagedReply(const QJsonArray& items, qint64 total);
+// A body that is already JSON text (a page SQLite wrote, see store/paged_json.h).
+Reply jsonTextReply(std::string body, int status = 200);
 
 // Thrown from a handler (or a helper it calls) to answer at once with this reply.
 class HttpError : public std::exception {

@@ -5,15 +5,36 @@
 namespace standin {
 namespace {
 
+// A prepared statement taken from the store's cache (or prepared, when the cache has none free) and handed
+// back reset when done: every request runs the same few statements, and preparing them is a good part of a
+// small request's time.
 class Statement {
 public:
-    Statement(sqlite3* db, const QString& sql) : db_(db) {
+    Statement(sqlite3* db, const QString& sql, QHash<QString, sqlite3_stmt*>& cache)
+        : db_(db), sql_(sql), cache_(cache) {
+        // Taken out while in use, so a statement run inside another's rows gets one of its own.
+        stmt_ = cache.take(sql);
+        if (stmt_)
+            return;
         const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt_);
             throw StoreError(std::string("SQL prepare failed: ") + sqlite3_errmsg(db) +
                              " in: " + text.toStdString());
+        }
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        if (cache_.size() >= 512 || cache_.contains(sql_)) {
+            sqlite3_finalize(stmt_);
+            return;
+        }
+        cache_.insert(sql_, stmt_);
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 
     void bind(const Store::Params& params) {
         for (int i = 0; i < int(params.size()); ++i) {
@@ -69,6 +90,8 @@ public:
         return r;
     }
 
+    sqlite3_stmt* handle() const { return stmt_; }
+
     QVariant column(int c) const {
         switch (sqlite3_column_type(stmt_, c)) {
         case SQLITE_INTEGER:
@@ -88,6 +111,8 @@ public:
 
 private:
     sqlite3* db_;
+    QString sql_;
+    QHash<QString, sqlite3_stmt*>& cache_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -95,7 +120,9 @@ private:
 
 Store::Store(const QString& path) {
     const QByteArray p = path.toUtf8();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // The store's own mutex serialises every use of the connection, so SQLite's per-call lock would only be
+    // taken again on every value read.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(p.constData(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -103,15 +130,49 @@ Store::Store(const QString& path) {
         throw StoreError("cannot open database " + p.toStdString() + ": " + msg);
     }
     execScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;"));
+    sqlite3_update_hook(db_, &Store::rowChanged, this);
+}
+
+void Store::rowChanged(void* self, int, const char*, const char* table, long long rowid) {
+    // Runs inside a statement, under the store's mutex.
+    auto* store = static_cast<Store*>(self);
+    if (store->rowTexts_.isEmpty())
+        return;
+    const auto it = store->rowTexts_.find(QString::fromUtf8(table));
+    if (it == store->rowTexts_.end())
+        return;
+    for (auto& byRow : *it)
+        byRow.remove(rowid);
+}
+
+const Store::RowTexts* Store::rowTexts(const QString& table, const QString& shape) const {
+    const auto t = rowTexts_.constFind(table);
+    if (t == rowTexts_.cend())
+        return nullptr;
+    const auto s = t->constFind(shape);
+    return s == t->cend() ? nullptr : &*s;
+}
+
+Store::RowTexts& Store::keptRowTexts(const QString& table, const QString& shape) {
+    // A bound on what a long session keeps: some lists' worth of rows.
+    qsizetype kept = 0;
+    for (const auto& byShape : std::as_const(rowTexts_))
+        for (const auto& byRow : byShape)
+            kept += byRow.size();
+    if (kept >= 200000)
+        rowTexts_.clear();
+    return rowTexts_[table][shape];
 }
 
 Store::~Store() {
+    for (sqlite3_stmt* st : std::as_const(prepared_))
+        sqlite3_finalize(st);
     sqlite3_close(db_);
 }
 
 int Store::exec(const QString& sql, const Params& params) {
     std::lock_guard lock(mutex_);
-    Statement st(db_, sql);
+    Statement st(db_, sql, prepared_);
     st.bind(params);
     while (st.step()) {
     }
@@ -120,6 +181,7 @@ int Store::exec(const QString& sql, const Params& params) {
 
 void Store::execScript(const QString& sql) {
     std::lock_guard lock(mutex_);
+    ++scripts_;
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const std::string msg = err ? err : "unknown error";
@@ -130,7 +192,7 @@ void Store::execScript(const QString& sql) {
 
 std::vector<Store::Row> Store::query(const QString& sql, const Params& params) {
     std::lock_guard lock(mutex_);
-    Statement st(db_, sql);
+    Statement st(db_, sql, prepared_);
     st.bind(params);
     std::vector<Row> rows;
     while (st.step())
@@ -140,7 +202,7 @@ std::vector<Store::Row> Store::query(const QString& sql, const Params& params) {
 
 std::optional<Store::Row> Store::queryOne(const QString& sql, const Params& params) {
     std::lock_guard lock(mutex_);
-    Statement st(db_, sql);
+    Statement st(db_, sql, prepared_);
     st.bind(params);
     if (!st.step())
         return std::nullopt;
@@ -149,11 +211,46 @@ std::optional<Store::Row> Store::queryOne(const QString& sql, const Params& para
 
 QVariant Store::scalar(const QString& sql, const Params& params) {
     std::lock_guard lock(mutex_);
-    Statement st(db_, sql);
+    Statement st(db_, sql, prepared_);
     st.bind(params);
     if (!st.step())
         return QVariant();
     return st.column(0);
+}
+
+void Store::forEachRow(const QString& sql, const Params& params,
+                       const std::function<void(sqlite3_stmt*)>& fn) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_, sql, prepared_);
+    st.bind(params);
+    while (st.step())
+        fn(st.handle());
+}
+
+qint64 Store::changeStamp() const {
+    return qint64(sqlite3_total_changes64(db_)) + scripts_;
+}
+
+Store::Keys Store::keys(const QString& sql, const Params& params) {
+    std::lock_guard lock(mutex_);
+    QString key = sql;
+    for (const QVariant& p : params) {
+        // The type keeps 1 and "1" apart; the separators cannot occur in a bound id or filter.
+        key += QChar(0x1f) + QString::number(p.typeId()) + QChar(0x1e) + p.toString();
+    }
+    const qint64 stamp = changeStamp();
+    if (const auto it = keys_.constFind(key); it != keys_.cend() && it->stamp == stamp)
+        return it->keys;
+    auto found = std::make_shared<std::vector<qint64>>();
+    Statement st(db_, sql, prepared_);
+    st.bind(params);
+    while (st.step())
+        found->push_back(sqlite3_column_int64(st.handle(), 0));
+    // A few lists at a time are read; the cap only bounds what a long session keeps.
+    if (keys_.size() >= 32)
+        keys_.clear();
+    keys_.insert(key, KeptKeys{stamp, found});
+    return found;
 }
 
 } // namespace standin

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace standin {
 
@@ -43,6 +48,13 @@ public:
     std::optional<Row> queryOne(const QString& sql, const Params& params = {});
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString& sql, const Params& params = {});
+    // Every row as SQLite holds it (read with sqlite3_column_*), without a variant per value.
+    void forEachRow(const QString& sql, const Params& params, const std::function<void(sqlite3_stmt*)>& fn);
+    // The integer first column of every row of `sql`, in order, kept until the data changes. A paged list
+    // asks it for the keys of its filter in list order: every page of one read shares one walk of the index,
+    // which gives the total and where each page starts without skipping rows for an offset.
+    using Keys = std::shared_ptr<const std::vector<qint64>>;
+    Keys keys(const QString& sql, const Params& params = {});
 
     // Runs fn inside BEGIN/COMMIT under the store's lock; rolls back and rethrows when fn throws.
     // A transaction inside another one joins it.
@@ -66,17 +78,40 @@ public:
         } catch (...) {
             depth_ = 0;
             execScript(QStringLiteral("ROLLBACK"));
+            rowTexts_.clear(); // a text written inside the undone transaction may show undone values
             throw;
         }
     }
+
+    // Texts made from single rows (a list row's JSON), by table, by the shape that made them ("what the
+    // text is of": the same row listed two ways has two texts) and by rowid. A change to a row drops its
+    // texts (SQLite reports every changed row), and a rollback drops them all. Call under mutex().
+    using RowTexts = QHash<qint64, std::string>;
+    const RowTexts* rowTexts(const QString& table, const QString& shape) const;
+    // The texts of one table and shape, to add to (created when missing).
+    RowTexts& keptRowTexts(const QString& table, const QString& shape);
 
     // Held by transaction() and by every single call; recursive so a transaction's body can call them.
     std::recursive_mutex& mutex() { return mutex_; }
 
 private:
+    // Changes since the connection opened, plus every script run (a rollback undoes changes without
+    // lowering the change count): a count remembered under another stamp is stale.
+    qint64 changeStamp() const;
+
     sqlite3* db_ = nullptr;
     std::recursive_mutex mutex_;
-    int depth_ = 0; // guarded by mutex_
+    int depth_ = 0;      // guarded by mutex_
+    qint64 scripts_ = 0; // guarded by mutex_
+    struct KeptKeys {
+        qint64 stamp;
+        Keys keys;
+    };
+    QHash<QString, KeptKeys> keys_;          // guarded by mutex_
+    QHash<QString, sqlite3_stmt*> prepared_; // free prepared statements by SQL text; guarded by mutex_
+    static void rowChanged(void* self, int op, const char* database, const char* table, long long rowid);
+    // table -> shape -> rowid -> text; guarded by mutex_
+    QHash<QString, QHash<QString, QHash<qint64, std::string>>> rowTexts_;
 };
 
 } // namespace standin

@@ -1,11 +1,13 @@
 #include "app/error_panel.h"
 #include "app/quillmar_app.h"
+#include "app/app_routes.h"
 #include "core/config/app_settings.h"
 #include "core/storage/preferences.h"
 #include "core/theme/theme_mode.h"
 #include "design/fonts/fonts.h"
 
 #include <QFontInfo>
+#include <QLabel>
 #include <QtTest>
 
 class TstApp : public QObject {
@@ -68,6 +70,40 @@ private Q_SLOTS:
         c->notifier(themeModeProvider).toggle();
         QTRY_VERIFY(app.isDarkTheme());
         QCOMPARE(app.palette().color(QPalette::Window), QColor(0x0B, 0x12, 0x20));
+    }
+
+    // The start page is the first frame and the page that takes over from it shows at once; later route
+    // changes fade in.
+    void onlyPagesAfterTheStartHandOverFadeIn() {
+        std::vector<RouteDefinition> routes;
+        for (const char* path : {"/", "/login", "/home"}) {
+            RouteDefinition d;
+            d.pattern = QString::fromLatin1(path);
+            d.name = d.pattern;
+            d.frame = RouteFrame::Bare;
+            d.build = [](const RouteContext& c, const QVariantMap&) -> QWidget* {
+                return new QLabel(c.state.location);
+            };
+            routes.push_back(d);
+        }
+        auto prefs = std::make_shared<MemoryPreferences>();
+        ProviderContainer c({preferencesProvider.overrideWithValue(prefs),
+                             platformIsDarkProvider.overrideWithValue(false),
+                             appRouterProvider.overrideWithValue(std::make_shared<Router>(routes))});
+        QuillmarApp app(c);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        const auto showing = [&](const QString& location) {
+            auto* label = qobject_cast<QLabel*>(app.currentPage());
+            return label && label->text() == location;
+        };
+        for (const auto& [location, fades] :
+             {std::pair{QStringLiteral("/"), false}, std::pair{QStringLiteral("/login"), false},
+              std::pair{QStringLiteral("/home"), true}}) {
+            app.router().go(location);
+            QTRY_VERIFY(showing(location));
+            QCOMPARE(app.currentPage()->graphicsEffect() != nullptr, fades);
+        }
     }
 
     void errorPanelShowsTwelveStackLines() {

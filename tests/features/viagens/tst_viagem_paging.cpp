@@ -70,7 +70,8 @@ private Q_SLOTS:
         repo->fill(450);
         repo->failOnPage = 2;
         QVERIFY(viagens_test::holds<std::runtime_error>(viagens_test::waitForError(fetchAllViagens(repo))));
-        QCOMPARE(repo->calls.size(), 2);
+        // The pages after the first are asked for together, so page 3 may be asked too; never a fourth.
+        QVERIFY(repo->calls.size() >= 2 && repo->calls.size() <= 3);
     }
 
     void itemsThatAreNotAListFail() {

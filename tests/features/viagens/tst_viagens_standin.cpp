@@ -1,4 +1,5 @@
 #include "standin/standin_client.h"
+#include "store/paged_json.h"
 #include "viagens_standin_setup.h"
 
 #include <QSet>
@@ -198,6 +199,140 @@ private Q_SLOTS:
         QCOMPARE(as("outra", "DELETE", path).status, 404);
         QCOMPARE(as("admin", "DELETE", path).status, 204);
         QCOMPARE(as("admin", "GET", path).status, 404);
+    }
+
+    // The page is written by SQLite: every field keeps its JSON type, and a stored snapshot that is not a
+    // list reads as an empty one.
+    void listWritesEveryFieldWithItsType_data() {
+        QTest::addColumn<QString>("snapshot");
+        QTest::addColumn<QJsonValue>("expected");
+        QTest::newRow("a list") << R"([{"nome":"Zé","funcao":"mestre"}])"
+                                << QJsonValue(QJsonArray{QJsonObject{{"nome", "Zé"}, {"funcao", "mestre"}}});
+        QTest::newRow("an object") << R"({"nome":"Zé"})" << QJsonValue(QJsonArray{});
+        QTest::newRow("not JSON") << "[quebrado" << QJsonValue(QJsonArray{});
+    }
+    void listWritesEveryFieldWithItsType() {
+        // Every character a JSON string must escape, and text beyond ASCII.
+        const QString kObservacoes = QStringLiteral("Pesqueiro \"norte\"\\ sul\n\tcação\x01 🐟");
+        QFETCH(QString, snapshot);
+        QFETCH(QJsonValue, expected);
+        ViagensStandinSetup setup(false);
+        setup.fixture.server().store().exec(
+            "INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, observacoes, "
+            "criado_em, "
+            "tripulacao_snapshot, importada, lote_importacao) VALUES ('v1', 'c1', 'b1', 7, 'fechada', "
+            "'2025-03-07', ?, '2025-03-05T08:00:00.000Z', ?, 1, 'lote-1')",
+            {kObservacoes, snapshot});
+        const Answer a =
+            call(setup.fixture.port(), "GET", "/v1/viagens?page=1&size=200", {}, setup.tokens.value("admin"));
+        QCOMPARE(a.status, 200);
+        QCOMPARE(a.object().value("total").toInteger(), 1);
+        const QJsonObject v = a.object().value("items").toArray().at(0).toObject();
+        QCOMPARE(v.value("id"), QJsonValue("v1"));
+        QCOMPARE(v.value("barco_id"), QJsonValue("b1"));
+        QCOMPARE(v.value("numero"), QJsonValue(7));
+        QCOMPARE(v.value("status"), QJsonValue("fechada"));
+        QCOMPARE(v.value("data_saida"), QJsonValue("2025-03-07"));
+        QVERIFY(v.value("data_retorno").isNull());
+        QCOMPARE(v.value("observacoes"), QJsonValue(kObservacoes));
+        QCOMPARE(v.value("criado_em"), QJsonValue("2025-03-05T08:00:00.000Z"));
+        QCOMPARE(v.value("importada"), QJsonValue(true));
+        QCOMPARE(v.value("lote_importacao"), QJsonValue("lote-1"));
+        QCOMPARE(v.value("tripulacao_snapshot"), expected);
+    }
+
+    // Small pages, deep offsets included, tile exactly the list one large page gives, under every filter.
+    void pagesTileTheList_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("organisation") << "";
+        QTest::newRow("boat") << "&barco_id=b2";
+        QTest::newRow("status") << "&status=acertada";
+        QTest::newRow("boat and status") << "&barco_id=b1&status=acertada";
+        QTest::newRow("nothing matches") << "&barco_id=b-outra";
+    }
+    void pagesTileTheList() {
+        QFETCH(QString, filter);
+        const QJsonObject whole = as("admin", "GET", "/viagens?page=1&size=1000" + q(filter)).object();
+        QJsonArray tiled;
+        for (int page = 1; page < 200; ++page) {
+            const QJsonObject a =
+                as("admin", "GET", "/viagens?page=" + std::to_string(page) + "&size=7" + q(filter)).object();
+            QCOMPARE(a.value("total"), whole.value("total"));
+            const QJsonArray items = a.value("items").toArray();
+            for (const auto& i : items)
+                tiled.append(i);
+            if (items.size() < 7)
+                break;
+        }
+        QCOMPARE(tiled, whole.value("items").toArray());
+    }
+
+    // The count is taken once for the pages of one read, but never outlives a write.
+    void totalFollowsEveryWrite() {
+        const auto total = [&] {
+            return as("admin", "GET", "/viagens?barco_id=b1&page=2&size=5")
+                .object()
+                .value("total")
+                .toInteger();
+        };
+        const qint64 before = total();
+        QCOMPARE(total(), before);
+        const Answer created = as("admin", "POST", "/viagens", json({{"barco_id", "b1"}}));
+        QCOMPARE(created.status, 201);
+        QCOMPARE(total(), before + 1);
+        const Answer last =
+            as("admin", "GET", "/viagens?barco_id=b1&page=" + std::to_string(before / 5 + 1) + "&size=5");
+        QCOMPARE(last.object().value("items").toArray().last().toObject().value("id"),
+                 created.object().value("id"));
+        QCOMPARE(as("admin", "DELETE", "/viagens/" + q(created.object().value("id").toString())).status, 204);
+        QCOMPARE(total(), before);
+        // A count taken inside a write that is then rolled back is not kept.
+        standin::Store& store = s_->fixture.server().store();
+        const QString sql = "SELECT seq FROM viagens WHERE conta_id = ? AND barco_id = ? ORDER BY seq";
+        QCOMPARE(qint64(store.keys(sql, {"c1", "b1"})->size()), before);
+        try {
+            store.transaction([&] {
+                store.exec("DELETE FROM viagens WHERE conta_id = 'c1' AND barco_id = 'b1'");
+                QCOMPARE(qint64(store.keys(sql, {"c1", "b1"})->size()), 0);
+                throw std::runtime_error("desfeito");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(qint64(store.keys(sql, {"c1", "b1"})->size()), before);
+        QCOMPARE(total(), before);
+    }
+
+    // A listed row's JSON is kept, but never past a change of that row, nor past a rollback.
+    void listedRowsFollowTheirChanges() {
+        const QString id = tripIn("b1", "aberta");
+        const auto listed = [&](const QString& tripId) {
+            for (const auto& v : allOf("admin", "&barco_id=b1"))
+                if (v.toObject().value("id").toString() == tripId)
+                    return v.toObject();
+            return QJsonObject();
+        };
+        QVERIFY(!listed(id).isEmpty());
+        QVERIFY(listed(id).value("observacoes") != QJsonValue("casco"));
+        QCOMPARE(as("admin", "PATCH", "/viagens/" + q(id), json({{"observacoes", "casco"}})).status, 200);
+        QCOMPARE(listed(id).value("observacoes"), QJsonValue("casco"));
+        s_->fixture.server().store().exec("UPDATE viagens SET status = 'em_viagem' WHERE id = ?", {id});
+        QCOMPARE(listed(id).value("status"), QJsonValue("em_viagem"));
+
+        standin::Store& store = s_->fixture.server().store();
+        const standin::PagedSelect select{"viagens",
+                                          "conta_id = ? AND id = ?",
+                                          {"c1", id},
+                                          {{"observacoes", QStringLiteral("observacoes")}}};
+        try {
+            store.transaction([&] {
+                store.exec("UPDATE viagens SET observacoes = 'desfeita' WHERE id = ?", {id});
+                QVERIFY(standin::pagedJson(store, select, 10, 0).find("desfeita") != std::string::npos);
+                throw std::runtime_error("desfeito");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(QByteArray::fromStdString(standin::pagedJson(store, select, 10, 0)),
+                 QByteArray(R"({"items":[{"observacoes":"casco"}],"total":1})"));
     }
 
     void readsNeedASession() { QCOMPARE(call(port(), "GET", "/v1/viagens?page=1&size=200").status, 401); }

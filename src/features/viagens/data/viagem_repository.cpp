@@ -1,5 +1,7 @@
 #include "features/viagens/data/viagem_repository.h"
 
+#include "core/http/paged_list_reader.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -16,24 +18,22 @@ QString textoDe(const QJsonValue& v) {
     return QString::fromUtf8(doc.mid(1, doc.size() - 2));
 }
 
+QCoro::Task<paged_list::TypedPage<Viagem>> listPage(std::shared_ptr<ViagemRepository> repo,
+                                                    std::optional<QString> barcoId, int page,
+                                                    std::optional<QString> status) {
+    ViagemPagina answer = co_await repo->list(barcoId, page, ViagemRepository::kPageSize, status);
+    co_return paged_list::TypedPage<Viagem>{std::move(answer.items), answer.total, false};
+}
+
 } // namespace
 
 QCoro::Task<QList<Viagem>> fetchAllViagens(std::shared_ptr<ViagemRepository> repo,
                                            std::optional<QString> barcoId, std::optional<QString> status) {
-    QList<Viagem> result;
-    std::optional<qint64> total;
-    for (int page = 1;; ++page) {
-        ViagemPagina answer = co_await repo->list(barcoId, page, ViagemRepository::kPageSize, status);
-        const qsizetype count = answer.items.size();
-        result.append(std::move(answer.items));
-        if (answer.total)
-            total = answer.total;
-        if (count < ViagemRepository::kPageSize)
-            break;
-        if (total && result.size() >= *total)
-            break;
-    }
-    co_return result;
+    // Not a coroutine itself: a page still on the way when the reading ends keeps its own copies.
+    const paged_list::TypedFetch<Viagem> fetch = [repo, barcoId, status](int page) {
+        return listPage(repo, barcoId, page, status);
+    };
+    co_return co_await paged_list::readPages<Viagem>(fetch, ViagemRepository::kPageSize);
 }
 
 std::optional<QString> viagemMensagemServico(std::optional<int> status, const QJsonValue& body) {

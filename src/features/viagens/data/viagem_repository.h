@@ -66,7 +66,8 @@ public:
 };
 
 // Every trip, page by page (size 200, page from 1), until a page is short or the reported total is
-// reached. A failure of any page is the result: nothing partial is returned.
+// reached; once the total is known the remaining pages are read together (see paged_list::readPages). A
+// failure of any page is the result: nothing partial is returned.
 QCoro::Task<QList<Viagem>> fetchAllViagens(std::shared_ptr<ViagemRepository> repo,
                                            std::optional<QString> barcoId = std::nullopt,
                                            std::optional<QString> status = std::nullopt);

@@ -1,0 +1,84 @@
+#pragma once
+
+// What every benchmark here shares: samples taken in turns (figure, baseline, figure, baseline, ...) so a
+// busy machine weighs on both alike, medians with their spread, and one table row per figure with its
+// baseline from the same run. bench/run_all gathers the "ROW" lines of every benchmark into one table.
+#include "app/quillmar_app.h"
+#include "design/fonts/fonts.h"
+#include "design/tokens/theme_context.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Samples {
+    std::vector<double> ms;
+
+    double quantile(double q) const {
+        if (ms.empty())
+            return 0;
+        std::vector<double> v = ms;
+        std::sort(v.begin(), v.end());
+        const double pos = q * double(v.size() - 1);
+        const auto lo = size_t(pos);
+        const auto hi = std::min(lo + 1, v.size() - 1);
+        return v[lo] + (v[hi] - v[lo]) * (pos - double(lo));
+    }
+    double median() const { return quantile(0.5); }
+    // The middle half of the samples, as "p25–p75".
+    std::string spread() const {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f-%.2f", quantile(0.25), quantile(0.75));
+        return buf;
+    }
+};
+
+// Runs every step once per round, in the given order, for `rounds` rounds; returns each step's samples.
+inline std::vector<Samples> interleave(int rounds, const std::vector<std::function<double()>>& steps) {
+    std::vector<Samples> out(steps.size());
+    for (int r = 0; r < rounds; ++r)
+        for (size_t i = 0; i < steps.size(); ++i)
+            out[i].ms.push_back(steps[i]());
+    return out;
+}
+
+inline double timeMs(const std::function<void()>& fn) {
+    QElapsedTimer t;
+    t.start();
+    fn();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// One row of the table: the figure's median and spread, its baseline's, the ratio and the goal it is held
+// to (a ratio ceiling; 0 when the figure has none). Tab-separated after "ROW".
+inline void row(const std::string& figure, const Samples& s, const std::string& baseline, const Samples& b,
+                double goal) {
+    const double ratio = b.median() > 0 ? s.median() / b.median() : 0;
+    char goalText[64] = "-";
+    if (goal > 0)
+        std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal, ratio <= goal ? "met" : "MISSED");
+    std::printf("ROW\t%s\t%.2f\t%s\t%s\t%.2f\t%s\t%.2f\t%s\n", figure.c_str(), s.median(), s.spread().c_str(),
+                baseline.c_str(), b.median(), b.spread().c_str(), ratio, goalText);
+    std::fflush(stdout);
+}
+
+// The app's look: its bundled typefaces at the interface size and its light palette.
+inline void useAppLook() {
+    const QString family = registerBundledFonts();
+    if (!family.isEmpty()) {
+        QFont font(family);
+        font.setPointSize(10);
+        QApplication::setFont(font);
+    }
+    QApplication::setPalette(QuillmarApp::lightPalette());
+    ThemeContext::instance().setDark(false);
+}
+
+} // namespace bench

@@ -1,0 +1,97 @@
+// Start-up, from process start to the first frame that shows the splash's images, against a bare Qt window's
+// first frame: both are started as processes in turns, and each prints the steady-clock time of its first
+// frame (the app through QUILLMAR_FIRST_FRAME_PROBE). Then a few full starts to the login screen: how long
+// the splash stays (its minimum is 1,600 ms) and how soon after its end the login screen is painted.
+//   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_startup
+//   build/bench/bench_startup        (or bench/run_all for every benchmark)
+#include "bench_common.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+
+namespace {
+
+qint64 steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Starts `program`, waits for it, and answers its "name N" lines as milliseconds after the start.
+QMap<QString, double> run(const QString& program, const QProcessEnvironment& env) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProgram(program);
+    const qint64 started = steadyNs();
+    p.start();
+    QMap<QString, double> out;
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return out;
+    }
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2)
+            out.insert(QString::fromLatin1(parts[0]), double(parts[1].toLongLong() - started) / 1e6);
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    constexpr int kRounds = 15;
+    QTemporaryDir home; // a first start: nothing stored, so the splash goes to login
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    // Nothing listens there: a request made after the first frame fails at once instead of waiting.
+    env.insert(QStringLiteral("QUILLMAR_API_BASE_URL"), QStringLiteral("http://127.0.0.1:9/v1"));
+    QProcessEnvironment appEnv = env;
+    appEnv.insert(QStringLiteral("QUILLMAR_FIRST_FRAME_PROBE"), QStringLiteral("1"));
+
+    bool failed = false;
+    const auto firstFrame = [&](const QString& program, const QProcessEnvironment& e) {
+        const auto times = run(program, e);
+        if (!times.contains(QStringLiteral("first-frame"))) {
+            std::printf("%s gave no first frame\n", qPrintable(program));
+            failed = true;
+        }
+        return times.value(QStringLiteral("first-frame"));
+    };
+    firstFrame(QStringLiteral(QUILLMAR_APP), appEnv); // fills the disk cache for both
+    firstFrame(QStringLiteral(BARE_WINDOW), env);
+    const auto s =
+        bench::interleave(kRounds, {[&] { return firstFrame(QStringLiteral(QUILLMAR_APP), appEnv); },
+                                    [&] { return firstFrame(QStringLiteral(BARE_WINDOW), env); }});
+    bench::row("start-up: first frame with content", s[0], "bare Qt window's first frame", s[1], 1.5);
+
+    appEnv.insert(QStringLiteral("QUILLMAR_FIRST_FRAME_PROBE"), QStringLiteral("login"));
+    bench::Samples held, handOver, minimum, frame;
+    for (int i = 0; i < 5; ++i) {
+        const auto t = run(QStringLiteral(QUILLMAR_APP), appEnv);
+        if (!t.contains(QStringLiteral("login-frame"))) {
+            std::printf("the app never painted the login screen\n");
+            failed = true;
+            break;
+        }
+        held.ms.push_back(t.value(QStringLiteral("splash-end")) - t.value(QStringLiteral("first-frame")));
+        handOver.ms.push_back(t.value(QStringLiteral("login-frame")) - t.value(QStringLiteral("splash-end")));
+        minimum.ms.push_back(1600);
+        frame.ms.push_back(1000.0 / 60);
+    }
+    bench::row("splash shown (first frame to its end)", held, "its minimum, 1,600 ms", minimum, 0);
+    bench::row("login painted after the splash ends", handOver, "one frame at 60 Hz", frame, 1.0);
+    return failed ? 1 : 0;
+}

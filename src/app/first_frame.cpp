@@ -1,0 +1,112 @@
+#include "app/first_frame.h"
+
+#include "app/quillmar_app.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGraphicsEffect>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QuillmarApp& window, std::function<void()> fn)
+        : QObject(&window), window_(window), fn_(std::move(fn)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A paint before the first page is in (the first navigation is asynchronous) is not the frame.
+        if (event->type() == QEvent::Paint && window_.currentPage()) {
+            watched->removeEventFilter(this);
+            // The paint is still under way here; the frame is flushed before the next turn.
+            QTimer::singleShot(0, watched, [fn = std::move(fn_)] { fn(); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QuillmarApp& window_;
+    std::function<void()> fn_;
+};
+
+qint64 steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A painted widget shows only when nothing between it and the window fades it.
+bool visiblyPainted(QWidget* w) {
+    if (!w->isVisible())
+        return false;
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->graphicsEffect() && p->graphicsEffect()->isEnabled())
+            return false;
+    return true;
+}
+
+class Probe : public QObject {
+public:
+    Probe(QuillmarApp& window, bool untilLogin) : QObject(&window), window_(window), untilLogin_(untilLogin) {
+        qApp->installEventFilter(this);
+        connect(&window.router(), &Router::currentChanged, this, [this] {
+            if (stage_ == Stage::Splash && window_.router().current().location == QLatin1String("/login")) {
+                std::printf("splash-end %lld\n", static_cast<long long>(steadyNs()));
+                stage_ = Stage::Login;
+            }
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->window() != &window_ || !visiblyPainted(w))
+            return false;
+        const QWidget* page = window_.currentPage();
+        if (stage_ == Stage::First && w->inherits("BrandImage")) {
+            stage_ = Stage::Splash;
+            QTimer::singleShot(0, this, [this] {
+                std::printf("first-frame %lld\n", static_cast<long long>(steadyNs()));
+                std::fflush(stdout);
+                if (!untilLogin_)
+                    QCoreApplication::exit(0);
+            });
+        } else if (stage_ == Stage::Login && page && (w == page || page->isAncestorOf(w))) {
+            stage_ = Stage::Done;
+            QTimer::singleShot(0, this, [] {
+                std::printf("login-frame %lld\n", static_cast<long long>(steadyNs()));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    enum class Stage { First, Splash, Login, Done };
+    QuillmarApp& window_;
+    bool untilLogin_;
+    Stage stage_ = Stage::First;
+};
+
+} // namespace
+
+void afterFirstFrame(QuillmarApp& window, std::function<void()> fn) {
+    new FirstPaint(window, std::move(fn));
+}
+
+void installFirstFrameProbe(QuillmarApp& window) {
+    const QByteArray mode = qgetenv("QUILLMAR_FIRST_FRAME_PROBE");
+    if (mode.isEmpty())
+        return;
+    new Probe(window, mode == "login");
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QList>
+#include <QPromise>
+#include <QString>
+#include <QThreadPool>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+// An answer of a paged list that is neither {"items": [...], ...} nor a bare list.
+class PagedListError : public std::runtime_error {
+public:
+    explicit PagedListError(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+// Reading a whole paged list: "page" counts from 1, every page asks for `pageSize` items, and the reading
+// stops at a page with fewer items than that or once the items read reach the reported integer "total".
+//
+// Once a page has told the total, the pages still missing are asked for together (a few at a time), and
+// each page's items are decoded on the thread pool while the next pages are still on the way. The pages are
+// taken in order and under the same stop rules as one request after the other, so the result and its order
+// are exactly that loop's: a page the loop would not have asked for is dropped unread, and the first failure
+// the loop would have met (a page that fails, or an item that cannot be decoded) fails the whole read.
+namespace paged_list {
+
+inline constexpr int kPageSize = 200;
+// Pages in flight at once; the network layer opens a handful of connections per host anyway.
+inline constexpr int kPagesInFlight = 6;
+
+// One page as read from an answer: {"items": [...], "total": N} or a bare list (a list the service does not
+// page: it is the whole list, one page without a total).
+struct Page {
+    QJsonArray items;
+    std::optional<qint64> total; // only an integer counts
+    bool bare = false;
+};
+
+// Throws PagedListError when the answer has no "items" list.
+Page readPage(const QJsonValue& answer);
+
+// Asks for one page; throws whatever the caller's request throws.
+using Fetch = std::function<QCoro::Task<QJsonValue>(int page)>;
+
+// One page already read into records.
+template <typename T> struct TypedPage {
+    QList<T> items;
+    std::optional<qint64> total; // only an integer counts
+    bool bare = false;           // the whole list in one answer
+};
+
+template <typename T> using TypedFetch = std::function<QCoro::Task<TypedPage<T>>(int page)>;
+
+// Runs `fn` on the thread pool; co_await the future for its result (or its exception) back on the caller's
+// thread. `fn` must be safe to run there (no shared state).
+template <typename R> QFuture<R> onPool(std::function<R()> fn) {
+    auto promise = std::make_shared<QPromise<R>>();
+    QFuture<R> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, fn = std::move(fn)] {
+        try {
+            promise->addResult(fn());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+// The paging of pages already read into records: every page is awaited in page order, so the first failure
+// in page order is the one the read fails with.
+template <typename T>
+QCoro::Task<QList<T>> readPages(TypedFetch<T> fetch, int pageSize = kPageSize,
+                                int inFlight = kPagesInFlight) {
+    QList<T> result;
+    std::optional<qint64> total;
+    // Pages asked for and not yet taken, in page order.
+    std::deque<std::pair<int, QCoro::Task<TypedPage<T>>>> pending;
+    int nextToAsk = 1;
+    for (int page = 1;; ++page) {
+        // Ask ahead only as far as the known total reaches; without one, one page at a time.
+        const qint64 lastKnown = total ? (*total + pageSize - 1) / pageSize : 0;
+        while (nextToAsk <= page || (nextToAsk <= lastKnown && int(pending.size()) < inFlight)) {
+            pending.emplace_back(nextToAsk, fetch(nextToAsk));
+            ++nextToAsk;
+        }
+        auto task = std::move(pending.front().second);
+        pending.pop_front();
+        TypedPage<T> read = co_await std::move(task);
+        const qsizetype count = read.items.size();
+        result.append(std::move(read.items));
+        if (read.bare)
+            break;
+        if (read.total)
+            total = read.total;
+        if (count < pageSize)
+            break;
+        if (total && result.size() >= *total)
+            break;
+    }
+    co_return result;
+}
+
+namespace detail {
+
+// One JSON answer read and its items decoded on the thread pool, while the next pages travel.
+template <typename T>
+QCoro::Task<TypedPage<T>> decodePage(QCoro::Task<QJsonValue> answer,
+                                     std::function<T(const QJsonValue&)> decode) {
+    const Page page = readPage(co_await std::move(answer));
+    TypedPage<T> out;
+    out.total = page.total;
+    out.bare = page.bare;
+    QFuture<QList<T>> decoded = onPool<QList<T>>([items = page.items, decode] {
+        QList<T> all;
+        all.reserve(items.size());
+        for (const QJsonValue& item : items)
+            all.append(decode(item));
+        return all;
+    });
+    out.items = co_await decoded;
+    co_return out;
+}
+
+} // namespace detail
+
+// A paged list of JSON answers, each item decoded by `decode` on the thread pool.
+template <typename T>
+QCoro::Task<QList<T>> readAll(Fetch fetch, std::function<T(const QJsonValue&)> decode,
+                              int pageSize = kPageSize, int inFlight = kPagesInFlight) {
+    // Not a coroutine itself: a page still on the way when the reading ends keeps its own copies.
+    const TypedFetch<T> typed = [fetch, decode](int page) {
+        return detail::decodePage<T>(fetch(page), decode);
+    };
+    co_return co_await readPages<T>(typed, pageSize, inFlight);
+}
+
+} // namespace paged_list
