@@ -12,7 +12,8 @@
     X(ajustes)                                                                                               \
     X(viagens)                                                                                               \
     X(relatorios_pdf)                                                                                        \
-    X(financeiro)
+    X(financeiro)                                                                                            \
+    X(financeiro_pagar)
 
 namespace standin {
 

@@ -1,0 +1,39 @@
+#include "core/http/failure_mapping.h"
+
+#include "core/http/app_exception.h"
+#include "core/http/http_messages.h"
+
+#include <QJsonObject>
+
+FailurePolicy FailurePolicy::serviceMessageOrFallback() {
+    FailurePolicy policy;
+    policy.ownText = [](const HttpFailure& failure) -> std::optional<QString> {
+        if (!failure.body().isObject())
+            return std::nullopt;
+        const QJsonValue message = failure.body().toObject().value(QLatin1String("message"));
+        if (message.isString() && !message.toString().isEmpty())
+            return message.toString();
+        return std::nullopt;
+    };
+    policy.sharedTexts = false;
+    return policy;
+}
+
+QString failureText(const HttpFailure& failure, const QString& fallback, const FailurePolicy& policy) {
+    if (policy.ownText) {
+        if (std::optional<QString> own = policy.ownText(failure))
+            return *own;
+    }
+    return policy.sharedTexts ? friendlyHttpMessage(failure, fallback) : fallback;
+}
+
+QCoro::Task<HttpResponse> mapFailure(QCoro::Task<HttpResponse> request, QString fallback,
+                                     FailurePolicy policy) {
+    std::optional<QString> text;
+    try {
+        co_return co_await std::move(request);
+    } catch (const HttpFailure& failure) {
+        text = failureText(failure, fallback, policy);
+    }
+    throw AppException(*text);
+}
