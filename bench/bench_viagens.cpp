@@ -1,20 +1,27 @@
 // Reading the trips of one boat with 5,000 trips from the stand-in (25 pages of 200): the client's paged
 // reading (HTTP client, JSON, Viagem records) against the raw transfer of the same pages with a plain HTTP
-// client, and the trips list screen's build over that list. Medians of several runs; the ratio compares
-// across machines, the milliseconds only on this one.
+// client; then the trips list screen over that list: expanding every row, switching the theme and reloading
+// the trips while expanded, each against the collapsed build in the same run. Medians of several
+// interleaved runs; the ratios compare across machines, the milliseconds only on this one.
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_viagens
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_viagens
+#include "app/app_routes.h"
+#include "app/quillmar_app.h"
 #include "core/auth/session_providers.h"
 #include "core/http/token_refresher.h"
-#include "app/app_routes.h"
+#include "core/state/consumer.h"
 #include "core/storage/secure_storage_service.h"
+#include "design/fonts/fonts.h"
+#include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/http_viagem_repository.h"
 #include "features/viagens/data/viagem_providers.h"
+#include "features/viagens/presentation/viagens_card.h"
 #include "features/viagens/presentation/viagens_screen.h"
 #include "server/auth.h"
 #include "server/server.h"
+#include "shared/widgets/app_async_section.h"
 #include "store/store.h"
 
 #include <QApplication>
@@ -28,6 +35,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <httplib.h>
 
 namespace {
@@ -56,6 +64,13 @@ QCoro::Task<QList<Viagem>> lerTodas(std::shared_ptr<ViagemRepository> repo) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The app's typeface, as main sets it: text layout is most of a list's cost.
+    const QString family = registerBundledFonts();
+    if (!family.isEmpty()) {
+        QFont font(family);
+        font.setPointSize(10);
+        QApplication::setFont(font);
+    }
 
     standin::Options options;
     options.seedDemo = false;
@@ -141,67 +156,143 @@ int main(int argc, char** argv) {
         client.push_back(t.nsecsElapsed() / 1e6);
     }
 
-    // The screen: the holders already hold the list; building the screen and one tab switch.
+    // The screen, with the app's fonts and palettes, over the holders that already hold the list. Each run
+    // interleaves: the collapsed build (the baseline), expanding every row, a theme switch and back while
+    // expanded, and a reload of the trips while expanded (network included; the client's reading above is
+    // that network time).
     Barco barco;
     barco.id = "b1";
     barco.contaId = "c1";
     barco.nome = "Estrela do Mar";
-    std::vector<double> build, tab;
-    double expand = 0;
+    ProviderContainer container({
+        viagemRepositoryProvider.overrideWithValue(repo),
+        barcosProvider.overrideWith([barco] {
+            auto n = std::make_unique<Barcos>();
+            n->lista = {barco};
+            return n;
+        }),
+        selectedBarcoProvider.overrideWith([] { return std::make_unique<Selecionado>(); }),
+        currentPapelProvider.overrideWith(
+            [](Ref) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("admin"); }),
+        currentIsAccountOwnerProvider.overrideWith([](Ref) -> QCoro::Task<bool> { co_return false; }),
+    });
+    QCoro::waitFor(container.future(viagensProvider));
+    QCoro::waitFor(container.future(barcosProvider));
+    QCoro::waitFor(container.future(currentPapelProvider));
+    Router router(appRoutes());
+
+    const auto aplicarTema = [](bool dark) {
+        QApplication::setPalette(dark ? QuillmarApp::darkPalette() : QuillmarApp::lightPalette());
+        ThemeContext::instance().setDark(dark);
+    };
+    aplicarTema(false);
+    // Until the frame is on screen: events handled, then the window painted.
+    const auto quadro = [](QWidget& w) {
+        QCoreApplication::processEvents();
+        w.repaint();
+    };
+    const auto esperar = [](const std::function<bool()>& pronto) {
+        QElapsedTimer limite;
+        limite.start();
+        while (!pronto() && limite.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!pronto())
+            std::fprintf(stderr, "gave up waiting\n");
+    };
+
+    // The moment a reload's data lands in the holder, told before the screen hears of it (listeners run in
+    // the order they subscribed): what comes after it is the screen's share.
+    QElapsedTimer relogio;
+    double dadosEm = -1;
+    QObject dono;
+    Consumer* medidor = nullptr;
+    medidor = new Consumer(container, &dono, [&] {
+        const auto& v = medidor->watch(viagensProvider);
+        if (!v.isLoading() && v.hasValue() && dadosEm < 0 && relogio.isValid())
+            dadosEm = relogio.nsecsElapsed() / 1e6;
+    });
+    medidor->rebuildNow();
+
+    std::vector<double> build, expand, theme, reload, reloadUi;
+    int linhas = 0;
     for (int run = 0; run < kRuns; ++run) {
-        ProviderContainer container({
-            viagemRepositoryProvider.overrideWithValue(repo),
-            barcosProvider.overrideWith([barco] {
-                auto n = std::make_unique<Barcos>();
-                n->lista = {barco};
-                return n;
-            }),
-            selectedBarcoProvider.overrideWith([] { return std::make_unique<Selecionado>(); }),
-            currentPapelProvider.overrideWith(
-                [](Ref) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("admin"); }),
-            currentIsAccountOwnerProvider.overrideWith([](Ref) -> QCoro::Task<bool> { co_return false; }),
+        esperar([&] {
+            const auto& v = container.read(viagensProvider);
+            return v.hasValue() && !v.isLoading();
         });
-        QCoro::waitFor(container.future(viagensProvider));
-        QCoro::waitFor(container.future(barcosProvider));
-        QCoro::waitFor(container.future(currentPapelProvider));
-        Router router(appRoutes());
         QElapsedTimer t;
         t.start();
-        ViagensScreen screen(container, router, false, 0);
-        screen.resize(1280, 800);
-        screen.show();
-        QCoreApplication::processEvents();
+        auto screen = std::make_unique<ViagensScreen>(container, router, false, 0);
+        screen->resize(1280, 800);
+        screen->show();
+        quadro(*screen);
         build.push_back(t.nsecsElapsed() / 1e6);
+        // The user reads the collapsed card before expanding it: the list measures its hidden rows then.
+        QElapsedTimer leitura;
+        leitura.start();
+        while (leitura.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ViagensCard* card = screen->card();
+        if (card->rows()->rowCount() != 3)
+            std::printf("collapsed card shows %d rows\n", card->rows()->rowCount());
+
         t.restart();
-        screen.findChild<QPushButton*>("tab1")->click();
-        QCoreApplication::processEvents();
-        tab.push_back(t.nsecsElapsed() / 1e6);
-        if (run == 0) {
-            // Every row of the boat at once: "Todas", then "Expandir mais N".
-            screen.findChild<QPushButton*>("tab0")->click();
-            QCoreApplication::processEvents();
-            QPushButton* expandir = nullptr;
-            for (int turn = 0; turn < 50 && !expandir; ++turn) {
-                QCoreApplication::processEvents();
-                for (auto* b : screen.findChildren<QPushButton*>("expandir"))
-                    if (b->isVisibleTo(&screen))
-                        expandir = b;
-            }
-            t.restart();
-            if (expandir)
-                expandir->click();
-            QCoreApplication::processEvents();
-            expand = t.nsecsElapsed() / 1e6;
-            if (!expandir)
-                std::printf("no expand button found\n");
-        }
+        card->toggleButton()->click();
+        quadro(*screen);
+        expand.push_back(t.nsecsElapsed() / 1e6);
+        linhas = card->rows()->rowCount();
+
+        t.restart();
+        aplicarTema(true);
+        quadro(*screen);
+        theme.push_back(t.nsecsElapsed() / 1e6);
+        aplicarTema(false);
+        quadro(*screen);
+
+        // The reload: every page again from the stand-in, then the card refilled and painted. The moment
+        // the holder has its data splits the network from the screen's share.
+        auto* secao = screen->viagensSection();
+        dadosEm = -1;
+        relogio.start();
+        container.invalidate(viagensProvider);
+        esperar([&] { return secao->state() == AppAsyncSectionBase::State::Loading; });
+        esperar([&] { return dadosEm >= 0 && secao->state() == AppAsyncSectionBase::State::Data; });
+        quadro(*screen);
+        reload.push_back(relogio.nsecsElapsed() / 1e6);
+        reloadUi.push_back(reload.back() - dadosEm);
+        relogio.invalidate();
+        if (card->rows()->rowCount() != linhas)
+            std::printf("reload left %d rows\n", card->rows()->rowCount());
     }
     server.stop();
 
     const double r = median(raw), c = median(client);
     std::printf("trips read: %lld\n", static_cast<long long>(lidas.size()));
-    std::printf("raw transfer: %.1f ms | client reading: %.1f ms | client/raw: %.2f\n", r, c, c / r);
-    std::printf("list screen build: %.1f ms | tab switch: %.1f ms | expand all %lld rows: %.1f ms\n",
-                median(build), median(tab), static_cast<long long>(lidas.size()), expand);
+    std::printf("raw transfer: %.1f ms | client reading (network time): %.1f ms | client/raw: %.2f\n", r, c,
+                c / r);
+    const double base = median(build);
+    std::printf(
+        "\n%d interleaved runs, %d rows expanded; medians [min-max]; ratio = median / collapsed build\n",
+        kRuns, linhas);
+    std::printf("%-34s %9s %19s %7s\n", "operation", "median", "spread", "ratio");
+    const auto linha = [base](const char* nome, const std::vector<double>& v) {
+        std::printf("%-34s %7.1f ms [%6.1f-%6.1f] ms %6.2fx\n", nome, median(v),
+                    *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()),
+                    median(v) / base);
+    };
+    linha("collapsed build (baseline)", build);
+    linha("expand all", expand);
+    linha("theme switch while expanded", theme);
+    linha("reload while expanded (total)", reload);
+    linha("reload while expanded (after data)", reloadUi);
+    // The reload's network time is its own wait for the data; the screen's share is what follows it.
+    std::vector<double> rede;
+    for (size_t i = 0; i < reload.size(); ++i)
+        rede.push_back(reload[i] - reloadUi[i]);
+    linha("reload while expanded (network)", rede);
+    constexpr double kFrame = 1000.0 / 60;
+    std::printf("goal: each within %.1f ms plus its network time: expand %s, theme %s, reload %s\n", kFrame,
+                median(expand) <= kFrame ? "met" : "missed", median(theme) <= kFrame ? "met" : "missed",
+                median(reloadUi) <= kFrame ? "met" : "missed");
     return lidas.size() == kViagens ? 0 : 1;
 }

@@ -1,13 +1,13 @@
 #include "app/app_routes.h"
 
 #include "app/placeholder_page.h"
-#include "features/viagens/presentation/viagem_detalhe_screen.h"
-#include "features/viagens/presentation/viagens_screen.h"
-#include "features/auth/presentation/permission_denied_screen.h"
 #include "features/app_version/presentation/atualizacao_obrigatoria_screen.h"
 #include "features/auth/presentation/conta_encerrada_screen.h"
 #include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/viagens/presentation/viagem_detalhe_screen.h"
+#include "features/viagens/presentation/viagens_screen.h"
 
 namespace {
 
@@ -60,9 +60,21 @@ QVariantMap args_acerto(const RouteState&) {
     return {};
 }
 
-RouteDefinition route(const char* pattern, const char* name, RouteFrame frame,
-                      QVariantMap (*arguments)(const RouteState&)) {
-    return RouteDefinition{QString::fromUtf8(pattern), QString::fromUtf8(name), frame, arguments, nullptr};
+using Target = std::optional<AppPermissionTarget>;
+
+RouteDefinition route(const char* pattern, const char* name, const char* title, RouteFrame frame,
+                      QVariantMap (*arguments)(const RouteState&), Target target = std::nullopt) {
+    RouteDefinition r{QString::fromUtf8(pattern), QString::fromUtf8(name), frame, arguments, nullptr};
+    r.title = QString::fromUtf8(title);
+    if (target)
+        r.permission = [target](const RouteState&) { return target; };
+    return r;
+}
+
+// "/viagens?nova=1" opens the creation form, so it needs the right to create, read with the same query
+// reader that hands the screen its flag.
+Target viagensTarget(const RouteState& s) {
+    return queryIs(s, "nova", "1") ? AppPermissions::vendasViagensCriar : AppPermissions::vendasViagensVer;
 }
 
 } // namespace
@@ -74,80 +86,122 @@ int routeTabIndex(const RouteState& state) {
 }
 
 std::vector<RouteDefinition> appRoutes() {
+    using F = RouteFrame;
     std::vector<RouteDefinition> routes{
-        route("/", "splash", RouteFrame::Bare, args_none),
-        route("/login", "login", RouteFrame::Bare, args_none),
-        route("/conta-encerrada", "conta-encerrada", RouteFrame::Bare, args_none),
-        route("/atualizacao-obrigatoria", "atualizacao-obrigatoria", RouteFrame::Bare, args_none),
-        route("/sem-permissao", "sem-permissao", RouteFrame::Bare, args_none),
-        route("/home", "home", RouteFrame::Shell, args_none),
-        route("/viagens", "viagens", RouteFrame::Shell, args_viagens),
-        route("/viagem-detalhe/:id", "viagem-detalhe", RouteFrame::Shell, args_id),
-        route("/viagens/:id/producao", "viagem-producao", RouteFrame::Shell, args_id),
-        route("/viagens/:id/conferencia", "viagem-conferencia", RouteFrame::Shell, args_id),
-        route("/viagens/:id/vendas", "viagem-vendas", RouteFrame::Shell, args_id),
-        route("/viagens/:id/vendas-lancar", "viagem-vendas-lancar", RouteFrame::Shell, args_id_nova1),
-        route("/viagens/:id/vendas-consolidacao", "viagem-vendas-consolidacao", RouteFrame::Shell, args_id),
-        route("/viagens/:id/financeiro", "viagem-financeiro-detalhe", RouteFrame::Shell, args_id_novadespesa),
-        route("/viagens/:id/dre", "viagem-dre", RouteFrame::Shell, args_id),
-        route("/producao", "producao", RouteFrame::Shell, args_noid),
-        route("/conferencia", "conferencia", RouteFrame::Shell, args_noid),
-        route("/vendas", "vendas", RouteFrame::Shell, args_noid),
-        route("/vendas-lancar", "vendas-lancar", RouteFrame::Shell, args_noid_novafalse),
-        route("/vendas-consolidacao", "vendas-consolidacao", RouteFrame::Shell, args_noid),
-        route("/viagem-financeiro", "viagem-financeiro", RouteFrame::Shell, args_noid_novadespesa),
-        route("/financeiro", "financeiro", RouteFrame::Shell, args_financeiro),
-        route("/dre", "dre", RouteFrame::Shell, args_noid),
-        route("/caixa", "caixa", RouteFrame::Shell, args_none),
-        route("/receber", "receber", RouteFrame::Shell, args_none),
-        route("/pagar", "pagar", RouteFrame::Shell, args_none),
-        route("/despesas-viagens", "despesas-viagens", RouteFrame::Shell, args_none),
-        route("/despesas-avulsas", "despesas-avulsas", RouteFrame::Shell, args_none),
-        route("/consolidado", "consolidado", RouteFrame::Shell, args_none),
-        route("/caixa-13", "caixa-13", RouteFrame::Shell, args_none),
-        route("/caixa-ferias", "caixa-ferias", RouteFrame::Shell, args_none),
-        route("/caixa-manut", "caixa-manut", RouteFrame::Shell, args_none),
-        route("/relatorios", "relatorios", RouteFrame::Shell, args_none),
-        route("/rel-viagem", "rel-viagem", RouteFrame::Shell, args_none),
-        route("/rel-periodo", "rel-periodo", RouteFrame::Shell, args_none),
-        route("/rel-barco", "rel-barco", RouteFrame::Shell, args_none),
-        route("/rel-caixas", "rel-caixas", RouteFrame::Shell, args_none),
-        route("/rel-pescador", "rel-pescador", RouteFrame::Shell, args_none),
-        route("/rel-cliente", "rel-cliente", RouteFrame::Shell, args_none),
-        route("/rel-fornecedor", "rel-fornecedor", RouteFrame::Shell, args_none),
-        route("/rel-vales-retiradas", "rel-vales-retiradas", RouteFrame::Shell, args_none),
-        route("/rel-producao", "rel-producao", RouteFrame::Shell, args_none),
-        route("/rel-fiscal", "rel-fiscal", RouteFrame::Shell, args_none),
-        route("/rel-anual", "rel-anual", RouteFrame::Shell, args_none),
-        route("/ajustes", "ajustes", RouteFrame::Shell, args_none),
-        route("/conta", "conta", RouteFrame::Shell, args_none),
-        route("/conta/exportar", "conta-exportar", RouteFrame::Shell, args_none),
-        route("/conta/excluir", "conta-excluir", RouteFrame::Shell, args_none),
-        route("/acerto", "acerto", RouteFrame::Shell, args_acerto),
-        route("/acerto-detalhe", "acerto-detalhe", RouteFrame::Shell, args_none),
-        route("/acerto-receptor", "acerto-receptor", RouteFrame::Shell, args_none),
-        route("/acerto-bonus", "acerto-bonus", RouteFrame::Shell, args_none),
-        route("/acerto-fechado", "acerto-fechado", RouteFrame::Shell, args_none),
-        route("/decimo-quarto", "decimo-quarto", RouteFrame::Shell, args_none),
-        route("/manut-fechamento", "manut-fechamento", RouteFrame::Shell, args_none),
+        route("/", "splash", "Quillmar", F::Bare, args_none),
+        route("/login", "login", "Entrar", F::Bare, args_none),
+        route("/conta-encerrada", "conta-encerrada", "Conta encerrada", F::Bare, args_none),
+        route("/atualizacao-obrigatoria", "atualizacao-obrigatoria", "Atualização obrigatória", F::Bare,
+              args_none),
+        route("/sem-permissao", "sem-permissao", "Acesso bloqueado", F::Bare, args_none),
+        route("/home", "home", "Painel", F::Shell, args_none, AppPermissions::painelVer),
+        route("/viagens", "viagens", "Viagens", F::Shell, args_viagens),
+        route("/viagem-detalhe/:id", "viagem-detalhe", "Detalhe da viagem", F::Shell, args_id,
+              AppPermissions::vendasViagemDetalheVer),
+        route("/viagens/:id/producao", "viagem-producao", "Produção", F::Shell, args_id,
+              AppPermissions::vendasProducaoVer),
+        route("/viagens/:id/conferencia", "viagem-conferencia", "Conferência", F::Shell, args_id,
+              AppPermissions::vendasConferenciaVer),
+        route("/viagens/:id/vendas", "viagem-vendas", "Vendas", F::Shell, args_id,
+              AppPermissions::vendasVendasVer),
+        route("/viagens/:id/vendas-lancar", "viagem-vendas-lancar", "Lançar vendas", F::Shell, args_id_nova1,
+              AppPermissions::vendasVendasLancar),
+        route("/viagens/:id/vendas-consolidacao", "viagem-vendas-consolidacao", "Consolidação de vendas",
+              F::Shell, args_id, AppPermissions::vendasVendasConsolidacaoVer),
+        route("/viagens/:id/financeiro", "viagem-financeiro-detalhe", "Financeiro da viagem", F::Shell,
+              args_id_novadespesa, AppPermissions::financeiroViagemFinanceiroVer),
+        route("/viagens/:id/dre", "viagem-dre", "DRE da viagem", F::Shell, args_id,
+              AppPermissions::financeiroDreVer),
+        route("/producao", "producao", "Produção", F::Shell, args_noid, AppPermissions::vendasProducaoVer),
+        route("/conferencia", "conferencia", "Conferência", F::Shell, args_noid,
+              AppPermissions::vendasConferenciaVer),
+        route("/vendas", "vendas", "Vendas", F::Shell, args_noid, AppPermissions::vendasVendasVer),
+        route("/vendas-lancar", "vendas-lancar", "Lançar vendas", F::Shell, args_noid_novafalse,
+              AppPermissions::vendasVendasLancar),
+        route("/vendas-consolidacao", "vendas-consolidacao", "Consolidação de vendas", F::Shell, args_noid,
+              AppPermissions::vendasVendasConsolidacaoVer),
+        route("/viagem-financeiro", "viagem-financeiro", "Financeiro da viagem", F::Shell,
+              args_noid_novadespesa, AppPermissions::financeiroViagemFinanceiroVer),
+        route("/financeiro", "financeiro", "Financeiro", F::Shell, args_financeiro,
+              AppPermissions::financeiroFinanceiroVer),
+        route("/dre", "dre", "DRE", F::Shell, args_noid, AppPermissions::financeiroDreVer),
+        route("/caixa", "caixa", "Caixa", F::Shell, args_none, AppPermissions::financeiroCaixaVer),
+        route("/receber", "receber", "A Receber", F::Shell, args_none, AppPermissions::financeiroReceberVer),
+        route("/pagar", "pagar", "A Pagar", F::Shell, args_none, AppPermissions::financeiroPagarVer),
+        route("/despesas-viagens", "despesas-viagens", "Despesas de Viagens", F::Shell, args_none,
+              AppPermissions::financeiroViagemFinanceiroVer),
+        route("/despesas-avulsas", "despesas-avulsas", "Despesas Avulsas", F::Shell, args_none,
+              AppPermissions::financeiroDespesaAvulsaVer),
+        route("/consolidado", "consolidado", "Consolidado", F::Shell, args_none,
+              AppPermissions::relatoriosConsolidadoVer),
+        route("/caixa-13", "caixa-13", "Caixa do 13º", F::Shell, args_none, AppPermissions::painelCaixa13Ver),
+        route("/caixa-ferias", "caixa-ferias", "Caixa de férias", F::Shell, args_none,
+              AppPermissions::painelCaixaFeriasVer),
+        route("/caixa-manut", "caixa-manut", "Caixa de manutenção", F::Shell, args_none,
+              AppPermissions::painelCaixaManutVer),
+        route("/relatorios", "relatorios", "Relatórios", F::Shell, args_none,
+              AppPermissions::relatoriosRelatoriosVer),
+        route("/rel-viagem", "rel-viagem", "Relatório por viagem", F::Shell, args_none,
+              AppPermissions::relatoriosRelViagemVer),
+        route("/rel-periodo", "rel-periodo", "Relatório por período", F::Shell, args_none,
+              AppPermissions::relatoriosRelPeriodoVer),
+        route("/rel-barco", "rel-barco", "Relatório por barco", F::Shell, args_none,
+              AppPermissions::relatoriosRelBarcoVer),
+        route("/rel-caixas", "rel-caixas", "Relatório das caixas", F::Shell, args_none,
+              AppPermissions::relatoriosRelCaixasVer),
+        route("/rel-pescador", "rel-pescador", "Relatório por pescador", F::Shell, args_none,
+              AppPermissions::relatoriosRelPescadorVer),
+        route("/rel-cliente", "rel-cliente", "Relatório por cliente", F::Shell, args_none,
+              AppPermissions::relatoriosRelClienteVer),
+        route("/rel-fornecedor", "rel-fornecedor", "Relatório por fornecedor", F::Shell, args_none,
+              AppPermissions::relatoriosRelFornecedorVer),
+        route("/rel-vales-retiradas", "rel-vales-retiradas", "Vales e retiradas", F::Shell, args_none,
+              AppPermissions::relatoriosRelValesRetiradasVer),
+        route("/rel-producao", "rel-producao", "Relatório de produção", F::Shell, args_none,
+              AppPermissions::relatoriosRelProducaoVer),
+        route("/rel-fiscal", "rel-fiscal", "Relatório fiscal", F::Shell, args_none,
+              AppPermissions::relatoriosRelFiscalVer),
+        route("/rel-anual", "rel-anual", "Relatório anual", F::Shell, args_none,
+              AppPermissions::relatoriosRelAnualVer),
+        route("/ajustes", "ajustes", "Ajustes", F::Shell, args_none, AppPermissions::ajustesVer),
+        route("/conta", "conta", "Minha conta", F::Shell, args_none),
+        route("/conta/exportar", "conta-exportar", "Exportar dados", F::Shell, args_none),
+        route("/conta/excluir", "conta-excluir", "Excluir conta", F::Shell, args_none),
+        route("/acerto", "acerto", "Acerto", F::Shell, args_acerto, AppPermissions::painelAcertoVer),
+        route("/acerto-detalhe", "acerto-detalhe", "Detalhe do acerto", F::Shell, args_none,
+              AppPermissions::painelAcertoDetalheVer),
+        route("/acerto-receptor", "acerto-receptor", "Receptor do acerto", F::Shell, args_none,
+              AppPermissions::painelAcertoReceptorVer),
+        route("/acerto-bonus", "acerto-bonus", "Bônus Mestre", F::Shell, args_none,
+              AppPermissions::painelAcertoBonusVer),
+        route("/acerto-fechado", "acerto-fechado", "Acerto fechado", F::Shell, args_none,
+              AppPermissions::relatoriosAcertoFechadoVer),
+        route("/decimo-quarto", "decimo-quarto", "Bônus 14", F::Shell, args_none,
+              AppPermissions::painelDecimoQuartoVer),
+        route("/manut-fechamento", "manut-fechamento", "Fech. Manutenção", F::Shell, args_none,
+              AppPermissions::painelManutFechamentoVer),
     };
     for (auto& r : routes) {
         if (r.name == QLatin1String("sem-permissao"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new PermissionDeniedScreen(ctx.container);
+                return new PermissionDeniedScreen(ctx.container, ctx.router);
             };
+        if (r.name == QLatin1String("viagens"))
+            r.permission = viagensTarget;
         if (r.name == QLatin1String("atualizacao-obrigatoria"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new AtualizacaoObrigatoriaScreen(ctx.container);
             };
         if (r.name == QLatin1String("viagens"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
-                return new ViagensScreen(ctx.container, ctx.router, a.value(QStringLiteral("abrirNovaViagem")).toBool(),
+                return new ViagensScreen(ctx.container, ctx.router,
+                                         a.value(QStringLiteral("abrirNovaViagem")).toBool(),
                                          a.value(QStringLiteral("tabInicial")).toInt());
             };
         if (r.name == QLatin1String("viagem-detalhe"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
-                return new ViagemDetalheScreen(ctx.container, ctx.router, a.value(QStringLiteral("viagemId")).toString());
+                return new ViagemDetalheScreen(ctx.container, ctx.router,
+                                               a.value(QStringLiteral("viagemId")).toString());
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
@@ -162,12 +216,12 @@ std::vector<RouteDefinition> appRoutes() {
                 return new ContaEncerradaScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("acerto")) {
-            r.build = [](const RouteContext& ctx, const QVariantMap& arguments) -> QWidget* {
+            r.build = [title = r.title](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 // The focus survives later visits without the query.
                 if (ctx.state.hasQuery(QStringLiteral("foco")))
                     ctx.container.set(acertoFocoProvider,
                                       std::optional<QString>(ctx.state.query(QStringLiteral("foco"))));
-                return new PlaceholderPage(ctx.state, arguments);
+                return new PlaceholderPage(ctx, title);
             };
         }
     }
@@ -175,64 +229,21 @@ std::vector<RouteDefinition> appRoutes() {
 }
 
 QString appRouteTargetText(const QString& routeName, const RouteState& state) {
-    static const QHash<QString, QString> targets{
-        {"splash", ""},
-        {"login", ""},
-        {"conta-encerrada", ""},
-        {"atualizacao-obrigatoria", ""},
-        {"sem-permissao", ""},
-        {"home", "painel/-/ver"},
-        {"viagens", "vendas/viagens/ver"},
-        {"viagem-detalhe", "vendas/viagem-detalhe/ver"},
-        {"viagem-producao", "vendas/producao/ver"},
-        {"viagem-conferencia", "vendas/conferencia/ver"},
-        {"viagem-vendas", "vendas/vendas/ver"},
-        {"viagem-vendas-lancar", "vendas/vendas/lancar"},
-        {"viagem-vendas-consolidacao", "vendas/vendas-consolidacao/ver"},
-        {"viagem-financeiro-detalhe", "financeiro/viagem-financeiro/ver"},
-        {"viagem-dre", "financeiro/dre/ver"},
-        {"producao", "vendas/producao/ver"},
-        {"conferencia", "vendas/conferencia/ver"},
-        {"vendas", "vendas/vendas/ver"},
-        {"vendas-lancar", "vendas/vendas/lancar"},
-        {"vendas-consolidacao", "vendas/vendas-consolidacao/ver"},
-        {"viagem-financeiro", "financeiro/viagem-financeiro/ver"},
-        {"financeiro", "financeiro/financeiro/ver"},
-        {"dre", "financeiro/dre/ver"},
-        {"caixa", "financeiro/caixa/ver"},
-        {"receber", "financeiro/receber/ver"},
-        {"pagar", "financeiro/pagar/ver"},
-        {"despesas-viagens", "financeiro/viagem-financeiro/ver"},
-        {"despesas-avulsas", "financeiro/despesa-avulsa/ver"},
-        {"consolidado", "relatorios/consolidado/ver"},
-        {"caixa-13", "painel/caixa-13/ver"},
-        {"caixa-ferias", "painel/caixa-ferias/ver"},
-        {"caixa-manut", "painel/caixa-manut/ver"},
-        {"relatorios", "relatorios/relatorios/ver"},
-        {"rel-viagem", "relatorios/rel-viagem/ver"},
-        {"rel-periodo", "relatorios/rel-periodo/ver"},
-        {"rel-barco", "relatorios/rel-barco/ver"},
-        {"rel-caixas", "relatorios/rel-caixas/ver"},
-        {"rel-pescador", "relatorios/rel-pescador/ver"},
-        {"rel-cliente", "relatorios/rel-cliente/ver"},
-        {"rel-fornecedor", "relatorios/rel-fornecedor/ver"},
-        {"rel-vales-retiradas", "relatorios/rel-vales-retiradas/ver"},
-        {"rel-producao", "relatorios/rel-producao/ver"},
-        {"rel-fiscal", "relatorios/rel-fiscal/ver"},
-        {"rel-anual", "relatorios/rel-anual/ver"},
-        {"ajustes", "ajustes/-/ver admin"},
-        {"conta", ""},
-        {"conta-exportar", ""},
-        {"conta-excluir", ""},
-        {"acerto", "painel/acerto/ver"},
-        {"acerto-detalhe", "painel/acerto-detalhe/ver"},
-        {"acerto-receptor", "painel/acerto-receptor/ver"},
-        {"acerto-bonus", "painel/acerto-bonus/ver"},
-        {"acerto-fechado", "relatorios/acerto-fechado/ver"},
-        {"decimo-quarto", "painel/decimo-quarto/ver"},
-        {"manut-fechamento", "painel/manut-fechamento/ver"},
-    };
-    if (routeName == QLatin1String("viagens") && state.query(QStringLiteral("nova")) == QLatin1String("1"))
-        return QStringLiteral("vendas/viagens/criar");
-    return targets.value(routeName);
+    for (const RouteDefinition& r : appRoutes()) {
+        if (r.name != routeName)
+            continue;
+        const std::optional<AppPermissionTarget> target = r.permissionFor(state);
+        if (!target)
+            return {};
+        return QStringLiteral("%1/%2/%3%4")
+            .arg(target->modulo, target->tela.value_or(QStringLiteral("-")), target->acao,
+                 target->adminOnly ? QStringLiteral(" admin") : QString());
+    }
+    return {};
+}
+
+std::optional<AppPermissionTarget> appPermissionForUri(const Router& router, const QString& location) {
+    const RouteState state = router.match(location);
+    const RouteDefinition* route = router.definitionFor(state);
+    return route ? route->permissionFor(state) : std::nullopt;
 }

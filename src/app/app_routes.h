@@ -6,14 +6,17 @@
 #include <memory>
 #include <optional>
 
-// The one table of the client's screens, in order. Each route parses its arguments from the
-// location; screens not built yet show a placeholder page with the route's name and arguments.
+// The one table of the client's screens, in order. Each route parses its arguments from the location and
+// carries its title and the permission target the guard checks; screens not built yet show a placeholder
+// page with the route's title.
 std::vector<RouteDefinition> appRoutes();
 
-// The permission target the guard checks for a route, written "modulo/tela/acao" ("-" for no
-// screen, a trailing " admin" for admin-only); empty for routes open to anyone signed in.
-// Kept beside the table so a test can hold the guard's mapping to it.
+// A route's permission target written "modulo/tela/acao" ("-" for no screen, a trailing " admin" for
+// admin-only); empty for routes open to anyone signed in.
 QString appRouteTargetText(const QString& routeName, const RouteState& state);
+
+// The target the guard checks for a location, found through the router's own match; none: no check.
+std::optional<AppPermissionTarget> appPermissionForUri(const Router& router, const QString& location);
 
 // The side the settlements screen opens on ("tripulacao" or "dono"); written by "/acerto?foco=".
 inline const StateProvider<std::optional<QString>> acertoFocoProvider{
@@ -21,7 +24,8 @@ inline const StateProvider<std::optional<QString>> acertoFocoProvider{
 
 // The router lives for the whole run: built once, never invalidated.
 inline const Provider<std::shared_ptr<Router>> appRouterProvider{
-    "appRouterProvider", [](Ref) { return std::make_shared<Router>(appRoutes()); }};
+    "appRouterProvider", [](Ref) { return std::make_shared<Router>(appRoutes()); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
 
 // The trips screen's initial tab: the "tab" query as a whole number, 0 when absent or not one.
 int routeTabIndex(const RouteState& state);

@@ -7,8 +7,6 @@
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/app_version/data/version_check_providers.h"
 
-#include <QUrl>
-
 namespace {
 const QString kAtualizacao = QStringLiteral("/atualizacao-obrigatoria");
 
@@ -23,11 +21,13 @@ QCoro::Task<std::optional<PermissionMap>> fetchMap(ProviderContainer* container)
 }
 } // namespace
 
-QCoro::Task<std::optional<QString>> navigationGuard(ProviderContainer* container, QString location) {
-    const QUrl uri(location);
-    const QString path = uri.path();
+QCoro::Task<std::optional<QString>> navigationGuard(ProviderContainer* container, Router* router,
+                                                    QString location) {
+    // The route as the router itself will build it: one parse of the location for the guard and the page.
+    const RouteState state = router->match(location);
+    const QString name = state.name;
 
-    if (path == u"/" || path == u"/login" || path == u"/conta-encerrada")
+    if (name == u"splash" || name == u"login" || name == u"conta-encerrada")
         co_return std::nullopt;
 
     const std::shared_ptr<SecureStorageService> storage = container->read(secureStorageProvider);
@@ -36,15 +36,16 @@ QCoro::Task<std::optional<QString>> navigationGuard(ProviderContainer* container
         co_return QStringLiteral("/login");
 
     const bool forced = container->read(forceUpdateRequiredProvider);
-    if (forced && path != kAtualizacao)
+    if (forced && name != u"atualizacao-obrigatoria")
         co_return kAtualizacao;
-    if (!forced && path == kAtualizacao)
+    if (!forced && name == u"atualizacao-obrigatoria")
         co_return QStringLiteral("/home");
 
-    if (path == u"/sem-permissao")
+    if (name == u"sem-permissao")
         co_return std::nullopt;
 
-    const std::optional<AppPermissionTarget> target = appPermissionForUri(uri);
+    const RouteDefinition* route = router->definitionFor(state);
+    const std::optional<AppPermissionTarget> target = route ? route->permissionFor(state) : std::nullopt;
     if (!target)
         co_return std::nullopt;
 
@@ -53,16 +54,17 @@ QCoro::Task<std::optional<QString>> navigationGuard(ProviderContainer* container
     if (isOwner || isAdminPapel(papel))
         co_return std::nullopt;
     if (target->adminOnly)
-        co_return blockedLocation(location);
+        co_return blockedLocation(state.location);
 
     // Fetched at every navigation that gets here: a changed profile takes effect on the next screen.
     const std::optional<PermissionMap> map = co_await fetchMap(container);
     if (hasAppPermission(map, *target, papel, isOwner))
         co_return std::nullopt;
-    co_return blockedLocation(location);
+    co_return blockedLocation(state.location);
 }
 
 void installNavigationGuard(Router& router, ProviderContainer& container) {
     ProviderContainer* c = &container;
-    router.setRedirect([c](QString location) { return navigationGuard(c, std::move(location)); });
+    Router* r = &router;
+    router.setRedirect([c, r](QString location) { return navigationGuard(c, r, std::move(location)); });
 }

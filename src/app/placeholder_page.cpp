@@ -1,5 +1,8 @@
 #include "app/placeholder_page.h"
 
+#include "app/shell/shell_navigation.h"
+#include "app/shell/shell_widgets.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -18,23 +21,57 @@ QString PlaceholderPage::describe(const RouteState& state, const QVariantMap& ar
     return lines.join(QLatin1Char('\n'));
 }
 
-PlaceholderPage::PlaceholderPage(const RouteState& state, const QVariantMap& arguments, QWidget* parent)
+namespace {
+// The bottom navigation entry a location belongs to ("home" for the settlement pages, …); empty for none.
+QString navEntryFor(const QString& path) {
+    for (const ShellNavEntry& e : shellNavEntries())
+        if (shellEntryIsActive(path, e.route, e.id))
+            return e.id;
+    return {};
+}
+} // namespace
+
+PlaceholderPage::PlaceholderPage(const RouteContext& context, const QString& title, QWidget* parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("placeholder:") + state.name);
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(state.name, this);
-    title->setObjectName(QStringLiteral("placeholderTitle"));
-    auto f = title->font();
+    setObjectName(QStringLiteral("placeholder:") + context.state.name);
+    const QString heading = title.isEmpty() ? context.state.name : title;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    AppTopbarOptions topbar;
+    topbar.title = heading;
+    if (context.router.canPop()) {
+        Router* router = &context.router;
+        topbar.onBack = [router] { router->pop(); };
+    }
+    outer->addWidget(new AppTopbar(context.container, context.router, topbar, this));
+
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setSpacing(8);
+    // On wide windows the shell shows no page title of its own, so the page names itself.
+    auto* header = new WideOnlyWidget(body);
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    auto* titleLabel = new QLabel(heading, header);
+    titleLabel->setObjectName(QStringLiteral("placeholderTitle"));
+    auto f = titleLabel->font();
     f.setPointSizeF(f.pointSizeF() * 1.6);
     f.setBold(true);
-    title->setFont(f);
-    auto* body = new QLabel(describe(state, arguments).section(QLatin1Char('\n'), 1), this);
-    body->setObjectName(QStringLiteral("placeholderArguments"));
-    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addStretch();
-    layout->addWidget(title, 0, Qt::AlignHCenter);
-    layout->addWidget(body, 0, Qt::AlignHCenter);
-    layout->addStretch();
+    titleLabel->setFont(f);
+    headerLayout->addWidget(titleLabel, 0, Qt::AlignHCenter);
+    auto* text = new QLabel(QStringLiteral("Em construção"), body);
+    text->setObjectName(QStringLiteral("placeholderText"));
+    text->setForegroundRole(QPalette::PlaceholderText);
+    column->addStretch();
+    column->addWidget(header, 0, Qt::AlignHCenter);
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addStretch();
+    outer->addWidget(body, 1);
+
+    outer->addWidget(
+        new AppBottomNav(context.container, context.router, navEntryFor(context.state.path), nullptr, this));
 }
 
 NotFoundPage::NotFoundPage(const RouteState& state, QWidget* parent) : QWidget(parent) {

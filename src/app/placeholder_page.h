@@ -4,11 +4,13 @@
 
 #include <QWidget>
 
-// Stands in for a screen that has not been built yet: the route's name and its parsed arguments.
+// Stands in for a screen that has not been built yet: the route's title and "Em construção", inside the
+// shell's narrow top bar and bottom navigation, so a narrow window can still leave it (and sign out).
 class PlaceholderPage : public QWidget {
     Q_OBJECT
 public:
-    PlaceholderPage(const RouteState& state, const QVariantMap& arguments, QWidget* parent = nullptr);
+    PlaceholderPage(const RouteContext& context, const QString& title, QWidget* parent = nullptr);
+    // The screen's arguments in words, for logs and tests; never shown.
     static QString describe(const RouteState& state, const QVariantMap& arguments);
 };
 

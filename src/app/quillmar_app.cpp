@@ -1,9 +1,9 @@
 #include "app/quillmar_app.h"
 
+#include "app/app_routes.h"
 #include "app/error_panel.h"
 #include "app/placeholder_page.h"
 #include "core/reporting/error_reporter.h"
-#include "app/app_routes.h"
 #include "core/theme/theme_mode.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_async_action_button.h"
@@ -202,7 +202,7 @@ QWidget* QuillmarApp::buildPage(const RouteContext& context, const RouteDefiniti
     try {
         if (definition->build)
             return definition->build(context, arguments);
-        return new PlaceholderPage(context.state, arguments);
+        return new PlaceholderPage(context, definition->title);
     } catch (const std::exception& e) {
         return new ErrorPanel(QString::fromUtf8(e.what()), {});
     } catch (...) {

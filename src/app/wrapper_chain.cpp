@@ -1,14 +1,14 @@
 #include "app/wrapper_chain.h"
 
+#include "app/app_routes.h"
+#include "app/navigation_guard.h"
 #include "app/quillmar_app.h"
+#include "app/shell/app_shell.h"
 #include "core/auth/session_expired_listener.h"
 #include "core/connectivity/offline_banner.h"
-#include "app/navigation_guard.h"
 #include "core/push/push_notification_listener.h"
-#include "app/app_routes.h"
 #include "features/app_version/data/version_check_lifecycle.h"
 #include "features/auth/data/organization_context_lifecycle.h"
-#include "app/shell/app_shell.h"
 #include "shared/widgets/app_snackbar.h"
 
 #include <QPointer>
@@ -21,7 +21,7 @@ void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
     // session-expired listener; then the offline banner above the page.
     app.addLifecycleObject(new VersionCheckLifecycle(container));
     // Organization context: refreshed on every return to the foreground, cached lists dropped at most
-    // every 30 s. Features add what it drops through sessionHooksProvider (see session_hooks.h).
+    // every 30 s: the holders that declare LifetimeEvent::Resume.
     app.addLifecycleObject(new OrganizationContextLifecycle(container));
     app.addLifecycleObject(new PushNotificationListener(container, container.read(appRouterProvider)));
     QPointer<QuillmarApp> window(&app);

@@ -6,7 +6,9 @@
 #include "store/store.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace standin {
 namespace {
@@ -95,8 +97,14 @@ Server::Server(Options options) : options_(std::move(options)) {
         // Accept-Encoding after the handler, and the request object is the server's own, so dropping the
         // header here is sound.
         const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
-        if (!applyFault(&req, &res))
-            writeReply(routes_.dispatch(req, *this), &res);
+        bool dropAfter = false;
+        if (applyFault(&req, &res, dropAfter))
+            return;
+        const Reply reply = routes_.dispatch(req, *this);
+        if (dropAfter)
+            dropConnection(&req);
+        else
+            writeReply(reply, &res);
     };
     http_->Get(".*", dispatch);
     // Writes read their own body: httplib caps a declared length, but would keep a chunked body of any size.
@@ -221,7 +229,31 @@ void Server::waitInterruptibly(std::chrono::milliseconds ms, bool untilReleased)
         faultCv_.wait_for(lock, ms, [&] { return stopping_; });
 }
 
-bool Server::applyFault(const void* request, void* response) {
+void Server::dropConnection(const void* request) {
+    const auto& req = *static_cast<const httplib::Request*>(request);
+    // httplib hands handlers no socket: find this call's one by its two ends. Shut down, not closed, so
+    // httplib still owns and closes the descriptor; its answer then goes nowhere and the client sees the
+    // connection end with no answer at all.
+    for (int fd = 0; fd < 4096; ++fd) {
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localLength = sizeof local;
+        socklen_t peerLength = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+            local.sin_family != AF_INET ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
+            continue;
+        if (ntohs(local.sin_port) == req.local_port && ntohs(peer.sin_port) == req.remote_port) {
+            // An abortive close (RST) at once, so the client cannot read a half answer.
+            const linger abortive{1, 0};
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+            shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
+bool Server::applyFault(const void* request, void* response, bool& dropAfter) {
     const auto& req = *static_cast<const httplib::Request*>(request);
     Fault fault;
     {
@@ -244,6 +276,10 @@ bool Server::applyFault(const void* request, void* response) {
             return false;
         ++slot.used;
         fault = slot.fault;
+    }
+    if (fault.dropAfterHandling) {
+        dropAfter = true;
+        return false;
     }
     if (fault.hang) {
         waitInterruptibly({}, true);

@@ -64,6 +64,9 @@ struct Fault {
     QByteArray body;        // JSON text of that answer
     bool malformed = false; // answer 200 with a body that is not JSON
     int times = -1;         // how many calls it applies to (-1: every call)
+    // Handle the call normally (its write is saved), then close the connection without answering: the
+    // caller cannot tell whether it happened, and a network layer may resend the call by itself.
+    bool dropAfterHandling = false;
 };
 
 // The stand-in service: cpp-httplib on 127.0.0.1, SQLite storage, every domain's routes under "/v1".
@@ -116,7 +119,10 @@ private:
     };
     static std::string key(const QString& method, const QString& path);
     static std::string key(const std::string& method, const std::string& path);
-    bool applyFault(const void* request, void* response);
+    // True when the fault answered the call; dropAfter says to close the connection after routing it.
+    bool applyFault(const void* request, void* response, bool& dropAfter);
+    // Closes, without an answer, the connection this call came on.
+    static void dropConnection(const void* request);
     void waitInterruptibly(std::chrono::milliseconds ms, bool untilReleased);
 
     Options options_;

@@ -1,9 +1,9 @@
-#include "core/config/app_settings.h"
 #include "app/error_panel.h"
-#include "design/fonts/fonts.h"
 #include "app/quillmar_app.h"
+#include "core/config/app_settings.h"
 #include "core/storage/preferences.h"
 #include "core/theme/theme_mode.h"
+#include "design/fonts/fonts.h"
 
 #include <QFontInfo>
 #include <QtTest>

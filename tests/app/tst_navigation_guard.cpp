@@ -1,10 +1,10 @@
-#include "core/http/http_client_provider.h"
-#include "app/navigation_guard.h"
-#include "features/auth/presentation/permission_denied_screen.h"
 #include "app/app_routes.h"
+#include "app/navigation_guard.h"
+#include "core/http/http_client_provider.h"
 #include "core/storage/storage_providers.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/app_version/data/version_check_providers.h"
+#include "features/auth/presentation/permission_denied_screen.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -30,8 +30,9 @@ class TstNavigationGuard : public QObject {
     void signIn(const QString& usuario) {
         const QJsonObject body{
             {"usuario", usuario}, {"senha", StandinFixture::demoPassword()}, {"pin", QJsonValue::Null}};
-        const HttpResponse answer = testsupport::await(
-            container->read(httpClientProvider)->post(QStringLiteral("/auth/login"), body));
+        const HttpResponse answer =
+            testsupport::await(container->read(httpClientProvider)
+                                   ->post(QStringLiteral("/auth/login"), body, IdempotencyKey::generate()));
         const QJsonObject o = answer.object();
         SecureStorageService::Auth auth;
         auth.token = o["access_token"].toString();
@@ -125,6 +126,47 @@ private Q_SLOTS:
         QCOMPARE(landOn(QStringLiteral("/viagens")), QStringLiteral("/viagens"));
     }
 
+    // The guard reads the location through the router's own match, so a location cannot look like one
+    // route to the guard and open another: an encoded "/" stays inside the id, and nothing after "#" is
+    // query.
+    void guardAndRouterReadOneParse_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("landing");
+        QTest::addColumn<bool>("creationOpen");
+        // The master's defaults refuse financeiro / dre / ver.
+        QTest::newRow("trip dre") << "mestre"
+                                  << "/viagens/42/dre"
+                                  << "/sem-permissao?from=%2Fviagens%2F42%2Fdre" << false;
+        QTest::newRow("trip dre, encoded slash in id")
+            << "mestre"
+            << "/viagens/x%2F42/dre"
+            << "/sem-permissao?from=%2Fviagens%2Fx%252F42%2Fdre" << false;
+        // The operator may see trips but not create them.
+        QTest::newRow("nova after a fragment") << "operador"
+                                               << "/viagens?x=1#&nova=1"
+                                               << "/viagens?x=1" << false;
+        QTest::newRow("nova in the query") << "operador"
+                                           << "/viagens?x=1&nova=1"
+                                           << "/sem-permissao?from=%2Fviagens%3Fx%3D1%26nova%3D1" << false;
+        QTest::newRow("owner creates") << "dono"
+                                       << "/viagens?x=1&nova=1"
+                                       << "/viagens?x=1&nova=1" << true;
+    }
+    void guardAndRouterReadOneParse() {
+        QFETCH(QString, usuario);
+        QFETCH(QString, location);
+        QFETCH(QString, landing);
+        QFETCH(bool, creationOpen);
+        signIn(usuario);
+        QCOMPARE(landOn(location), landing);
+        const RouteState& state = router().current();
+        if (state.name == u"viagens") {
+            const QVariantMap arguments = router().definitionFor(state)->arguments(state);
+            QCOMPARE(arguments.value(QStringLiteral("abrirNovaViagem")).toBool(), creationOpen);
+        }
+    }
+
     void mapFailureFallsBackToRoleDefaults() {
         signIn(QStringLiteral("mestre"));
         standin.failWith(kGet, kMe, 500, QJsonObject{{"message", "falhou"}});
@@ -170,7 +212,7 @@ private Q_SLOTS:
             standin.failWith(kGet, kMe, 503, QJsonObject{});
         QCOMPARE(landOn(QStringLiteral("/sem-permissao?from=%2Fpagar")),
                  QStringLiteral("/sem-permissao?from=%2Fpagar"));
-        PermissionDeniedScreen screen(*container);
+        PermissionDeniedScreen screen(*container, router());
         const int before = mapRequests();
         QTest::mouseClick(screen.voltarButton(), Qt::LeftButton);
         QTRY_COMPARE(router().currentLocation(), landing);
@@ -187,7 +229,7 @@ private Q_SLOTS:
                                                                 {"relatorios", false},
                                                                 {"painel", false}}}});
         QCOMPARE(landOn(QStringLiteral("/viagens")), QStringLiteral("/sem-permissao?from=%2Fviagens"));
-        PermissionDeniedScreen screen(*container);
+        PermissionDeniedScreen screen(*container, router());
         QTest::mouseClick(screen.voltarButton(), Qt::LeftButton);
         // No landing route is allowed: the screen goes to "/sem-permissao" itself.
         QTRY_COMPARE(router().currentLocation(), QStringLiteral("/sem-permissao"));
@@ -198,7 +240,7 @@ private Q_SLOTS:
         signIn(QStringLiteral("mestre"));
         QCOMPARE(landOn(QStringLiteral("/sem-permissao")), QStringLiteral("/sem-permissao"));
         standin.delay(kGet, kMe, 200);
-        auto* screen = new PermissionDeniedScreen(*container);
+        auto* screen = new PermissionDeniedScreen(*container, router());
         QTest::mouseClick(screen->voltarButton(), Qt::LeftButton);
         delete screen;
         QTRY_COMPARE(mapRequests(), 1);

@@ -1,21 +1,26 @@
 // Renders a route offscreen to PNG at 1280×800 and 400×860 for review.
 //   QT_QPA_PLATFORM=offscreen render_route --route /home --out /tmp/shots [--dark]
 //       [--api-base-url URL] [--wait MS] [--role ROLE] [--panel GROUP] [--search TEXT] [--chrome]
+//       [--click NAME[,NAME...]]
+//       [--boat-menu]
 // --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
-// global search with that text, and --chrome adds the narrow top bar and bottom navigation.
-// Files: <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
-#include "core/config/app_settings.h"
-#include "design/fonts/fonts.h"
+// global search with that text, --chrome adds the narrow top bar and bottom navigation, and --click presses
+// the visible buttons of those object names in turn before the shot (to open a dialog or a picker). Files:
+// <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
 #include "app/quillmar_app.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/shell_widgets.h"
 #include "app/wrapper_chain.h"
+#include "core/config/app_settings.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
-#include "app/shell/app_shell.h"
-#include "app/shell/shell_widgets.h"
+#include "design/fonts/fonts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -23,6 +28,7 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QTimer>
 
 static void settle(int ms) {
@@ -59,6 +65,9 @@ int main(int argc, char** argv) {
         {QStringLiteral("search"), QStringLiteral("Open the search with text."), QStringLiteral("text")});
     parser.addOption(
         {QStringLiteral("chrome"), QStringLiteral("Add the narrow top bar and bottom navigation.")});
+    parser.addOption({QStringLiteral("click"), QStringLiteral("Press these buttons (comma-separated names)."),
+                      QStringLiteral("names")});
+    parser.addOption({QStringLiteral("boat-menu"), QStringLiteral("Open the sidebar's boat menu (wide).")});
     parser.process(app);
 
     const auto family = registerBundledFonts();
@@ -157,25 +166,73 @@ int main(int argc, char** argv) {
         const char* suffix;
         QSize size;
     } shots[] = {{"wide", {1280, 800}}, {"narrow", {400, 860}}};
+    // The window's layout would hold it at least as wide as the widest page asks; a review shot must be the
+    // asked size, so the window takes any size, and what does not fit shows clipped.
+    window.setMinimumSize(1, 1);
     for (const auto& shot : shots) {
         window.resize(shot.size);
         settle(wait);
+        // A page may rebuild for the new width and push the window out again: resize until it stays put.
+        for (int attempt = 0; attempt < 20 && window.size() != shot.size; ++attempt) {
+            window.resize(shot.size);
+            settle(50);
+        }
         if (!panel.isEmpty() && shot.size.width() >= 1024) {
             container.set(sidePanelGroupProvider, std::optional<QString>(panel));
             settle(300);
         }
         if (!search.isEmpty() && shot.size.width() >= 1024) {
             showGlobalSearch(container, window.router(), &window);
-            if (auto* dialog = window.findChild<GlobalSearchDialog*>())
+            if (auto* dialog = window.findChild<GlobalSearchDialog*>()) {
+                // The first look starts the loads of holders nobody read yet; type again once they are in.
                 dialog->field()->setText(search);
+                settle(wait);
+                dialog->field()->clear();
+                dialog->field()->setText(search);
+            }
             settle(400);
         }
+        const QStringList clicks =
+            parser.value(QStringLiteral("click")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& name : clicks) {
+            QAbstractButton* target = nullptr;
+            for (auto* b : window.findChildren<QAbstractButton*>(name))
+                if (b->isVisible())
+                    target = b;
+            if (!target) {
+                qWarning("no visible button %s", qPrintable(name));
+                return 1;
+            }
+            target->click();
+            settle(300);
+        }
+        QPixmap image = window.grab();
+        if (parser.isSet(QStringLiteral("boat-menu")) && shot.size.width() >= 1024) {
+            // The menu is a popup window of its own: draw it where it opened over the window's shot.
+            if (auto* shell = qobject_cast<AppShell*>(window.currentPage())) {
+                shell->sidebar()->barcoSelector()->open();
+                settle(200);
+                if (auto* menu = shell->sidebar()->barcoSelector()->findChild<BarcoMenu*>()) {
+                    QPainter p(&image);
+                    p.drawPixmap(window.mapFromGlobal(menu->pos()), menu->grab());
+                }
+            }
+        }
         const auto file = QStringLiteral("%1/%2-%3.png").arg(out, stem, QString::fromLatin1(shot.suffix));
-        if (!window.grab().save(file)) {
+        if (image.size() != shot.size) {
+            qWarning("%s came out %dx%d instead of %dx%d", qPrintable(file), image.width(), image.height(),
+                     shot.size.width(), shot.size.height());
+            return 1;
+        }
+        if (!image.save(file)) {
             qWarning("could not write %s", qPrintable(file));
             return 1;
         }
         qInfo("%s", qPrintable(file));
+        // The next size starts from the screen alone.
+        for (auto* dialog : window.findChildren<QDialog*>())
+            dialog->reject();
+        settle(100);
     }
     return 0;
 }

@@ -65,11 +65,6 @@ AppShell::AppShell(QWidget* page, const RouteContext& context, QWidget* parent)
     column->addWidget(page_, 1);
     row_->addWidget(content_, 1);
 
-    // A tap anywhere outside an open panel closes it.
-    closeCatcher_ = new QWidget(this);
-    closeCatcher_->setObjectName(QStringLiteral("sidePanelCloseCatcher"));
-    closeCatcher_->installEventFilter(this);
-    closeCatcher_->hide();
     panel_ = new ShellSidePanel(container_, router_, timers, this);
     slide_ = new QVariantAnimation(this);
     slide_->setDuration(kPanelSlideMs);
@@ -86,8 +81,14 @@ AppShell::AppShell(QWidget* page, const RouteContext& context, QWidget* parent)
     consumer_ = new Consumer(container_, this, [this] {
         const auto group = consumer_->watch(sidePanelGroupProvider);
         const bool open = group.has_value() && wide_;
-        closeCatcher_->setVisible(open);
         if (open != panelOpen_) {
+            // A tap anywhere outside an open panel closes it. The presses are caught on their way to
+            // the widgets instead of by a layer over the frame, so pointer movement still reaches the
+            // sidebar beneath: its hover timers keep the panel open while the pointer rests there.
+            if (open)
+                qApp->installEventFilter(this);
+            else
+                qApp->removeEventFilter(this);
             // The panel slides in beside the sidebar and the screen slides right with it (and back).
             panelOpen_ = open;
             slide_->stop();
@@ -115,9 +116,16 @@ void AppShell::showEvent(QShowEvent* event) {
 }
 
 bool AppShell::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == closeCatcher_ && event->type() == QEvent::MouseButtonPress) {
-        container_.set(sidePanelGroupProvider, std::optional<QString>());
-        return true;
+    if (panelOpen_ && watched->isWidgetType() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto* target = static_cast<QWidget*>(watched);
+        const bool inFrame = target == this || isAncestorOf(target);
+        const bool inPanel = target == panel_ || panel_->isAncestorOf(target);
+        if (inFrame && !inPanel) {
+            // The tap only closes the panel; it does not also act on the control beneath.
+            container_.set(sidePanelGroupProvider, std::optional<QString>());
+            return true;
+        }
     }
     if (watched == watchedWindow_ && event->type() == QEvent::Resize)
         updateFace();
@@ -157,18 +165,14 @@ void AppShell::updateFace() {
 }
 
 void AppShell::layoutOverlays() {
-    closeCatcher_->setGeometry(rect());
     const int x = sidebar_->isVisible() ? sidebar_->width() : 0;
     const int hidden = int(std::lround((1.0 - slideValue_) * kSidePanelWidth));
     content_->setContentsMargins(kSidePanelWidth - hidden, 0, 0, 0);
     panel_->setGeometry(x - hidden, 0, kSidePanelWidth, height());
-    // Only the part right of the sidebar shows: the panel comes out from under it.
-    if (hidden > 0)
-        panel_->setMask(QRegion(hidden, 0, kSidePanelWidth - hidden, height()));
-    else
-        panel_->clearMask();
-    closeCatcher_->raise();
+    // The panel comes out from under the sidebar: stacked above the screen and below the sidebar, so
+    // the part still behind the sidebar never shows, whatever the point of the slide.
     panel_->raise();
+    sidebar_->raise();
 }
 
 // ------------------------------------------------------------------ sidebar
@@ -367,30 +371,39 @@ void ShellSidebar::render() {
     logo_->update();
     footer_->update();
 
-    while (auto* item = entries_->takeAt(0)) {
-        if (auto* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    // The entry buttons live as long as the sidebar and are only repainted: a button rebuilt under a
+    // resting pointer would send the hover timers a leave and an enter, and the panel would flicker.
     shown_.clear();
     QList<QWidget*> tabChain{logo_, selector_};
     const QString path = router_.current().path;
     for (const auto& e : shellNavEntries()) {
-        if (!hasAppPermission(user.permissoes, e.target, user.papel, user.owner))
+        ChromeButton* button = entryButtons_.value(e.id);
+        if (!button) {
+            button = new ChromeButton(this);
+            button->setObjectName(QStringLiteral("sidebarEntry:") + e.id);
+            button->setFixedHeight(44);
+            button->setAccessibleName(e.label);
+            const QString id = e.id;
+            connect(button, &QAbstractButton::clicked, this, [this, id] { activateEntry(id); });
+            if (shellHasPanel(e.id)) {
+                button->onEnter = [this, id] { timers_->entryEntered(id); };
+                button->onLeave = [this] { timers_->entryLeft(); };
+            }
+            entries_->addWidget(button);
+            entryButtons_.insert(e.id, button);
+        }
+        // A refused entry takes no room at all.
+        const bool permitted = hasAppPermission(user.permissoes, e.target, user.papel, user.owner);
+        button->setVisible(permitted);
+        if (!permitted)
             continue;
         const bool active = shellEntryIsActive(path, e.route, e.id);
         const bool open = openGroup && *openGroup == e.id;
         shown_.append({e.id, active});
-        auto* button = new ChromeButton(this);
-        button->setObjectName(QStringLiteral("sidebarEntry:") + e.id);
-        button->setFixedHeight(44);
-        button->setAccessibleName(e.label);
-        if (collapsed_ && !shellHasPanel(e.id))
-            button->setToolTip(e.label);
+        button->setToolTip(collapsed_ && !shellHasPanel(e.id) ? e.label : QString());
         const bool hasPanel = shellHasPanel(e.id);
         const bool isCollapsed = collapsed_;
-        // The active bar's width and the chevron's quarter turn animate over 150 ms; their progress
-        // lives in the sidebar because the entry buttons are rebuilt on every change.
+        // The active bar's width and the chevron's quarter turn animate over 150 ms.
         animateEntry(QStringLiteral("bar:") + e.id, active ? 1.0 : 0.0);
         animateEntry(QStringLiteral("chevron:") + e.id, open ? 1.0 : 0.0);
         const ShellSidebar* self = this;
@@ -430,16 +443,10 @@ void ShellSidebar::render() {
                 p.restore();
             }
         };
-        const QString id = e.id;
-        connect(button, &QAbstractButton::clicked, this, [this, id] { activateEntry(id); });
-        if (hasPanel) {
-            button->onEnter = [this, id] { timers_->entryEntered(id); };
-            button->onLeave = [this] { timers_->entryLeft(); };
-        }
-        entries_->addWidget(button);
+        button->update();
         tabChain << button;
     }
-    // Entries are rebuilt after the footer exists; keep Tab going top to bottom.
+    // Entries are made after the footer exists; keep Tab going top to bottom.
     tabChain << footer_;
     for (int i = 0; i + 1 < tabChain.size(); ++i)
         QWidget::setTabOrder(tabChain[i], tabChain[i + 1]);
@@ -503,7 +510,9 @@ void ShellSidePanel::render() {
     setVisible(show);
     if (!show)
         return;
-    auto* heading = new QLabel(shellEntryLabel(group_).toUpper(), this);
+    auto* heading = new QLabel(shellEntryLabel(group_), this);
+    heading->setObjectName(QStringLiteral("sidePanelHeading"));
+    heading_ = heading;
     auto headingFont = chromeFont(11.5, QFont::Bold);
     headingFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     heading->setFont(headingFont);
@@ -541,7 +550,6 @@ void ShellSidePanel::render() {
         connect(button, &QAbstractButton::clicked, this, [this, i] { activateItem(i); });
         items_->addWidget(button);
     }
-    raise();
     setFocus(Qt::OtherFocusReason);
 }
 

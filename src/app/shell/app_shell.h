@@ -4,9 +4,11 @@
 #include "app/shell/shell_navigation.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
+class ChromeButton;
 class Consumer;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -50,7 +52,6 @@ private:
     ShellSidebar* sidebar_;
     ShellIdentityBar* identityBar_;
     ShellSidePanel* panel_;
-    QWidget* closeCatcher_;
     QVariantAnimation* slide_ = nullptr;
     qreal slideValue_ = 0; // 0: panel hidden, 1: panel fully in
     bool panelOpen_ = false;
@@ -95,6 +96,7 @@ private:
     QPropertyAnimation* widthAnimation_;
     bool collapsed_ = false;
     QList<QPair<QString, bool>> shown_; // id, active
+    QHash<QString, ChromeButton*> entryButtons_;
 };
 
 class ShellSidePanel : public QWidget {
@@ -103,6 +105,7 @@ public:
     ShellSidePanel(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers,
                    QWidget* parent);
     QString shownGroup() const { return group_; }
+    QString headingText() const { return heading_ ? heading_->text() : QString(); }
     QStringList itemLabels() const;
     QString activeItemLabel() const;
     void activateItem(int index);
@@ -122,5 +125,6 @@ private:
     SidePanelHoverTimers* timers_;
     Consumer* consumer_;
     QVBoxLayout* items_;
+    QPointer<QLabel> heading_;
     QString group_;
 };

@@ -1,6 +1,7 @@
 #include "app/shell/shell_logic.h"
 
 #include "core/state/provider.h"
+#include "core/storage/secure_store.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/auth/data/session_actions.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -37,15 +38,6 @@ QString shellPapelLabel(const std::optional<QString>& papel) {
 
 namespace {
 
-AppPermissionTarget target(const char* modulo, const char* tela, const char* acao) {
-    AppPermissionTarget t;
-    t.modulo = QString::fromLatin1(modulo);
-    if (tela)
-        t.tela = QString::fromLatin1(tela);
-    t.acao = QString::fromLatin1(acao);
-    return t;
-}
-
 std::optional<QString> firstGroup(const QRegularExpression& re, const QString& path) {
     const auto m = re.match(path);
     if (!m.hasMatch())
@@ -59,7 +51,7 @@ QList<QuickAddAction> quickAddActions(const QString& path,
                                       const std::function<bool(const AppPermissionTarget&)>& permitted) {
     static const QRegularExpression tripRe(QStringLiteral("^/viagens/([^/]+)(?:/|$)"));
     static const QRegularExpression detailRe(QStringLiteral("^/viagem-detalhe/([^/]+)$"));
-    const auto lancarDespesa = target("financeiro", "viagem-financeiro", "lancar");
+    const auto lancarDespesa = AppPermissions::financeiroViagemFinanceiroLancar;
     const std::optional<QString> viagemId = firstGroup(tripRe, path);
     const std::optional<QString> detalheId = firstGroup(detailRe, path);
     QList<QuickAddAction> out;
@@ -69,14 +61,14 @@ QList<QuickAddAction> quickAddActions(const QString& path,
                     QStringLiteral("/viagens/") + *detalheId + QStringLiteral("/financeiro?nova=despesa")});
     if (viagemId) {
         const QString base = QStringLiteral("/viagens/") + *viagemId;
-        if (path.endsWith(QLatin1String("/producao")) && permitted(target("vendas", "producao", "lancar")))
+        if (path.endsWith(QLatin1String("/producao")) && permitted(AppPermissions::vendasProducaoLancar))
             out.append({QuickAddIcon::MealPlate, QStringLiteral("Lançar produção"),
                         QStringLiteral("Inclui produção na viagem aberta"),
                         base + QStringLiteral("/producao")});
         const bool vendas = path.endsWith(QLatin1String("/vendas")) ||
                             path.endsWith(QLatin1String("/vendas-lancar")) ||
                             path.endsWith(QLatin1String("/vendas-consolidacao"));
-        if (vendas && permitted(target("vendas", "vendas", "lancar")))
+        if (vendas && permitted(AppPermissions::vendasVendasLancar))
             out.append({QuickAddIcon::PointOfSale, QStringLiteral("Lançar venda"),
                         QStringLiteral("Inclui uma venda nesta viagem"),
                         base + QStringLiteral("/vendas-lancar")});
@@ -85,11 +77,11 @@ QList<QuickAddAction> quickAddActions(const QString& path,
                         QStringLiteral("Inclui despesa nesta viagem"),
                         base + QStringLiteral("/financeiro?nova=despesa")});
     }
-    if (permitted(target("vendas", "viagens", "criar")))
+    if (permitted(AppPermissions::vendasViagensCriar))
         out.append({QuickAddIcon::Sailboat, QStringLiteral("Nova viagem"),
                     QStringLiteral("Cria uma viagem para o barco selecionado"),
                     QStringLiteral("/viagens?nova=1")});
-    if (permitted(target("financeiro", "financeiro", "lancar_despesa")))
+    if (permitted(AppPermissions::financeiroFinanceiroLancarDespesa))
         out.append({QuickAddIcon::Receipt, QStringLiteral("Despesa avulsa"),
                     QStringLiteral("Inclui uma despesa avulsa do barco"),
                     QStringLiteral("/financeiro?nova=despesa")});
@@ -99,13 +91,13 @@ QList<QuickAddAction> quickAddActions(const QString& path,
 const QList<BottomNavEntry>& bottomNavEntries() {
     static const QList<BottomNavEntry> entries{
         {QStringLiteral("home"), QStringLiteral("Painel"), QStringLiteral("/home"),
-         target("painel", nullptr, "ver")},
+         AppPermissions::painelVer},
         {QStringLiteral("viagens"), QStringLiteral("Viagens"), QStringLiteral("/viagens"),
-         target("vendas", "viagens", "ver")},
+         AppPermissions::vendasViagensVer},
         {QStringLiteral("financeiro"), QStringLiteral("Finanças"), QStringLiteral("/financeiro"),
-         target("financeiro", "financeiro", "ver")},
+         AppPermissions::financeiroFinanceiroVer},
         {QStringLiteral("relatorios"), QStringLiteral("Relatórios"), QStringLiteral("/relatorios"),
-         target("relatorios", "relatorios", "ver")},
+         AppPermissions::relatoriosRelatoriosVer},
     };
     return entries;
 }
@@ -254,15 +246,8 @@ ShellSearchSources readShellSearchSources(ProviderContainer& c) {
 }
 
 void shellRefreshData(ProviderContainer& c) {
-    const std::optional<QString> barcoId = c.read(selectedBarcoProvider);
-    if (!barcoId) {
-        c.invalidate(contasPagarProvider);
-        c.invalidate(contasReceberProvider);
-    } else {
-        invalidateFinanceiroBarco(c, *barcoId);
-    }
-    c.invalidate(viagensProvider);
-    c.invalidate(barcosProvider);
+    // The holders declare what "Atualizar dados" drops; the selected boat narrows the financial ones.
+    c.raise(LifetimeEvent::Refresh, c.read(selectedBarcoProvider));
 }
 
 BarcoChoice resolveBarcoChoice(const std::optional<QList<Barco>>& barcos,
@@ -285,12 +270,17 @@ BarcoChoice resolveBarcoChoice(const std::optional<QList<Barco>>& barcos,
     return c;
 }
 
-QCoro::Task<bool> shellPerformLogout(ProviderContainer& container) {
-    // A failed sign-out must not look like one that worked: the user stays where they are.
+QCoro::Task<std::optional<QString>> shellPerformLogout(ProviderContainer& container) {
+    // A failed sign-out must not look like one that worked: the user stays where they are and is told why.
     try {
         co_await performLogout(&container);
+    } catch (const SecureStoreError&) {
+        co_return QStringLiteral(
+            "Não foi possível sair: as credenciais salvas neste computador não puderam ser apagadas. "
+            "Tente novamente.");
     } catch (const std::exception&) {
-        co_return false;
+        co_return QStringLiteral(
+            "Não foi possível sair: os dados desta sessão não puderam ser limpos. Tente novamente.");
     }
-    co_return true;
+    co_return std::nullopt;
 }

@@ -99,6 +99,6 @@ struct BarcoChoice {
 BarcoChoice resolveBarcoChoice(const std::optional<QList<Barco>>& barcos,
                                const std::optional<QString>& selected);
 
-// Sign-out: ends the session and drops what was cached about the user; true when it did, and the caller
-// then goes to "/login".
-QCoro::Task<bool> shellPerformLogout(ProviderContainer& container);
+// Sign-out: ends the session and drops what was cached about the user. None when it did, and the caller
+// then goes to "/login"; otherwise the text that tells the user why it failed (they stay where they are).
+QCoro::Task<std::optional<QString>> shellPerformLogout(ProviderContainer& container);

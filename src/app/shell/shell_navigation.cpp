@@ -2,30 +2,18 @@
 
 #include <QTimer>
 
-namespace {
-AppPermissionTarget target(const char* modulo, const char* tela, const char* acao, bool adminOnly = false) {
-    AppPermissionTarget t;
-    t.modulo = QString::fromLatin1(modulo);
-    if (tela)
-        t.tela = QString::fromLatin1(tela);
-    t.acao = QString::fromLatin1(acao);
-    t.adminOnly = adminOnly;
-    return t;
-}
-} // namespace
-
 const QList<ShellNavEntry>& shellNavEntries() {
     static const QList<ShellNavEntry> entries{
         {QStringLiteral("home"), QStringLiteral("Painel"), ShellIcon::House, QStringLiteral("/home"),
-         target("painel", nullptr, "ver")},
+         AppPermissions::painelVer},
         {QStringLiteral("ajustes"), QStringLiteral("Ajustes"), ShellIcon::Gear, QStringLiteral("/ajustes"),
-         target("ajustes", nullptr, "ver", true)},
+         AppPermissions::ajustesVer},
         {QStringLiteral("viagens"), QStringLiteral("Viagens"), ShellIcon::Sailboat,
-         QStringLiteral("/viagens"), target("vendas", "viagens", "ver")},
+         QStringLiteral("/viagens"), AppPermissions::vendasViagensVer},
         {QStringLiteral("financeiro"), QStringLiteral("Financeiro"), ShellIcon::Wallet,
-         QStringLiteral("/financeiro"), target("financeiro", "financeiro", "ver")},
+         QStringLiteral("/financeiro"), AppPermissions::financeiroFinanceiroVer},
         {QStringLiteral("relatorios"), QStringLiteral("Relatórios"), ShellIcon::BarChart,
-         QStringLiteral("/relatorios"), target("relatorios", "relatorios", "ver")},
+         QStringLiteral("/relatorios"), AppPermissions::relatoriosRelatoriosVer},
     };
     return entries;
 }

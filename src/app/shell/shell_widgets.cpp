@@ -1,5 +1,6 @@
 #include "app/shell/shell_widgets.h"
 
+#include "app/shell/shell_chrome.h"
 #include "core/auth/session_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
@@ -10,13 +11,12 @@
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
-#include "app/shell/shell_chrome.h"
+#include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QTimer>
@@ -87,13 +87,13 @@ ShellIcon shellIconFor(QuickAddIcon icon) {
 
 // A square chrome icon button: its tooltip is its only text.
 ChromeButton* iconButton(QWidget* parent, ShellIcon icon, const QString& tooltip, int size, int iconSize,
-                         bool filled) {
+                         bool filled, QColor iconColor = kChromeText) {
     auto* b = new ChromeButton(parent);
     b->setObjectName(QStringLiteral("chromeButton:") + tooltip);
     b->setToolTip(tooltip);
     b->setAccessibleName(tooltip);
     b->setFixedSize(size, size);
-    b->painter = [icon, iconSize, filled](QPainter& p, const QRect& r, bool hovered) {
+    b->painter = [icon, iconSize, filled, iconColor](QPainter& p, const QRect& r, bool hovered) {
         if (filled || hovered) {
             p.setPen(Qt::NoPen);
             p.setBrush(hovered ? kHoverFill : kButtonFill);
@@ -101,10 +101,54 @@ ChromeButton* iconButton(QWidget* parent, ShellIcon icon, const QString& tooltip
         }
         const QRectF box(r.center().x() - iconSize / 2.0, r.center().y() - iconSize / 2.0, iconSize,
                          iconSize);
-        drawIcon(p, icon, box, kChromeText);
+        drawIcon(p, icon, box, iconColor);
     };
     return b;
 }
+
+// One line that gives way to the window: cut with an ellipsis instead of holding the window wide.
+// text() keeps the whole text.
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect r = contentsRect();
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+
+// One line shrunk to fit the width it gets rather than cut; it never holds the window wide either.
+class ShrinkingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    // The pixel size the text is drawn at in the current width.
+    int fittedPixelSize() const {
+        QFont f = font();
+        const int full = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+        const int width = contentsRect().width();
+        const int natural = fontMetrics().horizontalAdvance(text());
+        if (natural <= width || natural <= 0)
+            return full;
+        return std::max(1, int(full * qreal(width) / natural));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QFont f = font();
+        f.setPixelSize(fittedPixelSize());
+        p.setFont(f);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
 
 void clearLayout(QLayout* layout) {
     while (auto* item = layout->takeAt(0)) {
@@ -115,6 +159,19 @@ void clearLayout(QLayout* layout) {
 }
 
 } // namespace
+
+// ------------------------------------------------------------------ sign-out
+
+// After "Sair": the sign-in screen, or, when the sign-out failed, why, on the screen the user stays on.
+static void showLogoutOutcome(QWidget* from, Router& router, const std::optional<QString>& failure) {
+    if (!failure) {
+        router.go(QStringLiteral("/login"));
+        return;
+    }
+    SnackbarOptions options;
+    options.isError = true;
+    AppSnackbar::show(from, *failure, options);
+}
 
 // ------------------------------------------------------------------ overlay
 
@@ -145,13 +202,14 @@ void ShellOverlay::place() {
     setGeometry(parentWidget()->rect());
     if (panel_->layout())
         panel_->layout()->activate();
-    const QSize hint = panel_->layout() ? panel_->layout()->totalSizeHint() : panel_->sizeHint();
+    // The panel's own hint: a panel may know better than its layout how tall its content is.
+    const QSize hint = panel_->sizeHint();
     if (placement_ == Placement::BottomSheet) {
         const int h = std::min(hint.height(), height());
         panel_->setGeometry(0, height() - h, width(), h);
     } else {
-        const int w = std::min(520, width() - 32);
-        const int h = std::min({hint.height(), 480, height() - 32});
+        const int w = std::min(kSearchPanelWidth, width() - 32);
+        const int h = std::min({hint.height(), kSearchPanelMaxHeight, height() - 32});
         panel_->setGeometry((width() - w) / 2, std::max(16, (height() - h) / 3), w, h);
     }
 }
@@ -387,17 +445,101 @@ void ShellBarcoSelector::open() {
     }
     if (!isVisible())
         return;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("barcoMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const Barco& b : barcos_) {
-        QAction* a = menu->addAction(b.nome);
-        a->setCheckable(true);
-        a->setChecked(b.id == choice_.markedId);
+    auto* menu = new BarcoMenu(this, barcos_, choice_.markedId, choose);
+    menu->popupBelow(this);
+}
+
+// ------------------------------------------------------------------ boat menu
+
+BarcoMenu::BarcoMenu(QWidget* tokensFrom, const QList<Barco>& barcos, const QString& markedId,
+                     std::function<void(QString)> onChoose)
+    : QWidget(tokensFrom, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
+    setObjectName(QStringLiteral("barcoMenu"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_TranslucentBackground);
+    // The selector sits in the desktop frame: the menu takes that frame's tokens, not the window's.
+    const auto colors = col(tokensFrom);
+    fill_ = colors.surface();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, kBarcoMenuPadding, 0, kBarcoMenuPadding);
+    column->setSpacing(0);
+    const QColor primary = colors.primary(), text = colors.textPrimary();
+    int widest = 0;
+    for (const Barco& b : barcos) {
+        const bool marked = b.id == markedId;
+        widest = std::max(
+            widest,
+            QFontMetrics(chromeFont(14, marked ? QFont::Bold : QFont::Medium)).horizontalAdvance(b.nome));
+        auto* row = new ChromeButton(this);
+        row->setObjectName(QStringLiteral("barcoMenuRow:") + b.nome);
+        row->setAccessibleName(b.nome);
+        row->setFixedHeight(kBarcoMenuRowHeight);
+        const QString nome = b.nome;
+        row->painter = [nome, marked, primary, text](QPainter& p, const QRect& r, bool hovered) {
+            if (hovered)
+                p.fillRect(r, QColor(text.red(), text.green(), text.blue(), 20));
+            p.setPen(marked ? primary : text);
+            p.setFont(chromeFont(14, marked ? QFont::Bold : QFont::Medium));
+            const QRect label = r.adjusted(16, 0, marked ? -42 : -16, 0);
+            p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
+                       p.fontMetrics().elidedText(nome, Qt::ElideRight, label.width()));
+            if (marked)
+                drawIcon(p, ShellIcon::Check, QRectF(r.right() - 32, r.center().y() - 9, 18, 18), primary);
+        };
         const QString id = b.id;
-        connect(a, &QAction::triggered, this, [choose, id] { choose(id); });
+        connect(row, &QAbstractButton::clicked, this, [this, id, onChoose] {
+            close(); // closes first, then selects
+            onChoose(id);
+        });
+        rows_.append(row);
+        column->addWidget(row);
     }
-    menu->popup(mapToGlobal(QPoint(0, height() + 4)));
+    // Wide enough for the longest name and its check mark, within reason.
+    naturalWidth_ = std::min(16 + widest + 42, 420);
+}
+
+QStringList BarcoMenu::rowLabels() const {
+    QStringList out;
+    for (auto* row : rows_)
+        out << row->accessibleName();
+    return out;
+}
+
+void BarcoMenu::choose(int index) {
+    if (index >= 0 && index < rows_.size())
+        rows_[index]->click();
+}
+
+void BarcoMenu::popupBelow(QWidget* anchor) {
+    // Its left edge at the anchor's left edge, its top 4 below the anchor's bottom edge.
+    const int w = std::max(anchor->width(), naturalWidth_);
+    const int h = kBarcoMenuPadding * 2 + int(rows_.size()) * kBarcoMenuRowHeight;
+    setGeometry(QRect(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)), QSize(w, h)));
+    show();
+    if (!rows_.isEmpty())
+        rows_.first()->setFocus(Qt::PopupFocusReason);
+}
+
+void BarcoMenu::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill_);
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+}
+
+void BarcoMenu::keyPressEvent(QKeyEvent* event) {
+    // Arrows walk the rows, as in any menu; Escape closes it without a choice.
+    const int at = int(rows_.indexOf(static_cast<ChromeButton*>(focusWidget())));
+    if (event->key() == Qt::Key_Down && !rows_.isEmpty()) {
+        rows_[std::min(at + 1, int(rows_.size()) - 1)]->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (event->key() == Qt::Key_Up && !rows_.isEmpty()) {
+        rows_[std::max(at - 1, 0)]->setFocus(Qt::BacktabFocusReason);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ShellBarcoSelector::paintEvent(QPaintEvent*) {
@@ -481,9 +623,9 @@ ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, Router& router,
     connect(sair, &QAbstractButton::clicked, this, [this] {
         QPointer<ShellIdentityBar> self(this);
         auto task = shellPerformLogout(container_);
-        QCoro::connect(std::move(task), this, [self](bool ok) {
-            if (self && ok)
-                self->router_.go(QStringLiteral("/login"));
+        QCoro::connect(std::move(task), this, [self](std::optional<QString> failure) {
+            if (self)
+                showLogoutOutcome(self, self->router_, failure);
         });
     });
     row->addWidget(buscar);
@@ -587,6 +729,19 @@ const QColor kSearchGrey = QColor::fromRgba(0xFF64748B);
 const QColor kSearchBorder = QColor::fromRgba(0xFFE2E8F0);
 } // namespace
 
+namespace {
+// Asks for the height of what it holds: a plain scroll area asks for a fixed small height whatever it
+// holds, which kept the search panel 112 high and cut the results after two rows.
+class ResultsScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int content = widget() ? widget()->sizeHint().height() : 0;
+        return {QScrollArea::sizeHint().width(), content + 2 * frameWidth()};
+    }
+};
+} // namespace
+
 bool GlobalSearchDialog::isOpen() {
     return !g_searchOverlay.isNull();
 }
@@ -631,7 +786,8 @@ GlobalSearchDialog::GlobalSearchDialog(ProviderContainer& container, Router& rou
     setBackgroundColor(rule_, kSearchBorder);
     rule_->hide();
     column->addWidget(rule_);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new ResultsScrollArea(this);
+    scroll_ = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     list_ = new QWidget;
@@ -673,9 +829,14 @@ void GlobalSearchDialog::runSearch() {
     renderResults();
 }
 
+// As tall as the results are, up to the overlay's limit (the results scroll inside it).
+QSize GlobalSearchDialog::sizeHint() const {
+    return {kSearchPanelWidth, QWidget::sizeHint().height()};
+}
+
 void GlobalSearchDialog::renderResults() {
     clearLayout(rows_);
-    auto* scroll = list_->parentWidget() ? list_->parentWidget()->parentWidget() : nullptr;
+    auto* scroll = scroll_;
     const bool any = !results_.isEmpty();
     const bool blank = pending_.trimmed().isEmpty();
     rule_->setVisible(any || !blank);
@@ -694,6 +855,7 @@ void GlobalSearchDialog::renderResults() {
             header->setContentsMargins(8, 8, 8, 4);
             setTextColor(header, kSearchGrey);
             rows_->addWidget(header);
+            header->show(); // counted at once by the panel's height below
         }
         auto* row = new ChromeButton(list_);
         row->setObjectName(QStringLiteral("searchResult:") + r.title);
@@ -733,13 +895,13 @@ void GlobalSearchDialog::renderResults() {
         };
         connect(row, &QAbstractButton::clicked, this, [this, i] { navigate(i); });
         rows_->addWidget(row);
+        row->show();
     }
     rows_->addStretch(1);
-    if (auto* overlay = qobject_cast<ShellOverlay*>(parentWidget()))
-        QTimer::singleShot(0, overlay, [overlay] {
-            QCoreApplication::postEvent(overlay->panel(), new QEvent(QEvent::LayoutRequest));
-        });
+    scroll_->updateGeometry();
     updateGeometry();
+    if (auto* overlay = qobject_cast<ShellOverlay*>(parentWidget()))
+        overlay->place();
 }
 
 void GlobalSearchDialog::navigate(int index) {
@@ -808,7 +970,9 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
     row->setContentsMargins(options_.onBack ? 6 : 20, 10, 18, 30);
     row->setSpacing(0);
     if (options_.onBack) {
-        auto* back = iconButton(this, ShellIcon::Back, QStringLiteral("Voltar"), 48, 24, false);
+        auto* back = iconButton(this, ShellIcon::Back, QStringLiteral("Voltar"), 48, 24, false,
+                                QColor::fromRgba(0xFFCCCCCC));
+        back->setToolTip(QString()); // the arrow speaks for itself; only assistive tools get its name
         connect(back, &QAbstractButton::clicked, this, [this] { options_.onBack(); });
         row->addWidget(back, 0, Qt::AlignTop);
         row->addSpacing(4);
@@ -824,7 +988,7 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
         connect(home, &QAbstractButton::clicked, this, [this] { tapHome(); });
         titleRow->addWidget(home);
     }
-    title_ = new QLabel(options_.title, this);
+    title_ = new ShrinkingLabel(options_.title, this);
     title_->setObjectName(QStringLiteral("topbarTitle"));
     title_->setFont(chromeFont(20, QFont::Bold));
     setTextColor(title_, Qt::white);
@@ -833,7 +997,7 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
     subtitleGap_ = new QWidget(this);
     subtitleGap_->setFixedHeight(5);
     titleCol->addWidget(subtitleGap_);
-    subtitle_ = new QLabel(this);
+    subtitle_ = new ElidingLabel(this);
     subtitle_->setObjectName(QStringLiteral("topbarSubtitle"));
     subtitle_->setFont(chromeFont(11.5, QFont::Normal));
     setTextColor(subtitle_, QColor::fromRgba(0xFFA6B3CC));
@@ -877,8 +1041,7 @@ void AppTopbar::render() {
     const KnownUser u = watchKnownUser(consumer_);
     const bool dark = consumer_->watch(themeModeProvider) == ThemeMode::Dark;
     homeRoute_ = initialRouteForPermissions(u.permissoes, u.owner, u.papel);
-    AppPermissionTarget ajustes{QStringLiteral("ajustes"), std::nullopt, QStringLiteral("ver"), true};
-    const bool settingsAllowed = hasAppPermission(std::nullopt, ajustes, u.papel, u.owner);
+    const bool settingsAllowed = hasAppPermission(std::nullopt, AppPermissions::ajustesVer, u.papel, u.owner);
 
     // The boat chip.
     chipAction_ = nullptr;
@@ -959,9 +1122,9 @@ void AppTopbar::render() {
     auto* sair = iconButton(actions_, ShellIcon::Logout, QStringLiteral("Sair"), 36, 22, false);
     connect(sair, &QAbstractButton::clicked, this, [this] {
         QPointer<AppTopbar> self(this);
-        QCoro::connect(shellPerformLogout(container_), this, [self](bool ok) {
-            if (self && ok)
-                self->router_.go(QStringLiteral("/login"));
+        QCoro::connect(shellPerformLogout(container_), this, [self](std::optional<QString> failure) {
+            if (self)
+                showLogoutOutcome(self, self->router_, failure);
         });
     });
     layout->addWidget(sair);
@@ -977,6 +1140,13 @@ void AppTopbar::setSubtitle(const std::optional<QString>& subtitle) {
     subtitle_->setText(subtitle.value_or(QString()));
     subtitleGap_->setVisible(subtitle.has_value());
     subtitle_->setVisible(subtitle.has_value());
+}
+
+void AppTopbar::setShowBarcoChip(bool show) {
+    if (options_.showBarcoChip == show)
+        return;
+    options_.showBarcoChip = show;
+    consumer_->rebuildNow();
 }
 
 void AppTopbar::tapChip() {

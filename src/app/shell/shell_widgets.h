@@ -12,6 +12,7 @@ class Consumer;
 class ProviderContainer;
 class Router;
 class QLineEdit;
+class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 class QLabel;
@@ -25,6 +26,8 @@ public:
     ShellOverlay(QWidget* over, Placement placement, QColor barrier, QWidget* panel);
     QWidget* panel() const { return panel_; }
     void close();
+    // Sizes and places the panel again after its content changed.
+    void place();
 
 Q_SIGNALS:
     void closed();
@@ -36,7 +39,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void place();
     Placement placement_;
     QColor barrier_;
     QWidget* panel_;
@@ -77,6 +79,33 @@ public:
 
 protected:
     bool shownAt(int windowWidth) const override;
+};
+
+class ChromeButton;
+
+// The boat selector's menu in wide windows: one 48-high row per boat on the frame's surface colour,
+// the marked boat in the primary colour with a check mark. Choosing a row closes the menu and runs
+// onChoose with the boat's id; dismissing it changes nothing. Deletes itself when closed.
+inline constexpr int kBarcoMenuRowHeight = 48;
+inline constexpr int kBarcoMenuPadding = 8;
+
+class BarcoMenu : public QWidget {
+    Q_OBJECT
+public:
+    BarcoMenu(QWidget* tokensFrom, const QList<Barco>& barcos, const QString& markedId,
+              std::function<void(QString)> onChoose);
+    void popupBelow(QWidget* anchor);
+    QStringList rowLabels() const;
+    void choose(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QList<ChromeButton*> rows_;
+    QColor fill_;
+    int naturalWidth_ = 0;
 };
 
 // The boat selector of the desktop sidebar. Repairs the selection when the stored boat is not listed.
@@ -129,6 +158,10 @@ private:
     QWidget* avatar_;
 };
 
+// The search panel: 520 wide, as tall as its results up to 480.
+inline constexpr int kSearchPanelWidth = 520;
+inline constexpr int kSearchPanelMaxHeight = 480;
+
 // The global search over what the holders already hold. One at a time.
 class GlobalSearchDialog : public QWidget {
     Q_OBJECT
@@ -140,6 +173,7 @@ public:
     int selectedIndex() const { return selected_; }
     void navigate(int index);
     static bool isOpen();
+    QSize sizeHint() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -153,6 +187,7 @@ private:
     QLineEdit* field_;
     QTimer* debounce_;
     QString pending_;
+    QScrollArea* scroll_;
     QWidget* rule_;
     QWidget* list_;
     QVBoxLayout* rows_;
@@ -185,6 +220,8 @@ public:
     // A screen whose heading follows its data (loading, error, the record) updates it in place.
     void setTitle(const QString& title);
     void setSubtitle(const std::optional<QString>& subtitle);
+    // The boat chip of a screen that shows it only once its boats are known.
+    void setShowBarcoChip(bool show);
     void tapChip();
     void tapHome();
     QStringList buttonTooltips() const;
@@ -214,6 +251,9 @@ class AppBottomNav : public NarrowOnlyWidget {
 public:
     AppBottomNav(ProviderContainer& container, Router& router, QString currentId,
                  std::function<void()> addAction, QWidget* parent);
+    // What the add button does on this screen; none gives it the shell's quick actions.
+    void setAddAction(std::function<void()> addAction) { addAction_ = std::move(addAction); }
+    bool hasAddAction() const { return bool(addAction_); }
     // The quick actions for the current location and the known role and permission map (no owner flag).
     QList<QuickAddAction> currentQuickActions() const;
     void tapAdd();

@@ -25,7 +25,12 @@ struct AppSettings {
     static AppSettings
     fromArguments(const QStringList& arguments,
                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+    // "--help" or "-h" among the arguments: print helpText() instead of opening the window.
+    static bool asksForHelp(const QStringList& arguments);
+    // Every option with its environment variable, what it sets and its default.
+    static QString helpText();
 };
 
-inline const Provider<AppSettings> appSettingsProvider{"appSettingsProvider",
-                                                       [](Ref) { return AppSettings{}; }};
+inline const Provider<AppSettings> appSettingsProvider{
+    "appSettingsProvider", [](Ref) { return AppSettings{}; }, KeepAlive::Yes, Lifetime::wholeRun()};

@@ -6,8 +6,9 @@ ApiPath& ApiPath::id(const QString& segment) {
     if (!m_path.endsWith(QLatin1Char('/')))
         m_path += QLatin1Char('/');
     QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(segment));
-    // "." and ".." are unreserved, so percent-encoding leaves them; as whole segments they would walk the
-    // path.
+    // "." and ".." are unreserved, so percent-encoding leaves them, and the URL layer would resolve them even
+    // encoded ("/viagens/.." going out as the version root). They stay dot segments here, encoded, so the
+    // HTTP client refuses the request before anything is sent.
     if (encoded == QLatin1String(".") || encoded == QLatin1String(".."))
         encoded.replace(QLatin1Char('.'), QLatin1String("%2E"));
     m_path += encoded;

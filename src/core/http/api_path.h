@@ -3,8 +3,8 @@
 #include <QString>
 
 // Builds a request path from fixed parts and ids. Fixed parts are written as they are ("/perfis",
-// "/permissoes"); every id becomes one percent-encoded segment, so an id holding "/", "?", "#" or ".."
-// can never reach another resource.
+// "/permissoes"); every id becomes one percent-encoded segment, so an id holding "/", "?" or "#" can never
+// reach another resource, and an id "." or ".." makes the HTTP client refuse the request.
 //   ApiPath("/perfis").id(perfilId).then("/permissoes")  →  "/perfis/<id>/permissoes"
 class ApiPath {
 public:

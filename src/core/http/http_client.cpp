@@ -12,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
+#include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcHttp, "quillmar.http", QtWarningMsg)
 
@@ -237,8 +238,11 @@ HttpClient::~HttpClient() = default;
 QCoro::Task<HttpResponse> HttpClient::get(QString path, HttpOptions options) {
     return send({"GET", std::move(path), {}, std::move(options)});
 }
-QCoro::Task<HttpResponse> HttpClient::post(QString path, HttpBody body, HttpOptions options) {
-    return send({"POST", std::move(path), std::move(body), std::move(options)});
+QCoro::Task<HttpResponse> HttpClient::post(QString path, HttpBody body, IdempotencyKey key,
+                                           HttpOptions options) {
+    HttpRequest request{"POST", std::move(path), std::move(body), std::move(options)};
+    request.setHeader(kIdempotencyKeyHeader, key.text().toUtf8());
+    return send(std::move(request));
 }
 QCoro::Task<HttpResponse> HttpClient::put(QString path, HttpBody body, HttpOptions options) {
     return send({"PUT", std::move(path), std::move(body), std::move(options)});
@@ -273,8 +277,22 @@ QUrl HttpClient::urlFor(const HttpRequest& request) const {
     return url;
 }
 
+bool hasDotSegment(const QString& path) {
+    const QString bare = path.section(QLatin1Char('?'), 0, 0);
+    for (const QString& segment : bare.split(QLatin1Char('/'))) {
+        const QByteArray decoded = QByteArray::fromPercentEncoding(segment.toUtf8());
+        if (decoded == "." || decoded == "..")
+            return true;
+    }
+    return false;
+}
+
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     const std::shared_ptr<HttpClient> self = shared_from_this();
+    if (request.method == "POST" && request.header(kIdempotencyKeyHeader).isEmpty())
+        throw std::logic_error("POST " + request.path.toStdString() + " without an Idempotency-Key");
+    if (hasDotSegment(request.path))
+        throw HttpFailure(HttpFailureKind::Unknown, QStringLiteral("path with a dot segment refused"));
     const std::shared_ptr<TokenRefresher> session = m_session;
     if (session)
         session->requestStep(request);
@@ -293,8 +311,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request) {
     const std::shared_ptr<HttpClient> self = shared_from_this();
     QNetworkRequest networkRequest(urlFor(request));
+    // The bearer token goes with every request header, redirects included: follow only those that stay on
+    // the service's own scheme, host and port. Any other redirect fails the request.
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::NoLessSafeRedirectPolicy);
+                                QNetworkRequest::SameOriginRedirectPolicy);
     if (!request.body.isEmpty())
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.body.contentType());
     for (const auto& [name, value] : request.options.headers)

@@ -2,6 +2,7 @@
 
 #include "core/http/http_body.h"
 #include "core/http/http_failure.h"
+#include "core/http/idempotency_key.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -21,6 +22,8 @@ class TokenRefresher;
 enum class ResponseType { Json, Bytes, Text };
 
 using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+inline constexpr char kIdempotencyKeyHeader[] = "Idempotency-Key";
 
 // Per-request options. Extras are metadata read by the client ("skip_auth"), never sent.
 struct HttpOptions {
@@ -66,6 +69,9 @@ struct HttpClientOptions {
 // only for a loopback host, so credentials never cross a network in the clear.
 QString checkApiBaseUrl(const QUrl& baseUrl);
 
+// Whether a request path holds a "." or ".." segment, percent-encoded or not.
+bool hasDotSegment(const QString& path);
+
 // The one HTTP client of the service. Shared-owned: every request keeps its client alive until it ends,
 // so a client dropped by its holder mid-request still finishes what it started.
 // Only 2xx answers succeed; every other outcome throws HttpFailure.
@@ -76,10 +82,15 @@ public:
     ~HttpClient();
 
     QCoro::Task<HttpResponse> get(QString path, HttpOptions options = {});
-    QCoro::Task<HttpResponse> post(QString path, HttpBody body = {}, HttpOptions options = {});
+    // Every POST names its key (see IdempotencyKey); it goes out as "Idempotency-Key", replacing one in the
+    // options.
+    QCoro::Task<HttpResponse> post(QString path, HttpBody body, IdempotencyKey key, HttpOptions options = {});
     QCoro::Task<HttpResponse> put(QString path, HttpBody body = {}, HttpOptions options = {});
     QCoro::Task<HttpResponse> patch(QString path, HttpBody body = {}, HttpOptions options = {});
     QCoro::Task<HttpResponse> del(QString path, HttpBody body = {}, HttpOptions options = {});
+    // Refuses, before anything is sent: a POST without "Idempotency-Key" (std::logic_error, a programming
+    // error), and a path with a "." or ".." segment, encoded or not (HttpFailure of kind Unknown): the URL
+    // layer would resolve it to another resource.
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
     const HttpClientOptions& options() const { return m_options; }

@@ -1,7 +1,39 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 // A new random version-4 UUID, lower case, without braces; callers send it as "Idempotency-Key" so the
 // service recognises a repeated submission of the same write.
 QString generateIdempotencyKey();
+
+// The "Idempotency-Key" of one POST. The client's post() takes one, so no POST leaves without it: the
+// network layer may resend a POST by itself when a connection drops after the service saved it, and the
+// key is what lets the service answer the resend with the first result instead of writing twice.
+class IdempotencyKey {
+public:
+    static IdempotencyKey generate() { return IdempotencyKey(generateIdempotencyKey()); }
+    explicit IdempotencyKey(QString text) : m_text(std::move(text)) {}
+
+    const QString& text() const { return m_text; }
+    bool operator==(const IdempotencyKey&) const = default;
+
+private:
+    QString m_text;
+};
+
+// One user intent (create this trip, save this sheet): every attempt of it carries the same key until one
+// succeeds, so a retry after a failure or an unknown outcome cannot write twice. An attempt whose content
+// differs from the previous one (the user changed the form) is a new intent with a new key, since the
+// service refuses one key for two different bodies.
+class WriteIntent {
+public:
+    IdempotencyKey keyFor(const QByteArray& content = {});
+    // The intent is done: the next attempt starts a new one.
+    void succeeded();
+
+private:
+    std::optional<IdempotencyKey> m_key;
+    QByteArray m_content;
+};

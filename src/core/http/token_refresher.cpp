@@ -1,5 +1,6 @@
 #include "core/http/token_refresher.h"
 
+#include "core/http/idempotency_key.h"
 #include "core/storage/secure_storage_service.h"
 
 #include <QJsonObject>
@@ -73,13 +74,22 @@ QCoro::Task<HttpResponse> TokenRefresher::errorStep(std::shared_ptr<HttpClient> 
         expireSession();
         throw failure;
     }
+    // A 401 for a token that has been replaced meanwhile (a renewal of a wave of calls that all left with
+    // the old token finished before this answer came back) is repeated with the stored token: renewing
+    // again would spend the refresh token once per wave.
+    const QByteArray sent = request.header("Authorization");
     std::optional<QString> token;
-    try {
-        token = co_await refreshToken();
-    } catch (const std::exception&) {
-        // Not a request failure (the credential store could not be written, say): the caller still gets
-        // an HttpFailure, its own, which every repository knows how to show.
-        qCWarning(lcHttp) << "token renewal failed outside the transport";
+    if (const std::optional<QString> stored = m_storage->readToken();
+        !m_inFlight && stored && !stored->isEmpty() && bearer(*stored) != sent)
+        token = stored;
+    if (!token) {
+        try {
+            token = co_await refreshToken();
+        } catch (const std::exception&) {
+            // Not a request failure (the credential store could not be written, say): the caller still
+            // gets an HttpFailure, its own, which every repository knows how to show.
+            qCWarning(lcHttp) << "token renewal failed outside the transport";
+        }
     }
     if (!token)
         throw failure;
@@ -134,6 +144,8 @@ QCoro::Task<std::optional<QString>> TokenRefresher::renew() {
                         QJsonObject{{QStringLiteral("refresh_token"), *refresh}},
                         {}};
     request.options.extras.insert(kSkipAuth, true);
+    // One key per renewal: a resend of the network layer must not spend a rotated refresh token twice.
+    request.setHeader(kIdempotencyKeyHeader, generateIdempotencyKey().toUtf8());
     HttpResponse response;
     std::optional<HttpFailure> failure;
     try {

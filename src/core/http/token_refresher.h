@@ -20,7 +20,9 @@ struct SessionCallbacks {
 
 // The request step (bearer token), the error step (account closed, one renewal and one repeat) and the
 // renewal coordinator of one main client. All 401s that arrive while a renewal runs share it: one
-// POST "/auth/refresh", one store update, then each repeats its own request once.
+// POST "/auth/refresh", one store update, then each repeats its own request once. A 401 that arrives after
+// the renewal, for a request that left with the token it replaced, is repeated with the stored token
+// without renewing again: any number of concurrent calls with an expired token cost one renewal.
 class TokenRefresher : public std::enable_shared_from_this<TokenRefresher> {
 public:
     TokenRefresher(std::shared_ptr<SecureStorageService> storage, std::shared_ptr<HttpClient> bareClient,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/json/json_read_error.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -7,15 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <stdexcept>
-
-// A service answer whose shape or field kinds do not match the record. It is not a transport failure:
-// repositories let it through unchanged, so the user sees this text rather than an operation's fallback.
-class JsonReadError : public std::runtime_error {
-public:
-    explicit JsonReadError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
-};
 
 namespace jsonfields {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/data/organization_context.h"
+#include "core/json/json_read_error.h"
 
 #include <QJsonObject>
 #include <QString>

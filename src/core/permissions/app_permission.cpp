@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QJsonValue>
 #include <QStringList>
-#include <QUrlQuery>
 
 namespace {
 
@@ -50,64 +49,6 @@ bool defaultCampo(const QString& modulo, const std::optional<QString>& tela, con
     if (verAcertoFechado && modulo == u"relatorios" && tela == QStringLiteral("acerto-fechado"))
         return acao == kVer;
     return false;
-}
-
-const QHash<QString, AppPermissionTarget>& subPathTargets() {
-    static const QHash<QString, AppPermissionTarget> map{
-        {QStringLiteral("producao"), AppPermissions::vendasProducaoVer},
-        {QStringLiteral("conferencia"), AppPermissions::vendasConferenciaVer},
-        {QStringLiteral("vendas"), AppPermissions::vendasVendasVer},
-        {QStringLiteral("vendas-lancar"), AppPermissions::vendasVendasLancar},
-        {QStringLiteral("vendas-consolidacao"), AppPermissions::vendasVendasConsolidacaoVer},
-        {QStringLiteral("financeiro"), AppPermissions::financeiroViagemFinanceiroVer},
-        {QStringLiteral("dre"), AppPermissions::financeiroDreVer},
-    };
-    return map;
-}
-
-const QHash<QString, AppPermissionTarget>& pathTargets() {
-    using namespace AppPermissions;
-    static const QHash<QString, AppPermissionTarget> map{
-        {QStringLiteral("/home"), painelVer},
-        {QStringLiteral("/ajustes"), ajustesVer},
-        {QStringLiteral("/producao"), vendasProducaoVer},
-        {QStringLiteral("/conferencia"), vendasConferenciaVer},
-        {QStringLiteral("/vendas"), vendasVendasVer},
-        {QStringLiteral("/vendas-lancar"), vendasVendasLancar},
-        {QStringLiteral("/vendas-consolidacao"), vendasVendasConsolidacaoVer},
-        {QStringLiteral("/financeiro"), financeiroFinanceiroVer},
-        {QStringLiteral("/viagem-financeiro"), financeiroViagemFinanceiroVer},
-        {QStringLiteral("/dre"), financeiroDreVer},
-        {QStringLiteral("/despesas-viagens"), financeiroViagemFinanceiroVer},
-        {QStringLiteral("/despesas-avulsas"), financeiroDespesaAvulsaVer},
-        {QStringLiteral("/caixa"), financeiroCaixaVer},
-        {QStringLiteral("/receber"), financeiroReceberVer},
-        {QStringLiteral("/pagar"), financeiroPagarVer},
-        {QStringLiteral("/caixa-13"), painelCaixa13Ver},
-        {QStringLiteral("/caixa-ferias"), painelCaixaFeriasVer},
-        {QStringLiteral("/caixa-manut"), painelCaixaManutVer},
-        {QStringLiteral("/acerto"), painelAcertoVer},
-        {QStringLiteral("/acerto-detalhe"), painelAcertoDetalheVer},
-        {QStringLiteral("/acerto-receptor"), painelAcertoReceptorVer},
-        {QStringLiteral("/acerto-bonus"), painelAcertoBonusVer},
-        {QStringLiteral("/decimo-quarto"), painelDecimoQuartoVer},
-        {QStringLiteral("/manut-fechamento"), painelManutFechamentoVer},
-        {QStringLiteral("/relatorios"), relatoriosRelatoriosVer},
-        {QStringLiteral("/rel-viagem"), relatoriosRelViagemVer},
-        {QStringLiteral("/rel-periodo"), relatoriosRelPeriodoVer},
-        {QStringLiteral("/rel-barco"), relatoriosRelBarcoVer},
-        {QStringLiteral("/rel-caixas"), relatoriosRelCaixasVer},
-        {QStringLiteral("/rel-pescador"), relatoriosRelPescadorVer},
-        {QStringLiteral("/rel-cliente"), relatoriosRelClienteVer},
-        {QStringLiteral("/rel-fornecedor"), relatoriosRelFornecedorVer},
-        {QStringLiteral("/rel-vales-retiradas"), relatoriosRelValesRetiradasVer},
-        {QStringLiteral("/rel-producao"), relatoriosRelProducaoVer},
-        {QStringLiteral("/rel-fiscal"), relatoriosRelFiscalVer},
-        {QStringLiteral("/rel-anual"), relatoriosRelAnualVer},
-        {QStringLiteral("/consolidado"), relatoriosConsolidadoVer},
-        {QStringLiteral("/acerto-fechado"), relatoriosAcertoFechadoVer},
-    };
-    return map;
 }
 
 } // namespace
@@ -203,39 +144,6 @@ bool hasAppPermission(const std::optional<PermissionMap>& permissoes, const AppP
             return false;
     }
     return defaultPermissionForPapel(papel, target);
-}
-
-std::optional<QString> viagemSubPath(const QString& path) {
-    const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
-    if (pieces.size() == 3 && pieces.first() == u"viagens")
-        return pieces.at(2);
-    return std::nullopt;
-}
-
-std::optional<AppPermissionTarget> appPermissionForUri(const QUrl& location) {
-    const QString path = location.path();
-    if (path == u"/viagens") {
-        const QString nova = QUrlQuery(location).queryItemValue(QStringLiteral("nova"), QUrl::FullyDecoded);
-        return nova == u"1" ? AppPermissions::vendasViagensCriar : AppPermissions::vendasViagensVer;
-    }
-    if (path.startsWith(u"/viagem-detalhe/"))
-        return AppPermissions::vendasViagemDetalheVer;
-    if (const std::optional<QString> key = viagemSubPath(path)) {
-        const auto& map = subPathTargets();
-        const auto it = map.constFind(*key);
-        if (it == map.constEnd())
-            return std::nullopt;
-        return *it;
-    }
-    const auto& map = pathTargets();
-    const auto it = map.constFind(path);
-    if (it == map.constEnd())
-        return std::nullopt;
-    return *it;
-}
-
-std::optional<AppPermissionTarget> appPermissionForUri(const QString& location) {
-    return appPermissionForUri(QUrl(location));
 }
 
 QString initialRouteForPermissions(const std::optional<PermissionMap>& permissoes, bool isAccountOwner,

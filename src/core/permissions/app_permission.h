@@ -2,7 +2,6 @@
 
 #include <QJsonObject>
 #include <QString>
-#include <QUrl>
 #include <optional>
 
 // One thing that can be allowed: module / optional screen / action. A target without a screen stands for
@@ -39,12 +38,7 @@ bool defaultPermissionForPapel(const QString& papel, const AppPermissionTarget& 
 bool hasAppPermission(const std::optional<PermissionMap>& permissoes, const AppPermissionTarget& target,
                       const QString& papel, bool isAccountOwner = false);
 
-// The sub-page key of a trip path ("/viagens/<id>/<key>"), if the path is one.
-std::optional<QString> viagemSubPath(const QString& path);
-
-// The target the navigation guard checks for a location (path and query); none means no check.
-std::optional<AppPermissionTarget> appPermissionForUri(const QUrl& location);
-std::optional<AppPermissionTarget> appPermissionForUri(const QString& location);
+// The target of a location is the route table's (app/app_routes.h), found through the router's match.
 
 // The first landing route the user may open, or "/sem-permissao".
 QString initialRouteForPermissions(const std::optional<PermissionMap>& permissoes, bool isAccountOwner,

@@ -11,6 +11,8 @@ Router::~Router() = default;
 
 QString normalizedLocation(const QString& location) {
     QString l = location.trimmed();
+    if (const auto hash = l.indexOf(QLatin1Char('#')); hash >= 0)
+        l.truncate(hash);
     if (l.isEmpty())
         return QStringLiteral("/");
     if (!l.startsWith(QLatin1Char('/')))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/permissions/app_permission.h"
+
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -47,6 +49,15 @@ struct RouteDefinition {
     std::function<QVariantMap(const RouteState&)> arguments;
     // Builds the page; null means the screen has not been built yet (a placeholder shows instead).
     std::function<QWidget*(const RouteContext&, const QVariantMap& arguments)> build;
+    // What the navigation guard checks before the page opens, read from the same match the page is built
+    // from; none (or no function) lets anyone signed in open it.
+    std::function<std::optional<AppPermissionTarget>(const RouteState&)> permission;
+    // The page's title as the interface names it ("Contas a pagar").
+    QString title;
+
+    std::optional<AppPermissionTarget> permissionFor(const RouteState& state) const {
+        return permission ? permission(state) : std::nullopt;
+    }
 };
 
 // Our own router: a flat table of path patterns, go (replace the stack), push/pop (with a
@@ -101,5 +112,6 @@ private:
     RouteState empty_;
 };
 
-// Normalises a location: a leading "/", no trailing "/" but for the root, query kept as given.
+// Normalises a location: a leading "/", the query kept as given, and no fragment: a "#" ends the location,
+// so nothing after it can reach a screen's arguments or the guard.
 QString normalizedLocation(const QString& location);

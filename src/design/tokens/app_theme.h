@@ -20,9 +20,13 @@ struct AppThemeColors {
     QColor datePickerDayText;
     QColor snackbarBackground; // the default floating message colour
     QColor snackbarText;
+    QColor onDanger; // text on danger fills (destructive actions)
 
     static AppThemeColors of(bool dark);
 };
+
+// The dimming laid over a window behind a modal dialog or sheet (black at 40 %).
+inline constexpr QRgb kModalBarrierRgba = 0x66000000;
 
 // Both kinds of buttons have these rounded corners.
 inline constexpr int kButtonRadius = 12;

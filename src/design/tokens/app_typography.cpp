@@ -6,7 +6,6 @@
 #include <QFontInfo>
 #include <QStringList>
 
-
 bool registerInterFonts() {
     // One registration path for every bundled typeface (the app's start-up uses it too).
     registerBundledFonts();

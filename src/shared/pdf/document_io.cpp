@@ -1,10 +1,10 @@
 #include "shared/pdf/document_io.h"
 
 #include "core/http/app_exception.h"
+#include "shared/widgets/app_modal.h"
 #include "shared/widgets/app_snackbar.h"
 
 #include <QApplication>
-#include <QCoro/QCoroSignal>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -131,12 +131,14 @@ QCoro::Task<std::optional<QString>> FileDialogSavePathPicker::pickSavePath(QStri
                         QDir(folder).filePath(suggestedName), filter);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
+    // The system's file picker stays (it is not one of the app's questions), but it is awaited like them: its
+    // window going away, and the picker with it, answers none instead of leaving this coroutine waiting.
+    const DialogResult result = co_await awaitDialog(dialog);
     if (!dialog)
         co_return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
     dialog->deleteLater();
-    if (result != QDialog::Accepted || chosen.isEmpty())
+    if (result != DialogResult::Confirmed || chosen.isEmpty())
         co_return std::nullopt;
     co_return chosen.front();
 }

@@ -1,8 +1,8 @@
 #include "shared/pdf/pdf_exporter.h"
 
 #include "core/http/app_exception.h"
+#include "core/http/failure_mapping.h"
 #include "core/http/http_client.h"
-#include "core/http/http_messages.h"
 #include "shared/pdf/file_share_io.h"
 #include "shared/pdf/pdf_viewer_io.h"
 
@@ -79,8 +79,13 @@ QCoro::Task<void> exportarPdf(QWidget* screen, std::shared_ptr<HttpClient> clien
             throw AppException(QStringLiteral("O serviço não enviou o PDF."));
         co_await openPdfBytes(response.body, fileName, io);
     } catch (const HttpFailure& failure) {
-        message = failure.status() == 403 ? QStringLiteral("Sem permissão para exportar este relatório.")
-                                          : friendlyHttpMessage(failure, QStringLiteral("Erro ao gerar PDF"));
+        FailurePolicy policy;
+        policy.ownText = [](const HttpFailure& f) -> std::optional<QString> {
+            if (f.status() == 403)
+                return QStringLiteral("Sem permissão para exportar este relatório.");
+            return std::nullopt;
+        };
+        message = failureText(failure, QStringLiteral("Erro ao gerar PDF"), policy);
     } catch (const std::exception& error) {
         const AppException* app = dynamic_cast<const AppException*>(&error);
         const QString text = app ? app->toString() : QString::fromUtf8(error.what());

@@ -4,6 +4,7 @@
 #include "design/tokens/app_theme.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -16,9 +17,15 @@ AppButton::AppButton(const QString& text, Kind kind, QWidget* parent)
     new TokenContextWatcher(this, [this] { update(); });
 }
 
+void AppButton::setTones(const AppBadgeTones& tones) {
+    m_tones = tones;
+    update();
+}
+
 QSize AppButton::sizeHint() const {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(text()) + 48, 44};
+    const int iconRoom = icon().isNull() ? 0 : iconSize().width() + 8;
+    return {fm.horizontalAdvance(text()) + 48 + iconRoom, 44};
 }
 
 QSize AppButton::minimumSizeHint() const {
@@ -47,9 +54,18 @@ void AppButton::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(box, kButtonRadius, kButtonRadius);
     QColor text;
-    if (m_kind == Kind::Filled) {
+    if (m_tones) {
+        const AppColorsOf c = AppColorsCtx::col(this);
+        p.fillPath(path, (c.*m_tones->fill)());
+        text = (c.*m_tones->text)();
+        p.setPen(QPen(m_tones->border ? (c.*m_tones->border)() : text, 1));
+        p.drawPath(path);
+    } else if (m_kind == Kind::Filled) {
         p.fillPath(path, theme.primary);
         text = theme.onPrimary;
+    } else if (m_kind == Kind::Danger) {
+        p.fillPath(path, AppColorsCtx::col(this).danger());
+        text = theme.onDanger;
     } else {
         p.setPen(QPen(theme.outlinedBorder, 1));
         p.drawPath(path);
@@ -62,5 +78,23 @@ void AppButton::paintEvent(QPaintEvent*) {
     }
     p.setPen(text);
     p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter, text.isValid() ? this->text() : QString());
+    if (!m_tones) {
+        p.drawText(rect(), Qt::AlignCenter, text.isValid() ? this->text() : QString());
+        return;
+    }
+    // Icon and text centred together; the text gives way first.
+    const QFontMetrics fm(font());
+    const int iconW = icon().isNull() ? 0 : iconSize().width();
+    const int gap = iconW > 0 ? 8 : 0;
+    const int room = std::max(0, width() - 24 - iconW - gap);
+    const QString shown = fm.elidedText(this->text(), Qt::ElideRight, room);
+    const int total = iconW + gap + fm.horizontalAdvance(shown);
+    int x = (width() - total) / 2;
+    if (iconW > 0) {
+        const QSize is = iconSize();
+        p.drawPixmap(QRect(x, (height() - is.height()) / 2, is.width(), is.height()),
+                     tintedPixmap(icon(), is.width(), text, devicePixelRatioF()));
+        x += iconW + gap;
+    }
+    p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
 }

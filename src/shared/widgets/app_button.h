@@ -1,17 +1,25 @@
 #pragma once
 
-#include <QPushButton>
+#include "shared/widgets/app_status_badge.h"
 
-// The app's two button kinds, painted from the theme table: filled (primary fill, no elevation) and
-// outlined (1-wide border), both with 12-pixel corners and semi-bold labels.
+#include <QPushButton>
+#include <optional>
+
+// The app's button kinds, painted from the theme table: filled (primary fill, no elevation), outlined
+// (1-wide border) and danger (the danger colour's fill, for destructive actions), all with 12-pixel corners
+// and semi-bold labels.
 class AppButton : public QPushButton {
     Q_OBJECT
 public:
-    enum class Kind { Filled, Outlined };
+    enum class Kind { Filled, Outlined, Danger };
 
     AppButton(const QString& text, Kind kind, QWidget* parent = nullptr);
 
     Kind kind() const { return m_kind; }
+    // An outlined box in a screen's own tones (a blue action, a danger action) instead of the theme's:
+    // fill, edge and text, the icon (if any) tinted like the text before it; a long text is cut with "…".
+    void setTones(const AppBadgeTones& tones);
+    std::optional<AppBadgeTones> tones() const { return m_tones; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -22,5 +30,6 @@ protected:
 
 private:
     Kind m_kind;
+    std::optional<AppBadgeTones> m_tones;
     bool m_hovered = false;
 };

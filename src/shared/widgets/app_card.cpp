@@ -1,9 +1,12 @@
 #include "shared/widgets/app_card.h"
 
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/box_shadow_painter.h"
+#include "shared/widgets/widget_style.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -78,4 +81,21 @@ void AppCard::paintEvent(QPaintEvent*) {
     p.fillPath(path, fillColor());
     p.setPen(QPen(borderColor(), 1));
     p.drawPath(path);
+}
+
+AppCard* AppCard::titled(const QString& title, QWidget* content) {
+    auto* inner = new QWidget;
+    auto* layout = new QVBoxLayout(inner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    auto* label = new QLabel(title);
+    label->setObjectName(QStringLiteral("cardTitle"));
+    label->setFont(appFont(16, QFont::Bold));
+    layout->addWidget(label);
+    layout->addWidget(content);
+    auto* card = elevated(inner);
+    const auto restyle = [label] { setTextColor(label, AppColorsCtx::col(label).textPrimary()); };
+    restyle();
+    new TokenContextWatcher(label, restyle);
+    return card;
 }

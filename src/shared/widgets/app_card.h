@@ -23,6 +23,8 @@ public:
     static AppCard* elevated(QWidget* child, std::optional<QMargins> inset = std::nullopt);
     static AppCard* flat(QWidget* child, std::optional<QMargins> inset = std::nullopt);
     static AppCard* alert(QWidget* child, std::optional<QMargins> inset = std::nullopt);
+    // An elevated card headed by a bold title (a label named "cardTitle"), then the content.
+    static AppCard* titled(const QString& title, QWidget* content);
 
     Variant variant() const { return m_variant; }
     QMargins inset() const { return m_inset; }

@@ -23,14 +23,8 @@ AppEmptyState::AppEmptyState(QIcon icon, QString message, QString hint, QWidget*
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     layout->addWidget(m_message);
-    if (!hint.isEmpty()) {
-        m_hint = new QLabel(hint, this);
-        m_hint->setFont(appFont(12));
-        m_hint->setAlignment(Qt::AlignCenter);
-        m_hint->setWordWrap(true);
-        layout->addSpacing(-6);
-        layout->addWidget(m_hint);
-    }
+    if (!hint.isEmpty())
+        addHint(layout, hint);
     layout->addStretch();
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
@@ -39,11 +33,35 @@ AppEmptyState::AppEmptyState(QIcon icon, QString message, QString hint, QWidget*
 QString AppEmptyState::message() const {
     return m_message->text();
 }
+void AppEmptyState::addHint(QVBoxLayout* layout, const QString& hint) {
+    m_hint = new QLabel(hint, this);
+    m_hint->setFont(appFont(12));
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    const int at = layout->indexOf(m_message) + 1;
+    layout->insertSpacing(at, -6);
+    layout->insertWidget(at + 1, m_hint);
+}
+
 QString AppEmptyState::hint() const {
     return m_hint ? m_hint->text() : QString();
 }
 bool AppEmptyState::hasHint() const {
-    return m_hint != nullptr;
+    return m_hint && !m_hint->text().isEmpty();
+}
+void AppEmptyState::setMessage(const QString& message) {
+    m_message->setText(message);
+}
+void AppEmptyState::setHint(const QString& hint) {
+    if (!m_hint) {
+        if (hint.isEmpty())
+            return;
+        addHint(static_cast<QVBoxLayout*>(layout()), hint);
+        restyle();
+        return;
+    }
+    m_hint->setText(hint);
+    m_hint->setVisible(!hint.isEmpty());
 }
 
 void AppEmptyState::restyle() {

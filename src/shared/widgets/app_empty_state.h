@@ -15,11 +15,15 @@ public:
     AppEmptyState(QIcon icon, QString message, QString hint = {}, QWidget* parent = nullptr);
 
     QString message() const;
+    void setMessage(const QString& message);
+    // An empty hint hides the line.
+    void setHint(const QString& hint);
     QString hint() const;
     bool hasHint() const;
 
 private:
     void restyle();
+    void addHint(class QVBoxLayout* layout, const QString& hint);
 
     QIcon m_icon;
     QLabel* m_iconLabel;

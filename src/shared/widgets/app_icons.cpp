@@ -124,6 +124,31 @@ public:
             path.moveTo(13.7, 10);
             path.lineTo(13.3, 16.7);
             break;
+        case AppGlyph::Calendar: // a page with two binding rings, a header rule and a day marked
+            path.addRoundedRect(QRectF(3.5, 5, 17, 15.5), 2.5, 2.5);
+            path.moveTo(3.5, 10);
+            path.lineTo(20.5, 10);
+            path.moveTo(8, 3);
+            path.lineTo(8, 7);
+            path.moveTo(16, 3);
+            path.lineTo(16, 7);
+            path.addRect(QRectF(7.5, 13.5, 3, 3));
+            break;
+        case AppGlyph::ChevronLeft:
+            path.moveTo(15, 5);
+            path.lineTo(8, 12);
+            path.lineTo(15, 19);
+            break;
+        case AppGlyph::ChevronRight:
+            path.moveTo(9, 5);
+            path.lineTo(16, 12);
+            path.lineTo(9, 19);
+            break;
+        case AppGlyph::ChevronDown:
+            path.moveTo(5, 9);
+            path.lineTo(12, 16);
+            path.lineTo(19, 9);
+            break;
         }
         painter->drawPath(path);
         painter->restore();

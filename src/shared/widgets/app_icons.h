@@ -18,7 +18,11 @@ enum class AppGlyph {
     Check,
     Close,
     Edit,
-    Delete
+    Delete,
+    Calendar,
+    ChevronLeft,
+    ChevronRight,
+    ChevronDown
 };
 
 QIcon appIcon(AppGlyph glyph);

@@ -34,6 +34,7 @@ public:
     bool isShowing() const { return isVisible(); }
     QString currentMessage() const;
     QColor currentBackground() const { return m_background; }
+    std::chrono::milliseconds currentDuration() const { return m_options.duration; }
     // How many messages have been shown (each one replacing the last).
     int shownCount() const { return m_shown; }
 

@@ -20,6 +20,29 @@ AppStatusBadge::AppStatusBadge(QString label, AppBadgeVariant variant, bool outl
     new TokenContextWatcher(this, [this] { update(); });
 }
 
+AppStatusBadge::AppStatusBadge(QString label, AppBadgeTones tones, bool outlined, QWidget* parent)
+    : AppStatusBadge(std::move(label), AppBadgeVariant::Neutral, outlined, parent) {
+    m_tones = tones;
+}
+
+void AppStatusBadge::setLabel(const QString& label) {
+    if (label == m_label)
+        return;
+    m_label = label;
+    updateGeometry();
+    update();
+}
+
+void AppStatusBadge::setTones(const AppBadgeTones& tones) {
+    m_tones = tones;
+    update();
+}
+
+AppStatusBadge::Colors AppStatusBadge::colorsFor(const AppBadgeTones& tones, const AppColorsOf& c) {
+    const QColor text = (c.*tones.text)();
+    return {(c.*tones.fill)(), tones.border ? (c.*tones.border)() : text, text};
+}
+
 AppStatusBadge::Colors AppStatusBadge::colorsFor(AppBadgeVariant variant, const AppColorsOf& c) {
     switch (variant) {
     case AppBadgeVariant::Success:
@@ -37,6 +60,8 @@ AppStatusBadge::Colors AppStatusBadge::colorsFor(AppBadgeVariant variant, const 
 }
 
 AppStatusBadge::Colors AppStatusBadge::colors() const {
+    if (m_tones)
+        return colorsFor(*m_tones, AppColorsCtx::col(this));
     return colorsFor(m_variant, AppColorsCtx::col(this));
 }
 
@@ -49,9 +74,9 @@ QSize AppStatusBadge::badgeSize(const QString& label) {
     return {fm.horizontalAdvance(label) + 2 * kPadX, fm.height() + 2 * kPadY};
 }
 
-void AppStatusBadge::paintBadge(QPainter& p, const QRectF& rect, const QString& label,
-                                AppBadgeVariant variant, bool outlined, const AppColorsOf& tokens) {
-    const Colors colors = colorsFor(variant, tokens);
+namespace {
+void paintColoredBadge(QPainter& p, const QRectF& rect, const QString& label,
+                       const AppStatusBadge::Colors& colors, bool outlined) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -63,10 +88,21 @@ void AppStatusBadge::paintBadge(QPainter& p, const QRectF& rect, const QString& 
         p.setPen(QPen(colors.border, 1));
         p.drawPath(path);
     }
-    p.setFont(badgeFont());
+    p.setFont(AppStatusBadge::badgeFont());
     p.setPen(colors.text);
     p.drawText(rect, Qt::AlignCenter, label);
     p.restore();
+}
+} // namespace
+
+void AppStatusBadge::paintBadge(QPainter& p, const QRectF& rect, const QString& label,
+                                AppBadgeVariant variant, bool outlined, const AppColorsOf& tokens) {
+    paintColoredBadge(p, rect, label, colorsFor(variant, tokens), outlined);
+}
+
+void AppStatusBadge::paintBadge(QPainter& p, const QRectF& rect, const QString& label,
+                                const AppBadgeTones& tones, bool outlined, const AppColorsOf& tokens) {
+    paintColoredBadge(p, rect, label, colorsFor(tones, tokens), outlined);
 }
 
 QSize AppStatusBadge::sizeHint() const {
@@ -75,5 +111,5 @@ QSize AppStatusBadge::sizeHint() const {
 
 void AppStatusBadge::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintBadge(p, rect(), m_label, m_variant, m_outlined, AppColorsCtx::col(this));
+    paintColoredBadge(p, rect(), m_label, colors(), m_outlined);
 }

@@ -1,4 +1,7 @@
 #include "app/quillmar_app.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/shell_logic.h"
+#include "app/shell/shell_widgets.h"
 #include "app/wrapper_chain.h"
 #include "core/auth/session_providers.h"
 #include "core/storage/preferences.h"
@@ -11,15 +14,19 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
-#include "app/shell/app_shell.h"
-#include "app/shell/shell_logic.h"
-#include "app/shell/shell_widgets.h"
+#include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"
 
+#include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QtTest>
 
 namespace {
@@ -47,6 +54,8 @@ QMap<QString, int>& builds() {
 }
 
 QList<Barco> g_barcos;
+QList<FornecedorApiItem> g_fornecedores;
+QList<CompradorApiItem> g_compradores;
 
 class FixedBarcos : public BarcosNotifier {
 public:
@@ -88,11 +97,13 @@ public:
 };
 
 std::vector<Override> chromeOverrides(std::shared_ptr<Preferences> prefs,
-                                      QString papel = QStringLiteral("admin"), PermissionMap mapa = {}) {
+                                      QString papel = QStringLiteral("admin"), PermissionMap mapa = {},
+                                      std::shared_ptr<MemorySecureStore> store = nullptr) {
+    if (!store)
+        store = std::make_shared<MemorySecureStore>();
     return {
         preferencesProvider.overrideWithValue(prefs),
-        secureStorageProvider.overrideWithValue(
-            std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>())),
+        secureStorageProvider.overrideWithValue(std::make_shared<SecureStorageService>(store)),
         currentPapelProvider.overrideWith(
             [papel](Ref) -> QCoro::Task<std::optional<QString>> { co_return papel; }),
         currentIsAccountOwnerProvider.overrideWith([](Ref) -> QCoro::Task<bool> { co_return false; }),
@@ -112,9 +123,9 @@ std::vector<Override> chromeOverrides(std::shared_ptr<Preferences> prefs,
             co_return QList<Viagem>{viagem(1), viagem(12), viagem(112), viagem(120), viagem(121)};
         }),
         fornecedoresApiProvider.overrideWith(
-            [](Ref) -> QCoro::Task<QList<FornecedorApiItem>> { co_return QList<FornecedorApiItem>{}; }),
+            [](Ref) -> QCoro::Task<QList<FornecedorApiItem>> { co_return g_fornecedores; }),
         compradoresApiProvider.overrideWith(
-            [](Ref) -> QCoro::Task<QList<CompradorApiItem>> { co_return QList<CompradorApiItem>{}; }),
+            [](Ref) -> QCoro::Task<QList<CompradorApiItem>> { co_return g_compradores; }),
     };
 }
 
@@ -126,11 +137,60 @@ std::function<bool(const AppPermissionTarget&)> granting(QStringList allowed) {
     };
 }
 
+// A wide or narrow window showing "/relatorios" inside the desktop frame.
+struct ShellWindow {
+    explicit ShellWindow(ProviderContainer& c, QSize size = {1280, 800}) : app(c) {
+        app.setShellFactory([](QWidget* page, const RouteContext& context) -> QWidget* {
+            return new AppShell(page, context);
+        });
+        app.resize(size);
+        app.show();
+        // Away from the sidebar, wherever an earlier test left the pointer.
+        QTest::mouseMove(app.windowHandle(), QPoint(size.width() - 10, size.height() - 10));
+        testsupport::await(c.future(currentPapelProvider));
+        testsupport::await(c.future(minhasPermissoesProvider));
+        testsupport::await(app.router().go(QStringLiteral("/relatorios")));
+        shell = qobject_cast<AppShell*>(app.currentPage());
+    }
+    // The centre of a sidebar entry, in window coordinates; entries are rebuilt, so look each time.
+    QPoint entryCentre(const QString& id) const {
+        for (auto* b : shell->sidebar()->findChildren<QAbstractButton*>(QStringLiteral("sidebarEntry:") + id))
+            if (b->isVisible() && b->y() > 100) // laid out below the logo and the boat selector
+                return b->mapTo(&app, b->rect().center());
+        return {};
+    }
+    // The screen has slid right by the panel's width: the panel is open and fully in.
+    bool panelFullyIn() const {
+        return shell->page()->mapTo(shell, QPoint(0, 0)).x() == shell->sidebar()->width() + kSidePanelWidth;
+    }
+    QuillmarApp app;
+    AppShell* shell = nullptr;
+};
+
+FornecedorApiItem fornecedor(const QString& nome) {
+    FornecedorApiItem f;
+    f.id = nome;
+    f.nome = nome;
+    return f;
+}
+
+CompradorApiItem comprador(const QString& nome) {
+    CompradorApiItem b;
+    b.id = nome;
+    b.nome = nome;
+    return b;
+}
+
 } // namespace
 
 class TstShellChrome : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() {
+        g_barcos = {};
+        g_fornecedores = {};
+        g_compradores = {};
+    }
     void initialsAndRoleLabel_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("initials");
@@ -407,6 +467,257 @@ private Q_SLOTS:
         QTRY_COMPARE(app.router().currentLocation(), QStringLiteral("/home"));
         QCOMPARE(c.read(selectedBarcoProvider), std::optional<QString>(QStringLiteral("b")));
         QTRY_VERIFY(!GlobalSearchDialog::isOpen());
+    }
+
+    void restingPointerKeepsThePanelOpenAndMovingSwitchesIt() {
+        // The pointer rests on "Painel": the panel opens after the delay and stays open (no flicker),
+        // moving to "Financeiro" switches the panel after the open delay without closing it in between.
+        ProviderContainer c(chromeOverrides(std::make_shared<MemoryPreferences>()));
+        ShellWindow w(c);
+        QVERIFY(w.shell && w.shell->isWide());
+        QVERIFY(QTest::qWaitForWindowExposed(&w.app));
+        QList<std::optional<QString>> groups;
+        auto sub = c.listen(sidePanelGroupProvider, [&](const std::optional<QString>& g) { groups << g; });
+
+        QTRY_VERIFY(!w.entryCentre(QStringLiteral("financeiro")).isNull());
+        QTest::mouseMove(w.app.windowHandle(), w.entryCentre(QStringLiteral("home")));
+        QTRY_COMPARE(c.read(sidePanelGroupProvider), std::optional<QString>(QStringLiteral("home")));
+        // Well past the close delay with the pointer still resting there.
+        QTest::qWait(kPanelOpenDelayMs + 2 * kPanelCloseDelayMs);
+        QCOMPARE(groups, (QList<std::optional<QString>>{QStringLiteral("home")}));
+        QCOMPARE(w.shell->sidePanel()->headingText(), QStringLiteral("Painel")); // the entry's own case
+
+        QElapsedTimer moved;
+        moved.start();
+        QTest::mouseMove(w.app.windowHandle(), w.entryCentre(QStringLiteral("financeiro")));
+        QTRY_COMPARE(c.read(sidePanelGroupProvider), std::optional<QString>(QStringLiteral("financeiro")));
+        QVERIFY(moved.elapsed() >= kPanelOpenDelayMs - 10);
+        QTest::qWait(2 * kPanelCloseDelayMs);
+        QCOMPARE(groups,
+                 (QList<std::optional<QString>>{QStringLiteral("home"), QStringLiteral("financeiro")}));
+        QTRY_COMPARE(w.shell->sidePanel()->headingText(), QStringLiteral("Financeiro"));
+    }
+
+    void panelNeverCoversTheSidebarWhileSliding() {
+        ProviderContainer c(chromeOverrides(std::make_shared<MemoryPreferences>()));
+        ShellWindow w(c);
+        QVERIFY(w.shell && w.shell->isWide());
+        QList<QVariantAnimation*> anims;
+        for (auto* a : w.shell->findChildren<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+            if (a->metaObject() == &QVariantAnimation::staticMetaObject)
+                anims << a; // the slide, not a property animation of the frame
+        QCOMPARE(anims.size(), 1);
+        auto* sidebar = w.shell->sidebar();
+        auto* panel = w.shell->sidePanel();
+        int frames = 0;
+        QStringList covered;
+        auto probe = [&] {
+            ++frames;
+            for (int y : {100, 400, 700}) {
+                QWidget* hit = w.shell->childAt(QPoint(sidebar->width() / 2, y));
+                if (hit && (hit == panel || panel->isAncestorOf(hit)))
+                    covered << QStringLiteral("frame %1 at y %2").arg(frames).arg(y);
+            }
+        };
+        // Runs after the frame's own handler has placed the panel for this value of the slide.
+        QObject::connect(anims.first(), &QVariantAnimation::valueChanged, &w.app, probe);
+        c.set(sidePanelGroupProvider, std::optional<QString>(QStringLiteral("home")));
+        probe();
+        QTRY_COMPARE(panel->geometry().left(), sidebar->width());
+        c.set(sidePanelGroupProvider, std::optional<QString>());
+        QTRY_VERIFY(panel->isHidden());
+        QVERIFY(frames > 2);
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral(", "))));
+    }
+
+    void tapOutsideAnOpenPanelOnlyClosesIt() {
+        ProviderContainer c(chromeOverrides(std::make_shared<MemoryPreferences>()));
+        ShellWindow w(c);
+        QVERIFY(w.shell && w.shell->isWide());
+        auto* panel = w.shell->sidePanel();
+        QTRY_VERIFY(!w.entryCentre(QStringLiteral("viagens")).isNull());
+        // On a sidebar entry: the panel closes and the entry does not act.
+        c.set(sidePanelGroupProvider, std::optional<QString>(QStringLiteral("financeiro")));
+        QTRY_VERIFY(w.panelFullyIn());
+        // Through the window, as a real click: it reaches whatever widget is under the pointer.
+        QTest::mouseClick(w.app.windowHandle(), Qt::LeftButton, {}, w.entryCentre(QStringLiteral("viagens")));
+        QTRY_VERIFY(!c.read(sidePanelGroupProvider).has_value());
+        QCOMPARE(w.app.router().currentLocation(), QStringLiteral("/relatorios"));
+        QTRY_VERIFY(panel->isHidden());
+        // On the screen's content.
+        c.set(sidePanelGroupProvider, std::optional<QString>(QStringLiteral("financeiro")));
+        QTRY_VERIFY(w.panelFullyIn());
+        QTest::mouseClick(w.app.windowHandle(), Qt::LeftButton, {}, QPoint(1100, 500));
+        QTRY_VERIFY(!c.read(sidePanelGroupProvider).has_value());
+        QTRY_VERIFY(panel->isHidden());
+        // Inside the panel: the item acts.
+        c.set(sidePanelGroupProvider, std::optional<QString>(QStringLiteral("financeiro")));
+        QTRY_VERIFY(w.panelFullyIn());
+        auto* caixa = panel->findChild<QAbstractButton*>(QStringLiteral("panelItem:Caixa"));
+        QVERIFY(caixa);
+        QTest::mouseClick(caixa, Qt::LeftButton);
+        QTRY_COMPARE(w.app.router().currentLocation(), QStringLiteral("/caixa"));
+    }
+
+    void searchPanelGrowsWithItsResults_data() {
+        QTest::addColumn<int>("suppliers");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("a few results: all shown, no scrolling") << 0 << false;
+        QTest::newRow("every category: up to the limit, then scrolling") << 3 << true;
+    }
+    void searchPanelGrowsWithItsResults() {
+        QFETCH(int, suppliers);
+        QFETCH(bool, scrolls);
+        g_barcos = {barco("a", "Mar Azul"), barco("b", "Mar Verde"), barco("c", "Maré Alta")};
+        for (int i = 0; i < suppliers; ++i) {
+            g_fornecedores << fornecedor(QStringLiteral("Marfrio %1").arg(i));
+            g_compradores << comprador(QStringLiteral("Mariscos %1").arg(i));
+        }
+        ProviderContainer c(chromeOverrides(std::make_shared<MemoryPreferences>()));
+        QuillmarApp app(c);
+        app.resize(1280, 800);
+        app.show();
+        testsupport::await(app.router().go(QStringLiteral("/relatorios")));
+        testsupport::await(c.future(barcosProvider));
+        testsupport::await(c.future(viagensAcertoProvider));
+        testsupport::await(c.future(fornecedoresApiProvider));
+        testsupport::await(c.future(compradoresApiProvider));
+        QVERIFY(showGlobalSearch(c, app.router(), &app));
+        auto* dialog = app.findChild<GlobalSearchDialog*>();
+        QTest::keyClicks(dialog->field(), QStringLiteral("m"));
+        QTRY_VERIFY(!dialog->results().isEmpty());
+        auto* scroll = dialog->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->isVisible());
+        QVERIFY(dialog->height() > 112);
+        QTRY_COMPARE(dialog->height(), std::min(dialog->sizeHint().height(), kSearchPanelMaxHeight));
+        QCOMPARE(dialog->width(), kSearchPanelWidth);
+        QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
+        if (scrolls)
+            QCOMPARE(dialog->height(), kSearchPanelMaxHeight);
+        // Every row the list holds fits in the panel unless it scrolls.
+        if (!scrolls)
+            for (auto* row : dialog->findChildren<QAbstractButton*>())
+                QVERIFY(scroll->viewport()->rect().contains(
+                    QRect(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size())));
+        QTest::keyClick(dialog->field(), Qt::Key_Escape);
+        QTRY_VERIFY(!GlobalSearchDialog::isOpen());
+    }
+
+    void boatMenuListsTheBoatsAndMarksTheSelectedOne() {
+        g_barcos = {barco("a", "Mar Azul"), barco("b", "Estrela")};
+        ProviderContainer c(chromeOverrides(std::make_shared<MemoryPreferences>()));
+        ShellWindow w(c);
+        auto* selector = w.shell->sidebar()->barcoSelector();
+        QTRY_COMPARE(c.read(selectedBarcoProvider), std::optional<QString>(QStringLiteral("a")));
+        selector->open();
+        auto* menu = selector->findChild<BarcoMenu*>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->rowLabels(), (QStringList{QStringLiteral("Mar Azul"), QStringLiteral("Estrela")}));
+        QCOMPARE(menu->geometry().topLeft(), selector->mapToGlobal(QPoint(0, selector->height() + 4)));
+        QVERIFY(menu->width() >= selector->width());
+        for (auto* row : menu->findChildren<QAbstractButton*>())
+            QCOMPARE(row->height(), kBarcoMenuRowHeight);
+        // The marked row is painted in the primary colour with its check mark; the other is not.
+        const QColor primary = AppColorsCtx::col(selector).primary();
+        auto hasPrimary = [&](const QString& nome) {
+            auto* row = menu->findChild<QAbstractButton*>(QStringLiteral("barcoMenuRow:") + nome);
+            const QImage image = row->grab().toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).rgb() == primary.rgb())
+                        return true;
+            return false;
+        };
+        QVERIFY(hasPrimary(QStringLiteral("Mar Azul")));
+        QVERIFY(!hasPrimary(QStringLiteral("Estrela")));
+
+        // Dismissing changes nothing; choosing a row selects that boat.
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!selector->findChild<BarcoMenu*>());
+        QCOMPARE(c.read(selectedBarcoProvider), std::optional<QString>(QStringLiteral("a")));
+        selector->open();
+        QTRY_VERIFY((menu = selector->findChild<BarcoMenu*>()) && menu->isVisible());
+        menu->choose(1);
+        QTRY_VERIFY(!selector->findChild<BarcoMenu*>());
+        QCOMPARE(c.read(selectedBarcoProvider), std::optional<QString>(QStringLiteral("b")));
+        QCOMPARE(w.app.router().currentLocation(), QStringLiteral("/relatorios"));
+    }
+
+    void failedSignOutSaysWhyAndStays_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("identity bar") << 1280;
+        QTest::newRow("top bar") << 400;
+    }
+    void failedSignOutSaysWhyAndStays() {
+        QFETCH(int, width);
+        auto store = std::make_shared<MemorySecureStore>();
+        ProviderContainer c(
+            chromeOverrides(std::make_shared<MemoryPreferences>(), QStringLiteral("admin"), {}, store));
+        ShellWindow w(c, QSize(width, 800));
+        QWidget* bar = w.shell->identityBar();
+        if (width < kWideBreakpoint) {
+            AppTopbarOptions o;
+            o.title = QStringLiteral("Relatórios");
+            bar = new AppTopbar(c, w.app.router(), o, w.shell->page());
+            bar->show();
+        }
+        QTRY_VERIFY(bar->isVisible());
+        store->setFailWrites(true);
+        auto* sair = bar->findChild<QAbstractButton*>(QStringLiteral("chromeButton:Sair"));
+        QVERIFY(sair);
+        sair->click();
+        auto* host = AppSnackbarHost::of(&w.app);
+        QTRY_VERIFY(host->isShowing());
+        QVERIFY(host->currentMessage().startsWith(QStringLiteral("Não foi possível sair: as credenciais")));
+        QCOMPARE(w.app.router().currentLocation(), QStringLiteral("/relatorios"));
+
+        // Once the store works again the same button signs out.
+        store->setFailWrites(false);
+        sair->click();
+        QTRY_COMPARE(w.app.router().currentLocation(), QStringLiteral("/login"));
+    }
+
+    void topbarGivesWayToTheWindow() {
+        // A long subtitle is cut with an ellipsis and a long title shrinks: neither holds the window wide.
+        ProviderContainer c(chromeOverrides(std::make_shared<MemoryPreferences>()));
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        AppTopbarOptions o;
+        o.title = QStringLiteral("Viagem nº 1234 — Estrela do Mar do Norte");
+        o.subtitle =
+            QStringLiteral("Não foi possível carregar a viagem: o servidor demorou demais para responder.");
+        o.onBack = [] {};
+        o.onRefresh = [] {};
+        QuillmarApp app(c); // only lends its router
+        auto* top = new AppTopbar(c, app.router(), o, &window);
+        column->addWidget(top);
+        column->addStretch(1);
+        window.resize(400, 860);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.minimumSizeHint().width() <= 400);
+        QTRY_COMPARE(window.width(), 400);
+        auto* subtitle = top->findChild<QLabel*>(QStringLiteral("topbarSubtitle"));
+        QCOMPARE(subtitle->text(), *o.subtitle); // the whole text stays readable to assistive tools
+        QVERIFY(subtitle->geometry().right() < top->width());
+        auto* title = top->findChild<QLabel*>(QStringLiteral("topbarTitle"));
+        QVERIFY(title->geometry().right() < top->width());
+
+        // The back arrow: light grey, and no tooltip of its own.
+        auto* back = top->findChild<QAbstractButton*>(QStringLiteral("chromeButton:Voltar"));
+        QVERIFY(back);
+        QVERIFY(back->toolTip().isEmpty());
+        const QImage image = top->grab(back->geometry()).toImage();
+        QColor brightest(Qt::black);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).lightness() > brightest.lightness())
+                    brightest = image.pixelColor(x, y);
+        QVERIFY2(brightest.red() > 150 && std::abs(brightest.blue() - brightest.red()) < 16,
+                 qPrintable(brightest.name()));
     }
 
     void boatSelectorSelectsAndStoresTheFirstBoat() {

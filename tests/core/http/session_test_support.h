@@ -4,6 +4,7 @@
 #include "core/http/http_client_provider.h"
 #include "core/storage/secure_storage_service.h"
 #include "http_test_support.h"
+#include "support/wait.h"
 
 #include <QJsonObject>
 #include <memory>
@@ -31,7 +32,7 @@ public:
     // Signs in through the client and stores the answer, as the login flow does.
     bool signIn(const QString& usuario, const QString& senha) {
         const QJsonObject body{{"usuario", usuario}, {"senha", senha}, {"pin", QJsonValue::Null}};
-        const Outcome outcome = outcomeOf(client()->post("/auth/login", body));
+        const Outcome outcome = outcomeOf(client()->post("/auth/login", body, IdempotencyKey::generate()));
         if (!outcome.ok())
             return false;
         const QJsonObject answer = outcome.response->object();
@@ -75,5 +76,5 @@ inline QCoro::Task<std::vector<Outcome>> captureAll(std::vector<QCoro::Task<Http
 }
 
 inline std::vector<Outcome> outcomesOf(std::vector<QCoro::Task<HttpResponse>> tasks) {
-    return QCoro::waitFor(captureAll(std::move(tasks)));
+    return testsupport::await(captureAll(std::move(tasks)));
 }

@@ -92,6 +92,8 @@ private Q_SLOTS:
         const QJsonObject payload{{"valor", 12.5}, {"nome", "Tainha"}};
         HttpRequest request{method, "/barcos", withBody ? HttpBody(payload) : HttpBody(), {}};
         request.options.headers = {{"X-Extra", "sim"}};
+        if (method == "POST")
+            request.setHeader(kIdempotencyKeyHeader, "k-1");
         const Outcome outcome = outcomeOf(client->send(request));
         QVERIFY(outcome.ok());
         QCOMPARE(outcome.response->status, 200);
@@ -157,7 +159,8 @@ private Q_SLOTS:
                 res.set_content(body.toStdString(), contentType.toStdString());
         });
         auto client = clientFor(server);
-        const Outcome outcome = outcomeOf(client->post("/viagens", QJsonObject{{"a", 1}}));
+        const Outcome outcome =
+            outcomeOf(client->post("/viagens", QJsonObject{{"a", 1}}, IdempotencyKey::generate()));
         QVERIFY(!outcome.ok());
         QCOMPARE(outcome.failure->kind(), HttpFailureKind::BadResponse);
         QCOMPARE(outcome.failure->status(), std::optional<int>(status));
@@ -193,6 +196,73 @@ private Q_SLOTS:
                  QStringLiteral("/v1/perfis/a%2Fb%3Fc%20d/permissoes?busca=a%2Bb%26c%3Dd&mes=2024-05"));
         const auto received = server.requests();
         QCOMPARE(received.size(), size_t(1));
+    }
+
+    void postCarriesItsKeyAndNeverLeavesWithoutOne() {
+        ScriptedServer server(echo);
+        auto client = clientFor(server);
+        HttpOptions options;
+        options.headers = {{"Idempotency-Key", "stale"}};
+        QVERIFY(outcomeOf(client->post("/viagens", QJsonObject{}, IdempotencyKey("k-42"), options)).ok());
+        QCOMPARE(server.requests().size(), size_t(1));
+        QCOMPARE(server.requests()[0].header("Idempotency-Key"), std::string("k-42"));
+
+        // A POST built by hand without a key is a programming error, refused before it is sent.
+        HttpRequest bare{"POST", "/viagens", QJsonObject{}, {}};
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, outcomeOf(client->send(bare)));
+        QCOMPARE(server.requests().size(), size_t(1));
+    }
+
+    void dotSegmentsAreRefusedBeforeSending_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("id ..") << QString(ApiPath("/viagens").id("..")) << true;
+        QTest::newRow("id .") << QString(ApiPath("/viagens").id(".").then("/dre")) << true;
+        QTest::newRow("raw ..") << "/viagens/.." << true;
+        QTest::newRow("encoded lower case") << "/viagens/%2e%2E" << true;
+        QTest::newRow("before a query") << "/viagens/..?page=1" << true;
+        QTest::newRow("three dots") << QString(ApiPath("/viagens").id("...")) << false;
+        QTest::newRow("dots inside an id") << QString(ApiPath("/viagens").id("..a")) << false;
+        QTest::newRow("slash inside an id") << QString(ApiPath("/viagens").id("../barcos")) << false;
+    }
+    void dotSegmentsAreRefusedBeforeSending() {
+        QFETCH(QString, path);
+        QFETCH(bool, refused);
+        ScriptedServer server(echo);
+        const Outcome outcome = outcomeOf(clientFor(server)->get(path));
+        if (refused) {
+            QVERIFY(!outcome.ok());
+            QCOMPARE(outcome.failure->kind(), HttpFailureKind::Unknown);
+            QVERIFY(server.requests().empty());
+        } else {
+            QVERIFY(outcome.ok());
+            QCOMPARE(server.requests().size(), size_t(1));
+            QVERIFY(QString::fromStdString(server.requests()[0].path).startsWith("/v1/viagens/"));
+        }
+    }
+
+    void tokenFollowsOnlySameOriginRedirects() {
+        ScriptedServer other(echo);
+        const std::string elsewhere = "http://127.0.0.1:" + std::to_string(other.port()) + "/v1/roubo";
+        ScriptedServer server([elsewhere](const ReceivedRequest& req, httplib::Response& res) {
+            if (req.path == "/v1/fora")
+                res.set_redirect(elsewhere, 302);
+            else if (req.path == "/v1/dentro")
+                res.set_redirect("/v1/destino", 302);
+            else
+                echo(req, res);
+        });
+        auto client = clientFor(server);
+        const HttpOptions withToken{.headers = {{"Authorization", "Bearer segredo"}}};
+
+        const Outcome inside = outcomeOf(client->get("/dentro", withToken));
+        QVERIFY(inside.ok());
+        QCOMPARE(server.requests().back().path, std::string("/v1/destino"));
+        QCOMPARE(server.requests().back().header("Authorization"), std::string("Bearer segredo"));
+
+        const Outcome outside = outcomeOf(client->get("/fora", withToken));
+        QVERIFY(!outside.ok());
+        QVERIFY(other.requests().empty());
     }
 
     void transportFailuresHaveTheirTexts_data() {

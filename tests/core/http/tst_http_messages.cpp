@@ -142,6 +142,19 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 200);
     }
 
+    // One key per user intent: kept while the same content is tried again, new once it succeeded or the
+    // content changed (the service refuses one key for two bodies).
+    void writeIntentKeepsItsKeyUntilSuccess() {
+        WriteIntent intent;
+        const IdempotencyKey first = intent.keyFor("b1");
+        QCOMPARE(intent.keyFor("b1"), first);
+        const IdempotencyKey other = intent.keyFor("b2");
+        QVERIFY(other != first);
+        QCOMPARE(intent.keyFor("b2"), other);
+        intent.succeeded();
+        QVERIFY(intent.keyFor("b2") != other);
+    }
+
     void pathEncodesEachId_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("expected");

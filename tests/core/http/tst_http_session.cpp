@@ -99,6 +99,29 @@ private Q_SLOTS:
         QVERIFY(session.client() != oldClient);
     }
 
+    // Fifty calls leave with the same expired token; the network layer runs a few at a time, so their 401s
+    // come back in waves, most after the renewal has finished. Those are repeated with the stored token.
+    void manyExpiredCallsRenewOnce() {
+        StandinFixture standin;
+        SessionHarness session(standin.baseUrl());
+        QVERIFY(session.signIn("financeiro", StandinFixture::demoPassword()));
+        const auto client = session.client();
+        standin.clearFaults();
+        standin.expireAccessTokens();
+
+        std::vector<QCoro::Task<HttpResponse>> tasks;
+        for (int i = 0; i < 50; ++i)
+            tasks.push_back(client->get("/me/context", {.query = {{"n", QString::number(i)}}}));
+        const std::vector<Outcome> outcomes = outcomesOf(std::move(tasks));
+
+        QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 1);
+        for (const Outcome& outcome : outcomes)
+            QVERIFY2(outcome.ok(), outcome.failure ? qPrintable(outcome.failure->toString()) : "");
+        QVERIFY(session.notices.empty());
+        // Each call went out at most twice: with the old token, then once with the new one.
+        QCOMPARE(standin.requestCount("GET", "/me/context"), 100);
+    }
+
     void repeatFailingAgainEndsTheSessionOnce() {
         StandinFixture standin;
         SessionHarness session(standin.baseUrl());
@@ -242,8 +265,9 @@ private Q_SLOTS:
         standin.clearFaults();
         standin.failWithRaw(method, path, 403, body.toUtf8());
 
-        const Outcome outcome =
-            outcomeOf(session.client()->send({method.toLatin1(), path, QJsonObject{{"usuario", "x"}}, {}}));
+        HttpRequest request{method.toLatin1(), path, QJsonObject{{"usuario", "x"}}, {}};
+        request.setHeader(kIdempotencyKeyHeader, generateIdempotencyKey().toUtf8());
+        const Outcome outcome = outcomeOf(session.client()->send(request));
         QCOMPARE(outcome.status(), 403);
         QCOMPARE(outcome.failure->body(), QJsonValue(QJsonDocument::fromJson(body.toUtf8()).object()));
         QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 0);
@@ -273,7 +297,8 @@ private Q_SLOTS:
         SessionHarness session(standin.baseUrl());
         session.storeSession(kOldToken, kOldRefresh);
         const QJsonObject body{{"usuario", "financeiro"}, {"senha", "errada"}, {"pin", QJsonValue::Null}};
-        const Outcome outcome = outcomeOf(session.client()->post("/auth/login", body));
+        const Outcome outcome =
+            outcomeOf(session.client()->post("/auth/login", body, IdempotencyKey::generate()));
         QCOMPARE(outcome.status(), 401);
         QCOMPARE(outcome.failure->body().toObject()["message"].toString(),
                  QStringLiteral("Usuário ou senha inválidos."));
@@ -298,8 +323,9 @@ private Q_SLOTS:
         QCOMPARE(authOf(outcomeOf(client->get("/viagens", {.headers = {{"Authorization", "Bearer outro"}}}))),
                  "Bearer " + kNewToken);
         QCOMPARE(authOf(outcomeOf(client->get("/viagens", {.extras = {{"skip_auth", true}}}))), QString());
-        QCOMPARE(authOf(outcomeOf(client->post("/auth/login"))), QString());
-        QCOMPARE(authOf(outcomeOf(client->post("/auth/register"))), QString());
+        QCOMPARE(authOf(outcomeOf(client->post("/auth/login", {}, IdempotencyKey::generate()))), QString());
+        QCOMPARE(authOf(outcomeOf(client->post("/auth/register", {}, IdempotencyKey::generate()))),
+                 QString());
         session.storage->clearAuth();
         QCOMPARE(authOf(outcomeOf(client->get("/viagens"))), QString());
     }
@@ -336,17 +362,16 @@ private Q_SLOTS:
         auto client = session.client();
 
         const QString key = generateIdempotencyKey();
-        HttpOptions options;
-        options.headers = {{"Idempotency-Key", key.toLatin1()}};
         const QJsonObject payload{{"valor", 1250.75}, {"descricao", "Gelo – 30 sacos"}};
-        QVERIFY(outcomeOf(client->post("/financeiro/despesas", payload, options)).ok());
+        QVERIFY(outcomeOf(client->post("/financeiro/despesas", payload, IdempotencyKey(key))).ok());
 
         MultipartForm form;
         form.addField("barco_id", "b-7");
         form.addFile("arquivo", QByteArray("PK\x03\x04planilha\x00\x01", 14), "dre.xlsx",
                      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
         session.storeSession(kOldToken, kOldRefresh); // the upload starts with an expired token too
-        QVERIFY(outcomeOf(session.client()->post("/admin/importacao-dre/validar", form)).ok());
+        QVERIFY(outcomeOf(session.client()->post("/admin/importacao-dre/validar", form, IdempotencyKey(key)))
+                    .ok());
 
         const auto received = server.requests();
         std::vector<ReceivedRequest> posts;

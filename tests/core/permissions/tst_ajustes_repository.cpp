@@ -1,5 +1,6 @@
 #include "features/ajustes/data/ajustes_repository.h"
 #include "support/standin_fixture.h"
+#include "support/wait.h"
 
 #include <QtTest>
 #include <qcoro/qcorotask.h>
@@ -22,7 +23,7 @@ const AjustesRegister kEspecies{QStringLiteral("/peixes"), QStringLiteral("espé
                                 QStringLiteral("espécie"),
                                 QStringLiteral("Espécie ainda não foi salva no banco.")};
 
-// QCoro::waitFor never returns for a task that throws, so every task here is settled inside a coroutine of
+// Every task here is settled inside a coroutine of
 // its own: its value, or its failure as the exception's type and text.
 template <class T> struct Settled {
     std::optional<T> value;
@@ -57,11 +58,11 @@ QCoro::Task<Settled<bool>> settle(QCoro::Task<void> task) {
 }
 
 template <class T> QString failureOf(QCoro::Task<T> task) {
-    return QCoro::waitFor(settle(std::move(task))).failure;
+    return testsupport::await(settle(std::move(task))).failure;
 }
 
 template <class T> T valueOf(QCoro::Task<T> task) {
-    auto settled = QCoro::waitFor(settle(std::move(task)));
+    auto settled = testsupport::await(settle(std::move(task)));
     if (!settled.value)
         qWarning() << "task failed:" << settled.failure;
     return settled.value.value_or(T{});
@@ -140,8 +141,8 @@ void TstAjustesRepository::minhasPermissoesFailsUnmapped() {
 void TstAjustesRepository::updateWithoutIdCreates() {
     standin.failWithRaw(QStringLiteral("POST"), QStringLiteral("/peixes"), 201,
                         R"({"id": "p-1", "nome": "Atum"})");
-    const Especie created =
-        valueOf(repo->updateRegister(kEspecies, Especie{QString(), QStringLiteral("Atum")}));
+    const Especie created = valueOf(repo->updateRegister(
+        kEspecies, Especie{QString(), QStringLiteral("Atum")}, IdempotencyKey::generate()));
     QCOMPARE(created.id.value_or(QString()), QStringLiteral("p-1"));
     QCOMPARE(standin.requestCount(QStringLiteral("POST"), QStringLiteral("/peixes")), 1);
     QCOMPARE(standin.requestCount(QStringLiteral("PUT"), QStringLiteral("/peixes/")), 0);
@@ -150,8 +151,8 @@ void TstAjustesRepository::updateWithoutIdCreates() {
 void TstAjustesRepository::updateWithIdPutsToItemPath() {
     standin.failWithRaw(QStringLiteral("PUT"), QStringLiteral("/peixes/7"), 200,
                         R"({"id": "7", "nome": "Atum"})");
-    const Especie stored =
-        valueOf(repo->updateRegister(kEspecies, Especie{QStringLiteral("7"), QStringLiteral("Atum")}));
+    const Especie stored = valueOf(repo->updateRegister(
+        kEspecies, Especie{QStringLiteral("7"), QStringLiteral("Atum")}, IdempotencyKey::generate()));
     QCOMPARE(stored.nome, QStringLiteral("Atum"));
     QCOMPARE(standin.requestCount(QStringLiteral("PUT"), QStringLiteral("/peixes/7")), 1);
     QCOMPARE(standin.requestCount(QStringLiteral("POST"), QStringLiteral("/peixes")), 0);
@@ -219,9 +220,9 @@ void TstAjustesRepository::failuresMapToOperationTexts() {
     if (operation == u"list")
         got = failureOf(repo->listRegister<Especie>(kEspecies));
     else if (operation == u"create")
-        got = failureOf(repo->createRegister(kEspecies, item));
+        got = failureOf(repo->createRegister(kEspecies, item, IdempotencyKey::generate()));
     else if (operation == u"update")
-        got = failureOf(repo->updateRegister(kEspecies, item));
+        got = failureOf(repo->updateRegister(kEspecies, item, IdempotencyKey::generate()));
     else
         got = failureOf(repo->deleteRegister(kEspecies, item));
     QCOMPARE(got, failure);

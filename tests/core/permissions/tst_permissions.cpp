@@ -1,6 +1,6 @@
+#include "app/app_routes.h"
 #include "core/permissions/app_permission.h"
 #include "core/permissions/blocked_location.h"
-#include "app/app_routes.h"
 
 #include <QJsonDocument>
 #include <QSet>
@@ -273,6 +273,12 @@ void TstPermissions::targetConstants() {
     QVERIFY(!AppPermissions::ajustesVer.tela.has_value());
 }
 
+// A location's target as the guard finds it: through the route table's own match.
+static std::optional<AppPermissionTarget> targetOf(const QString& location) {
+    static const Router router(appRoutes());
+    return ::appPermissionForUri(router, location);
+}
+
 void TstPermissions::appPermissionForUri_data() {
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("target");
@@ -316,12 +322,20 @@ void TstPermissions::appPermissionForUri_data() {
                                  << "relatorios / consolidado / ver";
     QTest::newRow("acerto with foco") << "/acerto?foco=dono"
                                       << "painel / acerto / ver";
+    // The id segment is one segment whatever it encodes: the route and its target stay the trip's DRE.
+    QTest::newRow("encoded slash in id") << "/viagens/x%2F42/dre"
+                                         << "financeiro / dre / ver";
+    // Nothing after a "#" is query: the screen gets no creation flag and the target stays "ver".
+    QTest::newRow("nova after a fragment") << "/viagens?x=1#&nova=1"
+                                           << "vendas / viagens / ver";
+    QTest::newRow("nova before a fragment") << "/viagens?nova=1#x"
+                                            << "vendas / viagens / criar";
 }
 
 void TstPermissions::appPermissionForUri() {
     QFETCH(QString, location);
     QFETCH(QString, target);
-    QCOMPARE(describe(::appPermissionForUri(location)), target);
+    QCOMPARE(describe(targetOf(location)), target);
 }
 
 // Every route of the table, opened at a sample location, must be guarded by exactly the target the table
@@ -351,7 +365,7 @@ void TstPermissions::everyRouteIsGuardedByItsTableTarget_data() {
 void TstPermissions::everyRouteIsGuardedByItsTableTarget() {
     QFETCH(QString, location);
     QFETCH(QString, target);
-    QCOMPARE(describe(::appPermissionForUri(location)), target);
+    QCOMPARE(describe(targetOf(location)), target);
 }
 
 void TstPermissions::initialRouteForPermissions_data() {

@@ -1,6 +1,6 @@
+#include "app/app_routes.h"
 #include "app/placeholder_page.h"
 #include "app/quillmar_app.h"
-#include "app/app_routes.h"
 #include "support/wait.h"
 
 #include <QCoro/QCoroTimer>
@@ -257,8 +257,12 @@ private Q_SLOTS:
         auto* page = app.currentPage();
         QVERIFY(page);
         QCOMPARE(page->objectName(), QStringLiteral("placeholder:viagem-financeiro-detalhe"));
-        auto* args = page->findChild<QLabel*>(QStringLiteral("placeholderArguments"));
-        QVERIFY(args->text().contains(QStringLiteral("abrirNovaDespesa: sim")));
+        // The page names the screen in words; the parsed arguments stay out of sight.
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("placeholderText"))->text(),
+                 QStringLiteral("Em construção"));
+        const auto& shown = app.router().current();
+        QVERIFY(PlaceholderPage::describe(shown, app.router().definitionFor(shown)->arguments(shown))
+                    .contains(QStringLiteral("abrirNovaDespesa: sim")));
 
         testsupport::await(app.router().go(QStringLiteral("/viagem-detalhe/")));
         QCOMPARE(app.currentPage()->objectName(), QStringLiteral("notFoundPage"));

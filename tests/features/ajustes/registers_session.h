@@ -29,7 +29,8 @@ struct RegistersSession {
     // Signs in as a demo user and stores the tokens the client attaches.
     void signIn(const QString& login = QStringLiteral("dono")) {
         const QJsonObject body{{"usuario", login}, {"senha", StandinFixture::demoPassword()}};
-        const HttpResponse r = testsupport::await(http->post(QStringLiteral("/auth/login"), body));
+        const HttpResponse r =
+            testsupport::await(http->post(QStringLiteral("/auth/login"), body, IdempotencyKey::generate()));
         storage->saveTokens(r.object().value("access_token").toString(),
                             r.object().value("refresh_token").toString(), std::nullopt);
     }

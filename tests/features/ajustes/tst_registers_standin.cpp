@@ -1,6 +1,6 @@
 #include "core/http/app_exception.h"
-#include "features/ajustes/data/ajustes_registros_repository.h"
 #include "core/json/json_fields.h"
+#include "features/ajustes/data/ajustes_registros_repository.h"
 #include "features/barcos/data/barco_repository.h"
 #include "registers_session.h"
 
@@ -163,7 +163,7 @@ private Q_SLOTS:
     void updateWithoutIdCreatesAndDeleteNeverSavedSendsNothing() {
         PeixeItem novo;
         novo.nome = "Pescada";
-        const PeixeItem criado = await(repo->updatePeixe(novo));
+        const PeixeItem criado = await(repo->updatePeixe(novo, IdempotencyKey::generate()));
         QVERIFY(criado.id && !criado.id->isEmpty());
         QCOMPARE(criado.unidade, QString("kg"));
         QCOMPARE(s->standin->requestCount("POST", "/peixes"), 1);
@@ -186,6 +186,48 @@ private Q_SLOTS:
                              [](const PeixeItem& p) { return p.nome == "Pescada"; }));
     }
 
+    // The service saves the species, then the connection drops before the answer; the network layer may
+    // resend the POST and the user may press save again. One species, whatever happens.
+    void droppedCreationMakesOneRegister_data() {
+        QTest::addColumn<int>("drops");
+        QTest::newRow("the resend gets the answer") << 1;
+        QTest::newRow("every attempt dropped, the user retries") << -1;
+    }
+    void droppedCreationMakesOneRegister() {
+        QFETCH(int, drops);
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        drop.times = drops;
+        s->standin->setFault("POST", "/peixes", drop);
+        const auto pescadas = [this] {
+            const QList<PeixeItem> todos = await(repo->readPeixes());
+            return std::count_if(todos.begin(), todos.end(),
+                                 [](const PeixeItem& p) { return p.nome == "Pescada"; });
+        };
+        PeixeItem novo;
+        novo.nome = "Pescada";
+        WriteIntent salvar;
+
+        std::optional<PeixeItem> criado;
+        QString falha;
+        try {
+            criado = await(repo->updatePeixe(novo, salvar.keyFor(novo.nome.toUtf8())));
+        } catch (const AppException& e) {
+            falha = e.message();
+        }
+        QVERIFY(s->standin->requestCount("POST", "/peixes") >= 2); // the network layer did resend
+        if (!criado) {
+            QCOMPARE(falha, QString("Sem conexao com a internet. Verifique sua conexao e tente novamente."));
+            s->standin->clearFaults();
+            criado = await(repo->updatePeixe(novo, salvar.keyFor(novo.nome.toUtf8())));
+        }
+        QVERIFY(criado && criado->id);
+        QCOMPARE(pescadas(), 1);
+        const QList<PeixeItem> todos = await(repo->readPeixes());
+        QVERIFY(
+            std::any_of(todos.begin(), todos.end(), [&](const PeixeItem& p) { return p.id == criado->id; }));
+    }
+
     void fishermanRoundTripKeepsTheService() {
         const QString marAzul = listaBarcos().at(0).id;
         const QList<FuncaoItem> funcoes = await(repo->readFuncoes());
@@ -196,7 +238,7 @@ private Q_SLOTS:
         p.partes = "1,5";
         p.salario = "R$ 1.234,56";
         p.doc = "123.456.789-01";
-        const PescadorItem salvo = await(repo->updatePescador(p));
+        const PescadorItem salvo = await(repo->updatePescador(p, IdempotencyKey::generate()));
         QCOMPARE(salvo.partes, QString("1.5"));
         QCOMPARE(salvo.salario, QString("1234.56"));
         QCOMPARE(salvo.doc, QString("123.456.789-01"));
@@ -205,7 +247,7 @@ private Q_SLOTS:
         PescadorItem mudado = salvo;
         mudado.ativo = false;
         mudado.telefone = "";
-        QVERIFY(!await(repo->updatePescador(mudado)).ativo);
+        QVERIFY(!await(repo->updatePescador(mudado, IdempotencyKey::generate())).ativo);
         QCOMPARE(s->standin->requestCount("PUT", "/pescadores/" + *salvo.id), 1);
     }
 
@@ -216,7 +258,7 @@ private Q_SLOTS:
         a.barcoId = b.at(1).id;
         a.pescadorId = todos.at(0).id;
         a.partes = "1,5";
-        const BarcoAlocacao criada = await(repo->updateBarcoAdmAlocacao(a));
+        const BarcoAlocacao criada = await(repo->updateBarcoAdmAlocacao(a, IdempotencyKey::generate()));
         QCOMPARE(criada.partes, QString("1.5"));
         QCOMPARE(criada.pescador, todos.at(0).nome);
         QCOMPARE(await(repo->readBarcosAdm()).value(b.at(1).nome).size(), 4);
@@ -257,7 +299,8 @@ private Q_SLOTS:
 
     void boatCreateUpdateAndPhoto() {
         const Barco novo =
-            await(barcos->create(BarcoNovo{"Netuno", QString(""), QString("2020"), QString("12.5"), true}));
+            await(barcos->create(BarcoNovo{"Netuno", QString(""), QString("2020"), QString("12.5"), true},
+                                 IdempotencyKey::generate()));
         QCOMPARE(novo.ano, std::optional<QString>("2020"));
         QCOMPARE(novo.tieRegistro, std::optional<QString>(""));
         const Barco inativo = await(barcos->update(novo.id, BarcoAlteracao{false}));
@@ -280,7 +323,7 @@ private Q_SLOTS:
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         QVERIFY(image.save(path, "PNG"));
-        const Barco comFoto = await(barcos->uploadFoto(novo.id, path));
+        const Barco comFoto = await(barcos->uploadFoto(novo.id, path, IdempotencyKey::generate()));
         QVERIFY(comFoto.fotoUrl && comFoto.fotoUrl->startsWith("http://127.0.0.1:"));
         const QString fotoPath = QUrl(*comFoto.fotoUrl).path().mid(3); // drop the "/v1" root
         const HttpResponse foto = await(s->http->get(fotoPath, HttpOptions{{}, {}, {}, ResponseType::Bytes}));
@@ -303,7 +346,7 @@ private Q_SLOTS:
         s->signIn("operador");
         PagamentoItem pix;
         pix.nome = "Transferência";
-        const QString text = failureText(repo->createPagamento(pix));
+        const QString text = failureText(repo->createPagamento(pix, IdempotencyKey::generate()));
         QVERIFY2(text.startsWith("AppException: ") && !text.contains("Erro ao salvar"), qPrintable(text));
     }
 };

@@ -5,7 +5,9 @@
 #include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <vector>
 
@@ -221,6 +223,36 @@ private Q_SLOTS:
         QTest::mouseClick(withAddress->atualizarButton(), Qt::LeftButton);
         QCOMPARE(opened.size(), 2);
         QVERIFY(!host.isShowing());
+    }
+
+    void forcedScreenNarrowsWithTheWindow_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow phone-like window") << 360;
+        QTest::newRow("narrow default") << 400;
+        QTest::newRow("wide") << 1280;
+    }
+    void forcedScreenNarrowsWithTheWindow() {
+        // The screen neither holds the window wider than asked nor cuts its message.
+        QFETCH(int, width);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* screen = new AtualizacaoObrigatoriaScreen(*container, &window);
+        layout->addWidget(screen);
+        window.resize(width, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.minimumSizeHint().width() <= width);
+        QTRY_COMPARE(window.width(), width);
+        auto* message = screen->findChild<QLabel*>(QStringLiteral("message"));
+        QVERIFY(message);
+        QTRY_VERIFY(message->height() >= message->heightForWidth(message->width()));
+        for (QWidget* part :
+             {static_cast<QWidget*>(message), static_cast<QWidget*>(screen->atualizarButton())}) {
+            const QRect inWindow(part->mapTo(&window, QPoint(0, 0)), part->size());
+            QVERIFY2(window.rect().contains(inWindow), qPrintable(part->objectName()));
+        }
+        QVERIFY(screen->atualizarButton()->width() <= AtualizacaoObrigatoriaScreen::kColumnWidth);
     }
 
     void recommendedBannerShowsUntilDismissed() {

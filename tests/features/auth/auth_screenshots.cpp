@@ -1,11 +1,11 @@
 // Review screenshots of the sign-in screens (not a test): login, login in PIN mode, login with an
 // error message, splash and account closed, each wide (1280×800) and narrow (400×860).
 //   QT_QPA_PLATFORM=offscreen build/tests/features/auth/auth_screenshots /tmp/shots-login
-#include "design/fonts/fonts.h"
 #include "app/quillmar_app.h"
 #include "app/wrapper_chain.h"
 #include "auth_harness.h"
 #include "core/http/scripted_server.h"
+#include "design/fonts/fonts.h"
 #include "features/auth/presentation/widgets/entrar_button.h"
 
 #include <QApplication>

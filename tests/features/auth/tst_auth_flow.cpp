@@ -1,24 +1,23 @@
 // Sign-in, landing, logout, the organization context, the splash gate and the login screen, against
 // the stand-in over loopback.
-#include "core/config/app_settings.h"
-#include "design/fonts/fonts.h"
+#include "app/app_routes.h"
 #include "auth_harness.h"
 #include "core/auth/session_providers.h"
+#include "core/config/app_settings.h"
 #include "core/http/scripted_server.h"
 #include "core/push/push_service.h"
-#include "app/app_routes.h"
+#include "design/fonts/fonts.h"
 #include "design/tokens/app_colors.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/auth/data/login_controller.h"
-#include "features/barcos/data/barcos_providers.h"
-#include "features/barcos/data/selected_barco.h"
 #include "features/auth/data/organization_context_controller.h"
 #include "features/auth/data/organization_context_lifecycle.h"
 #include "features/auth/data/session_actions.h"
-#include "features/auth/data/session_hooks.h"
 #include "features/auth/presentation/conta_encerrada_screen.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/widgets/entrar_button.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
@@ -165,7 +164,8 @@ private slots:
         QVERIFY(!h.c().read(selectedBarcoProvider));
         // The same user again: cleared again.
         testsupport::await(h.c().notifier(selectedBarcoProvider).select(QStringLiteral("b2")));
-        QCOMPARE(h.prefs->getString(QStringLiteral("selected_barco_id")), std::optional<QString>(QStringLiteral("b2")));
+        QCOMPARE(h.prefs->getString(QStringLiteral("selected_barco_id")),
+                 std::optional<QString>(QStringLiteral("b2")));
         QCOMPARE(signIn(h.c(), QStringLiteral("dono")), QStringLiteral("/home"));
         QVERIFY(!h.prefs->getString(QStringLiteral("selected_barco_id")));
         QVERIFY(!h.c().read(selectedBarcoProvider));
@@ -173,11 +173,10 @@ private slots:
 
     void logoutLeavesNothingBehind() {
         AuthHarness h(fixture_->baseUrl());
-        int cleanups = 0;
-        h.c()
-            .read(sessionHooksProvider)
-            ->addLogoutCleanup(QStringLiteral("probe"), [&cleanups](ProviderContainer&) { ++cleanups; });
+        // A holder nobody lists anywhere: per user by default, so the sign-out drops it too.
+        const Provider<int> probe{"perUserProbe", [](Ref) { return 1; }};
         QCOMPARE(signIn(h.c(), QStringLiteral("dono")), QStringLiteral("/home"));
+        h.c().read(probe);
         QCOMPARE(testsupport::await(h.c().future(currentPapelProvider)),
                  std::optional<QString>(QStringLiteral("admin")));
         const auto pushBefore = h.c().read(pushServiceProvider);
@@ -197,7 +196,7 @@ private slots:
         QVERIFY(!h.c().read(currentContaNomeProvider));
         QCOMPARE(testsupport::await(h.c().future(currentPapelProvider)), std::optional<QString>());
         QVERIFY(h.c().read(pushServiceProvider) != pushBefore);
-        QCOMPARE(cleanups, 1);
+        QVERIFY(!h.c().exists(probe));
         QCOMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/logout")), 0);
 
         // The next user gets their own role, context and landing.
@@ -243,22 +242,24 @@ private slots:
         AuthHarness h(fixture_->baseUrl());
         QCOMPARE(signIn(h.c(), QStringLiteral("dono")), QStringLiteral("/home"));
         fixture_->clearFaults();
-        int invalidations = 0;
-        h.c()
-            .read(sessionHooksProvider)
-            ->addResumeInvalidation(QStringLiteral("probe"),
-                                    [&invalidations](ProviderContainer&) { ++invalidations; });
+        int builds = 0;
+        const Provider<int> probe{"resumeProbe", [&builds](Ref) { return ++builds; }, KeepAlive::Yes,
+                                  Lifetime::perUser().on(LifetimeEvent::Resume)};
+        h.c().read(probe);
         qint64 now = 1'000'000;
         OrganizationContextLifecycle lifecycle(h.c(), nullptr, [&now] { return now; });
         lifecycle.onResumed();
+        h.c().read(probe);
         now += 10'000;
         lifecycle.onResumed();
+        h.c().read(probe);
         // Both resumes refresh the context; only the first drops the cached lists.
         QTRY_COMPARE(fixture_->requestCount(QStringLiteral("GET"), QStringLiteral("/me/context")), 2);
-        QCOMPARE(invalidations, 1);
+        QCOMPARE(builds, 2);
         now += 30'000;
         lifecycle.onResumed();
-        QCOMPARE(invalidations, 2);
+        h.c().read(probe);
+        QCOMPARE(builds, 3);
         QTRY_COMPARE(fixture_->requestCount(QStringLiteral("GET"), QStringLiteral("/me/context")), 3);
     }
 
@@ -269,6 +270,8 @@ private slots:
                       {splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(1600))});
         initAssets();
         auto router = h.c().read(appRouterProvider);
+        // The splash acts only while the router shows it.
+        testsupport::await(router->go(QStringLiteral("/")));
         QElapsedTimer clock;
         clock.start();
         SplashOrGateScreen splash(h.c(), *router);
@@ -289,6 +292,8 @@ private slots:
                              QStringLiteral("c"), QStringLiteral("N"), QStringLiteral("u"), true,
                              QStringLiteral("Conta Guardada")});
         auto router = h.c().read(appRouterProvider);
+        // The splash acts only while the router shows it.
+        testsupport::await(router->go(QStringLiteral("/")));
         QElapsedTimer clock;
         clock.start();
         SplashOrGateScreen splash(h.c(), *router);

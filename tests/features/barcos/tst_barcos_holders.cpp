@@ -34,7 +34,8 @@ struct Harness {
 
     void signIn() {
         const QJsonObject body{{"usuario", "dono"}, {"senha", StandinFixture::demoPassword()}};
-        const HttpResponse r = await(container.read(httpClientProvider)->post("/auth/login", body));
+        const HttpResponse r =
+            await(container.read(httpClientProvider)->post("/auth/login", body, IdempotencyKey::generate()));
         SecureStorageService::Auth auth;
         auth.token = r.object().value("access_token").toString();
         auth.refreshToken = r.object().value("refresh_token").toString();

@@ -23,7 +23,8 @@ public:
     QList<QJsonObject> trips;
     // What each page reports as "total": by default the true count.
     std::function<QJsonValue(int page)> totalFor = [this](int) { return QJsonValue(qint64(trips.size())); };
-    int failOnPage = 0; // 0 = never
+    int failOnPage = 0;  // 0 = never
+    int listDelayMs = 1; // how long each page takes
     QList<ListCall> calls;
 
     static QJsonObject trip(int n, const QString& barco = QStringLiteral("b1"),
@@ -40,10 +41,10 @@ public:
             trips.append(trip(i));
     }
 
-    QCoro::Task<QJsonObject> list(std::optional<QString> barcoId, int page, int size,
-                                  std::optional<QString> status) override {
+    QCoro::Task<ViagemPagina> list(std::optional<QString> barcoId, int page, int size,
+                                   std::optional<QString> status) override {
         calls.append({barcoId, page, size, status});
-        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(listDelayMs));
         if (page == failOnPage)
             throw std::runtime_error("page failed");
         QJsonArray items;
@@ -53,7 +54,7 @@ public:
         const QJsonValue total = totalFor(page);
         if (!total.isUndefined())
             out.insert("total", total);
-        co_return out;
+        co_return ViagemPagina::fromJson(out);
     }
 
     QStringList getCalls;
@@ -66,10 +67,11 @@ public:
         throw std::runtime_error("Exception: Viagem não encontrada.");
     }
     // No trip of the fake has a conference.
-    QCoro::Task<std::optional<QJsonObject>> getConferencia(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<Conferencia>> getConferencia(QString) override { co_return std::nullopt; }
 
     // Writes: recorded, answered after a turn of the event loop, or failed with `failWrites`' text.
     QStringList createCalls;
+    QStringList createKeys;
     struct Update {
         QString id;
         std::optional<int> numero;
@@ -81,8 +83,9 @@ public:
     QString failWrites; // non-empty: every write throws AppException-like text
     int writeDelayMs = 1;
 
-    QCoro::Task<Viagem> create(QString barcoId) override {
+    QCoro::Task<Viagem> create(QString barcoId, IdempotencyKey key) override {
         createCalls.append(barcoId);
+        createKeys.append(key.text());
         co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
         if (!failWrites.isEmpty())
             throw std::runtime_error(failWrites.toStdString());
@@ -127,21 +130,21 @@ public:
     ret name(__VA_ARGS__) override {                                                                         \
         throw std::logic_error("unexpected call: " #name);                                                   \
     }
-    QM_UNUSED_OP(QCoro::Task<Viagem>, transicionar, QString, QString)
-    QM_UNUSED_OP(QCoro::Task<Viagem>, fechar, QString, QString, QString)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, getDre, QString)
-    QM_UNUSED_OP(QCoro::Task<>, registrarConferencia, QString, QJsonObject)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, updateConferencia, QString, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, transicionar, QString, QString, IdempotencyKey)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, fechar, QString, QString, IdempotencyKey)
+    QM_UNUSED_OP(QCoro::Task<ViagemDre>, getDre, QString)
+    QM_UNUSED_OP(QCoro::Task<>, registrarConferencia, QString, Conferencia, IdempotencyKey)
+    QM_UNUSED_OP(QCoro::Task<Conferencia>, updateConferencia, QString, QString, Conferencia)
     QM_UNUSED_OP(QCoro::Task<>, deleteConferencia, QString, QString)
-    QM_UNUSED_OP(QCoro::Task<QList<QJsonObject>>, listLargadas, QString)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, registrarLargada, QString, QJsonObject, QString)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, updateLargada, QString, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<QList<Largada>>, listLargadas, QString)
+    QM_UNUSED_OP(QCoro::Task<Largada>, registrarLargada, QString, Largada, IdempotencyKey)
+    QM_UNUSED_OP(QCoro::Task<Largada>, updateLargada, QString, QString, Largada)
     QM_UNUSED_OP(QCoro::Task<>, deleteLargada, QString, QString)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, getProducaoPrevisao, QString)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, listVendas, QString)
-    QM_UNUSED_OP(QCoro::Task<QJsonObject>, createVenda, QString, QJsonObject, QString)
-    QM_UNUSED_OP(QCoro::Task<Viagem>, updateVenda, QString, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<ProducaoPrevisao>, getProducaoPrevisao, QString)
+    QM_UNUSED_OP(QCoro::Task<VendasViagem>, listVendas, QString)
+    QM_UNUSED_OP(QCoro::Task<Venda>, createVenda, QString, VendaEnvio, IdempotencyKey)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, updateVenda, QString, QString, VendaEnvio)
     QM_UNUSED_OP(QCoro::Task<>, deleteVenda, QString, QString)
-    QM_UNUSED_OP(QCoro::Task<Viagem>, fecharVendas, QString, QJsonObject)
+    QM_UNUSED_OP(QCoro::Task<Viagem>, fecharVendas, QString, FechamentoVendas, IdempotencyKey)
 #undef QM_UNUSED_OP
 };

@@ -14,7 +14,15 @@ const QByteArray kTrip = R"({"id":"v1","barco_id":"b1","numero":1,"status":"aber
 // Runs one repository operation on trip "v1" and returns its failure, or null.
 std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     using viagens_test::waitForError;
-    const QJsonObject corpo{{"itens", QJsonArray{1}}};
+    // Every POST carries its own key, so the table can tell that each one went out with the key given.
+    const IdempotencyKey k("k-" + op);
+    const Conferencia conferencia{
+        QString(), "2025-03-12", {{"Atum", 10, 9.0, "quebra", false}, {"Galha", 0, {}, "", true}}};
+    const VendaEnvio venda{"2025-03-12",
+                           std::nullopt,
+                           {{false, "p1", "", 3.0, 12.5, 10.0}, {true, "", "Galha", std::nullopt, 4.0, 2.0}},
+                           std::nullopt};
+    const Largada largada{std::nullopt, QString("2025-03-10"), QString("Largada 1"), {{"Atum", 12.0}}};
     if (op == "list")
         return waitForError(r.list(QString("b1"), 2, 200, QString("fechada")));
     if (op == "list unfiltered")
@@ -22,7 +30,7 @@ std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     if (op == "get")
         return waitForError(r.get("v1"));
     if (op == "create")
-        return waitForError(r.create("b1"));
+        return waitForError(r.create("b1", k));
     if (op == "updateAdmin notes only")
         return waitForError(r.updateAdmin("v1", std::nullopt, std::nullopt, QString("casco")));
     if (op == "updateAdmin nothing")
@@ -32,27 +40,27 @@ std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     if (op == "deleteAdmin")
         return waitForError(r.deleteAdmin("v1"));
     if (op == "iniciar")
-        return waitForError(r.iniciar("v1"));
+        return waitForError(r.iniciar("v1", k));
     if (op == "encerrarProducao")
-        return waitForError(r.encerrarProducao("v1"));
+        return waitForError(r.encerrarProducao("v1", k));
     if (op == "fechar")
-        return waitForError(r.fechar("v1", "2025-03-12", "k-fechar"));
+        return waitForError(r.fechar("v1", "2025-03-12", k));
     if (op == "getDre")
         return waitForError(r.getDre("v1"));
     if (op == "getConferencia")
         return waitForError(r.getConferencia("v1"));
     if (op == "registrarConferencia")
-        return waitForError(r.registrarConferencia("v1", corpo));
+        return waitForError(r.registrarConferencia("v1", conferencia, k));
     if (op == "updateConferencia")
-        return waitForError(r.updateConferencia("v1", "c1", corpo));
+        return waitForError(r.updateConferencia("v1", "c1", conferencia));
     if (op == "deleteConferencia")
         return waitForError(r.deleteConferencia("v1", "c1"));
     if (op == "listLargadas")
         return waitForError(r.listLargadas("v1"));
     if (op == "registrarLargada")
-        return waitForError(r.registrarLargada("v1", corpo, "k-largada"));
+        return waitForError(r.registrarLargada("v1", largada, k));
     if (op == "updateLargada")
-        return waitForError(r.updateLargada("v1", "l1", corpo));
+        return waitForError(r.updateLargada("v1", "l1", largada));
     if (op == "deleteLargada")
         return waitForError(r.deleteLargada("v1", "l1"));
     if (op == "getProducaoPrevisao")
@@ -60,13 +68,13 @@ std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     if (op == "listVendas")
         return waitForError(r.listVendas("v1"));
     if (op == "createVenda")
-        return waitForError(r.createVenda("v1", corpo, "k-venda"));
+        return waitForError(r.createVenda("v1", venda, k));
     if (op == "updateVenda")
-        return waitForError(r.updateVenda("v1", "s1", corpo));
+        return waitForError(r.updateVenda("v1", "s1", venda));
     if (op == "deleteVenda")
         return waitForError(r.deleteVenda("v1", "s1"));
     if (op == "fecharVendas")
-        return waitForError(r.fecharVendas("v1", corpo));
+        return waitForError(r.fecharVendas("v1", FechamentoVendas{QString("vendido a mais")}, k));
     return std::make_exception_ptr(std::logic_error(("unknown op " + op).toStdString()));
 }
 
@@ -114,7 +122,7 @@ private Q_SLOTS:
     void createsReadsEditsAndDeletes() {
         s_ = std::make_unique<ViagensStandinSetup>();
         auto r = repo();
-        const Viagem nova = viagens_test::await(r->create("b2"));
+        const Viagem nova = viagens_test::await(r->create("b2", IdempotencyKey::generate()));
         QCOMPARE(nova.barcoId, QString("b2"));
         QCOMPARE(nova.status, QString("aberta"));
         QVERIFY(nova.numero > 1);
@@ -139,17 +147,67 @@ private Q_SLOTS:
         s_ = std::make_unique<ViagensStandinSetup>();
         auto r = repo();
         const QString id = firstTripWith("aberta");
-        QCOMPARE(viagens_test::await(r->iniciar(id)).status, QString("em_viagem"));
-        const QString refused = errorText(waitForError(r->iniciar(id)));
+        QCOMPARE(viagens_test::await(r->iniciar(id, IdempotencyKey::generate())).status,
+                 QString("em_viagem"));
+        const QString refused = errorText(waitForError(r->iniciar(id, IdempotencyKey::generate())));
         QVERIFY2(refused.startsWith("Exception: Não é possível liberar a produção"), qPrintable(refused));
-        QCOMPARE(viagens_test::await(r->encerrarProducao(id)).status, QString("descarregando"));
+        QCOMPARE(viagens_test::await(r->encerrarProducao(id, IdempotencyKey::generate())).status,
+                 QString("descarregando"));
 
         const QString vl = firstTripWith("vendas_lancadas");
-        const Viagem fechada = viagens_test::await(r->fechar(vl, "2025-03-12", "key-1"));
+        const Viagem fechada = viagens_test::await(r->fechar(vl, "2025-03-12", IdempotencyKey("key-1")));
         QCOMPARE(fechada.status, QString("fechada"));
         QCOMPARE(fechada.dataRetorno.value_or("<none>"), QString("2025-03-12"));
         // The same key again is a replay of the same close, not a second one.
-        QCOMPARE(viagens_test::await(r->fechar(vl, "2025-03-12", "key-1")).status, QString("fechada"));
+        QCOMPARE(viagens_test::await(r->fechar(vl, "2025-03-12", IdempotencyKey("key-1"))).status,
+                 QString("fechada"));
+    }
+
+    // The service saves the trip, then the connection drops before the answer: the network layer may send
+    // the same POST again by itself, and the user may press "+" again. One trip, whatever happens.
+    void droppedCreationMakesOneTrip_data() {
+        QTest::addColumn<int>("drops");
+        QTest::newRow("the resend gets the answer") << 1;
+        QTest::newRow("every attempt dropped, the user retries") << -1;
+    }
+    void droppedCreationMakesOneTrip() {
+        QFETCH(int, drops);
+        s_ = std::make_unique<ViagensStandinSetup>(false);
+        auto r = repo();
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        drop.times = drops;
+        s_->fixture.setFault("POST", "/viagens", drop);
+        const auto tripsOfB2 = [this] {
+            return s_->fixture.server()
+                .store()
+                .queryOne("SELECT COUNT(*) AS n FROM viagens WHERE barco_id = 'b2'")
+                ->value("n")
+                .toInt();
+        };
+
+        const IdempotencyKey key = IdempotencyKey::generate();
+        std::optional<Viagem> criada;
+        std::exception_ptr error;
+        try {
+            criada = viagens_test::await(r->create("b2", key));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QVERIFY(s_->fixture.requestCount("POST", "/viagens") >= 2); // the network layer did resend
+        QCOMPARE(tripsOfB2(), 1);
+        if (error) {
+            QCOMPARE(
+                errorText(error),
+                QString("Exception: Sem conexao com a internet. Verifique sua conexao e tente novamente."));
+            s_->fixture.clearFaults();
+            criada = viagens_test::await(r->create("b2", key));
+        }
+        QVERIFY(criada);
+        QCOMPARE(tripsOfB2(), 1);
+        const QList<Viagem> deB2 = viagens_test::await(fetchAllViagens(r, QString("b2")));
+        QCOMPARE(deB2.size(), 1);
+        QCOMPARE(deB2.first().id, criada->id);
     }
 
     void failuresBecomeTheUserTexts_data() {
@@ -189,10 +247,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path"); // under /v1
         QTest::addColumn<QString>("query");
         QTest::addColumn<QByteArray>("body"); // "" = no body
-        QTest::addColumn<QString>("key");     // "" = no Idempotency-Key
+        QTest::addColumn<QString>("key");     // "" = no Idempotency-Key; every POST sends "k-" and its row
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("fallback");
-        const QByteArray corpo = R"({"itens":[1]})";
+        const QByteArray venda =
+            R"({"data":"2025-03-12","comprador_id":null,"itens":[
+                {"tipo_item":"peixe","peixe_id":"p1","quantidade":3,"quantidade_kg":12.5,"preco_kg":10},
+                {"tipo_item":"subproduto","produto_nome":"Galha","quantidade_kg":4,"preco_kg":2}]})";
+        const QByteArray conferencia =
+            R"({"data":"2025-03-12","itens":[{"peixe":"Atum","qtd_lancada":10,"qtd_conferida":9,"justificativa":"quebra"},
+                {"peixe":"Galha","qtd_lancada":0,"qtd_conferida":0,"adicionado":true}]})";
+        const QByteArray largada =
+            R"({"data":"2025-03-10","tripulacao":[{"peixe":"Atum","qtd":12}],"observacoes":"Largada 1"})";
         const QByteArray obj = "{}";
         const QString v = "/viagens/v1";
         QTest::newRow("list") << "list"
@@ -210,7 +276,7 @@ private Q_SLOTS:
         QTest::newRow("create") << "create"
                                 << "POST"
                                 << "/viagens"
-                                << "" << QByteArray(R"({"barco_id":"b1"})") << "" << kTrip
+                                << "" << QByteArray(R"({"barco_id":"b1"})") << "k-create" << kTrip
                                 << "Erro ao criar viagem";
         QTest::newRow("updateAdmin notes only")
             << "updateAdmin notes only"
@@ -228,11 +294,12 @@ private Q_SLOTS:
                                      << "Erro ao excluir viagem";
         QTest::newRow("iniciar") << "iniciar"
                                  << "POST" << v + "/iniciar"
-                                 << "" << QByteArray() << "" << kTrip << "Erro ao transicionar viagem";
+                                 << "" << QByteArray() << "k-iniciar" << kTrip
+                                 << "Erro ao transicionar viagem";
         QTest::newRow("encerrarProducao")
             << "encerrarProducao"
             << "POST" << v + "/encerrar-producao"
-            << "" << QByteArray() << "" << kTrip << "Erro ao transicionar viagem";
+            << "" << QByteArray() << "k-encerrarProducao" << kTrip << "Erro ao transicionar viagem";
         QTest::newRow("fechar") << "fechar"
                                 << "POST" << v + "/fechar"
                                 << "data_retorno=2025-03-12" << QByteArray() << "k-fechar" << kTrip
@@ -243,13 +310,14 @@ private Q_SLOTS:
         QTest::newRow("getConferencia") << "getConferencia"
                                         << "GET" << v + "/conferencia"
                                         << "" << QByteArray() << "" << obj << "Erro ao obter conferência";
-        QTest::newRow("registrarConferencia")
-            << "registrarConferencia"
-            << "POST" << v + "/conferencia"
-            << "" << corpo << "" << QByteArray() << "Erro ao confirmar conferência";
-        QTest::newRow("updateConferencia") << "updateConferencia"
-                                           << "PUT" << v + "/conferencia/c1"
-                                           << "" << corpo << "" << obj << "Erro ao atualizar conferência";
+        QTest::newRow("registrarConferencia") << "registrarConferencia"
+                                              << "POST" << v + "/conferencia"
+                                              << "" << conferencia << "k-registrarConferencia" << QByteArray()
+                                              << "Erro ao confirmar conferência";
+        QTest::newRow("updateConferencia")
+            << "updateConferencia"
+            << "PUT" << v + "/conferencia/c1"
+            << "" << conferencia << "" << obj << "Erro ao atualizar conferência";
         QTest::newRow("deleteConferencia")
             << "deleteConferencia"
             << "DELETE" << v + "/conferencia/c1"
@@ -258,12 +326,13 @@ private Q_SLOTS:
             << "listLargadas"
             << "GET" << v + "/largadas"
             << "" << QByteArray() << "" << QByteArray("[{}]") << "Erro ao listar largadas";
-        QTest::newRow("registrarLargada") << "registrarLargada"
-                                          << "POST" << v + "/largada"
-                                          << "" << corpo << "k-largada" << obj << "Erro ao salvar largada";
+        QTest::newRow("registrarLargada")
+            << "registrarLargada"
+            << "POST" << v + "/largada"
+            << "" << largada << "k-registrarLargada" << obj << "Erro ao salvar largada";
         QTest::newRow("updateLargada") << "updateLargada"
                                        << "PUT" << v + "/largadas/l1"
-                                       << "" << corpo << "" << obj << "Erro ao atualizar largada";
+                                       << "" << largada << "" << obj << "Erro ao atualizar largada";
         QTest::newRow("deleteLargada")
             << "deleteLargada"
             << "DELETE" << v + "/largadas/l1"
@@ -277,16 +346,17 @@ private Q_SLOTS:
                                     << "" << QByteArray() << "" << obj << "Erro ao listar vendas";
         QTest::newRow("createVenda") << "createVenda"
                                      << "POST" << v + "/vendas"
-                                     << "" << corpo << "k-venda" << obj << "Erro ao salvar venda";
+                                     << "" << venda << "k-createVenda" << obj << "Erro ao salvar venda";
         QTest::newRow("updateVenda") << "updateVenda"
                                      << "PUT" << v + "/vendas/s1"
-                                     << "" << corpo << "" << kTrip << "Erro ao atualizar venda";
+                                     << "" << venda << "" << kTrip << "Erro ao atualizar venda";
         QTest::newRow("deleteVenda") << "deleteVenda"
                                      << "DELETE" << v + "/vendas/s1"
                                      << "" << QByteArray() << "" << QByteArray() << "Erro ao excluir venda";
         QTest::newRow("fecharVendas") << "fecharVendas"
                                       << "POST" << v + "/vendas/fechar"
-                                      << "" << corpo << "" << kTrip << "Erro ao fechar vendas";
+                                      << "" << QByteArray(R"({"justificativa_divergencia":"vendido a mais"})")
+                                      << "k-fecharVendas" << kTrip << "Erro ao fechar vendas";
     }
     void everyOperationSendsItsRequestAndFallback() {
         QFETCH(QString, op);
@@ -321,7 +391,7 @@ private Q_SLOTS:
         HttpClientOptions options;
         options.baseUrl = QUrl("http://127.0.0.1:1/v1"); // nothing listens there
         HttpViagemRepository r(HttpClient::create(options));
-        const QString text = errorText(waitForError(r.create("b1")));
+        const QString text = errorText(waitForError(r.create("b1", IdempotencyKey::generate())));
         QCOMPARE(text,
                  QString("Exception: Sem conexao com a internet. Verifique sua conexao e tente novamente."));
     }
@@ -344,6 +414,13 @@ private Q_SLOTS:
         const QString text = errorText(waitForError(repo()->get("../barcos")));
         QVERIFY2(text.contains("não encontrad"), qPrintable(text));
         QCOMPARE(s_->fixture.requestCount("GET", "/barcos"), 0);
+
+        // "." and ".." would be resolved by the URL layer ("GET /viagens/.." going out as "GET /v1"): the
+        // request is refused before it leaves, with the operation's own text.
+        s_->fixture.clearFaults();
+        QCOMPARE(errorText(waitForError(repo()->get(".."))), QString("Exception: Erro ao obter viagem"));
+        QCOMPARE(errorText(waitForError(repo()->getDre("."))), QString("Exception: Erro ao obter DRE"));
+        QVERIFY(s_->fixture.requests().empty());
     }
 };
 

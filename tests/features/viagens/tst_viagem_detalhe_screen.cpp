@@ -1,41 +1,63 @@
 #include "design/tokens/theme_context.h"
 #include "features/viagens/presentation/dialogs/fechar_viagem_dialog.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
-#include "features/viagens/presentation/viagens_widgets.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_row_list.h"
+#include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_text_field.h"
 #include "support/wait.h"
+#include "viagens_card_util.h"
 #include "viagens_tela_fixture.h"
 
 #include <QCalendarWidget>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
+AppRowList* areaList(QWidget* s) {
+    auto* l = s->findChild<AppRowList*>("areas");
+    return l && l->isVisibleTo(s) ? l : nullptr;
+}
+
 QStringList areaTexts(QWidget* s) {
     QStringList out;
-    for (auto* row : s->findChildren<ViagemClickableRow*>("area"))
-        if (row->isVisibleTo(s))
-            out.append(row->property("titulo").toString() + ": " + row->findChild<QLabel*>("estado")->text());
+    if (auto* l = areaList(s))
+        for (int i = 0; i < l->rowCount(); ++i)
+            out.append(l->row(i).title + ": " + l->row(i).trailing);
     return out;
 }
 
-ViagemClickableRow* area(QWidget* s, const QString& titulo) {
-    for (auto* row : s->findChildren<ViagemClickableRow*>("area"))
-        if (row->isVisibleTo(s) && row->property("titulo").toString() == titulo)
-            return row;
-    return nullptr;
+// The row of an area, or -1.
+int area(QWidget* s, const QString& titulo) {
+    if (auto* l = areaList(s))
+        for (int i = 0; i < l->rowCount(); ++i)
+            if (l->row(i).title == titulo)
+                return i;
+    return -1;
 }
 
-// The colour a label's style sheet gives its text.
-QString corDoTexto(const QWidget* w) {
+// The first "#rrggbb" after `key` in a text (a style sheet, a rich text).
+QString corApos(const QString& text, const QString& key) {
     const auto m =
-        QRegularExpression(QStringLiteral("(?:^|[^-])color:\\s*(#[0-9a-fA-F]{6})")).match(w->styleSheet());
+        QRegularExpression(QRegularExpression::escape(key) + QStringLiteral("\\s*(#[0-9a-fA-F]{6})"))
+            .match(text);
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+double luminancia(const QColor& c) {
+    const auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+
+double contraste(const QColor& a, const QColor& b) {
+    const double la = luminancia(a), lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QString hex(const QColor& c) {
@@ -52,9 +74,7 @@ template <class T> T* visible(QWidget* s, const QString& name) {
 // The widget that must be there: a redraw (the role or the boats arriving) replaces the body, and the new
 // one shows an event-loop turn later, so wait for it rather than read a passing gap.
 template <class T> T* shown(QWidget* s, const QString& name) {
-    T* w = nullptr;
-    QTest::qWaitFor([&] { return (w = visible<T>(s, name)) != nullptr; }, 2000);
-    return w;
+    return testsupport::waitForWidget([&] { return visible<T>(s, name); }, qPrintable(name));
 }
 
 } // namespace
@@ -162,8 +182,8 @@ private Q_SLOTS:
             QTRY_COMPARE(areaTexts(s.get()), expected);
         f_->router->go("/viagem-detalhe/v7");
         QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/v7"));
-        QTRY_VERIFY(area(s.get(), tap));
-        area(s.get(), tap)->click();
+        QTRY_VERIFY(area(s.get(), tap) >= 0);
+        viagens_test::clickRow(areaList(s.get()), area(s.get(), tap));
         if (opened.isEmpty()) {
             QTest::qWait(10);
             QCOMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/v7"));
@@ -172,23 +192,21 @@ private Q_SLOTS:
         }
         const bool ambar =
             status == "descarregando" || status == "conferencia_fechada" || status == "vendas_lancadas";
-        // A redraw may have just replaced the body; its widgets show one event-loop turn later.
-        QTRY_VERIFY(visible<ViagemPill>(s.get(), "statusPill"));
         QCOMPARE(bool(visible<QLabel>(s.get(), "fechamentoTravado")), ambar);
         // A status outside the order shows as it came.
-        auto* pill = shown<ViagemPill>(s.get(), "statusPill");
-        QCOMPARE(pill->text(), viagemStatusLabel(status));
+        auto* pill = visible<AppStatusBadge>(s.get(), "statusPill");
+        QVERIFY(pill);
+        QCOMPARE(pill->label(), viagemStatusLabel(status));
         if (status == "rascunho")
-            QCOMPARE(pill->text(), QString("rascunho"));
-        QCOMPARE(hex(pill->fill()), QString(ambar ? "#FFFBEB" : "#EFF4FF"));
+            QCOMPARE(pill->label(), QString("rascunho"));
+        QCOMPARE(hex(pill->colors().fill), QString(ambar ? "#FFFBEB" : "#EFF4FF"));
         // Rows without a target are faded and say so by leaving out the arrow.
-        for (auto* row : s->findChildren<ViagemClickableRow*>("area")) {
-            if (!row->isVisibleTo(s.get()))
-                continue;
-            const bool alvo = row->findChild<QLabel*>("estado")->text().endsWith(" →");
-            QCOMPARE(row->isClickable(), alvo);
-            auto* fade = qobject_cast<QGraphicsOpacityEffect*>(row->graphicsEffect());
-            QCOMPARE(fade ? fade->opacity() : 1.0, alvo ? 1.0 : 0.45);
+        auto* l = areaList(s.get());
+        for (int i = 0; i < l->rowCount(); ++i) {
+            const AppListRow row = l->row(i);
+            const bool alvo = row.trailing.endsWith(" →");
+            QCOMPARE(row.activatable, alvo);
+            QCOMPARE(row.fadedWhenInert, true);
         }
     }
 
@@ -231,16 +249,19 @@ private Q_SLOTS:
         ThemeContext::instance().setDark(dark);
         f_->window.resize(width, 800);
         const auto pillNow = [&] {
-            auto* p = visible<ViagemPill>(s.get(), "statusPill");
-            return p ? QStringList{hex(p->fill()), hex(p->textColor()), hex(p->borderColor())}
-                     : QStringList{};
+            auto* p = visible<AppStatusBadge>(s.get(), "statusPill");
+            if (!p)
+                return QStringList{};
+            const auto c = p->colors();
+            return QStringList{hex(c.fill), hex(c.text), hex(c.border)};
         };
         QTRY_COMPARE(pillNow(), pill);
+        // The state colours as the rows paint them in the list's context.
         const auto areasNow = [&] {
             QStringList out;
-            for (auto* row : s->findChildren<ViagemClickableRow*>("area"))
-                if (row->isVisibleTo(s.get()))
-                    out.append(corDoTexto(row->findChild<QLabel*>("estado")));
+            if (auto* l = areaList(s.get()))
+                for (int i = 0; i < l->rowCount(); ++i)
+                    out.append(hex((AppColorsCtx::col(l).*(l->row(i).trailingTones.text))()));
             return out;
         };
         QTRY_COMPARE(areasNow(), areas);
@@ -385,7 +406,7 @@ private Q_SLOTS:
         QCOMPARE(obs ? obs->text() : QString(), notas);
         if (!trip.contains("data_saida")) {
             QTRY_VERIFY(s->confirmaCard());
-            QVERIFY(s->confirmaCard()->findChild<QLabel*>("barco")->text().contains("<b>" + barco + "</b>"));
+            QVERIFY(s->confirmaCard()->findChild<QLabel*>("barco")->text().contains(">" + barco + "</b>"));
         }
     }
 
@@ -458,6 +479,46 @@ private Q_SLOTS:
         else
             lastDialog_->close();
         QTRY_VERIFY(!lastDialog_); // released once closed
+        QTest::qWait(10);
+        QVERIFY(f_->repo->deleteCalls.isEmpty());
+        QVERIFY(f_->repo->updateCalls.isEmpty());
+        QVERIFY(f_->mensagem().isEmpty());
+    }
+
+    // Enter in "Excluir viagem?" cancels (the destructive action is never the default), Escape cancels either
+    // dialog, and a screen closed under its dialog sends nothing and leaves nothing on the window.
+    void dialogsEndedWithoutTheirActionSendNothing_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("delete, Enter") << "excluirViagem"
+                                       << "enter";
+        QTest::newRow("delete, Escape") << "excluirViagem"
+                                        << "escape";
+        QTest::newRow("edit, Escape") << "editarViagem"
+                                      << "escape";
+        QTest::newRow("delete, screen closed") << "excluirViagem"
+                                               << "screen";
+        QTest::newRow("edit, screen closed") << "editarViagem"
+                                             << "screen";
+    }
+    void dialogsEndedWithoutTheirActionSendNothing() {
+        QFETCH(QString, button);
+        QFETCH(QString, how);
+        auto s = open("fechada", "2025-03-05");
+        QApplication::setActiveWindow(&f_->window);
+        visible<QPushButton>(s.get(), button)->click();
+        QTRY_VERIFY(lastDialog_);
+        QTRY_VERIFY(lastDialog_->isVisible());
+        if (how == "screen") {
+            s.reset();
+        } else {
+            QWidget* focus = nullptr;
+            QTRY_VERIFY((focus = QApplication::focusWidget()));
+            QVERIFY(lastDialog_->isAncestorOf(focus));
+            QTest::keyClick(focus, how == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!lastDialog_);
+        QTRY_VERIFY(!f_->window.findChild<QWidget*>("appModalBarrier"));
         QTest::qWait(10);
         QVERIFY(f_->repo->deleteCalls.isEmpty());
         QVERIFY(f_->repo->updateCalls.isEmpty());
@@ -587,6 +648,75 @@ private Q_SLOTS:
         f_->window.resize(1280, 800);
         QTRY_VERIFY(!topbar->isVisible());
         QTRY_VERIFY(s->findChild<QLabel*>("title")->isVisible());
+    }
+
+    // A reload that fails shows the error state, never the trip known before it.
+    void aFailedReloadShowsTheErrorState() {
+        auto s = open("aberta");
+        QTRY_VERIFY(s->confirmaCard() && s->confirmaCard()->isVisibleTo(s.get()));
+        f_->repo->trips.clear(); // the next read fails: "Viagem não encontrada."
+        f_->container->invalidate(viagemDetalheProvider("v7"));
+        QTRY_COMPARE(s->section()->state(), AppAsyncSectionBase::State::Error);
+        QCOMPARE(s->findChild<QLabel*>("title")->text(), QString("Erro"));
+        QCOMPARE(s->findChild<QLabel*>("subtitle")->text(), QString("Exception: Viagem não encontrada."));
+        QVERIFY(shown<QLabel>(s.get(), "erro")->text().contains("Viagem não encontrada"));
+        QVERIFY(!visible<AppStatusBadge>(s.get(), "statusPill"));
+        QVERIFY(!areaList(s.get()));
+        QVERIFY(!visible<QWidget>(s.get(), "administracao"));
+        QVERIFY(!s->confirmaCard() || !s->confirmaCard()->isVisibleTo(s.get()));
+    }
+
+    // A background reload (return to the window, "Atualizar dados", a write elsewhere) while the user types
+    // in the confirmation card: the focus and the typing stay where they were.
+    void typingSurvivesABackgroundReload() {
+        auto s = open("aberta");
+        QTRY_VERIFY(s->confirmaCard() && s->confirmaCard()->isVisibleTo(s.get()));
+        f_->window.activateWindow();
+        auto* card = s->confirmaCard();
+        auto* campo = card->numeroField()->findChild<QLineEdit*>();
+        QVERIFY(campo);
+        campo->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(campo));
+        campo->selectAll();
+        QTest::keyClicks(campo, "12");
+        const int leituras = f_->repo->getCalls.size();
+        invalidarViagens(*f_->container, QStringLiteral("v7"));
+        f_->container->invalidate(barcosProvider);
+        QTRY_VERIFY(f_->repo->getCalls.size() > leituras);
+        QTRY_VERIFY(!f_->container->read(viagemDetalheProvider("v7")).isLoading());
+        QTest::qWait(20); // the redraws the reload caused
+        QCOMPARE(s->confirmaCard(), card);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(campo));
+        QCOMPARE(card->numeroField()->text(), QString("12"));
+        QTest::keyClicks(campo, "3");
+        QCOMPARE(card->numeroField()->text(), QString("123"));
+    }
+
+    // The boat name reads on the confirmation card in every theme and width: the desktop's light window
+    // in a dark theme included.
+    void boatNameReadsOnTheConfirmationCard_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        QTest::newRow("light wide") << false << 1280;
+        QTest::newRow("dark narrow") << true << 400;
+        QTest::newRow("dark wide, desktop forced light") << true << 1280;
+    }
+    void boatNameReadsOnTheConfirmationCard() {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        ThemeContext::instance().setDark(dark);
+        f_->window.resize(width, 860);
+        if (dark && width >= 1024)
+            f_->window.setProperty(AppColorsCtx::kThemeDarkProperty, false); // as the desktop shell does
+        auto s = open("aberta");
+        QTRY_VERIFY(s->confirmaCard());
+        auto* card = s->confirmaCard();
+        const auto readable = [&] {
+            const QString fundo = corApos(card->styleSheet(), "background:");
+            const QString nome = corApos(card->findChild<QLabel*>("barco")->text(), "<b style='color:");
+            return !fundo.isEmpty() && !nome.isEmpty() && contraste(QColor(fundo), QColor(nome)) >= 4.5;
+        };
+        QTRY_VERIFY(readable());
     }
 
     void failedLoadShowsTheError() {

@@ -1,6 +1,6 @@
+#include "app/app_routes.h"
 #include "core/auth/session_providers.h"
 #include "core/http/http_client_provider.h"
-#include "app/app_routes.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "shared/widgets/app_snackbar.h"
@@ -120,7 +120,9 @@ private Q_SLOTS:
         const QString id = tripIn("b1", "fechada").value("id").toString();
         auto s = open(id);
         QPushButton* excluir = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((excluir = s->findChild<QPushButton*>("excluirViagem")), 10000);
+        // Built with the screen; the user reaches it once the trip and the permissions show it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (excluir = s->findChild<QPushButton*>("excluirViagem")) && excluir->isVisibleTo(s.get()), 10000);
         excluir->click();
         QTRY_VERIFY(lastDialog_);
         lastDialog_->findChild<QPushButton*>("excluir")->click();
@@ -135,7 +137,9 @@ private Q_SLOTS:
         const QString id = tripIn("b2", "fechada").value("id").toString();
         auto s = open(id);
         QPushButton* excluir = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((excluir = s->findChild<QPushButton*>("excluirViagem")), 10000);
+        // Built with the screen; the user reaches it once the trip and the permissions show it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (excluir = s->findChild<QPushButton*>("excluirViagem")) && excluir->isVisibleTo(s.get()), 10000);
         QCOMPARE(as("DELETE", "/viagens/" + id).status, 204);
         const QString texto = as("DELETE", "/viagens/" + id).object().value("message").toString();
         QVERIFY(!texto.isEmpty());

@@ -1,4 +1,6 @@
 #include "features/viagens/data/models/viagem.h"
+#include "features/viagens/data/models/viagem_producao.h"
+#include "features/viagens/data/models/viagem_vendas.h"
 #include "features/viagens/data/viagem_datas.h"
 
 #include <QJsonArray>
@@ -31,6 +33,98 @@ Viagem emViagem(std::optional<QString> saida) {
 class TstViagemModel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+private Q_SLOTS:
+    // A haul's fish quantity: the first of "qtd", "quantidade", "qtd_lancada" that is present and not null
+    // (a present 0 does not fall through), a number as is, a text parsed with "." as the decimal mark.
+    void haulQuantityFallsThroughItsKeys_data() {
+        QTest::addColumn<QByteArray>("fish");
+        QTest::addColumn<QString>("peixe");
+        QTest::addColumn<double>("qtd"); // -1: none
+        QTest::newRow("qtd") << QByteArray(R"({"peixe":"Atum","qtd":12})") << "Atum" << 12.0;
+        QTest::newRow("null falls through")
+            << QByteArray(R"({"peixe":"Atum","qtd":null,"quantidade":7})") << "Atum" << 7.0;
+        QTest::newRow("a present 0 stays")
+            << QByteArray(R"({"peixe":"Atum","qtd":0,"quantidade":7})") << "Atum" << 0.0;
+        QTest::newRow("last key") << QByteArray(R"({"peixe":"Atum","qtd_lancada":"3.5"})") << "Atum" << 3.5;
+        QTest::newRow("comma is not a decimal mark")
+            << QByteArray(R"({"peixe":"Atum","qtd":"3,5"})") << "Atum" << -1.0;
+        QTest::newRow("no quantity, numeric name") << QByteArray(R"({"peixe":12})") << "12" << -1.0;
+    }
+    void haulQuantityFallsThroughItsKeys() {
+        QFETCH(QByteArray, fish);
+        QFETCH(QString, peixe);
+        QFETCH(double, qtd);
+        const QJsonObject haul{{"id", 7},
+                               {"tripulacao", QJsonArray{QJsonDocument::fromJson(fish).object(), 5}}};
+        const Largada largada = Largada::fromJson(haul);
+        QCOMPARE(largada.id, std::optional<QString>("7"));
+        QVERIFY(!largada.data);
+        QCOMPARE(largada.tripulacao.size(), 1); // the element that is not a map is skipped
+        QCOMPARE(largada.tripulacao[0].peixe, peixe);
+        QCOMPARE(largada.tripulacao[0].qtd, qtd < 0 ? std::nullopt : std::optional<double>(qtd));
+    }
+
+    void salesAndStatementReadTheirAnswers() {
+        const VendasViagem vendas = VendasViagem::fromJson(QJsonDocument::fromJson(R"({"items":[
+            {"id":9,"comprador_nome":"Peixaria","total":"150.5","divergencias":[{"peixe":"Atum"},1],
+             "itens":[{"tipo_item":"peixe","peixe_nome":"Atum","quantidade":"3","quantidade_kg":"7,5","preco_kg":20},
+                      {"tipo_item":"subproduto","produto_nome":"Galha","quantidade_kg":4}]},
+            "x"]})")
+                                                               .object());
+        QCOMPARE(vendas.items.size(), 1);
+        const Venda& v = vendas.items[0];
+        QCOMPARE(v.id, QString("9"));
+        QVERIFY(!v.compradorId);
+        QCOMPARE(v.total, 150.5);
+        QCOMPARE(v.divergencias.size(), 1);
+        QCOMPARE(v.itens[0].quantidade, std::optional<double>(3));
+        QCOMPARE(v.itens[0].quantidadeKg, 0.0); // a decimal comma is not read
+        QVERIFY(!v.itens[1].quantidade);        // absent: the reader takes the weight
+        QCOMPARE(v.itens[1].precoKg, 0.0);
+
+        const ViagemDre dre = ViagemDre::fromJson(
+            {{"total_receitas", "1.234,56"}, {"total_despesas", 200.25}, {"resultado", "x"}});
+        QCOMPARE(dre.totalReceitas, std::optional<double>(1234.56));
+        QCOMPARE(dre.totalDespesas, std::optional<double>(200.25));
+        QVERIFY(!dre.resultado);
+        QCOMPARE(ViagemDre::fromJson({{"resultado", "12.5"}}).resultado, std::optional<double>(12.5));
+        QCOMPARE(FechamentoVendas{}.toJson(), QJsonObject());
+    }
+
+    void producaoRecordsReadTheirAnswers() {
+        QVERIFY(Largada::fromJson({}).tripulacao.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(ViagemReadError, Largada::fromJson({{"tripulacao", "x"}}));
+
+        const ProducaoPrevisao previsao = ProducaoPrevisao::fromJson(
+            QJsonDocument::fromJson(
+                R"({"itens":[{"peixe":"Atum","peso_medio_kg":"2,5","preco_kg":31.9},{"peixe":"Sardinha"},"x"]})")
+                .object());
+        QCOMPARE(previsao.itens.size(), 2);
+        QCOMPARE(previsao.itens[0].pesoMedioKg, 2.5);
+        QCOMPARE(previsao.itens[0].precoKg, 31.9);
+        QCOMPARE(previsao.itens[1].pesoMedioKg, 0.0);
+        QVERIFY(ProducaoPrevisao::fromJson({{"itens", "x"}}).itens.isEmpty());
+
+        const Conferencia conferencia =
+            Conferencia::fromJson(QJsonDocument::fromJson(
+                                      R"({"id":42,"data":"2025-03-12T10:00:00","itens":[
+                {"peixe":"Atum","quantidade_lancada":"10","qtd_conferida":"x","justificativa":"  quebra "},
+                {"peixe":"Galha","qtd_lancada":0,"qtd_conferida":4,"adicionado":true}]})")
+                                      .object());
+        QCOMPARE(conferencia.id, QString("42"));
+        QCOMPARE(conferencia.data, QString("2025-03-12T10:00:00"));
+        QCOMPARE(conferencia.itens.size(), 2);
+        QCOMPARE(conferencia.itens[0].qtdLancada, 10.0);
+        QVERIFY(!conferencia.itens[0].qtdConferida); // unreadable: counts as produced
+        QCOMPARE(conferencia.itens[0].justificativa, QString("quebra"));
+        QVERIFY(!conferencia.itens[0].adicionado);
+        QVERIFY(conferencia.itens[1].adicionado);
+        // Sent back, an unreadable count goes as the produced quantity.
+        const QJsonObject body = conferencia.toJson();
+        QCOMPARE(body["itens"].toArray()[0].toObject()["qtd_conferida"].toDouble(), 10.0);
+        QVERIFY(!body["itens"].toArray()[1].toObject().contains("justificativa"));
+    }
+
     void numeroIsReadLeniently_data() {
         QTest::addColumn<QJsonValue>("numero");
         QTest::addColumn<int>("expected");

@@ -1,40 +1,18 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
+#include "features/viagens/presentation/viagens_card.h"
 #include "features/viagens/presentation/viagens_screen.h"
-#include "features/viagens/presentation/viagens_widgets.h"
 #include "app/shell/shell_widgets.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_empty_state.h"
+#include "viagens_card_util.h"
 #include "viagens_tela_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
-namespace {
-
-QStringList rowTitles(QWidget* screen) {
-    QStringList out;
-    for (auto* l : screen->findChildren<QLabel*>("viagemTitulo"))
-        if (l->isVisibleTo(screen))
-            out.append(l->text());
-    return out;
-}
-
-QPushButton* button(QWidget* screen, const QString& name) {
-    for (auto* b : screen->findChildren<QPushButton*>(name))
-        if (b->isVisibleTo(screen))
-            return b;
-    return nullptr;
-}
-
-// The button that must be there: a late redraw replaces the body, whose widgets show an event-loop turn
-// later, so wait for it rather than read a passing gap.
-QPushButton* shownButton(QWidget* screen, const QString& name) {
-    QPushButton* b = nullptr;
-    QTest::qWaitFor([&] { return (b = button(screen, name)) != nullptr; }, 2000);
-    return b;
-}
-
-} // namespace
+using namespace viagens_test;
 
 class TstViagensScreen : public QObject {
     Q_OBJECT
@@ -66,18 +44,21 @@ private Q_SLOTS:
         f_->selecionado = "gone"; // no longer among the boats: the first boat is shown
         auto s = open();
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 5", "Viagem 4", "Viagem 3"}));
-        QVERIFY(s->findChild<QLabel*>("cardTitle")->text() == "Viagens do Estrela do Mar");
+        QCOMPARE(s->findChild<QLabel*>("cardTitle")->text(), QString("Viagens do Estrela do Mar"));
         QTRY_VERIFY(button(s.get(), "expandir"));
-        QCOMPARE(shownButton(s.get(), "expandir")->text(), QString("Expandir mais 2"));
-        shownButton(s.get(), "expandir")->click();
-        QTRY_COMPARE(rowTitles(s.get()).size(), 5);
-        QCOMPARE(shownButton(s.get(), "expandir")->text(), QString("Recolher"));
-        shownButton(s.get(), "tab1")->click(); // "Abertas": four trips, collapsed again
-        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 5", "Viagem 4", "Viagem 2"}));
-        QCOMPARE(shownButton(s.get(), "expandir")->text(), QString("Expandir mais 1"));
-        shownButton(s.get(), "tab2")->click();
-        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 3"}));
+        QCOMPARE(button(s.get(), "expandir")->text(), QString("Expandir mais 2"));
+        button(s.get(), "expandir")->click();
+        QCOMPARE(rowTitles(s.get()).size(), 5);
+        QCOMPARE(button(s.get(), "expandir")->text(), QString("Recolher"));
+        button(s.get(), "tab1")->click(); // "Abertas": four trips, collapsed again
+        QCOMPARE(rowTitles(s.get()), QStringList({"Viagem 5", "Viagem 4", "Viagem 2"}));
+        QCOMPARE(button(s.get(), "expandir")->text(), QString("Expandir mais 1"));
+        button(s.get(), "tab2")->click();
+        QCOMPARE(rowTitles(s.get()), QStringList({"Viagem 3"}));
         QVERIFY(!button(s.get(), "expandir"));
+        // The list is as tall as its rows: nothing of it scrolls out of the card.
+        auto* l = linhas(s.get());
+        QCOMPARE(l->height(), l->rowRect(0).height());
     }
 
     void tabQueryIsKeptWithinTheTabs() {
@@ -88,15 +69,32 @@ private Q_SLOTS:
         QCOMPARE(s->tab(), ViagensTab::Fechadas);
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
         s->setTab(-1);
-        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 6", "Viagem 5", "Viagem 4"}));
-        QTRY_VERIFY(button(s.get(), "expandir"));
-        shownButton(s.get(), "expandir")->click();
-        QTRY_COMPARE(rowTitles(s.get()).size(), 6);
+        QCOMPARE(rowTitles(s.get()), QStringList({"Viagem 6", "Viagem 5", "Viagem 4"}));
+        button(s.get(), "expandir")->click();
+        QCOMPARE(rowTitles(s.get()).size(), 6);
         // The route showing the screen again with another tab keeps the card expanded.
         s->setTab(1);
-        QTRY_COMPARE(rowTitles(s.get()).size(), 5);
-        QTRY_VERIFY(button(s.get(), "expandir"));
-        QCOMPARE(shownButton(s.get(), "expandir")->text(), QString("Recolher"));
+        QCOMPARE(rowTitles(s.get()).size(), 5);
+        QCOMPARE(button(s.get(), "expandir")->text(), QString("Recolher"));
+    }
+
+    // The router's location reaches a screen already open: a new "tab" switches it, and coming back to
+    // the same location (a pop from the detail) leaves the user's own tab alone.
+    void theRoutesTabReachesTheOpenScreen() {
+        addTrip(1, "fechada");
+        addTrip(2, "aberta");
+        auto s = open();
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"}));
+        f_->router->go("/viagens?tab=2");
+        QTRY_COMPARE(s->tab(), ViagensTab::Fechadas);
+        QCOMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
+        button(s.get(), "tab1")->click();
+        f_->router->push("/viagem-detalhe/b1-2");
+        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/b1-2"));
+        f_->router->pop();
+        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagens?tab=2"));
+        QTest::qWait(10);
+        QCOMPARE(s->tab(), ViagensTab::Abertas);
     }
 
     void addCreatesTheNextTripOnceAndOpensIt() {
@@ -133,6 +131,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f_->repo->createCalls.size(), 1);
         QTRY_COMPARE(rowTitles(s.get()).size(), 2);
         f_->container->invalidate(viagensProvider); // later renders never create again
+        QTRY_COMPARE(f_->repo->calls.size(), 3);
         QTRY_COMPARE(rowTitles(s.get()).size(), 2);
         QTest::qWait(20);
         QCOMPARE(f_->repo->createCalls.size(), 1);
@@ -146,7 +145,8 @@ private Q_SLOTS:
         s->addButton()->click();
         QTRY_COMPARE(f_->mensagem(), QString("Cadastre ou selecione um barco primeiro."));
         QVERIFY(f_->repo->createCalls.isEmpty());
-        QTRY_VERIFY(s->findChild<QWidget*>("vazio"));
+        QTRY_VERIFY(s->card()->isShowingEmptyState());
+        QCOMPARE(s->card()->emptyState()->hint(), QString("Nenhuma viagem registrada."));
     }
 
     void aFailedCreationShowsTheFullTextAndMayBeRetried() {
@@ -156,12 +156,54 @@ private Q_SLOTS:
         s->addButton()->click();
         QTRY_COMPARE(f_->mensagem(), QString("Exception: Barco não encontrado."));
         QCOMPARE(f_->snackbar->currentBackground(), AppColorsCtx::col(s.get()).danger());
+        f_->snackbar->clear();
         s->addButton()->click();
-        QTRY_COMPARE(f_->repo->createCalls.size(), 2);
+        QTRY_COMPARE(f_->mensagem(), QString("Exception: Barco não encontrado."));
+        QCOMPARE(f_->repo->createCalls.size(), 2);
+        // The retry is the same creation: the service may have saved the first one, so the key is the same.
+        QCOMPARE(f_->repo->createKeys.at(1), f_->repo->createKeys.at(0));
+
+        f_->repo->failWrites.clear();
+        QTRY_VERIFY(s->addButton()->isEnabled());
+        s->addButton()->click();
+        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/novo-3"));
+        QCOMPARE(f_->repo->createKeys.at(2), f_->repo->createKeys.at(0));
+        // After a success the next "+" is a new trip with a new key.
+        f_->router->go("/viagens");
+        QTRY_VERIFY(s->addButton()->isVisible());
+        s->addButton()->click();
+        QTRY_COMPARE(f_->repo->createCalls.size(), 4);
+        QVERIFY(f_->repo->createKeys.at(3) != f_->repo->createKeys.at(0));
     }
 
-    // On narrow windows the header with "+" steps aside; the bottom navigation's add creates instead, and
-    // only for those who may.
+    // The list's messages are the app's plain, success and error messages of the default length.
+    void messagesLastTheDefaultTime_data() {
+        QTest::addColumn<bool>("semBarcos");
+        QTest::addColumn<QString>("falha");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no boat") << true << ""
+                                 << "Cadastre ou selecione um barco primeiro.";
+        QTest::newRow("created") << false << ""
+                                 << "Viagem 1 criada.";
+        QTest::newRow("failed") << false << "Exception: Sem conexão."
+                                << "Exception: Sem conexão.";
+    }
+    void messagesLastTheDefaultTime() {
+        QFETCH(bool, semBarcos);
+        QFETCH(QString, falha);
+        QFETCH(QString, message);
+        if (semBarcos)
+            f_->barcos.clear();
+        f_->repo->failWrites = falha;
+        auto s = open();
+        QTRY_VERIFY(s->barcosSection()->state() == AppAsyncSectionBase::State::Data);
+        s->criarViagem();
+        QTRY_COMPARE(f_->mensagem(), message);
+        QCOMPARE(f_->snackbar->currentDuration(), SnackbarOptions{}.duration);
+    }
+
+    // On narrow windows the heading with "+" steps aside; the bottom navigation's add button is there from
+    // the start and creates, for those who may; for the others it is the shell's.
     void narrowAddGoesThroughTheBottomNavigation_data() {
         QTest::addColumn<QString>("papel");
         QTest::addColumn<int>("creations");
@@ -174,18 +216,22 @@ private Q_SLOTS:
         f_->papel = papel;
         f_->window.resize(400, 860);
         addTrip(1, "fechada");
+        auto* navAntes = static_cast<QWidget*>(nullptr);
         auto s = open();
+        navAntes = s->bottomNav();
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
         QVERIFY(!s->addButton()->isVisible());
-        QTest::qWait(20); // the permission map settles
-        auto* nav = s->findChild<AppBottomNav*>("appBottomNav");
-        QTRY_VERIFY(nav->isVisible());
-        nav->tapAdd();
+        QTRY_COMPARE(s->bottomNav()->hasAddAction(), creations == 1);
+        // The bar is never rebuilt under the user: the one shown first is the one whose "+" is tapped.
+        QCOMPARE(s->bottomNav(), navAntes);
+        auto* add = s->bottomNav()->findChild<QWidget*>("bottomNavAdd");
+        QTRY_VERIFY(add->isVisible());
+        QVERIFY(s->bottomNav()->isVisible());
+        QTest::mouseClick(add, Qt::LeftButton);
         QTest::qWait(30);
         QCOMPARE(f_->repo->createCalls.size(), creations);
         if (creations == 0) {
-            // Without the permission the add button is the shell's, as on any other screen.
-            const auto actions = nav->currentQuickActions();
+            const auto actions = s->bottomNav()->currentQuickActions();
             if (actions.size() == 1)
                 QTRY_COMPARE(f_->router->currentLocation(), actions.first().route);
             else
@@ -193,16 +239,21 @@ private Q_SLOTS:
         }
     }
 
-    // Colours come from the theme in force: a switch made while the list is shown redraws its pills.
+    // Colours come from the theme in force: a switch made while the list is shown repaints its pills.
     void pillsFollowTheTheme() {
         addTrip(1, "em_viagem");
         f_->window.resize(400, 860);
         auto s = open();
+        QTRY_COMPARE(rowTitles(s.get()).size(), 1);
+        auto* l = linhas(s.get());
+        QCOMPARE(l->row(0).trailing, QString("Produção liberada →"));
+        // The pill's fill as painted: just inside its left end, clear of the text.
         const auto pillFill = [&] {
-            for (auto* p : s->findChildren<ViagemPill*>())
-                if (p->isVisibleTo(s.get()) && p->text().startsWith("Produção liberada"))
-                    return p->fill().name().toUpper();
-            return QString();
+            const QImage img = l->grab().toImage();
+            const QRect r = l->rowRect(0);
+            const int w = AppStatusBadge::badgeSize(l->row(0).trailing).width();
+            const QPoint at(r.right() - AppRowList::kPaddingX - w + 6, r.center().y());
+            return QColor(img.pixel(at * img.devicePixelRatio())).name().toUpper();
         };
         QTRY_COMPARE(pillFill(), QString("#EFF4FF"));
         ThemeContext::instance().setDark(true);
@@ -214,14 +265,14 @@ private Q_SLOTS:
     void withoutThePermissionThereIsNoCreation() {
         f_->papel = "socio";
         auto s = open(true);
-        QTRY_VERIFY(s->findChild<QWidget*>("vazio"));
+        QTRY_VERIFY(s->card()->isShowingEmptyState());
         QVERIFY(!s->addButton()->isVisible());
         QTest::qWait(20);
         QVERIFY(f_->repo->createCalls.isEmpty());
         QVERIFY(f_->mensagem().isEmpty());
     }
 
-    // A failed reload of the trips is never shown: the card keeps the trips known before it.
+    // A failed reload of the trips keeps the trips known before it.
     void aFailedTripReloadKeepsTheKnownTrips() {
         addTrip(1, "aberta");
         addTrip(2, "aberta");
@@ -231,10 +282,48 @@ private Q_SLOTS:
         const int lidas = f_->repo->calls.size();
         f_->container->invalidate(viagensProvider);
         QTRY_VERIFY(f_->repo->calls.size() > lidas);
-        QTRY_VERIFY(!s->findChild<QWidget*>("viagensCarregando"));
-        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"}));
-        for (auto* l : s->findChildren<QLabel*>())
-            QVERIFY2(!l->text().contains("page failed"), qPrintable(l->text()));
+        QTRY_VERIFY(!f_->container->read(viagensProvider).isLoading());
+        QTRY_COMPARE(s->viagensSection()->state(), AppAsyncSectionBase::State::Data);
+        QCOMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"}));
+    }
+
+    // A first load that fails is not "no trips": the card's place shows the failure's text and a retry
+    // that reads the trips again.
+    void aFailedFirstLoadShowsTheErrorAndRetries() {
+        addTrip(1, "aberta");
+        f_->repo->failOnPage = 1;
+        auto s = open();
+        auto* section = s->viagensSection();
+        QTRY_COMPARE(section->state(), AppAsyncSectionBase::State::Error);
+        QCOMPARE(section->errorText(), QString("page failed"));
+        QVERIFY(section->errorLabel()->isVisibleTo(s.get()));
+        QVERIFY(!s->card()->isVisibleTo(s.get()));
+        QVERIFY(section->retryButton()->isVisibleTo(s.get()));
+        f_->repo->failOnPage = 0;
+        section->retryButton()->click();
+        QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
+        QVERIFY(!section->errorLabel()->isVisibleTo(s.get()));
+    }
+
+    // A reload while the card is expanded refills the same card: the indicator takes its place meanwhile,
+    // and the expansion and the widgets stay.
+    void aReloadRefillsTheSameExpandedCard() {
+        for (int n = 1; n <= 6; ++n)
+            addTrip(n, "aberta");
+        auto s = open();
+        QTRY_COMPARE(rowTitles(s.get()).size(), 3);
+        button(s.get(), "expandir")->click();
+        auto* card = s->card();
+        auto* list = linhas(s.get());
+        addTrip(7, "aberta");
+        f_->repo->listDelayMs = 300; // long enough to see the indicator
+        f_->container->invalidate(viagensProvider);
+        QTRY_COMPARE(s->viagensSection()->state(), AppAsyncSectionBase::State::Loading);
+        QVERIFY(s->viagensSection()->loadingIndicator()->isVisibleTo(s.get()));
+        QTRY_COMPARE(rowTitles(s.get()).size(), 7);
+        QCOMPARE(s->card(), card);
+        QCOMPARE(linhas(s.get()), list);
+        QCOMPARE(button(s.get(), "expandir")->text(), QString("Recolher"));
     }
 
     void settledTripsOpenOnlyWhenImportedForNonAdmins() {
@@ -243,13 +332,51 @@ private Q_SLOTS:
         addTrip(2, "acertada");
         auto s = open();
         QTRY_COMPARE(rowTitles(s.get()).size(), 2);
-        QStringList pills;
-        for (auto* p : s->findChildren<QLabel*>("statusPill"))
-            pills.append(p->text());
-        QCOMPARE(pills, QStringList({"Acertada", "Acertada →"}));
-        QVERIFY(s->findChild<QLabel*>("historico"));
-        for (auto* row : s->findChildren<ViagemClickableRow*>("viagemRow"))
-            row->click();
+        auto* l = linhas(s.get());
+        QCOMPARE(l->row(0).trailing, QString("Acertada"));
+        QCOMPARE(l->row(1).trailing, QString("Acertada →"));
+        QCOMPARE(l->row(0).tag, QString());
+        QCOMPARE(l->row(1).tag, QString("Histórico"));
+        clickRow(l, 0);
+        QTest::qWait(10);
+        QCOMPARE(f_->router->currentLocation(), QString());
+        clickRow(l, 1);
+        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/b1-1"));
+    }
+
+    // The rows' second line, as the user reads it.
+    void rowSubtitles() {
+        QJsonObject t = FakeViagemRepository::trip(4, "b1", "em_viagem");
+        t.insert("id", "b1-4");
+        t.insert("data_saida", "2025-03-07");
+        t.insert("observacoes", " casco ");
+        f_->repo->trips.append(t);
+        auto s = open();
+        QTRY_COMPARE(rowTitles(s.get()).size(), 1);
+        QCOMPARE(linhas(s.get())->row(0).subtitle,
+                 QString("Saída 07/03 · em produção - Saída 07/03 - casco"));
+    }
+
+    // The rows are reached from the keyboard: Tab enters the list, arrows move, Enter opens; a row that
+    // does not open ignores Enter.
+    void rowsOpenFromTheKeyboard() {
+        f_->papel = "mestre";
+        addTrip(1, "aberta");
+        addTrip(2, "acertada");
+        auto s = open();
+        QTRY_COMPARE(rowTitles(s.get()).size(), 2);
+        f_->window.activateWindow();
+        auto* l = linhas(s.get());
+        button(s.get(), "tab2")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(l));
+        QCOMPARE(l->currentIndex().row(), 0);
+        QTest::keyClick(l, Qt::Key_Return); // "Viagem 2", settled: does not open
+        QTest::qWait(10);
+        QCOMPARE(f_->router->currentLocation(), QString());
+        QTest::keyClick(l, Qt::Key_Down);
+        QCOMPARE(l->currentIndex().row(), 1);
+        QTest::keyClick(l, Qt::Key_Return);
         QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/b1-1"));
     }
 };

@@ -9,8 +9,10 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/viagens_screen.h"
 #include "app/shell/shell_widgets.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"
+#include "viagens_card_util.h"
 #include "viagens_standin_setup.h"
 
 #include <QJsonDocument>
@@ -22,12 +24,13 @@ using testsupport::await;
 
 namespace {
 
-QStringList rowTitles(QWidget* screen) {
-    QStringList out;
-    for (auto* l : screen->findChildren<QLabel*>("viagemTitulo"))
-        if (l->isVisibleTo(screen))
-            out.append(l->text());
-    return out;
+using viagens_test::rowTitles;
+
+bool shows(QWidget* screen, const QString& name) {
+    for (auto* w : screen->findChildren<QWidget*>(name))
+        if (w->isVisibleTo(screen))
+            return true;
+    return false;
 }
 
 // The trips screen in a container wired as the application wires it, signed in on a stand-in whose
@@ -163,13 +166,14 @@ private Q_SLOTS:
         else
             h.setup.fixture.delay("GET", "/barcos", 300);
         auto s = h.open();
-        QTRY_VERIFY_WITH_TIMEOUT(s->findChild<QWidget*>(corpo), 10000);
+        auto* secao = s->barcosSection();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(secao, corpo), 10000);
         if (falha) {
-            const QString texto = s->findChild<QLabel*>(corpo)->text();
+            const QString texto = secao->errorText();
             QVERIFY2(texto.contains("Servico indisponivel no momento"), qPrintable(texto));
         }
         QVERIFY(rowTitles(s.get()).isEmpty());
-        QVERIFY(!s->findChild<QWidget*>("tabs"));
+        QVERIFY(!shows(s.get(), "tabs"));
         QVERIFY(!s->addButton()->isVisible());
         auto* topbar = s->findChild<AppTopbar*>();
         QVERIFY(topbar);
@@ -179,7 +183,7 @@ private Q_SLOTS:
         QVERIFY2(textos.contains(subtitulo), qPrintable(textos.join('|')));
         QVERIFY(topbar->chipText().isEmpty());
         if (!falha) // the boats arrive: the list takes the screen, with the chip
-            QTRY_VERIFY_WITH_TIMEOUT(s->findChild<QWidget*>("tabs"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(shows(s.get(), "tabs"), 10000);
     }
 };
 

@@ -2,23 +2,14 @@
 
 #include "core/http/api_path.h"
 #include "core/http/app_exception.h"
+#include "core/http/failure_mapping.h"
 #include "core/http/http_client.h"
-#include "core/http/http_messages.h"
 #include "core/json/json_fields.h"
 
 namespace {
 
 using jsonfields::parseBody;
 using jsonfields::requireObject;
-
-// A transport failure as the user's text; anything else (a malformed answer) passes unchanged.
-QCoro::Task<HttpResponse> guarded(QCoro::Task<HttpResponse> request, QString fallback) {
-    try {
-        co_return co_await std::move(request);
-    } catch (const HttpFailure& failure) {
-        throw AppException(friendlyHttpMessage(failure, fallback));
-    }
-}
 
 template <typename R> QList<R> listFrom(const HttpResponse& r, const QString& what) {
     return readJsonList<R>(parseBody(r.body), what, [](const QJsonObject& o) { return R::fromJson(o); });
@@ -44,7 +35,7 @@ HttpOptions barcoQuery(const QString& barcoId) {
 // --- Buyers ---------------------------------------------------------------------------------------------
 
 QCoro::Task<QList<CompradorItem>> AjustesRegistrosRepository::readCompradores() {
-    const HttpResponse r = co_await guarded(m_http->get("/compradores"), "Erro ao carregar compradores");
+    const HttpResponse r = co_await mapFailure(m_http->get("/compradores"), "Erro ao carregar compradores");
     co_return readJsonList<CompradorItem>(parseBody(r.body), "Comprador", [](const QJsonObject& o) {
         // The buyer list is where sales pick a buyer by id: an entry without one fails the whole read.
         jsonfields::requiredText(o, "id");
@@ -52,128 +43,135 @@ QCoro::Task<QList<CompradorItem>> AjustesRegistrosRepository::readCompradores() 
     });
 }
 
-QCoro::Task<CompradorItem> AjustesRegistrosRepository::createComprador(CompradorItem item) {
-    const HttpResponse r =
-        co_await guarded(m_http->post("/compradores", compradorPayload(item)), "Erro ao salvar comprador");
+QCoro::Task<CompradorItem> AjustesRegistrosRepository::createComprador(CompradorItem item,
+                                                                       IdempotencyKey key) {
+    const HttpResponse r = co_await mapFailure(m_http->post("/compradores", compradorPayload(item), key),
+                                               "Erro ao salvar comprador");
     co_return itemFrom<CompradorItem>(r, "Comprador");
 }
 
-QCoro::Task<CompradorItem> AjustesRegistrosRepository::updateComprador(CompradorItem item) {
+QCoro::Task<CompradorItem> AjustesRegistrosRepository::updateComprador(CompradorItem item,
+                                                                       IdempotencyKey keyIfNew) {
     if (semId(item.id))
-        co_return co_await createComprador(item);
+        co_return co_await createComprador(item, keyIfNew);
     const HttpResponse r =
-        co_await guarded(m_http->put(ApiPath("/compradores").id(*item.id), compradorPayload(item)),
-                         "Erro ao salvar comprador");
+        co_await mapFailure(m_http->put(ApiPath("/compradores").id(*item.id), compradorPayload(item)),
+                            "Erro ao salvar comprador");
     co_return itemFrom<CompradorItem>(r, "Comprador");
 }
 
 QCoro::Task<> AjustesRegistrosRepository::deleteComprador(CompradorItem item) {
     if (semId(item.id))
         throw AppException("Comprador ainda não foi salvo no banco.");
-    co_await guarded(m_http->del(ApiPath("/compradores").id(*item.id)), "Erro ao excluir comprador");
+    co_await mapFailure(m_http->del(ApiPath("/compradores").id(*item.id)), "Erro ao excluir comprador");
 }
 
 // --- Suppliers ------------------------------------------------------------------------------------------
 
 QCoro::Task<QList<FornecedorItem>> AjustesRegistrosRepository::readFornecedores() {
-    const HttpResponse r = co_await guarded(m_http->get("/fornecedores"), "Erro ao carregar fornecedores");
+    const HttpResponse r = co_await mapFailure(m_http->get("/fornecedores"), "Erro ao carregar fornecedores");
     co_return listFrom<FornecedorItem>(r, "Fornecedor");
 }
 
-QCoro::Task<FornecedorItem> AjustesRegistrosRepository::createFornecedor(FornecedorItem item) {
-    const HttpResponse r =
-        co_await guarded(m_http->post("/fornecedores", fornecedorPayload(item)), "Erro ao salvar fornecedor");
+QCoro::Task<FornecedorItem> AjustesRegistrosRepository::createFornecedor(FornecedorItem item,
+                                                                         IdempotencyKey key) {
+    const HttpResponse r = co_await mapFailure(m_http->post("/fornecedores", fornecedorPayload(item), key),
+                                               "Erro ao salvar fornecedor");
     co_return itemFrom<FornecedorItem>(r, "Fornecedor");
 }
 
-QCoro::Task<FornecedorItem> AjustesRegistrosRepository::updateFornecedor(FornecedorItem item) {
+QCoro::Task<FornecedorItem> AjustesRegistrosRepository::updateFornecedor(FornecedorItem item,
+                                                                         IdempotencyKey keyIfNew) {
     if (semId(item.id))
-        co_return co_await createFornecedor(item);
+        co_return co_await createFornecedor(item, keyIfNew);
     const HttpResponse r =
-        co_await guarded(m_http->put(ApiPath("/fornecedores").id(*item.id), fornecedorPayload(item)),
-                         "Erro ao salvar fornecedor");
+        co_await mapFailure(m_http->put(ApiPath("/fornecedores").id(*item.id), fornecedorPayload(item)),
+                            "Erro ao salvar fornecedor");
     co_return itemFrom<FornecedorItem>(r, "Fornecedor");
 }
 
 QCoro::Task<> AjustesRegistrosRepository::deleteFornecedor(FornecedorItem item) {
     if (semId(item.id))
         throw AppException("Fornecedor ainda não foi salvo no banco.");
-    co_await guarded(m_http->del(ApiPath("/fornecedores").id(*item.id)), "Erro ao excluir fornecedor");
+    co_await mapFailure(m_http->del(ApiPath("/fornecedores").id(*item.id)), "Erro ao excluir fornecedor");
 }
 
 // --- Species --------------------------------------------------------------------------------------------
 
 QCoro::Task<QList<PeixeItem>> AjustesRegistrosRepository::readPeixes() {
-    const HttpResponse r = co_await guarded(m_http->get("/peixes"), "Erro ao carregar espécies");
+    const HttpResponse r = co_await mapFailure(m_http->get("/peixes"), "Erro ao carregar espécies");
     co_return listFrom<PeixeItem>(r, "Espécie");
 }
 
-QCoro::Task<PeixeItem> AjustesRegistrosRepository::createPeixe(PeixeItem item) {
-    const HttpResponse r = co_await guarded(m_http->post("/peixes", item.toJson()), "Erro ao salvar espécie");
+QCoro::Task<PeixeItem> AjustesRegistrosRepository::createPeixe(PeixeItem item, IdempotencyKey key) {
+    const HttpResponse r =
+        co_await mapFailure(m_http->post("/peixes", item.toJson(), key), "Erro ao salvar espécie");
     co_return itemFrom<PeixeItem>(r, "Espécie");
 }
 
-QCoro::Task<PeixeItem> AjustesRegistrosRepository::updatePeixe(PeixeItem item) {
+QCoro::Task<PeixeItem> AjustesRegistrosRepository::updatePeixe(PeixeItem item, IdempotencyKey keyIfNew) {
     if (semId(item.id))
-        co_return co_await createPeixe(item);
-    const HttpResponse r = co_await guarded(m_http->put(ApiPath("/peixes").id(*item.id), item.toJson()),
-                                            "Erro ao salvar espécie");
+        co_return co_await createPeixe(item, keyIfNew);
+    const HttpResponse r = co_await mapFailure(m_http->put(ApiPath("/peixes").id(*item.id), item.toJson()),
+                                               "Erro ao salvar espécie");
     co_return itemFrom<PeixeItem>(r, "Espécie");
 }
 
 QCoro::Task<> AjustesRegistrosRepository::deletePeixe(PeixeItem item) {
     if (semId(item.id))
         throw AppException("Espécie ainda não foi salva no banco.");
-    co_await guarded(m_http->del(ApiPath("/peixes").id(*item.id)), "Erro ao excluir espécie");
+    co_await mapFailure(m_http->del(ApiPath("/peixes").id(*item.id)), "Erro ao excluir espécie");
 }
 
 // --- Payment methods ------------------------------------------------------------------------------------
 
 QCoro::Task<QList<PagamentoItem>> AjustesRegistrosRepository::readPagamentos() {
     const HttpResponse r =
-        co_await guarded(m_http->get("/formas-pagamento"), "Erro ao carregar formas de pagamento");
+        co_await mapFailure(m_http->get("/formas-pagamento"), "Erro ao carregar formas de pagamento");
     co_return listFrom<PagamentoItem>(r, "Forma de pagamento");
 }
 
-QCoro::Task<PagamentoItem> AjustesRegistrosRepository::createPagamento(PagamentoItem item) {
-    const HttpResponse r = co_await guarded(m_http->post("/formas-pagamento", pagamentoPayload(item)),
-                                            "Erro ao salvar forma de pagamento");
+QCoro::Task<PagamentoItem> AjustesRegistrosRepository::createPagamento(PagamentoItem item,
+                                                                       IdempotencyKey key) {
+    const HttpResponse r = co_await mapFailure(m_http->post("/formas-pagamento", pagamentoPayload(item), key),
+                                               "Erro ao salvar forma de pagamento");
     co_return itemFrom<PagamentoItem>(r, "Forma de pagamento");
 }
 
-QCoro::Task<PagamentoItem> AjustesRegistrosRepository::updatePagamento(PagamentoItem item) {
+QCoro::Task<PagamentoItem> AjustesRegistrosRepository::updatePagamento(PagamentoItem item,
+                                                                       IdempotencyKey keyIfNew) {
     if (semId(item.id))
-        co_return co_await createPagamento(item);
+        co_return co_await createPagamento(item, keyIfNew);
     const HttpResponse r =
-        co_await guarded(m_http->put(ApiPath("/formas-pagamento").id(*item.id), pagamentoPayload(item)),
-                         "Erro ao salvar forma de pagamento");
+        co_await mapFailure(m_http->put(ApiPath("/formas-pagamento").id(*item.id), pagamentoPayload(item)),
+                            "Erro ao salvar forma de pagamento");
     co_return itemFrom<PagamentoItem>(r, "Forma de pagamento");
 }
 
 QCoro::Task<> AjustesRegistrosRepository::deletePagamento(PagamentoItem item) {
     if (semId(item.id))
         throw AppException("Forma de pagamento ainda não foi salva no banco.");
-    co_await guarded(m_http->del(ApiPath("/formas-pagamento").id(*item.id)),
-                     "Erro ao excluir forma de pagamento");
+    co_await mapFailure(m_http->del(ApiPath("/formas-pagamento").id(*item.id)),
+                        "Erro ao excluir forma de pagamento");
 }
 
 // --- Crew roles (their texts carry no accents) ------------------------------------------------------------
 
 QCoro::Task<QList<FuncaoItem>> AjustesRegistrosRepository::readFuncoes() {
-    const HttpResponse r = co_await guarded(m_http->get("/funcoes"), "Erro ao carregar funcoes");
+    const HttpResponse r = co_await mapFailure(m_http->get("/funcoes"), "Erro ao carregar funcoes");
     co_return listFrom<FuncaoItem>(r, "Função");
 }
 
-QCoro::Task<FuncaoItem> AjustesRegistrosRepository::createFuncao(FuncaoItem item) {
+QCoro::Task<FuncaoItem> AjustesRegistrosRepository::createFuncao(FuncaoItem item, IdempotencyKey key) {
     const HttpResponse r =
-        co_await guarded(m_http->post("/funcoes", funcaoPayload(item)), "Erro ao salvar funcao");
+        co_await mapFailure(m_http->post("/funcoes", funcaoPayload(item), key), "Erro ao salvar funcao");
     co_return itemFrom<FuncaoItem>(r, "Função");
 }
 
-QCoro::Task<FuncaoItem> AjustesRegistrosRepository::updateFuncao(FuncaoItem item) {
+QCoro::Task<FuncaoItem> AjustesRegistrosRepository::updateFuncao(FuncaoItem item, IdempotencyKey keyIfNew) {
     if (semId(item.id))
-        co_return co_await createFuncao(item);
-    const HttpResponse r = co_await guarded(
+        co_return co_await createFuncao(item, keyIfNew);
+    const HttpResponse r = co_await mapFailure(
         m_http->put(ApiPath("/funcoes").id(*item.id), funcaoPayload(item)), "Erro ao salvar funcao");
     co_return itemFrom<FuncaoItem>(r, "Função");
 }
@@ -181,7 +179,7 @@ QCoro::Task<FuncaoItem> AjustesRegistrosRepository::updateFuncao(FuncaoItem item
 QCoro::Task<> AjustesRegistrosRepository::deleteFuncao(FuncaoItem item) {
     if (semId(item.id))
         throw AppException("Funcao ainda nao foi salva no banco.");
-    co_await guarded(m_http->del(ApiPath("/funcoes").id(*item.id)), "Erro ao excluir funcao");
+    co_await mapFailure(m_http->del(ApiPath("/funcoes").id(*item.id)), "Erro ao excluir funcao");
 }
 
 // --- Expense categories -----------------------------------------------------------------------------------
@@ -191,10 +189,11 @@ QCoro::Task<QList<DespesaCategoriaItem>> AjustesRegistrosRepository::readDespesa
     co_return listFrom<DespesaCategoriaItem>(r, "Categoria de despesa");
 }
 
-QCoro::Task<DespesaCategoriaItem>
-AjustesRegistrosRepository::createDespesaCategoria(QString nome, bool mensal, bool ativo) {
+QCoro::Task<DespesaCategoriaItem> AjustesRegistrosRepository::createDespesaCategoria(QString nome,
+                                                                                     bool mensal, bool ativo,
+                                                                                     IdempotencyKey key) {
     const HttpResponse r =
-        co_await m_http->post("/despesa-categorias", despesaCategoriaCreatePayload(nome, mensal, ativo));
+        co_await m_http->post("/despesa-categorias", despesaCategoriaCreatePayload(nome, mensal, ativo), key);
     co_return itemFrom<DespesaCategoriaItem>(r, "Categoria de despesa");
 }
 
@@ -221,7 +220,7 @@ QCoro::Task<QList<DespesaFixaItem>> AjustesRegistrosRepository::listDespesasFixa
 
 QCoro::Task<QList<PescadorItem>> AjustesRegistrosRepository::listPescadores(QString barcoId) {
     const HttpResponse r =
-        co_await guarded(m_http->get("/pescadores", barcoQuery(barcoId)), "Erro ao carregar pescadores");
+        co_await mapFailure(m_http->get("/pescadores", barcoQuery(barcoId)), "Erro ao carregar pescadores");
     co_return listFrom<PescadorItem>(r, "Pescador");
 }
 
@@ -229,16 +228,17 @@ QCoro::Task<QList<PescadorItem>> AjustesRegistrosRepository::readPescadores() {
     return listPescadores({});
 }
 
-QCoro::Task<PescadorItem> AjustesRegistrosRepository::createPescador(PescadorItem item) {
-    const HttpResponse r =
-        co_await guarded(m_http->post("/pescadores", pescadorPayload(item)), "Erro ao salvar pescador");
+QCoro::Task<PescadorItem> AjustesRegistrosRepository::createPescador(PescadorItem item, IdempotencyKey key) {
+    const HttpResponse r = co_await mapFailure(m_http->post("/pescadores", pescadorPayload(item), key),
+                                               "Erro ao salvar pescador");
     co_return itemFrom<PescadorItem>(r, "Pescador");
 }
 
-QCoro::Task<PescadorItem> AjustesRegistrosRepository::updatePescador(PescadorItem item) {
+QCoro::Task<PescadorItem> AjustesRegistrosRepository::updatePescador(PescadorItem item,
+                                                                     IdempotencyKey keyIfNew) {
     if (semId(item.id))
-        co_return co_await createPescador(item);
-    const HttpResponse r = co_await guarded(
+        co_return co_await createPescador(item, keyIfNew);
+    const HttpResponse r = co_await mapFailure(
         m_http->put(ApiPath("/pescadores").id(*item.id), pescadorPayload(item)), "Erro ao salvar pescador");
     co_return itemFrom<PescadorItem>(r, "Pescador");
 }
@@ -246,7 +246,7 @@ QCoro::Task<PescadorItem> AjustesRegistrosRepository::updatePescador(PescadorIte
 QCoro::Task<> AjustesRegistrosRepository::deletePescador(PescadorItem item) {
     if (semId(item.id))
         throw AppException("Pescador ainda nao foi salvo no banco.");
-    co_await guarded(m_http->del(ApiPath("/pescadores").id(*item.id)), "Erro ao excluir pescador");
+    co_await mapFailure(m_http->del(ApiPath("/pescadores").id(*item.id)), "Erro ao excluir pescador");
 }
 
 BarcosAdmMap barcosAdmFromBody(const QByteArray& body) {
@@ -263,20 +263,22 @@ BarcosAdmMap barcosAdmFromBody(const QByteArray& body) {
 
 QCoro::Task<BarcosAdmMap> AjustesRegistrosRepository::readBarcosAdm() {
     const HttpResponse r =
-        co_await guarded(m_http->get("/ajustes/barcos-adm"), "Erro ao carregar Barcos Adm");
+        co_await mapFailure(m_http->get("/ajustes/barcos-adm"), "Erro ao carregar Barcos Adm");
     co_return barcosAdmFromBody(r.body);
 }
 
-QCoro::Task<BarcoAlocacao> AjustesRegistrosRepository::createBarcoAdmAlocacao(BarcoAlocacao item) {
-    const HttpResponse r = co_await guarded(m_http->post("/ajustes/barcos-adm", alocacaoCreatePayload(item)),
-                                            "Erro ao alocar pescador");
+QCoro::Task<BarcoAlocacao> AjustesRegistrosRepository::createBarcoAdmAlocacao(BarcoAlocacao item,
+                                                                              IdempotencyKey key) {
+    const HttpResponse r = co_await mapFailure(
+        m_http->post("/ajustes/barcos-adm", alocacaoCreatePayload(item), key), "Erro ao alocar pescador");
     co_return itemFrom<BarcoAlocacao>(r, "Alocação");
 }
 
-QCoro::Task<BarcoAlocacao> AjustesRegistrosRepository::updateBarcoAdmAlocacao(BarcoAlocacao item) {
+QCoro::Task<BarcoAlocacao> AjustesRegistrosRepository::updateBarcoAdmAlocacao(BarcoAlocacao item,
+                                                                              IdempotencyKey keyIfNew) {
     if (semId(item.id))
-        co_return co_await createBarcoAdmAlocacao(item);
-    const HttpResponse r = co_await guarded(
+        co_return co_await createBarcoAdmAlocacao(item, keyIfNew);
+    const HttpResponse r = co_await mapFailure(
         m_http->put(ApiPath("/ajustes/barcos-adm").id(*item.id), alocacaoUpdatePayload(item)),
         "Erro ao salvar alocacao");
     co_return itemFrom<BarcoAlocacao>(r, "Alocação");
@@ -285,29 +287,31 @@ QCoro::Task<BarcoAlocacao> AjustesRegistrosRepository::updateBarcoAdmAlocacao(Ba
 QCoro::Task<> AjustesRegistrosRepository::deleteBarcoAdmAlocacao(BarcoAlocacao item) {
     if (semId(item.id))
         throw AppException("Alocacao ainda nao foi salva no banco.");
-    co_await guarded(m_http->del(ApiPath("/ajustes/barcos-adm").id(*item.id)), "Erro ao excluir alocacao");
+    co_await mapFailure(m_http->del(ApiPath("/ajustes/barcos-adm").id(*item.id)), "Erro ao excluir alocacao");
 }
 
 // --- Reserve boxes
 // ------------------------------------------------------------------------------------------
 
 QCoro::Task<QList<CaixaReservaItem>> AjustesRegistrosRepository::readCaixaReservas(QString barcoId) {
-    const HttpResponse r = co_await guarded(m_http->get("/ajustes/caixa-reservas", barcoQuery(barcoId)),
-                                            "Erro ao carregar caixas e reservas");
+    const HttpResponse r = co_await mapFailure(m_http->get("/ajustes/caixa-reservas", barcoQuery(barcoId)),
+                                               "Erro ao carregar caixas e reservas");
     co_return listFrom<CaixaReservaItem>(r, "Caixa ou reserva");
 }
 
-QCoro::Task<CaixaReservaItem> AjustesRegistrosRepository::createCaixaReserva(CaixaReservaItem item) {
+QCoro::Task<CaixaReservaItem> AjustesRegistrosRepository::createCaixaReserva(CaixaReservaItem item,
+                                                                             IdempotencyKey key) {
     const HttpResponse r =
-        co_await guarded(m_http->post("/ajustes/caixa-reservas", caixaReservaPayload(item)),
-                         "Erro ao salvar caixa ou reserva");
+        co_await mapFailure(m_http->post("/ajustes/caixa-reservas", caixaReservaPayload(item), key),
+                            "Erro ao salvar caixa ou reserva");
     co_return itemFrom<CaixaReservaItem>(r, "Caixa ou reserva");
 }
 
-QCoro::Task<CaixaReservaItem> AjustesRegistrosRepository::updateCaixaReserva(CaixaReservaItem item) {
+QCoro::Task<CaixaReservaItem> AjustesRegistrosRepository::updateCaixaReserva(CaixaReservaItem item,
+                                                                             IdempotencyKey keyIfNew) {
     if (semId(item.id))
-        co_return co_await createCaixaReserva(item);
-    const HttpResponse r = co_await guarded(
+        co_return co_await createCaixaReserva(item, keyIfNew);
+    const HttpResponse r = co_await mapFailure(
         m_http->put(ApiPath("/ajustes/caixa-reservas").id(*item.id), caixaReservaPayload(item)),
         "Erro ao salvar caixa ou reserva");
     co_return itemFrom<CaixaReservaItem>(r, "Caixa ou reserva");
@@ -316,8 +320,8 @@ QCoro::Task<CaixaReservaItem> AjustesRegistrosRepository::updateCaixaReserva(Cai
 QCoro::Task<> AjustesRegistrosRepository::deleteCaixaReserva(CaixaReservaItem item) {
     if (semId(item.id))
         throw AppException("Caixa ou reserva ainda não foi salvo no banco.");
-    co_await guarded(m_http->del(ApiPath("/ajustes/caixa-reservas").id(*item.id)),
-                     "Erro ao excluir caixa ou reserva");
+    co_await mapFailure(m_http->del(ApiPath("/ajustes/caixa-reservas").id(*item.id)),
+                        "Erro ao excluir caixa ou reserva");
 }
 
 // --- Settlement configuration
@@ -325,13 +329,13 @@ QCoro::Task<> AjustesRegistrosRepository::deleteCaixaReserva(CaixaReservaItem it
 
 QCoro::Task<AcertoConfigMap> AjustesRegistrosRepository::readAcertoConfig() {
     const HttpResponse r =
-        co_await guarded(m_http->get("/ajustes/acerto-config"), "Erro ao carregar configuração de acerto");
+        co_await mapFailure(m_http->get("/ajustes/acerto-config"), "Erro ao carregar configuração de acerto");
     co_return acertoConfigMapFromJson(r.body);
 }
 
 QCoro::Task<> AjustesRegistrosRepository::writeAcertoConfig(AcertoConfigMap porBarcoId) {
-    co_await guarded(m_http->put("/ajustes/acerto-config", acertoConfigMapToJson(porBarcoId)),
-                     "Erro ao salvar configuração de acerto");
+    co_await mapFailure(m_http->put("/ajustes/acerto-config", acertoConfigMapToJson(porBarcoId)),
+                        "Erro ao salvar configuração de acerto");
 }
 
 // --- Light lists

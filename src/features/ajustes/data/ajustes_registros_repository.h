@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/idempotency_key.h"
 #include "features/ajustes/data/acerto_config.h"
 #include "features/ajustes/data/cadastro_items.h"
 #include "features/ajustes/data/caixa_reserva_item.h"
@@ -16,7 +17,8 @@ class HttpClient;
 // The allocations of every boat, keyed by boat name as the service sends them, in its order.
 using BarcosAdmMap = OrderedTextMap<QList<BarcoAlocacao>>;
 
-// The register operations of the settings repository: list, create, update (an item without id is created)
+// The register operations of the settings repository: list, create, update (an item without id is created,
+// with the key the caller keeps for that save across its retries)
 // and delete (an item never saved is refused before any request). A transport failure becomes an AppException
 // with the service's or the operation's text; a malformed answer passes unchanged as JsonReadError.
 // The operation coroutines keep their own handle on the client, so the repository may be rebuilt while one
@@ -29,33 +31,34 @@ public:
     const std::shared_ptr<HttpClient>& http() const { return m_http; }
 
     QCoro::Task<QList<CompradorItem>> readCompradores();
-    QCoro::Task<CompradorItem> createComprador(CompradorItem item);
-    QCoro::Task<CompradorItem> updateComprador(CompradorItem item);
+    QCoro::Task<CompradorItem> createComprador(CompradorItem item, IdempotencyKey key);
+    QCoro::Task<CompradorItem> updateComprador(CompradorItem item, IdempotencyKey keyIfNew);
     QCoro::Task<> deleteComprador(CompradorItem item);
 
     QCoro::Task<QList<FornecedorItem>> readFornecedores();
-    QCoro::Task<FornecedorItem> createFornecedor(FornecedorItem item);
-    QCoro::Task<FornecedorItem> updateFornecedor(FornecedorItem item);
+    QCoro::Task<FornecedorItem> createFornecedor(FornecedorItem item, IdempotencyKey key);
+    QCoro::Task<FornecedorItem> updateFornecedor(FornecedorItem item, IdempotencyKey keyIfNew);
     QCoro::Task<> deleteFornecedor(FornecedorItem item);
 
     QCoro::Task<QList<PeixeItem>> readPeixes();
-    QCoro::Task<PeixeItem> createPeixe(PeixeItem item);
-    QCoro::Task<PeixeItem> updatePeixe(PeixeItem item);
+    QCoro::Task<PeixeItem> createPeixe(PeixeItem item, IdempotencyKey key);
+    QCoro::Task<PeixeItem> updatePeixe(PeixeItem item, IdempotencyKey keyIfNew);
     QCoro::Task<> deletePeixe(PeixeItem item);
 
     QCoro::Task<QList<PagamentoItem>> readPagamentos();
-    QCoro::Task<PagamentoItem> createPagamento(PagamentoItem item);
-    QCoro::Task<PagamentoItem> updatePagamento(PagamentoItem item);
+    QCoro::Task<PagamentoItem> createPagamento(PagamentoItem item, IdempotencyKey key);
+    QCoro::Task<PagamentoItem> updatePagamento(PagamentoItem item, IdempotencyKey keyIfNew);
     QCoro::Task<> deletePagamento(PagamentoItem item);
 
     QCoro::Task<QList<FuncaoItem>> readFuncoes();
-    QCoro::Task<FuncaoItem> createFuncao(FuncaoItem item);
-    QCoro::Task<FuncaoItem> updateFuncao(FuncaoItem item);
+    QCoro::Task<FuncaoItem> createFuncao(FuncaoItem item, IdempotencyKey key);
+    QCoro::Task<FuncaoItem> updateFuncao(FuncaoItem item, IdempotencyKey keyIfNew);
     QCoro::Task<> deleteFuncao(FuncaoItem item);
 
     // Expense categories map no failure and guard nothing: the caller sees the HTTP client's own error.
     QCoro::Task<QList<DespesaCategoriaItem>> readDespesaCategorias();
-    QCoro::Task<DespesaCategoriaItem> createDespesaCategoria(QString nome, bool mensal, bool ativo);
+    QCoro::Task<DespesaCategoriaItem> createDespesaCategoria(QString nome, bool mensal, bool ativo,
+                                                             IdempotencyKey key);
     QCoro::Task<DespesaCategoriaItem> updateDespesaCategoria(QString id, QString nome, bool ativo);
     QCoro::Task<> deleteDespesaCategoria(QString id);
 
@@ -65,19 +68,19 @@ public:
     // Every fisherman when the boat id is empty, else those the service lists for the boat.
     QCoro::Task<QList<PescadorItem>> listPescadores(QString barcoId);
     QCoro::Task<QList<PescadorItem>> readPescadores();
-    QCoro::Task<PescadorItem> createPescador(PescadorItem item);
-    QCoro::Task<PescadorItem> updatePescador(PescadorItem item);
+    QCoro::Task<PescadorItem> createPescador(PescadorItem item, IdempotencyKey key);
+    QCoro::Task<PescadorItem> updatePescador(PescadorItem item, IdempotencyKey keyIfNew);
     QCoro::Task<> deletePescador(PescadorItem item);
 
     QCoro::Task<BarcosAdmMap> readBarcosAdm();
-    QCoro::Task<BarcoAlocacao> createBarcoAdmAlocacao(BarcoAlocacao item);
-    QCoro::Task<BarcoAlocacao> updateBarcoAdmAlocacao(BarcoAlocacao item);
+    QCoro::Task<BarcoAlocacao> createBarcoAdmAlocacao(BarcoAlocacao item, IdempotencyKey key);
+    QCoro::Task<BarcoAlocacao> updateBarcoAdmAlocacao(BarcoAlocacao item, IdempotencyKey keyIfNew);
     QCoro::Task<> deleteBarcoAdmAlocacao(BarcoAlocacao item);
 
     // Every boat's boxes when the boat id is empty.
     QCoro::Task<QList<CaixaReservaItem>> readCaixaReservas(QString barcoId = {});
-    QCoro::Task<CaixaReservaItem> createCaixaReserva(CaixaReservaItem item);
-    QCoro::Task<CaixaReservaItem> updateCaixaReserva(CaixaReservaItem item);
+    QCoro::Task<CaixaReservaItem> createCaixaReserva(CaixaReservaItem item, IdempotencyKey key);
+    QCoro::Task<CaixaReservaItem> updateCaixaReserva(CaixaReservaItem item, IdempotencyKey keyIfNew);
     QCoro::Task<> deleteCaixaReserva(CaixaReservaItem item);
 
     // Read keyed by boat name; written whole, keyed as given (the caller re-keys by boat id first).

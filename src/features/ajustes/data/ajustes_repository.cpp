@@ -1,15 +1,5 @@
 #include "features/ajustes/data/ajustes_repository.h"
 
-QCoro::Task<HttpResponse> AjustesRepository::guarded(QCoro::Task<HttpResponse> request, QString fallback) {
-    std::optional<QString> friendly;
-    try {
-        co_return co_await std::move(request);
-    } catch (const HttpFailure& failure) {
-        friendly = friendlyHttpMessage(failure, fallback);
-    }
-    throw AppException(*friendly);
-}
-
 QCoro::Task<PermissionMap> AjustesRepository::readMinhasPermissoes() {
     const HttpResponse response = co_await m_client->get(QStringLiteral("/permissoes/me"));
     if (!response.data.isObject())

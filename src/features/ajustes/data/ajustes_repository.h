@@ -2,6 +2,7 @@
 
 #include "core/http/api_path.h"
 #include "core/http/app_exception.h"
+#include "core/http/failure_mapping.h"
 #include "core/http/http_client.h"
 #include "core/http/http_client_provider.h"
 #include "core/http/http_failure.h"
@@ -59,8 +60,8 @@ public:
     virtual QCoro::Task<PermissionMap> readMinhasPermissoes();
 
     template <class R> QCoro::Task<QList<R>> listRegister(AjustesRegister reg, HttpOptions options = {}) {
-        const HttpResponse response = co_await guarded(m_client->get(reg.path, std::move(options)),
-                                                       QStringLiteral("Erro ao carregar ") + reg.plural);
+        const HttpResponse response = co_await mapFailure(m_client->get(reg.path, std::move(options)),
+                                                          QStringLiteral("Erro ao carregar ") + reg.plural);
         if (!response.data.isArray())
             throw JsonShapeError(QStringLiteral("Resposta inválida ao carregar ") + reg.plural);
         QList<R> items;
@@ -72,20 +73,21 @@ public:
         co_return items;
     }
 
-    template <class R> QCoro::Task<R> createRegister(AjustesRegister reg, R item) {
-        const HttpResponse response = co_await guarded(m_client->post(reg.path, HttpBody(item.toJson())),
-                                                       QStringLiteral("Erro ao salvar ") + reg.singular);
+    template <class R> QCoro::Task<R> createRegister(AjustesRegister reg, R item, IdempotencyKey key) {
+        const HttpResponse response =
+            co_await mapFailure(m_client->post(reg.path, HttpBody(item.toJson()), key),
+                                QStringLiteral("Erro ao salvar ") + reg.singular);
         co_return readObject<R>(response, reg);
     }
 
-    // An item that was never saved is created instead.
-    template <class R> QCoro::Task<R> updateRegister(AjustesRegister reg, R item) {
+    // An item that was never saved is created instead, with the key the caller keeps for that save.
+    template <class R> QCoro::Task<R> updateRegister(AjustesRegister reg, R item, IdempotencyKey keyIfNew) {
         const QString id = ajustes_detail::idOf(item);
         if (id.isEmpty())
-            co_return co_await createRegister<R>(std::move(reg), std::move(item));
+            co_return co_await createRegister<R>(std::move(reg), std::move(item), std::move(keyIfNew));
         const QString path = ApiPath(reg.path).id(id);
-        const HttpResponse response = co_await guarded(m_client->put(path, HttpBody(item.toJson())),
-                                                       QStringLiteral("Erro ao salvar ") + reg.singular);
+        const HttpResponse response = co_await mapFailure(m_client->put(path, HttpBody(item.toJson())),
+                                                          QStringLiteral("Erro ao salvar ") + reg.singular);
         co_return readObject<R>(response, reg);
     }
 
@@ -94,13 +96,9 @@ public:
         const QString id = ajustes_detail::idOf(item);
         if (id.isEmpty())
             throw AppException(reg.naoSalvoMsg);
-        co_await guarded(m_client->del(ApiPath(reg.path).id(id)),
-                         QStringLiteral("Erro ao excluir ") + reg.singular);
+        co_await mapFailure(m_client->del(ApiPath(reg.path).id(id)),
+                            QStringLiteral("Erro ao excluir ") + reg.singular);
     }
-
-protected:
-    // A failure of the HTTP client becomes the user's text; any other failure passes unchanged.
-    static QCoro::Task<HttpResponse> guarded(QCoro::Task<HttpResponse> request, QString fallback);
 
 private:
     template <class R> static R readObject(const HttpResponse& response, const AjustesRegister& reg) {

@@ -1,7 +1,7 @@
 #include "features/ajustes/data/pescador_item.h"
 
-#include "features/ajustes/data/decimal_text.h"
 #include "core/json/json_fields.h"
+#include "features/ajustes/data/decimal_text.h"
 
 using namespace jsonfields;
 

@@ -3,6 +3,7 @@
 #include "features/app_version/data/version_check_providers.h"
 #include "shared/widgets/app_snackbar.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -39,16 +40,30 @@ protected:
 AtualizacaoObrigatoriaScreen::AtualizacaoObrigatoriaScreen(ProviderContainer& container, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("atualizacaoObrigatoriaScreen"));
-    auto* column = new QVBoxLayout(this);
-    column->setAlignment(Qt::AlignCenter);
+    // One column at most 420 wide, centred, that narrows with the window: the message wraps and the
+    // button shrinks instead of holding the window wide or cutting the text.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    auto* row = new QHBoxLayout;
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("body"));
+    body->setMaximumWidth(kColumnWidth);
+    row->addStretch(1);
+    row->addWidget(body, 100);
+    row->addStretch(1);
+    outer->addStretch(1);
+    outer->addLayout(row);
+    outer->addStretch(1);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    column->addWidget(new UpdateTile(this), 0, Qt::AlignHCenter);
+    column->addWidget(new UpdateTile(body), 0, Qt::AlignHCenter);
 
     QPalette light = palette();
     light.setColor(QPalette::WindowText, Qt::white);
 
-    auto* title = new QLabel(QStringLiteral("Atualização necessária"), this);
+    auto* title = new QLabel(QStringLiteral("Atualização necessária"), body);
     title->setObjectName(QStringLiteral("title"));
     QFont titleFont = title->font();
     titleFont.setPointSize(20);
@@ -56,28 +71,27 @@ AtualizacaoObrigatoriaScreen::AtualizacaoObrigatoriaScreen(ProviderContainer& co
     title->setFont(titleFont);
     title->setPalette(light);
     title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
     column->addWidget(title);
 
     auto* text = new QLabel(
         QStringLiteral(
             "Esta versão do Quillmar não está mais disponível. Atualize para continuar usando o app."),
-        this);
+        body);
     text->setObjectName(QStringLiteral("message"));
     text->setPalette(light);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    text->setMaximumWidth(420);
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addWidget(text);
 
-    atualizar_ = new QPushButton(QStringLiteral("Atualizar agora"), this);
+    atualizar_ = new QPushButton(QStringLiteral("Atualizar agora"), body);
     atualizar_->setObjectName(QStringLiteral("atualizar"));
     atualizar_->setMinimumHeight(44);
-    atualizar_->setFixedWidth(420);
     atualizar_->setStyleSheet(
         QStringLiteral("QPushButton { background: #D4A017; color: #0B1A3A; border: none; border-radius: "
                        "12px; font-weight: 600; }"
                        "QPushButton:disabled { background: #6B5A22; color: #2A3550; }"));
-    column->addWidget(atualizar_, 0, Qt::AlignHCenter);
+    column->addWidget(atualizar_);
     connect(atualizar_, &QPushButton::clicked, this, &AtualizacaoObrigatoriaScreen::openStore);
 
     consumer_ = new Consumer(container, this, [this] { render(); });

@@ -12,6 +12,8 @@ class AtualizacaoObrigatoriaScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSnackbarMs = 4000;
+    // The widest the column of tile, texts and button grows.
+    static constexpr int kColumnWidth = 420;
 
     explicit AtualizacaoObrigatoriaScreen(ProviderContainer& container, QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "features/auth/data/auth_repository.h"
 
+#include "core/http/failure_mapping.h"
 #include "core/http/http_client.h"
 #include "core/http/http_messages.h"
 #include "core/json/json_read.h"
@@ -12,9 +13,9 @@ std::optional<QString> nonEmptyText(const QJsonValue& v) {
         return v.toString();
     return std::nullopt;
 }
-} // namespace
 
-QString extractLoginApiError(const HttpFailure& failure) {
+// The login's own reading of a refusal: its conflict codes and the service's validation messages.
+std::optional<QString> loginOwnText(const HttpFailure& failure) {
     const int status = failure.status().value_or(0);
     if (failure.hasResponse() && status == 409) {
         const auto code = httpErrorCode(failure);
@@ -47,7 +48,14 @@ QString extractLoginApiError(const HttpFailure& failure) {
                 return *m;
         }
     }
-    return friendlyHttpMessage(failure, QStringLiteral("Erro ao fazer login"));
+    return std::nullopt;
+}
+} // namespace
+
+QString extractLoginApiError(const HttpFailure& failure) {
+    FailurePolicy policy;
+    policy.ownText = loginOwnText;
+    return failureText(failure, QStringLiteral("Erro ao fazer login"), policy);
 }
 
 QCoro::Task<LoginResponse> HttpAuthRepository::login(LoginRequest request) {
@@ -55,7 +63,9 @@ QCoro::Task<LoginResponse> HttpAuthRepository::login(LoginRequest request) {
     HttpResponse response;
     try {
         // An authentication path: the client attaches no token and renews nothing on a 401.
-        response = co_await client->post(QStringLiteral("/auth/login"), HttpBody(request.toJson()));
+        // A key like every POST, new per attempt: a sign-in creates nothing a repeat could double.
+        response = co_await client->post(QStringLiteral("/auth/login"), HttpBody(request.toJson()),
+                                         IdempotencyKey::generate());
     } catch (const HttpFailure& failure) {
         throw AuthApiException(extractLoginApiError(failure), httpErrorCode(failure));
     }

@@ -1,19 +1,15 @@
 #pragma once
 
+#include "core/json/json_read_error.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <optional>
-#include <stdexcept>
-
-// Thrown when an answer of the service lacks a required key or has one of another type.
-class JsonReadError : public std::runtime_error {
-public:
-    explicit JsonReadError(const QString& what) : std::runtime_error(what.toStdString()) {}
-};
 
 struct OrganizationUserContext {
     QString papel;
     bool isAccountOwner = false;
+    QString id; // tells a change of user apart
 
     // The owner passes as admin whatever the stored role says.
     bool isAdminOrOwner() const;
@@ -22,6 +18,7 @@ struct OrganizationUserContext {
 
 struct OrganizationInfoContext {
     std::optional<QString> nome;
+    QString id; // tells a change of organization apart
     bool operator==(const OrganizationInfoContext&) const = default;
 };
 

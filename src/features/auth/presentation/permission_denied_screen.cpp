@@ -1,7 +1,7 @@
 #include "features/auth/presentation/permission_denied_screen.h"
 
 #include "core/permissions/app_permission.h"
-#include "app/app_routes.h"
+#include "core/router/router.h"
 #include "core/storage/storage_providers.h"
 #include "design/tokens/app_colors.h"
 #include "features/ajustes/data/ajustes_repository.h"
@@ -40,8 +40,8 @@ protected:
 };
 } // namespace
 
-PermissionDeniedScreen::PermissionDeniedScreen(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container) {
+PermissionDeniedScreen::PermissionDeniedScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent), container_(container), router_(router) {
     setObjectName(QStringLiteral("permissionDeniedScreen"));
     auto* column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignCenter);
@@ -71,7 +71,7 @@ PermissionDeniedScreen::PermissionDeniedScreen(ProviderContainer& container, QWi
     column->addWidget(voltar_, 0, Qt::AlignHCenter);
     // Each press starts its own lookup; one that ends after the screen is gone does nothing.
     connect(voltar_, &QPushButton::clicked, this,
-            [this] { goToAllowedRoute(QPointer<PermissionDeniedScreen>(this), &container_); });
+            [this] { goToAllowedRoute(QPointer<PermissionDeniedScreen>(this), &container_, &router_); });
 }
 
 void PermissionDeniedScreen::paintEvent(QPaintEvent*) {
@@ -80,7 +80,8 @@ void PermissionDeniedScreen::paintEvent(QPaintEvent*) {
 }
 
 QCoro::Task<void> PermissionDeniedScreen::goToAllowedRoute(QPointer<PermissionDeniedScreen> self,
-                                                           ProviderContainer* container) {
+                                                           ProviderContainer* container,
+                                                           QPointer<Router> router) {
     QString papel;
     bool isOwner = false;
     std::optional<PermissionMap> map;
@@ -93,8 +94,10 @@ QCoro::Task<void> PermissionDeniedScreen::goToAllowedRoute(QPointer<PermissionDe
     } catch (...) {
         // No map: the role's defaults choose the landing route.
     }
-    if (!self)
+    // Still shown means the router is still on this page: the lookup itself may have moved it (a closed
+    // account goes to "/conta-encerrada") while this widget waits for its deferred deletion.
+    if (!self || !router || router->current().name != u"sem-permissao")
         co_return;
     const QString route = initialRouteForPermissions(map, isOwner, papel);
-    co_await container->read(appRouterProvider)->go(route);
+    co_await router->go(route);
 }

@@ -26,6 +26,12 @@ void precache(const QString& resource) {
         QPixmapCache::insert(resource, pm);
 }
 
+// Still shown means the router is still on the start page: a check on the way (a closed account found by
+// the context refresh) may have moved it while this widget waits for its deferred deletion.
+bool stillShown(const QPointer<SplashOrGateScreen>& screen, Router* router) {
+    return screen && router->current().name == u"splash";
+}
+
 QCoro::Task<void> decide(QPointer<SplashOrGateScreen> screen, ProviderContainer* container, Router* router) {
     const auto token = container->read(sessionStorageProvider)->readToken();
     if (!token || token->isEmpty()) {
@@ -34,17 +40,17 @@ QCoro::Task<void> decide(QPointer<SplashOrGateScreen> screen, ProviderContainer*
     }
     AuthSessionService(*container).hydrateFromStorage(*container->read(secureStorageProvider));
     co_await container->notifier(organizationContextProvider).refresh();
-    if (!screen)
+    if (!stillShown(screen, router))
         co_return;
     try {
         const auto limit = container->read(splashVersionWaitLimitProvider);
         const bool force = co_await session_neighbours::awaitForceUpdateFlag(container, limit);
-        if (!screen)
+        if (!stillShown(screen, router))
             co_return;
         session_neighbours::setForceUpdateRequired(*container, force);
     } catch (...) {
     }
-    if (!screen)
+    if (!stillShown(screen, router))
         co_return;
     router->go(QStringLiteral("/login"));
 }

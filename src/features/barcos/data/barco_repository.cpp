@@ -1,9 +1,8 @@
 #include "features/barcos/data/barco_repository.h"
 
 #include "core/http/api_path.h"
-#include "core/http/app_exception.h"
+#include "core/http/failure_mapping.h"
 #include "core/http/http_client.h"
-#include "core/http/http_messages.h"
 #include "core/json/json_fields.h"
 #include "features/barcos/data/barco_foto.h"
 
@@ -19,16 +18,6 @@ QJsonValue nullable(const std::optional<QString>& s) {
 
 Barco barcoFromAnswer(const HttpResponse& r) {
     return Barco::fromJson(jsonfields::requireObject(jsonfields::parseBody(r.body), QStringLiteral("Barco")));
-}
-
-// Update and photo upload show the service's "message" or their own text, never the shared transport texts,
-// so a time-out also reads as the fallback.
-[[noreturn]] void throwServiceMessageOr(const HttpFailure& failure, const QString& fallback) {
-    const QJsonValue message =
-        failure.body().isObject() ? failure.body().toObject().value("message") : QJsonValue();
-    if (message.isString() && !message.toString().isEmpty())
-        throw AppException(message.toString());
-    throw AppException(fallback);
 }
 
 } // namespace
@@ -73,49 +62,37 @@ QList<Barco> barcosFromBody(const QByteArray& body) {
 
 QCoro::Task<QList<Barco>> HttpBarcoRepository::list() {
     const std::shared_ptr<HttpClient> http = m_http;
-    HttpResponse r;
-    try {
-        r = co_await http->get(QStringLiteral("/barcos"));
-    } catch (const HttpFailure& failure) {
-        throw AppException(friendlyHttpMessage(failure, QStringLiteral("Erro ao listar barcos")));
-    }
+    const HttpResponse r =
+        co_await mapFailure(http->get(QStringLiteral("/barcos")), QStringLiteral("Erro ao listar barcos"));
     co_return barcosFromBody(r.body);
 }
 
-QCoro::Task<Barco> HttpBarcoRepository::create(BarcoNovo barco) {
+QCoro::Task<Barco> HttpBarcoRepository::create(BarcoNovo barco, IdempotencyKey key) {
     const std::shared_ptr<HttpClient> http = m_http;
     const QJsonObject body = barcoCreateBody(barco);
-    HttpResponse r;
-    try {
-        r = co_await http->post(QStringLiteral("/barcos"), body);
-    } catch (const HttpFailure& failure) {
-        throw AppException(friendlyHttpMessage(failure, QStringLiteral("Erro ao criar barco")));
-    }
+    const HttpResponse r = co_await mapFailure(http->post(QStringLiteral("/barcos"), body, key),
+                                               QStringLiteral("Erro ao criar barco"));
     co_return barcoFromAnswer(r);
 }
 
 QCoro::Task<Barco> HttpBarcoRepository::update(QString id, BarcoAlteracao alteracao) {
     const std::shared_ptr<HttpClient> http = m_http;
     const QJsonObject body = barcoUpdateBody(alteracao);
-    HttpResponse r;
-    try {
-        r = co_await http->put(ApiPath("/barcos").id(id), body);
-    } catch (const HttpFailure& failure) {
-        throwServiceMessageOr(failure, QStringLiteral("Erro ao atualizar barco"));
-    }
+    // Update and photo upload show the service's "message" or their own text, never the shared transport
+    // texts, so a time-out also reads as the fallback.
+    const HttpResponse r = co_await mapFailure(http->put(ApiPath("/barcos").id(id), body),
+                                               QStringLiteral("Erro ao atualizar barco"),
+                                               FailurePolicy::serviceMessageOrFallback());
     co_return barcoFromAnswer(r);
 }
 
-QCoro::Task<Barco> HttpBarcoRepository::uploadFoto(QString id, QString fotoPath) {
+QCoro::Task<Barco> HttpBarcoRepository::uploadFoto(QString id, QString fotoPath, IdempotencyKey key) {
     const std::shared_ptr<HttpClient> http = m_http;
     MultipartForm form;
     form.addFile(QStringLiteral("foto"), prepareFotoBytes(fotoPath), QStringLiteral("barco.jpg"),
                  "image/jpeg");
-    HttpResponse r;
-    try {
-        r = co_await http->post(ApiPath("/barcos").id(id).then("/foto"), form);
-    } catch (const HttpFailure& failure) {
-        throwServiceMessageOr(failure, QStringLiteral("Erro ao enviar foto"));
-    }
+    const HttpResponse r =
+        co_await mapFailure(http->post(ApiPath("/barcos").id(id).then("/foto"), form, key),
+                            QStringLiteral("Erro ao enviar foto"), FailurePolicy::serviceMessageOrFallback());
     co_return barcoFromAnswer(r);
 }

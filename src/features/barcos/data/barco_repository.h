@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/idempotency_key.h"
 #include "features/barcos/data/barco.h"
 
 #include <QJsonObject>
@@ -33,10 +34,11 @@ class BarcoRepository {
 public:
     virtual ~BarcoRepository() = default;
     virtual QCoro::Task<QList<Barco>> list() = 0;
-    virtual QCoro::Task<Barco> create(BarcoNovo barco) = 0;
+    // The POSTs take the key of the user's save, kept by the caller across its retries.
+    virtual QCoro::Task<Barco> create(BarcoNovo barco, IdempotencyKey key) = 0;
     virtual QCoro::Task<Barco> update(QString id, BarcoAlteracao alteracao) = 0;
     // Sends the picked photo, shrunk to the upload limit where possible, as "barco.jpg".
-    virtual QCoro::Task<Barco> uploadFoto(QString id, QString fotoPath) = 0;
+    virtual QCoro::Task<Barco> uploadFoto(QString id, QString fotoPath, IdempotencyKey key) = 0;
 };
 
 class HttpBarcoRepository final : public BarcoRepository {
@@ -44,9 +46,9 @@ public:
     explicit HttpBarcoRepository(std::shared_ptr<HttpClient> http) : m_http(std::move(http)) {}
 
     QCoro::Task<QList<Barco>> list() override;
-    QCoro::Task<Barco> create(BarcoNovo barco) override;
+    QCoro::Task<Barco> create(BarcoNovo barco, IdempotencyKey key) override;
     QCoro::Task<Barco> update(QString id, BarcoAlteracao alteracao) override;
-    QCoro::Task<Barco> uploadFoto(QString id, QString fotoPath) override;
+    QCoro::Task<Barco> uploadFoto(QString id, QString fotoPath, IdempotencyKey key) override;
 
     const std::shared_ptr<HttpClient>& http() const { return m_http; }
 

@@ -15,6 +15,10 @@
 
 extern const Provider<std::shared_ptr<FinanceiroRepository>> financeiroRepositoryProvider;
 
+// A money write of one boat (its id is the subject), declared by the lists; invalidateFinanceiroBarco drops
+// every holder of the boat, these included, in its own order.
+inline constexpr LifetimeEvent financeiroBarcoAlterado = LifetimeEvent::write("financeiro-barco");
+
 // The filters of the main cash box screen's list; absent ones are not sent.
 struct MovimentosFiltro {
     QString barcoId;
@@ -37,15 +41,23 @@ std::size_t qHash(const CaixaReservaKey& k, std::size_t seed = 0);
 inline const FutureProvider<QVariantMap> financeiroConsolidadoProvider{
     "financeiroConsolidadoProvider",
     [](Ref ref) { return ref.watch(financeiroRepositoryProvider)->getConsolidadoFinanceiro(); },
-    KeepAlive::Yes};
+    KeepAlive::Yes,
+    Lifetime::perUser()
+        .on(LifetimeEvent::Resume)
+        .on(LifetimeEvent::Refresh, Scope::OnlyWithSubject)
+        .on(financeiroBarcoAlterado)};
 
 // Every cash movement of the organisation.
 class MovimentosCaixaNotifier : public AsyncNotifier<QList<MovimentoCaixa>> {
 public:
     QCoro::Task<QList<MovimentoCaixa>> build(Ref ref) override;
 };
-inline const AsyncNotifierProvider<MovimentosCaixaNotifier> movimentosCaixaProvider{"movimentosCaixaProvider",
-                                                                                    KeepAlive::Yes};
+inline const AsyncNotifierProvider<MovimentosCaixaNotifier> movimentosCaixaProvider{
+    "movimentosCaixaProvider", KeepAlive::Yes,
+    Lifetime::perUser()
+        .on(LifetimeEvent::Resume)
+        .on(LifetimeEvent::Refresh, Scope::OnlyWithSubject)
+        .on(financeiroBarcoAlterado)};
 
 // A list action's end: a write that took effect is reported as done even when reading the list again
 // fails; that failure shows in the list's own error state. The money actions take the caller's
@@ -71,7 +83,11 @@ private:
     std::optional<QString> barcoId_;
 };
 inline const AsyncNotifierProviderFamily<ContasPagarNotifier, std::optional<QString>> contasPagarProvider{
-    "contasPagarProvider", KeepAlive::Yes};
+    "contasPagarProvider", KeepAlive::Yes,
+    Lifetime::perUser()
+        .on(LifetimeEvent::Resume)
+        .on(LifetimeEvent::Refresh, Scope::SubjectAndAll)
+        .on(financeiroBarcoAlterado, Scope::SubjectAndAll)};
 
 // The receivables of one boat, or of all boats under none.
 class ContasReceberNotifier : public AsyncNotifier<QList<ContaReceber>> {
@@ -88,7 +104,11 @@ private:
     std::optional<QString> barcoId_;
 };
 inline const AsyncNotifierProviderFamily<ContasReceberNotifier, std::optional<QString>> contasReceberProvider{
-    "contasReceberProvider", KeepAlive::Yes};
+    "contasReceberProvider", KeepAlive::Yes,
+    Lifetime::perUser()
+        .on(LifetimeEvent::Resume)
+        .on(LifetimeEvent::Refresh, Scope::SubjectAndAll)
+        .on(financeiroBarcoAlterado, Scope::SubjectAndAll)};
 
 // The cheque wallet of one boat, or of all boats under none.
 class CaixaChequesNotifier : public AsyncNotifier<QList<CaixaCheque>> {

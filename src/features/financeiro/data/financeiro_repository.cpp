@@ -79,12 +79,12 @@ HttpBody jsonBody(const OrderedJson& json) {
 QCoro::Task<HttpResponse> post(std::shared_ptr<HttpClient> http, QString path,
                                std::optional<OrderedJson> body, std::optional<QString> idempotencyKey,
                                QString fallback) {
-    HttpOptions options;
-    if (idempotencyKey)
-        options.headers.append({QByteArrayLiteral("Idempotency-Key"), idempotencyKey->toUtf8()});
+    // The calls the service defines without a key (reopen, refuse, approve, the overdue sweep) still get one
+    // per call: the client sends no POST without one, so a resend of the network layer stays harmless.
+    const IdempotencyKey key = idempotencyKey ? IdempotencyKey(*idempotencyKey) : IdempotencyKey::generate();
     const HttpBody payload = body ? jsonBody(*body) : HttpBody();
     const FailurePolicy policy = financeiroPolicy();
-    co_return co_await mapFailure(http->post(path, payload, options), fallback, policy);
+    co_return co_await mapFailure(http->post(path, payload, key), fallback, policy);
 }
 
 QCoro::Task<HttpResponse> del(std::shared_ptr<HttpClient> http, QString path, QString fallback) {

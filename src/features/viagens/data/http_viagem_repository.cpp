@@ -1,9 +1,7 @@
 #include "features/viagens/data/http_viagem_repository.h"
 
 #include "core/http/api_path.h"
-#include "core/http/app_exception.h"
 #include "core/http/http_client.h"
-#include "core/http/http_messages.h"
 
 #include <QJsonArray>
 
@@ -22,32 +20,34 @@ QJsonObject exigirObjeto(const HttpResponse& r, const char* operacao) {
     return r.data.toObject();
 }
 
-HttpOptions comChave(const QString& idempotencyKey) {
-    HttpOptions o;
-    o.headers.append({QByteArrayLiteral("Idempotency-Key"), idempotencyKey.toUtf8()});
-    return o;
-}
-
 } // namespace
 
 HttpViagemRepository::HttpViagemRepository(std::shared_ptr<HttpClient> client)
     : m_client(std::move(client)) {}
 
-QString HttpViagemRepository::mensagemDeFalha(const HttpFailure& failure, const QString& fallback) {
-    if (auto m = viagemMensagemServico(failure.status(), failure.body()))
-        return *m;
-    return friendlyHttpMessage(failure, fallback);
+FailurePolicy HttpViagemRepository::politicaDeFalha() {
+    FailurePolicy policy;
+    policy.ownText = [](const HttpFailure& failure) {
+        return viagemMensagemServico(failure.status(), failure.body());
+    };
+    return policy;
 }
 
-// Every operation below keeps `client` in its own frame: the repository may be dropped by its holder
-// while a request is under way.
-#define QM_FALHA(fallback)                                                                                   \
-    catch (const HttpFailure& f) {                                                                           \
-        throw AppException(mensagemDeFalha(f, QStringLiteral(fallback)));                                    \
-    }
+QString HttpViagemRepository::mensagemDeFalha(const HttpFailure& failure, const QString& fallback) {
+    return failureText(failure, fallback, politicaDeFalha());
+}
 
-QCoro::Task<QJsonObject> HttpViagemRepository::list(std::optional<QString> barcoId, int page, int size,
-                                                    std::optional<QString> status) {
+// Every operation below keeps `client` in its own frame: the repository may be dropped by its holder while a
+// request is under way. Each request goes through the shared failure mapping with the trips' policy.
+namespace {
+QCoro::Task<HttpResponse> pedir(QCoro::Task<HttpResponse> request, const char* fallback) {
+    return mapFailure(std::move(request), QString::fromUtf8(fallback),
+                      HttpViagemRepository::politicaDeFalha());
+}
+} // namespace
+
+QCoro::Task<ViagemPagina> HttpViagemRepository::list(std::optional<QString> barcoId, int page, int size,
+                                                     std::optional<QString> status) {
     auto client = m_client;
     HttpOptions o;
     if (barcoId)
@@ -56,32 +56,22 @@ QCoro::Task<QJsonObject> HttpViagemRepository::list(std::optional<QString> barco
         o.query.append({QStringLiteral("status"), *status});
     o.query.append({QStringLiteral("page"), QString::number(page)});
     o.query.append({QStringLiteral("size"), QString::number(size)});
-    HttpResponse r;
-    try {
-        r = co_await client->get(QStringLiteral("/viagens"), o);
-    }
-    QM_FALHA("Erro ao listar viagens")
-    co_return exigirObjeto(r, "list");
+    const HttpResponse r =
+        co_await pedir(client->get(QStringLiteral("/viagens"), o), "Erro ao listar viagens");
+    co_return ViagemPagina::fromJson(exigirObjeto(r, "list"));
 }
 
 QCoro::Task<Viagem> HttpViagemRepository::get(QString id) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        r = co_await client->get(viagemPath(id));
-    }
-    QM_FALHA("Erro ao obter viagem")
+    const HttpResponse r = co_await pedir(client->get(viagemPath(id)), "Erro ao obter viagem");
     co_return Viagem::fromJson(exigirObjeto(r, "get"));
 }
 
-QCoro::Task<Viagem> HttpViagemRepository::create(QString barcoId) {
+QCoro::Task<Viagem> HttpViagemRepository::create(QString barcoId, IdempotencyKey key) {
     auto client = m_client;
     const QJsonObject body{{QStringLiteral("barco_id"), barcoId}};
-    HttpResponse r;
-    try {
-        r = co_await client->post(QStringLiteral("/viagens"), body);
-    }
-    QM_FALHA("Erro ao criar viagem")
+    const HttpResponse r =
+        co_await pedir(client->post(QStringLiteral("/viagens"), body, key), "Erro ao criar viagem");
     co_return Viagem::fromJson(exigirObjeto(r, "create"));
 }
 
@@ -96,200 +86,156 @@ QCoro::Task<Viagem> HttpViagemRepository::updateAdmin(QString id, std::optional<
         body.insert(QStringLiteral("data_saida"), *dataSaida);
     if (observacoes)
         body.insert(QStringLiteral("observacoes"), *observacoes);
-    HttpResponse r;
-    try {
-        r = co_await client->patch(viagemPath(id), body);
-    }
-    QM_FALHA("Erro ao editar viagem")
+    const HttpResponse r = co_await pedir(client->patch(viagemPath(id), body), "Erro ao editar viagem");
     co_return Viagem::fromJson(exigirObjeto(r, "updateAdmin"));
 }
 
 QCoro::Task<> HttpViagemRepository::deleteAdmin(QString id) {
     auto client = m_client;
-    try {
-        co_await client->del(viagemPath(id));
-    }
-    QM_FALHA("Erro ao excluir viagem")
+    co_await pedir(client->del(viagemPath(id)), "Erro ao excluir viagem");
 }
 
-QCoro::Task<Viagem> HttpViagemRepository::transicionar(QString id, QString acao) {
+QCoro::Task<Viagem> HttpViagemRepository::transicionar(QString id, QString acao, IdempotencyKey key) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        r = co_await client->post(viagemPath(id).id(acao));
-    }
-    QM_FALHA("Erro ao transicionar viagem")
+    const HttpResponse r =
+        co_await pedir(client->post(viagemPath(id).id(acao), {}, key), "Erro ao transicionar viagem");
     co_return Viagem::fromJson(exigirObjeto(r, "transicionar"));
 }
 
-QCoro::Task<Viagem> HttpViagemRepository::fechar(QString id, QString dataRetorno, QString idempotencyKey) {
+QCoro::Task<Viagem> HttpViagemRepository::fechar(QString id, QString dataRetorno, IdempotencyKey key) {
     auto client = m_client;
-    HttpOptions o = comChave(idempotencyKey);
+    HttpOptions o;
     o.query.append({QStringLiteral("data_retorno"), dataRetorno});
-    HttpResponse r;
-    try {
-        r = co_await client->post(viagemPath(id).then(QStringLiteral("/fechar")), HttpBody{}, o);
-    }
-    QM_FALHA("Erro ao fechar viagem")
+    const HttpResponse r =
+        co_await pedir(client->post(viagemPath(id).then(QStringLiteral("/fechar")), HttpBody{}, key, o),
+                       "Erro ao fechar viagem");
     co_return Viagem::fromJson(exigirObjeto(r, "fechar"));
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::getDre(QString id) {
+QCoro::Task<ViagemDre> HttpViagemRepository::getDre(QString id) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        r = co_await client->get(viagemPath(id).then(QStringLiteral("/dre")));
-    }
-    QM_FALHA("Erro ao obter DRE")
-    co_return exigirObjeto(r, "getDre");
+    const HttpResponse r =
+        co_await pedir(client->get(viagemPath(id).then(QStringLiteral("/dre"))), "Erro ao obter DRE");
+    co_return ViagemDre::fromJson(exigirObjeto(r, "getDre"));
 }
 
-QCoro::Task<std::optional<QJsonObject>> HttpViagemRepository::getConferencia(QString id) {
+QCoro::Task<std::optional<Conferencia>> HttpViagemRepository::getConferencia(QString id) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        r = co_await client->get(viagemPath(id).then(QStringLiteral("/conferencia")));
-    }
-    QM_FALHA("Erro ao obter conferência")
+    const HttpResponse r = co_await pedir(client->get(viagemPath(id).then(QStringLiteral("/conferencia"))),
+                                          "Erro ao obter conferência");
     // No conference yet: an empty body or JSON null.
     if (r.data.isNull() || r.data.isUndefined())
         co_return std::nullopt;
-    co_return exigirObjeto(r, "getConferencia");
+    co_return Conferencia::fromJson(exigirObjeto(r, "getConferencia"));
 }
 
-QCoro::Task<> HttpViagemRepository::registrarConferencia(QString id, QJsonObject body) {
+QCoro::Task<> HttpViagemRepository::registrarConferencia(QString id, Conferencia conferencia,
+                                                         IdempotencyKey key) {
     auto client = m_client;
-    try {
-        co_await client->post(viagemPath(id).then(QStringLiteral("/conferencia")), body);
-    }
-    QM_FALHA("Erro ao confirmar conferência")
+    const QJsonObject body = conferencia.toJson();
+    co_await pedir(client->post(viagemPath(id).then(QStringLiteral("/conferencia")), body, key),
+                   "Erro ao confirmar conferência");
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::updateConferencia(QString id, QString conferenciaId,
-                                                                 QJsonObject body) {
+QCoro::Task<Conferencia> HttpViagemRepository::updateConferencia(QString id, QString conferenciaId,
+                                                                 Conferencia conferencia) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        r = co_await client->put(viagemPath(id).then(QStringLiteral("/conferencia")).id(conferenciaId), body);
-    }
-    QM_FALHA("Erro ao atualizar conferência")
-    co_return exigirObjeto(r, "updateConferencia");
+    const QJsonObject body = conferencia.toJson();
+    const HttpResponse r = co_await pedir(
+        client->put(viagemPath(id).then(QStringLiteral("/conferencia")).id(conferenciaId), body),
+        "Erro ao atualizar conferência");
+    co_return Conferencia::fromJson(exigirObjeto(r, "updateConferencia"));
 }
 
 QCoro::Task<> HttpViagemRepository::deleteConferencia(QString id, QString conferenciaId) {
     auto client = m_client;
-    try {
-        co_await client->del(viagemPath(id).then(QStringLiteral("/conferencia")).id(conferenciaId));
-    }
-    QM_FALHA("Erro ao reabrir conferência")
+    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/conferencia")).id(conferenciaId)),
+                   "Erro ao reabrir conferência");
 }
 
-QCoro::Task<QList<QJsonObject>> HttpViagemRepository::listLargadas(QString id) {
+QCoro::Task<QList<Largada>> HttpViagemRepository::listLargadas(QString id) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        r = co_await client->get(viagemPath(id).then(QStringLiteral("/largadas")));
-    }
-    QM_FALHA("Erro ao listar largadas")
+    const HttpResponse r = co_await pedir(client->get(viagemPath(id).then(QStringLiteral("/largadas"))),
+                                          "Erro ao listar largadas");
     if (!r.data.isArray())
         throw ViagemReadError(QStringLiteral("listLargadas: a resposta não é uma lista"));
-    QList<QJsonObject> out;
+    QList<Largada> out;
     for (const QJsonValue& v : r.data.toArray()) {
         if (!v.isObject())
             throw ViagemReadError(QStringLiteral("listLargadas: item que não é objeto"));
-        out.append(v.toObject());
+        out.append(Largada::fromJson(v.toObject()));
     }
     co_return out;
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::registrarLargada(QString id, QJsonObject body,
-                                                                QString idempotencyKey) {
+QCoro::Task<Largada> HttpViagemRepository::registrarLargada(QString id, Largada largada, IdempotencyKey key) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        // The service names this one in the singular.
-        r = co_await client->post(viagemPath(id).then(QStringLiteral("/largada")), body,
-                                  comChave(idempotencyKey));
-    }
-    QM_FALHA("Erro ao salvar largada")
-    co_return exigirObjeto(r, "registrarLargada");
+    const QJsonObject body = largada.toJson();
+    // The service names this one in the singular.
+    const HttpResponse r = co_await pedir(
+        client->post(viagemPath(id).then(QStringLiteral("/largada")), body, key), "Erro ao salvar largada");
+    co_return Largada::fromJson(exigirObjeto(r, "registrarLargada"));
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::updateLargada(QString id, QString largadaId,
-                                                             QJsonObject body) {
+QCoro::Task<Largada> HttpViagemRepository::updateLargada(QString id, QString largadaId, Largada largada) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        r = co_await client->put(viagemPath(id).then(QStringLiteral("/largadas")).id(largadaId), body);
-    }
-    QM_FALHA("Erro ao atualizar largada")
-    co_return exigirObjeto(r, "updateLargada");
+    const QJsonObject body = largada.toJson();
+    const HttpResponse r =
+        co_await pedir(client->put(viagemPath(id).then(QStringLiteral("/largadas")).id(largadaId), body),
+                       "Erro ao atualizar largada");
+    co_return Largada::fromJson(exigirObjeto(r, "updateLargada"));
 }
 
 QCoro::Task<> HttpViagemRepository::deleteLargada(QString id, QString largadaId) {
     auto client = m_client;
-    try {
-        co_await client->del(viagemPath(id).then(QStringLiteral("/largadas")).id(largadaId));
-    }
-    QM_FALHA("Erro ao excluir largada")
+    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/largadas")).id(largadaId)),
+                   "Erro ao excluir largada");
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::getProducaoPrevisao(QString id) {
+QCoro::Task<ProducaoPrevisao> HttpViagemRepository::getProducaoPrevisao(QString id) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        r = co_await client->get(viagemPath(id).then(QStringLiteral("/producao/previsao")));
-    }
-    QM_FALHA("Erro ao carregar previsão de produção")
-    co_return exigirObjeto(r, "getProducaoPrevisao");
+    const HttpResponse r =
+        co_await pedir(client->get(viagemPath(id).then(QStringLiteral("/producao/previsao"))),
+                       "Erro ao carregar previsão de produção");
+    co_return ProducaoPrevisao::fromJson(exigirObjeto(r, "getProducaoPrevisao"));
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::listVendas(QString id) {
+QCoro::Task<VendasViagem> HttpViagemRepository::listVendas(QString id) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        r = co_await client->get(viagemPath(id).then(QStringLiteral("/vendas")));
-    }
-    QM_FALHA("Erro ao listar vendas")
-    co_return exigirObjeto(r, "listVendas");
+    const HttpResponse r =
+        co_await pedir(client->get(viagemPath(id).then(QStringLiteral("/vendas"))), "Erro ao listar vendas");
+    co_return VendasViagem::fromJson(exigirObjeto(r, "listVendas"));
 }
 
-QCoro::Task<QJsonObject> HttpViagemRepository::createVenda(QString id, QJsonObject body,
-                                                           QString idempotencyKey) {
+QCoro::Task<Venda> HttpViagemRepository::createVenda(QString id, VendaEnvio venda, IdempotencyKey key) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        r = co_await client->post(viagemPath(id).then(QStringLiteral("/vendas")), body,
-                                  comChave(idempotencyKey));
-    }
-    QM_FALHA("Erro ao salvar venda")
-    co_return exigirObjeto(r, "createVenda");
+    const QJsonObject body = venda.toJson();
+    const HttpResponse r = co_await pedir(
+        client->post(viagemPath(id).then(QStringLiteral("/vendas")), body, key), "Erro ao salvar venda");
+    co_return Venda::fromJson(exigirObjeto(r, "createVenda"));
 }
 
-QCoro::Task<Viagem> HttpViagemRepository::updateVenda(QString id, QString vendaId, QJsonObject body) {
+QCoro::Task<Viagem> HttpViagemRepository::updateVenda(QString id, QString vendaId, VendaEnvio venda) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        r = co_await client->put(viagemPath(id).then(QStringLiteral("/vendas")).id(vendaId), body);
-    }
-    QM_FALHA("Erro ao atualizar venda")
+    const QJsonObject body = venda.toJson();
+    const HttpResponse r =
+        co_await pedir(client->put(viagemPath(id).then(QStringLiteral("/vendas")).id(vendaId), body),
+                       "Erro ao atualizar venda");
     co_return Viagem::fromJson(exigirObjeto(r, "updateVenda"));
 }
 
 QCoro::Task<> HttpViagemRepository::deleteVenda(QString id, QString vendaId) {
     auto client = m_client;
-    try {
-        co_await client->del(viagemPath(id).then(QStringLiteral("/vendas")).id(vendaId));
-    }
-    QM_FALHA("Erro ao excluir venda")
+    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/vendas")).id(vendaId)),
+                   "Erro ao excluir venda");
 }
 
-QCoro::Task<Viagem> HttpViagemRepository::fecharVendas(QString id, QJsonObject body) {
+QCoro::Task<Viagem> HttpViagemRepository::fecharVendas(QString id, FechamentoVendas fechamento,
+                                                       IdempotencyKey key) {
     auto client = m_client;
-    HttpResponse r;
-    try {
-        r = co_await client->post(viagemPath(id).then(QStringLiteral("/vendas/fechar")), body);
-    }
-    QM_FALHA("Erro ao fechar vendas")
+    const QJsonObject body = fechamento.toJson();
+    const HttpResponse r =
+        co_await pedir(client->post(viagemPath(id).then(QStringLiteral("/vendas/fechar")), body, key),
+                       "Erro ao fechar vendas");
     co_return Viagem::fromJson(exigirObjeto(r, "fecharVendas"));
 }

@@ -1,6 +1,5 @@
 #include "features/viagens/data/viagem_repository.h"
 
-#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -24,20 +23,12 @@ QCoro::Task<QList<Viagem>> fetchAllViagens(std::shared_ptr<ViagemRepository> rep
     QList<Viagem> result;
     std::optional<qint64> total;
     for (int page = 1;; ++page) {
-        const QJsonObject answer = co_await repo->list(barcoId, page, ViagemRepository::kPageSize, status);
-        const QJsonValue items = answer.value(QLatin1String("items"));
-        if (!items.isArray())
-            throw ViagemReadError(QStringLiteral("Lista de viagens: \"items\" deve ser uma lista"));
-        const QJsonArray array = items.toArray();
-        result.reserve(result.size() + array.size());
-        for (const QJsonValue& item : array)
-            result.append(Viagem::fromJson(item.toObject()));
-        // Only an integer counts. Qt's reader stores 350.0 as an integer (that one cannot be told apart), but
-        // a real such as 1e20 stays a real: read as an integer it would give 0 and end the reading early.
-        const QJsonValue t = answer.value(QLatin1String("total"));
-        if (QCborValue::fromJsonValue(t).isInteger())
-            total = t.toInteger();
-        if (array.size() < ViagemRepository::kPageSize)
+        ViagemPagina answer = co_await repo->list(barcoId, page, ViagemRepository::kPageSize, status);
+        const qsizetype count = answer.items.size();
+        result.append(std::move(answer.items));
+        if (answer.total)
+            total = answer.total;
+        if (count < ViagemRepository::kPageSize)
             break;
         if (total && result.size() >= *total)
             break;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/http/idempotency_key.h"
 #include "features/viagens/data/models/viagem.h"
+#include "features/viagens/data/models/viagem_producao.h"
+#include "features/viagens/data/models/viagem_vendas.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -19,44 +22,47 @@ public:
     // The page size every caller uses.
     static constexpr int kPageSize = 200;
 
-    // {"items": [trip objects], "total": integer}
-    virtual QCoro::Task<QJsonObject> list(std::optional<QString> barcoId, int page, int size,
-                                          std::optional<QString> status) = 0;
+    virtual QCoro::Task<ViagemPagina> list(std::optional<QString> barcoId, int page, int size,
+                                           std::optional<QString> status) = 0;
     virtual QCoro::Task<Viagem> get(QString id) = 0;
-    virtual QCoro::Task<Viagem> create(QString barcoId) = 0;
+    // Every POST takes the key of the user's intent, kept by the caller across that intent's retries.
+    virtual QCoro::Task<Viagem> create(QString barcoId, IdempotencyKey key) = 0;
     // Only the given fields are sent, so an empty body is possible.
     virtual QCoro::Task<Viagem> updateAdmin(QString id, std::optional<int> numero,
                                             std::optional<QString> dataSaida,
                                             std::optional<QString> observacoes) = 0;
     virtual QCoro::Task<> deleteAdmin(QString id) = 0;
-    virtual QCoro::Task<Viagem> transicionar(QString id, QString acao) = 0;
-    QCoro::Task<Viagem> iniciar(QString id) { return transicionar(std::move(id), QStringLiteral("iniciar")); }
-    QCoro::Task<Viagem> encerrarProducao(QString id) {
-        return transicionar(std::move(id), QStringLiteral("encerrar-producao"));
+    virtual QCoro::Task<Viagem> transicionar(QString id, QString acao, IdempotencyKey key) = 0;
+    QCoro::Task<Viagem> iniciar(QString id, IdempotencyKey key) {
+        return transicionar(std::move(id), QStringLiteral("iniciar"), std::move(key));
     }
-    // dataRetorno is yyyy-mm-dd; the key is the caller's, kept across retries of one close.
-    virtual QCoro::Task<Viagem> fechar(QString id, QString dataRetorno, QString idempotencyKey) = 0;
+    QCoro::Task<Viagem> encerrarProducao(QString id, IdempotencyKey key) {
+        return transicionar(std::move(id), QStringLiteral("encerrar-producao"), std::move(key));
+    }
+    // dataRetorno is yyyy-mm-dd.
+    virtual QCoro::Task<Viagem> fechar(QString id, QString dataRetorno, IdempotencyKey key) = 0;
 
-    virtual QCoro::Task<QJsonObject> getDre(QString id) = 0;
+    virtual QCoro::Task<ViagemDre> getDre(QString id) = 0;
     // None when the trip has no conference yet (empty body or JSON null).
-    virtual QCoro::Task<std::optional<QJsonObject>> getConferencia(QString id) = 0;
-    virtual QCoro::Task<> registrarConferencia(QString id, QJsonObject body) = 0;
-    virtual QCoro::Task<QJsonObject> updateConferencia(QString id, QString conferenciaId,
-                                                       QJsonObject body) = 0;
+    virtual QCoro::Task<std::optional<Conferencia>> getConferencia(QString id) = 0;
+    virtual QCoro::Task<> registrarConferencia(QString id, Conferencia conferencia, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Conferencia> updateConferencia(QString id, QString conferenciaId,
+                                                       Conferencia conferencia) = 0;
     virtual QCoro::Task<> deleteConferencia(QString id, QString conferenciaId) = 0;
 
-    virtual QCoro::Task<QList<QJsonObject>> listLargadas(QString id) = 0;
-    virtual QCoro::Task<QJsonObject> registrarLargada(QString id, QJsonObject body,
-                                                      QString idempotencyKey) = 0;
-    virtual QCoro::Task<QJsonObject> updateLargada(QString id, QString largadaId, QJsonObject body) = 0;
+    virtual QCoro::Task<QList<Largada>> listLargadas(QString id) = 0;
+    // The saved haul as the service answers it.
+    virtual QCoro::Task<Largada> registrarLargada(QString id, Largada largada, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Largada> updateLargada(QString id, QString largadaId, Largada largada) = 0;
     virtual QCoro::Task<> deleteLargada(QString id, QString largadaId) = 0;
-    virtual QCoro::Task<QJsonObject> getProducaoPrevisao(QString id) = 0;
+    virtual QCoro::Task<ProducaoPrevisao> getProducaoPrevisao(QString id) = 0;
 
-    virtual QCoro::Task<QJsonObject> listVendas(QString id) = 0;
-    virtual QCoro::Task<QJsonObject> createVenda(QString id, QJsonObject body, QString idempotencyKey) = 0;
-    virtual QCoro::Task<Viagem> updateVenda(QString id, QString vendaId, QJsonObject body) = 0;
+    virtual QCoro::Task<VendasViagem> listVendas(QString id) = 0;
+    // The saved sale as the service answers it.
+    virtual QCoro::Task<Venda> createVenda(QString id, VendaEnvio venda, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Viagem> updateVenda(QString id, QString vendaId, VendaEnvio venda) = 0;
     virtual QCoro::Task<> deleteVenda(QString id, QString vendaId) = 0;
-    virtual QCoro::Task<Viagem> fecharVendas(QString id, QJsonObject body) = 0;
+    virtual QCoro::Task<Viagem> fecharVendas(QString id, FechamentoVendas fechamento, IdempotencyKey key) = 0;
 };
 
 // Every trip, page by page (size 200, page from 1), until a page is short or the reported total is

@@ -1,8 +1,10 @@
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 
+#include "app/shell/shell_widgets.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/viagens/data/viagem_datas.h"
@@ -10,62 +12,87 @@
 #include "features/viagens/presentation/dialogs/calendario_data.h"
 #include "features/viagens/presentation/viagem_areas.h"
 #include "features/viagens/presentation/viagens_acesso.h"
-#include "features/viagens/presentation/viagens_widgets.h"
-#include "app/shell/shell_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/input_formatter_validator.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
-#include "shared/widgets/app_content_constraint.h"
+#include "shared/widgets/app_card.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_spinner.h"
+#include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/widget_style.h"
 
 #include <QCoro/QCoroSignal>
-#include <QDialogButtonBox>
-#include <QFrame>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <chrono>
 
 namespace {
 
 constexpr int kConteudoMaximo = 800;
 constexpr int kObservacoesMax = 500;
 
-const AppPermissionTarget kEditar{QStringLiteral("vendas"), QStringLiteral("viagem-detalhe"),
-                                  QStringLiteral("editar")};
-const AppPermissionTarget kExcluir{QStringLiteral("vendas"), QStringLiteral("viagem-detalhe"),
-                                   QStringLiteral("excluir")};
+const AppPermissionTarget& kEditar = AppPermissions::vendasViagemDetalheEditar;
+const AppPermissionTarget& kExcluir = AppPermissions::vendasViagemDetalheExcluir;
 
-struct Paleta {
-    QColor bg, text, border;
-};
-
-// Amber between production and the financial close, blue otherwise.
-Paleta paletaDoStatus(const QString& status, const AppColorsOf& c) {
+// Amber between production and the financial close, blue otherwise: fill, text and edge.
+AppBadgeTones paletaDoStatus(const QString& status) {
     if (statusPaletaAmbar(status))
-        return {c.warningSurface(), c.warning(), c.warningBorder()};
-    return {c.primarySoft(), c.primary(), c.primaryBorder()};
+        return {&AppColorsOf::warningSurface, &AppColorsOf::warning, &AppColorsOf::warningBorder};
+    return {&AppColorsOf::primarySoft, &AppColorsOf::primary, &AppColorsOf::primaryBorder};
 }
 
-QColor corDaArea(AreaCor cor, const AppColorsOf& c) {
+AppColorToken corDaArea(AreaCor cor) {
     switch (cor) {
     case AreaCor::Laranja:
-        return c.warning();
+        return &AppColorsOf::warning;
     case AreaCor::Verde:
-        return c.success();
+        return &AppColorsOf::success;
     case AreaCor::Azul:
-        return c.primary();
+        return &AppColorsOf::primary;
     case AreaCor::Neutra:
         break;
     }
-    return c.textSecondary();
+    return &AppColorsOf::textSecondary;
+}
+
+// The primary text colour that reads on a fill: the dark theme's on a dark fill, the light theme's on a
+// light one. The status palettes follow the theme alone while the window's text follows the width too, so
+// the window's colour can land near-white on a light card or dark on a dark one.
+QColor corSobre(const QColor& fill) {
+    return AppColorsOf(fill.lightnessF() < 0.5, false).textPrimary();
+}
+
+// Messages of the trip administration last 2 s unless said otherwise.
+void viagemToast(const QWidget* context, const QString& message) {
+    SnackbarOptions o;
+    o.duration = std::chrono::milliseconds(2000);
+    AppSnackbar::show(context, message, o);
+}
+
+AppMutation::Messages mensagensDaAdministracao() {
+    AppMutation::Messages m;
+    m.success = SnackbarOptions{};
+    m.success.duration = std::chrono::milliseconds(2000);
+    m.failure = m.success;
+    return m;
+}
+
+QLabel* textoSecundario(const QString& objectName) {
+    auto* l = new QLabel;
+    l->setObjectName(objectName);
+    l->setWordWrap(true);
+    l->setFont(appFont(14));
+    return l;
 }
 
 TextInputFormatterList mascaraData() {
@@ -140,22 +167,29 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
     connect(m_confirmar, &QPushButton::clicked, this, &ConfirmaDataCard::confirmar);
     layout->addWidget(m_confirmar);
 
-    // The card is built before it has a window and moves between bodies: its colours follow the window
-    // it lands in (neutral tokens differ between narrow and wide) and the theme.
+    // Failures are plain messages of the default length.
+    AppMutation::Messages mensagens;
+    mensagens.failure = SnackbarOptions{};
+    m_salvar = new AppMutation(this, mensagens);
+    connect(m_salvar, &AppMutation::busyChanged, this, &ConfirmaDataCard::setSalvando);
+
+    // Colours follow the window the card is in (neutral tokens differ between narrow and wide) and the theme.
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
 }
 
 void ConfirmaDataCard::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
-    const Paleta p = paletaDoStatus(QStringLiteral("aberta"), c);
+    const AppBadgeTones p = paletaDoStatus(QStringLiteral("aberta"));
     setStyleSheet(
         QStringLiteral("#confirmaDataCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
-            .arg(p.bg.name(), p.border.name()));
-    m_titulo->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(p.text.name()));
+            .arg((c.*p.fill)().name(), (c.*p.border)().name()));
+    m_titulo->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg((c.*p.text)().name()));
     m_calendario->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary().name()));
-    m_barco->setText(QStringLiteral("<span style='color:%1'>Barco: </span><b>%2</b>")
-                         .arg(c.textSecondary().name(), m_barcoNome.toHtmlEscaped()));
+    // The value takes the card's text colour, never the window's: the card's fill follows the theme alone.
+    m_barco->setText(
+        QStringLiteral("<span style='color:%1'>Barco: </span><b style='color:%2'>%3</b>")
+            .arg(c.textSecondary().name(), corSobre((c.*p.fill)()).name(), m_barcoNome.toHtmlEscaped()));
 }
 
 void ConfirmaDataCard::escolherData() {
@@ -170,18 +204,23 @@ void ConfirmaDataCard::escolherData() {
 }
 
 void ConfirmaDataCard::setBarcoNome(const QString& nome) {
+    if (nome == m_barcoNome)
+        return;
     m_barcoNome = nome;
     restyle();
 }
 
+bool ConfirmaDataCard::isSalvando() const {
+    return m_salvar->isBusy();
+}
+
 void ConfirmaDataCard::setSalvando(bool salvando) {
-    m_salvando = salvando;
     m_confirmar->setEnabled(!salvando);
     m_confirmar->setText(salvando ? QStringLiteral("Salvando...") : QStringLiteral("Confirmar e continuar"));
 }
 
 void ConfirmaDataCard::confirmar() {
-    if (m_salvando)
+    if (m_salvar->isBusy())
         return;
     const auto numero = numeroPositivo(m_numero->text());
     if (!numero) {
@@ -195,40 +234,27 @@ void ConfirmaDataCard::confirmar() {
         viagemToast(this, kDataSaidaInvalida);
         return;
     }
-    setSalvando(true);
-    salvar(QPointer<ConfirmaDataCard>(this), QPointer<ProviderContainer>(&m_container), m_viagem.id, *numero,
-           dataIso(*data));
-}
-
-QCoro::Task<> ConfirmaDataCard::salvar(QPointer<ConfirmaDataCard> self, QPointer<ProviderContainer> container,
-                                       QString id, int numero, QString data) {
-    std::exception_ptr falha;
-    try {
-        auto repo = container->read(viagemRepositoryProvider);
-        co_await repo->updateAdmin(id, numero, data, std::nullopt);
+    auto repo = m_container.read(viagemRepositoryProvider);
+    QPointer<ProviderContainer> container(&m_container);
+    const QString id = m_viagem.id;
+    const int n = *numero;
+    const QString iso = dataIso(*data);
+    AppWrite<Viagem> w;
+    w.intent = QString::number(n) + QLatin1Char('|') + iso;
+    w.send = [repo, id, n, iso](QString) { return repo->updateAdmin(id, n, iso, std::nullopt); };
+    w.settle = [container, id](const Viagem&) {
         if (container)
             invalidarViagens(*container, id);
-    } catch (...) {
-        falha = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (falha)
-        viagemToast(self, textoDaFalha(falha));
-    self->setSalvando(false);
+    };
+    m_salvar->run(std::move(w));
 }
 
 // ------------------------------------------------------------------------------------------------ dialog
 
-EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Editar viagem"));
+EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent)
+    : AppDialog(parent, QStringLiteral("Editar viagem"), QStringLiteral("Salvar")) {
     setObjectName(QStringLiteral("editarViagemDialog"));
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Editar viagem"));
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    layout->addWidget(title);
+    QVBoxLayout* layout = bodyLayout();
 
     AppTextFieldOptions numero;
     numero.keyboardType = TextInputType::number();
@@ -261,14 +287,8 @@ EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent) : 
     m_obs->setText(viagem.observacoes.value_or(QString()));
     layout->addWidget(m_obs);
 
-    auto* buttons = new QDialogButtonBox;
-    auto* cancelar = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    auto* salvar = buttons->addButton(QStringLiteral("Salvar"), QDialogButtonBox::AcceptRole);
-    cancelar->setObjectName(QStringLiteral("cancelar"));
-    salvar->setObjectName(QStringLiteral("salvar"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    cancelButton()->setObjectName(QStringLiteral("cancelar"));
+    actionButton()->setObjectName(QStringLiteral("salvar"));
 }
 
 void EditarViagemDialog::escolherData() {
@@ -291,7 +311,8 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
     setObjectName(QStringLiteral("ViagemDetalheScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    outer->addWidget(m_scaffold);
 
     // Narrow windows: the top bar and the bottom navigation (both hide themselves from 1024 on).
     AppTopbarOptions topbar;
@@ -303,216 +324,240 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
             routerPtr->pop();
     };
     m_topbar = new AppTopbar(container, router, topbar, this);
-    outer->addWidget(m_topbar);
+    m_scaffold->setTopBar(m_topbar);
+    m_nav = new AppBottomNav(container, router, QStringLiteral("viagens"), nullptr, this);
+    m_scaffold->setBottomBar(m_nav);
+    setHeading(QStringLiteral("Viagem"), QStringLiteral("Carregando..."));
 
-    auto* header = new WideOnlyWidget;
-    auto* hl = new QVBoxLayout(header);
-    m_title = new QLabel;
-    m_title->setObjectName(QStringLiteral("title"));
-    QFont tf = m_title->font();
-    tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
-    m_title->setFont(tf);
-    m_subtitle = new QLabel;
-    m_subtitle->setObjectName(QStringLiteral("subtitle"));
-    hl->setContentsMargins(0, 8, 0, 6);
-    hl->addWidget(m_title);
-    hl->addWidget(m_subtitle);
+    m_edicao = new AppMutation(this, mensagensDaAdministracao());
+    m_exclusao = new AppMutation(this, mensagensDaAdministracao());
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget;
-    m_bodyLayout = new QVBoxLayout(holder);
-    m_bodyLayout->setContentsMargins(16, 8, 16, 16);
-    // The heading scrolls with the column it names.
-    m_bodyLayout->addWidget(header);
-    scroll->setWidget(new AppContentConstraint(holder, kConteudoMaximo));
-    outer->addWidget(scroll, 1);
-    outer->addWidget(new AppBottomNav(container, router, QStringLiteral("viagens"), nullptr, this));
+    // The trip: a refresh after a write keeps the last trip shown; a failed load, the first or a later
+    // one, shows the error state, never a trip that may no longer be true.
+    AppAsyncSectionBase::Options topo;
+    topo.whileReloading = AppAsyncSectionBase::WhileReloading::KeepData;
+    topo.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::ShowError;
+    auto* pillRow = new QWidget;
+    auto* pillLayout = new QHBoxLayout(pillRow);
+    pillLayout->setContentsMargins(0, 0, 0, 0);
+    m_pill = new AppStatusBadge(QString(), paletaDoStatus(QString()), true);
+    m_pill->setObjectName(QStringLiteral("statusPill"));
+    pillLayout->addWidget(m_pill);
+    pillLayout->addStretch();
+    m_topo = new AppAsyncSection<Viagem>(
+        container, viagemDetalheProvider(m_id), pillRow,
+        [this](const Viagem& v) {
+            m_viagem = v;
+            apply();
+        },
+        topo);
+    m_topo->setObjectName(QStringLiteral("viagemSection"));
+    connect(m_topo, &AppAsyncSectionBase::rendered, this, [this] {
+        showHeading();
+        updateConfirma();
+    });
+    m_scaffold->addSection(m_topo);
 
-    m_consumer = new Consumer(container, this, [this] { render(); });
+    // The cards under the pill: the same trip, shown and hidden with it.
+    AppAsyncSectionBase::Options corpo = topo;
+    corpo.showsStates = false;
+    m_corpo = new AppAsyncSection<Viagem>(container, viagemDetalheProvider(m_id), buildCorpo(), {}, corpo);
+    m_scaffold->addSection(m_corpo);
+    m_scaffold->addSpacing(80);
+    m_scaffold->addStretch();
+
+    m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
-    // Colours are read when the body is built: a new theme, or the window crossing the wide breakpoint
-    // (neutral tokens differ), builds it again.
-    new TokenContextWatcher(this, [this] { m_consumer->rebuildNow(); });
+    showHeading();
+    updateConfirma();
 }
 
 ViagemDetalheScreen::~ViagemDetalheScreen() = default;
 
+QWidget* ViagemDetalheScreen::buildCorpo() {
+    auto* corpo = new QWidget;
+    auto* layout = new QVBoxLayout(corpo);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+
+    auto* acoes = new QWidget;
+    auto* al = new QHBoxLayout(acoes);
+    al->setContentsMargins(0, 0, 0, 0);
+    m_editar = new AppButton(QStringLiteral("Editar viagem"), AppButton::Kind::Outlined);
+    m_editar->setObjectName(QStringLiteral("editarViagem"));
+    m_editar->setIcon(appIcon(AppGlyph::Edit));
+    m_editar->setIconSize(QSize(18, 18));
+    m_editar->setTones({&AppColorsOf::primarySoft, &AppColorsOf::primary, &AppColorsOf::primaryBorder});
+    m_editar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    connect(m_editar, &QPushButton::clicked, this, &ViagemDetalheScreen::editarViagem);
+    al->addWidget(m_editar, 1);
+    m_excluir = new AppButton(QStringLiteral("Excluir"), AppButton::Kind::Outlined);
+    m_excluir->setObjectName(QStringLiteral("excluirViagem"));
+    m_excluir->setIcon(appIcon(AppGlyph::Delete));
+    m_excluir->setIconSize(QSize(18, 18));
+    m_excluir->setTones({&AppColorsOf::dangerSoft, &AppColorsOf::danger, &AppColorsOf::dangerBorder});
+    m_excluir->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    connect(m_excluir, &QPushButton::clicked, this, &ViagemDetalheScreen::excluirViagem);
+    al->addWidget(m_excluir, 1);
+    m_admin = AppCard::titled(QStringLiteral("Administração"), acoes);
+    m_admin->setObjectName(QStringLiteral("administracao"));
+    layout->addWidget(m_admin);
+
+    auto* resumo = new QWidget;
+    auto* rl = new QVBoxLayout(resumo);
+    rl->setContentsMargins(0, 0, 0, 0);
+    m_resumoDatas = textoSecundario(QStringLiteral("resumoDatas"));
+    rl->addWidget(m_resumoDatas);
+    m_resumoObservacoes = textoSecundario(QStringLiteral("resumoObservacoes"));
+    rl->addWidget(m_resumoObservacoes);
+    layout->addWidget(AppCard::titled(QStringLiteral("Resumo da viagem"), resumo));
+
+    Router* router = &m_router;
+    m_areasModel = new AppRowListModel<AreaViagem>(
+        [](const AreaViagem& a) {
+            AppListRow row;
+            row.title = a.titulo;
+            row.subtitle = a.subtitulo;
+            row.trailing = a.estado + (a.destino ? QStringLiteral(" →") : QString());
+            row.trailingPill = false;
+            row.trailingTones.text = corDaArea(a.cor);
+            row.activatable = a.destino.has_value();
+            row.fadedWhenInert = true;
+            return row;
+        },
+        this);
+    m_areas = new AppRowList;
+    m_areas->setObjectName(QStringLiteral("areas"));
+    m_areas->setRowModel(m_areasModel);
+    connect(m_areas, &AppRowList::rowActivated, this, [this, router](int row) {
+        if (const auto& destino = m_areasModel->record(row).destino)
+            router->push(*destino);
+    });
+    layout->addWidget(AppCard::titled(QStringLiteral("Áreas da viagem"), m_areas));
+
+    m_fechamento = new QLabel(QStringLiteral("<b>Fechamento travado</b><br>Siga a sequência: produção, "
+                                             "conferência, despesas de descarga, vendas e financeiro."));
+    m_fechamento->setObjectName(QStringLiteral("fechamentoTravado"));
+    m_fechamento->setWordWrap(true);
+    layout->addWidget(m_fechamento);
+    restyle();
+    new TokenContextWatcher(corpo, [this] {
+        restyle();
+        updateConfirma();
+    });
+    return corpo;
+}
+
+void ViagemDetalheScreen::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    setTextColor(m_resumoDatas, c.textSecondary());
+    setTextColor(m_resumoObservacoes, c.textSecondary());
+    const AppBadgeTones amb = paletaDoStatus(QStringLiteral("descarregando"));
+    m_fechamento->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; "
+                       "border-radius: 12px; padding: 10px; }")
+            .arg((c.*amb.fill)().name(), (c.*amb.text)().name(), (c.*amb.border)().name()));
+}
+
 void ViagemDetalheScreen::setHeading(const QString& title, const QString& subtitle) {
-    m_title->setText(title);
-    m_subtitle->setText(subtitle);
+    m_scaffold->setTitle(title);
+    m_scaffold->setSubtitle(subtitle);
     m_topbar->setTitle(title);
     m_topbar->setSubtitle(subtitle);
 }
 
-void ViagemDetalheScreen::render() {
-    const AppColorsOf c = AppColorsCtx::col(this);
-    // The confirmation card keeps what was typed across redraws: it moves to the new body.
-    if (m_confirma)
-        m_confirma->setParent(nullptr);
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
+void ViagemDetalheScreen::showHeading() {
+    switch (m_topo->state()) {
+    case AppAsyncSectionBase::State::Loading:
+        setHeading(QStringLiteral("Viagem"), QStringLiteral("Carregando..."));
+        break;
+    case AppAsyncSectionBase::State::Error:
+        setHeading(QStringLiteral("Erro"), m_topo->errorText());
+        break;
+    case AppAsyncSectionBase::State::Data:
+        if (m_viagem)
+            setHeading(QStringLiteral("Viagem ") + QString::number(m_viagem->numero), m_barcoNome);
+        break;
     }
-    m_body = new QWidget;
-    auto* layout = new QVBoxLayout(m_body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
-    m_bodyLayout->addWidget(m_body);
+}
 
-    const auto& valor = m_consumer->watch(viagemDetalheProvider(m_id));
-    if (!valor.hasValue()) {
-        if (valor.isLoading() || !valor.hasError()) {
-            setHeading(QStringLiteral("Viagem"), QStringLiteral("Carregando..."));
-            auto* bar = new QProgressBar;
-            bar->setObjectName(QStringLiteral("carregando"));
-            bar->setRange(0, 0);
-            layout->addWidget(bar);
-        } else {
-            setHeading(QStringLiteral("Erro"), valor.error());
-            auto* erro = viagemTextoSecundario(valor.error(), c.textSecondary());
-            erro->setObjectName(QStringLiteral("erro"));
-            erro->setAlignment(Qt::AlignCenter);
-            layout->addWidget(erro, 1);
-        }
-        if (m_confirma)
-            m_confirma->deleteLater();
-        return;
-    }
-    const Viagem v = valor.value();
-    m_viagem = v;
-
+// The boat name and what the reader may do: everything of the trip's screen that is not the trip.
+void ViagemDetalheScreen::onInputs() {
     QString barcoNome = QStringLiteral("Barco");
     const auto& barcos = m_consumer->watch(barcosProvider);
+    const AcessoUsuario acesso = acessoAtual(*m_consumer);
+    if (m_viagem && barcos.hasValue())
+        for (const auto& b : barcos.value())
+            if (b.id == m_viagem->barcoId) {
+                barcoNome = b.nome;
+                break;
+            }
+    m_barcoNome = barcoNome;
+    m_canEdit = acesso.pode(kEditar, true);
+    m_canDelete = acesso.pode(kExcluir, true);
+    if (!m_viagem)
+        return;
+    apply();
+    showHeading();
+    updateConfirma();
+}
+
+void ViagemDetalheScreen::apply() {
+    const Viagem& v = *m_viagem;
+    // The boat name depends on the trip too: read it again for this trip's boat.
+    const auto& barcos = m_consumer->read(barcosProvider);
+    QString barcoNome = QStringLiteral("Barco");
     if (barcos.hasValue())
         for (const auto& b : barcos.value())
             if (b.id == v.barcoId) {
                 barcoNome = b.nome;
                 break;
             }
-    const AcessoUsuario acesso = acessoAtual(*m_consumer);
-    const bool canEdit = acesso.pode(kEditar, true);
-    const bool canDelete = acesso.pode(kExcluir, true);
+    m_barcoNome = barcoNome;
 
-    setHeading(QStringLiteral("Viagem ") + QString::number(v.numero), barcoNome);
+    m_pill->setLabel(viagemStatusLabel(v.status));
+    m_pill->setTones(paletaDoStatus(v.status));
 
-    const Paleta p = paletaDoStatus(v.status, c);
-    auto* pill = new ViagemPill(viagemStatusLabel(v.status), p.bg, p.text, p.border);
-    pill->setObjectName(QStringLiteral("statusPill"));
-    layout->addWidget(pill);
-
-    if (!v.dataSaida && canEdit) {
-        if (!m_confirma || m_confirma->viagemId() != v.id) {
-            if (m_confirma)
-                m_confirma->deleteLater();
-            m_confirma = new ConfirmaDataCard(m_container, v, barcoNome);
-        }
-        m_confirma->setBarcoNome(barcoNome);
-        layout->addWidget(m_confirma);
-    } else if (m_confirma) {
-        m_confirma->deleteLater();
-        m_confirma = nullptr;
-    }
-
-    if (canEdit || canDelete) {
-        auto* admin = new QWidget;
-        auto* al = new QHBoxLayout(admin);
-        al->setContentsMargins(0, 0, 0, 0);
-        if (canEdit) {
-            auto* b = viagemBotaoContorno(
-                QStringLiteral("Editar viagem"), c.primary(), c.primarySoft(), c.primaryBorder(),
-                QIcon(tintedPixmap(appIcon(AppGlyph::Edit), 18, c.primary(), devicePixelRatioF())));
-            b->setObjectName(QStringLiteral("editarViagem"));
-            connect(b, &QPushButton::clicked, this, &ViagemDetalheScreen::editarViagem);
-            al->addWidget(b, 1);
-        }
-        if (canDelete) {
-            auto* b = viagemBotaoContorno(
-                QStringLiteral("Excluir"), c.danger(), c.dangerSoft(), c.dangerBorder(),
-                QIcon(tintedPixmap(appIcon(AppGlyph::Delete), 18, c.danger(), devicePixelRatioF())));
-            b->setObjectName(QStringLiteral("excluirViagem"));
-            connect(b, &QPushButton::clicked, this, &ViagemDetalheScreen::excluirViagem);
-            al->addWidget(b, 1);
-        }
-        auto* card = viagemCard(QStringLiteral("Administração"), admin);
-        card->setObjectName(QStringLiteral("administracao"));
-        layout->addWidget(card);
-    }
+    m_admin->setVisible(m_canEdit || m_canDelete);
+    m_editar->setVisible(m_canEdit);
+    m_excluir->setVisible(m_canDelete);
 
     QStringList datas;
     if (v.dataSaida)
         datas.append(QStringLiteral("Saída ") + fmtDate(*v.dataSaida));
     if (v.dataRetorno)
         datas.append(QStringLiteral("retorno ") + fmtDate(*v.dataRetorno));
-    auto* resumo = new QWidget;
-    auto* rl = new QVBoxLayout(resumo);
-    rl->setContentsMargins(0, 0, 0, 0);
-    auto* linhaDatas = viagemTextoSecundario(datas.isEmpty() ? QStringLiteral("Datas ainda não registradas.")
-                                                             : datas.join(QStringLiteral(", ")),
-                                             c.textSecondary());
-    linhaDatas->setObjectName(QStringLiteral("resumoDatas"));
-    rl->addWidget(linhaDatas);
-    if (v.observacoes && !v.observacoes->isEmpty()) {
-        auto* obs = viagemTextoSecundario(*v.observacoes, c.textSecondary());
-        obs->setObjectName(QStringLiteral("resumoObservacoes"));
-        rl->addWidget(obs);
-    }
-    layout->addWidget(viagemCard(QStringLiteral("Resumo da viagem"), resumo));
+    m_resumoDatas->setText(datas.isEmpty() ? QStringLiteral("Datas ainda não registradas.")
+                                           : datas.join(QStringLiteral(", ")));
+    const bool temObs = v.observacoes && !v.observacoes->isEmpty();
+    m_resumoObservacoes->setText(temObs ? *v.observacoes : QString());
+    m_resumoObservacoes->setVisible(temObs);
 
-    auto* areas = new QWidget;
-    auto* arl = new QVBoxLayout(areas);
-    arl->setContentsMargins(0, 0, 0, 0);
-    arl->setSpacing(0);
-    const auto lista = areasDaViagem(v.status, v.id);
-    for (int i = 0; i < lista.size(); ++i) {
-        const AreaViagem& a = lista[i];
-        if (i > 0)
-            arl->addWidget(viagemDivisor(c.divider()));
-        Router* router = &m_router;
-        const std::optional<QString> destino = a.destino;
-        auto* row = new ViagemClickableRow(
-            destino ? std::function<void()>([router, destino] { router->push(*destino); })
-                    : std::function<void()>());
-        row->setObjectName(QStringLiteral("area"));
-        row->setProperty("titulo", a.titulo);
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(4, 10, 4, 10);
-        auto* left = new QVBoxLayout;
-        auto* t = new QLabel(a.titulo);
-        QFont f = t->font();
-        f.setBold(true);
-        t->setFont(f);
-        left->addWidget(t);
-        left->addWidget(viagemTextoSecundario(a.subtitulo, c.textSecondary()));
-        rowLayout->addLayout(left, 1);
-        auto* estado = new QLabel(a.estado + (destino ? QStringLiteral(" →") : QString()));
-        estado->setObjectName(QStringLiteral("estado"));
-        estado->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(corDaArea(a.cor, c).name()));
-        rowLayout->addWidget(estado);
-        if (!destino) {
-            auto* fade = new QGraphicsOpacityEffect(row);
-            fade->setOpacity(0.45);
-            row->setGraphicsEffect(fade);
-        }
-        arl->addWidget(row);
-    }
-    layout->addWidget(viagemCard(QStringLiteral("Áreas da viagem"), areas));
+    m_areasModel->setRecords(areasDaViagem(v.status, v.id));
+    m_fechamento->setVisible(statusPaletaAmbar(v.status));
+}
 
-    if (statusPaletaAmbar(v.status)) {
-        const Paleta amb = paletaDoStatus(v.status, c);
-        auto* callout = new QLabel(QStringLiteral("<b>Fechamento travado</b><br>Siga a sequência: produção, "
-                                                  "conferência, despesas de descarga, vendas e financeiro."));
-        callout->setObjectName(QStringLiteral("fechamentoTravado"));
-        callout->setWordWrap(true);
-        callout->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; "
-                                              "border-radius: 12px; padding: 10px; }")
-                                   .arg(amb.bg.name(), amb.text.name(), amb.border.name()));
-        layout->addWidget(callout);
+// The confirmation card is a form outside the sections: built once while the trip has no departure date
+// and the reader may edit, hidden (keeping what was typed) while the trip is not shown, and gone once the
+// trip has its date.
+void ViagemDetalheScreen::updateConfirma() {
+    const bool dados = m_topo->state() == AppAsyncSectionBase::State::Data && m_viagem;
+    const bool precisa = m_viagem && !m_viagem->dataSaida && m_canEdit;
+    if (m_viagem && !precisa && m_confirma) {
+        m_confirma->hide();
+        m_confirma->deleteLater();
+        m_confirma = nullptr;
     }
-    layout->addSpacing(80);
-    layout->addStretch();
+    if (dados && precisa && !m_confirma) {
+        m_confirma = new ConfirmaDataCard(m_container, *m_viagem, m_barcoNome);
+        // Between the pill and the cards under it.
+        const int at = m_scaffold->column()->indexOf(m_topo) + 1;
+        m_scaffold->column()->insertWidget(at, m_confirma);
+    }
+    if (m_confirma) {
+        m_confirma->setBarcoNome(m_barcoNome);
+        m_confirma->setVisible(dados);
+    }
 }
 
 void ViagemDetalheScreen::editarViagem() {
@@ -526,6 +571,42 @@ void ViagemDetalheScreen::excluirViagem() {
                 *m_viagem);
 }
 
+void ViagemDetalheScreen::salvarEdicao(const Viagem& viagem, int numero, std::optional<QString> data,
+                                       QString observacoes) {
+    auto repo = m_container.read(viagemRepositoryProvider);
+    QPointer<ProviderContainer> container(&m_container);
+    const QString id = viagem.id;
+    AppWrite<Viagem> w;
+    w.intent = QString::number(numero) + QLatin1Char('|') + data.value_or(QString()) + QLatin1Char('|') +
+               observacoes;
+    w.send = [repo, id, numero, data, observacoes](QString) {
+        return repo->updateAdmin(id, numero, data, observacoes);
+    };
+    w.settle = [container, id](const Viagem&) {
+        if (container)
+            invalidarViagens(*container, id);
+    };
+    w.successText = [](const Viagem&) { return QStringLiteral("Viagem atualizada"); };
+    m_edicao->run(std::move(w));
+}
+
+void ViagemDetalheScreen::confirmarExclusao(const Viagem& viagem) {
+    auto repo = m_container.read(viagemRepositoryProvider);
+    QPointer<ProviderContainer> container(&m_container);
+    Router* router = &m_router;
+    const QString id = viagem.id;
+    AppWrite<void> w;
+    w.intent = id;
+    w.send = [repo, id](QString) { return repo->deleteAdmin(id); };
+    w.settle = [container] {
+        if (container)
+            invalidarViagens(*container);
+    };
+    w.successText = [] { return QStringLiteral("Viagem excluída"); };
+    w.onSuccess = [router] { router->go(QStringLiteral("/viagens")); };
+    m_exclusao->run(std::move(w));
+}
+
 QCoro::Task<> ViagemDetalheScreen::editar(QPointer<ViagemDetalheScreen> self,
                                           QPointer<ProviderContainer> container, Viagem viagem) {
     // Not deleted on close: QCoro resumes from the finished signal through a queued call, which a dialog
@@ -533,14 +614,15 @@ QCoro::Task<> ViagemDetalheScreen::editar(QPointer<ViagemDetalheScreen> self,
     QPointer<EditarViagemDialog> dialog = new EditarViagemDialog(viagem, self);
     dialog->open();
     Q_EMIT self->dialogOpened(dialog);
-    const int resultado = co_await qCoro(dialog.data(), &QDialog::finished);
+    // Cancelled too when the screen goes away with the dialog open.
+    const DialogResult resultado = co_await awaitDialog(dialog);
     if (!self || !dialog || !container)
         co_return;
     const QString numeroTexto = dialog->numeroField()->text().trimmed();
     const QString dataTexto = dialog->dataField()->text().trimmed();
     const QString observacoes = dialog->observacoesField()->text().trimmed();
     dialog->deleteLater();
-    if (resultado != QDialog::Accepted)
+    if (resultado != DialogResult::Confirmed)
         co_return;
 
     const auto numero = numeroPositivo(numeroTexto);
@@ -557,68 +639,29 @@ QCoro::Task<> ViagemDetalheScreen::editar(QPointer<ViagemDetalheScreen> self,
             co_return;
         }
     }
-    std::exception_ptr falha;
-    try {
-        auto repo = container->read(viagemRepositoryProvider);
-        co_await repo->updateAdmin(viagem.id, *numero, data, observacoes);
-        if (container)
-            invalidarViagens(*container, viagem.id);
-    } catch (...) {
-        falha = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    viagemToast(self, falha ? textoDaFalha(falha) : QStringLiteral("Viagem atualizada"));
+    self->salvarEdicao(viagem, *numero, data, observacoes);
 }
 
 QCoro::Task<> ViagemDetalheScreen::excluir(QPointer<ViagemDetalheScreen> self,
                                            QPointer<ProviderContainer> container, Router* router,
                                            Viagem viagem) {
-    QPointer<QDialog> dialog = new QDialog(self);
+    // The destructive action is never the default: Enter cancels.
+    AppConfirmOptions pergunta;
+    pergunta.title = QStringLiteral("Excluir viagem?");
+    pergunta.text = QStringLiteral("Você está prestes a excluir a Viagem ") + QString::number(viagem.numero) +
+                    QStringLiteral(". Esta ação remove também lançamentos vinculados a ela.");
+    pergunta.action = QStringLiteral("Excluir");
+    pergunta.destructive = true;
+    QPointer<AppDialog> dialog = AppDialog::confirmation(self, pergunta);
     dialog->setObjectName(QStringLiteral("excluirViagemDialog"));
-    dialog->setWindowTitle(QStringLiteral("Excluir viagem?"));
-    auto* layout = new QVBoxLayout(dialog);
-    // The question heads the dialog's body too, as in the trip's other dialogs.
-    auto* titulo = new QLabel(QStringLiteral("Excluir viagem?"));
-    titulo->setObjectName(QStringLiteral("titulo"));
-    QFont tf = titulo->font();
-    tf.setBold(true);
-    titulo->setFont(tf);
-    layout->addWidget(titulo);
-    auto* texto =
-        new QLabel(QStringLiteral("Você está prestes a excluir a Viagem ") + QString::number(viagem.numero) +
-                   QStringLiteral(". Esta ação remove também lançamentos vinculados a ela."));
-    texto->setWordWrap(true);
-    layout->addWidget(texto);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName("cancelar");
-    buttons->addButton(QStringLiteral("Excluir"), QDialogButtonBox::AcceptRole)->setObjectName("excluir");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    dialog->actionButton()->setObjectName(QStringLiteral("excluir"));
     dialog->open();
     Q_EMIT self->dialogOpened(dialog);
-    const int resultado = co_await qCoro(dialog.data(), &QDialog::finished);
+    const DialogResult resultado = co_await awaitDialog(dialog);
     if (dialog)
         dialog->deleteLater();
-    if (!self || !container || resultado != QDialog::Accepted)
+    if (!self || !container || resultado != DialogResult::Confirmed)
         co_return;
-
-    std::exception_ptr falha;
-    try {
-        auto repo = container->read(viagemRepositoryProvider);
-        co_await repo->deleteAdmin(viagem.id);
-        if (container)
-            invalidarViagens(*container);
-    } catch (...) {
-        falha = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (falha) {
-        viagemToast(self, textoDaFalha(falha));
-        co_return;
-    }
-    viagemToast(self, QStringLiteral("Viagem excluída"));
-    router->go(QStringLiteral("/viagens"));
+    Q_UNUSED(router);
+    self->confirmarExclusao(viagem);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/viagens/data/models/viagem.h"
+#include "shared/widgets/app_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -8,9 +9,18 @@
 #include <QPointer>
 #include <QWidget>
 
+class AppAsyncSectionBase;
+class AppBottomNav;
+class AppButton;
+class AppMutation;
+class AppPageScaffold;
+class AppRowList;
+class AppStatusBadge;
 class AppTextField;
 class AppTopbar;
 class Consumer;
+struct AreaViagem;
+template <typename T> class AppRowListModel;
 class ProviderContainer;
 class QLabel;
 class QPushButton;
@@ -32,6 +42,7 @@ public:
     void setBarcoNome(const QString& nome);
 
     void confirmar();
+    bool isSalvando() const;
 
 Q_SIGNALS:
     // The date picker opened (tests answer it).
@@ -40,8 +51,6 @@ Q_SIGNALS:
 private:
     void escolherData();
     void restyle();
-    static QCoro::Task<> salvar(QPointer<ConfirmaDataCard> self, QPointer<ProviderContainer> container,
-                                QString id, int numero, QString data);
     void setSalvando(bool salvando);
 
     ProviderContainer& m_container;
@@ -53,11 +62,11 @@ private:
     AppTextField* m_numero;
     AppTextField* m_data;
     QPushButton* m_confirmar;
-    bool m_salvando = false;
+    AppMutation* m_salvar;
 };
 
 // The administrator's edit of a trip: number, departure date and notes, each handed back trimmed.
-class EditarViagemDialog : public QDialog {
+class EditarViagemDialog : public AppDialog {
     Q_OBJECT
 public:
     EditarViagemDialog(const Viagem& viagem, QWidget* parent = nullptr);
@@ -78,7 +87,10 @@ private:
     std::optional<QDate> m_dataGuardada;
 };
 
-// The hub of one trip: status, summary, the five areas and, for those allowed, its administration.
+// The hub of one trip: status, summary, the five areas and, for those allowed, its administration. A page
+// scaffold with two sections of the trip (the status pill, which shows the loading and the error, and the
+// cards under it); the departure confirmation card is a form between them, outside both, so a reload never
+// takes its focus or its typing.
 class ViagemDetalheScreen : public QWidget {
     Q_OBJECT
 public:
@@ -87,6 +99,10 @@ public:
     ~ViagemDetalheScreen() override;
 
     ConfirmaDataCard* confirmaCard() const { return m_confirma; }
+    AppAsyncSectionBase* section() const { return m_topo; }
+    AppRowList* areas() const { return m_areas; }
+    AppStatusBadge* statusPill() const { return m_pill; }
+    AppTopbar* topbar() const { return m_topbar; }
 
     // The edit and delete flows; each opens its dialog first and sends at most one request.
     void editarViagem();
@@ -97,8 +113,15 @@ Q_SIGNALS:
     void dialogOpened(QDialog* dialog);
 
 private:
-    void render();
+    void onInputs();
+    void apply();
+    void showHeading();
+    void updateConfirma();
+    QWidget* buildCorpo();
+    void restyle();
     void setHeading(const QString& title, const QString& subtitle);
+    void salvarEdicao(const Viagem& viagem, int numero, std::optional<QString> data, QString observacoes);
+    void confirmarExclusao(const Viagem& viagem);
     static QCoro::Task<> editar(QPointer<ViagemDetalheScreen> self, QPointer<ProviderContainer> container,
                                 Viagem viagem);
     static QCoro::Task<> excluir(QPointer<ViagemDetalheScreen> self, QPointer<ProviderContainer> container,
@@ -108,11 +131,25 @@ private:
     Router& m_router;
     QString m_id;
     Consumer* m_consumer = nullptr;
+    AppPageScaffold* m_scaffold = nullptr;
     AppTopbar* m_topbar = nullptr;
-    QLabel* m_title = nullptr;
-    QLabel* m_subtitle = nullptr;
-    QVBoxLayout* m_bodyLayout = nullptr;
-    QWidget* m_body = nullptr;
+    AppBottomNav* m_nav = nullptr;
+    AppAsyncSectionBase* m_topo = nullptr;
+    AppAsyncSectionBase* m_corpo = nullptr;
+    AppStatusBadge* m_pill = nullptr;
+    QWidget* m_admin = nullptr;
+    AppButton* m_editar = nullptr;
+    AppButton* m_excluir = nullptr;
+    QLabel* m_resumoDatas = nullptr;
+    QLabel* m_resumoObservacoes = nullptr;
+    AppRowListModel<AreaViagem>* m_areasModel = nullptr;
+    AppRowList* m_areas = nullptr;
+    QLabel* m_fechamento = nullptr;
+    AppMutation* m_edicao = nullptr;
+    AppMutation* m_exclusao = nullptr;
     QPointer<ConfirmaDataCard> m_confirma;
     std::optional<Viagem> m_viagem;
+    QString m_barcoNome = QStringLiteral("Barco");
+    bool m_canEdit = false;
+    bool m_canDelete = false;
 };

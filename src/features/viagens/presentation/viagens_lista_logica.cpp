@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 ViagensTab viagensTabDe(int tab) {
     return ViagensTab(std::clamp(tab, 0, 2));
@@ -28,6 +29,9 @@ QList<Viagem> viagensDoCard(const QList<Viagem>& todas, const std::optional<Barc
     QList<Viagem> out;
     if (!barco)
         return out;
+    // The order is decided on pointers and each kept trip copied once: a trip is a dozen members.
+    std::vector<const Viagem*> kept;
+    kept.reserve(size_t(todas.size()));
     for (const auto& v : todas) {
         if (v.barcoId != barco->id)
             continue;
@@ -35,10 +39,13 @@ QList<Viagem> viagensDoCard(const QList<Viagem>& todas, const std::optional<Barc
             continue;
         if (tab == ViagensTab::Fechadas && !viagemFinanceiroFechadoOuAcertada(v.status))
             continue;
-        out.append(v);
+        kept.push_back(&v);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Viagem& a, const Viagem& b) { return a.numero > b.numero; });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Viagem* a, const Viagem* b) { return a->numero > b->numero; });
+    out.reserve(qsizetype(kept.size()));
+    for (const Viagem* v : kept)
+        out.append(*v);
     return out;
 }
 

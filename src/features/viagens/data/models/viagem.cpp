@@ -2,6 +2,7 @@
 
 #include "features/viagens/data/viagem_datas.h"
 
+#include <QCborValue>
 #include <QJsonArray>
 #include <cmath>
 #include <limits>
@@ -30,6 +31,23 @@ QJsonValue textOrNull(const std::optional<QString>& text) {
 }
 
 } // namespace
+
+ViagemPagina ViagemPagina::fromJson(const QJsonObject& json) {
+    const QJsonValue items = json.value(QLatin1String("items"));
+    if (!items.isArray())
+        throw ViagemReadError(QStringLiteral("Lista de viagens: \"items\" deve ser uma lista"));
+    ViagemPagina page;
+    const QJsonArray array = items.toArray();
+    page.items.reserve(array.size());
+    for (const QJsonValue& item : array)
+        page.items.append(Viagem::fromJson(item.toObject()));
+    // Only an integer counts. Qt's reader stores 350.0 as an integer (that one cannot be told apart), but a
+    // real such as 1e20 stays a real: read as an integer it would give 0 and end the reading early.
+    const QJsonValue total = json.value(QLatin1String("total"));
+    if (QCborValue::fromJsonValue(total).isInteger())
+        page.total = total.toInteger();
+    return page;
+}
 
 namespace viagem_json {
 

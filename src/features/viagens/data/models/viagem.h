@@ -36,6 +36,16 @@ struct Viagem {
     QJsonObject toJson() const;
 };
 
+// One page of the trip list: its trips, read as records, and the total the service reports when it is an
+// integer (a missing or non-integer "total" gives none).
+struct ViagemPagina {
+    QList<Viagem> items;
+    std::optional<qint64> total;
+
+    // Throws ViagemReadError when "items" is not a list or one of its trips cannot be read.
+    static ViagemPagina fromJson(const QJsonObject& json);
+};
+
 namespace viagem_json {
 // Lenient integer: a number gives its integer part cut toward zero; anything else is read from its text
 // form, and a text that is not an integer gives 0.

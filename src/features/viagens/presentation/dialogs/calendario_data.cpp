@@ -1,41 +1,24 @@
 #include "features/viagens/presentation/dialogs/calendario_data.h"
 
-#include <QCalendarWidget>
-#include <QDialog>
+#include "shared/widgets/app_date_picker.h"
+
 #include <QPointer>
 #include <QToolButton>
-#include <QVBoxLayout>
-#include <algorithm>
 
 QToolButton* botaoCalendario() {
-    auto* b = new QToolButton;
-    b->setObjectName(QStringLiteral("calendario"));
-    b->setText(QStringLiteral("📅"));
-    b->setToolTip(QStringLiteral("Escolher data"));
-    return b;
+    return appDateFieldButton();
 }
 
 QDialog* abrirCalendario(QWidget* parent, QDate inicial, QDate primeiro, QDate ultimo,
                          std::function<void(QDate)> escolhida) {
-    auto* dialog = new QDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setObjectName(QStringLiteral("calendarioDialog"));
-    auto* layout = new QVBoxLayout(dialog);
-    auto* cal = new QCalendarWidget;
-    cal->setDateRange(primeiro, ultimo);
-    // A date outside the range (today after the last day, an old typed date) opens the calendar on the
-    // nearest end instead of failing.
-    if (!inicial.isValid())
-        inicial = QDate::currentDate();
-    cal->setSelectedDate(std::clamp(inicial, primeiro, ultimo));
-    layout->addWidget(cal);
+    auto* picker = new AppDatePickerDialog(parent, inicial, primeiro, ultimo);
     // The owner of the field may be gone by the time a date is picked: the callback is guarded by it.
     QPointer<QWidget> dono(parent);
-    QObject::connect(cal, &QCalendarWidget::activated, dialog, [dono, dialog, escolhida](QDate d) {
-        if (dono && d.isValid())
-            escolhida(d);
-        dialog->accept();
+    QObject::connect(picker, &QDialog::finished, picker, [dono, picker, escolhida](int resultado) {
+        if (dono && resultado == QDialog::Accepted && picker->selectedDate().isValid())
+            escolhida(picker->selectedDate());
+        picker->deleteLater();
     });
-    dialog->open();
-    return dialog;
+    picker->open();
+    return picker;
 }

@@ -4,13 +4,12 @@
 #include "features/viagens/data/viagem_datas.h"
 #include "features/viagens/presentation/dialogs/calendario_data.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/widget_style.h"
 
-#include <QCoro/QCoroSignal>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,19 +20,10 @@ const QDate kUltimoDia(2030, 1, 1);
 
 } // namespace
 
-FecharViagemDialog::FecharViagemDialog(QWidget* parent, QDate hoje) : QDialog(parent), m_data(hoje) {
+FecharViagemDialog::FecharViagemDialog(QWidget* parent, QDate hoje)
+    : AppDialog(parent, QStringLiteral("Fechar viagem?"), QStringLiteral("Fechar")), m_data(hoje) {
     setObjectName(QStringLiteral("fecharViagemDialog"));
-    setWindowTitle(QStringLiteral("Fechar viagem?"));
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Fechar viagem?"));
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    layout->addWidget(title);
-    auto* texto =
-        new QLabel(QStringLiteral("Após fechar, a viagem fica disponível para o acerto financeiro."));
-    texto->setWordWrap(true);
-    layout->addWidget(texto);
+    addText(QStringLiteral("Após fechar, a viagem fica disponível para o acerto financeiro."));
 
     m_calendario = botaoCalendario();
     connect(m_calendario, &QToolButton::clicked, this, &FecharViagemDialog::abrirCalendario);
@@ -43,26 +33,28 @@ FecharViagemDialog::FecharViagemDialog(QWidget* parent, QDate hoje) : QDialog(pa
     o.suffixButton = m_calendario;
     m_campo = new AppTextField(QStringLiteral("Data de retorno"), o);
     m_campo->setText(dataBr(m_data));
-    layout->addWidget(m_campo);
+    bodyLayout()->addWidget(m_campo);
 
     m_erro = new QLabel;
     m_erro->setObjectName(QStringLiteral("erro"));
-    m_erro->setStyleSheet(QStringLiteral("color: %1;").arg(AppColorsCtx::col(this).danger().name()));
+    m_erro->setWordWrap(true);
+    setTextColor(m_erro, AppColorsCtx::col(this).danger());
     m_erro->hide();
-    layout->addWidget(m_erro);
+    bodyLayout()->addWidget(m_erro);
     // A new keystroke clears the refusal; the text itself is judged only on "Fechar".
     connect(m_campo, &AppTextField::textChanged, m_erro, &QLabel::hide);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    m_cancelar = new QPushButton(QStringLiteral("Cancelar"));
-    m_fechar = new QPushButton(QStringLiteral("Fechar"));
-    m_fechar->setDefault(true);
-    connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_fechar, &QPushButton::clicked, this, &FecharViagemDialog::confirmar);
-    botoes->addWidget(m_cancelar);
-    botoes->addWidget(m_fechar);
-    layout->addLayout(botoes);
+    cancelButton()->setObjectName(QStringLiteral("cancelar"));
+    actionButton()->setObjectName(QStringLiteral("fechar"));
+    setActionHandler([this] { confirmar(); });
+}
+
+QPushButton* FecharViagemDialog::fecharButton() const {
+    return actionButton();
+}
+
+QPushButton* FecharViagemDialog::cancelarButton() const {
+    return cancelButton();
 }
 
 QString FecharViagemDialog::erro() const {
@@ -103,10 +95,9 @@ void FecharViagemDialog::abrirCalendario() {
 
 QCoro::Task<std::optional<QString>> FecharViagemDialog::perguntar(QWidget* parent) {
     QPointer<FecharViagemDialog> dialog = new FecharViagemDialog(parent);
-    dialog->open();
-    const int resultado = co_await qCoro(dialog.data(), &QDialog::finished);
+    const DialogResult resultado = co_await dialog->ask();
     std::optional<QString> out;
-    if (dialog && resultado == QDialog::Accepted)
+    if (dialog && resultado == DialogResult::Confirmed)
         out = dialog->resultado();
     if (dialog)
         dialog->deleteLater();

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "shared/widgets/app_dialog.h"
+
 #include <QCoro/QCoroTask>
 #include <QDate>
-#include <QDialog>
 #include <optional>
 
 class AppTextField;
@@ -12,7 +13,7 @@ class QToolButton;
 
 // Asks the date the trip came back before its financial close: today by default, typed or picked from a
 // calendar. Closes with the date as yyyy-mm-dd, or with nothing.
-class FecharViagemDialog : public QDialog {
+class FecharViagemDialog : public AppDialog {
     Q_OBJECT
 public:
     explicit FecharViagemDialog(QWidget* parent = nullptr, QDate hoje = QDate::currentDate());
@@ -21,12 +22,13 @@ public:
     const std::optional<QString>& resultado() const { return m_resultado; }
 
     AppTextField* dataField() const { return m_campo; }
-    QPushButton* fecharButton() const { return m_fechar; }
-    QPushButton* cancelarButton() const { return m_cancelar; }
+    QPushButton* fecharButton() const;
+    QPushButton* cancelarButton() const;
     QToolButton* calendarioButton() const { return m_calendario; }
     QString erro() const;
 
-    // Opens the dialog on top of `parent` and completes with its answer; any close but "Fechar" gives none.
+    // Opens the dialog on top of `parent` and completes with its answer; any close but "Fechar" gives none,
+    // and so does `parent` going away while it is open.
     static QCoro::Task<std::optional<QString>> perguntar(QWidget* parent);
 
     // The calendar's answer (also what a pick from the calendar does).
@@ -41,8 +43,6 @@ private:
 
     AppTextField* m_campo;
     QLabel* m_erro;
-    QPushButton* m_fechar;
-    QPushButton* m_cancelar;
     QToolButton* m_calendario;
     QDate m_data;
     std::optional<QString> m_resultado;

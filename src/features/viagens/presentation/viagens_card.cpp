@@ -1,0 +1,150 @@
+#include "features/viagens/presentation/viagens_card.h"
+
+#include "app/shell/shell_chrome.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_empty_state.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+// The empty placeholder's sailing boat, drawn like the navigation's own; the placeholder tints it.
+QIcon iconeVeleiro() {
+    QPixmap pm(96, 96);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    drawIcon(p, ShellIcon::Sailboat, QRectF(0, 0, 48, 48), Qt::black);
+    p.end();
+    return QIcon(pm);
+}
+
+} // namespace
+
+AppBadgeTones tonesDaClasse(StatusCor cor) {
+    switch (cor) {
+    case StatusCor::Teal:
+        return {&AppColorsOf::primarySoft, &AppColorsOf::primary};
+    case StatusCor::Laranja:
+        return {&AppColorsOf::warningSurface, &AppColorsOf::warning};
+    case StatusCor::Verde:
+        return {&AppColorsOf::successSurface, &AppColorsOf::success};
+    case StatusCor::Neutra:
+        break;
+    }
+    return {&AppColorsOf::surfaceMuted, &AppColorsOf::textSecondary};
+}
+
+ViagensCard::ViagensCard(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("viagensCard"));
+    m_model = new AppRowListModel<Viagem>(
+        [this](const Viagem& v) {
+            const bool abre = viagemRowClicavel(v, m_admin);
+            AppListRow row;
+            row.title = QStringLiteral("Viagem ") + QString::number(v.numero);
+            if (v.importada)
+                row.tag = QStringLiteral("Histórico");
+            row.subtitle = viagemDetalheInfo(v);
+            row.trailing = viagemStatusLabel(v.status) + (abre ? QStringLiteral(" →") : QString());
+            row.trailingTones = tonesDaClasse(corDoStatus(v.status));
+            row.activatable = abre;
+            return row;
+        },
+        this);
+
+    auto* inner = new QWidget;
+    auto* layout = new QVBoxLayout(inner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    m_title = new QLabel(QStringLiteral("Viagens"));
+    m_title->setObjectName(QStringLiteral("cardTitle"));
+    m_title->setFont(appFont(16, QFont::Bold));
+    layout->addWidget(m_title);
+
+    m_listPage = new QWidget;
+    auto* listLayout = new QVBoxLayout(m_listPage);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    m_rows = new AppRowList;
+    m_rows->setObjectName(QStringLiteral("viagens"));
+    m_rows->setRowModel(m_model);
+    connect(m_rows, &AppRowList::rowActivated, this,
+            [this](int row) { Q_EMIT abrir(m_model->record(row).id); });
+    listLayout->addWidget(m_rows);
+    m_toggleDivider = new AppDivider;
+    listLayout->addWidget(m_toggleDivider);
+    m_toggle = new QPushButton;
+    m_toggle->setObjectName(QStringLiteral("expandir"));
+    m_toggle->setFlat(true);
+    m_toggle->setCursor(Qt::PointingHandCursor);
+    m_toggle->setFont(appFont(14, QFont::DemiBold));
+    connect(m_toggle, &QPushButton::clicked, this, &ViagensCard::toggleRequested);
+    listLayout->addWidget(m_toggle);
+
+    m_empty = new AppEmptyState(iconeVeleiro(), QStringLiteral("Nenhuma viagem registrada"));
+    m_empty->setObjectName(QStringLiteral("vazio"));
+
+    auto* pages = new QWidget;
+    m_stack = new QStackedLayout(pages);
+    m_stack->addWidget(m_listPage);
+    m_stack->addWidget(m_empty);
+    layout->addWidget(pages);
+
+    auto* card = AppCard::elevated(inner);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
+
+    const auto restyle = [this] {
+        const AppColorsOf c = AppColorsCtx::col(this);
+        setTextColor(m_title, c.textPrimary());
+        QPalette p = m_toggle->palette();
+        p.setColor(QPalette::ButtonText, c.primary());
+        m_toggle->setPalette(p);
+    };
+    restyle();
+    new TokenContextWatcher(this, restyle);
+    updateToggle();
+}
+
+void ViagensCard::setViagens(const std::optional<BarcoRef>& barco, QList<Viagem> viagens, bool admin) {
+    m_title->setText(barco ? QStringLiteral("Viagens do ") + barco->nome : QStringLiteral("Viagens"));
+    m_empty->setHint(barco ? QStringLiteral("Não há viagens para ") + barco->nome + QLatin1Char('.')
+                           : QStringLiteral("Nenhuma viagem registrada."));
+    m_admin = admin;
+    m_stack->setCurrentWidget(viagens.isEmpty() ? static_cast<QWidget*>(m_empty) : m_listPage);
+    // The limit first, so the reset lays out only the rows that show.
+    m_model->setLimit(m_expanded ? std::nullopt : std::optional<int>(kViagensVisiveisRecolhido));
+    m_model->setRecords(std::move(viagens));
+    updateToggle();
+}
+
+void ViagensCard::setExpanded(bool expanded) {
+    m_expanded = expanded;
+    m_model->setLimit(expanded ? std::nullopt : std::optional<int>(kViagensVisiveisRecolhido));
+    updateToggle();
+}
+
+bool ViagensCard::isShowingEmptyState() const {
+    return m_stack->currentWidget() == m_empty;
+}
+
+void ViagensCard::updateToggle() {
+    const int total = int(m_model->records().size());
+    const bool shown = total > kViagensVisiveisRecolhido;
+    m_toggle->setText(m_expanded ? QStringLiteral("Recolher")
+                                 : QStringLiteral("Expandir mais ") +
+                                       QString::number(total - kViagensVisiveisRecolhido));
+    m_toggle->setVisible(shown);
+    m_toggleDivider->setVisible(shown);
+}

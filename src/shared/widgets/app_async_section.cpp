@@ -1,0 +1,101 @@
+#include "shared/widgets/app_async_section.h"
+
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_spinner.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// The kit's centred spinner: every section loads with the same look.
+QWidget* buildLoadingIndicator() {
+    return AppSpinner::centred(QStringLiteral("carregando"));
+}
+
+} // namespace
+
+AppAsyncSectionBase::State AppAsyncSectionBase::stateFor(bool loading, bool hasValue, bool hasError,
+                                                         const Options& options) {
+    if (loading) {
+        const bool keep = hasValue && options.whileReloading == WhileReloading::KeepData;
+        return keep ? State::Data : State::Loading;
+    }
+    if (hasError) {
+        const bool keep = hasValue && options.afterFailedReload == AfterFailedReload::KeepData;
+        return keep ? State::Data : State::Error;
+    }
+    return hasValue ? State::Data : State::Loading;
+}
+
+AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options)), m_layout(new QVBoxLayout(this)), m_content(content),
+      m_loading(buildLoadingIndicator()), m_errorBox(new QWidget), m_error(new QLabel) {
+    // Only the page in force takes room: a long content does not make the indicator or the error as tall.
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_loading);
+    m_loading->setVisible(m_options.showsStates);
+
+    auto* errorLayout = new QVBoxLayout(m_errorBox);
+    errorLayout->setContentsMargins(16, 24, 16, 24);
+    errorLayout->setSpacing(12);
+    m_error->setObjectName(QStringLiteral("erro"));
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setWordWrap(true);
+    m_error->setFont(appFont(14));
+    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    errorLayout->addWidget(m_error);
+    if (m_options.onRetry) {
+        m_retry = new AppButton(QStringLiteral("Tentar novamente"), AppButton::Kind::Outlined);
+        m_retry->setObjectName(QStringLiteral("tentarNovamente"));
+        connect(m_retry, &QPushButton::clicked, this, [this] {
+            if (m_options.onRetry)
+                m_options.onRetry();
+        });
+        errorLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
+    }
+    m_layout->addWidget(m_errorBox);
+    m_errorBox->hide();
+
+    content->setParent(this);
+    m_layout->addWidget(content);
+    content->hide();
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+void AppAsyncSectionBase::start(ProviderContainer& container) {
+    m_consumer = new Consumer(container, this, [this] { render(); });
+    m_consumer->rebuildNow();
+}
+
+QString AppAsyncSectionBase::errorText() const {
+    return m_state == State::Error ? m_error->text() : QString();
+}
+
+void AppAsyncSectionBase::refresh() {
+    if (!m_consumer)
+        return;
+    m_refreshing = true;
+    m_consumer->rebuildNow();
+    m_refreshing = false;
+}
+
+void AppAsyncSectionBase::showState(State state, const QString& error) {
+    m_state = state;
+    if (state == State::Error)
+        m_error->setText(error);
+    m_loading->setVisible(state == State::Loading && m_options.showsStates);
+    m_errorBox->setVisible(state == State::Error && m_options.showsStates);
+    m_content->setVisible(state == State::Data);
+    Q_EMIT rendered(state);
+}
+
+void AppAsyncSectionBase::restyle() {
+    setTextColor(m_error, AppColorsCtx::col(this).textSecondary());
+}

@@ -1,0 +1,366 @@
+#include "shared/widgets/app_date_picker.h"
+
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_theme.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QLocale kPtBr(QLocale::Portuguese, QLocale::Brazil);
+constexpr int kCellSize = 40;
+constexpr int kIconSize = 20;
+
+// The picker's colours follow the surface it sits on: light wherever the neutral tokens are.
+AppThemeColors pickerColors(const QWidget* widget) {
+    const AppColorsOf c = AppColorsCtx::col(widget);
+    return AppThemeColors::of(c.isDark() && !c.isDesktopLight());
+}
+
+QTableView* gridOf(const QCalendarWidget* calendar) {
+    return calendar->findChild<QTableView*>();
+}
+
+QToolButton* glyphButton(AppGlyph glyph, const QString& name, const QString& tip) {
+    auto* b = new QToolButton;
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setIconSize(QSize(kIconSize, kIconSize));
+    b->setProperty("appGlyph", int(glyph));
+    return b;
+}
+
+void tintGlyph(QToolButton* b, const QColor& color) {
+    const auto glyph = AppGlyph(b->property("appGlyph").toInt());
+    b->setIcon(QIcon(tintedPixmap(appIcon(glyph), kIconSize, color, b->devicePixelRatioF())));
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------ calendar
+
+AppCalendar::AppCalendar(QWidget* parent) : QCalendarWidget(parent) {
+    setObjectName(QStringLiteral("appCalendar"));
+    setLocale(kPtBr);
+    setFirstDayOfWeek(Qt::Sunday);
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    setNavigationBarVisible(false);
+    setGridVisible(false);
+    setFont(appFont(14));
+    if (auto* grid = gridOf(this)) {
+        grid->setFrameShape(QFrame::NoFrame);
+        grid->setMouseTracking(true);
+        grid->horizontalHeader()->setMinimumSectionSize(kCellSize - 8);
+        grid->verticalHeader()->setMinimumSectionSize(kCellSize - 8);
+    }
+    setMinimumSize(7 * kCellSize, 7 * (kCellSize - 4));
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+QString AppCalendar::monthTitle() const {
+    return kPtBr.standaloneMonthName(monthShown()) + QStringLiteral(" de ") + QString::number(yearShown());
+}
+
+QStringList AppCalendar::weekdayNames() const {
+    QStringList names;
+    if (auto* grid = gridOf(this)) {
+        const auto* model = grid->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            names.append(model->data(model->index(0, column)).toString());
+    }
+    return names;
+}
+
+void AppCalendar::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const AppThemeColors t = pickerColors(this);
+    QTextCharFormat header;
+    header.setForeground(c.textSecondary());
+    header.setBackground(t.dialog);
+    header.setFont(appFont(12, QFont::DemiBold));
+    setHeaderTextFormat(header);
+    // The toolkit paints weekends red by default; the app names every weekday alike.
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        setWeekdayTextFormat(Qt::DayOfWeek(day), header);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, t.dialog);
+    pal.setColor(QPalette::AlternateBase, t.dialog);
+    pal.setColor(QPalette::Window, t.dialog);
+    pal.setColor(QPalette::Text, t.datePickerDayText);
+    setPalette(pal);
+    update();
+    if (auto* grid = gridOf(this))
+        grid->viewport()->update();
+}
+
+void AppCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
+    const AppThemeColors t = pickerColors(this);
+    const AppColorsOf c = AppColorsCtx::col(this);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillRect(rect, t.dialog);
+    const bool inMonth = date.month() == monthShown() && date.year() == yearShown();
+    const bool inRange = date >= minimumDate() && date <= maximumDate();
+    const qreal d = std::min({rect.width(), rect.height(), kCellSize}) - 4;
+    const QRectF circle(rect.center().x() - d / 2 + 0.5, rect.center().y() - d / 2 + 0.5, d, d);
+    QColor text = t.datePickerDayText;
+    if (date == selectedDate() && inMonth) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(t.primary);
+        painter->drawEllipse(circle);
+        text = t.datePickerSelectedText;
+    } else if (date == QDate::currentDate() && inMonth) {
+        painter->setPen(QPen(t.primary, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+        text = t.primary;
+    }
+    if (!inMonth) {
+        // Days of the neighbouring months are left out, as a printed calendar does.
+        painter->restore();
+        return;
+    }
+    if (!inRange) {
+        text = c.textMuted();
+        text.setAlphaF(0.5f);
+    }
+    painter->setPen(text);
+    painter->setFont(appFont(14, date == selectedDate() ? QFont::DemiBold : QFont::Normal));
+    painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+    painter->restore();
+}
+
+// ------------------------------------------------------------------------------------------------ dialog
+
+AppDatePickerDialog::AppDatePickerDialog(QWidget* context, QDate initial, QDate first, QDate last)
+    : AppDialog(context, QString(), QStringLiteral("OK")), m_calendar(new AppCalendar),
+      m_pages(new QStackedWidget), m_years(new QListWidget), m_headerBand(new QWidget),
+      m_headerCaption(new QLabel(QStringLiteral("Selecionar data"))), m_headerDate(new QLabel),
+      m_monthButton(new QToolButton),
+      m_previous(
+          glyphButton(AppGlyph::ChevronLeft, QStringLiteral("mesAnterior"), QStringLiteral("Mês anterior"))),
+      m_next(
+          glyphButton(AppGlyph::ChevronRight, QStringLiteral("proximoMes"), QStringLiteral("Próximo mês"))) {
+    setObjectName(QStringLiteral("calendarioDialog"));
+    setWindowTitle(QStringLiteral("Selecionar data"));
+    setPreferredWidth(7 * kCellSize + 2 * kPadding + 8);
+
+    // Header: the chosen day on the primary colour.
+    m_headerBand->setObjectName(QStringLiteral("cabecalho"));
+    auto* hl = new QVBoxLayout(m_headerBand);
+    hl->setContentsMargins(kPadding, 16, kPadding, 14);
+    hl->setSpacing(4);
+    m_headerCaption->setFont(appFont(12, QFont::DemiBold));
+    m_headerDate->setObjectName(QStringLiteral("dataEscolhida"));
+    m_headerDate->setFont(appFont(24, QFont::Bold));
+    hl->addWidget(m_headerCaption);
+    hl->addWidget(m_headerDate);
+    m_headerBand->setAutoFillBackground(false);
+    m_headerBand->installEventFilter(this);
+    setHeader(m_headerBand);
+
+    // Navigation: the month (a click lists the years) and the previous and next months.
+    auto* nav = new QHBoxLayout;
+    nav->setContentsMargins(0, 0, 0, 0);
+    m_monthButton->setObjectName(QStringLiteral("mesAno"));
+    m_monthButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_monthButton->setLayoutDirection(Qt::RightToLeft); // the chevron after the text
+    m_monthButton->setAutoRaise(true);
+    m_monthButton->setCursor(Qt::PointingHandCursor);
+    m_monthButton->setFont(appFont(14, QFont::DemiBold));
+    m_monthButton->setIconSize(QSize(16, 16));
+    m_monthButton->setToolTip(QStringLiteral("Escolher o ano"));
+    nav->addWidget(m_monthButton);
+    nav->addStretch();
+    nav->addWidget(m_previous);
+    nav->addWidget(m_next);
+    bodyLayout()->addLayout(nav);
+
+    m_calendar->setDateRange(first, last);
+    if (!initial.isValid())
+        initial = QDate::currentDate();
+    m_calendar->setSelectedDate(std::clamp(initial, first, last));
+    m_pages->addWidget(m_calendar);
+    m_years->setObjectName(QStringLiteral("anos"));
+    m_years->setViewMode(QListView::IconMode);
+    m_years->setFlow(QListView::LeftToRight);
+    m_years->setWrapping(true);
+    m_years->setResizeMode(QListView::Adjust);
+    m_years->setMovement(QListView::Static);
+    m_years->setGridSize(QSize(72, 40));
+    m_years->setUniformItemSizes(true);
+    m_years->setFrameShape(QFrame::NoFrame);
+    m_years->setFont(appFont(14));
+    for (int year = first.year(); year <= last.year(); ++year) {
+        auto* item = new QListWidgetItem(QString::number(year), m_years);
+        item->setData(Qt::UserRole, year);
+        item->setTextAlignment(Qt::AlignCenter);
+    }
+    m_pages->addWidget(m_years);
+    bodyLayout()->addWidget(m_pages);
+
+    connect(m_monthButton, &QToolButton::clicked, this, [this] { setChoosingYear(!isChoosingYear()); });
+    connect(m_previous, &QToolButton::clicked, m_calendar, &QCalendarWidget::showPreviousMonth);
+    connect(m_next, &QToolButton::clicked, m_calendar, &QCalendarWidget::showNextMonth);
+    connect(m_years, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { chooseYear(item->data(Qt::UserRole).toInt()); });
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this] { syncHeader(); });
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] { syncHeader(); });
+    // One click on a day is the pick; Enter or a double click on the keyboard's day as well.
+    auto pickDay = [this](QDate date) {
+        if (!date.isValid() || date < m_calendar->minimumDate() || date > m_calendar->maximumDate())
+            return;
+        m_calendar->setSelectedDate(date);
+        accept();
+    };
+    connect(m_calendar, &QCalendarWidget::clicked, this, pickDay);
+    connect(m_calendar, &QCalendarWidget::activated, this, pickDay);
+
+    syncHeader();
+    restyleHeader();
+    new TokenContextWatcher(this, [this] { restyleHeader(); });
+}
+
+QCoro::Task<std::optional<QDate>> AppDatePickerDialog::pick(QWidget* context, QDate initial, QDate first,
+                                                            QDate last) {
+    QPointer<AppDatePickerDialog> dialog = new AppDatePickerDialog(context, initial, first, last);
+    const DialogResult result = co_await dialog->ask();
+    std::optional<QDate> out;
+    if (dialog) {
+        if (result == DialogResult::Confirmed)
+            out = dialog->selectedDate();
+        dialog->deleteLater();
+    }
+    co_return out;
+}
+
+QDate AppDatePickerDialog::selectedDate() const {
+    return m_calendar->selectedDate();
+}
+
+QString AppDatePickerDialog::headerText() const {
+    return m_headerDate->text();
+}
+
+QList<int> AppDatePickerDialog::years() const {
+    QList<int> out;
+    for (int row = 0; row < m_years->count(); ++row)
+        out.append(m_years->item(row)->data(Qt::UserRole).toInt());
+    return out;
+}
+
+bool AppDatePickerDialog::isChoosingYear() const {
+    return m_pages->currentWidget() == m_years;
+}
+
+void AppDatePickerDialog::setChoosingYear(bool choosing) {
+    m_pages->setCurrentWidget(choosing ? static_cast<QWidget*>(m_years) : m_calendar);
+    m_previous->setVisible(!choosing);
+    m_next->setVisible(!choosing);
+    if (choosing) {
+        const int row = m_calendar->yearShown() - (m_years->count() ? years().first() : 0);
+        if (row >= 0 && row < m_years->count()) {
+            m_years->setCurrentRow(row);
+            m_years->scrollToItem(m_years->item(row), QAbstractItemView::PositionAtCenter);
+        }
+        m_years->setFocus();
+    } else {
+        m_calendar->setFocus();
+    }
+    restyleHeader();
+}
+
+void AppDatePickerDialog::chooseYear(int year) {
+    // The month stays; a month outside the range in that year gives way to the range's nearest end.
+    QDate target(year, m_calendar->monthShown(), 1);
+    const QDate first(m_calendar->minimumDate().year(), m_calendar->minimumDate().month(), 1);
+    const QDate last(m_calendar->maximumDate().year(), m_calendar->maximumDate().month(), 1);
+    target = std::clamp(target, first, last);
+    m_calendar->setCurrentPage(target.year(), target.month());
+    setChoosingYear(false);
+}
+
+void AppDatePickerDialog::syncHeader() {
+    m_headerDate->setText(kPtBr.toString(selectedDate(), QStringLiteral("ddd, d 'de' MMM 'de' yyyy")));
+    m_monthButton->setText(m_calendar->monthTitle());
+    const QDate shown(m_calendar->yearShown(), m_calendar->monthShown(), 1);
+    m_previous->setEnabled(shown > m_calendar->minimumDate());
+    m_next->setEnabled(shown.addMonths(1) <= m_calendar->maximumDate());
+    restyleHeader();
+}
+
+void AppDatePickerDialog::restyleHeader() {
+    const AppThemeColors t = pickerColors(this);
+    const AppColorsOf c = AppColorsCtx::col(this);
+    // "Date picker header: primary, white text" in both themes.
+    const QColor onHeader = AppThemeColors::of(false).onPrimary;
+    setTextColor(m_headerCaption, onHeader);
+    setTextColor(m_headerDate, onHeader);
+    setTextColor(m_monthButton, c.textPrimary());
+    tintGlyph(m_previous, m_previous->isEnabled() ? c.textSecondary() : c.textMuted());
+    tintGlyph(m_next, m_next->isEnabled() ? c.textSecondary() : c.textMuted());
+    m_monthButton->setIcon(
+        QIcon(tintedPixmap(appIcon(AppGlyph::ChevronDown), 16, c.textSecondary(), devicePixelRatioF())));
+    QPalette yp = m_years->palette();
+    yp.setColor(QPalette::Base, t.dialog);
+    yp.setColor(QPalette::Text, t.datePickerDayText);
+    yp.setColor(QPalette::Highlight, t.primary);
+    yp.setColor(QPalette::HighlightedText, t.datePickerSelectedText);
+    m_years->setPalette(yp);
+    m_headerBand->update();
+}
+
+// ------------------------------------------------------------------------------------------------ header
+// paint
+
+bool AppDatePickerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_headerBand && event->type() == QEvent::Paint) {
+        QPainter p(m_headerBand);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = m_headerBand->rect();
+        QPainterPath path;
+        // Rounded at the top only: the band sits on the card's upper edge.
+        path.moveTo(r.left(), r.bottom() + 1);
+        path.lineTo(r.left(), r.top() + kRadius);
+        path.quadTo(r.left(), r.top(), r.left() + kRadius, r.top());
+        path.lineTo(r.right() + 1 - kRadius, r.top());
+        path.quadTo(r.right() + 1, r.top(), r.right() + 1, r.top() + kRadius);
+        path.lineTo(r.right() + 1, r.bottom() + 1);
+        path.closeSubpath();
+        p.fillPath(path, pickerColors(this).primary);
+        return false;
+    }
+    return AppDialog::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------------------------------------ field
+// button
+
+QToolButton* appDateFieldButton(QWidget* parent) {
+    auto* b = glyphButton(AppGlyph::Calendar, QStringLiteral("calendario"), QStringLiteral("Escolher data"));
+    b->setParent(parent);
+    tintGlyph(b, AppColorsCtx::col(b).textSecondary());
+    new TokenContextWatcher(b, [b] { tintGlyph(b, AppColorsCtx::col(b).textSecondary()); });
+    return b;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "shared/widgets/app_dialog.h"
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <optional>
+
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+class QToolButton;
+
+// The month grid of the date picker: pt-BR month and weekday names, weeks from Sunday, no week numbers,
+// days painted from the theme (the chosen day filled with the primary colour, today ringed with it, days
+// outside the range dimmed and refused). Its own navigation row replaces the toolkit's.
+class AppCalendar : public QCalendarWidget {
+    Q_OBJECT
+public:
+    explicit AppCalendar(QWidget* parent = nullptr);
+
+    // The month shown, as its title reads: "março de 2025".
+    QString monthTitle() const;
+    // The weekday initials of the header row, Sunday first.
+    QStringList weekdayNames() const;
+
+protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+
+private:
+    void restyle();
+};
+
+// The date picker dialog: a header with the chosen date, the month with its navigation and a year list, and
+// "Cancelar" and "OK". One click on a day picks it and closes the picker; "OK" (or Enter) confirms the day
+// chosen with the keyboard or the day it opened on; "Cancelar", Escape and a click outside give none. Only
+// days from `first` to `last` can be chosen; an initial day outside them opens on the nearest end.
+class AppDatePickerDialog : public AppDialog {
+    Q_OBJECT
+public:
+    AppDatePickerDialog(QWidget* context, QDate initial, QDate first, QDate last);
+
+    // Opens the picker over the context and answers the picked day, or none.
+    static QCoro::Task<std::optional<QDate>> pick(QWidget* context, QDate initial, QDate first, QDate last);
+
+    QDate selectedDate() const;
+    AppCalendar* calendar() const { return m_calendar; }
+    // The header's date, as it reads: "qua., 5 de mar. de 2025".
+    QString headerText() const;
+    // The years the year list offers, oldest first.
+    QList<int> years() const;
+    bool isChoosingYear() const;
+    // Shows the year list (true) or the month (false).
+    void setChoosingYear(bool choosing);
+    // Shows the given year in the month grid (what a click in the year list does).
+    void chooseYear(int year);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void syncHeader();
+    void restyleHeader();
+
+    AppCalendar* m_calendar;
+    QStackedWidget* m_pages;
+    QListWidget* m_years;
+    QWidget* m_headerBand;
+    QLabel* m_headerCaption;
+    QLabel* m_headerDate;
+    QToolButton* m_monthButton;
+    QToolButton* m_previous;
+    QToolButton* m_next;
+};
+
+// The calendar button at the end of a date field ("calendario"): the kit's drawn calendar glyph, tinted with
+// the secondary text colour.
+QToolButton* appDateFieldButton(QWidget* parent = nullptr);

@@ -1,0 +1,18 @@
+#include "shared/widgets/app_divider.h"
+
+#include "design/tokens/app_colors.h"
+#include "design/tokens/theme_context.h"
+
+#include <QPainter>
+
+AppDivider::AppDivider(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("divider"));
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    new TokenContextWatcher(this, [this] { update(); });
+}
+
+void AppDivider::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), AppColorsCtx::col(this).divider());
+}

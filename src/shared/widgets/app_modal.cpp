@@ -1,0 +1,242 @@
+#include "shared/widgets/app_modal.h"
+
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_theme.h"
+#include "design/tokens/theme_context.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <coroutine>
+#include <memory>
+
+namespace {
+
+// Resumes its coroutine once, with how the dialog ended. The connections use the application object as
+// their context because the dialog may be the very thing that goes away.
+class DialogEnd {
+public:
+    explicit DialogEnd(QDialog* dialog) : m_dialog(dialog), m_state(std::make_shared<State>()) {}
+
+    bool await_ready() const noexcept { return m_dialog.isNull(); }
+
+    void await_suspend(std::coroutine_handle<> handle) {
+        std::shared_ptr<State> state = m_state;
+        state->handle = handle;
+        auto end = [state](DialogResult result) {
+            if (state->ended)
+                return;
+            state->ended = true;
+            state->result = result;
+            QObject::disconnect(state->finished);
+            QObject::disconnect(state->destroyed);
+            // Never resume inside the emitting call: the dialog may be in its own done() (the coroutine would
+            // delete it under its feet) or in the destructor of a parent whose guards are not cleared yet.
+            QTimer::singleShot(0, QCoreApplication::instance(), [state] { state->handle.resume(); });
+        };
+        QObject* app = QCoreApplication::instance();
+        state->finished = QObject::connect(m_dialog, &QDialog::finished, app, [end](int code) {
+            end(code == QDialog::Accepted ? DialogResult::Confirmed : DialogResult::Cancelled);
+        });
+        state->destroyed =
+            QObject::connect(m_dialog, &QObject::destroyed, app, [end] { end(DialogResult::Cancelled); });
+    }
+
+    DialogResult await_resume() const noexcept { return m_state->result; }
+
+private:
+    struct State {
+        std::coroutine_handle<> handle;
+        DialogResult result = DialogResult::Cancelled;
+        bool ended = false;
+        QMetaObject::Connection finished;
+        QMetaObject::Connection destroyed;
+    };
+
+    QPointer<QDialog> m_dialog;
+    std::shared_ptr<State> m_state;
+};
+
+// Dims the window behind a panel, follows the window's size and takes the clicks meant for what it covers.
+class ModalBarrier final : public QWidget {
+public:
+    explicit ModalBarrier(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("appModalBarrier"));
+        hide();
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+        // The panel's pieces watched the window (token watchers) and leave dead entries in its filter list
+        // when they go. Qt compacts that list whenever a filter is installed, and an install made while the
+        // window's own event is being filtered (a screen rebuilding on a resize) then shifts the list under
+        // the running loop, so some watchers never hear of that resize. Compacting once the panel is gone,
+        // outside any event, leaves nothing to shift.
+        QPointer<QWidget> target(window);
+        connect(this, &QObject::destroyed, window, [target] {
+            QTimer::singleShot(0, target, [target] {
+                QObject probe;
+                target->installEventFilter(&probe);
+                target->removeEventFilter(&probe);
+            });
+        });
+    }
+
+    AppModalPanel* panel() const { return findChild<AppModalPanel*>(QString(), Qt::FindDirectChildrenOnly); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    void resizeEvent(QResizeEvent*) override {
+        if (auto* p = panel())
+            p->place();
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromRgba(kModalBarrierRgba));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        auto* p = panel();
+        if (p && p->barrierDismisses() && !p->geometry().contains(event->position().toPoint()))
+            p->reject();
+    }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+};
+
+QWidget* barrierFor(QWidget* context) {
+    return context ? new ModalBarrier(context->window()) : nullptr;
+}
+
+} // namespace
+
+QColor modalSurfaceColor(const QWidget* widget) {
+    const AppColorsOf c = AppColorsCtx::col(widget);
+    return AppThemeColors::of(c.isDark() && !c.isDesktopLight()).dialog;
+}
+
+QCoro::Task<DialogResult> awaitDialog(QDialog* dialog) {
+    co_return co_await DialogEnd(dialog);
+}
+
+AppModalPanel::AppModalPanel(QWidget* context) : QDialog(barrierFor(context)), m_context(context) {
+    m_barrier = parentWidget();
+    if (m_barrier) {
+        // A child of the barrier, not a window of its own.
+        setWindowFlags(Qt::Widget);
+        connect(context, &QObject::destroyed, this, &AppModalPanel::contextGone);
+        connect(&ThemeContext::instance(), &ThemeContext::darkChanged, this, &AppModalPanel::syncTheme);
+        syncTheme();
+    }
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+AppModalPanel::~AppModalPanel() {
+    if (m_barrier)
+        m_barrier->deleteLater();
+}
+
+void AppModalPanel::syncTheme() {
+    // The panel sits on the window, outside the subtree of its context, which may carry a theme of its own
+    // (the desktop shell is always light): the panel takes the context's.
+    if (!m_context)
+        return;
+    const bool dark = AppColorsCtx::isDark(m_context);
+    const QVariant current = property(AppColorsCtx::kThemeDarkProperty);
+    if (current.isValid() && current.toBool() == dark)
+        return;
+    setProperty(AppColorsCtx::kThemeDarkProperty, dark);
+    for (auto* watcher : findChildren<TokenContextWatcher*>())
+        watcher->recheck();
+}
+
+void AppModalPanel::contextGone() {
+    // The screen that asked is gone: nobody is left to answer, and the question must not stay on the window.
+    if (isVisible())
+        done(QDialog::Rejected);
+    else
+        Q_EMIT finished(QDialog::Rejected);
+    if (m_barrier)
+        m_barrier->deleteLater();
+}
+
+QCoro::Task<DialogResult> AppModalPanel::ask() {
+    if (!isVisible())
+        open();
+    return awaitDialog(this);
+}
+
+void AppModalPanel::setVisible(bool visible) {
+    if (!m_barrier) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    if (visible) {
+        if (!isVisible())
+            m_focusBefore = m_barrier->window()->focusWidget();
+        m_barrier->setGeometry(m_barrier->parentWidget()->rect());
+        m_barrier->show();
+        m_barrier->raise();
+        QDialog::setVisible(true);
+        place();
+        QWidget* focus = initialFocus();
+        (focus ? focus : this)->setFocus(Qt::PopupFocusReason);
+    } else {
+        const bool wasVisible = isVisible();
+        QDialog::setVisible(false);
+        m_barrier->hide();
+        if (wasVisible && m_focusBefore && m_focusBefore->isVisible())
+            m_focusBefore->setFocus(Qt::PopupFocusReason);
+    }
+}
+
+void AppModalPanel::place() {
+    if (!m_barrier)
+        return;
+    syncTheme();
+    // The context's own theme may follow the same resize a moment later (the shell turns light on wide).
+    QTimer::singleShot(0, this, &AppModalPanel::syncTheme);
+    if (layout())
+        layout()->activate();
+    setGeometry(panelGeometry(m_barrier->rect()));
+}
+
+bool AppModalPanel::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // The content grew or shrank (a message shown, a page switched): the panel takes its new size.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        place();
+    return handled;
+}
+
+void AppModalPanel::showEvent(QShowEvent* event) {
+    if (m_barrier) {
+        // QDialog would centre itself on its parent in screen coordinates, which a child must not do.
+        QWidget::showEvent(event);
+        return;
+    }
+    QDialog::showEvent(event);
+}
+
+bool AppModalPanel::focusNextPrevChild(bool next) {
+    if (!m_barrier)
+        return QDialog::focusNextPrevChild(next);
+    // Tab cycles through the panel's own controls instead of walking into the window under the barrier.
+    QWidget* start = QApplication::focusWidget();
+    if (!start || !isAncestorOf(start))
+        start = this;
+    QWidget* w = start;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w != this && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+            w->isEnabled()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (w && w != start);
+    return true;
+}

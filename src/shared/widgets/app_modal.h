@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QDialog>
+#include <QPointer>
+
+// How an awaited dialog or sheet ended: its action, or anything else (its "Cancelar", Escape, a click on the
+// dimmed window around it, or the dialog or the widget it was opened for going away).
+enum class DialogResult { Confirmed, Cancelled };
+
+// The fill of dialogs, sheets and the date picker in the widget's context: the theme's dialog colour, light
+// wherever the neutral tokens are light (the desktop always is).
+QColor modalSurfaceColor(const QWidget* widget);
+
+// Waits for a dialog that is open: Confirmed when it finishes accepted, Cancelled when it finishes any other
+// way or is destroyed before finishing. The coroutine resumes on a later turn of the event loop, never inside
+// the dialog's own signals, so it may delete the dialog and reads no half-destroyed parent. Works for any
+// QDialog (file pickers included).
+QCoro::Task<DialogResult> awaitDialog(QDialog* dialog);
+
+// The base of the kit's modal panels (dialogs and sheets). The panel is laid inside the window of the widget
+// it is opened for (its context), over a barrier that dims the window and takes its clicks, so it shows in
+// that window's own look, at its size, and in its screenshots. It is a QDialog: accept, reject, done, result
+// and finished behave as usual; Escape and a click on the barrier reject; Tab stays inside the panel; the
+// focus goes back where it was when the panel closes. When the context is destroyed the panel finishes
+// rejected and goes away with its barrier, so whoever awaits it resumes with Cancelled.
+class AppModalPanel : public QDialog {
+    Q_OBJECT
+public:
+    explicit AppModalPanel(QWidget* context);
+    ~AppModalPanel() override;
+
+    QWidget* context() const { return m_context; }
+    // The dimming widget the panel sits on (a child of the context's window).
+    QWidget* barrier() const { return m_barrier; }
+
+    // Opens the panel (if it is not open yet) and waits for its end.
+    QCoro::Task<DialogResult> ask();
+
+    // Whether a click on the barrier rejects (on by default).
+    void setBarrierDismisses(bool dismisses) { m_barrierDismisses = dismisses; }
+    bool barrierDismisses() const { return m_barrierDismisses; }
+
+    // Places the panel in its barrier again (the window was resized or the content changed).
+    void place();
+
+    void setVisible(bool visible) override;
+
+protected:
+    // Where the panel sits within the barrier's rectangle.
+    virtual QRect panelGeometry(const QRect& area) const = 0;
+    // The widget that takes the focus when the panel opens (the panel itself when null).
+    virtual QWidget* initialFocus() const { return nullptr; }
+
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void contextGone();
+    void syncTheme();
+
+    QPointer<QWidget> m_context;
+    QPointer<QWidget> m_barrier;
+    QPointer<QWidget> m_focusBefore;
+    bool m_barrierDismisses = true;
+};

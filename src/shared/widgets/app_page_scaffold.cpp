@@ -1,0 +1,104 @@
+#include "shared/widgets/app_page_scaffold.h"
+
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "shared/widgets/app_content_constraint.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
+    : QWidget(parent), m_outer(new QVBoxLayout(this)), m_scroll(new QScrollArea), m_header(new QWidget),
+      m_headerLayout(new QHBoxLayout(m_header)), m_title(new QLabel), m_subtitle(new QLabel) {
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_outer->setSpacing(0);
+
+    m_header->setObjectName(QStringLiteral("pageHeader"));
+    m_headerLayout->setContentsMargins(0, 8, 0, 6);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->setFont(appFont(22, QFont::Bold));
+    m_subtitle->setObjectName(QStringLiteral("subtitle"));
+    m_subtitle->setFont(appFont(13));
+    m_subtitle->setWordWrap(true);
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    m_headerLayout->addLayout(titles, 1);
+
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget;
+    m_column = new QVBoxLayout(holder);
+    m_column->setContentsMargins(16, 8, 16, 16);
+    m_column->setSpacing(14);
+    // The heading scrolls with the column it names.
+    m_column->addWidget(m_header);
+    m_scroll->setWidget(new AppContentConstraint(holder, contentMaxWidth));
+    m_outer->addWidget(m_scroll, 1);
+
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+void AppPageScaffold::setTopBar(QWidget* bar) {
+    if (m_top)
+        m_top->deleteLater();
+    m_top = bar;
+    if (bar)
+        m_outer->insertWidget(0, bar);
+}
+
+void AppPageScaffold::setBottomBar(QWidget* bar) {
+    if (m_bottom)
+        m_bottom->deleteLater();
+    m_bottom = bar;
+    if (bar)
+        m_outer->addWidget(bar);
+}
+
+void AppPageScaffold::setTitle(const QString& title) {
+    m_title->setText(title);
+}
+
+void AppPageScaffold::setSubtitle(const QString& subtitle) {
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+}
+
+QString AppPageScaffold::title() const {
+    return m_title->text();
+}
+
+QString AppPageScaffold::subtitle() const {
+    return m_subtitle->text();
+}
+
+void AppPageScaffold::setHeaderAction(QWidget* action) {
+    m_headerLayout->addWidget(action, 0, Qt::AlignVCenter);
+}
+
+void AppPageScaffold::addSection(QWidget* section, int stretch) {
+    m_column->addWidget(section, stretch);
+}
+
+void AppPageScaffold::addSpacing(int size) {
+    m_column->addSpacing(size);
+}
+
+void AppPageScaffold::addStretch() {
+    m_column->addStretch();
+}
+
+void AppPageScaffold::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    // Below the wide breakpoint the narrow top bar carries the heading.
+    m_header->setVisible(c.isDesktopLight());
+    setTextColor(m_title, c.textPrimary());
+    setTextColor(m_subtitle, c.textSecondary());
+}

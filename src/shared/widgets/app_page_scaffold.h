@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+// The frame of a screen: an optional bar above (the narrow top bar), a scrolling column at most
+// `contentMaxWidth` wide that starts with the screen's own heading (title, subtitle and an action at its
+// right, shown only in wide windows, where the top bar steps aside) and holds the screen's sections, and an
+// optional bar below (the narrow bottom navigation). Bars and heading are set once; a screen changes what
+// they show through their own setters and never builds them again, so nothing flickers or goes missing
+// while its data reloads.
+class AppPageScaffold : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultContentWidth = 800;
+
+    explicit AppPageScaffold(int contentMaxWidth = kDefaultContentWidth, QWidget* parent = nullptr);
+
+    void setTopBar(QWidget* bar);
+    void setBottomBar(QWidget* bar);
+    QWidget* topBar() const { return m_top; }
+    QWidget* bottomBar() const { return m_bottom; }
+
+    // The wide heading.
+    void setTitle(const QString& title);
+    void setSubtitle(const QString& subtitle);
+    QString title() const;
+    QString subtitle() const;
+    // A widget at the heading's right (the screen's main action); set once.
+    void setHeaderAction(QWidget* action);
+    QWidget* header() const { return m_header; }
+
+    // Adds a section (or any widget) to the column, under the heading.
+    void addSection(QWidget* section, int stretch = 0);
+    void addSpacing(int size);
+    void addStretch();
+    QVBoxLayout* column() const { return m_column; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
+private:
+    void restyle();
+
+    QVBoxLayout* m_outer;
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_column;
+    QWidget* m_header;
+    QHBoxLayout* m_headerLayout;
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    QWidget* m_top = nullptr;
+    QWidget* m_bottom = nullptr;
+};

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "design/tokens/app_colors.h"
+#include "shared/widgets/app_status_badge.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// What one row of an AppRowList shows: a bold title with an optional small muted tag beside it ("Histórico"),
+// a subtitle under it in the secondary colour that wraps, and at the right a trailing text, drawn as a pill
+// or as plain semi-bold text. Colours are tokens, read when painted.
+struct AppListRow {
+    QString title;
+    QString tag;
+    QString subtitle;
+    QString trailing;
+    bool trailingPill = true;
+    AppBadgeTones trailingTones; // a pill's colours; plain text takes `trailingTones.text`
+    bool activatable = false;
+    bool fadedWhenInert = false; // drawn at 45 % when it cannot be activated
+};
+
+// Rows built on demand from the model's records: only what is painted or measured is built.
+class AppRowListModelBase : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    virtual AppListRow rowAt(int row) const = 0;
+    // Every record, shown or not (a limit shows the first ones): the list measures the hidden ones while
+    // idle, so showing them all later costs no measuring.
+    virtual int recordCount() const = 0;
+    QVariant data(const QModelIndex& index, int role) const override;
+};
+
+// The records of a list and how each becomes a row. Shows the first `limit` records (all without one).
+template <typename T> class AppRowListModel final : public AppRowListModelBase {
+public:
+    explicit AppRowListModel(std::function<AppListRow(const T&)> build, QObject* parent = nullptr)
+        : AppRowListModelBase(parent), m_build(std::move(build)) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        if (parent.isValid())
+            return 0;
+        return m_limit ? std::min<int>(*m_limit, int(m_records.size())) : int(m_records.size());
+    }
+    AppListRow rowAt(int row) const override { return m_build(m_records.at(row)); }
+    int recordCount() const override { return int(m_records.size()); }
+
+    const QList<T>& records() const { return m_records; }
+    const T& record(int row) const { return m_records.at(row); }
+
+    // New records (and a new builder's view of them): the rows are laid out again.
+    void setRecords(QList<T> records) {
+        beginResetModel();
+        m_records = std::move(records);
+        endResetModel();
+    }
+    // Shows more or fewer of the same records; the rows already shown stay as they are.
+    void setLimit(std::optional<int> limit) {
+        const int before = rowCount();
+        m_limit = limit;
+        const int after = rowCount();
+        if (after > before) {
+            beginInsertRows({}, before, after - 1);
+            endInsertRows();
+        } else if (after < before) {
+            beginRemoveRows({}, after, before - 1);
+            endRemoveRows();
+        }
+    }
+    std::optional<int> limit() const { return m_limit; }
+    // The rows' look changed without their records (a flag the builder reads).
+    void rowsRestyled() {
+        if (rowCount() > 0)
+            Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+    }
+
+private:
+    std::function<AppListRow(const T&)> m_build;
+    QList<T> m_records;
+    std::optional<int> m_limit;
+};
+
+// The rows of a card, thin dividers between them, as tall as all its rows (the screen around it scrolls). A
+// row that can be activated shows a light hover and the pointing hand and is activated by a click, Enter,
+// Return or Space; arrows move between rows and keep the current one in view of the enclosing scroll area;
+// Tab enters and leaves the list. Rows are painted from the model, never one widget per row, so thousands
+// of rows lay out in a few milliseconds and a theme switch is a repaint.
+class AppRowList : public QListView {
+    Q_OBJECT
+public:
+    static constexpr int kPaddingX = 4;
+    static constexpr int kPaddingY = 10;
+    static constexpr qreal kInertOpacity = 0.45;
+
+    explicit AppRowList(QWidget* parent = nullptr);
+    void setRowModel(AppRowListModelBase* model);
+    AppRowListModelBase* rowModel() const { return m_model; }
+
+    int rowCount() const;
+    AppListRow row(int row) const { return m_model->rowAt(row); }
+    // Where a row is drawn, in this widget's coordinates.
+    QRect rowRect(int row) const;
+    std::optional<int> hoveredRow() const { return m_hovered; }
+    // Activates a row when it allows it; returns whether it did.
+    bool activate(int row);
+
+    // Measuring, shared with the delegate: the height of a row at a given width.
+    int rowHeightAt(int row, int width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void rowActivated(int row);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+public:
+    // A hidden list (its section loading) is laid out when it shows.
+    void doItemsLayout() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void relayout();
+    void setHovered(std::optional<int> row);
+    void ensureRowVisible(int row);
+    // Heights of the shown rows, measured where not known yet.
+    const std::vector<int>& heights() const;
+    void invalidateHeights();
+    void measureWhileIdle();
+
+    AppRowListModelBase* m_model = nullptr;
+    std::optional<int> m_hovered;
+    // Heights of every record at m_heightsWidth (-1: not measured yet), kept until the records or the width
+    // change; the first rowCount() are the shown rows.
+    mutable std::vector<int> m_heights;
+    mutable std::vector<int> m_shown;
+    mutable int m_heightsWidth = -1;
+    bool m_idleScheduled = false;
+    int m_total = 0;
+    int m_layoutWidth = -1; // the width m_total was measured at
+};

@@ -1,0 +1,3 @@
+#pragma once
+#include "design/tokens/app_colors.h"
+#include "core/theme/theme_mode.h"

@@ -1,0 +1,2 @@
+#include "app/app_routes.h"
+#include "features/barcos/data/barco.h"

@@ -1,0 +1,263 @@
+#include "app/app_routes.h"
+#include "app/composition.h"
+#include "app/placeholder_page.h"
+#include "app/quillmar_app.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/shell_widgets.h"
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
+#include "features/auth/presentation/permission_denied_screen.h"
+#include "features/auth/presentation/splash_or_gate_screen.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+const QString kGet = QStringLiteral("GET");
+
+// The location a route is opened at in these tests.
+QString sampleLocation(const RouteDefinition& route) {
+    return QString(route.pattern).replace(QStringLiteral(":id"), QStringLiteral("42"));
+}
+
+// The application exactly as main composes it, over the given stand-in, with the credentials and
+// preferences in memory (a test must not touch the user's files) and a short splash.
+struct ComposedApp {
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<QuillmarApp> window;
+    QStringList visited; // every location the window showed, in order
+
+    explicit ComposedApp(const StandinFixture& standin) {
+        AppSettings settings;
+        settings.apiBaseUrl = standin.baseUrl();
+        std::vector<Override> overrides = applicationOverrides(settings);
+        overrides.push_back(secureStorageProvider.overrideWithValue(storage));
+        overrides.push_back(preferencesProvider.overrideWithValue(
+            std::static_pointer_cast<Preferences>(std::make_shared<MemoryPreferences>())));
+        overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
+        overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+        window = composeApplication(*container);
+        QObject::connect(&window->router(), &Router::currentChanged, window.get(),
+                         [this] { visited << window->router().currentLocation(); });
+    }
+    ~ComposedApp() {
+        window.reset();
+        container.reset();
+    }
+
+    // Stores a session of the stand-in's demo user, as a finished sign-in leaves it.
+    void storeSession(const StandinFixture& standin, const QString& usuario) {
+        const QJsonObject o = standin.signIn(usuario);
+        QVERIFY2(!o.isEmpty(), qPrintable(usuario));
+        SecureStorageService::Auth auth;
+        auth.token = o["access_token"].toString();
+        auth.refreshToken = o["refresh_token"].toString();
+        auth.papel = o["papel"].toString();
+        auth.contaId = o["conta_id"].toString();
+        auth.nome = o["nome"].toString();
+        auth.usuarioId = o["usuario_id"].toString();
+        auth.isAccountOwner = o["is_account_owner"].toBool();
+        storage->saveAuth(auth);
+    }
+
+    Router& router() { return window->router(); }
+    QString go(const QString& location) {
+        testsupport::await(router().go(location));
+        return router().currentLocation();
+    }
+};
+
+// The screen class each built route shows; every other route shows the placeholder page.
+QString expectedScreen(const QString& routeName) {
+    static const QHash<QString, QString> built{
+        {"splash", "SplashOrGateScreen"},
+        {"login", "LoginScreen"},
+        {"conta-encerrada", "ContaEncerradaScreen"},
+        {"atualizacao-obrigatoria", "AtualizacaoObrigatoriaScreen"},
+        {"sem-permissao", "PermissionDeniedScreen"},
+        {"viagens", "ViagensScreen"},
+        {"viagem-detalhe", "ViagemDetalheScreen"},
+    };
+    return built.value(routeName, QStringLiteral("PlaceholderPage"));
+}
+
+} // namespace
+
+class TstComposition : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void guardIsInstalledOnTheWindowsRouter() {
+        StandinFixture standin;
+        ComposedApp app(standin);
+        // No session: every guarded location ends on the sign-in page.
+        QCOMPARE(app.go(QStringLiteral("/financeiro")), QStringLiteral("/login"));
+        QCOMPARE(app.window->currentPage()->metaObject()->className(), QByteArray("LoginScreen"));
+    }
+
+    // The composed guard checks each route's own target: a user without a role is refused every route
+    // that has one and opens every route that has none.
+    void everyGuardedRouteIsRefusedWithoutPermission() {
+        StandinFixture standin;
+        ComposedApp app(standin);
+        app.storeSession(standin, QStringLiteral("sempapel"));
+        int checked = 0;
+        for (const RouteDefinition& route : app.router().routes()) {
+            if (route.frame != RouteFrame::Shell)
+                continue;
+            const QString location = sampleLocation(route);
+            const RouteState state = app.router().match(location);
+            const QString expected = route.permissionFor(state)
+                                         ? QStringLiteral("/sem-permissao?from=") +
+                                               QString::fromLatin1(QUrl::toPercentEncoding(location))
+                                         : location;
+            QCOMPARE(app.go(location), expected);
+            ++checked;
+        }
+        QCOMPARE(checked, 50);
+    }
+
+    void everyShellRouteShowsItsScreenInsideTheShell() {
+        StandinFixture standin;
+        ComposedApp app(standin);
+        app.storeSession(standin, QStringLiteral("dono"));
+        app.window->resize(1280, 800);
+        for (const RouteDefinition& route : app.router().routes()) {
+            if (route.frame != RouteFrame::Shell)
+                continue;
+            const QString location = sampleLocation(route);
+            QCOMPARE(app.go(location), location);
+            auto* shell = qobject_cast<AppShell*>(app.window->currentPage());
+            QVERIFY2(shell, qPrintable(location));
+            QCOMPARE(QString::fromLatin1(shell->page()->metaObject()->className()),
+                     expectedScreen(route.name));
+        }
+    }
+
+    void everyBareRouteBuildsItsScreen() {
+        StandinFixture standin;
+        ComposedApp app(standin);
+        for (const RouteDefinition& route : app.router().routes()) {
+            if (route.frame != RouteFrame::Bare)
+                continue;
+            const RouteState state = app.router().match(sampleLocation(route));
+            std::unique_ptr<QWidget> page(
+                QuillmarApp::buildPage(RouteContext{*app.container, app.router(), state}, &route));
+            QCOMPARE(QString::fromLatin1(page->metaObject()->className()), expectedScreen(route.name));
+        }
+    }
+
+    // Until its screen exists, a route shows its title and "Em construção" with the shell's narrow bars, so
+    // a narrow window can still leave it; the parsed arguments are not shown.
+    void placeholderPagesKeepTheBarsOnNarrowWindows() {
+        StandinFixture standin;
+        ComposedApp app(standin);
+        app.storeSession(standin, QStringLiteral("dono"));
+        app.window->resize(400, 860);
+        app.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
+        QCOMPARE(app.go(QStringLiteral("/viagens/42/financeiro?nova=despesa")),
+                 QStringLiteral("/viagens/42/financeiro?nova=despesa"));
+        auto* page = app.window->currentPage()->findChild<PlaceholderPage*>();
+        QVERIFY(page);
+        auto* topbar = page->findChild<AppTopbar*>();
+        auto* nav = page->findChild<AppBottomNav*>();
+        QVERIFY(topbar && nav);
+        QTRY_VERIFY(topbar->isVisible());
+        QTRY_VERIFY(nav->isVisible());
+        QCOMPARE(topbar->findChild<QLabel*>(QStringLiteral("topbarTitle"))->text(),
+                 QStringLiteral("Financeiro da viagem"));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("placeholderText"))->text(),
+                 QStringLiteral("Em construção"));
+        for (const QLabel* label : page->findChildren<QLabel*>())
+            QVERIFY2(!label->text().contains(QStringLiteral("abrirNovaDespesa")), qPrintable(label->text()));
+        QVERIFY(!topbar->buttonTooltips().filter(QStringLiteral("Sair")).isEmpty());
+    }
+
+    // A closed account found by the start-up check ends on its own page, not on the sign-in page.
+    void closedAccountAtStartUpEndsOnItsPage() {
+        StandinFixture standin;
+        ComposedApp app(standin);
+        app.storeSession(standin, QStringLiteral("mestre"));
+        standin.closeOrganization();
+        app.window->show();
+        app.router().go(QStringLiteral("/"));
+        QTRY_VERIFY(app.visited.contains(QStringLiteral("/conta-encerrada")));
+        // The start page's flow would go on to "/login" within its version wait; give it that long.
+        QVERIFY(!QTest::qWaitFor([&] { return app.visited.contains(QStringLiteral("/login")); }, 500));
+        QCOMPARE(app.router().currentLocation(), QStringLiteral("/conta-encerrada"));
+    }
+
+    // "Voltar" on the denied page whose lookup finds the account closed stays on the closed-account page.
+    void closedAccountOnVoltarEndsOnItsPage() {
+        StandinFixture standin;
+        ComposedApp app(standin);
+        app.storeSession(standin, QStringLiteral("mestre"));
+        QCOMPARE(app.go(QStringLiteral("/sem-permissao")), QStringLiteral("/sem-permissao"));
+        auto* screen = qobject_cast<PermissionDeniedScreen*>(app.window->currentPage());
+        QVERIFY(screen);
+        standin.closeOrganization();
+        testsupport::await(
+            PermissionDeniedScreen::goToAllowedRoute(screen, app.container.get(), &app.router()));
+        QCOMPARE(app.router().currentLocation(), QStringLiteral("/conta-encerrada"));
+        QVERIFY(!app.visited.contains(QStringLiteral("/login")));
+    }
+
+    void qtTextsArePortuguese() {
+        QVERIFY(installQtTranslations());
+        // The line edit's own context menu, as a right click builds it.
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << action->text().section(u'\t', 0, 0);
+        QVERIFY2(texts.contains(QStringLiteral("&Copiar")), qPrintable(texts.join(u'|')));
+        QVERIFY2(!texts.contains(QStringLiteral("&Copy")), qPrintable(texts.join(u'|')));
+    }
+
+    void helpNamesEveryOptionAndItsVariable_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("variable");
+        QTest::newRow("api") << "--api-base-url"
+                             << "QUILLMAR_API_BASE_URL";
+        QTest::newRow("errors") << "--error-reporting-endpoint"
+                                << "QUILLMAR_ERROR_REPORTING_ENDPOINT";
+        QTest::newRow("support") << "--support-email"
+                                 << "QUILLMAR_SUPPORT_EMAIL";
+        QTest::newRow("privacy") << "--privacy-url"
+                                 << "QUILLMAR_PRIVACY_URL";
+        QTest::newRow("terms") << "--terms-url"
+                               << "QUILLMAR_TERMS_URL";
+        QTest::newRow("store") << "--store-url"
+                               << "QUILLMAR_STORE_URL";
+        QTest::newRow("store ios") << "--store-url-ios"
+                                   << "QUILLMAR_STORE_URL_IOS";
+        QTest::newRow("store android") << "--store-url-android"
+                                       << "QUILLMAR_STORE_URL_ANDROID";
+    }
+    void helpNamesEveryOptionAndItsVariable() {
+        QFETCH(QString, option);
+        QFETCH(QString, variable);
+        const QString help = AppSettings::helpText();
+        QVERIFY(help.contains(option + QStringLiteral(" <valor>  (") + variable + u')'));
+        // Each option the help names is one the settings read.
+        QProcessEnvironment none;
+        const AppSettings s =
+            AppSettings::fromArguments({QStringLiteral("quillmar"), option, QStringLiteral("x")}, none);
+        QVERIFY(!(s == AppSettings{}));
+        QVERIFY(AppSettings::asksForHelp({QStringLiteral("quillmar"), QStringLiteral("--help")}));
+        QVERIFY(!AppSettings::asksForHelp({QStringLiteral("quillmar"), option, QStringLiteral("--helpx")}));
+    }
+};
+
+QTEST_MAIN(TstComposition)
+#include "tst_composition.moc"

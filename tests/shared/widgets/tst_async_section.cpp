@@ -1,0 +1,309 @@
+#include "core/state/provider.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_snackbar.h"
+
+#include <QCoro/QCoroTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <stdexcept>
+
+namespace {
+
+// What the next load of the test holder answers.
+struct Next {
+    int value = 1;
+    bool fail = false;
+    int loads = 0;
+};
+Next g_next;
+
+QCoro::Task<int> carregar(Next next) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+    if (next.fail)
+        throw std::runtime_error("Sem conexão");
+    co_return next.value;
+}
+
+inline const FutureProvider<int> numeroProvider{"numeroProvider",
+                                                [](Ref) {
+                                                    ++g_next.loads;
+                                                    return carregar(g_next);
+                                                },
+                                                KeepAlive::Yes};
+
+inline const FutureProviderFamily<int, int> dobroProvider{"dobroProvider", [](Ref, int n) {
+                                                              Next next = g_next;
+                                                              next.value = 2 * n;
+                                                              return carregar(next);
+                                                          }};
+
+using Section = AppAsyncSectionBase;
+
+// Holds a write open until the test answers it.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    void open() { Q_EMIT opened(); }
+Q_SIGNALS:
+    void opened();
+};
+
+QCoro::Task<int> escrever(QPointer<Gate> gate, bool fail, int value) {
+    co_await qCoro(gate.data(), &Gate::opened);
+    if (fail)
+        throw std::runtime_error("Exception: Recusado");
+    co_return value;
+}
+
+} // namespace
+
+class TstAsyncSection : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { g_next = Next{}; }
+
+    void stateFollowsTheOptions_data() {
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<bool>("hasValue");
+        QTest::addColumn<bool>("hasError");
+        QTest::addColumn<int>("whileReloading");    // 0 keep data, 1 show loading
+        QTest::addColumn<int>("afterFailedReload"); // 0 show error, 1 keep data
+        QTest::addColumn<int>("state");
+        const int L = int(Section::State::Loading), E = int(Section::State::Error),
+                  D = int(Section::State::Data);
+        QTest::newRow("first load") << true << false << false << 0 << 0 << L;
+        QTest::newRow("data") << false << true << false << 0 << 0 << D;
+        QTest::newRow("first load failed") << false << false << true << 0 << 1 << E;
+        QTest::newRow("reload keeping data") << true << true << false << 0 << 0 << D;
+        QTest::newRow("reload showing the indicator") << true << true << false << 1 << 0 << L;
+        QTest::newRow("failed reload shows the error") << false << true << true << 0 << 0 << E;
+        QTest::newRow("failed reload keeps the data") << false << true << true << 0 << 1 << D;
+        QTest::newRow("retry after a first failure") << true << false << true << 0 << 1 << L;
+    }
+    void stateFollowsTheOptions() {
+        QFETCH(bool, loading);
+        QFETCH(bool, hasValue);
+        QFETCH(bool, hasError);
+        QFETCH(int, whileReloading);
+        QFETCH(int, afterFailedReload);
+        QFETCH(int, state);
+        Section::Options o;
+        o.whileReloading = Section::WhileReloading(whileReloading);
+        o.afterFailedReload = Section::AfterFailedReload(afterFailedReload);
+        QCOMPARE(int(Section::stateFor(loading, hasValue, hasError, o)), state);
+    }
+
+    // Loading, the error with its text and a retry, then the data: one content widget, filled each time.
+    void showsTheHoldersStatesInOneContent() {
+        ProviderContainer container;
+        g_next.fail = true;
+        auto* content = new QLabel;
+        int fills = 0;
+        Section::Options o;
+        o.onRetry = [&container] { container.invalidate(numeroProvider); };
+        AppAsyncSection<int> s(
+            container, numeroProvider, content,
+            [&](const int& v) {
+                ++fills;
+                content->setText(QString::number(v));
+            },
+            o);
+        s.show();
+        QCOMPARE(s.state(), Section::State::Loading);
+        QVERIFY(s.loadingIndicator()->isVisible());
+        QVERIFY(!content->isVisible());
+        QTRY_COMPARE(s.state(), Section::State::Error);
+        QCOMPARE(s.errorText(), QString("Sem conexão"));
+        QVERIFY(s.errorLabel()->isVisible());
+        QVERIFY(!s.loadingIndicator()->isVisible());
+        g_next = Next{7, false, g_next.loads};
+        s.retryButton()->click();
+        QTRY_COMPARE(s.state(), Section::State::Data);
+        QCOMPARE(content->text(), QString("7"));
+        QVERIFY(content->isVisible());
+        QVERIFY(!s.errorLabel()->isVisible());
+        QCOMPARE(s.content(), content);
+        // A reload keeps the content shown and fills the same widget.
+        g_next.value = 8;
+        container.invalidate(numeroProvider);
+        QTRY_COMPARE(content->text(), QString("8"));
+        QVERIFY(content->isVisible());
+        QCOMPARE(fills, 2);
+        // Refilling on demand (another input of the content changed).
+        s.refresh();
+        QCOMPARE(fills, 3);
+    }
+
+    // Without a retry there is no button; a second section of the same holder shows only its content.
+    void quietSectionsAndNoRetry() {
+        ProviderContainer container;
+        g_next.fail = true;
+        AppAsyncSection<int> a(container, dobroProvider(3), new QLabel, {});
+        Section::Options quiet;
+        quiet.showsStates = false;
+        AppAsyncSection<int> b(container, dobroProvider(3), new QLabel, {}, quiet);
+        a.show();
+        b.show();
+        QVERIFY(!a.retryButton());
+        QVERIFY(!b.loadingIndicator()->isVisible());
+        QTRY_COMPARE(b.state(), Section::State::Error);
+        QVERIFY(a.errorLabel()->isVisible());
+        QVERIFY(!b.errorLabel()->isVisible());
+        QVERIFY(!b.content()->isVisible());
+        g_next.fail = false;
+        container.invalidate(dobroProvider);
+        QTRY_COMPARE(b.state(), Section::State::Data);
+        QVERIFY(b.content()->isVisible());
+    }
+
+    // A reload redraws the section only: a field beside it keeps its focus and its text.
+    void aReloadLeavesTheFormBesideItAlone() {
+        ProviderContainer container;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* campo = new QLineEdit;
+        auto* content = new QLabel;
+        layout->addWidget(new AppAsyncSection<int>(container, numeroProvider, content,
+                                                   [content](const int& v) { content->setNum(v); }));
+        layout->addWidget(campo);
+        window.show();
+        window.activateWindow();
+        QTRY_COMPARE(content->text(), QString("1"));
+        campo->setFocus();
+        QTest::keyClicks(campo, "abc");
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(campo));
+        g_next.value = 2;
+        container.invalidate(numeroProvider);
+        QTRY_COMPARE(content->text(), QString("2"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(campo));
+        QCOMPARE(campo->text(), QString("abc"));
+    }
+
+    // The scaffold's bars and heading are set once; the heading shows only in wide windows.
+    void scaffoldKeepsItsBars() {
+        QWidget window;
+        window.resize(400, 800);
+        auto* layout = new QVBoxLayout(&window);
+        auto* scaffold = new AppPageScaffold;
+        layout->addWidget(scaffold);
+        auto* top = new QLabel("top");
+        auto* bottom = new QLabel("bottom");
+        scaffold->setTopBar(top);
+        scaffold->setBottomBar(bottom);
+        scaffold->setTitle("Viagens");
+        scaffold->setSubtitle("Carregando...");
+        scaffold->addSection(new QLabel("body"));
+        window.show();
+        QVERIFY(!scaffold->header()->isVisible());
+        window.resize(1280, 800);
+        QTRY_VERIFY(scaffold->header()->isVisible());
+        scaffold->setSubtitle("Controle por número sequencial");
+        QCOMPARE(scaffold->topBar(), top);
+        QCOMPARE(scaffold->bottomBar(), bottom);
+        QCOMPARE(scaffold->subtitle(), QString("Controle por número sequencial"));
+        QVERIFY(top->y() < scaffold->scrollArea()->y());
+        QVERIFY(bottom->y() > scaffold->scrollArea()->y());
+    }
+
+    // One intent keeps its key across retries after failures; a success ends it; a changed intent starts
+    // another. A second run while one is under way is refused.
+    void mutationKeysFollowTheIntent() {
+        QWidget owner;
+        AppSnackbarHost host(&owner);
+        owner.show();
+        AppMutation m(&owner);
+        QList<QString> keys;
+        Gate gate;
+        const auto write = [&](QString intent, bool fail) {
+            AppWrite<int> w;
+            w.intent = intent;
+            QPointer<Gate> g(&gate);
+            w.send = [&keys, g, fail](QString key) {
+                keys.append(key);
+                return escrever(g, fail, 1);
+            };
+            return w;
+        };
+        QVERIFY(m.run(write("a", true)));
+        QVERIFY(m.isBusy());
+        QVERIFY(!m.run(write("a", true))); // refused while busy: nothing sent
+        QCOMPARE(keys.size(), 1);
+        gate.open();
+        QTRY_VERIFY(!m.isBusy());
+        QCOMPARE(host.currentMessage(), QString("Exception: Recusado"));
+        QVERIFY(m.run(write("a", false))); // the retry of the same intent
+        gate.open();
+        QTRY_VERIFY(!m.isBusy());
+        QCOMPARE(keys.at(1), keys.at(0));
+        QVERIFY(m.idempotencyKey().isEmpty()); // the success ended the intent
+        QVERIFY(m.run(write("a", true)));
+        gate.open();
+        QTRY_VERIFY(!m.isBusy());
+        QVERIFY(keys.at(2) != keys.at(1)); // a new intent after a success
+        QVERIFY(m.run(write("b", false))); // changed what is sent after a failure: a new key too
+        gate.open();
+        QTRY_VERIFY(!m.isBusy());
+        QVERIFY(keys.at(3) != keys.at(2));
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 3);
+    }
+
+    // The screen closes while its write runs: `settle` still drops what changed; no message, no follow-up.
+    void mutationOutlivingItsScreen_data() {
+        QTest::addColumn<bool>("fail");
+        QTest::newRow("success") << false;
+        QTest::newRow("failure") << true;
+    }
+    void mutationOutlivingItsScreen() {
+        QFETCH(bool, fail);
+        QWidget window;
+        AppSnackbarHost host(&window);
+        auto* screen = new QWidget(&window);
+        auto* m = new AppMutation(screen);
+        Gate gate;
+        int settled = 0, followed = 0, failed = 0;
+        AppWrite<int> w;
+        w.intent = "x";
+        QPointer<Gate> g(&gate);
+        w.send = [g, fail](QString) { return escrever(g, fail, 5); };
+        w.settle = [&settled](const int& v) { settled += v; };
+        w.successText = [](const int&) { return QStringLiteral("Feito"); };
+        w.onSuccess = [&followed](const int&) { ++followed; };
+        w.onFailure = [&failed](const QString&) { ++failed; };
+        QVERIFY(m->run(std::move(w)));
+        delete screen;
+        gate.open();
+        QTest::qWait(20);
+        QCOMPARE(settled, fail ? 0 : 5);
+        QCOMPARE(followed, 0);
+        QCOMPARE(failed, 0);
+        QCOMPARE(host.shownCount(), 0);
+    }
+
+    // A write without a result: success message and follow-up while the screen is shown.
+    void mutationWithoutAResult() {
+        QWidget owner;
+        AppSnackbarHost host(&owner);
+        owner.show();
+        AppMutation m(&owner);
+        bool followed = false;
+        AppWrite<void> w;
+        w.intent = "v7";
+        w.send = [](QString) -> QCoro::Task<void> { return QCoro::sleepFor(std::chrono::milliseconds(1)); };
+        w.successText = [] { return QStringLiteral("Viagem excluída"); };
+        w.onSuccess = [&followed] { followed = true; };
+        QVERIFY(m.run(std::move(w)));
+        QTRY_VERIFY(followed);
+        QCOMPARE(host.currentMessage(), QString("Viagem excluída"));
+    }
+};
+
+QTEST_MAIN(TstAsyncSection)
+#include "tst_async_section.moc"

@@ -1,0 +1,142 @@
+#include "shared/widgets/app_row_list.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+struct Item {
+    QString nome;
+    QString detalhe;
+    bool abre = true;
+};
+
+AppListRow linha(const Item& i) {
+    AppListRow r;
+    r.title = i.nome;
+    r.subtitle = i.detalhe;
+    r.trailing = i.abre ? QStringLiteral("Abrir →") : QStringLiteral("Bloqueado");
+    r.activatable = i.abre;
+    return r;
+}
+
+struct Fixture {
+    QWidget window;
+    AppRowListModel<Item>* model = new AppRowListModel<Item>(linha, &window);
+    AppRowList* list = new AppRowList;
+    explicit Fixture(QList<Item> items, int width = 600) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(list);
+        layout->addStretch();
+        list->setRowModel(model);
+        model->setRecords(std::move(items));
+        window.resize(width, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+} // namespace
+
+class TstRowList : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Rows are as tall as their wrapped subtitle; the list as tall as its rows, and it follows its width.
+    void heightsFollowTheTextAndTheWidth() {
+        const QString longo = QStringLiteral("Saída 07/03 · em produção - Saída 07/03 - Retorno 12/03 - "
+                                             "Pesqueiro norte com tempo bom e mar calmo");
+        Fixture f({{"Viagem 2", "Aberta"}, {"Viagem 1", longo}});
+        const int curta = f.list->rowRect(0).height();
+        QTRY_VERIFY(f.list->rowRect(1).height() > curta);
+        QCOMPARE(f.list->height(), f.list->rowRect(0).height() + f.list->rowRect(1).height());
+        const int antes = f.list->rowRect(1).height();
+        f.window.resize(300, 600);
+        QTRY_VERIFY(f.list->rowRect(1).height() > antes);
+        QCOMPARE(f.list->height(), f.list->rowRect(0).height() + f.list->rowRect(1).height());
+        QCOMPARE(f.list->rowRect(0).height(), curta); // the short one still fits one line
+    }
+
+    // Only rows that open react: to a click, Enter, Return or Space; the others ignore them.
+    void onlyActivatableRowsOpen_data() {
+        QTest::addColumn<int>("key"); // 0: a click
+        QTest::newRow("click") << 0;
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
+    void onlyActivatableRowsOpen() {
+        QFETCH(int, key);
+        Fixture f({{"A", "", false}, {"B", "", true}});
+        QSignalSpy spy(f.list, &AppRowList::rowActivated);
+        for (int row : {0, 1}) {
+            if (key == 0) {
+                QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, f.list->rowRect(row).center());
+            } else {
+                f.list->setCurrentIndex(f.model->index(row));
+                QTest::keyClick(f.list, Qt::Key(key));
+            }
+        }
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().first().toInt(), 1);
+    }
+
+    // The pointing hand only over rows that open.
+    void pointerShowsWhatOpens() {
+        Fixture f({{"A", "", false}, {"B", "", true}});
+        QTest::mouseMove(f.list->viewport(), f.list->rowRect(1).center());
+        QTRY_COMPARE(f.list->viewport()->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(f.list->hoveredRow(), std::optional<int>(1));
+        QTest::mouseMove(f.list->viewport(), f.list->rowRect(0).center());
+        QTRY_COMPARE(f.list->viewport()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // Showing more of the same records adds rows without laying out the ones shown again from scratch, and
+    // the arrow keys bring the current row into the page's view.
+    void moreRowsAndKeyboardScrolling() {
+        QList<Item> items;
+        for (int i = 0; i < 200; ++i)
+            items.append({QStringLiteral("Viagem %1").arg(i), QStringLiteral("Aberta")});
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        auto* model = new AppRowListModel<Item>(linha, holder);
+        auto* list = new AppRowList;
+        list->setRowModel(model);
+        model->setLimit(3);
+        model->setRecords(items);
+        layout->addWidget(list);
+        layout->addStretch();
+        area.setWidget(holder);
+        area.resize(500, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QCOMPARE(list->rowCount(), 3);
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        model->setLimit(std::nullopt);
+        QCOMPARE(list->rowCount(), 200);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(inserted.size(), 1);
+        QTRY_COMPARE(list->height(), 200 * list->rowRect(0).height());
+        QTRY_VERIFY(holder->height() >= list->height());
+        area.activateWindow();
+        list->setFocus();
+        list->setCurrentIndex(model->index(0));
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 30);
+        const QRect row = list->rowRect(30);
+        const QPoint top = list->viewport()->mapTo(area.viewport(), row.topLeft());
+        QVERIFY2(top.y() >= 0 && top.y() + row.height() <= area.viewport()->height(),
+                 qPrintable(QString::number(top.y())));
+    }
+};
+
+QTEST_MAIN(TstRowList)
+#include "tst_row_list.moc"
