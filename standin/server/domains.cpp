@@ -14,7 +14,8 @@
     X(viagens_producao)                                                                                      \
     X(relatorios_pdf)                                                                                        \
     X(financeiro)                                                                                            \
-    X(acertos)
+    X(acertos)                                                                                               \
+    X(financeiro_pagar)
 
 namespace standin {
 

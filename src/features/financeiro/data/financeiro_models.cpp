@@ -1,86 +1,391 @@
 #include "features/financeiro/data/financeiro_models.h"
 
-#include <QJsonValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace jsonfields;
 
 namespace {
 
-QString required(const QJsonObject& o, const char* key, const char* record) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (!v.isString())
-        throw FinanceiroReadError(
-            QStringLiteral("%1: \"%2\" deve ser um texto").arg(QLatin1String(record), QLatin1String(key)));
-    return v.toString();
+QString required(const QJsonObject& o, const char* key) {
+    return requiredText(o, QLatin1String(key));
 }
 
 std::optional<QString> optional(const QJsonObject& o, const char* key) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isString())
-        return v.toString();
-    return std::nullopt;
+    return optText(o, QLatin1String(key));
 }
 
-// Amounts come as numbers or as numeric texts; anything else counts as 0.
+QString orEmpty(const QJsonObject& o, const char* key) {
+    return text(o, QLatin1String(key));
+}
+
 double lenient(const QJsonObject& o, const char* key) {
+    return lenientNumber(o.value(QLatin1String(key)));
+}
+
+// A list every element of which must be an object read by R::fromJson; `absentIsEmpty` says whether a
+// missing key or null gives an empty list or fails the read.
+template <class R> QList<R> records(const QJsonObject& o, const char* key, bool absentIsEmpty) {
     const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        return ok ? d : 0.0;
-    }
-    return 0.0;
+    if (absentIsEmpty && (v.isUndefined() || v.isNull()))
+        return {};
+    const QJsonArray array = requireArray(v, QLatin1String(key));
+    QList<R> out;
+    out.reserve(array.size());
+    for (const QJsonValue& element : array)
+        out.append(R::fromJson(requireObject(element, QLatin1String(key))));
+    return out;
+}
+
+template <class R> QList<OrderedJson> written(const QList<R>& list) {
+    QList<OrderedJson> out;
+    out.reserve(list.size());
+    for (const R& r : list)
+        out.append(r.toJson());
+    return out;
+}
+
+void appendValue(QByteArray& out, const QJsonValue& v) {
+    // A one-element array is the shortest way to have Qt write any scalar with its own escaping.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    out += wrapped.mid(1, wrapped.size() - 2);
 }
 
 } // namespace
 
+OrderedJson& OrderedJson::put(const QString& key, const QJsonValue& value) {
+    m_entries.append({key, value, {}, false});
+    return *this;
+}
+
+OrderedJson& OrderedJson::put(const QString& key, const std::optional<QString>& value) {
+    return put(key, value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null));
+}
+
+OrderedJson& OrderedJson::put(const QString& key, const QList<OrderedJson>& list) {
+    m_entries.append({key, {}, list, true});
+    return *this;
+}
+
+QStringList OrderedJson::keys() const {
+    QStringList out;
+    for (const Entry& e : m_entries)
+        out.append(e.key);
+    return out;
+}
+
+bool OrderedJson::contains(const QString& key) const {
+    for (const Entry& e : m_entries) {
+        if (e.key == key)
+            return true;
+    }
+    return false;
+}
+
+QJsonValue OrderedJson::value(const QString& key) const {
+    for (const Entry& e : m_entries) {
+        if (e.key != key)
+            continue;
+        if (!e.isList)
+            return e.value;
+        QJsonArray array;
+        for (const OrderedJson& item : e.list)
+            array.append(QJsonDocument::fromJson(item.toJson()).object());
+        return array;
+    }
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+QByteArray OrderedJson::toJson() const {
+    QByteArray out = "{";
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const Entry& e = m_entries[i];
+        if (i > 0)
+            out += ',';
+        appendValue(out, QJsonValue(e.key));
+        out += ':';
+        if (e.isList) {
+            out += '[';
+            for (qsizetype j = 0; j < e.list.size(); ++j) {
+                if (j > 0)
+                    out += ',';
+                out += e.list[j].toJson();
+            }
+            out += ']';
+        } else {
+            appendValue(out, e.value);
+        }
+    }
+    out += '}';
+    return out;
+}
+
+ContaPagarPacoteCheque ContaPagarPacoteCheque::fromJson(const QJsonObject& o) {
+    ContaPagarPacoteCheque c;
+    c.id = required(o, "id");
+    c.numeroCheque = required(o, "numero_cheque");
+    c.valor = lenient(o, "valor");
+    c.vencimento = required(o, "vencimento");
+    c.descricao = required(o, "descricao");
+    c.compradorNome = optional(o, "comprador_nome");
+    return c;
+}
+
+OrderedJson ContaPagarPacoteCheque::toJson() const {
+    OrderedJson j;
+    j.put(QStringLiteral("id"), id)
+        .put(QStringLiteral("numero_cheque"), numeroCheque)
+        .put(QStringLiteral("valor"), valor)
+        .put(QStringLiteral("vencimento"), vencimento)
+        .put(QStringLiteral("descricao"), descricao)
+        .put(QStringLiteral("comprador_nome"), compradorNome);
+    return j;
+}
+
+ContaPagarPacoteCredito ContaPagarPacoteCredito::fromJson(const QJsonObject& o) {
+    ContaPagarPacoteCredito c;
+    c.id = required(o, "id");
+    c.valor = lenient(o, "valor");
+    c.descricao = required(o, "descricao");
+    c.fornecedorId = optional(o, "fornecedor_id");
+    c.fornecedorNome = optional(o, "fornecedor_nome");
+    c.origemPacoteId = optional(o, "origem_pacote_id");
+    return c;
+}
+
+OrderedJson ContaPagarPacoteCredito::toJson() const {
+    OrderedJson j;
+    j.put(QStringLiteral("id"), id)
+        .put(QStringLiteral("valor"), valor)
+        .put(QStringLiteral("descricao"), descricao)
+        .put(QStringLiteral("fornecedor_id"), fornecedorId)
+        .put(QStringLiteral("fornecedor_nome"), fornecedorNome)
+        .put(QStringLiteral("origem_pacote_id"), origemPacoteId);
+    return j;
+}
+
+ContaPagarPacote ContaPagarPacote::fromJson(const QJsonObject& o) {
+    ContaPagarPacote p;
+    p.id = required(o, "id");
+    p.contaPagarId = required(o, "conta_pagar_id");
+    p.fornecedorId = optional(o, "fornecedor_id");
+    p.barcoId = optional(o, "barco_id");
+    p.complementoDinheiro = lenient(o, "complemento_dinheiro");
+    p.totalCheques = lenient(o, "total_cheques");
+    p.totalCreditos = lenient(o, "total_creditos");
+    p.totalPacote = lenient(o, "total_pacote");
+    p.pagoEm = optional(o, "pago_em");
+    p.cheques = records<ContaPagarPacoteCheque>(o, "cheques", false);
+    p.creditos = records<ContaPagarPacoteCredito>(o, "creditos", false);
+    return p;
+}
+
+OrderedJson ContaPagarPacote::toJson() const {
+    OrderedJson j;
+    j.put(QStringLiteral("id"), id)
+        .put(QStringLiteral("conta_pagar_id"), contaPagarId)
+        .put(QStringLiteral("fornecedor_id"), fornecedorId)
+        .put(QStringLiteral("barco_id"), barcoId)
+        .put(QStringLiteral("complemento_dinheiro"), complementoDinheiro)
+        .put(QStringLiteral("total_cheques"), totalCheques)
+        .put(QStringLiteral("total_creditos"), totalCreditos)
+        .put(QStringLiteral("total_pacote"), totalPacote)
+        .put(QStringLiteral("pago_em"), pagoEm)
+        .put(QStringLiteral("cheques"), written(cheques))
+        .put(QStringLiteral("creditos"), written(creditos));
+    return j;
+}
+
 ContaPagar ContaPagar::fromJson(const QJsonObject& o) {
     ContaPagar c;
-    c.id = required(o, "id", "ContaPagar");
-    c.categoria = required(o, "categoria", "ContaPagar");
-    c.descricao = required(o, "descricao", "ContaPagar");
+    c.id = required(o, "id");
+    c.categoria = required(o, "categoria");
+    c.descricao = required(o, "descricao");
     c.valor = lenient(o, "valor");
     c.valorPago = lenient(o, "valor_pago");
     c.saldoPendente = lenient(o, "saldo_pendente");
-    c.vencimento = required(o, "vencimento", "ContaPagar");
-    c.status = required(o, "status", "ContaPagar");
+    c.vencimento = orEmpty(o, "vencimento");
+    c.status = required(o, "status");
     c.barcoId = optional(o, "barco_id");
     c.fornecedorId = optional(o, "fornecedor_id");
     c.despesaId = optional(o, "despesa_id");
     c.origem = optional(o, "origem");
+    c.competenciaMes = optional(o, "competencia_mes");
+    c.despesaFixaMensalId = optional(o, "despesa_fixa_mensal_id");
+    c.solicitadoPor = optional(o, "solicitado_por");
+    c.solicitadoEm = optional(o, "solicitado_em");
+    c.autorizadoPagamentoEm = optional(o, "autorizado_pagamento_em");
+    c.autorizadoPagamentoPor = optional(o, "autorizado_pagamento_por");
     c.pagoEm = optional(o, "pago_em");
+    c.pacotes = records<ContaPagarPacote>(o, "pacotes", true);
     return c;
+}
+
+OrderedJson ContaPagar::toJson() const {
+    OrderedJson j;
+    j.put(QStringLiteral("id"), id)
+        .put(QStringLiteral("categoria"), categoria)
+        .put(QStringLiteral("descricao"), descricao)
+        .put(QStringLiteral("valor"), valor)
+        .put(QStringLiteral("valor_pago"), valorPago)
+        .put(QStringLiteral("saldo_pendente"), saldoPendente)
+        .put(QStringLiteral("vencimento"), vencimento)
+        .put(QStringLiteral("status"), status)
+        .put(QStringLiteral("barco_id"), barcoId)
+        .put(QStringLiteral("fornecedor_id"), fornecedorId)
+        .put(QStringLiteral("despesa_id"), despesaId)
+        .put(QStringLiteral("origem"), origem)
+        .put(QStringLiteral("competencia_mes"), competenciaMes)
+        .put(QStringLiteral("despesa_fixa_mensal_id"), despesaFixaMensalId)
+        .put(QStringLiteral("solicitado_por"), solicitadoPor)
+        .put(QStringLiteral("solicitado_em"), solicitadoEm)
+        .put(QStringLiteral("autorizado_pagamento_em"), autorizadoPagamentoEm)
+        .put(QStringLiteral("autorizado_pagamento_por"), autorizadoPagamentoPor)
+        .put(QStringLiteral("pago_em"), pagoEm)
+        .put(QStringLiteral("pacotes"), written(pacotes));
+    return j;
 }
 
 ContaReceber ContaReceber::fromJson(const QJsonObject& o) {
     ContaReceber c;
-    c.id = required(o, "id", "ContaReceber");
-    c.categoria = optional(o, "categoria").value_or(QString());
-    c.descricao = required(o, "descricao", "ContaReceber");
+    c.id = required(o, "id");
+    c.categoria = orEmpty(o, "categoria");
+    c.descricao = required(o, "descricao");
     c.valor = lenient(o, "valor");
     c.valorRecebido = lenient(o, "valor_recebido");
     c.saldoPendente = lenient(o, "saldo_pendente");
     c.creditoGerado = lenient(o, "credito_gerado");
     c.vencimento = optional(o, "vencimento");
-    c.status = required(o, "status", "ContaReceber");
+    c.status = required(o, "status");
     c.barcoId = optional(o, "barco_id");
     c.compradorId = optional(o, "comprador_id");
     c.compradorNome = optional(o, "comprador_nome");
+    c.fornecedorId = optional(o, "fornecedor_id");
+    c.fornecedorNome = optional(o, "fornecedor_nome");
     c.vendaId = optional(o, "venda_id");
     c.recebidoEm = optional(o, "recebido_em");
     return c;
 }
 
+OrderedJson ContaReceber::toJson() const {
+    OrderedJson j;
+    j.put(QStringLiteral("id"), id)
+        .put(QStringLiteral("categoria"), categoria)
+        .put(QStringLiteral("descricao"), descricao)
+        .put(QStringLiteral("valor"), valor)
+        .put(QStringLiteral("valor_recebido"), valorRecebido)
+        .put(QStringLiteral("saldo_pendente"), saldoPendente)
+        .put(QStringLiteral("credito_gerado"), creditoGerado)
+        .put(QStringLiteral("vencimento"), vencimento)
+        .put(QStringLiteral("status"), status)
+        .put(QStringLiteral("barco_id"), barcoId)
+        .put(QStringLiteral("comprador_id"), compradorId)
+        .put(QStringLiteral("comprador_nome"), compradorNome)
+        .put(QStringLiteral("fornecedor_id"), fornecedorId)
+        .put(QStringLiteral("fornecedor_nome"), fornecedorNome)
+        .put(QStringLiteral("venda_id"), vendaId)
+        .put(QStringLiteral("recebido_em"), recebidoEm);
+    return j;
+}
+
 MovimentoCaixa MovimentoCaixa::fromJson(const QJsonObject& o) {
     MovimentoCaixa m;
-    m.id = required(o, "id", "MovimentoCaixa");
-    m.tipo = required(o, "tipo", "MovimentoCaixa");
+    m.id = required(o, "id");
+    m.tipo = required(o, "tipo");
     m.valor = lenient(o, "valor");
-    m.descricao = required(o, "descricao", "MovimentoCaixa");
-    m.data = required(o, "data", "MovimentoCaixa");
+    m.descricao = required(o, "descricao");
+    m.data = required(o, "data");
     m.caixaOrigem = optional(o, "caixa_origem");
     m.origem = optional(o, "origem");
     m.referenciaTipo = optional(o, "referencia_tipo");
     m.referenciaId = optional(o, "referencia_id");
     return m;
+}
+
+OrderedJson MovimentoCaixa::toJson() const {
+    OrderedJson j;
+    j.put(QStringLiteral("id"), id)
+        .put(QStringLiteral("tipo"), tipo)
+        .put(QStringLiteral("valor"), valor)
+        .put(QStringLiteral("descricao"), descricao)
+        .put(QStringLiteral("data"), data)
+        .put(QStringLiteral("caixa_origem"), caixaOrigem)
+        .put(QStringLiteral("origem"), origem)
+        .put(QStringLiteral("referencia_tipo"), referenciaTipo)
+        .put(QStringLiteral("referencia_id"), referenciaId);
+    return j;
+}
+
+Despesa Despesa::fromJson(const QJsonObject& o) {
+    Despesa d;
+    d.id = required(o, "id");
+    d.barcoId = required(o, "barco_id");
+    d.viagemId = optional(o, "viagem_id");
+    d.fornecedorId = optional(o, "fornecedor_id");
+    d.fornecedorNome = optional(o, "fornecedor_nome");
+    d.formaPagamentoId = optional(o, "forma_pagamento_id");
+    d.formaPagamentoNome = optional(o, "forma_pagamento_nome");
+    d.categoria = orEmpty(o, "categoria");
+    d.descricao = orEmpty(o, "descricao");
+    d.valor = lenient(o, "valor");
+    d.data = orEmpty(o, "data");
+    d.status = orEmpty(o, "status");
+    d.origem = optional(o, "origem");
+    d.competenciaMes = optional(o, "competencia_mes");
+    return d;
+}
+
+CaixaCheque CaixaCheque::fromJson(const QJsonObject& o) {
+    CaixaCheque c;
+    c.tipo = text(o, QStringLiteral("tipo"), QStringLiteral("cheque"));
+    c.id = required(o, "id");
+    c.numeroCheque = required(o, "numero_cheque");
+    c.valor = strictNumber(o, QStringLiteral("valor"));
+    c.vencimento = optional(o, "vencimento");
+    c.descricao = required(o, "descricao");
+    c.barcoId = optional(o, "barco_id");
+    c.compradorNome = optional(o, "comprador_nome");
+    c.fornecedorId = optional(o, "fornecedor_id");
+    c.fornecedorNome = optional(o, "fornecedor_nome");
+    // Not kept, but a value of the wrong kind still means an answer the client does not understand.
+    for (const char* key : {"conta_receber_id", "comprador_id", "venda_id", "pacote_id", "origem_pacote_id"})
+        optional(o, key);
+    return c;
+}
+
+ManutencaoFechamentoPersistido ManutencaoFechamentoPersistido::fromJson(const QJsonObject& o) {
+    ManutencaoFechamentoPersistido f;
+    f.barcoId = orEmpty(o, "barco_id");
+    f.ano = int(lenientInteger(o.value(QLatin1String("ano"))));
+    f.saldoAtual = lenient(o, "saldo_atual");
+    f.saldoProximoAno = lenient(o, "saldo_proximo_ano");
+    f.pctNovoCaixa = lenient(o, "pct_novo_caixa");
+    f.pctDistribuicao = lenient(o, "pct_distribuicao");
+    f.pctMestre = lenient(o, "pct_mestre");
+    f.pctDono = lenient(o, "pct_dono");
+    f.valorNovoCaixa = lenient(o, "valor_novo_caixa");
+    f.valorDistribuicao = lenient(o, "valor_distribuicao");
+    f.valorMestre = lenient(o, "valor_mestre");
+    f.valorDono = lenient(o, "valor_dono");
+    const QJsonValue snapshot = o.value(QLatin1String("receptores_snapshot"));
+    if (snapshot.isArray()) {
+        for (const QJsonValue& element : snapshot.toArray()) {
+            if (element.isObject())
+                f.receptoresSnapshot.append(element.toObject().toVariantMap());
+        }
+    }
+    f.fechadoEm = orEmpty(o, "fechado_em");
+    for (const char* key : {"id", "conta_id", "status", "fechado_por", "criado_em"})
+        optional(o, key);
+    return f;
+}
+
+OrderedJson RecebimentoPagamento::toJson() const {
+    OrderedJson j;
+    j.put(QStringLiteral("forma_pagamento"), formaPagamento).put(QStringLiteral("valor"), valor);
+    if (numeroCheque)
+        j.put(QStringLiteral("numero_cheque"), *numeroCheque);
+    if (vencimentoCheque)
+        j.put(QStringLiteral("vencimento_cheque"), *vencimentoCheque);
+    return j;
 }

@@ -1,16 +1,89 @@
 #pragma once
 
+#include "core/json/json_fields.h"
+
+#include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
-#include <stdexcept>
+#include <utility>
 
-// The money records as the service sends them. The client never edits one in place.
+// The money records as the service sends them. The client never edits one in place. A record that cannot
+// be read fails with JsonReadError, which the repository lets through to its caller.
+using FinanceiroReadError = JsonReadError;
 
-// A record whose JSON lacks a required field or has one of the wrong kind.
-class FinanceiroReadError : public std::runtime_error {
+// A JSON object whose keys keep the order they were put in: QJsonObject sorts its keys, and the service's
+// bodies and the records' written form list them in a fixed order.
+class OrderedJson {
 public:
-    explicit FinanceiroReadError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    OrderedJson& put(const QString& key, const QJsonValue& value);
+    OrderedJson& put(const QString& key, const QString& value) { return put(key, QJsonValue(value)); }
+    OrderedJson& put(const QString& key, double value) { return put(key, QJsonValue(value)); }
+    OrderedJson& put(const QString& key, const std::optional<QString>& value); // absent as null
+    OrderedJson& put(const QString& key, const QList<OrderedJson>& list);
+
+    QStringList keys() const;
+    bool contains(const QString& key) const;
+    // The value under a key; a nested list comes back as an array of (unordered) objects.
+    QJsonValue value(const QString& key) const;
+    // Compact JSON text in the order the keys were put.
+    QByteArray toJson() const;
+
+private:
+    struct Entry {
+        QString key;
+        QJsonValue value;
+        QList<OrderedJson> list;
+        bool isList = false;
+    };
+    QList<Entry> m_entries;
+};
+
+// A cheque inside a payment bundle.
+struct ContaPagarPacoteCheque {
+    QString id;
+    QString numeroCheque;
+    double valor = 0;
+    QString vencimento;
+    QString descricao;
+    std::optional<QString> compradorNome;
+
+    static ContaPagarPacoteCheque fromJson(const QJsonObject& o);
+    OrderedJson toJson() const;
+};
+
+// A supplier credit inside a payment bundle.
+struct ContaPagarPacoteCredito {
+    QString id;
+    double valor = 0;
+    QString descricao;
+    std::optional<QString> fornecedorId;
+    std::optional<QString> fornecedorNome;
+    std::optional<QString> origemPacoteId; // the bundle the credit comes from
+
+    static ContaPagarPacoteCredito fromJson(const QJsonObject& o);
+    OrderedJson toJson() const;
+};
+
+// Cheques, supplier credits and cash offered together as the payment of one payable.
+struct ContaPagarPacote {
+    QString id;
+    QString contaPagarId;
+    std::optional<QString> fornecedorId;
+    std::optional<QString> barcoId;
+    double complementoDinheiro = 0; // the cash part
+    double totalCheques = 0;
+    double totalCreditos = 0;
+    double totalPacote = 0;
+    std::optional<QString> pagoEm;
+    QList<ContaPagarPacoteCheque> cheques;
+    QList<ContaPagarPacoteCredito> creditos;
+
+    static ContaPagarPacote fromJson(const QJsonObject& o);
+    OrderedJson toJson() const;
 };
 
 struct ContaPagar {
@@ -20,15 +93,25 @@ struct ContaPagar {
     double valor = 0;
     double valorPago = 0;
     double saldoPendente = 0;
+    // The due date. A payable sent without one (or with an empty one) has none: it is shown and paid like
+    // any other instead of failing the whole list.
     QString vencimento;
     QString status; // "aberta", "vencida", "aguardando_autorizacao", "autorizada", "paga"
     std::optional<QString> barcoId;
     std::optional<QString> fornecedorId;
     std::optional<QString> despesaId;
     std::optional<QString> origem;
+    std::optional<QString> competenciaMes;
+    std::optional<QString> despesaFixaMensalId;
+    std::optional<QString> solicitadoPor;
+    std::optional<QString> solicitadoEm;
+    std::optional<QString> autorizadoPagamentoEm;
+    std::optional<QString> autorizadoPagamentoPor;
     std::optional<QString> pagoEm;
+    QList<ContaPagarPacote> pacotes;
 
     static ContaPagar fromJson(const QJsonObject& o);
+    OrderedJson toJson() const;
 };
 
 struct ContaReceber {
@@ -44,15 +127,18 @@ struct ContaReceber {
     std::optional<QString> barcoId;
     std::optional<QString> compradorId;
     std::optional<QString> compradorNome;
+    std::optional<QString> fornecedorId;
+    std::optional<QString> fornecedorNome;
     std::optional<QString> vendaId;
     std::optional<QString> recebidoEm;
 
     static ContaReceber fromJson(const QJsonObject& o);
+    OrderedJson toJson() const;
 };
 
 struct MovimentoCaixa {
     QString id;
-    QString tipo; // "entrada" or "saida"
+    QString tipo; // "entrada" or "saida"; balances leave any other out
     double valor = 0;
     QString descricao;
     QString data;
@@ -62,4 +148,72 @@ struct MovimentoCaixa {
     std::optional<QString> referenciaId;
 
     static MovimentoCaixa fromJson(const QJsonObject& o);
+    OrderedJson toJson() const;
+};
+
+// An expense of a boat, a trip or a reserve box. Writes send their own bodies.
+struct Despesa {
+    QString id;
+    QString barcoId;
+    std::optional<QString> viagemId;
+    std::optional<QString> fornecedorId;
+    std::optional<QString> fornecedorNome;
+    std::optional<QString> formaPagamentoId;
+    std::optional<QString> formaPagamentoNome;
+    QString categoria;
+    QString descricao;
+    double valor = 0;
+    QString data;
+    QString status; // "pendente", "recusada"; anything else, the empty text included, is approved
+    std::optional<QString> origem;
+    std::optional<QString> competenciaMes;
+
+    static Despesa fromJson(const QJsonObject& o);
+};
+
+// An item of the cheque wallet: a received cheque or a credit a supplier owes.
+struct CaixaCheque {
+    QString tipo = QStringLiteral("cheque");
+    QString id;
+    QString numeroCheque;
+    double valor = 0;
+    std::optional<QString> vencimento;
+    QString descricao;
+    std::optional<QString> barcoId;
+    std::optional<QString> compradorNome;
+    std::optional<QString> fornecedorId;
+    std::optional<QString> fornecedorNome;
+
+    bool isCreditoFornecedor() const { return tipo == QLatin1String("credito_fornecedor"); }
+    static CaixaCheque fromJson(const QJsonObject& o);
+};
+
+// The closed yearly distribution of one boat's maintenance box.
+struct ManutencaoFechamentoPersistido {
+    QString barcoId;
+    int ano = 0;
+    double saldoAtual = 0;      // the box balance at closing
+    double saldoProximoAno = 0; // carried into the next year
+    double pctNovoCaixa = 0;
+    double pctDistribuicao = 0;
+    double pctMestre = 0;
+    double pctDono = 0;
+    double valorNovoCaixa = 0;
+    double valorDistribuicao = 0;
+    double valorMestre = 0;
+    double valorDono = 0;
+    QList<QVariantMap> receptoresSnapshot;
+    QString fechadoEm;
+
+    static ManutencaoFechamentoPersistido fromJson(const QJsonObject& o);
+};
+
+// One payment part of a receipt.
+struct RecebimentoPagamento {
+    QString formaPagamento; // "Dinheiro", "PIX" or "CH"
+    double valor = 0;
+    std::optional<QString> numeroCheque;
+    std::optional<QString> vencimentoCheque; // yyyy-MM-dd
+
+    OrderedJson toJson() const;
 };

@@ -1,11 +1,23 @@
 #include "features/financeiro/data/financeiro_providers.h"
 
 #include "core/http/http_client_provider.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/financeiro/data/financeiro_saldos.h"
+
+#include <QDate>
 
 const Provider<std::shared_ptr<FinanceiroRepository>> financeiroRepositoryProvider{
     "financeiroRepositoryProvider", [](Ref ref) -> std::shared_ptr<FinanceiroRepository> {
         return std::make_shared<HttpFinanceiroRepository>(ref.watch(httpClientProvider));
     }};
+
+std::size_t qHash(const MovimentosFiltro& k, std::size_t seed) {
+    return qHashMulti(seed, k.barcoId, k.dataFim, k.dataInicio, k.fornecedorId);
+}
+
+std::size_t qHash(const CaixaReservaKey& k, std::size_t seed) {
+    return qHashMulti(seed, k.barcoId, k.origem);
+}
 
 namespace {
 
@@ -17,7 +29,39 @@ QCoro::Task<> marcarVencidas(std::shared_ptr<FinanceiroRepository> repo) {
     }
 }
 
+// Depends on another asynchronous holder and waits for its settled value (its failure is this one's).
+template <class P> QCoro::Task<typename P::DataType> await(Ref ref, P provider) {
+    ref.watch(provider);
+    co_return co_await ref.container().future(provider);
+}
+
+// The end of every list action: the holder reads its list again, and the action waits for it without
+// failing on it (the write took effect; the list shows its own error).
+template <class P> QCoro::Task<> recarregar(ProviderContainer* container, P provider) {
+    container->invalidate(provider);
+    try {
+        co_await container->future(provider);
+    } catch (...) {
+    }
+}
+
+std::shared_ptr<FinanceiroRepository> repoOf(const Ref& ref) {
+    return ref.container().read(financeiroRepositoryProvider);
+}
+
+void add(Invalidations& steps, QString holder, std::function<void(ProviderContainer&)> apply) {
+    steps.append({std::move(holder), std::move(apply)});
+}
+
+QString named(const char* holder, const QString& key) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(holder), key);
+}
+
+const QString kTodos = QStringLiteral("todos");
+
 } // namespace
+
+// ---------------------------------------------------------------- list holders
 
 QCoro::Task<QList<MovimentoCaixa>> MovimentosCaixaNotifier::build(Ref ref) {
     const std::shared_ptr<FinanceiroRepository> repo = ref.watch(financeiroRepositoryProvider);
@@ -31,12 +75,319 @@ QCoro::Task<QList<ContaPagar>> ContasPagarNotifier::build(Ref ref) {
     co_return co_await repo->listContasPagar(barcoId);
 }
 
+QCoro::Task<> ContasPagarNotifier::pagar(QString id, QString dataPagamento, QString idempotencyKey,
+                                         std::optional<double> valor) {
+    ProviderContainer* container = &ref().container();
+    const std::optional<QString> barcoId = barcoId_;
+    co_await repoOf(ref())->pagarConta(id, dataPagamento, idempotencyKey, valor);
+    runInvalidations(*container, contasInvalidations(barcoId));
+    co_await recarregar(container, contasPagarProvider(barcoId));
+}
+
+QCoro::Task<> ContasPagarNotifier::reabrir(QString id) {
+    ProviderContainer* container = &ref().container();
+    const std::optional<QString> barcoId = barcoId_;
+    co_await repoOf(ref())->reabrirContaPagar(id);
+    runInvalidations(*container, contasInvalidations(barcoId));
+    co_await recarregar(container, contasPagarProvider(barcoId));
+}
+
+QCoro::Task<> ContasPagarNotifier::excluir(QString id) {
+    ProviderContainer* container = &ref().container();
+    const std::optional<QString> barcoId = barcoId_;
+    co_await repoOf(ref())->deleteContaPagar(id);
+    runInvalidations(*container, contasInvalidations(barcoId));
+    co_await recarregar(container, contasPagarProvider(barcoId));
+}
+
+QCoro::Task<> ContasPagarNotifier::solicitarAutorizacao(QString id, QString idempotencyKey) {
+    ProviderContainer* container = &ref().container();
+    const std::optional<QString> barcoId = barcoId_;
+    co_await repoOf(ref())->solicitarAutorizacao(id, idempotencyKey);
+    co_await recarregar(container, contasPagarProvider(barcoId));
+}
+
+QCoro::Task<> ContasPagarNotifier::autorizarPagamento(QString id, QString idempotencyKey) {
+    ProviderContainer* container = &ref().container();
+    const std::optional<QString> barcoId = barcoId_;
+    co_await repoOf(ref())->autorizarPagamento(id, idempotencyKey);
+    co_await recarregar(container, contasPagarProvider(barcoId));
+}
+
 QCoro::Task<QList<ContaReceber>> ContasReceberNotifier::build(Ref ref) {
     const std::shared_ptr<FinanceiroRepository> repo = ref.watch(financeiroRepositoryProvider);
     const std::optional<QString> barcoId = barcoId_;
     co_return co_await repo->listContasReceber(barcoId);
 }
 
+QCoro::Task<> ContasReceberNotifier::receber(QString id, QString formaPagamento,
+                                             QList<RecebimentoPagamento> pagamentos, QString idempotencyKey) {
+    ProviderContainer* container = &ref().container();
+    const std::optional<QString> barcoId = barcoId_;
+    co_await repoOf(ref())->receberConta(id, formaPagamento, idempotencyKey, pagamentos);
+    runInvalidations(*container, contasInvalidations(barcoId));
+    co_await recarregar(container, contasReceberProvider(barcoId));
+}
+
+QCoro::Task<> ContasReceberNotifier::reabrir(QString id) {
+    ProviderContainer* container = &ref().container();
+    const std::optional<QString> barcoId = barcoId_;
+    co_await repoOf(ref())->reabrirContaReceber(id);
+    runInvalidations(*container, contasInvalidations(barcoId));
+    co_await recarregar(container, contasReceberProvider(barcoId));
+}
+
+QCoro::Task<> ContasReceberNotifier::excluir(QString id) {
+    ProviderContainer* container = &ref().container();
+    const std::optional<QString> barcoId = barcoId_;
+    co_await repoOf(ref())->deleteContaReceber(id);
+    runInvalidations(*container, contasInvalidations(barcoId));
+    co_await recarregar(container, contasReceberProvider(barcoId));
+}
+
+QCoro::Task<QList<CaixaCheque>> CaixaChequesNotifier::build(Ref ref) {
+    const std::shared_ptr<FinanceiroRepository> repo = ref.watch(financeiroRepositoryProvider);
+    const std::optional<QString> barcoId = barcoId_;
+    co_return co_await repo->listCaixaCheques(barcoId);
+}
+
+QCoro::Task<> CaixaChequesNotifier::montarPacote(QStringList chequeIds, QString contaPagarId,
+                                                 QStringList creditoIds, double complementoDinheiro,
+                                                 QString idempotencyKey) {
+    ProviderContainer* container = &ref().container();
+    const std::optional<QString> barcoId = barcoId_;
+    co_await repoOf(ref())->montarPacoteCheque(contaPagarId, chequeIds, creditoIds, complementoDinheiro,
+                                               idempotencyKey);
+    runInvalidations(*container, montarPacoteInvalidations(barcoId));
+    co_await recarregar(container, caixaChequesProvider(barcoId));
+}
+
+QCoro::Task<> CaixaChequesNotifier::compensarCheque(QString id, QString idempotencyKey) {
+    ProviderContainer* container = &ref().container();
+    const std::optional<QString> barcoId = barcoId_;
+    co_await repoOf(ref())->compensarCheque(id, idempotencyKey);
+    runInvalidations(*container, compensarChequeInvalidations(barcoId));
+    co_await recarregar(container, caixaChequesProvider(barcoId));
+}
+
+// ---------------------------------------------------------------- asynchronous holders
+
+const FutureProviderFamily<QList<MovimentoCaixa>, QString> movimentosPorBarcoProvider{
+    "movimentosPorBarcoProvider",
+    [](Ref ref, QString barcoId) { return ref.watch(financeiroRepositoryProvider)->listMovimentos(barcoId); },
+    KeepAlive::Yes};
+
+const FutureProviderFamily<QList<MovimentoCaixa>, MovimentosFiltro> movimentosCaixaFiltroProvider{
+    "movimentosCaixaFiltroProvider",
+    [](Ref ref, MovimentosFiltro f) {
+        return ref.watch(financeiroRepositoryProvider)
+            ->listMovimentos(f.barcoId, std::nullopt, f.fornecedorId, f.dataInicio, f.dataFim);
+    },
+    KeepAlive::Yes};
+
+const FutureProviderFamily<QList<MovimentoCaixa>, CaixaReservaKey> movimentosCaixaReservaProvider{
+    "movimentosCaixaReservaProvider",
+    [](Ref ref, CaixaReservaKey k) {
+        return ref.watch(financeiroRepositoryProvider)->listMovimentos(k.barcoId, k.origem);
+    },
+    KeepAlive::Yes};
+
+const FutureProviderFamily<QList<MovimentoCaixa>, QString> movimentosCaixaManutencaoPorBarcoProvider{
+    "movimentosCaixaManutencaoPorBarcoProvider",
+    [](Ref ref, QString barcoId) {
+        return await(ref, movimentosCaixaReservaProvider(CaixaReservaKey{barcoId, kCaixaManutencao}));
+    },
+    KeepAlive::Yes};
+
+const FutureProviderFamily<QList<ManutencaoFechamentoPersistido>, QString>
+    fechamentosManutencaoPorBarcoProvider{"fechamentosManutencaoPorBarcoProvider",
+                                          [](Ref ref, QString barcoId) {
+                                              return listFechamentosManutencao(ref.watch(httpClientProvider),
+                                                                               barcoId);
+                                          },
+                                          KeepAlive::Yes};
+
+const FutureProviderFamily<QList<Despesa>, QString> despesasBarcoProvider{
+    "despesasBarcoProvider",
+    [](Ref ref, QString barcoId) {
+        return ref.watch(financeiroRepositoryProvider)->listDespesas(std::nullopt, barcoId);
+    },
+    KeepAlive::Yes};
+
+const FutureProviderFamily<QList<Despesa>, std::optional<QString>> despesasPendentesBarcoProvider{
+    "despesasPendentesBarcoProvider",
+    [](Ref ref, std::optional<QString> barcoId) {
+        return ref.watch(financeiroRepositoryProvider)->listDespesas(QStringLiteral("pendente"), barcoId);
+    },
+    KeepAlive::Yes};
+
+const FutureProviderFamily<QList<Despesa>, QString> despesasViagemProvider{
+    "despesasViagemProvider",
+    [](Ref ref, QString viagemId) {
+        return ref.watch(financeiroRepositoryProvider)->listDespesas(std::nullopt, std::nullopt, viagemId);
+    },
+    KeepAlive::Yes};
+
+// ---------------------------------------------------------------- balances
+
+namespace {
+
+QCoro::Task<double> saldoPrincipal(Ref ref, QString barcoId) {
+    const QList<MovimentoCaixa> movimentos = co_await await(ref, movimentosPorBarcoProvider(barcoId));
+    co_return saldoMovimentos(movimentos);
+}
+
+QCoro::Task<double> saldoReserva(Ref ref, CaixaReservaKey key) {
+    const QList<CaixaReservaItem> items = co_await await(ref, caixaReservasPorBarcoProvider(key.barcoId));
+    const QList<MovimentoCaixa> movimentos = co_await await(ref, movimentosCaixaReservaProvider(key));
+    co_return saldoMovimentos(movimentos, saldoInicialCaixaReserva(items, key.origem));
+}
+
+QCoro::Task<double> saldoManutencaoCiclo(Ref ref, QString barcoId) {
+    const QList<ManutencaoFechamentoPersistido> fechamentos =
+        co_await await(ref, fechamentosManutencaoPorBarcoProvider(barcoId));
+    const int ano = ref.watch(anoAtualOverrideProvider).value_or(QDate::currentDate().year());
+    if (const auto doAno = fechamentoDoAno(fechamentos, ano))
+        co_return doAno->saldoAtual;
+    const QList<CaixaReservaItem> items = co_await await(ref, caixaReservasPorBarcoProvider(barcoId));
+    const QList<MovimentoCaixa> movimentos =
+        co_await await(ref, movimentosCaixaReservaProvider(CaixaReservaKey{barcoId, kCaixaManutencao}));
+    co_return saldoManutencaoCicloSemFechamento(fechamentos, items, movimentos, ano);
+}
+
+} // namespace
+
+const FutureProviderFamily<double, QString> saldoCaixaPrincipalProvider{"saldoCaixaPrincipalProvider",
+                                                                        &saldoPrincipal, KeepAlive::Yes};
+
+const FutureProviderFamily<double, CaixaReservaKey> saldoCaixaReservaProvider{"saldoCaixaReservaProvider",
+                                                                              &saldoReserva, KeepAlive::Yes};
+
+const FutureProviderFamily<double, QString> saldoCaixaManutencaoProvider{
+    "saldoCaixaManutencaoProvider",
+    [](Ref ref, QString barcoId) {
+        return await(ref, saldoCaixaReservaProvider(CaixaReservaKey{barcoId, kCaixaManutencao}));
+    },
+    KeepAlive::Yes};
+
+const FutureProviderFamily<double, QString> saldoCaixaManutencaoCicloProvider{
+    "saldoCaixaManutencaoCicloProvider", &saldoManutencaoCiclo, KeepAlive::Yes};
+
+// ---------------------------------------------------------------- refresh fan-out
+
+void runInvalidations(ProviderContainer& container, const Invalidations& steps) {
+    for (const Invalidation& step : steps)
+        step.apply(container);
+}
+
+Invalidations caixasReservaInvalidations(const QString& barcoId) {
+    Invalidations s;
+    add(s, named("caixaReservasPorBarcoProvider", barcoId),
+        [barcoId](ProviderContainer& c) { c.invalidate(caixaReservasPorBarcoProvider(barcoId)); });
+    for (const QString& origem : {kCaixa13, kCaixaFerias, kCaixaManutencao}) {
+        const CaixaReservaKey key{barcoId, origem};
+        const QString arg = barcoId + QStringLiteral(", ") + origem;
+        add(s, named("movimentosCaixaReservaProvider", arg),
+            [key](ProviderContainer& c) { c.invalidate(movimentosCaixaReservaProvider(key)); });
+        add(s, named("saldoCaixaReservaProvider", arg),
+            [key](ProviderContainer& c) { c.invalidate(saldoCaixaReservaProvider(key)); });
+    }
+    add(s, named("movimentosCaixaManutencaoPorBarcoProvider", barcoId), [barcoId](ProviderContainer& c) {
+        c.invalidate(movimentosCaixaManutencaoPorBarcoProvider(barcoId));
+    });
+    add(s, named("saldoCaixaManutencaoProvider", barcoId),
+        [barcoId](ProviderContainer& c) { c.invalidate(saldoCaixaManutencaoProvider(barcoId)); });
+    add(s, named("saldoCaixaManutencaoCicloProvider", barcoId),
+        [barcoId](ProviderContainer& c) { c.invalidate(saldoCaixaManutencaoCicloProvider(barcoId)); });
+    add(s, named("fechamentosManutencaoPorBarcoProvider", barcoId),
+        [barcoId](ProviderContainer& c) { c.invalidate(fechamentosManutencaoPorBarcoProvider(barcoId)); });
+    return s;
+}
+
+void invalidateCaixasReserva(ProviderContainer& container, const QString& barcoId) {
+    runInvalidations(container, caixasReservaInvalidations(barcoId));
+}
+
+Invalidations financeiroBarcoInvalidations(const QString& barcoId) {
+    const std::optional<QString> todos;
+    Invalidations s;
+    add(s, named("despesasBarcoProvider", barcoId),
+        [barcoId](ProviderContainer& c) { c.invalidate(despesasBarcoProvider(barcoId)); });
+    add(s, named("despesasPendentesBarcoProvider", barcoId),
+        [barcoId](ProviderContainer& c) { c.invalidate(despesasPendentesBarcoProvider(barcoId)); });
+    add(s, named("despesasPendentesBarcoProvider", kTodos),
+        [todos](ProviderContainer& c) { c.invalidate(despesasPendentesBarcoProvider(todos)); });
+    add(s, named("contasPagarProvider", barcoId),
+        [barcoId](ProviderContainer& c) { c.invalidate(contasPagarProvider(barcoId)); });
+    add(s, named("contasPagarProvider", kTodos),
+        [todos](ProviderContainer& c) { c.invalidate(contasPagarProvider(todos)); });
+    add(s, named("contasReceberProvider", barcoId),
+        [barcoId](ProviderContainer& c) { c.invalidate(contasReceberProvider(barcoId)); });
+    add(s, named("contasReceberProvider", kTodos),
+        [todos](ProviderContainer& c) { c.invalidate(contasReceberProvider(todos)); });
+    add(s, named("caixaChequesProvider", barcoId),
+        [barcoId](ProviderContainer& c) { c.invalidate(caixaChequesProvider(barcoId)); });
+    add(s, named("caixaChequesProvider", kTodos),
+        [todos](ProviderContainer& c) { c.invalidate(caixaChequesProvider(todos)); });
+    add(s, QStringLiteral("movimentosCaixaProvider"),
+        [](ProviderContainer& c) { c.invalidate(movimentosCaixaProvider); });
+    add(s, named("movimentosPorBarcoProvider", barcoId),
+        [barcoId](ProviderContainer& c) { c.invalidate(movimentosPorBarcoProvider(barcoId)); });
+    add(s, QStringLiteral("movimentosCaixaFiltroProvider(*)"),
+        [](ProviderContainer& c) { c.invalidate(movimentosCaixaFiltroProvider); });
+    add(s, named("saldoCaixaPrincipalProvider", barcoId),
+        [barcoId](ProviderContainer& c) { c.invalidate(saldoCaixaPrincipalProvider(barcoId)); });
+    add(s, QStringLiteral("financeiroConsolidadoProvider"),
+        [](ProviderContainer& c) { c.invalidate(financeiroConsolidadoProvider); });
+    s.append(caixasReservaInvalidations(barcoId));
+    return s;
+}
+
 void invalidateFinanceiroBarco(ProviderContainer& container, const QString& barcoId) {
-    container.raise(financeiroBarcoAlterado, barcoId);
+    runInvalidations(container, financeiroBarcoInvalidations(barcoId));
+}
+
+Invalidations contasInvalidations(const std::optional<QString>& barcoId) {
+    if (barcoId)
+        return financeiroBarcoInvalidations(*barcoId);
+    const std::optional<QString> todos;
+    Invalidations s;
+    add(s, named("contasPagarProvider", kTodos),
+        [todos](ProviderContainer& c) { c.invalidate(contasPagarProvider(todos)); });
+    add(s, named("contasReceberProvider", kTodos),
+        [todos](ProviderContainer& c) { c.invalidate(contasReceberProvider(todos)); });
+    add(s, QStringLiteral("movimentosCaixaProvider"),
+        [](ProviderContainer& c) { c.invalidate(movimentosCaixaProvider); });
+    add(s, QStringLiteral("movimentosCaixaFiltroProvider(*)"),
+        [](ProviderContainer& c) { c.invalidate(movimentosCaixaFiltroProvider); });
+    add(s, QStringLiteral("financeiroConsolidadoProvider"),
+        [](ProviderContainer& c) { c.invalidate(financeiroConsolidadoProvider); });
+    return s;
+}
+
+Invalidations compensarChequeInvalidations(const std::optional<QString>& barcoId) {
+    Invalidations s;
+    add(s, QStringLiteral("movimentosCaixaProvider"),
+        [](ProviderContainer& c) { c.invalidate(movimentosCaixaProvider); });
+    add(s, QStringLiteral("movimentosCaixaFiltroProvider(*)"),
+        [](ProviderContainer& c) { c.invalidate(movimentosCaixaFiltroProvider); });
+    if (barcoId) {
+        const QString b = *barcoId;
+        add(s, named("movimentosPorBarcoProvider", b),
+            [b](ProviderContainer& c) { c.invalidate(movimentosPorBarcoProvider(b)); });
+        add(s, named("saldoCaixaPrincipalProvider", b),
+            [b](ProviderContainer& c) { c.invalidate(saldoCaixaPrincipalProvider(b)); });
+        s.append(caixasReservaInvalidations(b));
+    }
+    return s;
+}
+
+Invalidations montarPacoteInvalidations(const std::optional<QString>& barcoId) {
+    const std::optional<QString> todos;
+    Invalidations s;
+    add(s, named("contasPagarProvider", barcoId.value_or(kTodos)),
+        [barcoId](ProviderContainer& c) { c.invalidate(contasPagarProvider(barcoId)); });
+    add(s, named("contasPagarProvider", kTodos),
+        [todos](ProviderContainer& c) { c.invalidate(contasPagarProvider(todos)); });
+    return s;
 }

@@ -4,17 +4,38 @@
 #include "features/financeiro/data/financeiro_repository.h"
 
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
 // The finance holders the rest of the client reads. Each lives for the run once first read and loads
-// again only when invalidated; each watches the repository, so a new HTTP client rebuilds it.
+// again only when invalidated; each watches the repository, so a new HTTP client rebuilds it. Writes go
+// through the list holders' actions or straight to the repository, and then drop what they changed
+// (invalidateFinanceiroBarco); nothing is patched locally.
 
 extern const Provider<std::shared_ptr<FinanceiroRepository>> financeiroRepositoryProvider;
 
-// A money write of one boat (its id is the subject): drops that boat's financial data and that of all boats.
-// Raised by invalidateFinanceiroBarco; "Atualizar dados" with a boat selected drops the same holders.
+// A money write of one boat (its id is the subject), declared by the lists; invalidateFinanceiroBarco drops
+// every holder of the boat, these included, in its own order.
 inline constexpr LifetimeEvent financeiroBarcoAlterado = LifetimeEvent::write("financeiro-barco");
+
+// The filters of the main cash box screen's list; absent ones are not sent.
+struct MovimentosFiltro {
+    QString barcoId;
+    std::optional<QString> dataFim;
+    std::optional<QString> dataInicio;
+    std::optional<QString> fornecedorId;
+    bool operator==(const MovimentosFiltro&) const = default;
+};
+std::size_t qHash(const MovimentosFiltro& k, std::size_t seed = 0);
+
+// One reserve box of one boat; origem is "caixa_13", "caixa_ferias" or "caixa_manutencao".
+struct CaixaReservaKey {
+    QString barcoId;
+    QString origem;
+    bool operator==(const CaixaReservaKey&) const = default;
+};
+std::size_t qHash(const CaixaReservaKey& k, std::size_t seed = 0);
 
 // The consolidated figures of all boats, as the service's string-keyed map.
 inline const FutureProvider<QVariantMap> financeiroConsolidadoProvider{
@@ -38,6 +59,11 @@ inline const AsyncNotifierProvider<MovimentosCaixaNotifier> movimentosCaixaProvi
         .on(LifetimeEvent::Refresh, Scope::OnlyWithSubject)
         .on(financeiroBarcoAlterado)};
 
+// A list action's end: a write that took effect is reported as done even when reading the list again
+// fails; that failure shows in the list's own error state. The money actions take the caller's
+// Idempotency-Key, so a screen repeats one intent after an unknown outcome with the same key and the
+// service applies it once.
+
 // The payables of one boat, or of all boats under none. Building a member first sends, without waiting, the
 // call that marks overdue payables; the list leaves right after it and reflects it on the next reload.
 class ContasPagarNotifier : public AsyncNotifier<QList<ContaPagar>> {
@@ -45,6 +71,13 @@ public:
     explicit ContasPagarNotifier(std::optional<QString> barcoId) : barcoId_(std::move(barcoId)) {}
     QCoro::Task<QList<ContaPagar>> build(Ref ref) override;
     const std::optional<QString>& barcoId() const { return barcoId_; }
+
+    QCoro::Task<> pagar(QString id, QString dataPagamento, QString idempotencyKey,
+                        std::optional<double> valor = std::nullopt);
+    QCoro::Task<> reabrir(QString id);
+    QCoro::Task<> excluir(QString id);
+    QCoro::Task<> solicitarAutorizacao(QString id, QString idempotencyKey);
+    QCoro::Task<> autorizarPagamento(QString id, QString idempotencyKey);
 
 private:
     std::optional<QString> barcoId_;
@@ -62,6 +95,11 @@ public:
     explicit ContasReceberNotifier(std::optional<QString> barcoId) : barcoId_(std::move(barcoId)) {}
     QCoro::Task<QList<ContaReceber>> build(Ref ref) override;
 
+    QCoro::Task<> receber(QString id, QString formaPagamento, QList<RecebimentoPagamento> pagamentos,
+                          QString idempotencyKey);
+    QCoro::Task<> reabrir(QString id);
+    QCoro::Task<> excluir(QString id);
+
 private:
     std::optional<QString> barcoId_;
 };
@@ -72,7 +110,74 @@ inline const AsyncNotifierProviderFamily<ContasReceberNotifier, std::optional<QS
         .on(LifetimeEvent::Refresh, Scope::SubjectAndAll)
         .on(financeiroBarcoAlterado, Scope::SubjectAndAll)};
 
-// Drops every cached money query of a boat: its payables and receivables and those of all boats, the
-// organisation's cash movements and the consolidated figures. Holders of the expenses, cheques, per-boat
-// movements and balances and reserve boxes join it by declaring financeiroBarcoAlterado in their lifetime.
+// The cheque wallet of one boat, or of all boats under none.
+class CaixaChequesNotifier : public AsyncNotifier<QList<CaixaCheque>> {
+public:
+    explicit CaixaChequesNotifier(std::optional<QString> barcoId) : barcoId_(std::move(barcoId)) {}
+    QCoro::Task<QList<CaixaCheque>> build(Ref ref) override;
+
+    QCoro::Task<> montarPacote(QStringList chequeIds, QString contaPagarId, QStringList creditoIds,
+                               double complementoDinheiro, QString idempotencyKey);
+    QCoro::Task<> compensarCheque(QString id, QString idempotencyKey);
+
+private:
+    std::optional<QString> barcoId_;
+};
+inline const AsyncNotifierProviderFamily<CaixaChequesNotifier, std::optional<QString>> caixaChequesProvider{
+    "caixaChequesProvider", KeepAlive::Yes};
+
+// The main cash box of a boat: its movements listed with the boat id alone.
+extern const FutureProviderFamily<QList<MovimentoCaixa>, QString> movimentosPorBarcoProvider;
+// The main cash box screen's filtered list.
+extern const FutureProviderFamily<QList<MovimentoCaixa>, MovimentosFiltro> movimentosCaixaFiltroProvider;
+// The movements of one reserve box.
+extern const FutureProviderFamily<QList<MovimentoCaixa>, CaixaReservaKey> movimentosCaixaReservaProvider;
+// The maintenance box's movements: the reserve-box list of "caixa_manutencao".
+extern const FutureProviderFamily<QList<MovimentoCaixa>, QString> movimentosCaixaManutencaoPorBarcoProvider;
+
+// The boat's closed maintenance years, in the service's order.
+extern const FutureProviderFamily<QList<ManutencaoFechamentoPersistido>, QString>
+    fechamentosManutencaoPorBarcoProvider;
+
+// Every expense of a boat; its pending ones (none: of all boats); the expenses of one trip.
+extern const FutureProviderFamily<QList<Despesa>, QString> despesasBarcoProvider;
+extern const FutureProviderFamily<QList<Despesa>, std::optional<QString>> despesasPendentesBarcoProvider;
+extern const FutureProviderFamily<QList<Despesa>, QString> despesasViagemProvider;
+
+// Balances (reais) computed from the movements.
+extern const FutureProviderFamily<double, QString> saldoCaixaPrincipalProvider;
+extern const FutureProviderFamily<double, CaixaReservaKey> saldoCaixaReservaProvider;
+extern const FutureProviderFamily<double, QString> saldoCaixaManutencaoProvider;
+extern const FutureProviderFamily<double, QString> saldoCaixaManutencaoCicloProvider;
+
+// The current year of the maintenance cycle; tests put a fixed one.
+inline const StateProvider<std::optional<int>> anoAtualOverrideProvider{
+    "anoAtualOverrideProvider", [](Ref) { return std::optional<int>{}; }};
+
+// One step of a refresh fan-out: the holder it drops (as shown in logs and tests) and how.
+struct Invalidation {
+    QString holder;
+    std::function<void(ProviderContainer&)> apply;
+};
+using Invalidations = QList<Invalidation>;
+void runInvalidations(ProviderContainer& container, const Invalidations& steps);
+
+// Every cached money query of a boat, in order: its expenses and pending expenses, the payables,
+// receivables and cheque wallet of the boat and of all boats, all movements, the boat's movements, every
+// filtered movement list, its main balance, the consolidated figures, then its reserve boxes. A trip's
+// expenses are left to the trip screens.
+Invalidations financeiroBarcoInvalidations(const QString& barcoId);
 void invalidateFinanceiroBarco(ProviderContainer& container, const QString& barcoId);
+
+// The boat's reserve-box register, each reserve box's movements and balance, the maintenance cycle and
+// the closings.
+Invalidations caixasReservaInvalidations(const QString& barcoId);
+void invalidateCaixasReserva(ProviderContainer& container, const QString& barcoId);
+
+// What a payables or receivables action drops after its write: the boat's whole fan-out for a boat's
+// holder; for the holder of all boats, the lists of all boats, all movements and the consolidated figures.
+Invalidations contasInvalidations(const std::optional<QString>& barcoId);
+// What clearing a wallet cheque drops; a boat's balances only for a boat's wallet.
+Invalidations compensarChequeInvalidations(const std::optional<QString>& barcoId);
+// What assembling a bundle drops: the payables of the wallet's key, then those of all boats.
+Invalidations montarPacoteInvalidations(const std::optional<QString>& barcoId);

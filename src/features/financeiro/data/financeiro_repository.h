@@ -3,26 +3,86 @@
 #include "features/financeiro/data/financeiro_models.h"
 
 #include <QCoro/QCoroTask>
-#include <QJsonObject>
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
 #include <memory>
 #include <optional>
 
 class HttpClient;
+class HttpFailure;
 
-// The finance calls the client's lists need. Failures of the transport become AppException with the
-// operation's own text; a body of the wrong shape passes through as FinanceiroReadError.
+// Every money call of the service. A failure of the transport becomes AppException with the operation's
+// own text (a refusal always reads as the missing permission); an answer of the wrong shape or a record that
+// cannot be read passes through unchanged (JsonReadError, PagedListError). Nothing is retried: a write that
+// carries an Idempotency-Key takes it from the caller, who repeats the same intent with the same key.
 class FinanceiroRepository {
 public:
     virtual ~FinanceiroRepository() = default;
+
     virtual QCoro::Task<QVariantMap> getConsolidadoFinanceiro() = 0;
-    virtual QCoro::Task<QList<MovimentoCaixa>>
-    listMovimentos(std::optional<QString> barcoId = std::nullopt,
-                   std::optional<QString> origem = std::nullopt) = 0;
+
+    virtual QCoro::Task<QList<MovimentoCaixa>> listMovimentos(
+        std::optional<QString> barcoId = std::nullopt, std::optional<QString> origem = std::nullopt,
+        std::optional<QString> fornecedorId = std::nullopt, std::optional<QString> dataInicio = std::nullopt,
+        std::optional<QString> dataFim = std::nullopt) = 0;
+    virtual QCoro::Task<> registrarAcertoCaixa(QString barcoId, QString tipo, double valor,
+                                               QString justificativa, QString idempotencyKey) = 0;
+    virtual QCoro::Task<> transferirEntreCaixas(QString barcoOrigemId, QString barcoDestinoId, double valor,
+                                                QString justificativa, QString idempotencyKey) = 0;
+    virtual QCoro::Task<> registrarEmprestimoCaixa(QString barcoId, std::optional<QString> fornecedorId,
+                                                   double valor, QString vencimento, QString descricao,
+                                                   QString idempotencyKey) = 0;
+
+    virtual QCoro::Task<QList<CaixaCheque>> listCaixaCheques(std::optional<QString> barcoId) = 0;
+    virtual QCoro::Task<> compensarCheque(QString id, QString idempotencyKey) = 0;
+
     virtual QCoro::Task<QList<ContaPagar>> listContasPagar(std::optional<QString> barcoId) = 0;
     virtual QCoro::Task<> atualizarContasVencidas() = 0;
+    // Without valor the payable's pending cheque bundle is paid.
+    virtual QCoro::Task<> pagarConta(QString id, QString dataPagamento, QString idempotencyKey,
+                                     std::optional<double> valor = std::nullopt) = 0;
+    virtual QCoro::Task<> solicitarAutorizacao(QString id, QString idempotencyKey) = 0;
+    virtual QCoro::Task<> autorizarPagamento(QString id, QString idempotencyKey) = 0;
+    virtual QCoro::Task<> recusarAutorizacao(QString id) = 0;
+    virtual QCoro::Task<> reabrirContaPagar(QString id) = 0;
+    virtual QCoro::Task<> deleteContaPagar(QString id) = 0;
+    virtual QCoro::Task<> montarPacoteCheque(QString contaPagarId, QStringList chequeIds,
+                                             QStringList creditoIds, double complementoDinheiro,
+                                             QString idempotencyKey) = 0;
+
     virtual QCoro::Task<QList<ContaReceber>> listContasReceber(std::optional<QString> barcoId) = 0;
+    // With parts only "pagamentos" is sent; without, only "forma_pagamento".
+    virtual QCoro::Task<> receberConta(QString id, QString formaPagamento, QString idempotencyKey,
+                                       QList<RecebimentoPagamento> pagamentos) = 0;
+    virtual QCoro::Task<> reabrirContaReceber(QString id) = 0;
+    virtual QCoro::Task<> deleteContaReceber(QString id) = 0;
+
+    virtual QCoro::Task<QList<Despesa>> listDespesas(std::optional<QString> status = std::nullopt,
+                                                     std::optional<QString> barcoId = std::nullopt,
+                                                     std::optional<QString> viagemId = std::nullopt) = 0;
+    struct NovaDespesa {
+        QString barcoId;
+        QString categoria;
+        QString data;
+        QString descricao;
+        std::optional<QString> fornecedorId;
+        QString origem;
+        double valor = 0;
+        std::optional<QString> viagemId;
+        std::optional<QString> formaPagamentoId;
+        std::optional<QString> competenciaMes;
+    };
+    virtual QCoro::Task<Despesa> createDespesa(NovaDespesa despesa, QString idempotencyKey) = 0;
+    // Sends "viagem_id" always, null for an expense without a trip, so an update can detach it.
+    virtual QCoro::Task<Despesa> updateDespesa(QString id, NovaDespesa despesa) = 0;
+    virtual QCoro::Task<Despesa> updateDespesaAvulsa(QString id, QString barcoId, QString categoria,
+                                                     QString descricao, double valor, QString data,
+                                                     QString origem) = 0;
+    virtual QCoro::Task<> deleteDespesa(QString id) = 0;
+    virtual QCoro::Task<> deleteDespesaAvulsa(QString id) = 0;
+    virtual QCoro::Task<> aprovarDespesa(QString id) = 0;
+    virtual QCoro::Task<> recusarDespesa(QString id) = 0;
 };
 
 class HttpFinanceiroRepository : public FinanceiroRepository {
@@ -31,13 +91,59 @@ public:
 
     QCoro::Task<QVariantMap> getConsolidadoFinanceiro() override;
     QCoro::Task<QList<MovimentoCaixa>> listMovimentos(std::optional<QString> barcoId,
-                                                      std::optional<QString> origem) override;
+                                                      std::optional<QString> origem,
+                                                      std::optional<QString> fornecedorId,
+                                                      std::optional<QString> dataInicio,
+                                                      std::optional<QString> dataFim) override;
+    QCoro::Task<> registrarAcertoCaixa(QString barcoId, QString tipo, double valor, QString justificativa,
+                                       QString idempotencyKey) override;
+    QCoro::Task<> transferirEntreCaixas(QString barcoOrigemId, QString barcoDestinoId, double valor,
+                                        QString justificativa, QString idempotencyKey) override;
+    QCoro::Task<> registrarEmprestimoCaixa(QString barcoId, std::optional<QString> fornecedorId, double valor,
+                                           QString vencimento, QString descricao,
+                                           QString idempotencyKey) override;
+    QCoro::Task<QList<CaixaCheque>> listCaixaCheques(std::optional<QString> barcoId) override;
+    QCoro::Task<> compensarCheque(QString id, QString idempotencyKey) override;
     QCoro::Task<QList<ContaPagar>> listContasPagar(std::optional<QString> barcoId) override;
     QCoro::Task<> atualizarContasVencidas() override;
+    QCoro::Task<> pagarConta(QString id, QString dataPagamento, QString idempotencyKey,
+                             std::optional<double> valor) override;
+    QCoro::Task<> solicitarAutorizacao(QString id, QString idempotencyKey) override;
+    QCoro::Task<> autorizarPagamento(QString id, QString idempotencyKey) override;
+    QCoro::Task<> recusarAutorizacao(QString id) override;
+    QCoro::Task<> reabrirContaPagar(QString id) override;
+    QCoro::Task<> deleteContaPagar(QString id) override;
+    QCoro::Task<> montarPacoteCheque(QString contaPagarId, QStringList chequeIds, QStringList creditoIds,
+                                     double complementoDinheiro, QString idempotencyKey) override;
     QCoro::Task<QList<ContaReceber>> listContasReceber(std::optional<QString> barcoId) override;
+    QCoro::Task<> receberConta(QString id, QString formaPagamento, QString idempotencyKey,
+                               QList<RecebimentoPagamento> pagamentos) override;
+    QCoro::Task<> reabrirContaReceber(QString id) override;
+    QCoro::Task<> deleteContaReceber(QString id) override;
+    QCoro::Task<QList<Despesa>> listDespesas(std::optional<QString> status, std::optional<QString> barcoId,
+                                             std::optional<QString> viagemId) override;
+    QCoro::Task<Despesa> createDespesa(NovaDespesa despesa, QString idempotencyKey) override;
+    QCoro::Task<Despesa> updateDespesa(QString id, NovaDespesa despesa) override;
+    QCoro::Task<Despesa> updateDespesaAvulsa(QString id, QString barcoId, QString categoria,
+                                             QString descricao, double valor, QString data,
+                                             QString origem) override;
+    QCoro::Task<> deleteDespesa(QString id) override;
+    QCoro::Task<> deleteDespesaAvulsa(QString id) override;
+    QCoro::Task<> aprovarDespesa(QString id) override;
+    QCoro::Task<> recusarDespesa(QString id) override;
 
     static constexpr int kPageSize = 200;
+
+    // The user text of a failed finance call: a refusal is always the missing permission.
+    static QString errorText(const HttpFailure& failure, const QString& fallback);
 
 private:
     std::shared_ptr<HttpClient> m_http;
 };
+
+// The boat's closed maintenance years (read for the settlements' repository until it has its own): a null
+// answer is an empty list; elements that are not objects are dropped. A transport failure reads as the
+// shared texts with "Erro ao listar fechamentos de manutenção"; any other failure, a closing that cannot be
+// read included, as "Erro ao processar fechamentos de manutenção: " and its text.
+QCoro::Task<QList<ManutencaoFechamentoPersistido>> listFechamentosManutencao(std::shared_ptr<HttpClient> http,
+                                                                             QString barcoId);

@@ -1,0 +1,96 @@
+#include "features/financeiro/data/financeiro_saldos.h"
+
+#include "core/json/json_fields.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <algorithm>
+
+double saldoMovimentos(const QList<MovimentoCaixa>& movimentos, double inicial) {
+    double entradas = 0.0;
+    double saidas = 0.0;
+    for (const MovimentoCaixa& m : movimentos) {
+        if (m.tipo == QLatin1String("entrada"))
+            entradas += m.valor;
+        else if (m.tipo == QLatin1String("saida"))
+            saidas += m.valor;
+    }
+    return inicial + entradas - saidas;
+}
+
+QString normalizarCaixa(const QString& nome) {
+    QString s = nome.trimmed().toLower();
+    static const std::pair<const char16_t*, QChar> kTroca[] = {
+        {u"áàâã", QLatin1Char('a')}, {u"éê", QLatin1Char('e')}, {u"í", QLatin1Char('i')},
+        {u"óôõ", QLatin1Char('o')},  {u"ú", QLatin1Char('u')},  {u"ç", QLatin1Char('c')}};
+    for (QChar& c : s) {
+        for (const auto& [letras, base] : kTroca) {
+            if (QStringView(letras).contains(c))
+                c = base;
+        }
+    }
+    return s;
+}
+
+bool caixaReservaMatchesOrigem(const CaixaReservaItem& item, const QString& origem) {
+    const QString nome = normalizarCaixa(item.nome);
+    if (origem == kCaixa13)
+        return nome.contains(QLatin1String("13"));
+    if (origem == kCaixaFerias)
+        return nome.contains(QLatin1String("feria"));
+    if (origem == kCaixaManutencao)
+        return nome.contains(QLatin1String("manut"));
+    return false;
+}
+
+double parseSaldoInicial(const QString& text) {
+    QString s = text;
+    s.remove(QStringLiteral("R$"));
+    s.remove(QRegularExpression(QStringLiteral("\\s+")));
+    s = s.trimmed();
+    if (s.isEmpty())
+        return 0.0;
+    // With a comma the text is Brazilian: points group thousands and the comma marks the decimals.
+    if (s.contains(QLatin1Char(','))) {
+        s.remove(QLatin1Char('.'));
+        s.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    return jsonfields::parseDecimal(s).value_or(0.0);
+}
+
+double saldoInicialCaixaReserva(const QList<CaixaReservaItem>& items, const QString& origem) {
+    double total = 0.0;
+    for (const CaixaReservaItem& item : items) {
+        if (item.ativo && caixaReservaMatchesOrigem(item, origem))
+            total += parseSaldoInicial(item.saldoInicial);
+    }
+    return total;
+}
+
+std::optional<ManutencaoFechamentoPersistido>
+fechamentoDoAno(const QList<ManutencaoFechamentoPersistido>& fechamentos, int ano) {
+    for (const ManutencaoFechamentoPersistido& f : fechamentos) {
+        if (f.ano == ano)
+            return f;
+    }
+    return std::nullopt;
+}
+
+double saldoManutencaoCicloSemFechamento(const QList<ManutencaoFechamentoPersistido>& fechamentos,
+                                         const QList<CaixaReservaItem>& items,
+                                         const QList<MovimentoCaixa>& movimentos, int anoAtual) {
+    const ManutencaoFechamentoPersistido* anterior = nullptr;
+    for (const ManutencaoFechamentoPersistido& f : fechamentos) {
+        if (f.ano < anoAtual && (!anterior || f.ano > anterior->ano))
+            anterior = &f;
+    }
+    if (!anterior)
+        return saldoMovimentos(movimentos, saldoInicialCaixaReserva(items, kCaixaManutencao));
+    QList<MovimentoCaixa> doCiclo;
+    for (const MovimentoCaixa& m : movimentos) {
+        const QDate data = QDate::fromString(m.data.left(10), Qt::ISODate);
+        if (data.isValid() && data.year() > anterior->ano)
+            doCiclo.append(m);
+    }
+    return saldoMovimentos(doCiclo, anterior->saldoProximoAno);
+}
