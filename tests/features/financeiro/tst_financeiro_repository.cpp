@@ -351,8 +351,8 @@ private Q_SLOTS:
         QCOMPARE(bodyOf(c[6]).keys().contains("fornecedor_id"), false);
         QCOMPARE(c[6].body, QByteArray(R"({"barco_id":"b1","valor":100,"vencimento":"2024-09-01",)"
                                        R"("descricao":"Emprestimo"})"));
-        // Reopening carries no key of its own.
-        QVERIFY(!c[7].hasIdempotencyKey);
+        // Every POST carries a key, so a resend of the reopening by the network layer is harmless.
+        QVERIFY(c[7].hasIdempotencyKey);
         QCOMPARE(c[8].body, QByteArray(R"({"conta_pagar_id":"p1","cheque_ids":["c1","c2"],"credito_ids":[],)"
                                        R"("complemento_dinheiro":0})"));
     }
