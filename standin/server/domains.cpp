@@ -11,8 +11,10 @@
     X(registros)                                                                                             \
     X(ajustes)                                                                                               \
     X(viagens)                                                                                               \
+    X(viagens_producao)                                                                                      \
     X(relatorios_pdf)                                                                                        \
-    X(financeiro)
+    X(financeiro)                                                                                            \
+    X(acertos)
 
 namespace standin {
 

@@ -55,6 +55,7 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"PUT /barcos/:id", frotaBarcosEditar},
         {"POST /barcos/:id/foto", frotaBarcosEditar},
         {"POST /contas-pagar/atualizar-vencidas", financeiroPagarVer},
+        {"POST /acertos/fechar", painelAcertoDetalheFechar},
         {"POST /compradores", cadastrosCompradoresCriar},
         {"PUT /compradores/:id", cadastrosCompradoresEditar},
         {"DELETE /compradores/:id", cadastrosCompradoresExcluir},
@@ -81,6 +82,12 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"DELETE /viagens/:id", vendasViagemDetalheExcluir},
         {"POST /viagens/:id/iniciar", financeiroViagemFinanceiroLancar},
         {"POST /viagens/:id/encerrar-producao", vendasProducaoLancar},
+        {"POST /viagens/:id/largada", vendasProducaoLancar},
+        {"PUT /viagens/:id/largadas/:lid", vendasProducaoEditar},
+        {"DELETE /viagens/:id/largadas/:lid", vendasProducaoEditar},
+        {"POST /viagens/:id/conferencia", vendasConferenciaConfirmar},
+        {"PUT /viagens/:id/conferencia/:cid", vendasConferenciaConfirmar},
+        {"DELETE /viagens/:id/conferencia/:cid", vendasConferenciaExcluir},
         {"POST /viagens/:id/fechar", financeiroViagemFinanceiroFechar},
     };
     return targets;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/state/provider.h"
+#include "features/financeiro/data/acerto_figuras.h"
+
+#include <QDateTime>
+#include <functional>
+
+// The clock of the settlement screens. Tests and the figures tool replace it to make "today" fixed.
+extern const Provider<std::function<QDateTime()>> acertoRelogioProvider;
+
+// The engine's reader over the application's holders, for a holder or screen that is building: every read
+// watches its holder, so the caller rebuilds when trips, statements, payables, stored records,
+// configuration or allocations change. A holder that is loading or has failed reads as empty.
+class AcertoLeitorHolders : public AcertoLeitor {
+public:
+    explicit AcertoLeitorHolders(Ref ref) : m_ref(std::move(ref)) {}
+
+    QDateTime agora() const override;
+    AcertoConfigMap configuracoes() const override;
+    QList<Viagem> viagens() const override;
+    QList<ContaPagar> contasPagar() const override;
+    QList<AcertoPersistido> acertos(const QString& barcoId) const override;
+    QList<AcertoTripulacaoPersistido> acertosTripulacao(const QString& barcoId) const override;
+    QList<AcertoDonoPersistido> acertosDono(const QString& barcoId) const override;
+    std::optional<QList<BarcoAlocacao>> alocacoes(const QString& barcoNome) const override;
+    std::optional<QJsonObject> dre(const QString& viagemId) const override;
+
+    // The user's role and permission map, none while their holders have no value.
+    AcertoUsuario usuario() const;
+
+private:
+    Ref m_ref;
+};

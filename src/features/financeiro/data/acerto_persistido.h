@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// What a closed settlement looked like when it was closed, as the service stores it: the whole
+// settlement, its crew side and its owner side. Read leniently: a missing or malformed value gives an
+// empty text, 0, an empty map or an empty list, never a failure, so one odd record cannot hide the others.
+
+// The trip numbers a record covers (first-seen order, no repeats, only numbers above 0), from the first
+// of "num", "numero", "viagem_numero" that is not null in each snapshot item.
+QList<int> numViagensDeSnapshot(const QList<QJsonObject>& viagensSnapshot);
+
+struct AcertoPersistido {
+    QString id;
+    QString barcoId;
+    int numero = 0;
+    QString periodoLabel;
+    int qtdViagens = 0;
+    int mesesAcerto = 0;
+    QString dataInicio;
+    QString dataFim;
+    double totalReceitas = 0;
+    double totalDespesas = 0;
+    double lucroBruto = 0;
+    double pctDono = 0;
+    double pctTripulacao = 0;
+    double valorDonoBruto = 0;
+    double totalRetiradasDono = 0;
+    double valorDonoLiquido = 0;
+    double valorTripulacao = 0;
+    double totalVales = 0;
+    double saldoTripulacao = 0;
+    double saldoTripulacaoAnterior = 0;
+    double saldoDonoAnterior = 0;
+    double bonusMestreValor = 0;
+    double bonusMestrePartes = 0;
+    QJsonObject bonusMestreSnapshot;
+    double bonusDecimoValor = 0;
+    QJsonObject bonusDecimoSnapshot;
+    QList<QJsonObject> viagensSnapshot;
+    QList<QJsonObject> pescadoresSnapshot;
+    QList<QJsonObject> receptoresSnapshot;
+    QList<QJsonObject> valesSnapshot;
+    QString status; // "aberto" while the service holds it open; any other text is closed
+    QString fechadoEm;
+
+    static AcertoPersistido fromJson(const QJsonObject& o);
+    QList<int> numViagensSet() const { return numViagensDeSnapshot(viagensSnapshot); }
+    // Balances this settlement hands on to the next one.
+    double saldoTripulacaoCarregado() const { return saldoTripulacao + saldoTripulacaoAnterior; }
+    double saldoDonoCarregado() const { return valorDonoLiquido - totalRetiradasDono + saldoDonoAnterior; }
+};
+
+struct AcertoTripulacaoPersistido {
+    QString id;
+    QString barcoId;
+    QString periodoLabel;
+    double pctTripulacao = 0;
+    double valorTripulacao = 0;
+    double totalVales = 0;
+    double saldoTripulacao = 0;
+    double saldoTripulacaoAnterior = 0;
+    QList<QJsonObject> viagensSnapshot;
+    QList<QJsonObject> valesSnapshot;
+    QString fechadoEm;
+
+    static AcertoTripulacaoPersistido fromJson(const QJsonObject& o);
+    QList<int> numViagensSet() const { return numViagensDeSnapshot(viagensSnapshot); }
+    // Every snapshot item, numbered or not.
+    int qtdViagens() const { return int(viagensSnapshot.size()); }
+    double saldoTripulacaoCarregado() const { return saldoTripulacao + saldoTripulacaoAnterior; }
+};
+
+struct AcertoDonoPersistido {
+    QString id;
+    QString barcoId;
+    QString periodoLabel;
+    QString dataFim;
+    double lucroBruto = 0;
+    double pctDono = 0;
+    double valorDonoBruto = 0;
+    double totalRetiradasDono = 0;
+    double valorDonoLiquido = 0;
+    double saldoDonoAnterior = 0;
+    QList<QJsonObject> viagensSnapshot;
+    QString fechadoEm;
+    double bonusDecimoValor = 0;
+    QJsonObject bonusDecimoSnapshot;
+
+    static AcertoDonoPersistido fromJson(const QJsonObject& o);
+    QList<int> numViagensSet() const { return numViagensDeSnapshot(viagensSnapshot); }
+    double saldoDonoCarregado() const { return valorDonoLiquido - totalRetiradasDono + saldoDonoAnterior; }
+};
+
+// The lenient readers the records use, shared so every record reads a key the same way.
+namespace acerto_leitura {
+QString str(const QJsonValue& v);
+double num(const QJsonValue& v);
+int inteiro(const QJsonValue& v);
+QJsonObject mapStr(const QJsonValue& v);
+QList<QJsonObject> lista(const QJsonValue& v);
+} // namespace acerto_leitura

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/state/provider.h"
+#include "features/financeiro/data/acerto_persistido.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <memory>
+
+class HttpClient;
+
+// The stored settlements on the service. Lists come back in the service's order, which the client keeps.
+// Every failure is an AppException whose message is the user text.
+class AcertosRepository {
+public:
+    virtual ~AcertosRepository() = default;
+    virtual QCoro::Task<QList<AcertoPersistido>> listAcertos(QString barcoId) = 0;
+    virtual QCoro::Task<QList<AcertoTripulacaoPersistido>> listAcertosTripulacao(QString barcoId) = 0;
+    virtual QCoro::Task<QList<AcertoDonoPersistido>> listAcertosDono(QString barcoId) = 0;
+    virtual QCoro::Task<AcertoPersistido> fecharAcerto(QJsonObject payload) = 0;
+};
+
+class HttpAcertosRepository : public AcertosRepository {
+public:
+    explicit HttpAcertosRepository(std::shared_ptr<HttpClient> http) : m_http(std::move(http)) {}
+
+    QCoro::Task<QList<AcertoPersistido>> listAcertos(QString barcoId) override;
+    QCoro::Task<QList<AcertoTripulacaoPersistido>> listAcertosTripulacao(QString barcoId) override;
+    QCoro::Task<QList<AcertoDonoPersistido>> listAcertosDono(QString barcoId) override;
+    QCoro::Task<AcertoPersistido> fecharAcerto(QJsonObject payload) override;
+
+private:
+    std::shared_ptr<HttpClient> m_http;
+};
+
+// Rebuilt over a new HTTP client whenever the shared one changes.
+extern const Provider<std::shared_ptr<AcertosRepository>> acertosRepositoryProvider;
+
+// The stored records of one boat id. Kept for the whole run once read, so every screen shares one request;
+// closing a settlement invalidates the boat's three members.
+extern const FutureProviderFamily<QList<AcertoPersistido>, QString> acertosPorBarcoProvider;
+extern const FutureProviderFamily<QList<AcertoTripulacaoPersistido>, QString>
+    acertosTripulacaoPorBarcoProvider;
+extern const FutureProviderFamily<QList<AcertoDonoPersistido>, QString> acertosDonoPorBarcoProvider;

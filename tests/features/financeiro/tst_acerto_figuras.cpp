@@ -1,0 +1,161 @@
+#include "features/financeiro/data/acerto_figuras.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+struct Leitor : AcertoLeitor {
+    AcertoConfigMap configs;
+    QList<ContaPagar> contas;
+    QDateTime agora() const override { return QDateTime(QDate(2025, 6, 15), QTime(10, 0)); }
+    AcertoConfigMap configuracoes() const override { return configs; }
+    QList<Viagem> viagens() const override { return {}; }
+    QList<ContaPagar> contasPagar() const override { return contas; }
+    QList<AcertoPersistido> acertos(const QString&) const override { return {}; }
+    QList<AcertoTripulacaoPersistido> acertosTripulacao(const QString&) const override { return {}; }
+    QList<AcertoDonoPersistido> acertosDono(const QString&) const override { return {}; }
+    std::optional<QList<BarcoAlocacao>> alocacoes(const QString&) const override { return std::nullopt; }
+    std::optional<QJsonObject> dre(const QString&) const override { return std::nullopt; }
+};
+
+AcertoViagem trip(double resultado, const char* status = "fechada") {
+    AcertoViagem v;
+    v.status = QString::fromLatin1(status);
+    v.resultado = resultado;
+    v.receitas = resultado > 0 ? resultado * 2 : 0;
+    v.despesas = v.receitas - resultado;
+    return v;
+}
+
+// Rule 60 % owner / 40 % crew, worked trips of 10000 and −2000 and one still open, advances of 1000.
+Acerto aberto() {
+    Acerto a;
+    a.status = QStringLiteral("aberto");
+    a.dataInicio = QStringLiteral("2025-03-01");
+    a.dataFim = QStringLiteral("2025-03-31");
+    a.viagens = {trip(10000), trip(-2000, "acertada"), trip(99999, "aberta")};
+    a.vales = {{"2025-03-02", "Vale", 600}, {"2025-03-03", "Vale", 400}};
+    a.acertoPersistidoId = QStringLiteral("s1"); // matched, but open: still computed
+    a.pctDonoSnapshot = 1;
+    a.valorDonoBrutoSnapshot = 1;
+    return a;
+}
+
+Leitor leitor(bool descontarVales, QList<AcertoReceptor> receptores = {}) {
+    Leitor l;
+    AcertoConfig c;
+    c.viagens = QStringLiteral("3");
+    c.pctDono = QStringLiteral("60");
+    c.descontarVales = descontarVales;
+    c.receptores = receptores;
+    l.configs.insert(QStringLiteral("Mar"), c);
+    return l;
+}
+
+const AcertoUsuario kFinanceiro{QStringLiteral("financeiro"), std::nullopt};
+} // namespace
+
+class TstAcertoFiguras : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void openSettlementIsComputed_data() {
+        QTest::addColumn<bool>("descontar");
+        QTest::addColumn<double>("saldo");
+        QTest::newRow("desconta vales") << true << 2200.0;
+        QTest::newRow("nao desconta") << false << 3200.0;
+    }
+    void openSettlementIsComputed() {
+        QFETCH(bool, descontar);
+        QFETCH(double, saldo);
+        const AcertoFiguras f = figurasAcerto(leitor(descontar), aberto(), "b1", "Mar", kFinanceiro);
+        QCOMPARE(f.viagensFechadas.size(), 2);
+        QCOMPARE(f.lucro, 8000.0);
+        QCOMPARE(f.totalReceitas, 20000.0);
+        QVERIFY(!f.usaSnapshotDono && !f.usaSnapshotTripulacao);
+        QCOMPARE(f.valorDonoBruto, 4800.0);
+        QCOMPARE(f.valorTripulacao, 3200.0);
+        QCOMPARE(f.totalVales, 1000.0);
+        QCOMPARE(f.saldoTripulacao, saldo);
+        QCOMPARE(f.valorDonoLiquido, 4800.0);
+        QCOMPARE(f.faltam, 1);
+        QVERIFY(!f.podeFechar);
+    }
+
+    void receiversShareTheOwnerGross() {
+        const AcertoFiguras f =
+            figurasAcerto(leitor(false, {{"ana", "10"}, {"bia", "5"}}), aberto(), "b1", "Mar", kFinanceiro);
+        QCOMPARE(f.receptores.size(), 2);
+        QCOMPARE(f.valorDonoLiquido, 4080.0);
+    }
+
+    void withdrawalsOfThePeriod() {
+        Leitor l = leitor(false);
+        ContaPagar r;
+        r.origem = QStringLiteral("retirada_dono");
+        r.status = QStringLiteral("paga");
+        r.valor = r.valorPago = 750.25;
+        r.pagoEm = QStringLiteral("2025-03-10");
+        r.barcoId = QStringLiteral("b1");
+        l.contas = {r};
+        const AcertoFiguras f = figurasAcerto(l, aberto(), "b1", "Mar", kFinanceiro);
+        QCOMPARE(f.totalRetiradas, 750.25);
+        QCOMPARE(f.retiradas.size(), 1);
+    }
+
+    void closedSidesTakeStoredFiguresEachByItself() {
+        Acerto a = aberto();
+        a.status = QStringLiteral("fechado");
+        a.acertoPersistidoId.reset();
+        a.acertoDonoId = QStringLiteral("d1");
+        a.pctDonoSnapshot = 55;
+        a.valorDonoBrutoSnapshot = 4400;
+        a.valorDonoLiquidoSnapshot = 4000;
+        a.totalRetiradasDonoSnapshot = 123;
+        const AcertoFiguras so = figurasAcerto(leitor(true), a, "b1", "Mar", kFinanceiro);
+        QVERIFY(so.usaSnapshotDono && !so.usaSnapshotTripulacao);
+        QCOMPARE(so.pctDono, 55.0);
+        QCOMPARE(so.valorDonoBruto, 4400.0);
+        QCOMPARE(so.valorDonoLiquido, 4000.0);
+        QCOMPARE(so.totalRetiradas, 123.0);
+        QCOMPARE(so.valorTripulacao, 3200.0); // crew side computed from the present rule
+        QCOMPARE(so.regraExibida.pctDono, 55.0);
+        QCOMPARE(so.regraExibida.pctTripulacao, 40.0);
+
+        // A stored crew percentage of 0 shows the present rule's, but the stored amounts stay.
+        a.acertoTripulacaoId = QStringLiteral("t1");
+        a.pctTripulacaoSnapshot = 0;
+        a.valorTripulacaoSnapshot = 2900;
+        a.totalValesSnapshot = 300;
+        a.saldoTripulacaoSnapshot = 2600;
+        const AcertoFiguras ambos = figurasAcerto(leitor(true), a, "b1", "Mar", kFinanceiro);
+        QCOMPARE(ambos.pctTripulacao, 40.0);
+        QCOMPARE(ambos.valorTripulacao, 2900.0);
+        QCOMPARE(ambos.totalVales, 300.0);
+        QCOMPARE(ambos.saldoTripulacao, 2600.0);
+        QVERIFY(!ambos.podeFechar);
+    }
+
+    void closeDecision_data() {
+        QTest::addColumn<std::optional<QString>>("papel");
+        QTest::addColumn<bool>("pode");
+        QTest::newRow("financeiro") << std::optional<QString>(QStringLiteral("financeiro")) << true;
+        QTest::newRow("admin") << std::optional<QString>(QStringLiteral("Admin")) << true;
+        QTest::newRow("mestre recusado") << std::optional<QString>(QStringLiteral("mestre")) << false;
+        QTest::newRow("socio so ve") << std::optional<QString>(QStringLiteral("socio")) << false;
+        QTest::newRow("papel ainda desconhecido") << std::optional<QString>() << false;
+    }
+    void closeDecision() {
+        QFETCH(std::optional<QString>, papel);
+        QFETCH(bool, pode);
+        Acerto a = aberto();
+        a.viagens[2].status = QStringLiteral("fechada");
+        const AcertoFiguras f =
+            figurasAcerto(leitor(false), a, "b1", "Mar", AcertoUsuario{papel, std::nullopt});
+        QCOMPARE(f.faltam, 0);
+        QCOMPARE(f.podeFechar, pode);
+    }
+};
+
+QTEST_MAIN(TstAcertoFiguras)
+#include "tst_acerto_figuras.moc"

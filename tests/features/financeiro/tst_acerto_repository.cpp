@@ -1,0 +1,261 @@
+#include "../ajustes/registers_session.h"
+#include "core/http/app_exception.h"
+#include "core/http/http_client_provider.h"
+#include "domain/acertos.h"
+#include "features/financeiro/data/acerto_repository.h"
+#include "server/server.h"
+#include "store/store.h"
+#include "support/wait.h"
+
+#include <QtTest>
+
+namespace {
+// The demo organisation's first boat, whose stored settlements the tests write straight into the service.
+struct Barco {
+    QString id;
+    QString contaId;
+};
+Barco primeiroBarco(RegistersSession& s) {
+    const auto row = s.standin->server().store().queryOne(
+        QStringLiteral("SELECT b.id, b.conta_id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id "
+                       "WHERE u.login = 'dono' ORDER BY b.rowid LIMIT 1"));
+    return {row->value("id").toString(), row->value("conta_id").toString()};
+}
+
+// Closed trips numbered from `primeiro`, straight into the service's store.
+QStringList inserirViagens(standin::Store& store, const Barco& b, int primeiro, int quantas,
+                           const char* status = "fechada") {
+    QStringList ids;
+    for (int n = primeiro; n < primeiro + quantas; ++n) {
+        const QString id = QStringLiteral("teste-v%1").arg(n);
+        store.exec(
+            QStringLiteral("INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_retorno, "
+                           "criado_em) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {id, b.contaId, b.id, 900 + n, QString::fromLatin1(status),
+             QStringLiteral("2025-03-%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("2025-01-01")});
+        ids.append(id);
+    }
+    return ids;
+}
+
+QJsonObject corpo(const Barco& b, const QStringList& ids, double saldoTrip, double liquido,
+                  double retiradas) {
+    QJsonArray viagens, idsJson;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        idsJson.append(ids[i]);
+        viagens.append(
+            QJsonObject{{"num", 900 + ids[i].mid(7).toInt()}, {"data", "2025-03-01"}, {"lucro", 100.0}});
+    }
+    return {{"barco_id", b.id},
+            {"viagem_ids", idsJson},
+            {"periodo_label", "Março/2025"},
+            {"meses_acerto", 1},
+            {"data_inicio", "2025-03-01"},
+            {"data_fim", "2025-03-31"},
+            {"pct_dono", 50.0},
+            {"pct_tripulacao", 50.0},
+            {"descontar_vales", true},
+            {"total_receitas", 900.0},
+            {"total_despesas", 600.0},
+            {"lucro_bruto", 300.0},
+            {"valor_dono_bruto", 150.0},
+            {"total_retiradas_dono", retiradas},
+            {"valor_dono_liquido", liquido},
+            {"valor_tripulacao", 150.0},
+            {"total_vales", 10.0},
+            {"saldo_tripulacao", saldoTrip},
+            {"viagens_snapshot", viagens},
+            {"pescadores_snapshot", QJsonArray()},
+            {"receptores_snapshot", QJsonArray()},
+            {"vales_snapshot", QJsonArray()},
+            {"retiradas_dono_snapshot",
+             QJsonArray{QJsonObject{{"descricao", "R"}, {"data", "2025-03-02"}, {"valor", retiradas}}}}};
+}
+
+QString mensagemDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppException& e) {
+        return e.message();
+    }
+    return {};
+}
+} // namespace
+
+// The stored settlement lists against the stand-in over real HTTP.
+class TstAcertoRepository : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void listsNewestFirstPerKindAndShareOneRequest() {
+        RegistersSession s;
+        s.signIn();
+        const Barco b = primeiroBarco(s);
+        standin::Store& store = s.standin->server().store();
+        using standin::acertos::inserirRegistro;
+        inserirRegistro(store, b.contaId, QStringLiteral("acerto"),
+                        {{"id", "a1"}, {"barco_id", b.id}, {"numero", 1}, {"status", "fechado"}});
+        inserirRegistro(store, b.contaId, QStringLiteral("acerto"),
+                        {{"id", "a2"}, {"barco_id", b.id}, {"numero", 2}, {"status", "aberto"}});
+        inserirRegistro(store, b.contaId, QStringLiteral("acerto"),
+                        {{"id", "outro"}, {"barco_id", "outro-barco"}, {"numero", 9}});
+        inserirRegistro(store, b.contaId, QStringLiteral("tripulacao"),
+                        {{"id", "t1"}, {"barco_id", b.id}, {"saldo_tripulacao", -40.5}});
+        inserirRegistro(store, b.contaId, QStringLiteral("dono"),
+                        {{"id", "d1"}, {"barco_id", b.id}, {"valor_dono_liquido", 900.25}});
+
+        ProviderContainer c({httpClientProvider.overrideWithValue(s.http)});
+        s.standin->clearFaults();
+        const auto acertos = testsupport::await(c.future(acertosPorBarcoProvider(b.id)));
+        QCOMPARE(acertos.size(), 2);
+        QCOMPARE(acertos[0].id, QStringLiteral("a2")); // open records come too, newest first
+        QCOMPARE(acertos[1].numero, 1);
+        const auto trip = testsupport::await(c.future(acertosTripulacaoPorBarcoProvider(b.id)));
+        QCOMPARE(trip.size(), 1);
+        QCOMPARE(trip[0].saldoTripulacao, -40.5);
+        const auto dono = testsupport::await(c.future(acertosDonoPorBarcoProvider(b.id)));
+        QCOMPARE(dono.size(), 1);
+        QCOMPARE(dono[0].valorDonoLiquido, 900.25);
+        testsupport::await(c.future(acertosDonoPorBarcoProvider(b.id)));
+        QCOMPARE(s.standin->requestCount(QStringLiteral("GET"), QStringLiteral("/v1/acertos/dono/")), 1);
+        const auto req = s.standin->requests(QStringLiteral("GET"), QStringLiteral("/v1/acertos/"));
+        QCOMPARE(int(req.size()), 1);
+
+        // After an invalidation the next read goes to the service again.
+        c.invalidate(acertosDonoPorBarcoProvider(b.id));
+        testsupport::await(c.future(acertosDonoPorBarcoProvider(b.id)));
+        QCOMPARE(s.standin->requestCount(QStringLiteral("GET"), QStringLiteral("/v1/acertos/dono/")), 2);
+    }
+
+    void answersOfOtherShapes_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("esperados");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("lista vazia") << 200 << QByteArray("[]") << 0 << QString();
+        QTest::newRow("corpo nulo") << 200 << QByteArray("null") << 0 << QString();
+        QTest::newRow("lista mista") << 200 << QByteArray(R"([{"id":"x"},3,null,"t",{"id":"y"}])") << 2
+                                     << QString();
+        QTest::newRow("recusa com mensagem")
+            << 400 << QByteArray(R"({"message":"Barco inválido"})") << 0 << QStringLiteral("Barco inválido");
+        QTest::newRow("recusa sem mensagem")
+            << 400 << QByteArray("{}") << 0 << QStringLiteral("Erro ao listar acertos");
+        QTest::newRow("servico fora")
+            << 503 << QByteArray("{}") << 0
+            << QStringLiteral("Servico indisponivel no momento. Tente novamente em instantes.");
+    }
+    void answersOfOtherShapes() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, esperados);
+        QFETCH(QString, mensagem);
+        RegistersSession s;
+        s.signIn();
+        standin::Fault f;
+        f.status = status;
+        f.body = body;
+        s.standin->setFault(QStringLiteral("GET"), QStringLiteral("/v1/acertos/"), f);
+        HttpAcertosRepository repo(s.http);
+        QList<AcertoPersistido> lista;
+        const QString erro =
+            mensagemDe([&] { lista = testsupport::await(repo.listAcertos(QStringLiteral("b"))); });
+        QCOMPARE(erro, mensagem);
+        QCOMPARE(int(lista.size()), esperados);
+    }
+
+    void closeStoresThreeRecordsAndCarriesBalances() {
+        RegistersSession s;
+        s.signIn();
+        const Barco b = primeiroBarco(s);
+        standin::Store& store = s.standin->server().store();
+        const QStringList primeiras = inserirViagens(store, b, 1, 3);
+        const QStringList segundas = inserirViagens(store, b, 4, 3);
+        HttpAcertosRepository repo(s.http);
+        const AcertoPersistido a1 =
+            testsupport::await(repo.fecharAcerto(corpo(b, primeiras, -40.5, 135, 20)));
+        QCOMPARE(a1.numero, 1);
+        QCOMPARE(a1.status, QStringLiteral("fechado"));
+        QCOMPARE(a1.saldoTripulacaoAnterior, 0.0);
+        QCOMPARE(a1.saldoTripulacao, -40.5);
+        QCOMPARE(a1.numViagensSet(), (QList<int>{901, 902, 903}));
+        QCOMPARE(
+            store
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM viagens WHERE status = 'acertada' AND id LIKE "
+                                       "'teste-v%'"))
+                .toInt(),
+            3);
+        const auto posts = s.standin->requests(QStringLiteral("POST"), QStringLiteral("/v1/acertos/fechar"));
+        QCOMPARE(int(posts.size()), 1);
+
+        const AcertoPersistido a2 = testsupport::await(repo.fecharAcerto(corpo(b, segundas, 10, 200, 0)));
+        QCOMPARE(a2.numero, 2);
+        QCOMPARE(a2.saldoTripulacaoAnterior, -40.5); // -40.5 + 0
+        QCOMPARE(a2.saldoDonoAnterior, 115.0);       // 135 − 20 + 0
+        const auto trip = testsupport::await(repo.listAcertosTripulacao(b.id));
+        QCOMPARE(trip.size(), 2);
+        QCOMPARE(trip[0].saldoTripulacaoAnterior, -40.5); // newest first
+        const auto dono = testsupport::await(repo.listAcertosDono(b.id));
+        QCOMPARE(dono[0].saldoDonoAnterior, 115.0);
+        QCOMPARE(dono[1].valorDonoLiquido, 135.0);
+    }
+
+    void closeRefusals_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("viagem aberta") << "aberta" << QStringLiteral("A viagem 901 não está fechada.");
+        QTest::newRow("ja acertada") << "acertada" << QStringLiteral("A viagem 901 não está fechada.");
+        QTest::newRow("em acerto fechado")
+            << "repetida" << QStringLiteral("A viagem 901 já está em um acerto fechado.");
+        QTest::newRow("outro barco") << "outro" << QStringLiteral("A viagem teste-v1 não é deste barco.");
+        QTest::newRow("valor em texto") << "texto" << QStringLiteral("Campo lucro_bruto deve ser um número.");
+    }
+    void closeRefusals() {
+        QFETCH(QString, caso);
+        QFETCH(QString, mensagem);
+        RegistersSession s;
+        s.signIn();
+        Barco b = primeiroBarco(s);
+        standin::Store& store = s.standin->server().store();
+        const QStringList ids =
+            inserirViagens(store, b, 1, 3, caso == QLatin1String("aberta") ? "aberta" : "fechada");
+        HttpAcertosRepository repo(s.http);
+        QJsonObject c = corpo(b, ids, 0, 0, 0);
+        if (caso == QLatin1String("acertada") || caso == QLatin1String("repetida"))
+            testsupport::await(repo.fecharAcerto(c));
+        // A trip put back to "fechada" is still refused while a closed record covers its number.
+        if (caso == QLatin1String("repetida"))
+            store.exec(QStringLiteral("UPDATE viagens SET status = 'fechada' WHERE id LIKE 'teste-v%'"));
+        if (caso == QLatin1String("outro")) {
+            store.exec(QStringLiteral("UPDATE viagens SET barco_id = 'x' WHERE id = 'teste-v1'"));
+        }
+        if (caso == QLatin1String("texto"))
+            c.insert(QStringLiteral("lucro_bruto"), QStringLiteral("300"));
+        const int antes = store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt();
+        QCOMPARE(mensagemDe([&] { testsupport::await(repo.fecharAcerto(c)); }), mensagem);
+        QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt(), antes);
+    }
+
+    void closeNeedsThePermission() {
+        RegistersSession s;
+        s.signIn(QStringLiteral("mestre"));
+        HttpAcertosRepository repo(s.http);
+        const QString erro = mensagemDe([&] {
+            testsupport::await(repo.fecharAcerto(QJsonObject{{"barco_id", "x"}}));
+        });
+        QVERIFY2(!erro.isEmpty() && erro != QStringLiteral("Erro ao fechar acerto"), qPrintable(erro));
+    }
+
+    void closeAnswerThatIsNotAnObject() {
+        RegistersSession s;
+        s.signIn();
+        standin::Fault f;
+        f.status = 200;
+        f.body = "[]";
+        s.standin->setFault(QStringLiteral("POST"), QStringLiteral("/v1/acertos/fechar"), f);
+        HttpAcertosRepository repo(s.http);
+        const QString erro = mensagemDe([&] { testsupport::await(repo.fecharAcerto(QJsonObject{})); });
+        QVERIFY2(erro.startsWith(QStringLiteral("Erro ao processar resposta do acerto: ")), qPrintable(erro));
+    }
+};
+
+QTEST_MAIN(TstAcertoRepository)
+#include "tst_acerto_repository.moc"
