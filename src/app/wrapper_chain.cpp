@@ -4,6 +4,7 @@
 #include "app/navigation_guard.h"
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
+#include "app/shell/shell_widgets.h"
 #include "core/auth/session_expired_listener.h"
 #include "core/connectivity/offline_banner.h"
 #include "core/push/push_notification_listener.h"
@@ -19,6 +20,8 @@ void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
 }
 
 void installFirstFrameWrappers(QuillmarApp& app, ProviderContainer& container) {
+    // Pages take their narrow bars from the shell, so the kit stays free of the shell.
+    installShellPageBars();
     // The guard runs before every navigation, the first one included.
     installNavigationGuard(app.router(), container);
     app.setShellFactory(

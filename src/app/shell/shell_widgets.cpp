@@ -1389,3 +1389,20 @@ ShellOverlay* openQuickAddSheet(QWidget* over, Router& router, const QList<Quick
     }
     return overlay;
 }
+
+void installShellPageBars() {
+    AppPageBars bars;
+    bars.topBar = [](ProviderContainer& container, Router& router, const AppPageTopBarOptions& page,
+                     QWidget* parent) -> AppPageTopBar* {
+        AppTopbarOptions options;
+        options.title = page.title;
+        options.subtitle = page.subtitle;
+        options.onBack = page.onBack;
+        return new AppTopbar(container, router, std::move(options), parent);
+    };
+    bars.bottomNav = [](ProviderContainer& container, Router& router, const QString& currentId,
+                        QWidget* parent) -> AppPageBottomNav* {
+        return new AppBottomNav(container, router, currentId, nullptr, parent);
+    };
+    installAppPageBars(std::move(bars));
+}

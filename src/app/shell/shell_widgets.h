@@ -1,7 +1,8 @@
 #pragma once
 
-#include "design/tokens/app_colors.h"
 #include "app/shell/shell_logic.h"
+#include "design/tokens/app_colors.h"
+#include "shared/widgets/app_page_bars.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -212,16 +213,17 @@ struct AppTopbarOptions {
     std::function<void()> onRefresh;
 };
 
-class AppTopbar : public NarrowOnlyWidget {
+class AppTopbar : public NarrowOnlyWidget, public AppPageTopBar {
     Q_OBJECT
 public:
     AppTopbar(ProviderContainer& container, Router& router, AppTopbarOptions options, QWidget* parent);
+    QWidget* widget() override { return this; }
     QString chipText() const { return chipText_; }
     // A screen whose heading follows its data (loading, error, the record) updates it in place.
-    void setTitle(const QString& title);
-    void setSubtitle(const std::optional<QString>& subtitle);
+    void setTitle(const QString& title) override;
+    void setSubtitle(const std::optional<QString>& subtitle) override;
     // The boat chip of a screen that shows it only once its boats are known.
-    void setShowBarcoChip(bool show);
+    void setShowBarcoChip(bool show) override;
     void tapChip();
     void tapHome();
     QStringList buttonTooltips() const;
@@ -246,14 +248,15 @@ private:
 };
 
 // The floating bottom navigation of narrow screens, with the add button and its quick actions.
-class AppBottomNav : public NarrowOnlyWidget {
+class AppBottomNav : public NarrowOnlyWidget, public AppPageBottomNav {
     Q_OBJECT
 public:
     AppBottomNav(ProviderContainer& container, Router& router, QString currentId,
                  std::function<void()> addAction, QWidget* parent);
+    QWidget* widget() override { return this; }
     // What the add button does on this screen; none gives it the shell's quick actions.
-    void setAddAction(std::function<void()> addAction) { addAction_ = std::move(addAction); }
-    bool hasAddAction() const { return bool(addAction_); }
+    void setAddAction(std::function<void()> addAction) override { addAction_ = std::move(addAction); }
+    bool hasAddAction() const override { return bool(addAction_); }
     // The quick actions for the current location and the known role and permission map (no owner flag).
     QList<QuickAddAction> currentQuickActions() const;
     void tapAdd();
@@ -278,3 +281,7 @@ private:
 
 // The "Adicionar" sheet; choosing a tile closes it, then goes to the action's route.
 ShellOverlay* openQuickAddSheet(QWidget* over, Router& router, const QList<QuickAddAction>& actions);
+
+// Hands the kit's page scaffold these narrow bars: the top bar (home icon, or back when the page asks)
+// and the bottom navigation. Done once when the application is put together, before any page is built.
+void installShellPageBars();

@@ -32,6 +32,8 @@ public:
     IdempotencyKey keyFor(const QByteArray& content = {});
     // The intent is done: the next attempt starts a new one.
     void succeeded();
+    // The key of the intent in force; none before the first attempt and after a success.
+    const std::optional<IdempotencyKey>& currentKey() const { return m_key; }
 
 private:
     std::optional<IdempotencyKey> m_key;

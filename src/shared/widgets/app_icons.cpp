@@ -149,6 +149,20 @@ public:
             path.lineTo(12, 16);
             path.lineTo(19, 9);
             break;
+        case AppGlyph::Sailboat:
+            // Drawn with the navigation's thin stroke: it fills a large placeholder, not a button.
+            pen.setWidthF(0.9);
+            painter->setPen(pen);
+            path.moveTo(12, 2.88);
+            path.lineTo(12, 14.88);
+            path.lineTo(4.8, 14.88);
+            path.closeSubpath();
+            path.moveTo(2.88, 16.8);
+            path.lineTo(21.12, 16.8);
+            path.lineTo(17.76, 20.64);
+            path.lineTo(6.24, 20.64);
+            path.closeSubpath();
+            break;
         }
         painter->drawPath(path);
         painter->restore();

@@ -22,7 +22,8 @@ enum class AppGlyph {
     Calendar,
     ChevronLeft,
     ChevronRight,
-    ChevronDown
+    ChevronDown,
+    Sailboat
 };
 
 QIcon appIcon(AppGlyph glyph);

@@ -15,6 +15,6 @@ void AppMutation::setBusy(bool busy) {
 void AppMutation::settled(bool ok) {
     // A success ends the intent: the next write is a new one. A failure keeps the key for its retry.
     if (ok)
-        m_key.clear();
+        m_intent.succeeded();
     setBusy(false);
 }

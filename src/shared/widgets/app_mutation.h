@@ -75,17 +75,17 @@ public:
 
     bool isBusy() const { return m_busy; }
     // The key of the intent in force; empty before the first write and after a success.
-    QString idempotencyKey() const { return m_key; }
+    QString idempotencyKey() const {
+        return m_intent.currentKey() ? m_intent.currentKey()->text() : QString();
+    }
 
     // Starts the write; false (and nothing sent) while another one runs.
     template <class R> bool run(AppWrite<R> write) {
         if (m_busy)
             return false;
-        if (m_key.isEmpty() || write.intent != m_intent)
-            m_key = generateIdempotencyKey();
-        m_intent = write.intent;
+        const QString key = m_intent.keyFor(write.intent.toUtf8()).text();
         setBusy(true);
-        drive<R>(QPointer<AppMutation>(this), m_owner, std::move(write), m_key, m_messages);
+        drive<R>(QPointer<AppMutation>(this), m_owner, std::move(write), key, m_messages);
         return true;
     }
 
@@ -143,6 +143,5 @@ private:
     QPointer<QWidget> m_owner;
     Messages m_messages;
     bool m_busy = false;
-    QString m_key;
-    QString m_intent;
+    WriteIntent m_intent;
 };

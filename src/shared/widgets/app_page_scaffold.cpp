@@ -62,6 +62,22 @@ void AppPageScaffold::setBottomBar(QWidget* bar) {
         m_outer->addWidget(bar);
 }
 
+AppPageTopBar* AppPageScaffold::useAppTopBar(ProviderContainer& container, Router& router,
+                                             const AppPageTopBarOptions& options) {
+    const auto& build = appPageBars().topBar;
+    AppPageTopBar* bar = build ? build(container, router, options, this) : nullptr;
+    setTopBar(bar ? bar->widget() : nullptr);
+    return bar;
+}
+
+AppPageBottomNav* AppPageScaffold::useAppBottomNav(ProviderContainer& container, Router& router,
+                                                   const QString& currentId) {
+    const auto& build = appPageBars().bottomNav;
+    AppPageBottomNav* nav = build ? build(container, router, currentId, this) : nullptr;
+    setBottomBar(nav ? nav->widget() : nullptr);
+    return nav;
+}
+
 void AppPageScaffold::setTitle(const QString& title) {
     m_title->setText(title);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/app_page_bars.h"
+
 #include <QWidget>
 
 class QHBoxLayout;
@@ -23,6 +25,11 @@ public:
     void setTopBar(QWidget* bar);
     void setBottomBar(QWidget* bar);
     QWidget* topBar() const { return m_top; }
+    // The application's narrow top bar and bottom navigation for this page, set as its bars; nullptr
+    // (and no bar) when the application installed none.
+    AppPageTopBar* useAppTopBar(ProviderContainer& container, Router& router,
+                                const AppPageTopBarOptions& options);
+    AppPageBottomNav* useAppBottomNav(ProviderContainer& container, Router& router, const QString& currentId);
     QWidget* bottomBar() const { return m_bottom; }
 
     // The wide heading.

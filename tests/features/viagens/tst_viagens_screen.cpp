@@ -1,8 +1,8 @@
+#include "app/shell/shell_widgets.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
 #include "features/viagens/presentation/viagens_card.h"
 #include "features/viagens/presentation/viagens_screen.h"
-#include "app/shell/shell_widgets.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_empty_state.h"
 #include "viagens_card_util.h"
@@ -216,22 +216,23 @@ private Q_SLOTS:
         f_->papel = papel;
         f_->window.resize(400, 860);
         addTrip(1, "fechada");
-        auto* navAntes = static_cast<QWidget*>(nullptr);
         auto s = open();
-        navAntes = s->bottomNav();
+        // The application's bottom navigation, handed to the screen through the page scaffold.
+        auto* navAntes = dynamic_cast<AppBottomNav*>(s->bottomNav());
+        QVERIFY(navAntes);
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
         QVERIFY(!s->addButton()->isVisible());
         QTRY_COMPARE(s->bottomNav()->hasAddAction(), creations == 1);
         // The bar is never rebuilt under the user: the one shown first is the one whose "+" is tapped.
-        QCOMPARE(s->bottomNav(), navAntes);
-        auto* add = s->bottomNav()->findChild<QWidget*>("bottomNavAdd");
+        QCOMPARE(dynamic_cast<AppBottomNav*>(s->bottomNav()), navAntes);
+        auto* add = navAntes->findChild<QWidget*>("bottomNavAdd");
         QTRY_VERIFY(add->isVisible());
-        QVERIFY(s->bottomNav()->isVisible());
+        QVERIFY(navAntes->isVisible());
         QTest::mouseClick(add, Qt::LeftButton);
         QTest::qWait(30);
         QCOMPARE(f_->repo->createCalls.size(), creations);
         if (creations == 0) {
-            const auto actions = s->bottomNav()->currentQuickActions();
+            const auto actions = navAntes->currentQuickActions();
             if (actions.size() == 1)
                 QTRY_COMPARE(f_->router->currentLocation(), actions.first().route);
             else

@@ -1,6 +1,7 @@
+#include "app/app_routes.h"
+#include "app/shell/shell_widgets.h"
 #include "core/auth/session_providers.h"
 #include "core/http/http_client_provider.h"
-#include "app/app_routes.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
@@ -8,7 +9,6 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/viagens_screen.h"
-#include "app/shell/shell_widgets.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"
@@ -92,6 +92,7 @@ class TstViagensScreenStandin : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); } // as the application does when it is put together
     void showsTheSelectedBoatsTripsAndCreatesTheNext() {
         Harness h;
         h.prefs->setString(kSelectedBarcoKey, ViagensStandinSetup::barco2());

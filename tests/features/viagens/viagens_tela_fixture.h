@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/auth/session_providers.h"
 #include "app/app_routes.h"
+#include "app/shell/shell_widgets.h"
+#include "core/auth/session_providers.h"
 #include "fake_viagem_repository.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -35,6 +36,7 @@ struct ViagensTelaFixture {
     AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
 
     ViagensTelaFixture() {
+        installShellPageBars(); // as the application does when it is put together
         AppSnackbarHost::setRoot(snackbar);
         window.resize(1280, 800);
         window.show(); // messages and buttons count as shown only in a shown window

@@ -1,3 +1,4 @@
+#include "core/router/router.h"
 #include "core/state/provider.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_mutation.h"
@@ -211,6 +212,67 @@ private Q_SLOTS:
         QCOMPARE(scaffold->subtitle(), QString("Controle por número sequencial"));
         QVERIFY(top->y() < scaffold->scrollArea()->y());
         QVERIFY(bottom->y() > scaffold->scrollArea()->y());
+    }
+
+    // The narrow bars come from what the application installed, with what the screen asked for; with
+    // nothing installed the page simply has none.
+    void scaffoldTakesTheInstalledBars() {
+        struct FakeTop : QLabel, AppPageTopBar {
+            QWidget* widget() override { return this; }
+            void setTitle(const QString& t) override { setText(t); }
+            void setSubtitle(const std::optional<QString>&) override {}
+            void setShowBarcoChip(bool) override {}
+        };
+        struct FakeNav : QLabel, AppPageBottomNav {
+            std::function<void()> add;
+            QWidget* widget() override { return this; }
+            void setAddAction(std::function<void()> a) override { add = std::move(a); }
+            bool hasAddAction() const override { return bool(add); }
+        };
+        ProviderContainer container;
+        Router router(std::vector<RouteDefinition>{});
+        AppPageTopBarOptions options;
+        options.title = "Viagem";
+        int backs = 0;
+        options.onBack = [&backs] { ++backs; };
+
+        installAppPageBars({});
+        AppPageScaffold bare;
+        QCOMPARE(bare.useAppTopBar(container, router, options), nullptr);
+        QCOMPARE(bare.useAppBottomNav(container, router, "viagens"), nullptr);
+        QCOMPARE(bare.topBar(), nullptr);
+        QCOMPARE(bare.bottomBar(), nullptr);
+
+        QString navFor;
+        AppPageBars bars;
+        bars.topBar = [](ProviderContainer&, Router&, const AppPageTopBarOptions& o, QWidget* parent) {
+            auto* top = new FakeTop;
+            top->setParent(parent);
+            top->setText(o.title);
+            if (o.onBack)
+                o.onBack();
+            return static_cast<AppPageTopBar*>(top);
+        };
+        bars.bottomNav = [&navFor](ProviderContainer&, Router&, const QString& id, QWidget* parent) {
+            navFor = id;
+            auto* nav = new FakeNav;
+            nav->setParent(parent);
+            return static_cast<AppPageBottomNav*>(nav);
+        };
+        installAppPageBars(std::move(bars));
+        AppPageScaffold scaffold;
+        AppPageTopBar* top = scaffold.useAppTopBar(container, router, options);
+        AppPageBottomNav* nav = scaffold.useAppBottomNav(container, router, "viagens");
+        installAppPageBars({});
+        QVERIFY(top && nav);
+        QCOMPARE(scaffold.topBar(), top->widget());
+        QCOMPARE(scaffold.bottomBar(), nav->widget());
+        QCOMPARE(top->widget()->parentWidget(), &scaffold);
+        QCOMPARE(qobject_cast<QLabel*>(top->widget())->text(), QString("Viagem"));
+        QCOMPARE(backs, 1);
+        QCOMPARE(navFor, QString("viagens"));
+        top->setTitle("Viagem 7"); // the screen speaks to the bar through the interface
+        QCOMPARE(qobject_cast<QLabel*>(scaffold.topBar())->text(), QString("Viagem 7"));
     }
 
     // One intent keeps its key across retries after failures; a success ends it; a changed intent starts

@@ -1,6 +1,5 @@
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 
-#include "app/shell/shell_widgets.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
@@ -315,7 +314,7 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
     outer->addWidget(m_scaffold);
 
     // Narrow windows: the top bar and the bottom navigation (both hide themselves from 1024 on).
-    AppTopbarOptions topbar;
+    AppPageTopBarOptions topbar;
     topbar.title = QStringLiteral("Viagem");
     topbar.subtitle = QStringLiteral("Carregando...");
     Router* routerPtr = &router;
@@ -323,10 +322,8 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
         if (routerPtr->canPop())
             routerPtr->pop();
     };
-    m_topbar = new AppTopbar(container, router, topbar, this);
-    m_scaffold->setTopBar(m_topbar);
-    m_nav = new AppBottomNav(container, router, QStringLiteral("viagens"), nullptr, this);
-    m_scaffold->setBottomBar(m_nav);
+    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
+    m_nav = m_scaffold->useAppBottomNav(container, router, QStringLiteral("viagens"));
     setHeading(QStringLiteral("Viagem"), QStringLiteral("Carregando..."));
 
     m_edicao = new AppMutation(this, mensagensDaAdministracao());
@@ -462,8 +459,10 @@ void ViagemDetalheScreen::restyle() {
 void ViagemDetalheScreen::setHeading(const QString& title, const QString& subtitle) {
     m_scaffold->setTitle(title);
     m_scaffold->setSubtitle(subtitle);
-    m_topbar->setTitle(title);
-    m_topbar->setSubtitle(subtitle);
+    if (m_topbar) {
+        m_topbar->setTitle(title);
+        m_topbar->setSubtitle(subtitle);
+    }
 }
 
 void ViagemDetalheScreen::showHeading() {

@@ -10,14 +10,14 @@
 #include <QWidget>
 
 class AppAsyncSectionBase;
-class AppBottomNav;
+class AppPageBottomNav;
 class AppButton;
 class AppMutation;
 class AppPageScaffold;
 class AppRowList;
 class AppStatusBadge;
 class AppTextField;
-class AppTopbar;
+class AppPageTopBar;
 class Consumer;
 struct AreaViagem;
 template <typename T> class AppRowListModel;
@@ -102,7 +102,7 @@ public:
     AppAsyncSectionBase* section() const { return m_topo; }
     AppRowList* areas() const { return m_areas; }
     AppStatusBadge* statusPill() const { return m_pill; }
-    AppTopbar* topbar() const { return m_topbar; }
+    AppPageTopBar* topbar() const { return m_topbar; }
 
     // The edit and delete flows; each opens its dialog first and sends at most one request.
     void editarViagem();
@@ -132,8 +132,8 @@ private:
     QString m_id;
     Consumer* m_consumer = nullptr;
     AppPageScaffold* m_scaffold = nullptr;
-    AppTopbar* m_topbar = nullptr;
-    AppBottomNav* m_nav = nullptr;
+    AppPageTopBar* m_topbar = nullptr;
+    AppPageBottomNav* m_nav = nullptr;
     AppAsyncSectionBase* m_topo = nullptr;
     AppAsyncSectionBase* m_corpo = nullptr;
     AppStatusBadge* m_pill = nullptr;

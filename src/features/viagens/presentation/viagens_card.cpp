@@ -1,35 +1,17 @@
 #include "features/viagens/presentation/viagens_card.h"
 
-#include "app/shell/shell_chrome.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_empty_state.h"
+#include "shared/widgets/app_icons.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-// The empty placeholder's sailing boat, drawn like the navigation's own; the placeholder tints it.
-QIcon iconeVeleiro() {
-    QPixmap pm(96, 96);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2, 2);
-    drawIcon(p, ShellIcon::Sailboat, QRectF(0, 0, 48, 48), Qt::black);
-    p.end();
-    return QIcon(pm);
-}
-
-} // namespace
 
 AppBadgeTones tonesDaClasse(StatusCor cor) {
     switch (cor) {
@@ -91,7 +73,7 @@ ViagensCard::ViagensCard(QWidget* parent) : QWidget(parent) {
     connect(m_toggle, &QPushButton::clicked, this, &ViagensCard::toggleRequested);
     listLayout->addWidget(m_toggle);
 
-    m_empty = new AppEmptyState(iconeVeleiro(), QStringLiteral("Nenhuma viagem registrada"));
+    m_empty = new AppEmptyState(appIcon(AppGlyph::Sailboat), QStringLiteral("Nenhuma viagem registrada"));
     m_empty->setObjectName(QStringLiteral("vazio"));
 
     auto* pages = new QWidget;

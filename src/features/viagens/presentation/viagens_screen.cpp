@@ -1,6 +1,5 @@
 #include "features/viagens/presentation/viagens_screen.h"
 
-#include "app/shell/shell_widgets.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
@@ -51,13 +50,11 @@ ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool 
 
     // Narrow windows: the top bar above, the bottom navigation below (both hide themselves from 1024 on).
     // Built once; what they show follows the boats and the permissions through their setters.
-    AppTopbarOptions topbar;
+    AppPageTopBarOptions topbar;
     topbar.title = QStringLiteral("Viagens");
     topbar.subtitle = QStringLiteral("Carregando...");
-    m_topbar = new AppTopbar(container, router, topbar, this);
-    m_scaffold->setTopBar(m_topbar);
-    m_nav = new AppBottomNav(container, router, QStringLiteral("viagens"), nullptr, this);
-    m_scaffold->setBottomBar(m_nav);
+    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
+    m_nav = m_scaffold->useAppBottomNav(container, router, QStringLiteral("viagens"));
 
     m_scaffold->setTitle(QStringLiteral("Viagens"));
     m_scaffold->setSubtitle(QStringLiteral("Carregando..."));
@@ -240,8 +237,10 @@ void ViagensScreen::onInputs() {
         break;
     }
     m_scaffold->setSubtitle(subtitulo);
-    m_topbar->setSubtitle(subtitulo);
-    m_topbar->setShowBarcoChip(estado == Estado::Pronto);
+    if (m_topbar) {
+        m_topbar->setSubtitle(subtitulo);
+        m_topbar->setShowBarcoChip(estado == Estado::Pronto);
+    }
 
     m_admin = isAdminPapel(acesso.papel);
     m_podeCriar = acesso.pode(kCriarViagem, false); // the create check never lets the owner through by flag
@@ -249,11 +248,12 @@ void ViagensScreen::onInputs() {
     m_add->setVisible(cria);
     if (cria) {
         QPointer<ViagensScreen> self(this);
-        m_nav->setAddAction([self] {
-            if (self)
-                self->criarViagem();
-        });
-    } else {
+        if (m_nav)
+            m_nav->setAddAction([self] {
+                if (self)
+                    self->criarViagem();
+            });
+    } else if (m_nav) {
         m_nav->setAddAction(nullptr);
     }
     if (estado != Estado::Pronto)

@@ -6,10 +6,10 @@
 #include <optional>
 
 class AppAsyncSectionBase;
-class AppBottomNav;
+class AppPageBottomNav;
 class AppMutation;
 class AppPageScaffold;
-class AppTopbar;
+class AppPageTopBar;
 class Consumer;
 class ProviderContainer;
 class QLabel;
@@ -34,8 +34,8 @@ public:
 
     // The add action of the wide heading; shown only when the user may create.
     QPushButton* addButton() const { return m_add; }
-    AppTopbar* topbar() const { return m_topbar; }
-    AppBottomNav* bottomNav() const { return m_nav; }
+    AppPageTopBar* topbar() const { return m_topbar; }
+    AppPageBottomNav* bottomNav() const { return m_nav; }
     AppAsyncSectionBase* barcosSection() const { return m_barcosSection; }
     AppAsyncSectionBase* viagensSection() const { return m_viagensSection; }
     ViagensCard* card() const { return m_card; }
@@ -59,8 +59,8 @@ private:
     Router& m_router;
     Consumer* m_consumer = nullptr;
     AppPageScaffold* m_scaffold = nullptr;
-    AppTopbar* m_topbar = nullptr;
-    AppBottomNav* m_nav = nullptr;
+    AppPageTopBar* m_topbar = nullptr;
+    AppPageBottomNav* m_nav = nullptr;
     QPushButton* m_add = nullptr;
     QWidget* m_tabs = nullptr;
     QList<QPushButton*> m_tabButtons;
