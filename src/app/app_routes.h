@@ -24,7 +24,8 @@ inline const StateProvider<std::optional<QString>> acertoFocoProvider{
 
 // The router lives for the whole run: built once, never invalidated.
 inline const Provider<std::shared_ptr<Router>> appRouterProvider{
-    "appRouterProvider", [](Ref) { return std::make_shared<Router>(appRoutes()); }};
+    "appRouterProvider", [](Ref) { return std::make_shared<Router>(appRoutes()); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
 
 // The trips screen's initial tab: the "tab" query as a whole number, 0 when absent or not one.
 int routeTabIndex(const RouteState& state);

@@ -21,7 +21,7 @@ void installWrapperChain(QuillmarApp& app, ProviderContainer& container) {
     // session-expired listener; then the offline banner above the page.
     app.addLifecycleObject(new VersionCheckLifecycle(container));
     // Organization context: refreshed on every return to the foreground, cached lists dropped at most
-    // every 30 s. Features add what it drops through sessionHooksProvider (see session_hooks.h).
+    // every 30 s: the holders that declare LifetimeEvent::Resume.
     app.addLifecycleObject(new OrganizationContextLifecycle(container));
     app.addLifecycleObject(new PushNotificationListener(container, container.read(appRouterProvider)));
     QPointer<QuillmarApp> window(&app);

@@ -203,6 +203,13 @@ void seed(Store& store, const SeedContext&) {
             {demoBarcoId(b.key), contaId, QString::fromUtf8(b.nome), text(b.tie), text(b.ano),
              text(b.comprimento), b.ativo, ordem++});
     }
+    // The one boat of the second organisation (see sessao.cpp), whose trips the trips seed adds.
+    const QString litoral = stableId(QStringLiteral("conta:litoral"));
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM contas WHERE id = ?"), {litoral}).toLongLong() > 0)
+        store.exec(QStringLiteral("INSERT INTO barcos (id, conta_id, nome, tie_registro, ano, comprimento_m, "
+                                  "ativo, ordem) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {demoBarcoId("mare-alta"), litoral, QStringLiteral("Maré Alta"),
+                    QStringLiteral("TIE-7702"), QStringLiteral("2019"), QStringLiteral("16"), true, 0});
 }
 
 } // namespace standin::barcos

@@ -258,6 +258,25 @@ void seed(Store& store, const SeedContext& ctx) {
              login, normalizeLogin(login), senhaHash, QString::fromUtf8(u.papel), u.ativo, u.owner, pin,
              pinExpira, ordem++});
     }
+
+    // A second, smaller organisation with its own owner, so tests can sign out of one organisation and
+    // into another and see that nothing of the first is left. It comes after the demo organisation, which
+    // stays the first one the other seeds fill.
+    const QString outraContaId = stableId(QStringLiteral("conta:litoral"));
+    store.exec(QStringLiteral("INSERT INTO contas (id, nome) VALUES (?, ?)"),
+               {outraContaId, QStringLiteral("Pesqueira Litoral Sul Ltda")});
+    const QString outroPerfilId = stableId(QStringLiteral("perfil:litoral-admin"));
+    store.exec(QStringLiteral("INSERT INTO perfis (id, conta_id, codigo, nome, permissoes, ordem) "
+                              "VALUES (?, ?, ?, ?, ?, ?)"),
+               {outroPerfilId, outraContaId, QStringLiteral("admin"), QStringLiteral("Admin Principal"),
+                QStringLiteral("{}"), 0});
+    const QString outroLogin = QStringLiteral("litoral");
+    store.exec(QStringLiteral("INSERT INTO usuarios (id, conta_id, perfil_id, nome, login, login_norm, "
+                              "senha_hash, papel, ativo, is_account_owner, pin_hash, pin_expira_em, ordem) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {stableId(QStringLiteral("usuario:") + outroLogin), outraContaId, outroPerfilId,
+                QStringLiteral("Helena Duarte"), outroLogin, normalizeLogin(outroLogin), senhaHash,
+                QStringLiteral("admin"), true, true, QVariant(), QVariant(), 0});
 }
 
 } // namespace standin::sessao

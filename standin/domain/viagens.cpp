@@ -11,6 +11,10 @@
 #include <QJsonDocument>
 #include <QUuid>
 
+namespace standin::viagens_producao {
+bool temLargadaSalva(Store& store, const QString& contaId, const QString& viagemId);
+}
+
 // The trips family: list, detail, the administrator's edit and delete, and the status moves the client
 // makes here. Every row belongs to one organisation (conta_id) and is read only through it.
 namespace standin::viagens {
@@ -199,6 +203,10 @@ Reply excluir(Request& req) {
         carregar(store, user.contaId, id);
         store.exec(QStringLiteral("DELETE FROM viagens_idempotencia WHERE conta_id = ? AND viagem_id = ?"),
                    {user.contaId, id});
+        for (const char* tabela : {"viagens_largadas", "viagens_conferencias"})
+            store.exec(QStringLiteral("DELETE FROM %1 WHERE conta_id = ? AND viagem_id = ?")
+                           .arg(QLatin1String(tabela)),
+                       {user.contaId, id});
         store.exec(QStringLiteral("DELETE FROM viagens WHERE conta_id = ? AND id = ?"), {user.contaId, id});
     });
     return noContent();
@@ -213,8 +221,17 @@ Reply iniciar(Request& req) {
 
 Reply encerrarProducao(Request& req) {
     requirePermission(req, QStringLiteral("vendas"), QStringLiteral("producao"), QStringLiteral("lancar"));
+    const CurrentUser& user = currentUser(req);
+    // Unloading starts from what was recorded at sea: with no saved haul there is nothing to confer.
     return transicionar(req, QStringLiteral("em_viagem"), QStringLiteral("descarregando"),
-                        QStringLiteral("encerrar a produção"));
+                        QStringLiteral("encerrar a produção"), [&](Store& store, const QString& viagemId) {
+                            if (!viagens_producao::temLargadaSalva(store, user.contaId, viagemId))
+                                throw httpError(
+                                    409,
+                                    QStringLiteral("Registre e salve ao menos uma largada "
+                                                   "antes de encerrar a produção."),
+                                    QJsonObject{{QStringLiteral("error"), QStringLiteral("sem_largadas")}});
+                        });
 }
 
 Reply fechar(Request& req) {

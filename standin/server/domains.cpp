@@ -11,6 +11,7 @@
     X(registros)                                                                                             \
     X(ajustes)                                                                                               \
     X(viagens)                                                                                               \
+    X(viagens_producao)                                                                                      \
     X(relatorios_pdf)                                                                                        \
     X(financeiro)
 

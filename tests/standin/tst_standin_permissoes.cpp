@@ -81,6 +81,12 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"DELETE /viagens/:id", vendasViagemDetalheExcluir},
         {"POST /viagens/:id/iniciar", financeiroViagemFinanceiroLancar},
         {"POST /viagens/:id/encerrar-producao", vendasProducaoLancar},
+        {"POST /viagens/:id/largada", vendasProducaoLancar},
+        {"PUT /viagens/:id/largadas/:lid", vendasProducaoEditar},
+        {"DELETE /viagens/:id/largadas/:lid", vendasProducaoEditar},
+        {"POST /viagens/:id/conferencia", vendasConferenciaConfirmar},
+        {"PUT /viagens/:id/conferencia/:cid", vendasConferenciaConfirmar},
+        {"DELETE /viagens/:id/conferencia/:cid", vendasConferenciaExcluir},
         {"POST /viagens/:id/fechar", financeiroViagemFinanceiroFechar},
     };
     return targets;

@@ -14,7 +14,8 @@
 //
 // Demo users (password demoPassword()): "dono" (account owner, role admin), "admin", "socio", "financeiro",
 // "mestre", "operador", plus the odd-map users and "novato" (pending activation PIN kDemoPin) listed in
-// standin/domain/sessao.cpp.
+// standin/domain/sessao.cpp. "litoral" owns a second organisation ("Pesqueira Litoral Sul Ltda", one boat,
+// "Maré Alta", and its trips) for tests that change organisation.
 class StandinFixture {
 public:
     struct Config {

@@ -246,15 +246,8 @@ ShellSearchSources readShellSearchSources(ProviderContainer& c) {
 }
 
 void shellRefreshData(ProviderContainer& c) {
-    const std::optional<QString> barcoId = c.read(selectedBarcoProvider);
-    if (!barcoId) {
-        c.invalidate(contasPagarProvider);
-        c.invalidate(contasReceberProvider);
-    } else {
-        invalidateFinanceiroBarco(c, *barcoId);
-    }
-    c.invalidate(viagensProvider);
-    c.invalidate(barcosProvider);
+    // The holders declare what "Atualizar dados" drops; the selected boat narrows the financial ones.
+    c.raise(LifetimeEvent::Refresh, c.read(selectedBarcoProvider));
 }
 
 BarcoChoice resolveBarcoChoice(const std::optional<QList<Barco>>& barcos,

@@ -73,8 +73,9 @@ inline constexpr int kPanelSlideMs = 250;
 // Shell state shared by every shell instance for the whole run (never stored).
 inline const StateProvider<std::optional<QString>> sidePanelGroupProvider{
     "sidePanelGroupProvider", [](Ref) { return std::optional<QString>{}; }};
-inline const StateProvider<bool> sidebarCollapsedProvider{"sidebarCollapsedProvider",
-                                                          [](Ref) { return false; }};
+// The collapsed sidebar is a choice about the window, not about the user: it outlives a sign-out.
+inline const StateProvider<bool> sidebarCollapsedProvider{
+    "sidebarCollapsedProvider", [](Ref) { return false; }, KeepAlive::Yes, Lifetime::wholeRun()};
 inline const StateProvider<bool> panelHoveredProvider{"panelHoveredProvider", [](Ref) { return false; }};
 
 // The hover timing of panel entries and of the panel: resting 200 ms on an entry opens its panel;

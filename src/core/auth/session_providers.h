@@ -8,7 +8,8 @@
 
 // The latest session-end notice; none at start and never reset to none.
 inline const StateProvider<std::optional<SessionExpiredEvent>> sessionExpiredProvider{
-    "sessionExpiredProvider", [](Ref) { return std::optional<SessionExpiredEvent>{}; }};
+    "sessionExpiredProvider", [](Ref) { return std::optional<SessionExpiredEvent>{}; }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
 
 // The signed-in user's role, as stored; kept until invalidated (at login and logout).
 inline const FutureProvider<std::optional<QString>> currentPapelProvider{
@@ -20,13 +21,14 @@ inline const FutureProvider<std::optional<QString>> currentPapelProvider{
     KeepAlive::Yes};
 
 // Whether the signed-in user owns the organization's account ("is_account_owner" == "true").
+// It keeps its last value through a sign-out; the next sign-in invalidates it.
 inline const FutureProvider<bool> currentIsAccountOwnerProvider{"currentIsAccountOwnerProvider",
                                                                 [](Ref ref) -> QCoro::Task<bool> {
                                                                     const auto storage =
                                                                         ref.watch(secureStorageProvider);
                                                                     co_return storage->readIsAccountOwner();
                                                                 },
-                                                                KeepAlive::Yes};
+                                                                KeepAlive::Yes, Lifetime::wholeRun()};
 
 // The organization's name shown in the interface; set and dropped only through AuthSessionService.
 inline const StateProvider<std::optional<QString>> currentContaNomeProvider{

@@ -32,5 +32,5 @@ struct AppSettings {
     static QString helpText();
 };
 
-inline const Provider<AppSettings> appSettingsProvider{"appSettingsProvider",
-                                                       [](Ref) { return AppSettings{}; }};
+inline const Provider<AppSettings> appSettingsProvider{
+    "appSettingsProvider", [](Ref) { return AppSettings{}; }, KeepAlive::Yes, Lifetime::wholeRun()};

@@ -35,8 +35,10 @@ SessionCallbacks callbacksFor(ProviderContainer* container) {
 } // namespace
 
 const Provider<std::shared_ptr<HttpClient>> httpClientProvider{
-    "httpClientProvider", [](Ref ref) {
+    "httpClientProvider",
+    [](Ref ref) {
         const HttpClientOptions options = ref.watch(httpClientOptionsProvider);
         std::shared_ptr<SecureStorageService> storage = ref.watch(secureStorageProvider);
         return buildSessionHttpClient(options, std::move(storage), callbacksFor(&ref.container()));
-    }};
+    },
+    KeepAlive::Yes, Lifetime::untilSignOut()};

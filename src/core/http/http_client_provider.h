@@ -8,13 +8,17 @@
 
 // The client's settings: the configured base URL (path ending in "/v1") and the standard time-outs.
 inline const Provider<HttpClientOptions> httpClientOptionsProvider{
-    "httpClientOptionsProvider", [](Ref ref) {
+    "httpClientOptionsProvider",
+    [](Ref ref) {
         HttpClientOptions options;
         options.baseUrl = QUrl(ref.watch(appSettingsProvider).apiBaseUrl);
         return options;
-    }};
+    },
+    KeepAlive::Yes, Lifetime::wholeRun()};
 
 // The one shared client every repository watches. It carries the session: bearer token, account-closed
 // check, one shared token renewal with one repeat, and the session-end notices. Every successful renewal
 // invalidates this holder, so watchers get a fresh client; requests under way finish on the old one.
+// A sign-out gives the next user a client with no renewal or session-end notice of the last; a change of
+// organization keeps it (the sign-in that noticed it is still using it).
 extern const Provider<std::shared_ptr<HttpClient>> httpClientProvider;

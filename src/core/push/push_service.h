@@ -32,4 +32,5 @@ inline const Provider<std::shared_ptr<PushService>> pushServiceProvider{
     "pushServiceProvider", [](Ref) { return std::make_shared<PushService>(); }};
 
 // How many notifications were tapped; nothing raises it on this platform.
-inline const StateProvider<int> pushTapCountProvider{"pushTapCountProvider", [](Ref) { return 0; }};
+inline const StateProvider<int> pushTapCountProvider{"pushTapCountProvider", [](Ref) { return 0; },
+                                                     KeepAlive::Yes, Lifetime::wholeRun()};

@@ -44,9 +44,14 @@ template <class T> bool sameValue(const T& a, const T& b) {
 // Common part of the definitions: name, keep-alive policy and identity.
 class DefinitionBase {
 public:
-    DefinitionBase(QString name, KeepAlive keepAlive) : name_(std::move(name)), keepAlive_(keepAlive) {}
+    DefinitionBase(QString name, KeepAlive keepAlive, std::optional<Lifetime> lifetime = std::nullopt)
+        : name_(std::move(name)), keepAlive_(keepAlive),
+          lifetime_(lifetime ? std::make_shared<const Lifetime>(std::move(*lifetime)) : nullptr) {}
     const QString& name() const { return name_; }
     KeepAlive keepAlivePolicy() const { return keepAlive_; }
+    // Null: per user, the default.
+    const std::shared_ptr<const Lifetime>& lifetime() const { return lifetime_; }
+    void setLifetime(std::shared_ptr<const Lifetime> lifetime) { lifetime_ = std::move(lifetime); }
     // Plain providers are their own identity; family members carry their family and argument.
     ProviderKey key() const { return familyKey_.definition ? familyKey_ : ProviderKey{this, nullptr}; }
 
@@ -57,13 +62,23 @@ protected:
     // An override that builds elements from `replaced` (a copy of a definition with another builder).
     // `original` is the overridden definition's identity (a copy would have an address of its own).
     template <class P> static Override overrideOf(const P& replaced, const ProviderKey& original) {
-        return {original.definition, original.arg,
-                [replaced](ProviderContainer& c, ProviderKey k) { return replaced.createElement(c, std::move(k)); }};
+        return {original.definition, original.arg, [replaced](ProviderContainer& c, ProviderKey k) {
+                    return replaced.createElement(c, std::move(k));
+                }};
+    }
+
+    // Creates an element of kind E carrying this definition's lifetime.
+    template <class E, class... A>
+    std::shared_ptr<ElementBase> make(ProviderContainer& c, ProviderKey k, A&&... extra) const {
+        auto e = std::make_shared<E>(c, std::move(k), name_, keepAlive_, std::forward<A>(extra)...);
+        e->setLifetime(lifetime_);
+        return e;
     }
 
 private:
     QString name_;
     KeepAlive keepAlive_;
+    std::shared_ptr<const Lifetime> lifetime_;
     ProviderKey familyKey_;
 };
 
@@ -80,6 +95,8 @@ public:
     const T& value() {
         if (error_)
             std::rethrow_exception(error_);
+        if (!value_)
+            throw std::logic_error("holder read before its build: " + name().toStdString());
         return *value_;
     }
     void setState(T v) {
@@ -91,6 +108,10 @@ public:
     }
 
 protected:
+    void clearState() override {
+        value_.reset();
+        error_ = nullptr;
+    }
     void runBuild(Ref ref) override {
         const bool rebuilt = value_.has_value() || error_;
         try {
@@ -118,11 +139,12 @@ public:
     using ElementType = ValueElement<T>;
     using Builder = typename ElementType::Builder;
 
-    Provider(QString name, Builder builder, KeepAlive keepAlive = KeepAlive::Yes)
-        : DefinitionBase(std::move(name), keepAlive), builder_(std::move(builder)) {}
+    Provider(QString name, Builder builder, KeepAlive keepAlive = KeepAlive::Yes,
+             std::optional<Lifetime> lifetime = std::nullopt)
+        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), builder_(std::move(builder)) {}
 
     std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
-        return std::make_shared<ElementType>(c, std::move(k), name(), keepAlivePolicy(), builder_);
+        return this->template make<ElementType>(c, std::move(k), builder_);
     }
     Override overrideWith(Builder builder) const {
         auto self = *this;
@@ -160,6 +182,30 @@ public:
     }
 
 protected:
+    void clearState() override { state_ = AsyncValue<T>::loading(); }
+
+    // Makes the build's task and starts it; a builder that throws before returning its task ends
+    // the build in error at once instead of leaving it loading.
+    template <class MakeTask> void load(Ref ref, MakeTask makeTask) {
+        std::optional<QCoro::Task<T>> task;
+        try {
+            task.emplace(makeTask());
+        } catch (...) {
+            failBuild(std::current_exception());
+            return;
+        }
+        startLoad(ref, std::move(*task));
+    }
+
+    // The build failed before it could start loading: error, keeping a previous value.
+    void failBuild(std::exception_ptr failure) {
+        const bool rebuilt = built_;
+        state_ = state_.failedWith(exceptionText(failure), failure);
+        if (rebuilt)
+            notifyChanged();
+        emitSettled();
+    }
+
     // Starts a load whose answer is dropped if a newer build began meanwhile.
     void startLoad(Ref ref, QCoro::Task<T> task) {
         const bool rebuilt = built_;
@@ -198,7 +244,9 @@ public:
         : AsyncElementBase<T>(c, std::move(k), std::move(name), ka), builder_(std::move(b)) {}
 
 protected:
-    void runBuild(Ref ref) override { this->startLoad(ref, builder_(ref)); }
+    void runBuild(Ref ref) override {
+        this->load(ref, [&] { return builder_(ref); });
+    }
 
 private:
     Builder builder_;
@@ -210,11 +258,12 @@ public:
     using DataType = T;
     using Builder = typename ElementType::Builder;
 
-    FutureProvider(QString name, Builder builder, KeepAlive keepAlive = KeepAlive::No)
-        : DefinitionBase(std::move(name), keepAlive), builder_(std::move(builder)) {}
+    FutureProvider(QString name, Builder builder, KeepAlive keepAlive = KeepAlive::No,
+                   std::optional<Lifetime> lifetime = std::nullopt)
+        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), builder_(std::move(builder)) {}
 
     std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
-        return std::make_shared<ElementType>(c, std::move(k), name(), keepAlivePolicy(), builder_);
+        return this->template make<ElementType>(c, std::move(k), builder_);
     }
     Override overrideWith(Builder builder) const {
         auto self = *this;
@@ -263,7 +312,11 @@ protected:
     void runBuild(Ref ref) override {
         if (this->built_)
             this->state_ = this->state_.reloading();
-        builder_(ref, StreamEmitter<T>(this->weak_from_this(), this->generation_));
+        try {
+            builder_(ref, StreamEmitter<T>(this->weak_from_this(), this->generation_));
+        } catch (...) {
+            this->failBuild(std::current_exception());
+        }
     }
 
 private:
@@ -276,11 +329,12 @@ public:
     using DataType = T;
     using Builder = typename ElementType::Builder;
 
-    StreamProvider(QString name, Builder builder, KeepAlive keepAlive = KeepAlive::No)
-        : DefinitionBase(std::move(name), keepAlive), builder_(std::move(builder)) {}
+    StreamProvider(QString name, Builder builder, KeepAlive keepAlive = KeepAlive::No,
+                   std::optional<Lifetime> lifetime = std::nullopt)
+        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), builder_(std::move(builder)) {}
 
     std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
-        return std::make_shared<ElementType>(c, std::move(k), name(), keepAlivePolicy(), builder_);
+        return this->template make<ElementType>(c, std::move(k), builder_);
     }
     Override overrideWith(Builder builder) const {
         auto self = *this;
@@ -304,7 +358,8 @@ public:
     virtual ~Notifier() = default;
     virtual T build(Ref ref) = 0;
 
-    const T& state() const { return *element_->currentValue(); }
+    // The current value; rethrows the build's exception while the holder is in error.
+    const T& state() const { return element_->value(); }
     void setState(T value) {
         if (element_)
             element_->setState(std::move(value));
@@ -326,24 +381,44 @@ public:
         : ElementBase(c, std::move(k), std::move(name), ka), notifier_(std::move(notifier)) {
         notifier_->element_ = this;
     }
-    const T& value() const { return *value_; }
+    // The value; while the last build failed, its exception.
+    const T& value() const {
+        if (error_)
+            std::rethrow_exception(error_);
+        if (!value_)
+            throw std::logic_error("notifier read before its build: " + name().toStdString());
+        return *value_;
+    }
     const std::optional<T>& currentValue() const { return value_; }
     Notifier<T>& notifierBase() { return *notifier_; }
+    // A mutation: the holder leaves any error with the value it sets.
     void setState(T v) {
-        if (value_ && state_detail::sameValue(*value_, v))
+        if (!error_ && value_ && state_detail::sameValue(*value_, v))
             return;
         value_ = std::move(v);
+        error_ = nullptr;
         notifyChanged();
     }
 
 protected:
+    void clearState() override {
+        value_.reset();
+        error_ = nullptr;
+    }
     void runBuild(Ref ref) override {
-        const bool rebuilt = value_.has_value();
+        const bool rebuilt = value_.has_value() || error_;
         notifier_->ref_ = ref;
-        T v = notifier_->build(ref);
-        if (rebuilt && state_detail::sameValue(*value_, v))
-            return;
-        value_ = std::move(v);
+        try {
+            T v = notifier_->build(ref);
+            const bool wasError = error_ != nullptr;
+            error_ = nullptr;
+            if (rebuilt && !wasError && value_ && state_detail::sameValue(*value_, v))
+                return;
+            value_ = std::move(v);
+        } catch (...) {
+            error_ = std::current_exception();
+            value_.reset();
+        }
         if (rebuilt)
             notifyChanged();
     }
@@ -351,6 +426,7 @@ protected:
 private:
     std::unique_ptr<Notifier<T>> notifier_;
     std::optional<T> value_;
+    std::exception_ptr error_;
 };
 
 template <class N> class NotifierProvider : public state_detail::DefinitionBase {
@@ -366,9 +442,13 @@ public:
         QString name, KeepAlive keepAlive = KeepAlive::Yes,
         Factory factory = [] { return std::make_unique<N>(); })
         : DefinitionBase(std::move(name), keepAlive), factory_(std::move(factory)) {}
+    NotifierProvider(
+        QString name, KeepAlive keepAlive, Lifetime lifetime,
+        Factory factory = [] { return std::make_unique<N>(); })
+        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), factory_(std::move(factory)) {}
 
     std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
-        return std::make_shared<ElementType>(c, std::move(k), name(), keepAlivePolicy(), factory_());
+        return this->template make<ElementType>(c, std::move(k), factory_());
     }
     Override overrideWith(Factory factory) const {
         auto self = *this;
@@ -417,7 +497,7 @@ public:
 protected:
     void runBuild(Ref ref) override {
         notifier_->ref_ = ref;
-        this->startLoad(ref, notifier_->build(ref));
+        this->load(ref, [&] { return notifier_->build(ref); });
     }
 
 private:
@@ -437,9 +517,13 @@ public:
         QString name, KeepAlive keepAlive = KeepAlive::No,
         Factory factory = [] { return std::make_unique<N>(); })
         : DefinitionBase(std::move(name), keepAlive), factory_(std::move(factory)) {}
+    AsyncNotifierProvider(
+        QString name, KeepAlive keepAlive, Lifetime lifetime,
+        Factory factory = [] { return std::make_unique<N>(); })
+        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), factory_(std::move(factory)) {}
 
     std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
-        return std::make_shared<ElementType>(c, std::move(k), name(), keepAlivePolicy(), factory_());
+        return this->template make<ElementType>(c, std::move(k), factory_());
     }
     Override overrideWith(Factory factory) const {
         auto self = *this;
@@ -457,12 +541,14 @@ private:
 // `Make` turns (name, builder bound to the argument, policy) into the member's provider kind.
 template <class P, class Arg, class FamilyBuilder, class Bind> class FamilyOf {
 public:
-    FamilyOf(QString name, FamilyBuilder builder, KeepAlive keepAlive, Bind bind)
-        : name_(std::move(name)), builder_(std::move(builder)), keepAlive_(keepAlive),
-          bind_(std::move(bind)) {}
+    FamilyOf(QString name, FamilyBuilder builder, KeepAlive keepAlive, Bind bind,
+             std::optional<Lifetime> lifetime = std::nullopt)
+        : name_(std::move(name)), builder_(std::move(builder)), keepAlive_(keepAlive), bind_(std::move(bind)),
+          lifetime_(lifetime ? std::make_shared<const Lifetime>(std::move(*lifetime)) : nullptr) {}
 
     P operator()(Arg arg) const {
         P member = bind_(name_, builder_, arg, keepAlive_);
+        member.setLifetime(lifetime_);
         member.bindToFamily(ProviderKey{this, std::make_shared<ArgBox<Arg>>(std::move(arg))});
         return member;
     }
@@ -477,6 +563,7 @@ public:
         return {def, nullptr, [copy, def](ProviderContainer& c, ProviderKey k) {
                     auto* box = static_cast<const ArgBox<Arg>*>(k.arg.get());
                     P member = copy.bind_(copy.name_, copy.builder_, box->value, copy.keepAlive_);
+                    member.setLifetime(copy.lifetime_);
                     member.bindToFamily(k);
                     return member.createElement(c, std::move(k));
                 }};
@@ -487,6 +574,7 @@ private:
     FamilyBuilder builder_;
     KeepAlive keepAlive_;
     Bind bind_;
+    std::shared_ptr<const Lifetime> lifetime_;
 };
 
 template <class T, class Arg> struct ProviderFamilyBind {
@@ -528,9 +616,10 @@ template <class T, class Arg>
 class ProviderFamily
     : public FamilyOf<Provider<T>, Arg, std::function<T(Ref, Arg)>, ProviderFamilyBind<T, Arg>> {
 public:
-    ProviderFamily(QString name, std::function<T(Ref, Arg)> builder, KeepAlive keepAlive = KeepAlive::No)
+    ProviderFamily(QString name, std::function<T(Ref, Arg)> builder, KeepAlive keepAlive = KeepAlive::No,
+                   std::optional<Lifetime> lifetime = std::nullopt)
         : FamilyOf<Provider<T>, Arg, std::function<T(Ref, Arg)>, ProviderFamilyBind<T, Arg>>(
-              std::move(name), std::move(builder), keepAlive, {}) {}
+              std::move(name), std::move(builder), keepAlive, {}, std::move(lifetime)) {}
 };
 
 template <class T, class Arg>
@@ -538,9 +627,9 @@ class FutureProviderFamily : public FamilyOf<FutureProvider<T>, Arg, std::functi
                                              FutureFamilyBind<T, Arg>> {
 public:
     FutureProviderFamily(QString name, std::function<QCoro::Task<T>(Ref, Arg)> builder,
-                         KeepAlive keepAlive = KeepAlive::No)
+                         KeepAlive keepAlive = KeepAlive::No, std::optional<Lifetime> lifetime = std::nullopt)
         : FamilyOf<FutureProvider<T>, Arg, std::function<QCoro::Task<T>(Ref, Arg)>, FutureFamilyBind<T, Arg>>(
-              std::move(name), std::move(builder), keepAlive, {}) {}
+              std::move(name), std::move(builder), keepAlive, {}, std::move(lifetime)) {}
 };
 
 template <class T, class Arg>
@@ -549,9 +638,10 @@ class StreamProviderFamily
                       StreamFamilyBind<T, Arg>> {
 public:
     StreamProviderFamily(QString name, std::function<void(Ref, StreamEmitter<T>, Arg)> builder,
-                         KeepAlive keepAlive = KeepAlive::No)
+                         KeepAlive keepAlive = KeepAlive::No, std::optional<Lifetime> lifetime = std::nullopt)
         : FamilyOf<StreamProvider<T>, Arg, std::function<void(Ref, StreamEmitter<T>, Arg)>,
-                   StreamFamilyBind<T, Arg>>(std::move(name), std::move(builder), keepAlive, {}) {}
+                   StreamFamilyBind<T, Arg>>(std::move(name), std::move(builder), keepAlive, {},
+                                             std::move(lifetime)) {}
 };
 
 // Members are `N(arg)`: the notifier's constructor takes the argument.
@@ -560,10 +650,12 @@ class AsyncNotifierProviderFamily
     : public FamilyOf<AsyncNotifierProvider<N>, Arg, std::function<std::unique_ptr<N>(Arg)>,
                       AsyncNotifierFamilyBind<N, Arg>> {
 public:
-    explicit AsyncNotifierProviderFamily(QString name, KeepAlive keepAlive = KeepAlive::No)
+    explicit AsyncNotifierProviderFamily(QString name, KeepAlive keepAlive = KeepAlive::No,
+                                         std::optional<Lifetime> lifetime = std::nullopt)
         : FamilyOf<AsyncNotifierProvider<N>, Arg, std::function<std::unique_ptr<N>(Arg)>,
                    AsyncNotifierFamilyBind<N, Arg>>(
-              std::move(name), [](Arg a) { return std::make_unique<N>(std::move(a)); }, keepAlive, {}) {}
+              std::move(name), [](Arg a) { return std::make_unique<N>(std::move(a)); }, keepAlive, {},
+              std::move(lifetime)) {}
 };
 
 template <class N, class Arg>
@@ -571,10 +663,12 @@ class NotifierProviderFamily
     : public FamilyOf<NotifierProvider<N>, Arg, std::function<std::unique_ptr<N>(Arg)>,
                       NotifierFamilyBind<N, Arg>> {
 public:
-    explicit NotifierProviderFamily(QString name, KeepAlive keepAlive = KeepAlive::No)
+    explicit NotifierProviderFamily(QString name, KeepAlive keepAlive = KeepAlive::No,
+                                    std::optional<Lifetime> lifetime = std::nullopt)
         : FamilyOf<NotifierProvider<N>, Arg, std::function<std::unique_ptr<N>(Arg)>,
                    NotifierFamilyBind<N, Arg>>(
-              std::move(name), [](Arg a) { return std::make_unique<N>(std::move(a)); }, keepAlive, {}) {}
+              std::move(name), [](Arg a) { return std::make_unique<N>(std::move(a)); }, keepAlive, {},
+              std::move(lifetime)) {}
 };
 
 #include "core/state/consumer.h"

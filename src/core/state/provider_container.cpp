@@ -23,6 +23,11 @@ ElementBase::ElementBase(ProviderContainer& container, ProviderKey key, QString 
 
 ElementBase::~ElementBase() = default;
 
+const Lifetime& ElementBase::lifetime() const {
+    static const Lifetime perUser = Lifetime::perUser();
+    return lifetime_ ? *lifetime_ : perUser;
+}
+
 void ElementBase::ensureBuilt() {
     if (!dirty_ || disposed_)
         return;
@@ -47,6 +52,21 @@ void ElementBase::ensureBuilt() {
         notifyAfterBuild_ = false;
         notifyChanged();
     }
+}
+
+void ElementBase::forget() {
+    if (disposed_)
+        return;
+    ++generation_;
+    runDisposers();
+    clearDependencies();
+    clearState();
+    built_ = false;
+    dirty_ = true;
+    notifyAfterBuild_ = false;
+    const auto dependents = std::vector<ElementBase*>(dependents_.begin(), dependents_.end());
+    for (auto* d : dependents)
+        d->invalidate();
 }
 
 void ElementBase::invalidate() {
@@ -158,6 +178,36 @@ void ElementBase::dispose() {
     listeners_.clear();
 }
 
+// --- Lifetime ---
+
+bool Lifetime::drops(const LifetimeEvent& event, const ArgBase* arg,
+                     const std::optional<QString>& subject) const {
+    // A plain holder is the "all" member: the one keyed by none.
+    const bool none = !arg || arg->isNone();
+    const bool isSubject = subject && arg && arg->isSubject(*subject);
+    for (const auto& [e, scope] : rules_) {
+        if (!(e == event))
+            continue;
+        switch (scope) {
+        case Scope::Every:
+            return true;
+        case Scope::Subject:
+            if (isSubject)
+                return true;
+            break;
+        case Scope::SubjectAndAll:
+            if (!subject || isSubject || none)
+                return true;
+            break;
+        case Scope::OnlyWithSubject:
+            if (subject)
+                return true;
+            break;
+        }
+    }
+    return false;
+}
+
 // --- Subscription ---
 
 void Subscription::reset() {
@@ -220,6 +270,45 @@ void ProviderContainer::invalidateKey(const ProviderKey& key) {
     e->invalidate();
 }
 
+int ProviderContainer::raise(const LifetimeEvent& event, const std::optional<QString>& subject) {
+    std::vector<ProviderKey> keys;
+    for (const auto& [key, e] : elements_)
+        if (e->lifetime().drops(event, key.arg.get(), subject))
+            keys.push_back(key);
+    const bool signOut = event == LifetimeEvent::SignOut;
+    const bool identity = signOut || event == LifetimeEvent::OrganizationChange;
+    if (!identity) {
+        for (const auto& k : keys)
+            invalidateKey(k);
+        return int(keys.size());
+    }
+    // Nothing of the previous user or organisation may stay in memory or show while reloading.
+    std::vector<std::shared_ptr<ElementBase>> kept;
+    for (const auto& k : keys) {
+        auto it = elements_.find(k);
+        if (it == elements_.end())
+            continue;
+        auto e = it->second;
+        e->forget();
+        if (e->isWatched())
+            kept.push_back(std::move(e));
+    }
+    // Unwatched ones go (forgetting may have left more of them unwatched).
+    for (const auto& k : keys) {
+        auto it = elements_.find(k);
+        if (it != elements_.end() && !it->second->isWatched())
+            removeElement(it->second.get());
+    }
+    // Watched ones build afresh (one being awaited always does), and their watchers hear it.
+    for (auto& e : kept) {
+        if (e->disposed_ || (signOut && e->pendingReads_ == 0))
+            continue;
+        e->ensureBuilt();
+        e->notifyChanged();
+    }
+    return int(keys.size());
+}
+
 void ProviderContainer::invalidateDefinition(const void* definition) {
     std::vector<ProviderKey> keys;
     for (const auto& [key, e] : elements_)
@@ -264,7 +353,8 @@ void ProviderContainer::flush() {
             }
         }
         for (auto& e : snapshot) {
-            if (e->disposed_ || e->keepAlive() || e->isWatched() || e->building_)
+            // A forgotten element nobody watches holds nothing worth keeping, even when kept alive.
+            if (e->disposed_ || (e->keepAlive() && e->built_) || e->isWatched() || e->building_)
                 continue;
             removeElement(e.get());
             changed = true;

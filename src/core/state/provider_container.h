@@ -23,9 +23,35 @@
 // and the answer of a superseded build is dropped (generation counter), never written over a
 // newer one. Every completion path (data, error, cancel) leaves loading.
 //
+// Failures always end. A builder that throws, at any stage, leaves the holder in its error state:
+// an asynchronous holder (future, stream, async notifier) gets AsyncValue error (keeping a previous
+// value), whether it threw before returning its task, inside its coroutine or after a suspension;
+// a value or notifier holder rethrows the build's exception on every read until it is rebuilt.
+// Nothing stays loading and no read finds an empty value.
+//
+// Lifetimes. Each definition carries a `Lifetime` (lifetime.h) naming the events that drop it:
+//
+//   inline const AsyncNotifierProvider<ViagensNotifier> viagensProvider{"viagensProvider", KeepAlive::Yes,
+//       Lifetime::perUser().on(LifetimeEvent::Resume).on(LifetimeEvent::Refresh).on(viagemAlterada)};
+//
+//   Lifetime::perUser()      the default: dropped at sign-out and at a change of organisation
+//   Lifetime::untilSignOut() dropped at sign-out only (the organisation context itself)
+//   Lifetime::wholeRun()     survives sign-out (theme, settings, device-wide state)
+//   .on(event, scope)        also dropped by `event`; `scope` picks the members of a keyed holder
+//                            from the subject the event names (a boat id, a trip id)
+//
+// Events are raised with `container.raise(event, subject)`, each session event in one place:
+//   LifetimeEvent::SignOut             the sign-out action (performLogout)
+//   LifetimeEvent::OrganizationChange  the organisation context, when it names another organisation
+//   LifetimeEvent::Resume              the return-to-window watcher, at most once per 30 s
+//   LifetimeEvent::Refresh             "Atualizar dados", naming the selected boat
+// and a write raises its own named event (`LifetimeEvent::write("viagem")`) with what it changed.
+// No caller keeps a list of holders: a new holder declares its lifetime and is dropped with the rest.
+//
 // Everything runs on the interface thread.
 
 #include "core/state/async_value.h"
+#include "core/state/lifetime.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -62,6 +88,9 @@ public:
     virtual bool equals(const ArgBase& other) const = 0;
     virtual std::size_t hash() const = 0;
     virtual QString debugText() const = 0;
+    // How lifetime events with a subject see this key: the "all" member (none), or one keyed by a text.
+    virtual bool isNone() const = 0;
+    virtual bool isSubject(const QString& subject) const = 0;
 };
 
 template <class A> class ArgBox final : public ArgBase {
@@ -77,6 +106,23 @@ public:
             return QString(value);
         else
             return QStringLiteral("<arg>");
+    }
+    bool isNone() const override {
+        if constexpr (requires { value.has_value(); })
+            return !value.has_value();
+        else
+            return false;
+    }
+    bool isSubject(const QString& subject) const override {
+        if constexpr (std::is_convertible_v<A, QString>)
+            return QString(value) == subject;
+        else if constexpr (requires {
+                               value.has_value();
+                               QString(*value);
+                           })
+            return value.has_value() && QString(*value) == subject;
+        else
+            return false;
     }
     A value;
 };
@@ -135,6 +181,8 @@ public:
     bool isDirty() const { return dirty_; }
     bool isBuilding() const { return building_; }
     std::uint64_t generation() const { return generation_; }
+    const Lifetime& lifetime() const;
+    void setLifetime(std::shared_ptr<const Lifetime> lifetime) { lifetime_ = std::move(lifetime); }
 
     // Counted as watchers while someone awaits the element's next settled value.
     void retainRead() { ++pendingReads_; }
@@ -149,6 +197,11 @@ protected:
 
     // Runs the builder. The element's own value is set through `setValue...` of the subclass.
     virtual void runBuild(Ref ref) = 0;
+    // Drops the value (and error) as if the element had never been built.
+    virtual void clearState() = 0;
+    // Forgets everything the element held, previous value included, and leaves it unbuilt: the next
+    // read builds it afresh. Dependents that keep their own value are invalidated.
+    void forget();
     // Tells listeners and dependents that the value changed. During a build the notice waits
     // until the build is over, so a listener that reads the element never re-enters it.
     void notifyChanged();
@@ -176,6 +229,7 @@ protected:
     ListenerId nextListenerId_ = 1;
     std::vector<std::function<void()>> disposers_;
     std::unique_ptr<ElementSignaller> signaller_;
+    std::shared_ptr<const Lifetime> lifetime_; // null: per user
 };
 
 // An RAII listener registration: destroying it stops the notifications.
@@ -249,6 +303,16 @@ public:
             onChange(e->value());
         return Subscription(e, id);
     }
+
+    // Drops every holder whose lifetime declares `event` (for a keyed holder, the members its scope
+    // picks given `subject`). Returns how many were dropped.
+    //  - a sign-out or a change of organisation forgets them, keeping no previous value to show: an
+    //    unwatched one leaves the container (even when kept alive); a watched one rebuilds at once
+    //    for the new organisation, or, after a sign-out, stays empty until it is next read (nobody
+    //    is signed in to fetch for; its screen is on its way out);
+    //  - any other event invalidates them: a watched one reloads at the next event-loop turn,
+    //    keeping its value meanwhile.
+    int raise(const LifetimeEvent& event, const std::optional<QString>& subject = std::nullopt);
 
     template <class P> void invalidate(const P& provider) {
         if constexpr (requires { provider.isFamily(); })

@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <memory>
 #include <optional>
 
@@ -19,7 +18,9 @@ public:
 
     // An INI file reads booleans back as text after a restart, so flags are stored as "true"/"false".
     std::optional<bool> getBool(const QString& key) const;
-    void setBool(const QString& key, bool value) { setString(key, value ? QStringLiteral("true") : QStringLiteral("false")); }
+    void setBool(const QString& key, bool value) {
+        setString(key, value ? QStringLiteral("true") : QStringLiteral("false"));
+    }
 };
 
 // QSettings in INI format under the application's configuration folder.
@@ -47,4 +48,6 @@ private:
 };
 
 inline const Provider<std::shared_ptr<Preferences>> preferencesProvider{
-    "preferencesProvider", [](Ref) -> std::shared_ptr<Preferences> { return std::make_shared<SettingsPreferences>(); }};
+    "preferencesProvider",
+    [](Ref) -> std::shared_ptr<Preferences> { return std::make_shared<SettingsPreferences>(); },
+    KeepAlive::Yes, Lifetime::wholeRun()};

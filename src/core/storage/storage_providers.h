@@ -10,8 +10,10 @@
 // service over a MemorySecureStore.
 inline const Provider<std::shared_ptr<SecureStorageService>> secureStorageProvider{
     "secureStorageProvider",
-    [](Ref) { return std::make_shared<SecureStorageService>(createPlatformStorage()); }};
+    [](Ref) { return std::make_shared<SecureStorageService>(createPlatformStorage()); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
 
 inline const Provider<std::shared_ptr<SessionStorage>> sessionStorageProvider{
     "sessionStorageProvider",
-    [](Ref ref) { return std::make_shared<SessionStorage>(ref.watch(secureStorageProvider)); }};
+    [](Ref ref) { return std::make_shared<SessionStorage>(ref.watch(secureStorageProvider)); },
+    KeepAlive::Yes, Lifetime::wholeRun()};

@@ -9,11 +9,10 @@ enum class ThemeMode { System, Light, Dark };
 
 // Whether the platform currently prefers a dark appearance (Qt 6.4 has no colour-scheme hint, so
 // the platform palette's window colour decides).
-inline const Provider<bool> platformIsDarkProvider{"platformIsDarkProvider", [](Ref) {
-                                                       return QGuiApplication::palette()
-                                                                  .color(QPalette::Window)
-                                                                  .lightness() < 128;
-                                                   }};
+inline const Provider<bool> platformIsDarkProvider{
+    "platformIsDarkProvider",
+    [](Ref) { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
 
 // The user's light/dark choice, stored under "app_theme_mode" ("light" or "dark"; anything else
 // means no choice, and the platform decides).
@@ -26,7 +25,8 @@ public:
     void toggle();
 };
 
-inline const NotifierProvider<ThemeModeNotifier> themeModeProvider{"themeModeProvider"};
+inline const NotifierProvider<ThemeModeNotifier> themeModeProvider{"themeModeProvider", KeepAlive::Yes,
+                                                                   Lifetime::wholeRun()};
 
 // Whether the app shows its dark theme for a mode.
 bool themeIsDark(ThemeMode mode, bool platformIsDark);

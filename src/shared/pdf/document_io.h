@@ -93,7 +93,8 @@ struct DocumentServices {
 
 // What screens pass to the document operations; tests override it with fakes.
 inline const Provider<DocumentServices> documentServicesProvider{
-    "documentServicesProvider", [](Ref) { return DocumentServices::system(); }};
+    "documentServicesProvider", [](Ref) { return DocumentServices::system(); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
 
 // The folder under the documents directory where opened documents are kept.
 inline constexpr auto kDocumentsSubfolder = "Quillmar";

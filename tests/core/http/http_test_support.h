@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/http/http_client.h"
+#include "support/wait.h"
 
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -17,7 +18,7 @@ struct Outcome {
     }
 };
 
-// QCoro 0.8's waitFor never returns when the task throws, so the failure is caught inside a coroutine.
+// The failure is caught inside a coroutine, so the outcome carries it as data.
 inline QCoro::Task<Outcome> captureOutcome(QCoro::Task<HttpResponse> task) {
     Outcome outcome;
     try {
@@ -31,7 +32,7 @@ inline QCoro::Task<Outcome> captureOutcome(QCoro::Task<HttpResponse> task) {
 }
 
 inline Outcome outcomeOf(QCoro::Task<HttpResponse> task) {
-    Outcome outcome = QCoro::waitFor(captureOutcome(std::move(task)));
+    Outcome outcome = testsupport::await(captureOutcome(std::move(task)));
     if (outcome.error)
         std::rethrow_exception(outcome.error);
     return outcome;

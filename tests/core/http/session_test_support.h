@@ -4,6 +4,7 @@
 #include "core/http/http_client_provider.h"
 #include "core/storage/secure_storage_service.h"
 #include "http_test_support.h"
+#include "support/wait.h"
 
 #include <QJsonObject>
 #include <memory>
@@ -75,5 +76,5 @@ inline QCoro::Task<std::vector<Outcome>> captureAll(std::vector<QCoro::Task<Http
 }
 
 inline std::vector<Outcome> outcomesOf(std::vector<QCoro::Task<HttpResponse>> tasks) {
-    return QCoro::waitFor(captureAll(std::move(tasks)));
+    return testsupport::await(captureAll(std::move(tasks)));
 }

@@ -1,5 +1,6 @@
 #include "features/ajustes/data/ajustes_repository.h"
 #include "support/standin_fixture.h"
+#include "support/wait.h"
 
 #include <QtTest>
 #include <qcoro/qcorotask.h>
@@ -22,7 +23,7 @@ const AjustesRegister kEspecies{QStringLiteral("/peixes"), QStringLiteral("espé
                                 QStringLiteral("espécie"),
                                 QStringLiteral("Espécie ainda não foi salva no banco.")};
 
-// QCoro::waitFor never returns for a task that throws, so every task here is settled inside a coroutine of
+// Every task here is settled inside a coroutine of
 // its own: its value, or its failure as the exception's type and text.
 template <class T> struct Settled {
     std::optional<T> value;
@@ -57,11 +58,11 @@ QCoro::Task<Settled<bool>> settle(QCoro::Task<void> task) {
 }
 
 template <class T> QString failureOf(QCoro::Task<T> task) {
-    return QCoro::waitFor(settle(std::move(task))).failure;
+    return testsupport::await(settle(std::move(task))).failure;
 }
 
 template <class T> T valueOf(QCoro::Task<T> task) {
-    auto settled = QCoro::waitFor(settle(std::move(task)));
+    auto settled = testsupport::await(settle(std::move(task)));
     if (!settled.value)
         qWarning() << "task failed:" << settled.failure;
     return settled.value.value_or(T{});

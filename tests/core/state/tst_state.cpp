@@ -8,12 +8,15 @@
 
 namespace {
 
+int delaysFinished = 0;
+
 // A load that finishes after `ms` with `value` (or throws when value is negative).
 QCoro::Task<int> delayed(int ms, int value) {
     QTimer t;
     t.setSingleShot(true);
     t.start(ms);
     co_await t;
+    ++delaysFinished;
     if (value < 0)
         throw std::runtime_error("falhou");
     co_return value;
@@ -76,6 +79,156 @@ public:
 };
 inline const AsyncNotifierProvider<Counter> counterProvider{"counter", KeepAlive::Yes};
 
+// ---- builders that throw, at every stage
+
+[[noreturn]] void boom() {
+    throw std::runtime_error("boom");
+}
+
+inline const Provider<int> throwingValue{"throwingValue", [](Ref) -> int { boom(); }};
+// Plain functions returning a task: they throw before there is any task to await.
+inline const FutureProvider<int> futureThrowsBeforeTask{"futureThrowsBeforeTask",
+                                                        [](Ref) -> QCoro::Task<int> { boom(); }};
+inline const FutureProvider<int> futureDependencyThrows{
+    "futureDependencyThrows", [](Ref ref) { return delayed(1, ref.watch(throwingValue)); }};
+inline const FutureProvider<int> futureThrowsBeforeSuspension{"futureThrowsBeforeSuspension",
+                                                              [](Ref) -> QCoro::Task<int> {
+                                                                  boom();
+                                                                  co_return 1;
+                                                              }};
+inline const FutureProvider<int> futureThrowsAfterSuspension{"futureThrowsAfterSuspension",
+                                                             [](Ref) -> QCoro::Task<int> {
+                                                                 co_await delayed(1, 0);
+                                                                 boom();
+                                                                 co_return 1;
+                                                             }};
+class AsyncBuildThrowsBeforeTask : public AsyncNotifier<int> {
+public:
+    QCoro::Task<int> build(Ref) override { boom(); }
+};
+class AsyncBuildThrowsAfterSuspension : public AsyncNotifier<int> {
+public:
+    QCoro::Task<int> build(Ref) override {
+        co_await delayed(1, 0);
+        boom();
+        co_return 1;
+    }
+};
+class SyncBuildThrows : public Notifier<int> {
+public:
+    int build(Ref) override { boom(); }
+};
+inline const AsyncNotifierProvider<AsyncBuildThrowsBeforeTask> asyncNotifierThrowsBeforeTask{
+    "asyncNotifierThrowsBeforeTask"};
+inline const AsyncNotifierProvider<AsyncBuildThrowsAfterSuspension> asyncNotifierThrowsAfterSuspension{
+    "asyncNotifierThrowsAfterSuspension"};
+inline const NotifierProvider<SyncBuildThrows> notifierThrows{"notifierThrows"};
+inline const StreamProvider<int> streamThrows{"streamThrows", [](Ref, StreamEmitter<int>) { boom(); }};
+
+// What a watcher sees once an asynchronous holder settles, twice: the first build and a rebuild.
+// "stuck" when it never leaves loading.
+template <class P> QString asyncOutcome(ProviderContainer& c, const P& p) {
+    int changes = 0;
+    auto sub = c.listen(p, [&changes](const auto&) { ++changes; });
+    QStringList rounds;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            c.invalidate(p);
+        if (!QTest::qWaitFor([&] { return !c.read(p).isLoading(); }, 2000))
+            return QStringLiteral("stuck");
+        const auto& v = c.read(p);
+        // The awaited read fails with the same error, instead of waiting forever.
+        rounds << (v.hasError() ? v.error() : QStringLiteral("no error")) + QLatin1Char('/') +
+                      testsupport::errorText(testsupport::awaitError(c.future(p), 2000));
+    }
+    if (changes == 0)
+        rounds << QStringLiteral("watcher never told");
+    return rounds.join(QLatin1Char(';'));
+}
+
+// The same for a synchronous holder: every read rethrows the build's error; none finds an empty value.
+template <class P> QString syncOutcome(ProviderContainer& c, const P& p) {
+    QStringList rounds;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            c.invalidate(p);
+        QString seen = QStringLiteral("no error");
+        try {
+            c.read(p);
+        } catch (const std::exception& e) {
+            seen = QString::fromUtf8(e.what());
+        }
+        try {
+            c.read(p); // the second read of an errored holder
+            seen += QStringLiteral("/no error");
+        } catch (const std::exception& e) {
+            seen += QLatin1Char('/') + QString::fromUtf8(e.what());
+        }
+        rounds << seen;
+    }
+    return rounds.join(QLatin1Char(';'));
+}
+
+using OutcomeOf = QString (*)(ProviderContainer&);
+const QList<QPair<const char*, OutcomeOf>> throwingCases = {
+    {"future throws before returning its task",
+     [](ProviderContainer& c) { return asyncOutcome(c, futureThrowsBeforeTask); }},
+    {"future's dependency throws before the task",
+     [](ProviderContainer& c) { return asyncOutcome(c, futureDependencyThrows); }},
+    {"future throws inside its coroutine before suspending",
+     [](ProviderContainer& c) { return asyncOutcome(c, futureThrowsBeforeSuspension); }},
+    {"future throws after its first suspension",
+     [](ProviderContainer& c) { return asyncOutcome(c, futureThrowsAfterSuspension); }},
+    {"async notifier build throws before returning its task",
+     [](ProviderContainer& c) { return asyncOutcome(c, asyncNotifierThrowsBeforeTask); }},
+    {"async notifier build throws after suspending",
+     [](ProviderContainer& c) { return asyncOutcome(c, asyncNotifierThrowsAfterSuspension); }},
+    {"stream builder throws", [](ProviderContainer& c) { return asyncOutcome(c, streamThrows); }},
+    {"notifier build throws", [](ProviderContainer& c) { return syncOutcome(c, notifierThrows); }},
+    {"value builder throws", [](ProviderContainer& c) { return syncOutcome(c, throwingValue); }},
+};
+
+// ---- lifetimes
+
+constexpr LifetimeEvent tripWrite = LifetimeEvent::write("trip");
+QMap<QString, int> lifetimeBuilds;
+
+int countBuild(const QString& name) {
+    return ++lifetimeBuilds[name];
+}
+const Provider<int> perUserHolder{"perUser", [](Ref) { return countBuild("perUser"); }};
+const Provider<int> wholeRunHolder{"wholeRun", [](Ref) { return countBuild("wholeRun"); }, KeepAlive::Yes,
+                                   Lifetime::wholeRun()};
+const Provider<int> untilSignOutHolder{"untilSignOut", [](Ref) { return countBuild("untilSignOut"); },
+                                       KeepAlive::Yes, Lifetime::untilSignOut()};
+const Provider<int> resumeHolder{"resume", [](Ref) { return countBuild("resume"); }, KeepAlive::Yes,
+                                 Lifetime::perUser().on(LifetimeEvent::Resume)};
+// Like the cash movements: "Atualizar dados" drops it only when a boat is selected.
+const Provider<int> boatScopedHolder{"boatScoped", [](Ref) { return countBuild("boatScoped"); },
+                                     KeepAlive::Yes,
+                                     Lifetime::perUser().on(LifetimeEvent::Refresh, Scope::OnlyWithSubject)};
+// Like the payables: keyed by a boat or none ("all boats").
+const ProviderFamily<int, std::optional<QString>> boatFamily{
+    "boat", [](Ref, std::optional<QString> barco) { return countBuild("boat:" + barco.value_or("-")); },
+    KeepAlive::Yes, Lifetime::perUser().on(LifetimeEvent::Refresh, Scope::SubjectAndAll)};
+// Like the trip detail: a trip write drops the trip it names.
+const ProviderFamily<int, QString> tripFamily{
+    "trip", [](Ref, QString id) { return countBuild("trip:" + id); }, KeepAlive::Yes,
+    Lifetime::perUser().on(tripWrite, Scope::Subject)};
+
+void readLifetimeHolders(ProviderContainer& c) {
+    c.read(perUserHolder);
+    c.read(wholeRunHolder);
+    c.read(untilSignOutHolder);
+    c.read(resumeHolder);
+    c.read(boatScopedHolder);
+    c.read(boatFamily(std::nullopt));
+    c.read(boatFamily(QStringLiteral("b1")));
+    c.read(boatFamily(QStringLiteral("b2")));
+    c.read(tripFamily(QStringLiteral("t1")));
+    c.read(tripFamily(QStringLiteral("t2")));
+}
+
 } // namespace
 
 class TstState : public QObject {
@@ -83,7 +236,126 @@ class TstState : public QObject {
 private Q_SLOTS:
     void init() {
         clientBuilds = repoBuilds = listBuilds = familyBuilds = disposables = disposedCount = 0;
+        delaysFinished = 0;
         script.clear();
+        lifetimeBuilds.clear();
+    }
+
+    // Whatever stage a builder throws at, the holder ends in its error state, on the first build and on
+    // a rebuild, and an awaited read fails with the error instead of waiting.
+    void throwingBuildersEndInError_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < throwingCases.size(); ++i)
+            QTest::newRow(throwingCases[i].first) << i;
+    }
+    void throwingBuildersEndInError() {
+        QFETCH(int, index);
+        ProviderContainer c;
+        QCOMPARE(throwingCases[index].second(c), QStringLiteral("boom/boom;boom/boom"));
+    }
+
+    // A failed rebuild keeps the earlier data beside the error, as a failed reload does.
+    void buildThatThrowsOnRebuildKeepsThePreviousValue() {
+        bool fail = false;
+        const FutureProvider<int> flaky{"flaky", [&fail](Ref) -> QCoro::Task<int> {
+                                            if (fail)
+                                                boom();
+                                            return delayed(1, 7);
+                                        }};
+        ProviderContainer c;
+        QCOMPARE(testsupport::await(c.future(flaky)), 7);
+        auto sub = c.listen(flaky, [](const AsyncValue<int>&) {});
+        fail = true;
+        c.invalidate(flaky);
+        c.flush();
+        QVERIFY(!c.read(flaky).isLoading());
+        QCOMPARE(c.read(flaky).error(), QStringLiteral("boom"));
+        QCOMPARE(c.read(flaky).valueOr(0), 7);
+    }
+
+    // Each event drops exactly the holders (and, for keyed ones, the members) that declare it.
+    void eventsDropTheHoldersThatDeclareThem_data() {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QStringList>("dropped");
+        const QStringList perUser = {"boat:-",  "boat:b1", "boat:b2", "boatScoped",
+                                     "perUser", "resume",  "trip:t1", "trip:t2"};
+        QTest::newRow("sign-out: everything but the whole-run holder")
+            << "sign-out" << QString() << (perUser + QStringList{"untilSignOut"});
+        QTest::newRow("change of organisation: the per-user holders")
+            << "organization-change" << QString() << perUser;
+        QTest::newRow("resume") << "resume" << QString() << QStringList{"resume"};
+        QTest::newRow("refresh without a boat: every boat member")
+            << "refresh" << QString() << QStringList{"boat:-", "boat:b1", "boat:b2"};
+        QTest::newRow("refresh with a boat: that boat, all boats and the boat-scoped holder")
+            << "refresh"
+            << "b1" << QStringList{"boat:-", "boat:b1", "boatScoped"};
+        QTest::newRow("a write naming a trip drops that trip") << "trip"
+                                                               << "t1" << QStringList{"trip:t1"};
+        QTest::newRow("a write naming no trip drops no trip") << "trip" << QString() << QStringList{};
+    }
+    void eventsDropTheHoldersThatDeclareThem() {
+        QFETCH(QString, event);
+        QFETCH(QString, subject);
+        QFETCH(QStringList, dropped);
+        const QMap<QString, LifetimeEvent> events = {
+            {"sign-out", LifetimeEvent::SignOut},
+            {"organization-change", LifetimeEvent::OrganizationChange},
+            {"resume", LifetimeEvent::Resume},
+            {"refresh", LifetimeEvent::Refresh},
+            {"trip", tripWrite}};
+        ProviderContainer c;
+        readLifetimeHolders(c);
+        c.raise(events.value(event, tripWrite), subject.isEmpty() ? std::nullopt : std::optional(subject));
+        readLifetimeHolders(c);
+        QStringList rebuilt;
+        for (auto it = lifetimeBuilds.cbegin(); it != lifetimeBuilds.cend(); ++it) {
+            QVERIFY2(it.value() <= 2, qPrintable(it.key()));
+            if (it.value() == 2)
+                rebuilt << it.key();
+        }
+        QCOMPARE(rebuilt, dropped);
+    }
+
+    // A sign-out leaves no unwatched per-user holder in memory, even a kept-alive one; a watched one is
+    // emptied and fetches nothing until it is next read (nobody is signed in); a whole-run one stays.
+    void signOutForgetsEvenWhatIsWatched() {
+        ProviderContainer c;
+        readLifetimeHolders(c);
+        int heard = 0;
+        auto sub = c.listen(resumeHolder, [&heard](int) { ++heard; });
+        c.raise(LifetimeEvent::SignOut);
+        QVERIFY(!c.exists(perUserHolder));
+        QVERIFY(!c.exists(boatFamily(QStringLiteral("b1"))));
+        QVERIFY(!c.exists(untilSignOutHolder));
+        QVERIFY(c.exists(wholeRunHolder));
+        QCoreApplication::processEvents();
+        QCOMPARE(heard, 0);
+        QCOMPARE(lifetimeBuilds.value("resume"), 1);
+        QCOMPARE(c.read(resumeHolder), 2); // the next read builds afresh
+        QCOMPARE(c.read(wholeRunHolder), 1);
+        // Once its last watcher goes, the emptied holder leaves too.
+        sub.reset();
+        c.raise(LifetimeEvent::SignOut);
+        c.flush();
+        QVERIFY(!c.exists(resumeHolder));
+    }
+
+    // A change of organisation reloads a watched holder at once, without showing the previous
+    // organisation's value while it loads.
+    void organizationChangeReloadsWithoutThePreviousValue() {
+        ProviderContainer c;
+        script = {{1, 10}, {1, 20}};
+        QList<bool> heardValue;
+        auto sub = c.listen(scriptedProvider,
+                            [&heardValue](const AsyncValue<int>& v) { heardValue << v.hasValue(); });
+        QTRY_COMPARE(c.read(scriptedProvider).valueOr(0), 10);
+        heardValue.clear();
+        c.raise(LifetimeEvent::OrganizationChange);
+        QVERIFY(c.read(scriptedProvider).isLoading());
+        QVERIFY(!c.read(scriptedProvider).hasValue());
+        QTRY_COMPARE(c.read(scriptedProvider).valueOr(0), 20);
+        QCOMPARE(heardValue, (QList<bool>{false, true}));
     }
 
     void dependentChainRebuildsWhenTheRootChanges() {
@@ -187,7 +459,7 @@ private Q_SLOTS:
         c.invalidate(scriptedProvider); // a second, faster build supersedes the slow first one
         c.read(scriptedProvider);
         QTRY_COMPARE(seen, QList<int>{2});
-        QTest::qWait(250);
+        QTRY_COMPARE(delaysFinished, 2); // the slow build's answer arrives, and is dropped
         QCOMPARE(seen, QList<int>{2});
         QCOMPARE(c.read(scriptedProvider).value(), 2);
     }
@@ -210,7 +482,7 @@ private Q_SLOTS:
     void futureAwaitsDataOrThrows() {
         ProviderContainer c;
         script = {{1, 5}, {1, -1}};
-        QCOMPARE(QCoro::waitFor(c.future(scriptedProvider)), 5);
+        QCOMPARE(testsupport::await(c.future(scriptedProvider)), 5);
         c.invalidate(scriptedProvider);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, testsupport::await(c.future(scriptedProvider)));
     }
@@ -252,12 +524,12 @@ private Q_SLOTS:
             {baseUrlProvider.overrideWithValue(QStringLiteral("teste")),
              lengthFamily.overrideWith([](Ref, QString) -> QCoro::Task<int> { co_return 99; })});
         QCOMPARE(c.read(clientProvider), QStringLiteral("client:teste"));
-        QCOMPARE(QCoro::waitFor(c.future(lengthFamily(QStringLiteral("x")))), 99);
+        QCOMPARE(testsupport::await(c.future(lengthFamily(QStringLiteral("x")))), 99);
     }
 
     void notifierMutationsReachWatchers() {
         ProviderContainer c;
-        QCOMPARE(QCoro::waitFor(c.future(counterProvider)), (QList<int>{1, 2}));
+        QCOMPARE(testsupport::await(c.future(counterProvider)), (QList<int>{1, 2}));
         int changes = 0;
         auto sub = c.listen(counterProvider, [&](const AsyncValue<QList<int>>&) { ++changes; });
         c.notifier(counterProvider).add(3);

@@ -8,7 +8,6 @@
 #include "features/auth/data/login_models.h"
 #include "features/auth/data/organization_context.h"
 #include "features/auth/data/organization_context_lifecycle.h"
-#include "features/auth/data/session_hooks.h"
 #include "features/auth/presentation/login_screen.h"
 #include "support/wait.h"
 
@@ -253,18 +252,20 @@ private slots:
         QFETCH(int, invalidations);
         // No service at all: a request would fail loudly, and none may be made without a token.
         AuthHarness h(QStringLiteral("http://127.0.0.1:9/v1"));
-        int count = 0;
-        h.c()
-            .read(sessionHooksProvider)
-            ->addResumeInvalidation(QStringLiteral("probe"), [&count](ProviderContainer&) { ++count; });
+        // A holder that declares the resume: each drop shows as one more build at the next read.
+        int builds = 0;
+        const Provider<int> probe{"resumeProbe", [&builds](Ref) { return ++builds; }, KeepAlive::Yes,
+                                  Lifetime::perUser().on(LifetimeEvent::Resume)};
+        h.c().read(probe);
         qint64 now = 5'000'000;
         const qint64 start = now;
         OrganizationContextLifecycle lifecycle(h.c(), nullptr, [&now] { return now; });
         for (int at : resumesAtMs) {
             now = start + at;
             lifecycle.onResumed();
+            h.c().read(probe);
         }
-        QCOMPARE(count, invalidations);
+        QCOMPARE(builds - 1, invalidations);
         QCOMPARE(lifecycle.refreshesStarted(), 0);
     }
 };

@@ -13,7 +13,6 @@
 #include "features/auth/data/organization_context_controller.h"
 #include "features/auth/data/organization_context_lifecycle.h"
 #include "features/auth/data/session_actions.h"
-#include "features/auth/data/session_hooks.h"
 #include "features/auth/presentation/conta_encerrada_screen.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/widgets/entrar_button.h"
@@ -174,11 +173,10 @@ private slots:
 
     void logoutLeavesNothingBehind() {
         AuthHarness h(fixture_->baseUrl());
-        int cleanups = 0;
-        h.c()
-            .read(sessionHooksProvider)
-            ->addLogoutCleanup(QStringLiteral("probe"), [&cleanups](ProviderContainer&) { ++cleanups; });
+        // A holder nobody lists anywhere: per user by default, so the sign-out drops it too.
+        const Provider<int> probe{"perUserProbe", [](Ref) { return 1; }};
         QCOMPARE(signIn(h.c(), QStringLiteral("dono")), QStringLiteral("/home"));
+        h.c().read(probe);
         QCOMPARE(testsupport::await(h.c().future(currentPapelProvider)),
                  std::optional<QString>(QStringLiteral("admin")));
         const auto pushBefore = h.c().read(pushServiceProvider);
@@ -198,7 +196,7 @@ private slots:
         QVERIFY(!h.c().read(currentContaNomeProvider));
         QCOMPARE(testsupport::await(h.c().future(currentPapelProvider)), std::optional<QString>());
         QVERIFY(h.c().read(pushServiceProvider) != pushBefore);
-        QCOMPARE(cleanups, 1);
+        QVERIFY(!h.c().exists(probe));
         QCOMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/logout")), 0);
 
         // The next user gets their own role, context and landing.
@@ -244,22 +242,24 @@ private slots:
         AuthHarness h(fixture_->baseUrl());
         QCOMPARE(signIn(h.c(), QStringLiteral("dono")), QStringLiteral("/home"));
         fixture_->clearFaults();
-        int invalidations = 0;
-        h.c()
-            .read(sessionHooksProvider)
-            ->addResumeInvalidation(QStringLiteral("probe"),
-                                    [&invalidations](ProviderContainer&) { ++invalidations; });
+        int builds = 0;
+        const Provider<int> probe{"resumeProbe", [&builds](Ref) { return ++builds; }, KeepAlive::Yes,
+                                  Lifetime::perUser().on(LifetimeEvent::Resume)};
+        h.c().read(probe);
         qint64 now = 1'000'000;
         OrganizationContextLifecycle lifecycle(h.c(), nullptr, [&now] { return now; });
         lifecycle.onResumed();
+        h.c().read(probe);
         now += 10'000;
         lifecycle.onResumed();
+        h.c().read(probe);
         // Both resumes refresh the context; only the first drops the cached lists.
         QTRY_COMPARE(fixture_->requestCount(QStringLiteral("GET"), QStringLiteral("/me/context")), 2);
-        QCOMPARE(invalidations, 1);
+        QCOMPARE(builds, 2);
         now += 30'000;
         lifecycle.onResumed();
-        QCOMPARE(invalidations, 2);
+        h.c().read(probe);
+        QCOMPARE(builds, 3);
         QTRY_COMPARE(fixture_->requestCount(QStringLiteral("GET"), QStringLiteral("/me/context")), 3);
     }
 

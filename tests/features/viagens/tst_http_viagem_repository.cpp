@@ -151,6 +151,9 @@ private Q_SLOTS:
                  QString("em_viagem"));
         const QString refused = errorText(waitForError(r->iniciar(id, IdempotencyKey::generate())));
         QVERIFY2(refused.startsWith("Exception: Não é possível liberar a produção"), qPrintable(refused));
+        Largada largada;
+        largada.tripulacao = {{"Atum", 3.0}};
+        viagens_test::await(r->registrarLargada(id, largada, IdempotencyKey::generate()));
         QCOMPARE(viagens_test::await(r->encerrarProducao(id, IdempotencyKey::generate())).status,
                  QString("descarregando"));
 

@@ -74,9 +74,7 @@ template <class T> T* visible(QWidget* s, const QString& name) {
 // The widget that must be there: a redraw (the role or the boats arriving) replaces the body, and the new
 // one shows an event-loop turn later, so wait for it rather than read a passing gap.
 template <class T> T* shown(QWidget* s, const QString& name) {
-    T* w = nullptr;
-    QTest::qWaitFor([&] { return (w = visible<T>(s, name)) != nullptr; }, 2000);
-    return w;
+    return testsupport::waitForWidget([&] { return visible<T>(s, name); }, qPrintable(name));
 }
 
 } // namespace

@@ -130,6 +130,14 @@ private Q_SLOTS:
         const Answer again = as("admin", "POST", base + "/iniciar");
         QCOMPARE(again.status, 409);
         QVERIFY(again.object().value("message").toString().contains("em_viagem"));
+        // Production closes only over a saved haul.
+        const Answer semLargada = as("mestre", "POST", base + "/encerrar-producao");
+        QCOMPARE(semLargada.status, 409);
+        QVERIFY(!semLargada.object().value("message").toString().isEmpty());
+        QCOMPARE(as("mestre", "POST", base + "/largada",
+                    json({{"tripulacao", QJsonArray{QJsonObject{{"peixe", "Atum"}, {"qtd", 3}}}}}))
+                     .status,
+                 201);
         QCOMPARE(as("mestre", "POST", base + "/encerrar-producao").object().value("status").toString(),
                  QString("descarregando"));
         QCOMPARE(as("socio", "POST", "/viagens/" + q(tripIn("b2", "aberta")) + "/iniciar").status, 403);

@@ -4,6 +4,7 @@
 // what a PDF viewer would show.
 
 #include "shared/pdf/pdf_theme.h"
+#include "support/wait.h"
 
 #include <QCoro/QCoroTask>
 #include <QProcess>
@@ -37,8 +38,8 @@ inline pdf::Block lancamentosCard(int rowCount) {
 
 // Follows the assembly every document builder uses: images, theme, footer once, one multi-page.
 inline pdf::Document settlementDocument(int rowCount, pdf::PageBuilder footer) {
-    const PdfImages images = QCoro::waitFor(PdfTheme::loadImages());
-    const pdf::PageTheme theme = QCoro::waitFor(PdfTheme::loadPageTheme());
+    const PdfImages images = testsupport::await(PdfTheme::loadImages());
+    const pdf::PageTheme theme = testsupport::await(PdfTheme::loadPageTheme());
     pdf::Document doc;
     doc.addPage(
         {.theme = theme,
@@ -64,7 +65,7 @@ template <typename T> QCoro::Task<QString> catchFailure(QCoro::Task<T> task) {
 }
 
 template <typename T> QString failureOf(QCoro::Task<T> task) {
-    return QCoro::waitFor(catchFailure(std::move(task)));
+    return testsupport::await(catchFailure(std::move(task)));
 }
 
 inline QString runTool(const QString& program, const QStringList& args) {

@@ -1,4 +1,5 @@
 #include "pdf_test_document.h"
+#include "support/wait.h"
 
 #include <QtTest>
 
@@ -12,7 +13,7 @@ constexpr int kThreePagesOfRows = 75;
 
 DocumentLayout layoutOf(std::vector<Block> content, PageBuilder footer = {}) {
     Document doc;
-    doc.addPage({.theme = QCoro::waitFor(PdfTheme::loadPageTheme()),
+    doc.addPage({.theme = testsupport::await(PdfTheme::loadPageTheme()),
                  .footer = std::move(footer),
                  .content = std::move(content)});
     return doc.layout();
@@ -145,7 +146,7 @@ private Q_SLOTS:
 
     void pageHeadersKnowTheCountAndBlocksStackInOrder() {
         Document doc;
-        doc.addPage({.theme = QCoro::waitFor(PdfTheme::loadPageTheme()),
+        doc.addPage({.theme = testsupport::await(PdfTheme::loadPageTheme()),
                      .header =
                          [](const PageContext& page) {
                              return text(
@@ -181,7 +182,7 @@ private Q_SLOTS:
     }
 
     void headerCardStacksIdentityTitleSubtitleAndMeta() {
-        const PdfImages images = QCoro::waitFor(PdfTheme::loadImages());
+        const PdfImages images = testsupport::await(PdfTheme::loadImages());
         const DocumentLayout layout =
             layoutOf({PdfTheme::header(images.icon, images.logo, {"Período: 03/2024", "Gerado em 05/03/2024"},
                                        "Barco Estrela · 03/2024", "Acerto Tripulação")});
@@ -321,7 +322,7 @@ private Q_SLOTS:
         QVERIFY(qAbs(f.height - 841.8898) < 0.0001);
         for (qreal m : {f.margins.left, f.margins.top, f.margins.right, f.margins.bottom})
             QVERIFY(qAbs(m - 56.6929) < 0.0001);
-        const PageTheme theme = QCoro::waitFor(PdfTheme::loadPageTheme());
+        const PageTheme theme = testsupport::await(PdfTheme::loadPageTheme());
         QCOMPARE(theme.defaultText.size, 12.0);
         QCOMPARE(theme.defaultText.color, QColor(Qt::black));
         // The background covers the whole page, margins included.

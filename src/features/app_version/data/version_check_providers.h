@@ -12,20 +12,22 @@
 inline const FutureProvider<VersionCheckResponse> versionCheckProvider{
     "versionCheckProvider",
     [](Ref) -> QCoro::Task<VersionCheckResponse> { co_return VersionCheckResponse::allowAll(); },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::wholeRun()};
 
 // While true the navigation guard sends every signed-in location to "/atualizacao-obrigatoria".
-inline const StateProvider<bool> forceUpdateRequiredProvider{"forceUpdateRequiredProvider",
-                                                             [](Ref) { return false; }};
+inline const StateProvider<bool> forceUpdateRequiredProvider{
+    "forceUpdateRequiredProvider", [](Ref) { return false; }, KeepAlive::Yes, Lifetime::wholeRun()};
 
 // The user dismissed the recommended-update banner in this run.
-inline const StateProvider<bool> recommendedUpdateDismissedProvider{"recommendedUpdateDismissedProvider",
-                                                                    [](Ref) { return false; }};
+inline const StateProvider<bool> recommendedUpdateDismissedProvider{
+    "recommendedUpdateDismissedProvider", [](Ref) { return false; }, KeepAlive::Yes, Lifetime::wholeRun()};
 
 inline const Provider<std::shared_ptr<RecheckTimerSource>> recheckTimerSourceProvider{
     "recheckTimerSourceProvider",
-    [](Ref) -> std::shared_ptr<RecheckTimerSource> { return std::make_shared<QtRecheckTimerSource>(); }};
+    [](Ref) -> std::shared_ptr<RecheckTimerSource> { return std::make_shared<QtRecheckTimerSource>(); },
+    KeepAlive::Yes, Lifetime::wholeRun()};
 
 // Opens addresses in an external application (the system browser or store).
 inline const Provider<UrlLauncher> urlLauncherProvider{"urlLauncherProvider",
-                                                       [](Ref) { return UrlLauncher(&openUrlWithDesktop); }};
+                                                       [](Ref) { return UrlLauncher(&openUrlWithDesktop); },
+                                                       KeepAlive::Yes, Lifetime::wholeRun()};

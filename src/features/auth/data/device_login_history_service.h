@@ -21,10 +21,13 @@ private:
 
 inline const Provider<std::shared_ptr<DeviceLoginHistoryService>> deviceLoginHistoryServiceProvider{
     "deviceLoginHistoryServiceProvider",
-    [](Ref ref) { return std::make_shared<DeviceLoginHistoryService>(ref.watch(preferencesProvider)); }};
+    [](Ref ref) { return std::make_shared<DeviceLoginHistoryService>(ref.watch(preferencesProvider)); },
+    KeepAlive::Yes, Lifetime::wholeRun()};
 
 inline const FutureProvider<bool> dispositivoJaTeveLoginProvider{
-    "dispositivoJaTeveLoginProvider", [](Ref ref) -> QCoro::Task<bool> {
+    "dispositivoJaTeveLoginProvider",
+    [](Ref ref) -> QCoro::Task<bool> {
         auto service = ref.watch(deviceLoginHistoryServiceProvider);
         co_return service->dispositivoJaTeveLogin();
-    }};
+    },
+    KeepAlive::No, Lifetime::wholeRun()};

@@ -8,10 +8,14 @@
 
 #include <memory>
 
+// The sign-in side holds nothing of an organization: a change of organization during a sign-in (its
+// context fetch) leaves it alone; a sign-out drops it.
 inline const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{
-    "authRepositoryProvider", [](Ref ref) -> std::shared_ptr<AuthRepository> {
+    "authRepositoryProvider",
+    [](Ref ref) -> std::shared_ptr<AuthRepository> {
         return std::make_shared<HttpAuthRepository>(ref.watch(httpClientProvider));
-    }};
+    },
+    KeepAlive::Yes, Lifetime::untilSignOut()};
 
 // Runs one sign-in attempt at a time; its outcome is the state it leaves, never an exception.
 class LoginController : public Notifier<LoginState> {
@@ -36,4 +40,5 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-inline const NotifierProvider<LoginController> loginControllerProvider{"loginControllerProvider"};
+inline const NotifierProvider<LoginController> loginControllerProvider{
+    "loginControllerProvider", KeepAlive::Yes, Lifetime::untilSignOut()};

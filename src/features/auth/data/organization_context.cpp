@@ -11,10 +11,10 @@ OrganizationContext OrganizationContext::fromJson(const QJsonObject& json) {
     const QJsonObject usuario = requiredObject(json, QStringLiteral("usuario"));
     const QJsonObject organizacao = requiredObject(json, QStringLiteral("organizacao"));
     // Keys the record does not keep are still checked: an answer that breaks them is not trusted.
-    requiredText(usuario, QStringLiteral("id"));
     nullableText(usuario, QStringLiteral("nome"));
-    requiredText(organizacao, QStringLiteral("id"));
     OrganizationContext context;
+    context.usuario.id = requiredText(usuario, QStringLiteral("id"));
+    context.organizacao.id = requiredText(organizacao, QStringLiteral("id"));
     context.usuario.papel = requiredText(usuario, QStringLiteral("papel"));
     context.usuario.isAccountOwner = requiredBool(usuario, QStringLiteral("is_account_owner"));
     context.organizacao.nome = nullableText(organizacao, QStringLiteral("nome"));

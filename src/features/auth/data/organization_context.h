@@ -9,6 +9,7 @@
 struct OrganizationUserContext {
     QString papel;
     bool isAccountOwner = false;
+    QString id; // tells a change of user apart
 
     // The owner passes as admin whatever the stored role says.
     bool isAdminOrOwner() const;
@@ -17,6 +18,7 @@ struct OrganizationUserContext {
 
 struct OrganizationInfoContext {
     std::optional<QString> nome;
+    QString id; // tells a change of organization apart
     bool operator==(const OrganizationInfoContext&) const = default;
 };
 

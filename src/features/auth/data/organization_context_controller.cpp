@@ -24,7 +24,13 @@ OrganizationContextController::doRefresh(OrganizationContextController* self, st
         // The holder (and this notifier) may be gone with its container by now.
         if (alive.expired())
             co_return context;
+        // Another organization (or another user of it: a session that ended without a sign-out, then a
+        // sign-in as someone else) must see nothing cached for the one before.
+        const bool otherIdentity = before && (before->organizacao.id != context.organizacao.id ||
+                                              before->usuario.id != context.usuario.id);
         self->setData(context);
+        if (otherIdentity)
+            ref.container().raise(LifetimeEvent::OrganizationChange);
         // An organization without a name clears the shown account name.
         AuthSessionService(ref.container()).hydrateFromResponse(context.organizacao.nome, false);
         co_return context;

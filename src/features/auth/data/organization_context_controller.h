@@ -9,12 +9,15 @@
 #include <optional>
 
 inline const Provider<std::shared_ptr<OrganizationContextRepository>> organizationContextRepositoryProvider{
-    "organizationContextRepositoryProvider", [](Ref ref) -> std::shared_ptr<OrganizationContextRepository> {
+    "organizationContextRepositoryProvider",
+    [](Ref ref) -> std::shared_ptr<OrganizationContextRepository> {
         return std::make_shared<HttpOrganizationContextRepository>(ref.watch(httpClientProvider));
-    }};
+    },
+    KeepAlive::Yes, Lifetime::untilSignOut()};
 
 // The last good organization context, or none. Only ever data: a failed fetch keeps what was there
-// and is invisible apart from the error report.
+// and is invisible apart from the error report. A fetch that names another organization (or another
+// user) than the context held raises LifetimeEvent::OrganizationChange.
 class OrganizationContextController : public AsyncNotifier<std::optional<OrganizationContext>> {
 public:
     QCoro::Task<std::optional<OrganizationContext>> build(Ref ref) override;
@@ -29,5 +32,6 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// It is what tells that the organisation changed, so only a sign-out drops it.
 inline const AsyncNotifierProvider<OrganizationContextController> organizationContextProvider{
-    "organizationContextProvider", KeepAlive::Yes};
+    "organizationContextProvider", KeepAlive::Yes, Lifetime::untilSignOut()};

@@ -2,14 +2,11 @@
 
 #include "core/storage/storage_providers.h"
 #include "features/auth/data/organization_context_controller.h"
-#include "features/auth/data/session_hooks.h"
-#include "features/auth/data/session_neighbours.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
-namespace {
-qint64 monotonicMs() {
+qint64 monotonicMilliseconds() {
     static QElapsedTimer timer = [] {
         QElapsedTimer t;
         t.start();
@@ -17,11 +14,11 @@ qint64 monotonicMs() {
     }();
     return timer.elapsed();
 }
-} // namespace
 
 OrganizationContextLifecycle::OrganizationContextLifecycle(ProviderContainer& container, QObject* parent,
                                                            Clock clock)
-    : QObject(parent), container_(container), clock_(clock ? std::move(clock) : Clock(&monotonicMs)) {
+    : QObject(parent), container_(container),
+      clock_(clock ? std::move(clock) : container.read(resumeThrottleClockProvider)) {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         seenActive_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
         connect(app, &QGuiApplication::applicationStateChanged, this,
@@ -55,10 +52,8 @@ void OrganizationContextLifecycle::invalidateDataProviders() {
     if (lastInvalidationMs_ && (now - *lastInvalidationMs_) / 1000 < kInvalidationThrottle.count())
         return;
     lastInvalidationMs_ = now;
-    // Trips, payables, receivables, cash movements and consolidated figures register as hooks; the
-    // boats come last.
-    container_.read(sessionHooksProvider)->runResumeInvalidations(container_);
-    session_neighbours::invalidateBarcos(container_);
+    // The holders declare it: trips, payables and receivables, cash movements, consolidated figures, boats.
+    container_.raise(LifetimeEvent::Resume);
 }
 
 QCoro::Task<void> OrganizationContextLifecycle::refreshContext(QPointer<OrganizationContextLifecycle> self,

@@ -10,6 +10,13 @@
 #include <memory>
 #include <optional>
 
+qint64 monotonicMilliseconds();
+
+// Monotonic milliseconds for the 30 s throttle; tests override it so no test waits for real time.
+inline const Provider<std::function<qint64()>> resumeThrottleClockProvider{
+    "resumeThrottleClockProvider", [](Ref) { return std::function<qint64()>(&monotonicMilliseconds); },
+    KeepAlive::Yes, Lifetime::wholeRun()};
+
 // Around every route: on a return to the foreground it drops the cached lists most likely to have
 // changed elsewhere (at most once per 30 s) and refreshes the organization context while a token is
 // stored, which is also when an expired session or a closed account gets noticed.
@@ -22,7 +29,7 @@ class OrganizationContextLifecycle : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds kInvalidationThrottle{30};
-    // Monotonic milliseconds; injectable so tests need no real waiting.
+    // Monotonic milliseconds; none: the container's resumeThrottleClockProvider.
     using Clock = std::function<qint64()>;
 
     explicit OrganizationContextLifecycle(ProviderContainer& container, QObject* parent = nullptr,

@@ -1,13 +1,11 @@
 #include "features/auth/data/session_actions.h"
 
-#include "core/auth/auth_session_service.h"
 #include "core/auth/session_providers.h"
 #include "core/permissions/app_permission.h"
 #include "core/push/push_service.h"
 #include "core/storage/storage_providers.h"
 #include "features/auth/data/device_login_history_service.h"
 #include "features/auth/data/organization_context_controller.h"
-#include "features/auth/data/session_hooks.h"
 #include "features/auth/data/session_neighbours.h"
 
 QCoro::Task<void> performLogout(ProviderContainer* container) {
@@ -22,16 +20,12 @@ QCoro::Task<void> performLogout(ProviderContainer* container) {
             co_await push->unregister();
     } catch (...) {
     }
-    container->invalidate(pushServiceProvider);
     container->read(sessionStorageProvider)->clear();
+    // Removes the stored choice too, which dropping the holder would not.
     co_await session_neighbours::clearSelectedBarco(container);
-    container->invalidate(currentPapelProvider);
-    container->notifier(organizationContextProvider).clear();
-    AuthSessionService(*container).clearSession();
-    session_neighbours::invalidateBarcos(*container);
-    session_neighbours::invalidateMinhasPermissoes(*container);
-    // Later features' per-user holders (report data kept per filter, …).
-    container->read(sessionHooksProvider)->runLogoutCleanups(*container);
+    // Every per-user holder goes: the push service, the role, the organization context, the account
+    // name, the boats, the permission map and whatever later features cache about the user.
+    container->raise(LifetimeEvent::SignOut);
 }
 
 QCoro::Task<std::optional<QString>> completeLogin(ProviderContainer* container, LoginResponse response,

@@ -10,9 +10,11 @@ class Router;
 // How long the brand shows at least, and how long the start waits for the version answer. Settings so
 // tests need not wait the real times.
 inline const Provider<std::chrono::milliseconds> splashMinimumDurationProvider{
-    "splashMinimumDurationProvider", [](Ref) { return std::chrono::milliseconds(1600); }};
+    "splashMinimumDurationProvider", [](Ref) { return std::chrono::milliseconds(1600); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
 inline const Provider<std::chrono::milliseconds> splashVersionWaitLimitProvider{
-    "splashVersionWaitLimitProvider", [](Ref) { return std::chrono::milliseconds(3000); }};
+    "splashVersionWaitLimitProvider", [](Ref) { return std::chrono::milliseconds(3000); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
 
 // The screen of "/": shows the brand, prepares the session state when credentials are stored, and
 // always ends on the login screen (a stored session is never resumed: the user signs in on every start).

@@ -15,4 +15,6 @@ public:
     QCoro::Task<QList<Barco>> build(Ref ref) override;
 };
 
-inline const AsyncNotifierProvider<BarcosNotifier> barcosProvider{"barcosProvider", KeepAlive::Yes};
+inline const AsyncNotifierProvider<BarcosNotifier> barcosProvider{
+    "barcosProvider", KeepAlive::Yes,
+    Lifetime::perUser().on(LifetimeEvent::Resume).on(LifetimeEvent::Refresh)};

@@ -38,10 +38,5 @@ QCoro::Task<QList<ContaReceber>> ContasReceberNotifier::build(Ref ref) {
 }
 
 void invalidateFinanceiroBarco(ProviderContainer& container, const QString& barcoId) {
-    container.invalidate(contasPagarProvider(barcoId));
-    container.invalidate(contasPagarProvider(std::nullopt));
-    container.invalidate(contasReceberProvider(barcoId));
-    container.invalidate(contasReceberProvider(std::nullopt));
-    container.invalidate(movimentosCaixaProvider);
-    container.invalidate(financeiroConsolidadoProvider);
+    container.raise(financeiroBarcoAlterado, barcoId);
 }

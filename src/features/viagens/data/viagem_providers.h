@@ -12,7 +12,9 @@
 
 // The trip holders. All of them stay alive once first read and load again only when invalidated; every
 // one watches viagemRepositoryProvider, so a new HTTP client rebuilds them too. Builders return the
-// repository's task directly (no coroutine frame of their own), so nothing they capture outlives them.
+// repository's task directly (no coroutine frame of their own), so nothing they capture outlives them; a
+// builder that throws before it has a task (the repository holder failing) still ends the holder in error.
+// All are per user; the lists also go on a return to the window, "Atualizar dados" and any trip write.
 
 // The one trip repository on the shared HTTP client, rebuilt with it (after a token renewal, say).
 inline const Provider<std::shared_ptr<ViagemRepository>> viagemRepositoryProvider{
@@ -26,6 +28,9 @@ inline const StateProvider<std::optional<QString>> viagemBarcoFiltroProvider{
 inline const StateProvider<std::optional<QString>> viagemStatusFiltroProvider{
     "viagemStatusFiltroProvider", [](Ref) { return std::optional<QString>{}; }};
 
+// A write that changes trips, naming the trip it changed (or none): drops the trip lists and that trip.
+inline constexpr LifetimeEvent viagemAlterada = LifetimeEvent::write("viagem");
+
 // Every trip of the organisation in the service's order, page after page; screens filter and sort it.
 class ViagensNotifier : public AsyncNotifier<QList<Viagem>> {
 public:
@@ -35,17 +40,19 @@ public:
         return fetchAllViagens(ref.watch(viagemRepositoryProvider), barco, status);
     }
 };
-inline const AsyncNotifierProvider<ViagensNotifier> viagensProvider{"viagensProvider", KeepAlive::Yes};
+inline const AsyncNotifierProvider<ViagensNotifier> viagensProvider{
+    "viagensProvider", KeepAlive::Yes,
+    Lifetime::perUser().on(LifetimeEvent::Resume).on(LifetimeEvent::Refresh).on(viagemAlterada)};
 
 // The same trips for the settlement engine, the global search and the reports: a separate holder so
 // the two sets of readers never depend on one another. Every write that changes trips drops both.
 inline const FutureProvider<QList<Viagem>> viagensAcertoProvider{
     "viagensAcertoProvider", [](Ref ref) { return fetchAllViagens(ref.watch(viagemRepositoryProvider)); },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::perUser().on(viagemAlterada)};
 
 inline const FutureProviderFamily<Viagem, QString> viagemDetalheProvider{
     "viagemDetalheProvider", [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->get(id); },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::perUser().on(viagemAlterada, Scope::Subject)};
 
 inline const FutureProviderFamily<ViagemDre, QString> viagemDreProvider{
     "viagemDreProvider", [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getDre(id); },
@@ -74,8 +81,5 @@ inline const FutureProviderFamily<ProducaoPrevisao, QString> viagemProducaoPrevi
 // After a trip write: the trip lists read again, and the trip itself when one is named.
 inline void invalidarViagens(ProviderContainer& container,
                              const std::optional<QString>& viagemId = std::nullopt) {
-    if (viagemId)
-        container.invalidate(viagemDetalheProvider(*viagemId));
-    container.invalidate(viagensProvider);
-    container.invalidate(viagensAcertoProvider);
+    container.raise(viagemAlterada, viagemId);
 }

@@ -1,0 +1,321 @@
+#include "app/composition.h"
+#include "app/quillmar_app.h"
+#include "core/auth/session_providers.h"
+#include "core/config/app_settings.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "design/fonts/fonts.h"
+#include "features/auth/data/organization_context_controller.h"
+#include "features/auth/data/organization_context_lifecycle.h"
+#include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/auth/presentation/widgets/entrar_button.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QUrlQuery>
+#include <QtTest>
+
+// The lifetime wiring of the application as main builds it: the window, its wrapper chain and the
+// stand-in behind it. Signing out and into another organisation, a session that ends without a
+// sign-out, a return to the window and "Atualizar dados" each drop what the holders declare, and
+// only that.
+namespace {
+
+// The lists a return to the window or "Atualizar dados" may reload.
+const QStringList kDataPaths = {"/viagens",        "/barcos", "/contas-pagar",
+                                "/contas-receber", "/caixa",  "/financeiro/consolidado"};
+
+// How many times each list was loaded since the last clearFaults(): first pages only, keyed by path and
+// boat filter, so a list read in several pages counts once.
+QMap<QString, int> loads(const StandinFixture& standin) {
+    QMap<QString, int> out;
+    for (const auto& r : standin.requests()) {
+        if (r.method != QLatin1String("GET"))
+            continue;
+        QString path = r.path;
+        if (path.startsWith(QLatin1String("/v1/")))
+            path = path.mid(3);
+        if (!kDataPaths.contains(path))
+            continue;
+        const QUrlQuery query(r.query);
+        if (query.hasQueryItem("page") && query.queryItemValue("page") != QLatin1String("1"))
+            continue;
+        if (query.hasQueryItem("barco_id"))
+            path += "?barco_id=" + query.queryItemValue("barco_id");
+        ++out[path];
+    }
+    return out;
+}
+
+QMap<QString, int> once(const QStringList& keys) {
+    QMap<QString, int> out;
+    for (const auto& k : keys)
+        out[k] = 1;
+    return out;
+}
+
+// The application as main builds it, over the stand-in, with in-memory stores and a clock the test moves.
+struct ComposedApp {
+    std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
+    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+    qint64 now = 1'000'000;
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<QuillmarApp> window;
+
+    explicit ComposedApp(const StandinFixture& standin) {
+        AppSettings settings;
+        settings.apiBaseUrl = standin.baseUrl();
+        std::vector<Override> overrides = applicationOverrides(settings);
+        overrides.push_back(
+            secureStorageProvider.overrideWithValue(std::make_shared<SecureStorageService>(store)));
+        overrides.push_back(
+            preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
+        overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(50)));
+        overrides.push_back(resumeThrottleClockProvider.overrideWithValue([this] { return now; }));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+        window = composeApplication(*container);
+        window->resize(1280, 800);
+        window->show();
+        window->router().go(QStringLiteral("/"));
+    }
+    ~ComposedApp() {
+        window.reset();
+        container.reset();
+    }
+
+    ProviderContainer& c() { return *container; }
+    QString location() const { return window->router().currentLocation(); }
+
+    // The visible chrome button with this tooltip ("Sair", "Atualizar dados").
+    QAbstractButton* chromeButton(const QString& tooltip) const {
+        for (auto* b : window->findChildren<QAbstractButton*>(QStringLiteral("chromeButton:") + tooltip))
+            if (b->isVisibleTo(window.get()))
+                return b;
+        return nullptr;
+    }
+
+    // What the platform tells the application when its window comes back from the background.
+    static void returnToWindow() {
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    }
+};
+
+} // namespace
+
+class TstAppLifetime : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StandinFixture> standin_;
+
+    // Signs in through the login screen, as a user would, and waits for the landing route.
+    void signIn(ComposedApp& app, const QString& usuario) {
+        QTRY_COMPARE(app.location(), QStringLiteral("/login"));
+        QLineEdit* user = nullptr;
+        QTRY_FIND(user, app.window->findChild<QLineEdit*>(QStringLiteral("usuario-input")));
+        QLineEdit* password = app.window->findChild<QLineEdit*>(QStringLiteral("senha-input"));
+        QVERIFY(password);
+        user->clear();
+        QTest::keyClicks(user, usuario);
+        password->clear();
+        QTest::keyClicks(password, StandinFixture::demoPassword());
+        QTest::mouseClick(app.window->findChild<EntrarButton*>(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/home"), 10000);
+    }
+
+    // Opens the trips list and returns the boat ids of the trips it holds.
+    QSet<QString> tripsShown(ComposedApp& app) {
+        app.window->router().go(QStringLiteral("/viagens"));
+        [&] {
+            QTRY_COMPARE(app.location(), QStringLiteral("/viagens"));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                app.c().exists(viagensProvider) && !app.c().read(viagensProvider).isLoading(), 10000);
+        }();
+        QSet<QString> barcos;
+        for (const Viagem& v : app.c().read(viagensProvider).valueOr({}))
+            barcos << v.barcoId;
+        return barcos;
+    }
+
+    QSet<QString> boatIdsOf(ComposedApp& app) {
+        QSet<QString> ids;
+        for (const Barco& b : testsupport::await(app.c().future(barcosProvider)))
+            ids << b.id;
+        return ids;
+    }
+
+    // Screens watching every list of the resume list, for every boat of the organisation and for none.
+    std::vector<Subscription> watchDataLists(ComposedApp& app, const QList<Barco>& barcos) {
+        std::vector<Subscription> subs;
+        auto& c = app.c();
+        const auto ignore = [](const auto&) {};
+        subs.push_back(c.listen(viagensProvider, ignore));
+        subs.push_back(c.listen(barcosProvider, ignore));
+        subs.push_back(c.listen(movimentosCaixaProvider, ignore));
+        subs.push_back(c.listen(financeiroConsolidadoProvider, ignore));
+        subs.push_back(c.listen(contasPagarProvider(std::nullopt), ignore));
+        subs.push_back(c.listen(contasReceberProvider(std::nullopt), ignore));
+        for (const Barco& b : barcos) {
+            subs.push_back(c.listen(contasPagarProvider(b.id), ignore));
+            subs.push_back(c.listen(contasReceberProvider(b.id), ignore));
+        }
+        return subs;
+    }
+
+    static bool dataListsSettled(ProviderContainer& c, const QList<Barco>& barcos) {
+        bool loading = c.read(viagensProvider).isLoading() || c.read(barcosProvider).isLoading() ||
+                       c.read(movimentosCaixaProvider).isLoading() ||
+                       c.read(financeiroConsolidadoProvider).isLoading() ||
+                       c.read(contasPagarProvider(std::nullopt)).isLoading() ||
+                       c.read(contasReceberProvider(std::nullopt)).isLoading();
+        for (const Barco& b : barcos)
+            loading = loading || c.read(contasPagarProvider(b.id)).isLoading() ||
+                      c.read(contasReceberProvider(b.id)).isLoading();
+        return !loading;
+    }
+
+    static QStringList allMembers(const QString& path, const QList<Barco>& barcos) {
+        QStringList keys{path};
+        for (const Barco& b : barcos)
+            keys << path + "?barco_id=" + b.id;
+        return keys;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        initAssets();
+        standin_ = std::make_unique<StandinFixture>();
+    }
+    void init() { standin_->clearFaults(); }
+
+    // Signing out of one organisation and into another shows only the second's data, and nothing is
+    // fetched on behalf of nobody in between.
+    void signOutThenAnotherOrganisationSeesOnlyItsOwnData() {
+        ComposedApp app(*standin_);
+        signIn(app, QStringLiteral("dono"));
+        if (QTest::currentTestFailed())
+            return;
+        const QSet<QString> demoBoats = boatIdsOf(app);
+        const QSet<QString> first = tripsShown(app);
+        QVERIFY(!first.isEmpty());
+        QVERIFY(demoBoats.contains(first));
+
+        QAbstractButton* sair = nullptr;
+        QTRY_FIND(sair, app.chromeButton(QStringLiteral("Sair")));
+        const int tripLoadsBeforeSignOut = loads(*standin_).value("/viagens");
+        QTest::mouseClick(sair, Qt::LeftButton);
+        QTRY_COMPARE(app.location(), QStringLiteral("/login"));
+        QVERIFY(app.store->values().isEmpty());
+        // The trips and the organisation's context are gone; the boats hold none (the leaving shell may
+        // still ask for them once, without a session).
+        QTRY_VERIFY(!app.c().exists(viagensProvider));
+        QTRY_VERIFY(!app.c().exists(barcosProvider) || !app.c().read(barcosProvider).hasValue());
+        QVERIFY(!app.c().read(organizationContextProvider).valueOr(std::nullopt));
+        QCOMPARE(loads(*standin_).value("/viagens"), tripLoadsBeforeSignOut); // nothing fetched for nobody
+
+        signIn(app, QStringLiteral("litoral"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(loads(*standin_).value("/viagens"), tripLoadsBeforeSignOut);
+        const QSet<QString> litoralBoats = boatIdsOf(app);
+        QCOMPARE(litoralBoats.size(), 1);
+        QVERIFY(!litoralBoats.intersects(demoBoats));
+        QCOMPARE(tripsShown(app), litoralBoats);
+        QCOMPARE(loads(*standin_).value("/viagens"), tripLoadsBeforeSignOut + 1);
+        QCOMPARE(app.c().read(currentContaNomeProvider),
+                 std::optional<QString>("Pesqueira Litoral Sul Ltda"));
+    }
+
+    // A session that ends without a sign-out (tokens that can no longer be renewed) and a sign-in to
+    // another organisation: the change of organisation drops what the first one left cached.
+    void sessionEndThenAnotherOrganisationSeesOnlyItsOwnData() {
+        ComposedApp app(*standin_);
+        signIn(app, QStringLiteral("dono"));
+        if (QTest::currentTestFailed())
+            return;
+        const QSet<QString> demoBoats = boatIdsOf(app);
+        QVERIFY(demoBoats.contains(tripsShown(app)));
+
+        standin_->expireAllTokens();
+        app.now += 60'000;
+        ComposedApp::returnToWindow(); // reloads the trips, which finds the session over
+        QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/login"), 10000);
+
+        signIn(app, QStringLiteral("litoral"));
+        if (QTest::currentTestFailed())
+            return;
+        const QSet<QString> litoralBoats = boatIdsOf(app);
+        QCOMPARE(tripsShown(app), litoralBoats);
+        QVERIFY(!litoralBoats.intersects(demoBoats));
+    }
+
+    // A return to the window reloads every list of the resume list once, for every boat; another
+    // within 30 s reloads nothing; one 30 s after the first reloads them all again.
+    void returnToWindowReloadsTheResumeListAtMostEvery30Seconds() {
+        ComposedApp app(*standin_);
+        signIn(app, QStringLiteral("dono"));
+        if (QTest::currentTestFailed())
+            return;
+        const QList<Barco> barcos = testsupport::await(app.c().future(barcosProvider));
+        auto subs = watchDataLists(app, barcos);
+        QTRY_VERIFY_WITH_TIMEOUT(dataListsSettled(app.c(), barcos), 10000);
+
+        const QMap<QString, int> everyList =
+            once(QStringList{"/viagens", "/barcos", "/caixa", "/financeiro/consolidado"} +
+                 allMembers("/contas-pagar", barcos) + allMembers("/contas-receber", barcos));
+        standin_->clearFaults();
+        ComposedApp::returnToWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(loads(*standin_), everyList, 10000);
+        QTRY_VERIFY(dataListsSettled(app.c(), barcos));
+
+        standin_->clearFaults();
+        app.now += 10'000;
+        ComposedApp::returnToWindow();
+        // The context is fetched again; the lists are not.
+        QTRY_COMPARE(standin_->requestCount("GET", "/me/context"), 1);
+        QCOMPARE(loads(*standin_), (QMap<QString, int>{}));
+
+        app.now += 20'000; // 30 s after the first
+        ComposedApp::returnToWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(loads(*standin_), everyList, 10000);
+    }
+
+    // "Atualizar dados" reloads the trips, the boats and the selected boat's money lists with those of all
+    // boats, but not what is cached for another boat.
+    void refreshReloadsTheSelectedBoatsDataTheTripsAndTheBoats() {
+        ComposedApp app(*standin_);
+        signIn(app, QStringLiteral("dono"));
+        if (QTest::currentTestFailed())
+            return;
+        const QList<Barco> barcos = testsupport::await(app.c().future(barcosProvider));
+        QVERIFY(barcos.size() >= 2);
+        // The shell selects the first boat once the boats are known.
+        QTRY_VERIFY(app.c().read(selectedBarcoProvider).has_value());
+        const QString selected = *app.c().read(selectedBarcoProvider);
+        auto subs = watchDataLists(app, barcos);
+        QTRY_VERIFY_WITH_TIMEOUT(dataListsSettled(app.c(), barcos), 10000);
+
+        QAbstractButton* atualizar = nullptr;
+        QTRY_FIND(atualizar, app.chromeButton(QStringLiteral("Atualizar dados")));
+        standin_->clearFaults();
+        QTest::mouseClick(atualizar, Qt::LeftButton);
+        const QMap<QString, int> expected = once({"/viagens", "/barcos", "/caixa", "/financeiro/consolidado",
+                                                  "/contas-pagar", "/contas-pagar?barco_id=" + selected,
+                                                  "/contas-receber", "/contas-receber?barco_id=" + selected});
+        QTRY_COMPARE_WITH_TIMEOUT(loads(*standin_), expected, 10000);
+        QTRY_VERIFY(dataListsSettled(app.c(), barcos));
+        QCOMPARE(loads(*standin_), expected);
+    }
+};
+
+QTEST_MAIN(TstAppLifetime)
+#include "tst_app_lifetime.moc"
