@@ -233,7 +233,10 @@ void AppRowList::setRowModel(AppRowListModelBase* model) {
         invalidateHeights();
         relayout();
     };
-    connect(model, &QAbstractItemModel::modelReset, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        carryHeights();
+        relayout();
+    });
     connect(model, &QAbstractItemModel::dataChanged, this, changed);
     connect(model, &QAbstractItemModel::layoutChanged, this, changed);
     connect(model, &QAbstractItemModel::rowsInserted, this, [this] { relayout(); });
@@ -266,6 +269,21 @@ const std::vector<int>& AppRowList::heights() const {
 void AppRowList::invalidateHeights() {
     m_heights.clear();
     m_heightsWidth = -1;
+}
+
+void AppRowList::carryHeights() {
+    const std::vector<int>& carried = m_model->carriedRows();
+    if (carried.empty() || m_heightsWidth < 0) {
+        invalidateHeights();
+        return;
+    }
+    std::vector<int> heights(carried.size(), -1);
+    for (size_t i = 0; i < carried.size(); ++i) {
+        const int from = carried[i];
+        if (from >= 0 && from < int(m_heights.size()))
+            heights[i] = m_heights[size_t(from)];
+    }
+    m_heights = std::move(heights); // still at m_heightsWidth; another width measures all again
 }
 
 // Measures the records a limit hides, a slice per event-loop turn, so that showing them all is a layout

@@ -32,6 +32,13 @@ public:
     // idle, so showing them all later costs no measuring.
     virtual int recordCount() const = 0;
     QVariant data(const QModelIndex& index, int role) const override;
+
+    // After new records: for each one, the record before them whose row reads the same (its height still
+    // holds), or -1. Empty when nothing was carried over.
+    const std::vector<int>& carriedRows() const { return m_carried; }
+
+protected:
+    std::vector<int> m_carried;
 };
 
 // The records of a list and how each becomes a row. Shows the first `limit` records (all without one).
@@ -51,11 +58,20 @@ public:
     const QList<T>& records() const { return m_records; }
     const T& record(int row) const { return m_records.at(row); }
 
-    // New records (and a new builder's view of them): the rows are laid out again.
-    void setRecords(QList<T> records) {
+    // Tells when two records give the same row (the builder's view unchanged), so that a reload keeps the
+    // heights of the rows it did not change.
+    void setSameRow(std::function<bool(const T&, const T&)> same) { m_same = std::move(same); }
+
+    // New records: the rows are laid out again. `sameView` says the builder reads records as it did
+    // before; then the rows of records equal to earlier ones keep their heights.
+    void setRecords(QList<T> records, bool sameView = false) {
+        m_carried.clear();
+        if (sameView && m_same && !m_records.isEmpty())
+            carry(records);
         beginResetModel();
         m_records = std::move(records);
         endResetModel();
+        m_carried.clear();
     }
     // Shows more or fewer of the same records; the rows already shown stay as they are.
     void setLimit(std::optional<int> limit) {
@@ -78,7 +94,24 @@ public:
     }
 
 private:
+    // A record is matched with the one at its place, or at its place shifted by the change in count (records
+    // added or removed at the top); cheap, and enough for a reload of the same list.
+    void carry(const QList<T>& next) {
+        const int n = int(next.size()), before = int(m_records.size());
+        const int shift = before - n;
+        m_carried.assign(size_t(n), -1);
+        for (int i = 0; i < n; ++i) {
+            for (int j : {i, i + shift}) {
+                if (j >= 0 && j < before && m_same(next.at(i), m_records.at(j))) {
+                    m_carried[size_t(i)] = j;
+                    break;
+                }
+            }
+        }
+    }
+
     std::function<AppListRow(const T&)> m_build;
+    std::function<bool(const T&, const T&)> m_same;
     QList<T> m_records;
     std::optional<int> m_limit;
 };
@@ -136,6 +169,8 @@ private:
     // Heights of the shown rows, measured where not known yet.
     const std::vector<int>& heights() const;
     void invalidateHeights();
+    // New records: the heights of rows the model carried over are kept, the others measured again.
+    void carryHeights();
     void measureWhileIdle();
 
     AppRowListModelBase* m_model = nullptr;

@@ -61,6 +61,44 @@ private Q_SLOTS:
         QCOMPARE(f.list->rowRect(0).height(), curta); // the short one still fits one line
     }
 
+    // New records keep the heights of rows that read the same and measure the rest: a row whose text grew,
+    // one whose text shrank, and rows shifted by a record added at the top all get the height of what they
+    // now show, at the width they now have.
+    void newRecordsTakeTheHeightOfTheirOwnText() {
+        const QString longo = QStringLiteral("Saída 07/03 · em produção - Saída 07/03 - Retorno 12/03 - "
+                                             "Pesqueiro norte com tempo bom e mar calmo");
+        Fixture f({{"Viagem 3", "Aberta"}, {"Viagem 2", longo}, {"Viagem 1", "Aberta"}});
+        f.model->setSameRow([](const Item& a, const Item& b) {
+            return a.nome == b.nome && a.detalhe == b.detalhe && a.abre == b.abre;
+        });
+        QTRY_VERIFY(f.list->rowRect(1).height() > f.list->rowRect(0).height());
+        const int curta = f.list->rowRect(0).height();
+        const int alta = f.list->rowRect(1).height();
+
+        f.model->setRecords({{"Viagem 3", longo}, {"Viagem 2", "Aberta"}, {"Viagem 1", "Aberta"}}, true);
+        QTRY_COMPARE(f.list->rowRect(0).height(), alta);
+        QCOMPARE(f.list->rowRect(1).height(), curta);
+        QCOMPARE(f.list->rowRect(2).height(), curta);
+        QCOMPARE(f.list->height(), alta + 2 * curta);
+
+        // Another width measures again; then a trip added at the top shifts the others.
+        f.window.resize(300, 600);
+        QTRY_VERIFY(f.list->rowRect(0).height() > alta);
+        const int estreita = f.list->rowRect(0).height();
+        f.model->setRecords(
+            {{"Viagem 4", "Aberta"}, {"Viagem 3", longo}, {"Viagem 2", "Aberta"}, {"Viagem 1", "Aberta"}},
+            true);
+        QTRY_COMPARE(f.list->rowRect(1).height(), estreita);
+        QCOMPARE(f.list->rowRect(0).height(), curta);
+        QCOMPARE(f.list->rowRect(2).height(), curta);
+        QCOMPARE(f.list->height(), estreita + 3 * curta);
+
+        // A builder that reads the records differently measures every row again.
+        f.model->setRecords({{"Viagem 4", longo}, {"Viagem 3", "Aberta"}, {"Viagem 2", "Aberta"}}, false);
+        QTRY_COMPARE(f.list->rowRect(0).height(), estreita);
+        QCOMPARE(f.list->rowRect(1).height(), curta);
+    }
+
     // Only rows that open react: to a click, Enter, Return or Space; the others ignore them.
     void onlyActivatableRowsOpen_data() {
         QTest::addColumn<int>("key"); // 0: a click

@@ -43,6 +43,11 @@ ViagensCard::ViagensCard(QWidget* parent) : QWidget(parent) {
             return row;
         },
         this);
+    // What the row shows of a trip; a reload that leaves these alone keeps the row's height.
+    m_model->setSameRow([](const Viagem& a, const Viagem& b) {
+        return a.numero == b.numero && a.importada == b.importada && a.status == b.status &&
+               a.dataSaida == b.dataSaida && a.dataRetorno == b.dataRetorno && a.observacoes == b.observacoes;
+    });
 
     auto* inner = new QWidget;
     auto* layout = new QVBoxLayout(inner);
@@ -103,11 +108,12 @@ void ViagensCard::setViagens(const std::optional<BarcoRef>& barco, QList<Viagem>
     m_title->setText(barco ? QStringLiteral("Viagens do ") + barco->nome : QStringLiteral("Viagens"));
     m_empty->setHint(barco ? QStringLiteral("Não há viagens para ") + barco->nome + QLatin1Char('.')
                            : QStringLiteral("Nenhuma viagem registrada."));
+    const bool mesmaVista = admin == m_admin; // who reads decides which rows open (their " →")
     m_admin = admin;
     m_stack->setCurrentWidget(viagens.isEmpty() ? static_cast<QWidget*>(m_empty) : m_listPage);
     // The limit first, so the reset lays out only the rows that show.
     m_model->setLimit(m_expanded ? std::nullopt : std::optional<int>(kViagensVisiveisRecolhido));
-    m_model->setRecords(std::move(viagens));
+    m_model->setRecords(std::move(viagens), mesmaVista);
     updateToggle();
 }
 
