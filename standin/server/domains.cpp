@@ -15,7 +15,9 @@
     X(relatorios_pdf)                                                                                        \
     X(financeiro)                                                                                            \
     X(acertos)                                                                                               \
-    X(financeiro_pagar)
+    X(financeiro_pagar)                                                                                      \
+    X(financeiro_receber)                                                                                    \
+    X(financeiro_caixa)
 
 namespace standin {
 
