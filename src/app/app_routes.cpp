@@ -7,6 +7,7 @@
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
+#include "features/financeiro/presentation/caixa_screen.h"
 #include "features/viagens/presentation/viagens_screen.h"
 
 namespace {
@@ -197,6 +198,10 @@ std::vector<RouteDefinition> appRoutes() {
                 return new ViagensScreen(ctx.container, ctx.router,
                                          a.value(QStringLiteral("abrirNovaViagem")).toBool(),
                                          a.value(QStringLiteral("tabInicial")).toInt());
+            };
+        if (r.name == QLatin1String("caixa"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new CaixaScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("viagem-detalhe"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {

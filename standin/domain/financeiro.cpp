@@ -130,7 +130,7 @@ Reply listarMovimentos(Request& req) {
         select.where += QStringLiteral(" AND origem = ?");
         select.params.push_back(*origem);
     } else {
-        select.where += QStringLiteral(" AND origem IS NULL");
+        select.where += QStringLiteral(" AND ") + QLatin1String(ledger::kSqlCaixaPrincipal);
     }
     if (const auto fornecedor = filtro(req, "fornecedor_id")) {
         select.where += QStringLiteral(" AND fornecedor_id = ?");
@@ -166,15 +166,18 @@ Reply consolidado(Request& req) {
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
-    auto soma = [&](const char* sql, const Store::Params& params) {
-        return store.scalar(QString::fromLatin1(sql), params).toDouble();
+    auto soma = [&](const QString& sql, const Store::Params& params) {
+        return store.scalar(sql, params).toDouble();
     };
     const Store::Params conta{user.contaId};
+    const QString principal = QLatin1String(ledger::kSqlCaixaPrincipal);
     const double entradas = soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
-                                 "WHERE conta_id = ? AND origem IS NULL AND tipo = 'entrada'",
+                                 "WHERE conta_id = ? AND tipo = 'entrada' AND " +
+                                     principal,
                                  conta);
     const double saidas = soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
-                               "WHERE conta_id = ? AND origem IS NULL AND tipo = 'saida'",
+                               "WHERE conta_id = ? AND tipo = 'saida' AND " +
+                                   principal,
                                conta);
     const double aPagar = soma("SELECT COALESCE(SUM(valor - valor_pago), 0) FROM contas_pagar "
                                "WHERE conta_id = ? AND status <> 'paga'",
@@ -187,10 +190,12 @@ Reply consolidado(Request& req) {
              QStringLiteral("SELECT id, nome FROM barcos WHERE conta_id = ? ORDER BY rowid"), conta)) {
         const Store::Params p{user.contaId, b.value("id")};
         const double e = soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
-                              "WHERE conta_id = ? AND barco_id = ? AND origem IS NULL AND tipo = 'entrada'",
+                              "WHERE conta_id = ? AND barco_id = ? AND tipo = 'entrada' AND " +
+                                  principal,
                               p);
         const double s = soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
-                              "WHERE conta_id = ? AND barco_id = ? AND origem IS NULL AND tipo = 'saida'",
+                              "WHERE conta_id = ? AND barco_id = ? AND tipo = 'saida' AND " +
+                                  principal,
                               p);
         const qint64 viagens =
             store
@@ -316,6 +321,8 @@ CREATE INDEX IF NOT EXISTS contas_pagar_lista ON contas_pagar(conta_id, seq);
 CREATE INDEX IF NOT EXISTS contas_pagar_lista_barco ON contas_pagar(conta_id, barco_id, seq);
 CREATE INDEX IF NOT EXISTS contas_receber_lista ON contas_receber(conta_id, seq);
 CREATE INDEX IF NOT EXISTS contas_receber_lista_barco ON contas_receber(conta_id, barco_id, seq);
+CREATE INDEX IF NOT EXISTS movimentos_caixa_lista ON movimentos_caixa(conta_id, seq);
+CREATE INDEX IF NOT EXISTS movimentos_caixa_lista_barco ON movimentos_caixa(conta_id, barco_id, seq);
 CREATE INDEX IF NOT EXISTS movimentos_caixa_lista_origem ON movimentos_caixa(conta_id, origem, seq);
 CREATE INDEX IF NOT EXISTS movimentos_caixa_lista_barco_origem
     ON movimentos_caixa(conta_id, barco_id, origem, seq);

@@ -13,6 +13,11 @@ class Store;
 // caller's transaction; none checks permissions, which is the route's job.
 namespace standin::ledger {
 
+// The SQL test of a movement of the main box: every movement that is not of a reserve box. Movements of
+// expenses carry their expense's origem ("vale_tripulacao", ...), which is still the main box's money.
+inline constexpr const char* kSqlCaixaPrincipal =
+    "COALESCE(origem, '') NOT IN ('caixa_13', 'caixa_ferias', 'caixa_manutencao')";
+
 // Differences below half a cent are rounding, not money.
 constexpr double kCentavo = 0.005;
 

@@ -132,7 +132,8 @@ private Q_SLOTS:
                  qPrintable(QString::number(movimentos.size())));
         QCOMPARE(f_->requestCount("GET", "/caixa"), 2);
         for (const MovimentoCaixa& m : movimentos)
-            QVERIFY(!m.origem); // the main box only
+            QVERIFY(!m.origem ||
+                    !QStringList({kCaixa13, kCaixaFerias, kCaixaManutencao}).contains(*m.origem));
 
         // Reserve boxes: three years of each, in their own statements.
         const int anoAtual = QDate::currentDate().year();
