@@ -6,8 +6,9 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
-#include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/pagar_screen.h"
+#include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "features/viagens/presentation/viagens_screen.h"
 
 namespace {
@@ -198,6 +199,10 @@ std::vector<RouteDefinition> appRoutes() {
                 return new ViagensScreen(ctx.container, ctx.router,
                                          a.value(QStringLiteral("abrirNovaViagem")).toBool(),
                                          a.value(QStringLiteral("tabInicial")).toInt());
+            };
+        if (r.name == QLatin1String("pagar"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new PagarScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("caixa"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
