@@ -7,11 +7,13 @@
 #include "core/storage/storage_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/data/financeiro_saldos.h"
 #include "features/financeiro/presentation/caixa_screen.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_snackbar.h"
+#include "store/store.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 

@@ -1,9 +1,11 @@
 #include "core/http/app_exception.h"
 #include "core/http/http_client.h"
+#include "core/http/token_refresher.h"
 #include "core/storage/secure_storage_service.h"
 #include "features/financeiro/data/financeiro_repository.h"
 #include "features/financeiro/data/financeiro_saldos.h"
 #include "standin/standin_client.h"
+#include "store/store.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -34,7 +36,7 @@ class TstFinanceiroStandin : public QObject {
     Q_OBJECT
 
     std::unique_ptr<StandinFixture> f_;
-    std::unique_ptr<HttpFinanceiroRepository> repo_;
+    std::unique_ptr<FinanceiroRepository> repo_;
     std::shared_ptr<HttpClient> http_;
     QStringList barcos_; // the admin's boats, active first
     int seq_ = 0;
@@ -407,7 +409,8 @@ private Q_SLOTS:
     void refusalsKeepTheirTexts() {
         QFETCH(QString, login);
         QFETCH(QString, expected);
-        HttpFinanceiroRepository repo(clientAs(login));
+        HttpFinanceiroRepository http(clientAs(login));
+        FinanceiroRepository& repo = http;
         const double antes = saldoPrincipal(barcos_.at(0));
         QCOMPARE(errorText(awaitError(
                      repo.registrarAcertoCaixa(barcos_.at(0), "entrada", 0, "Teste de texto", chave()))),

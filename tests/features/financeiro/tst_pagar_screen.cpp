@@ -12,7 +12,9 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
+#include "store/store.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
