@@ -188,10 +188,11 @@ private Q_SLOTS:
         QVERIFY(!fornecedor.isEmpty());
         QTRY_VERIFY(s->fornecedorCombo()->count() > 1);
         s->setFornecedor(fornecedor);
-        QVERIFY(s->limparButton()->isVisibleTo(s.get()));
         const QList<MovimentoCaixa> doFornecedor =
             await(repo->listMovimentos(h.barco, std::nullopt, fornecedor));
         QTRY_COMPARE_WITH_TIMEOUT(s->tabela()->rows().size(), doFornecedor.size(), 10000);
+        QTRY_COMPARE(s->extratoSection()->state(), AppAsyncSectionBase::State::Data);
+        QVERIFY(s->limparButton()->isVisibleTo(s.get()));
         QVERIFY(doFornecedor.size() < todos.size());
         QCOMPARE(s->saidasLabel()->text(),
                  QStringLiteral("- ") + fmtBrlPrefixed(totaisCaixa(doFornecedor).saidas));

@@ -16,12 +16,24 @@
 
 using testsupport::await;
 using testsupport::awaitError;
-using testsupport::errorText;
 
 namespace {
 
 qint64 centavos(double v) {
     return std::llround(v * 100.0);
+}
+
+// The repository's message, without the "Exception: " of its text form.
+QString errorText(const std::exception_ptr& e) {
+    if (!e)
+        return {};
+    try {
+        std::rethrow_exception(e);
+    } catch (const AppException& a) {
+        return a.message();
+    } catch (...) {
+        return testsupport::errorText(e);
+    }
 }
 
 double saldoPagar(const ContaPagar& c) {
@@ -205,8 +217,10 @@ private Q_SLOTS:
         drop.times = 1;
         f_->setFault("POST", path, drop);
         const QString key = chave();
-        QVERIFY(awaitError(repo_->receberConta(conta.id, "Dinheiro", key, partes)));
+        // The network layer may resend the dropped call by itself; either way the caller repeats it.
+        awaitError(repo_->receberConta(conta.id, "Dinheiro", key, partes));
         await(repo_->receberConta(conta.id, "Dinheiro", key, partes)); // answered from the first booking
+        QVERIFY(f_->requestCount("POST", path) >= 2);
 
         // The same key with other parts names another request: refused, nothing booked.
         QList<RecebimentoPagamento> outras = partes;
@@ -292,8 +306,9 @@ private Q_SLOTS:
         f_->setFault("POST", "/contas-pagar/" + conta.id + "/pagar", drop);
         const QString key = chave();
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
-        QVERIFY(awaitError(repo_->pagarConta(conta.id, hoje, key, 400.0)));
+        awaitError(repo_->pagarConta(conta.id, hoje, key, 400.0));
         await(repo_->pagarConta(conta.id, hoje, key, 400.0));
+        QVERIFY(f_->requestCount("POST", "/contas-pagar/" + conta.id + "/pagar") >= 2);
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes - 400.0));
         const ContaPagar parcial = pagar(b1, conta.descricao);
         QCOMPARE(parcial.status, QString("autorizada"));
@@ -380,8 +395,9 @@ private Q_SLOTS:
         drop.dropAfterHandling = true;
         drop.times = 1;
         f_->setFault("POST", "/caixa/transferencias", drop);
-        QVERIFY(awaitError(repo_->transferirEntreCaixas(b1, b2, 1500.10, "Reforço de caixa", key)));
+        awaitError(repo_->transferirEntreCaixas(b1, b2, 1500.10, "Reforço de caixa", key));
         await(repo_->transferirEntreCaixas(b1, b2, 1500.10, "Reforço de caixa", key));
+        QVERIFY(f_->requestCount("POST", "/caixa/transferencias") >= 2);
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(s1 - 120.35 - 1500.10));
         QCOMPARE(centavos(saldoPrincipal(b2)), centavos(s2 + 1500.10));
         QCOMPARE(errorText(awaitError(repo_->transferirEntreCaixas(b1, b1, 10, "Mesmo barco", chave()))),

@@ -272,7 +272,7 @@ private Q_SLOTS:
 
     // A user who may only see: the service refuses the authorisation and the screen says so with its text.
     void refusalShowsThePermissionText() {
-        Harness h(QStringLiteral("financeiro"));
+        Harness h(QStringLiteral("operador"));
         auto s = h.open(400);
         QTRY_COMPARE_WITH_TIMEOUT(s->contasSection() ? int(s->contasSection()->state()) : -1,
                                   int(AppAsyncSectionBase::State::Data), 10000);
