@@ -245,6 +245,15 @@ SecaoDespesas::SecaoDespesas(QString origem, QString titulo, QString prefixo, QW
 }
 
 void SecaoDespesas::mostrar(const QList<DespesaEntry>& entries, Acao editar, Acao excluir) {
+    // The cards are built again only when what they show changed, so a redraw for anything else keeps them
+    // (and the button under the pointer) in place.
+    QStringList assinatura{QString::number(bool(editar)) + QString::number(bool(excluir))};
+    for (const DespesaEntry& e : entries)
+        assinatura << e.id << e.categoria << e.nome << metaLine(e);
+    const QString chave = assinatura.join(QChar(0x1F));
+    if (chave == m_assinatura)
+        return;
+    m_assinatura = chave;
     auto* layout = static_cast<QVBoxLayout*>(m_cards->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget())

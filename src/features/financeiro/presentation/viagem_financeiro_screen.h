@@ -91,6 +91,7 @@ public:
 private:
     QString m_origem;
     QString m_prefixo;
+    QString m_assinatura;
     QLabel* m_label;
     QVBoxLayout* m_formSlot;
     QPushButton* m_adicionar;
