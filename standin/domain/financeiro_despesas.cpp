@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUuid>
@@ -306,38 +307,56 @@ Reply excluir(Request& req) {
     return noContent();
 }
 
-// The trip's sales, when the service keeps them: each sale's total as a revenue line.
+// The columns of a table kept by another family, empty when that family is not part of this service.
+QStringList colunas(Store& store, const QString& tabela) {
+    QStringList nomes;
+    for (const auto& c : store.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabela}))
+        nomes << c.value(QStringLiteral("name")).toString();
+    return nomes;
+}
+
+// The trip's sales, each sale's total as a revenue line.
 QJsonArray receitasDaViagem(Store& store, const QString& contaId, const QString& viagemId) {
     QJsonArray out;
-    const auto colunas = store.query(QStringLiteral("SELECT name FROM pragma_table_info('vendas')"));
-    QStringList nomes;
-    for (const auto& c : colunas)
-        nomes << c.value(QStringLiteral("name")).toString();
-    QString total;
-    for (const char* candidato : {"total", "valor_total", "valor"})
-        if (nomes.contains(QLatin1String(candidato))) {
-            total = QLatin1String(candidato);
-            break;
+    // The table names come from this fixed list, never from the request.
+    for (const char* tabela : {"viagens_vendas", "vendas"}) {
+        const QStringList nomes = colunas(store, QLatin1String(tabela));
+        if (!nomes.contains(QStringLiteral("total")) || !nomes.contains(QStringLiteral("viagem_id")) ||
+            !nomes.contains(QStringLiteral("conta_id")))
+            continue;
+        const QString comprador =
+            nomes.contains(QStringLiteral("comprador_id"))
+                ? QStringLiteral("(SELECT nome FROM compradores c WHERE c.id = v.comprador_id)")
+                : QStringLiteral("NULL");
+        const auto vendas = store.query(
+            QStringLiteral(
+                "SELECT CAST(v.total AS REAL) AS total, %1 AS comprador FROM %2 v WHERE v.conta_id = ? "
+                "AND v.viagem_id = ? ORDER BY v.rowid")
+                .arg(comprador, QLatin1String(tabela)),
+            {contaId, viagemId});
+        for (const auto& v : vendas) {
+            const QString nome = v.value(QStringLiteral("comprador")).toString();
+            out.append(
+                QJsonObject{{QStringLiteral("categoria"), QStringLiteral("Venda de pescado")},
+                            {QStringLiteral("descricao"), nome.isEmpty() ? QStringLiteral("Venda") : nome},
+                            {QStringLiteral("competencia_mes"), QJsonValue::Null},
+                            {QStringLiteral("valor"), v.value(QStringLiteral("total")).toDouble()}});
         }
-    if (total.isEmpty() || !nomes.contains(QStringLiteral("viagem_id")) ||
-        !nomes.contains(QStringLiteral("conta_id")))
-        return out;
-    const QString comprador = nomes.contains(QStringLiteral("comprador_nome"))
-                                  ? QStringLiteral("comprador_nome")
-                                  : QStringLiteral("''");
-    const auto vendas = store.query(
-        QStringLiteral("SELECT CAST(%1 AS REAL) AS total, %2 AS comprador FROM vendas WHERE conta_id = ? AND "
-                       "viagem_id = ? ORDER BY rowid")
-            .arg(total, comprador),
-        {contaId, viagemId});
-    for (const auto& v : vendas) {
-        const QString nome = v.value(QStringLiteral("comprador")).toString();
-        out.append(QJsonObject{{QStringLiteral("categoria"), QStringLiteral("Venda de pescado")},
-                               {QStringLiteral("descricao"), nome.isEmpty() ? QStringLiteral("Venda") : nome},
-                               {QStringLiteral("competencia_mes"), QJsonValue::Null},
-                               {QStringLiteral("valor"), v.value(QStringLiteral("total")).toDouble()}});
+        break;
     }
     return out;
+}
+
+// A statement kept as it came (a trip imported from an earlier system), when the service keeps one.
+std::optional<QJsonObject> dreGuardado(Store& store, const QString& contaId, const QString& viagemId) {
+    if (!colunas(store, QStringLiteral("viagens_dre")).contains(QStringLiteral("json")))
+        return std::nullopt;
+    const auto row =
+        store.queryOne(QStringLiteral("SELECT json FROM viagens_dre WHERE conta_id = ? AND viagem_id = ?"),
+                       {contaId, viagemId});
+    if (!row)
+        return std::nullopt;
+    return QJsonDocument::fromJson(row->value(QStringLiteral("json")).toByteArray()).object();
 }
 
 // The trip's income statement: the sales against every expense of the trip, recomputed on each read.
@@ -349,6 +368,8 @@ Reply dre(Request& req) {
     if (!store.queryOne(QStringLiteral("SELECT 1 FROM viagens WHERE conta_id = ? AND id = ?"),
                         {user.contaId, viagemId}))
         throw notFound(QStringLiteral("Viagem não encontrada."));
+    if (auto guardado = dreGuardado(store, user.contaId, viagemId))
+        return jsonReply(*guardado);
     const QJsonArray receitas = receitasDaViagem(store, user.contaId, viagemId);
     double totalReceitas = 0;
     for (const QJsonValue& r : receitas)

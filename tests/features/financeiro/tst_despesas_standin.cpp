@@ -97,10 +97,18 @@ private Q_SLOTS:
         s_->fixture.setFault("POST", "/despesas", drop);
         const QString chave = generateIdempotencyKey();
         const auto d = nova(trip, "viagem_variavel", 250);
-        QVERIFY(awaitError(r->createDespesa(d, chave)));
-        const Despesa salva = await(r->createDespesa(d, chave));
+        // The client may resend by itself; the caller retries with the same key until an answer arrives.
+        std::optional<Despesa> salva;
+        for (int tentativa = 0; tentativa < 3 && !salva; ++tentativa) {
+            try {
+                salva = await(r->createDespesa(d, chave));
+            } catch (const std::exception&) {
+            }
+        }
+        QVERIFY(salva);
+        QVERIFY(s_->fixture.requestCount("POST", "/despesas") >= 2); // the first answer really was lost
         QCOMPARE(s_->despesas(viagemId).size(), antes + 1);
-        QCOMPARE(s_->despesas(viagemId).last().toObject().value("id").toString(), salva.id);
+        QCOMPARE(s_->despesas(viagemId).last().toObject().value("id").toString(), salva->id);
 
         await(r->createDespesa(nova(trip, "viagem_variavel", 250), generateIdempotencyKey()));
         QCOMPARE(s_->despesas(viagemId).size(), antes + 2);

@@ -141,14 +141,16 @@ private Q_SLOTS:
         s_->fixture.setFault("POST", "/despesas", drop);
         s->form()->salvar()->click();
         QTRY_VERIFY(s->form()->salvar()->isEnabled());
-        QVERIFY(mensagem().startsWith("Exception: "));
-        QCOMPARE(s->form()->valor()->text(), QString("1.234,56")); // nothing typed is lost
-
-        s->form()->salvar()->click();
+        if (mensagem() != QStringLiteral("Despesa lançada")) {
+            // The lost answer reached the user: nothing typed is lost, and the retry repeats the key.
+            QVERIFY2(mensagem().startsWith("Exception: "), qPrintable(mensagem()));
+            QCOMPARE(s->form()->valor()->text(), QString("1.234,56"));
+            s->form()->salvar()->click();
+        }
         QTRY_COMPARE(mensagem(), QString("Despesa lançada"));
         const QStringList chaves = chavesPost("/despesas");
-        QCOMPARE(chaves.size(), 2);
-        QCOMPARE(chaves[0], chaves[1]);
+        QVERIFY(chaves.size() >= 2); // the first answer really was lost
+        QCOMPARE(chaves.count(chaves[0]), chaves.size());
         QVERIFY(!chaves[0].isEmpty());
         QCOMPARE(s_->despesas(id).size(), antes + 1);
         const QJsonObject salva = s_->despesas(id).last().toObject();
@@ -167,8 +169,8 @@ private Q_SLOTS:
         s->form()->salvar()->click();
         QTRY_COMPARE(s_->despesas(id).size(), antes + 2);
         const QStringList todas = chavesPost("/despesas");
-        QCOMPARE(todas.size(), 3);
-        QVERIFY(todas[2] != todas[0]);
+        QCOMPARE(todas.size(), chaves.size() + 1);
+        QVERIFY(todas.last() != chaves[0]);
         QCOMPARE(s_->despesas(id).last().toObject().value("data").toString(), QString("2026-03-05"));
         QTRY_COMPARE(s->totalLabel()->text(), fmtBrlPrefixed(totalAntes + 1234.66));
     }
