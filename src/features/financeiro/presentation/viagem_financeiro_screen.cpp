@@ -409,7 +409,8 @@ QWidget* ViagemFinanceiroScreen::buildCorpo() {
     auto* bannerBody = new QWidget;
     auto* bl = new QHBoxLayout(bannerBody);
     bl->setContentsMargins(0, 0, 0, 0);
-    auto* lock = rotulo(QStringLiteral("🔒"), 14);
+    auto* lock = new QLabel;
+    lock->setObjectName(QStringLiteral("bannerIcone"));
     bl->addWidget(lock);
     auto* bannerText = rotulo(QStringLiteral("Financeiro fechado — somente visualização"), 14, true);
     bannerText->setObjectName(QStringLiteral("bannerTexto"));
@@ -615,9 +616,12 @@ QWidget* ViagemFinanceiroScreen::buildRodape() {
 
 void ViagemFinanceiroScreen::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
-    if (m_banner)
+    if (m_banner) {
         for (QLabel* l : m_banner->findChildren<QLabel*>())
             setTextColor(l, c.warning());
+        if (auto* icone = m_banner->findChild<QLabel*>(QStringLiteral("bannerIcone")))
+            icone->setPixmap(tintedPixmap(appIcon(AppGlyph::Info), 18, c.warning(), devicePixelRatioF()));
+    }
 }
 
 void ViagemFinanceiroScreen::layoutAtalhos() {
