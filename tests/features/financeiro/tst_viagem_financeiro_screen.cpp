@@ -6,6 +6,7 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/dialogs/fechar_viagem_dialog.h"
+#include "features/viagens/presentation/viagem_areas.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
@@ -358,6 +359,29 @@ private Q_SLOTS:
         QTRY_COMPARE(router_->currentLocation(), QString("/caixa"));
         router_->pop();
         QCOMPARE(router_->currentLocation(), QString("/viagem-financeiro"));
+    }
+
+    // The trip detail's financial area leads here, and the route's "nova=despesa" opens the form of the
+    // trip's open phase.
+    void detailAreaOpensThisScreen() {
+        const QString id = s_->trip("aberta").value("id").toString();
+        bool leva = false;
+        for (const AreaViagem& a : areasDaViagem("aberta", id))
+            leva = leva || a.destino == "/viagens/" + id + "/financeiro";
+        QVERIFY(leva);
+        open(std::nullopt); // the container and the session of the test
+        const QString location = "/viagens/" + id + "/financeiro?nova=despesa";
+        const RouteState state = router_->match(location);
+        const RouteDefinition* rota = router_->definitionFor(state);
+        QVERIFY(rota && rota->build);
+        std::unique_ptr<QWidget> tela(
+            rota->build(RouteContext{*container_, *router_, state}, rota->arguments(state)));
+        auto* s = qobject_cast<ViagemFinanceiroScreen*>(tela.get());
+        QVERIFY(s);
+        s->setParent(window_.get());
+        s->show();
+        QTRY_COMPARE(s->formOrigem(), std::optional<QString>(viagem_financeiro::kPreSaida));
+        QVERIFY(s->form()->isVisible());
     }
 
     // The statement card reads again after an expense write.
