@@ -8,6 +8,7 @@
 #include "features/auth/presentation/splash_or_gate_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
+#include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "features/viagens/presentation/viagens_screen.h"
 
@@ -212,6 +213,15 @@ std::vector<RouteDefinition> appRoutes() {
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
                 return new ViagemDetalheScreen(ctx.container, ctx.router,
                                                a.value(QStringLiteral("viagemId")).toString());
+            };
+        if (r.name == QLatin1String("viagem-financeiro-detalhe") ||
+            r.name == QLatin1String("viagem-financeiro"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                const QVariant id = a.value(QStringLiteral("viagemId"));
+                return new ViagemFinanceiroScreen(ctx.container, ctx.router,
+                                                  id.isNull() ? std::nullopt
+                                                              : std::optional<QString>(id.toString()),
+                                                  a.value(QStringLiteral("abrirNovaDespesa")).toBool());
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
