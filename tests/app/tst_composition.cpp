@@ -86,6 +86,8 @@ QString expectedScreen(const QString& routeName) {
         {"sem-permissao", "PermissionDeniedScreen"},
         {"viagens", "ViagensScreen"},
         {"viagem-detalhe", "ViagemDetalheScreen"},
+        {"viagem-producao", "ProducaoScreen"},
+        {"producao", "ProducaoScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }
