@@ -6,6 +6,7 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/viagens/presentation/conferencia_screen.h"
 #include "features/viagens/presentation/producao_screen.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "features/viagens/presentation/viagens_screen.h"
@@ -209,6 +210,13 @@ std::vector<RouteDefinition> appRoutes() {
                 const QVariant id = a.value(QStringLiteral("viagemId"));
                 return new ProducaoScreen(ctx.container, ctx.router,
                                           id.isNull() ? std::nullopt : std::optional<QString>(id.toString()));
+            };
+        if (r.name == QLatin1String("viagem-conferencia") || r.name == QLatin1String("conferencia"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                const QVariant id = a.value(QStringLiteral("viagemId"));
+                return new ConferenciaScreen(ctx.container, ctx.router,
+                                             id.isNull() ? std::nullopt
+                                                         : std::optional<QString>(id.toString()));
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

@@ -88,6 +88,8 @@ QString expectedScreen(const QString& routeName) {
         {"viagem-detalhe", "ViagemDetalheScreen"},
         {"viagem-producao", "ProducaoScreen"},
         {"producao", "ProducaoScreen"},
+        {"viagem-conferencia", "ConferenciaScreen"},
+        {"conferencia", "ConferenciaScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }

@@ -1,3 +1,4 @@
+#include "features/viagens/presentation/conferencia_widgets.h"
 #include "features/viagens/presentation/producao_regras.h"
 #include "features/viagens/presentation/producao_widgets.h"
 
@@ -139,6 +140,13 @@ private Q_SLOTS:
         QFETCH(QString, resumo);
         QCOMPARE(linhaFiguras(un, kg, rs, financeiro), linha);
         QCOMPARE(resumoLargada(un, kg, rs, financeiro), resumo);
+    }
+
+    void differenceTexts() {
+        QCOMPARE(fmtDiferenca(0), QString("+0 un"));
+        QCOMPARE(fmtDiferenca(4), QString("+4 un"));
+        QCOMPARE(fmtDiferenca(-4), QString("-4 un"));
+        QCOMPARE(fmtDiferenca(2.5), QString("+2,5 un"));
     }
 };
 
