@@ -41,9 +41,9 @@ class TstProducaoScreenStandin : public QObject {
     }
     static void escolher(LargadaCard* card, int linha, const QString& peixe) {
         QComboBox* combo = card->linhas().at(linha)->peixe();
-        const int i = combo->findText(peixe);
-        QVERIFY2(i >= 0, qPrintable(peixe));
-        Q_EMIT combo->activated(i);
+        // The species arrive on their own.
+        QTRY_VERIFY2(combo->findText(peixe) >= 0, qPrintable(peixe));
+        Q_EMIT combo->activated(combo->findText(peixe));
     }
     static void digitar(LargadaCard* card, int linha, const QString& texto) {
         QLineEdit* e = card->linhas().at(linha)->qtd()->lineEdit();

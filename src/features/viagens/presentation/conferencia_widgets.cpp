@@ -121,6 +121,10 @@ ItemConferenciaCard::ItemConferenciaCard(QWidget* parent) : QWidget(parent) {
     row->addWidget(m_cadeado, 0, Qt::AlignVCenter);
     m_seta = botaoIcone(QStringLiteral("seta"), QStringLiteral("Justificativa"));
     connect(m_seta, &QToolButton::clicked, this, &ItemConferenciaCard::alternar);
+    // The counts line up down the list whether or not a card has its arrow.
+    QSizePolicy guardaLugar = m_seta->sizePolicy();
+    guardaLugar.setRetainSizeWhenHidden(true);
+    m_seta->setSizePolicy(guardaLugar);
     row->addWidget(m_seta, 0, Qt::AlignVCenter);
     col->addLayout(row);
 

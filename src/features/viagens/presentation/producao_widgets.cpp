@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kAnimacaoMs = 150;
 constexpr int kLarguraQtd = 64;
+constexpr int kBotaoPequeno = 32;
 const QString kSemPeso = QStringLiteral("— kg");
 const QString kSemPreco = QStringLiteral("— R$/kg");
 const QString kSemValor = QStringLiteral("— R$");
@@ -199,41 +200,41 @@ LargadaCard::LargadaCard(QWidget* parent)
     cab->setObjectName(QStringLiteral("cabecalho"));
     cab->setCursor(Qt::PointingHandCursor);
     cab->aoClicar = [this] { Q_EMIT alternar(); };
-    auto* cabRow = new QHBoxLayout(cab);
-    cabRow->setContentsMargins(0, 0, 0, 0);
+    // The number, badge and actions on one row; the summary under them across the card's width.
+    auto* cabCol = new QVBoxLayout(cab);
+    cabCol->setContentsMargins(0, 0, 0, 0);
+    cabCol->setSpacing(2);
+    auto* cabRow = new QHBoxLayout;
     cabRow->setSpacing(8);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    auto* linhaTitulo = new QHBoxLayout;
-    linhaTitulo->setSpacing(8);
     m_titulo = new QLabel;
     m_titulo->setObjectName(QStringLiteral("titulo"));
     m_titulo->setFont(appFont(16, QFont::Bold));
-    linhaTitulo->addWidget(m_titulo);
+    cabRow->addWidget(m_titulo);
     m_cadeado = new QLabel;
     m_cadeado->setObjectName(QStringLiteral("cadeado"));
-    linhaTitulo->addWidget(m_cadeado);
+    cabRow->addWidget(m_cadeado);
     m_selo = new AppStatusBadge(QString(), AppBadgeVariant::Success);
     m_selo->setObjectName(QStringLiteral("selo"));
-    linhaTitulo->addWidget(m_selo);
-    linhaTitulo->addStretch();
-    textos->addLayout(linhaTitulo);
-    m_resumo = new QLabel;
-    m_resumo->setObjectName(QStringLiteral("resumo"));
-    m_resumo->setFont(appFont(13));
-    textos->addWidget(m_resumo);
-    cabRow->addLayout(textos, 1);
+    cabRow->addWidget(m_selo);
+    cabRow->addStretch(1);
     m_excluir = botaoIcone(QStringLiteral("excluirLargada"), QStringLiteral("Excluir largada"));
     connect(m_excluir, &QToolButton::clicked, this, &LargadaCard::excluirPedido);
     cabRow->addWidget(m_excluir);
     m_adicionar = new AppButton(QStringLiteral("+ Peixe"), AppButton::Kind::Filled);
     m_adicionar->setObjectName(QStringLiteral("adicionarPeixe"));
     m_adicionar->setFont(appFont(12, QFont::DemiBold));
+    m_adicionar->setFixedHeight(kBotaoPequeno);
     connect(m_adicionar, &QPushButton::clicked, this, &LargadaCard::adicionarPeixePedido);
     cabRow->addWidget(m_adicionar);
     m_expandir = botaoIcone(QStringLiteral("expandir"), QStringLiteral("Mostrar ou ocultar"));
     connect(m_expandir, &QToolButton::clicked, this, &LargadaCard::alternar);
     cabRow->addWidget(m_expandir);
+    cabCol->addLayout(cabRow);
+    m_resumo = new QLabel;
+    m_resumo->setObjectName(QStringLiteral("resumo"));
+    m_resumo->setFont(appFont(13));
+    m_resumo->setMinimumWidth(1); // a very narrow window cuts the summary rather than widening the page
+    cabCol->addWidget(m_resumo);
     contentLayout()->addWidget(cab);
 
     m_corpo = new QWidget;
@@ -244,7 +245,7 @@ LargadaCard::LargadaCard(QWidget* parent)
     m_colunas = new QLabel;
     m_colunas->setObjectName(QStringLiteral("colunas"));
     m_colunas->setFont(appFont(12, QFont::DemiBold));
-    m_colunas->setWordWrap(true);
+    m_colunas->setMinimumWidth(1);
     corpo->addWidget(m_colunas);
     m_linhasLayout = new QVBoxLayout;
     m_linhasLayout->setSpacing(0);
@@ -440,6 +441,7 @@ void ConsolidadoCard::mostrar(const Consolidado& c, bool verFinanceiro) {
         const QFont fonte = appFont(13, total ? QFont::Bold : QFont::Normal);
         auto* esquerda = new QLabel(nome);
         esquerda->setFont(fonte);
+        esquerda->setMinimumWidth(1);
         setTextColor(esquerda, kEscuro.textPrimary());
         const QString figuras = linhaFiguras(t.qtd, t.kg, t.rs, verFinanceiro);
         auto* direita = new QLabel(figuras);
