@@ -162,6 +162,23 @@ private Q_SLOTS:
         QTRY_COMPARE(f_->mensagem(), QString("Todos os peixes cadastrados já foram adicionados"));
     }
 
+    // Leaving before the items arrive keeps the stored draft; the next opening merges it.
+    void leavingBeforeTheLoadKeepsTheStoredDraft() {
+        const QString id = f_->tripId("descarregando");
+        const QString rascunho = QStringLiteral(
+            R"([{"peixe":"Atum","qtd_lancada":23,"qtd_conferida":21,"conferido":false,"justificativa":"x",)"
+            R"("adicionado":false}])");
+        f_->prefs->setString(draftKey(id), rascunho);
+        f_->s.fixture.delay("GET", "/viagens/" + id + "/largadas", 300);
+        auto s = std::make_unique<ConferenciaScreen>(f_->start("admin"), *f_->router, id, f_->window.get());
+        s.reset();
+        QCOMPARE(f_->prefs->getString(draftKey(id)), std::optional<QString>(rascunho));
+        f_->s.fixture.clearFaults();
+        s = open("admin", id);
+        QCOMPARE(s->itens()[0].qtdTexto, QString("21"));
+        QCOMPARE(s->itens()[0].justificativaTexto, QString("x"));
+    }
+
     // A species read that fails says so on the screen.
     void failedSpeciesReadShowsItsMessage() {
         auto s = open("admin", f_->tripId("descarregando"));

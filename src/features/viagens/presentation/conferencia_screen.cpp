@@ -132,7 +132,9 @@ ConferenciaScreen::ConferenciaScreen(ProviderContainer& container, Router& route
 }
 
 ConferenciaScreen::~ConferenciaScreen() {
-    if (m_id && m_prefs)
+    // Before the items were read there is nothing of the user's to keep, and writing would replace the
+    // stored draft with an empty one.
+    if (m_id && m_prefs && m_lido)
         salvarRascunho(*m_prefs, *m_id, m_itens, m_confirmada);
 }
 
@@ -277,6 +279,7 @@ QCoro::Task<> ConferenciaScreen::carregar(QPointer<ConferenciaScreen> self,
                 aplicarRascunho(itens, *rascunho); // throws on a malformed draft: a failed load
         }
         self->m_itens = itens;
+        self->m_lido = true;
         if (conferencia) {
             self->m_conferenciaId = conferencia->id;
             self->m_dataConferencia =

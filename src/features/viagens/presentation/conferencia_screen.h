@@ -103,6 +103,7 @@ private:
     bool m_confirmada = false;
     bool m_reabrindo = false;
     bool m_carregando = false;
+    bool m_lido = false; // the items were read at least once
 
     std::optional<QString> m_status;
     std::optional<int> m_numero;
