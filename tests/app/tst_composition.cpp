@@ -86,6 +86,8 @@ QString expectedScreen(const QString& routeName) {
         {"sem-permissao", "PermissionDeniedScreen"},
         {"viagens", "ViagensScreen"},
         {"viagem-detalhe", "ViagemDetalheScreen"},
+        {"caixa", "CaixaScreen"},
+        {"pagar", "PagarScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }

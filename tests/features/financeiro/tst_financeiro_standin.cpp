@@ -452,5 +452,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFinanceiroStandin)
+QTEST_MAIN(TstFinanceiroStandin)
 #include "tst_financeiro_standin.moc"
