@@ -15,7 +15,8 @@
     X(relatorios_pdf)                                                                                        \
     X(financeiro)                                                                                            \
     X(acertos)                                                                                               \
-    X(financeiro_pagar)
+    X(financeiro_pagar)                                                                                      \
+    X(viagens_vendas)
 
 namespace standin {
 
