@@ -19,6 +19,62 @@ namespace standin::viagens {
 QJsonObject viagemJson(Store& store, const QString& contaId, const QString& id);
 }
 
+namespace standin {
+
+// ------------------------------------------------------------------------------------------- receivables
+
+void gravarRecebivelDaVenda(Store& store, const RecebivelVenda& r) {
+    const auto link = store.queryOne(
+        QStringLiteral("SELECT conta_receber_id FROM vendas_recebiveis WHERE conta_id = ? AND venda_id = ?"),
+        {r.contaId, r.vendaId});
+    const QVariant existente = link ? link->value(QStringLiteral("conta_receber_id")) : QVariant();
+    if (!existente.isNull() && existente.isValid()) {
+        store.exec(
+            QStringLiteral(
+                "UPDATE contas_receber SET descricao = ?, comprador_nome = ?, valor = ?, vencimento = ?, "
+                "status = CASE WHEN valor_recebido >= ? AND valor_recebido > 0 THEN 'recebida' "
+                "WHEN valor_recebido > 0 THEN 'parcial' WHEN status = 'vencida' THEN 'vencida' "
+                "ELSE 'aberta' END WHERE conta_id = ? AND id = ?"),
+            {r.descricao, r.compradorNome.isEmpty() ? QVariant() : QVariant(r.compradorNome), r.valor,
+             r.vencimento, r.valor, r.contaId, existente});
+        return;
+    }
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    store.exec(QStringLiteral("INSERT INTO contas_receber (id, conta_id, barco_id, categoria, descricao, "
+                              "comprador_nome, valor, valor_recebido, vencimento, status) "
+                              "VALUES (?, ?, ?, 'venda', ?, ?, ?, 0, ?, 'aberta')"),
+               {id, r.contaId, r.barcoId, r.descricao,
+                r.compradorNome.isEmpty() ? QVariant() : QVariant(r.compradorNome), r.valor, r.vencimento});
+    store.exec(QStringLiteral("INSERT OR REPLACE INTO vendas_recebiveis (conta_id, venda_id, viagem_id, "
+                              "conta_receber_id) VALUES (?, ?, ?, ?)"),
+               {r.contaId, r.vendaId, r.viagemId, id});
+}
+
+bool removerRecebivelDaVenda(Store& store, const QString& contaId, const QString& vendaId) {
+    const auto link = store.queryOne(
+        QStringLiteral("SELECT conta_receber_id FROM vendas_recebiveis WHERE conta_id = ? AND venda_id = ?"),
+        {contaId, vendaId});
+    store.exec(QStringLiteral("DELETE FROM vendas_recebiveis WHERE conta_id = ? AND venda_id = ?"),
+               {contaId, vendaId});
+    if (!link || link->value(QStringLiteral("conta_receber_id")).isNull())
+        return false;
+    return store.exec(QStringLiteral("DELETE FROM contas_receber WHERE conta_id = ? AND id = ? AND "
+                                     "valor_recebido = 0 AND status IN ('aberta', 'vencida')"),
+                      {contaId, link->value(QStringLiteral("conta_receber_id"))}) > 0;
+}
+
+std::optional<QString> statusRecebivelDaVenda(Store& store, const QString& contaId, const QString& vendaId) {
+    const auto row = store.queryOne(
+        QStringLiteral("SELECT c.status FROM vendas_recebiveis l JOIN contas_receber c ON c.id = "
+                       "l.conta_receber_id WHERE l.conta_id = ? AND l.venda_id = ?"),
+        {contaId, vendaId});
+    if (!row)
+        return std::nullopt;
+    return row->value(QStringLiteral("status")).toString();
+}
+
+} // namespace standin
+
 // A trip's sales: one row per buyer's sale with its lines, written while the sales are open (after the
 // landing conference), each feeding one receivable; the finishing that checks them against the conference
 // and moves the trip on; and the trip's income statement, which the sales make. Species are joined by id;
@@ -529,58 +585,6 @@ Reply dre(Request& req) {
 }
 
 } // namespace
-
-// ------------------------------------------------------------------------------------------- receivables
-
-void gravarRecebivelDaVenda(Store& store, const RecebivelVenda& r) {
-    const auto link = store.queryOne(
-        QStringLiteral("SELECT conta_receber_id FROM vendas_recebiveis WHERE conta_id = ? AND venda_id = ?"),
-        {r.contaId, r.vendaId});
-    const QVariant existente = link ? link->value(QStringLiteral("conta_receber_id")) : QVariant();
-    if (!existente.isNull() && existente.isValid()) {
-        store.exec(
-            QStringLiteral(
-                "UPDATE contas_receber SET descricao = ?, comprador_nome = ?, valor = ?, vencimento = ?, "
-                "status = CASE WHEN valor_recebido >= ? AND valor_recebido > 0 THEN 'recebida' "
-                "WHEN valor_recebido > 0 THEN 'parcial' WHEN status = 'vencida' THEN 'vencida' "
-                "ELSE 'aberta' END WHERE conta_id = ? AND id = ?"),
-            {r.descricao, r.compradorNome.isEmpty() ? QVariant() : QVariant(r.compradorNome), r.valor,
-             r.vencimento, r.valor, r.contaId, existente});
-        return;
-    }
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    store.exec(QStringLiteral("INSERT INTO contas_receber (id, conta_id, barco_id, categoria, descricao, "
-                              "comprador_nome, valor, valor_recebido, vencimento, status) "
-                              "VALUES (?, ?, ?, 'venda', ?, ?, ?, 0, ?, 'aberta')"),
-               {id, r.contaId, r.barcoId, r.descricao,
-                r.compradorNome.isEmpty() ? QVariant() : QVariant(r.compradorNome), r.valor, r.vencimento});
-    store.exec(QStringLiteral("INSERT OR REPLACE INTO vendas_recebiveis (conta_id, venda_id, viagem_id, "
-                              "conta_receber_id) VALUES (?, ?, ?, ?)"),
-               {r.contaId, r.vendaId, r.viagemId, id});
-}
-
-bool removerRecebivelDaVenda(Store& store, const QString& contaId, const QString& vendaId) {
-    const auto link = store.queryOne(
-        QStringLiteral("SELECT conta_receber_id FROM vendas_recebiveis WHERE conta_id = ? AND venda_id = ?"),
-        {contaId, vendaId});
-    store.exec(QStringLiteral("DELETE FROM vendas_recebiveis WHERE conta_id = ? AND venda_id = ?"),
-               {contaId, vendaId});
-    if (!link || link->value(QStringLiteral("conta_receber_id")).isNull())
-        return false;
-    return store.exec(QStringLiteral("DELETE FROM contas_receber WHERE conta_id = ? AND id = ? AND "
-                                     "valor_recebido = 0 AND status IN ('aberta', 'vencida')"),
-                      {contaId, link->value(QStringLiteral("conta_receber_id"))}) > 0;
-}
-
-std::optional<QString> statusRecebivelDaVenda(Store& store, const QString& contaId, const QString& vendaId) {
-    const auto row = store.queryOne(
-        QStringLiteral("SELECT c.status FROM vendas_recebiveis l JOIN contas_receber c ON c.id = "
-                       "l.conta_receber_id WHERE l.conta_id = ? AND l.venda_id = ?"),
-        {contaId, vendaId});
-    if (!row)
-        return std::nullopt;
-    return row->value(QStringLiteral("status")).toString();
-}
 
 void schema(Store& store) {
     store.execScript(QStringLiteral(R"sql(

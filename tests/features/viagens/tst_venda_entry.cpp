@@ -125,11 +125,11 @@ private Q_SLOTS:
     }
     void priceField() {
         QFETCH(QString, keys);
-        QTEST(digitar(PriceInputFormatter{}, QString(), keys), "shown");
+        QTEST(digitar(PrecoVendaInputFormatter{}, QString(), keys), "shown");
     }
 
     void priceFieldDeleteAndEmpty() {
-        const PriceInputFormatter f;
+        const PrecoVendaInputFormatter f;
         const auto old = TextEditingValue::collapsed(QStringLiteral("12,50"), 5);
         const auto apagado = f.formatEditUpdate(old, TextEditingValue::collapsed(QStringLiteral("12,5"), 4));
         QCOMPARE(apagado.text, QStringLiteral("1,25"));
@@ -160,11 +160,11 @@ private Q_SLOTS:
     void weightField() {
         QFETCH(QString, inicial);
         QFETCH(QString, keys);
-        QTEST(digitar(DecimalInputFormatter{}, inicial, keys), "shown");
+        QTEST(digitar(PesoVendaInputFormatter{}, inicial, keys), "shown");
     }
 
     void weightFieldRefusesAPastedText() {
-        const DecimalInputFormatter f;
+        const PesoVendaInputFormatter f;
         const auto old = TextEditingValue::collapsed(QStringLiteral("4"), 1);
         QCOMPARE(f.formatEditUpdate(old, TextEditingValue::collapsed(QStringLiteral("1.2.3"), 5)).text,
                  QStringLiteral("4"));

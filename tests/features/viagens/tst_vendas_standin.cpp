@@ -299,9 +299,9 @@ private Q_SLOTS:
         auto s = lancar(id, true, role, dono);
         QTRY_COMPARE_WITH_TIMEOUT(s->modo(), modo, 10000);
         QCOMPARE(s->finalizarButton()->isEnabled(), modo == QLatin1String("Pendente"));
-        QCOMPARE(s->adicionarButton()->isEnabled(), modo != QLatin1String("Visualização"));
+        QCOMPARE(s->adicionarButton()->isEnabled(), modo != QStringLiteral("Visualização"));
         // "nova=1" opens one empty sale on an editable trip only.
-        QTRY_COMPARE(s->vendas().size(), modo != QLatin1String("Visualização") ? 1 : 0);
+        QTRY_COMPARE(s->vendas().size(), modo != QStringLiteral("Visualização") ? 1 : 0);
     }
 
     // The first create is stored but its answer is lost: the retry sends the same key and the service books

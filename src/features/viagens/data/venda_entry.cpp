@@ -43,11 +43,6 @@ std::optional<double> valorDe(const MapaQtd& mapa, const QString& nome) {
 
 } // namespace
 
-bool isGalha(const QString& nome) {
-    const QString n = nome.trimmed().toLower();
-    return n == QLatin1String("galha") || n == QLatin1String("galhas");
-}
-
 QString normalizarNumero(const QString& texto) {
     QString out;
     for (const QChar ch : texto.trimmed())
@@ -363,7 +358,7 @@ QStringList linhasDivergencia(const MapaQtd& conferido, const MapaQtd& vendido) 
 
 // ------------------------------------------------------------------------------------------------ fields
 
-TextEditingValue DecimalInputFormatter::formatEditUpdate(const TextEditingValue& oldValue,
+TextEditingValue PesoVendaInputFormatter::formatEditUpdate(const TextEditingValue& oldValue,
                                                          const TextEditingValue& newValue) const {
     if (newValue.text.isEmpty())
         return newValue;
@@ -379,7 +374,7 @@ TextEditingValue DecimalInputFormatter::formatEditUpdate(const TextEditingValue&
     return out;
 }
 
-TextEditingValue PriceInputFormatter::formatEditUpdate(const TextEditingValue&,
+TextEditingValue PrecoVendaInputFormatter::formatEditUpdate(const TextEditingValue&,
                                                        const TextEditingValue& newValue) const {
     QString digitos;
     for (const QChar ch : newValue.text)

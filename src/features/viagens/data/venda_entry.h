@@ -3,6 +3,7 @@
 #include "features/ajustes/data/cadastro_items.h"
 #include "features/viagens/data/models/viagem_producao.h"
 #include "features/viagens/data/models/viagem_vendas.h"
+#include "features/viagens/data/producao_previsao.h"
 #include "shared/utils/formatters.h"
 
 #include <QList>
@@ -15,8 +16,7 @@
 // rules of the weight and price fields, the reconciliation of the sales with the landing conference and
 // the texts that show counts and weights. Nothing here reads the machine's locale.
 
-// The by-product rule of the whole client: "galha" or "galhas", trimmed, in any letter case.
-bool isGalha(const QString& nome);
+// isGalha, the by-product rule of the whole client, lives with the production forecast.
 
 // The sale entry's reader: trims, keeps digits, ",", "." and "-"; with a comma the points are thousands
 // marks and the comma the decimal mark, without one a single point is the decimal mark.
@@ -107,14 +107,14 @@ MapaQtd naoConferidosVenda(const MapaQtd& conferido, const MapaQtd& vendido);
 QStringList linhasDivergencia(const MapaQtd& conferido, const MapaQtd& vendido);
 
 // The weight field: digits, "." and ","; a comma becomes a point; a second point is refused.
-class DecimalInputFormatter final : public TextInputFormatter {
+class PesoVendaInputFormatter final : public TextInputFormatter {
 public:
     TextEditingValue formatEditUpdate(const TextEditingValue& oldValue,
                                       const TextEditingValue& newValue) const override;
 };
 
 // The price field: the digits (at most 9) read as cents and shown as 1.234,56.
-class PriceInputFormatter final : public TextInputFormatter {
+class PrecoVendaInputFormatter final : public TextInputFormatter {
 public:
     static constexpr int kMaxDigits = 9;
     TextEditingValue formatEditUpdate(const TextEditingValue& oldValue,

@@ -201,7 +201,8 @@ EditarVendaDialog::EditarVendaDialog(QWidget* context, const VendaFechada& venda
     for (const VendaItem& i : venda.itens) {
         const QString nome =
             i.tipoItem == QLatin1String("subproduto") || i.peixeNome.isEmpty() ? i.produtoNome : i.peixeNome;
-        const double qtd = i.quantidade.value_or(i.quantidadeKg);
+        // A by-product line opens with its count as stored (none: empty), so saving it sends none.
+        const double qtd = isGalha(nome) ? i.quantidade.value_or(0) : i.quantidade.value_or(i.quantidadeKg);
         adicionarLinha({isGalha(nome) ? QStringLiteral("Galha") : nome,
                         qtd > 0 ? fmtInputConsolidacao(qtd) : QString(),
                         i.quantidadeKg > 0 ? fmtInputConsolidacao(i.quantidadeKg) : QString(),

@@ -661,9 +661,9 @@ QWidget* VendasLancarScreen::itemForm(int venda, int item) {
                 [this, venda, item, qual](const QString& t) { editarTexto(venda, item, qual, t); });
         return field;
     };
-    auto* kg = campo(QStringLiteral("Peso real kg"), 1, {std::make_shared<DecimalInputFormatter>()},
+    auto* kg = campo(QStringLiteral("Peso real kg"), 1, {std::make_shared<PesoVendaInputFormatter>()},
                      it.kgTexto, QStringLiteral("kg"));
-    auto* preco = campo(QStringLiteral("Preço/kg"), 2, {std::make_shared<PriceInputFormatter>()},
+    auto* preco = campo(QStringLiteral("Preço/kg"), 2, {std::make_shared<PrecoVendaInputFormatter>()},
                         it.precoTexto, QStringLiteral("preco"));
     if (it.ehGalha()) {
         l->addWidget(linhaH(kg, preco, 1, 1));
