@@ -76,8 +76,8 @@ std::optional<QString> statusRecebivelDaVenda(Store& store, const QString& conta
 } // namespace standin
 
 // A trip's sales: one row per buyer's sale with its lines, written while the sales are open (after the
-// landing conference), each feeding one receivable; the finishing that checks them against the conference
-// and moves the trip on; and the trip's income statement, which the sales make. Species are joined by id;
+// landing conference), each feeding one receivable; and the finishing that checks them against the
+// conference and moves the trip on. The trip's income statement reads its revenue from this table. Species are joined by id;
 // names compare exactly, as the conference stores them.
 namespace standin::viagens_vendas {
 
@@ -563,27 +563,6 @@ Reply fechar(Request& req) {
     });
 }
 
-// The trip's income statement as the sales make it: revenue is the sum of its sales.
-Reply dre(Request& req) {
-    const CurrentUser& user = currentUser(req);
-    const QString viagemId = req.param(QStringLiteral("id"));
-    Store& store = req.store();
-    std::lock_guard lock(store.mutex());
-    viagemDe(store, user.contaId, viagemId);
-    const double receitas =
-        store
-            .scalar(
-                QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM viagens_vendas WHERE conta_id = ? AND "
-                               "viagem_id = ?"),
-                {user.contaId, viagemId})
-            .toDouble();
-    const double despesas = 0; // the trip's expenses are not kept by this service yet
-    return jsonReply(QJsonObject{{"viagem_id", viagemId},
-                                 {"total_receitas", receitas},
-                                 {"total_despesas", despesas},
-                                 {"resultado", receitas - despesas}});
-}
-
 } // namespace
 
 void schema(Store& store) {
@@ -618,7 +597,6 @@ void routes(Router& router) {
     router.put("/viagens/:id/vendas/:vid", editar);
     router.del("/viagens/:id/vendas/:vid", excluir);
     router.post("/viagens/:id/vendas/fechar", fechar);
-    router.get("/viagens/:id/dre", dre);
 }
 
 // Trips from the landing conference on get their conference and sales: a trip still selling has one sale

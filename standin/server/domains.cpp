@@ -16,7 +16,11 @@
     X(financeiro)                                                                                            \
     X(acertos)                                                                                               \
     X(financeiro_pagar)                                                                                      \
-    X(viagens_vendas)
+    X(financeiro_receber)                                                                                    \
+    X(financeiro_caixa)                                                                                      \
+    X(financeiro_despesas)                                                                                   \
+    X(viagens_vendas)                                                                                        \
+    /* new families go above this line */
 
 namespace standin {
 
