@@ -77,8 +77,8 @@ std::optional<QString> statusRecebivelDaVenda(Store& store, const QString& conta
 
 // A trip's sales: one row per buyer's sale with its lines, written while the sales are open (after the
 // landing conference), each feeding one receivable; and the finishing that checks them against the
-// conference and moves the trip on. The trip's income statement reads its revenue from this table. Species are joined by id;
-// names compare exactly, as the conference stores them.
+// conference and moves the trip on. The trip's income statement reads its revenue from this table. Species
+// are joined by id; names compare exactly, as the conference stores them.
 namespace standin::viagens_vendas {
 
 namespace {
