@@ -1,5 +1,6 @@
 #include "features/viagens/data/venda_entry.h"
 #include "features/viagens/presentation/vendas_consolidacao_screen.h"
+#include "features/viagens/presentation/vendas_lancar_screen.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -396,6 +397,24 @@ private Q_SLOTS:
         QCOMPARE(itens[1].toObject().value("produto_nome").toString(), QString("Galha"));
         QCOMPARE(itens[1].toObject().value("preco_kg").toDouble(), 1.5);
         QVERIFY(!itens[1].toObject().contains("quantidade"));
+    }
+
+    // The picker's search: trimmed, lower-cased contains, no accent folding, the given order kept.
+    void pickerSearch_data() {
+        QTest::addColumn<QString>("busca");
+        QTest::addColumn<QStringList>("mostradas");
+        QTest::newRow("empty") << "  " << QStringList{"Corvina", "Cavala", "Sardinha", "São Pedro"};
+        QTest::newRow("IN with blanks") << " IN " << QStringList{"Corvina", "Sardinha"};
+        QTest::newRow("no accent folding") << "sao" << QStringList{};
+        QTest::newRow("accent typed") << "são" << QStringList{"São Pedro"};
+    }
+    void pickerSearch() {
+        QFETCH(QString, busca);
+        const QList<OpcaoPicker> opcoes{{"Corvina", {}}, {"Cavala", {}}, {"Sardinha", {}}, {"São Pedro", {}}};
+        QStringList mostradas;
+        for (const OpcaoPicker& o : filtrarOpcoes(opcoes, busca))
+            mostradas << o.texto;
+        QTEST(mostradas, "mostradas");
     }
 
     void consolidationDetailLine() {
