@@ -86,6 +86,11 @@ QString expectedScreen(const QString& routeName) {
         {"sem-permissao", "PermissionDeniedScreen"},
         {"viagens", "ViagensScreen"},
         {"viagem-detalhe", "ViagemDetalheScreen"},
+        {"acerto", "AcertoScreen"},
+        {"acerto-detalhe", "AcertoDetalheScreen"},
+        {"acerto-receptor", "AcertoReceptorScreen"},
+        {"acerto-fechado", "AcertoFechadoScreen"},
+        {"decimo-quarto", "DecimoQuartoScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }
