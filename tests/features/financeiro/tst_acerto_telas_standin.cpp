@@ -1,7 +1,9 @@
 #include "../../shared/pdf/document_fakes.h"
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
+#include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
+#include "core/http/token_refresher.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
@@ -235,6 +237,13 @@ private Q_SLOTS:
 
     void fechaPeloDialogoEOAcertoFicaFechado() {
         Harness h;
+        {
+            // Opened from its row, so the screen keeps showing this settlement once it is closed.
+            auto lista = h.open<AcertoScreen>();
+            QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")));
+            QTest::mouseClick(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")), Qt::LeftButton);
+            QVERIFY(!h.container->read(acertoSelecionadoIdProvider).isEmpty());
+        }
         auto tela = h.open<AcertoDetalheScreen>();
         QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
         h.fechar(*tela);

@@ -143,7 +143,9 @@ void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, co
             h->setContentsMargins(2, 6, 2, 6);
             auto* esq = new QVBoxLayout;
             esq->addWidget(texto(QStringLiteral("Viagem ") + num, c.textPrimary(), 10, QFont::DemiBold));
-            esq->addWidget(texto(v.data, c.textSecondary(), 9));
+            auto* data = texto(v.data, c.textSecondary(), 9);
+            data->setMinimumWidth(1); // a date with its time is cut rather than widening a narrow page
+            esq->addWidget(data);
             h->addLayout(esq, 1);
             QString rotulo = QStringLiteral("Acertada");
             AppBadgeVariant variante = AppBadgeVariant::Success;
@@ -157,7 +159,8 @@ void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, co
                                 emAndamento ? c.textSecondary() : corValor(c, v.resultado), 10,
                                 emAndamento ? -1 : int(QFont::Bold));
             valor->setObjectName(QStringLiteral("valor"));
-            valor->setFixedWidth(90);
+            valor->setWordWrap(false);
+            valor->setMinimumWidth(90);
             valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             h->addWidget(valor);
             l->addWidget(row);
@@ -404,6 +407,7 @@ QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco
             auto* t = texto(deducao ? fmtDeducaoAcerto(valor) : fmtBrlPrefixed(valor),
                             deducao || valor < 0 ? c.danger() : c.success(), 9, QFont::Bold);
             t->setObjectName(QStringLiteral("valor"));
+            t->setWordWrap(false);
             h->addWidget(t);
             v->addWidget(w);
         };

@@ -49,11 +49,23 @@ QLabel* texto(const QString& t, QColor cor, int pt, int peso) {
     return l;
 }
 
+namespace {
+// The dark card's rounded fill, painted under its rows whatever the card is named.
+class NavyBox : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(navy());
+        p.drawRoundedRect(QRectF(rect()), 16, 16);
+    }
+};
+} // namespace
+
 QWidget* navyBox(QVBoxLayout** layout) {
-    auto* w = new QWidget;
+    auto* w = new NavyBox;
     w->setObjectName(QStringLiteral("navyCard"));
-    w->setAttribute(Qt::WA_StyledBackground);
-    w->setStyleSheet(QStringLiteral("#navyCard { background: %1; border-radius: 16px; }").arg(navy().name()));
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(18, 16, 18, 16);
     l->setSpacing(6);
@@ -266,6 +278,9 @@ void AcertoTelaBase::construir() {
     montar(l);
     l->addStretch();
     m_scaffold->addSection(m_corpo, 1);
+    // Shown now, not at the next turn: what a render puts up is there when it returns.
+    if (isVisible())
+        m_corpo->show();
 }
 
 std::optional<Barco> AcertoTelaBase::barcoDaTela(QVBoxLayout* corpo, const QString& semBarco) {
