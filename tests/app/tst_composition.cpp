@@ -91,6 +91,10 @@ QString expectedScreen(const QString& routeName) {
         {"acerto-receptor", "AcertoReceptorScreen"},
         {"acerto-fechado", "AcertoFechadoScreen"},
         {"decimo-quarto", "DecimoQuartoScreen"},
+        {"viagem-producao", "ProducaoScreen"},
+        {"producao", "ProducaoScreen"},
+        {"viagem-conferencia", "ConferenciaScreen"},
+        {"conferencia", "ConferenciaScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }
