@@ -235,6 +235,22 @@ private Q_SLOTS:
                  QStringLiteral("SALDO A FAVOR DA TRIPULAÇÃO"));
     }
 
+    // The dashboard left the master's bonus as the kind: a row opens the bonus screen, and the side stays.
+    void linhaAbreOBonusQuandoOPainelPediu() {
+        Harness h;
+        h.container->set(acertoTipoProvider, QStringLiteral("bonusMestre"));
+        h.container->set(acertoSelecionadoIdProvider, QStringLiteral("antigo"));
+        h.container->set(acertoFocoProvider, std::optional<QString>(QStringLiteral("tripulacao")));
+        auto lista = h.open<AcertoScreen>();
+        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")));
+        QTest::mouseClick(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")), Qt::LeftButton);
+        QTRY_COMPARE(h.router.current().path, QStringLiteral("/acerto-bonus"));
+        QVERIFY(h.container->read(bonusAcertoIdProvider).startsWith(QStringLiteral("acerto-")));
+        QCOMPARE(h.container->read(acertoSelecionadoIdProvider), QString());
+        QCOMPARE(h.container->read(acertoFocoProvider), std::optional<QString>(QStringLiteral("tripulacao")));
+        QCOMPARE(h.container->read(acertoTipoProvider), QStringLiteral("bonusMestre"));
+    }
+
     void fechaPeloDialogoEOAcertoFicaFechado() {
         Harness h;
         {
