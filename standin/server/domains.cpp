@@ -17,7 +17,9 @@
     X(acertos)                                                                                               \
     X(financeiro_pagar)                                                                                      \
     X(financeiro_receber)                                                                                    \
-    X(financeiro_caixa)
+    X(financeiro_caixa)                                                                                      \
+    X(financeiro_despesas)                                                                                   \
+    /* new families go above this line */
 
 namespace standin {
 

@@ -88,6 +88,10 @@ QString expectedScreen(const QString& routeName) {
         {"viagem-detalhe", "ViagemDetalheScreen"},
         {"caixa", "CaixaScreen"},
         {"pagar", "PagarScreen"},
+        {"viagem-producao", "ProducaoScreen"},
+        {"producao", "ProducaoScreen"},
+        {"viagem-conferencia", "ConferenciaScreen"},
+        {"conferencia", "ConferenciaScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }

@@ -103,6 +103,9 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"PUT /viagens/:id/conferencia/:cid", vendasConferenciaConfirmar},
         {"DELETE /viagens/:id/conferencia/:cid", vendasConferenciaExcluir},
         {"POST /viagens/:id/fechar", financeiroViagemFinanceiroFechar},
+        {"POST /despesas", financeiroViagemFinanceiroLancar},
+        {"PUT /despesas/:id", financeiroViagemFinanceiroEditar},
+        {"DELETE /despesas/:id", financeiroViagemFinanceiroExcluir},
     };
     return targets;
 }
