@@ -32,6 +32,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -285,8 +287,11 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     jo.maxLength = kJustificativaMax;
     jo.counterText = QString();
     jo.capitalization = TextCapitalization::Sentences;
-    m_justificativa = new AppTextField(
-        QStringLiteral("Ex: perda depois da conferência, produto reclassificado na venda."), jo);
+    // The hint sits inside the field: as a label its one long line would widen the narrow layout.
+    m_justificativa = new AppTextField(QString(), jo);
+    if (m_justificativa->textEdit())
+        m_justificativa->textEdit()->setPlaceholderText(
+            QStringLiteral("Ex: perda depois da conferência, produto reclassificado na venda."));
     m_justificativa->setObjectName(QStringLiteral("justificativa"));
     connect(m_justificativa, &AppTextField::textChanged, this, [this] { atualizarResumo(); });
     dl->addWidget(m_justificativa);
@@ -308,10 +313,7 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     m_scaffold->addSection(botoes);
     m_scaffold->addSpacing(80);
     m_scaffold->addStretch();
-    new TokenContextWatcher(this, [this] {
-        m_voltar->setVisible(width() < 1024);
-        reconstruirCartoes();
-    });
+    new TokenContextWatcher(this, [this] { reconstruirCartoes(); });
 
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
@@ -966,4 +968,9 @@ QCoro::Task<> VendasLancarScreen::finalizarVendas(QPointer<VendasLancarScreen> s
     co_await timer;
     if (self && self->m_router.canPop())
         self->m_router.pop();
+}
+
+void VendasLancarScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_voltar->setVisible(window()->width() < 1024);
 }

@@ -101,6 +101,10 @@ public:
 
 Q_SIGNALS:
     void dialogOpened(QDialog* dialog);
+
+protected:
+    // "Voltar" shows only while the window is narrower than 1024.
+    void resizeEvent(QResizeEvent* event) override;
     void picker(PickerField* field);
 
 private:
