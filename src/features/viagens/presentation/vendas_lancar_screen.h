@@ -101,11 +101,11 @@ public:
 
 Q_SIGNALS:
     void dialogOpened(QDialog* dialog);
+    void picker(PickerField* field);
 
 protected:
     // "Voltar" shows only while the window is narrower than 1024.
     void resizeEvent(QResizeEvent* event) override;
-    void picker(PickerField* field);
 
 private:
     struct Estado;
