@@ -6,6 +6,11 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/financeiro/presentation/acerto_detalhe_screen.h"
+#include "features/financeiro/presentation/acerto_receptor_screen.h"
+#include "features/financeiro/presentation/acerto_screen.h"
+#include "features/financeiro/presentation/acerto_fechado_screen.h"
+#include "features/financeiro/presentation/decimo_quarto_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
@@ -275,14 +280,30 @@ std::vector<RouteDefinition> appRoutes() {
                 return new ContaEncerradaScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("acerto")) {
-            r.build = [title = r.title](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 // The focus survives later visits without the query.
                 if (ctx.state.hasQuery(QStringLiteral("foco")))
                     ctx.container.set(acertoFocoProvider,
                                       std::optional<QString>(ctx.state.query(QStringLiteral("foco"))));
-                return new PlaceholderPage(ctx, title);
+                return new AcertoScreen(ctx.container, ctx.router);
             };
         }
+        if (r.name == QLatin1String("acerto-detalhe"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new AcertoDetalheScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("acerto-receptor"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new AcertoReceptorScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("acerto-fechado"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new AcertoFechadoScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("decimo-quarto"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new DecimoQuartoScreen(ctx.container, ctx.router);
+            };
     }
     return routes;
 }
