@@ -99,6 +99,12 @@ QString expectedScreen(const QString& routeName) {
         {"viagem-financeiro", "ViagemFinanceiroScreen"},
         {"pagar", "PagarScreen"},
         {"caixa", "CaixaScreen"},
+        {"vendas", "VendasScreen"},
+        {"viagem-vendas", "VendasScreen"},
+        {"vendas-lancar", "VendasLancarScreen"},
+        {"viagem-vendas-lancar", "VendasLancarScreen"},
+        {"vendas-consolidacao", "VendasConsolidacaoScreen"},
+        {"viagem-vendas-consolidacao", "VendasConsolidacaoScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }
