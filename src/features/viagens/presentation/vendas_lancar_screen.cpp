@@ -5,11 +5,11 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/vendas_comum.h"
-#include "features/ajustes/data/acesso_usuario.h"
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
@@ -84,6 +84,22 @@ QToolButton* botaoIcone(AppGlyph glyph, const QColor& cor, const QString& object
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
+
+// One line of text cut with an ellipsis at the label's width (the collapsed sale's title and detail).
+class LinhaCortada final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
 
 } // namespace
 
@@ -548,13 +564,13 @@ QWidget* VendasLancarScreen::cartaoSalvo(int indice) {
     auto* textos = new QWidget;
     auto* tl = new QVBoxLayout(textos);
     tl->setContentsMargins(0, 0, 0, 0);
-    auto* t = rotulo(titulo, 15, QFont::Bold);
-    t->setWordWrap(false);
+    auto* t = new LinhaCortada(titulo);
+    t->setFont(appFont(15, QFont::Bold));
     t->setObjectName(QStringLiteral("titulo"));
     t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     tl->addWidget(t);
-    auto* d = rotulo(detalhe.join(QStringLiteral(" · ")));
-    d->setWordWrap(false);
+    auto* d = new LinhaCortada(detalhe.join(QStringLiteral(" · ")));
+    d->setFont(appFont(13));
     d->setObjectName(QStringLiteral("detalhe"));
     d->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setTextColor(d, c.textSecondary());
