@@ -6,6 +6,8 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/financeiro/presentation/consolidado_screen.h"
+#include "features/financeiro/presentation/dre_screen.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "features/viagens/presentation/viagens_screen.h"
 
@@ -202,6 +204,16 @@ std::vector<RouteDefinition> appRoutes() {
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
                 return new ViagemDetalheScreen(ctx.container, ctx.router,
                                                a.value(QStringLiteral("viagemId")).toString());
+            };
+        if (r.name == QLatin1String("viagem-dre") || r.name == QLatin1String("dre"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                const QVariant id = a.value(QStringLiteral("viagemId"));
+                return new DreScreen(ctx.container, ctx.router,
+                                     id.isNull() ? std::nullopt : std::optional<QString>(id.toString()));
+            };
+        if (r.name == QLatin1String("consolidado"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ConsolidadoScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

@@ -102,6 +102,9 @@ Reply atualizarVencidas(Request& req) {
     return jsonReply(QJsonObject{{"ok", true}});
 }
 
+// The organisation's figures, from the same rows the lists show: the cash ledger's entries and exits, the
+// payables and receivables still open, and each boat's entries, result and trips. The boats' figures add up
+// to the totals for every movement that names a boat.
 Reply consolidado(Request& req) {
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
@@ -117,10 +120,77 @@ Reply consolidado(Request& req) {
                                "WHERE conta_id = ? AND status <> 'paga'");
     const double aReceber = soma("SELECT COALESCE(SUM(valor - valor_recebido), 0) FROM contas_receber "
                                  "WHERE conta_id = ? AND status <> 'recebida'");
+    QJsonArray porBarco;
+    for (const Store::Row& b : store.query(
+             QStringLiteral(
+                 "SELECT b.nome AS nome, "
+                 "(SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa m WHERE m.conta_id = b.conta_id "
+                 " AND m.barco_id = b.id AND m.tipo = 'entrada') AS entradas, "
+                 "(SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa m WHERE m.conta_id = b.conta_id "
+                 " AND m.barco_id = b.id AND m.tipo = 'saida') AS saidas, "
+                 "(SELECT COUNT(*) FROM viagens v WHERE v.conta_id = b.conta_id AND v.barco_id = b.id) AS "
+                 "viagens "
+                 "FROM barcos b WHERE b.conta_id = ? ORDER BY b.nome, b.id"),
+             {user.contaId})) {
+        const double e = b.value(QStringLiteral("entradas")).toDouble();
+        const double s = b.value(QStringLiteral("saidas")).toDouble();
+        porBarco.append(QJsonObject{{"barco", b.value(QStringLiteral("nome")).toString()},
+                                    {"receita", e},
+                                    {"lucro", e - s},
+                                    {"viagens", b.value(QStringLiteral("viagens")).toLongLong()}});
+    }
     return jsonReply(QJsonObject{
+        {"totais", QJsonObject{{"receitas", entradas},
+                               {"resultado", entradas - saidas},
+                               {"a_pagar", aPagar},
+                               {"a_receber", aReceber}}},
+        {"por_barco", porBarco},
         {"caixa", QJsonObject{{"entradas", entradas}, {"saidas", saidas}, {"saldo", entradas - saidas}}},
         {"contas_pagar", QJsonObject{{"pendente", aPagar}}},
         {"contas_receber", QJsonObject{{"pendente", aReceber}}}});
+}
+
+// A trip's income statement from the cash movements booked to it: exits are its variable expenses, entries
+// its revenue, one line each in booking order; the totals are those lines' sums. Costs the ledger does not
+// tie to a trip have no place here, so the fixed expenses are empty.
+Reply dre(Request& req) {
+    requirePermission(req, "financeiro", "dre", "ver");
+    const CurrentUser& user = currentUser(req);
+    Store& store = req.store();
+    std::lock_guard lock(store.mutex());
+    const QString id = req.param(QStringLiteral("id"));
+    if (!store.queryOne(QStringLiteral("SELECT 1 FROM viagens WHERE conta_id = ? AND id = ?"),
+                        {user.contaId, id}))
+        throw notFound(QStringLiteral("Viagem não encontrada."));
+    QJsonArray receitas, despesas;
+    double totalReceitas = 0, totalDespesas = 0;
+    for (const Store::Row& m :
+         store.query(QStringLiteral("SELECT tipo, valor, descricao, data, origem FROM movimentos_caixa "
+                                    "WHERE conta_id = ? AND referencia_tipo = 'viagem' AND referencia_id = ? "
+                                    "ORDER BY seq"),
+                     {user.contaId, id})) {
+        const double valor = m.value(QStringLiteral("valor")).toDouble();
+        const QVariant origem = m.value(QStringLiteral("origem"));
+        const QJsonObject linha{{"categoria", m.value(QStringLiteral("descricao")).toString()},
+                                {"descricao", origem.isValid() && !origem.toString().isEmpty()
+                                                  ? QJsonValue(origem.toString())
+                                                  : QJsonValue(QJsonValue::Null)},
+                                {"valor", valor}};
+        if (m.value(QStringLiteral("tipo")).toString() == QLatin1String("entrada")) {
+            receitas.append(linha);
+            totalReceitas += valor;
+        } else {
+            despesas.append(linha);
+            totalDespesas += valor;
+        }
+    }
+    return jsonReply(QJsonObject{{"viagem_id", id},
+                                 {"despesas_variaveis", despesas},
+                                 {"despesas_fixas", QJsonArray{}},
+                                 {"receitas", receitas},
+                                 {"total_despesas", totalDespesas},
+                                 {"total_receitas", totalReceitas},
+                                 {"resultado", totalReceitas - totalDespesas}});
 }
 
 struct DemoPagar {
@@ -221,6 +291,7 @@ void routes(Router& router) {
     router.get("/contas-receber", &listarContasReceber);
     router.get("/caixa", &listarMovimentos);
     router.get("/financeiro/consolidado", &consolidado);
+    router.get("/viagens/:id/dre", &dre);
 }
 
 void seed(Store& store, const SeedContext& ctx) {

@@ -163,6 +163,13 @@ public:
             path.lineTo(6.24, 20.64);
             path.closeSubpath();
             break;
+        case AppGlyph::BarChart:
+            path.moveTo(4, 20);
+            path.lineTo(20, 20);
+            path.addRect(QRectF(6, 12, 3, 8));
+            path.addRect(QRectF(10.5, 7, 3, 13));
+            path.addRect(QRectF(15, 4, 3, 16));
+            break;
         }
         painter->drawPath(path);
         painter->restore();

@@ -23,7 +23,8 @@ enum class AppGlyph {
     ChevronLeft,
     ChevronRight,
     ChevronDown,
-    Sailboat
+    Sailboat,
+    BarChart
 };
 
 QIcon appIcon(AppGlyph glyph);
