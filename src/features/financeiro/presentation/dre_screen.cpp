@@ -156,6 +156,14 @@ QWidget* tabela(const AppColorsOf& c, const QString& nome, const QList<dre::Seca
     layout->setSpacing(0);
 
     const QFont pequenaNegrito = appFont(11.5, QFont::Bold);
+    const QList<dre::Linha> todas = dre::linhas(secoes);
+    // The columns keep their widths down the table and widen for the longest amount they hold.
+    const QFontMetrics fm(appFont(13));
+    int larguraValor = kColunaValor, larguraSaldo = kColunaSaldo;
+    for (const dre::Linha& l : todas) {
+        larguraValor = std::max(larguraValor, fm.horizontalAdvance(l.valorTexto) + 8);
+        larguraSaldo = std::max(larguraSaldo, fm.horizontalAdvance(l.saldoTexto) + 4);
+    }
     auto* cabecalho = new QWidget;
     cabecalho->setObjectName(QStringLiteral("cabecalho"));
     cabecalho->setAttribute(Qt::WA_StyledBackground);
@@ -168,15 +176,14 @@ QWidget* tabela(const AppColorsOf& c, const QString& nome, const QList<dre::Seca
     auto* tipo = rotulo(secoes.value(0).tipo == dre::Tipo::Receita ? QStringLiteral("Receita")
                                                                    : QStringLiteral("Despesa"),
                         pequenaNegrito, c.textMuted(), "cabecalhoTipo");
-    tipo->setFixedWidth(kColunaValor);
+    tipo->setFixedWidth(larguraValor);
     cab->addWidget(tipo);
     auto* saldo = rotulo(QStringLiteral("Saldo"), pequenaNegrito, c.textMuted());
-    saldo->setFixedWidth(kColunaSaldo);
+    saldo->setFixedWidth(larguraSaldo);
     saldo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cab->addWidget(saldo);
     layout->addWidget(cabecalho);
 
-    const QList<dre::Linha> todas = dre::linhas(secoes);
     int proxima = 0;
     for (int s = 0; s < secoes.size(); ++s) {
         auto* legenda = rotulo(secoes[s].titulo, pequenaNegrito, c.textMuted(), "secao");
@@ -198,11 +205,11 @@ QWidget* tabela(const AppColorsOf& c, const QString& nome, const QList<dre::Seca
             h->addLayout(conta, 1);
             auto* valor = rotulo(linha.valorTexto, appFont(13),
                                  linha.tipo == dre::Tipo::Receita ? c.success() : c.danger(), "valor");
-            valor->setFixedWidth(kColunaValor);
+            valor->setFixedWidth(larguraValor);
             h->addWidget(valor);
             auto* s2 =
                 rotulo(linha.saldoTexto, appFont(13), linha.saldo >= 0 ? c.success() : c.danger(), "saldo");
-            s2->setFixedWidth(kColunaSaldo);
+            s2->setFixedWidth(larguraSaldo);
             s2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             h->addWidget(s2);
             layout->addWidget(row);
