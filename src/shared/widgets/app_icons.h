@@ -24,6 +24,10 @@ enum class AppGlyph {
     ChevronRight,
     ChevronDown,
     Sailboat,
+    ChevronUp,
+    Lock,
+    Plus,
+    CheckCircle,
     BarChart
 };
 

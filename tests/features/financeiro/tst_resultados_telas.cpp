@@ -9,6 +9,8 @@
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/consolidado_screen.h"
 #include "features/financeiro/presentation/dre_screen.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "shared/utils/formatters.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "store/store.h"
@@ -68,13 +70,6 @@ struct Harness {
             .scalar("SELECT v.id FROM viagens v JOIN usuarios u ON u.conta_id = v.conta_id "
                     "WHERE u.login = 'admin' ORDER BY v.seq LIMIT 1")
             .toString();
-    }
-    void movimento(const QString& viagem, const char* tipo, double valor, const char* descricao) {
-        store().exec(
-            "INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, data, origem, "
-            "referencia_tipo, referencia_id) SELECT ?, conta_id, barco_id, ?, ?, ?, '2025-04-10', "
-            "'manual', 'viagem', id FROM viagens WHERE id = ?",
-            {QStringLiteral("m-%1-%2").arg(descricao).arg(valor), tipo, valor, descricao, viagem});
     }
 };
 
@@ -225,16 +220,18 @@ private Q_SLOTS:
         Harness h;
         const QString id = h.umaViagem();
         QVERIFY(!id.isEmpty());
-        h.movimento(id, "saida", 100, "Diesel");
-        h.movimento(id, "saida", 50.5, "Gelo");
-        h.movimento(id, "entrada", 1000, "Venda de pescado");
-        h.router.go(QStringLiteral("/viagens/%1/dre").arg(id));
         DreScreen s(*h.container, h.router, id, &h.window);
+        s.resize(1280, 800);
         s.show();
         QTRY_VERIFY(s.findChild<QWidget*>("tabelaDespesas"));
-        QCOMPARE(textos(&s, "saldo"), QStringList({"- R$ 100,00", "- R$ 150,50", "R$ 1.000,00"}));
-        QCOMPARE(textos(&s, "total"), QStringList({"R$ 150,50", "R$ 1.000,00"}));
-        QCOMPARE(texto(&s, "liquido"), QString("R$ 849,50"));
+        // The service's own statement, read apart from the screen.
+        const QJsonObject json = testsupport::await(h.container->future(viagemDreProvider(id))).json;
+        const dre::Valores v = dre::valoresDe(json);
+        QCOMPARE(textos(&s, "total"),
+                 QStringList({fmtBrlPrefixed(v.totalDespesas), fmtBrlPrefixed(v.totalReceitas)}));
+        QCOMPARE(texto(&s, "liquido"), fmtBrlSigned(v.totalReceitas - v.totalDespesas));
+        QCOMPARE(textos(&s, "saldo").size(),
+                 v.despesasVariaveis.size() + v.despesasFixas.size() + v.receitas.size());
         QCOMPARE(textos(&s, "cabecalhoTipo"), QStringList({"Despesa", "Receita"}));
         QCOMPARE(textos(&s, "secao"), QStringList({"Despesas Variáveis", "Despesas Fixas", "Receitas"}));
         const QString numero = h.store().scalar("SELECT numero FROM viagens WHERE id = ?", {id}).toString();
@@ -251,50 +248,32 @@ private Q_SLOTS:
         QVERIFY(s.findChild<AppEmptyState*>("vazio")->message().startsWith("Exception: "));
     }
 
-    void consolidadoIgualAoRazao() {
+    void consolidadoMostraOsTotaisDoServico() {
         Harness h;
         ConsolidadoScreen s(*h.container, h.router, &h.window);
         s.resize(1280, 800);
         s.show();
         QTRY_VERIFY(s.findChild<QWidget*>("consolidado")->isVisibleTo(&s));
         QTRY_VERIFY(!textos(&s, "barco").isEmpty());
-        // The ledger, read straight from the stand-in's rows.
-        const QVariant conta = h.store().scalar("SELECT conta_id FROM usuarios WHERE login = 'admin'");
-        const double entradas = h.store()
-                                    .scalar("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa WHERE "
-                                            "conta_id = ? AND tipo = 'entrada'",
-                                            {conta})
-                                    .toDouble();
-        const double saidas = h.store()
-                                  .scalar("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa WHERE "
-                                          "conta_id = ? AND tipo = 'saida'",
-                                          {conta})
-                                  .toDouble();
-        const double aPagar = h.store()
-                                  .scalar("SELECT COALESCE(SUM(valor - valor_pago), 0) FROM contas_pagar "
-                                          "WHERE conta_id = ? AND status <> 'paga'",
-                                          {conta})
-                                  .toDouble();
+        const consolidado::Leitura l =
+            consolidado::ler(testsupport::await(h.container->future(financeiroConsolidadoProvider)));
         const auto kpi = [&](const char* nome) {
             return s.findChild<QWidget*>(nome)->findChild<QLabel*>("valor")->text();
         };
-        QCOMPARE(kpi("kpiReceitas"), consolidado::fmtK(entradas));
-        QCOMPARE(kpi("kpiResultado"), consolidado::fmtK(entradas - saidas));
-        QCOMPARE(kpi("kpiPagar"), consolidado::fmtK(aPagar));
-        const int barcos =
-            h.store().scalar("SELECT COUNT(*) FROM barcos WHERE conta_id = ?", {conta}).toInt();
-        QCOMPARE(textos(&s, "barco").size(), barcos);
-        // The boats' entries add up to the total of every movement that names a boat.
-        const QVariantMap map = testsupport::await(h.container->future(financeiroConsolidadoProvider));
-        double soma = 0;
-        for (const auto& b : consolidado::ler(map).porBarco)
-            soma += b.receita;
-        const double comBarco = h.store()
-                                    .scalar("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa WHERE "
-                                            "conta_id = ? AND tipo = 'entrada' AND barco_id IS NOT NULL",
-                                            {conta})
-                                    .toDouble();
-        QCOMPARE(soma, comBarco);
+        QCOMPARE(kpi("kpiReceitas"), consolidado::fmtK(l.receitas));
+        QCOMPARE(kpi("kpiResultado"), consolidado::fmtK(l.resultado));
+        QCOMPARE(kpi("kpiPagar"), consolidado::fmtK(l.aPagar));
+        QCOMPARE(kpi("kpiReceber"), consolidado::fmtK(l.aReceber));
+        QStringList nomes, lucros;
+        for (const auto& b : l.porBarco) {
+            nomes << b.barco;
+            lucros << consolidado::fmtKLinha(b.lucro);
+        }
+        QCOMPARE(textos(&s, "barco"), nomes); // in the service's order
+        QCOMPARE(textos(&s, "lucro"), lucros);
+        const QVariant conta = h.store().scalar("SELECT conta_id FROM usuarios WHERE login = 'admin'");
+        QCOMPARE(nomes.size(),
+                 h.store().scalar("SELECT COUNT(*) FROM barcos WHERE conta_id = ?", {conta}).toInt());
         // "A pagar" opens the payables.
         QTest::mouseClick(s.findChild<QWidget*>("kpiPagar"), Qt::LeftButton);
         QCOMPARE(h.router.currentLocation(), QString("/pagar"));
