@@ -1,55 +1,20 @@
 #include "features/auth/presentation/widgets/brand_backdrop.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
-
-namespace {
-
-// The backdrop's colours change by one level every few dozen pixels, so drawn at a quarter of its size and
-// enlarged without smoothing it is the same picture for a sixteenth of the gradient's work, which is on the
-// first frame's path. The last size made is kept: the next screen on the backdrop (the login after the
-// splash) only copies it.
-QPixmap backdropPixmap(const QSize& size, qreal dpr) {
-    static QPixmap cached;
-    static QSize cachedSize;
-    static qreal cachedDpr = 0;
-    if (!cached.isNull() && cachedSize == size && cachedDpr == dpr)
-        return cached;
-    constexpr int kReduction = 4;
-    const QSize device = (QSizeF(size) * dpr).toSize().expandedTo(QSize(1, 1));
-    QImage small((device.width() + kReduction - 1) / kReduction,
-                 (device.height() + kReduction - 1) / kReduction, QImage::Format_RGB32);
-    {
-        QPainter p(&small);
-        const QPointF centre(device.width() / 2.0 / kReduction, device.height() / 2.0 / kReduction);
-        const qreal radius = std::max(device.width(), device.height()) * 0.75 / kReduction;
-        QRadialGradient g(centre, radius);
-        for (int i = 0; i < 4; ++i)
-            g.setColorAt(i / 3.0, QColor::fromRgba(BrandBackdrop::kStops[i]));
-        p.fillRect(small.rect(), g);
-    }
-    QImage full = small.scaled(small.size() * kReduction, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                      .copy(QRect(QPoint(), device));
-    cached = QPixmap::fromImage(std::move(full));
-    cached.setDevicePixelRatio(dpr);
-    cachedSize = size;
-    cachedDpr = dpr;
-    return cached;
-}
-
-} // namespace
 
 BrandBackdrop::BrandBackdrop(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void BrandBackdrop::paintEvent(QPaintEvent* event) {
+void BrandBackdrop::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QPixmap backdrop = backdropPixmap(size(), devicePixelRatioF());
-    p.drawPixmap(event->rect(), backdrop,
-                 QRectF(QRectF(event->rect()).topLeft() * backdrop.devicePixelRatio(),
-                        QSizeF(event->rect().size()) * backdrop.devicePixelRatio()));
+    const QPointF centre = rect().center();
+    const qreal radius = std::max(width(), height()) * 0.75;
+    QRadialGradient g(centre, radius);
+    for (int i = 0; i < 4; ++i)
+        g.setColorAt(i / 3.0, QColor::fromRgba(kStops[i]));
+    p.fillRect(rect(), g);
 }
 
 BrandImage::BrandImage(const QString& resource, int maxWidth, QWidget* parent)
