@@ -7,6 +7,7 @@
 #include "bench_gbench.h"
 #include "bench_servers.h"
 #include "core/http/http_client.h"
+#include "core/http/token_refresher.h"
 #include "core/storage/secure_storage_service.h"
 #include "features/financeiro/data/financeiro_repository.h"
 
@@ -29,7 +30,7 @@ std::shared_ptr<HttpFinanceiroRepository> repositoryFor(const QString& baseUrl, 
 }
 
 QCoro::Task<qsizetype> lerMovimentos() {
-    co_return (co_await g_repo->listMovimentos(QStringLiteral("b1"))).size();
+    co_return (co_await g_repo->listMovimentos(QStringLiteral("b1"), {}, {}, {}, {})).size();
 }
 QCoro::Task<qsizetype> lerPagar() {
     co_return (co_await g_repo->listContasPagar(QStringLiteral("b1"))).size();
