@@ -99,6 +99,9 @@ QString expectedScreen(const QString& routeName) {
         {"viagem-financeiro", "ViagemFinanceiroScreen"},
         {"pagar", "PagarScreen"},
         {"caixa", "CaixaScreen"},
+        {"viagem-dre", "DreScreen"},
+        {"dre", "DreScreen"},
+        {"consolidado", "ConsolidadoScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }
