@@ -102,6 +102,12 @@ QString expectedScreen(const QString& routeName) {
         {"viagem-dre", "DreScreen"},
         {"dre", "DreScreen"},
         {"consolidado", "ConsolidadoScreen"},
+        {"vendas", "VendasScreen"},
+        {"viagem-vendas", "VendasScreen"},
+        {"vendas-lancar", "VendasLancarScreen"},
+        {"viagem-vendas-lancar", "VendasLancarScreen"},
+        {"vendas-consolidacao", "VendasConsolidacaoScreen"},
+        {"viagem-vendas-consolidacao", "VendasConsolidacaoScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }
