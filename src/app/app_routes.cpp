@@ -12,6 +12,8 @@
 #include "features/financeiro/presentation/acerto_fechado_screen.h"
 #include "features/financeiro/presentation/decimo_quarto_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/consolidado_screen.h"
+#include "features/financeiro/presentation/dre_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
@@ -266,6 +268,16 @@ std::vector<RouteDefinition> appRoutes() {
                 return new ConferenciaScreen(ctx.container, ctx.router,
                                              id.isNull() ? std::nullopt
                                                          : std::optional<QString>(id.toString()));
+            };
+        if (r.name == QLatin1String("viagem-dre") || r.name == QLatin1String("dre"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                const QVariant id = a.value(QStringLiteral("viagemId"));
+                return new DreScreen(ctx.container, ctx.router,
+                                     id.isNull() ? std::nullopt : std::optional<QString>(id.toString()));
+            };
+        if (r.name == QLatin1String("consolidado"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ConsolidadoScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
