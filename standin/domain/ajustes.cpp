@@ -228,8 +228,13 @@ QVariant partesValue(const QJsonObject& body) {
     const QJsonValue v = body.value("partes");
     if (v.isNull() || v.isUndefined())
         return QString();
-    if (v.isString())
-        return v.toString().trimmed();
+    if (v.isString()) {
+        // Shares are counted by the settlement: a text that is no number would silently count 0.
+        const QString t = v.toString().trimmed();
+        if (!t.isEmpty() && !registros::decimalOf(t))
+            throw validationError("partes", QStringLiteral("Informe as partes com um número."));
+        return t;
+    }
     if (v.isDouble())
         return QString::number(v.toDouble());
     throw validationError("partes", QStringLiteral("Esperado texto."), QStringLiteral("type_error.str"));
