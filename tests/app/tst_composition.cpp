@@ -86,6 +86,7 @@ QString expectedScreen(const QString& routeName) {
         {"sem-permissao", "PermissionDeniedScreen"},
         {"viagens", "ViagensScreen"},
         {"viagem-detalhe", "ViagemDetalheScreen"},
+        {"ajustes", "AjustesScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }

@@ -186,6 +186,7 @@ private:
     QHash<QString, QLabel*> m_rotulos;
     QHash<QString, QLabel*> m_totais;
     QWidget* m_alocacoesBox = nullptr;
+    QList<BarcoAlocacao> m_alocacaoAtual; // the crew the shares fields were drawn for
 
     // Company data.
     QHash<QString, AppTextField*> m_empresa;

@@ -418,6 +418,36 @@ void AjustesScreen::renderPorBarco(const QString& key) {
         totalLinha->setVisible(!lista.isEmpty());
         auto* box = m_alocacoesBox;
         auto* layout = static_cast<QVBoxLayout*>(box->layout());
+        // The same crew as drawn: the rows stay, so a field being typed in keeps its text and the focus. A
+        // field takes a new value only when its value changed and differs from what it shows.
+        QStringList chaves;
+        for (const BarcoAlocacao& a : lista)
+            chaves.append(a.id.value_or(a.pescador));
+        if (box->property("chaves").toStringList() == chaves && box->property("barco").toString() == barco &&
+            box->property("editar").toBool() == editar && box->property("apagar").toBool() == apagar &&
+            !chaves.isEmpty()) {
+            const QList<QWidget*> rows = box->findChildren<QWidget*>(QStringLiteral("alocacao"));
+            for (int i = 0; i < lista.size() && i < rows.size(); ++i) {
+                const BarcoAlocacao& a = lista.at(i);
+                if (auto* f = rows.at(i)->findChild<QLineEdit*>(QStringLiteral("partes"))) {
+                    if (f->property("valor").toString() != a.partes && f->text() != a.partes)
+                        f->setText(a.partes);
+                    f->setProperty("valor", a.partes);
+                    f->setProperty("alocacao", QVariant::fromValue(i));
+                }
+            }
+            m_alocacaoAtual = lista;
+            box->setVisible(true);
+            s->vazio()->setText(vazio);
+            s->setLinhas({});
+            s->vazio()->setVisible(false);
+            return;
+        }
+        box->setProperty("chaves", chaves);
+        box->setProperty("barco", barco);
+        box->setProperty("editar", editar);
+        box->setProperty("apagar", apagar);
+        m_alocacaoAtual = lista;
         while (QLayoutItem* it = layout->takeAt(0)) {
             if (QWidget* w = it->widget()) {
                 w->hide();
@@ -427,7 +457,8 @@ void AjustesScreen::renderPorBarco(const QString& key) {
             delete it;
         }
         const AppColorsOf c = AppColorsCtx::col(this);
-        for (const BarcoAlocacao& a : lista) {
+        for (int posicao = 0; posicao < lista.size(); ++posicao) {
+            const BarcoAlocacao& a = lista.at(posicao);
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("alocacao"));
             auto* rl = new QHBoxLayout(row);
@@ -450,10 +481,14 @@ void AjustesScreen::renderPorBarco(const QString& key) {
                 partes->setAlignment(Qt::AlignCenter);
                 partes->setFixedWidth(64);
                 partes->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-                partes->setProperty("pescador", a.pescador);
+                partes->setProperty("valor", a.partes);
+                partes->setProperty("alocacao", posicao);
                 // Enter and leaving the field both commit the text as typed.
-                connect(partes, &QLineEdit::editingFinished, this,
-                        [this, barco, a, partes] { gravarPartes(barco, a, partes->text()); });
+                connect(partes, &QLineEdit::editingFinished, this, [this, barco, partes] {
+                    const int i = partes->property("alocacao").toInt();
+                    if (i >= 0 && i < m_alocacaoAtual.size())
+                        gravarPartes(barco, m_alocacaoAtual.at(i), partes->text());
+                });
                 rl->addWidget(partes);
             } else {
                 auto* partes = new QLabel(a.partes);
@@ -763,11 +798,11 @@ void AjustesScreen::gravarPartes(QString barco, BarcoAlocacao alocacao, QString 
         if (onde >= 0)
             lista[onde] = resposta;
         m_dados.alocacoes.insert(barco, lista);
-        // Redrawn after the field's own event, which is still running.
-        QTimer::singleShot(0, this, [this] { renderPorBarco(QStringLiteral("barcosAdm")); });
+        renderPorBarco(QStringLiteral("barcosAdm"));
     };
     w.onFailure = [this](const QString& texto) { mostrarErro(texto); };
-    mutacao(QStringLiteral("barcosAdm-partes"))->run(std::move(w));
+    // One lane per allocation: tabbing on to the next field never waits for this one.
+    mutacao(QStringLiteral("partes:") + alocacao.id.value_or(alocacao.pescador))->run(std::move(w));
 }
 
 void AjustesScreen::excluirAlocacao(QString barco, BarcoAlocacao alocacao) {
