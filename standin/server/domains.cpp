@@ -15,7 +15,11 @@
     X(relatorios_pdf)                                                                                        \
     X(financeiro)                                                                                            \
     X(acertos)                                                                                               \
-    X(financeiro_pagar)
+    X(financeiro_pagar)                                                                                      \
+    X(financeiro_receber)                                                                                    \
+    X(financeiro_caixa)                                                                                      \
+    X(financeiro_despesas)                                                                                   \
+    /* new families go above this line */
 
 namespace standin {
 

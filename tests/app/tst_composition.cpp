@@ -87,6 +87,10 @@ QString expectedScreen(const QString& routeName) {
         {"viagens", "ViagensScreen"},
         {"viagem-detalhe", "ViagemDetalheScreen"},
         {"ajustes", "AjustesScreen"},
+        {"viagem-producao", "ProducaoScreen"},
+        {"producao", "ProducaoScreen"},
+        {"viagem-conferencia", "ConferenciaScreen"},
+        {"conferencia", "ConferenciaScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }
