@@ -422,7 +422,7 @@ void seed(Store& store, const SeedContext&) {
     store.exec("INSERT INTO conta_dados (conta_id, cpf_cnpj, responsavel_adm, licenca_pesca_numero, "
                "licenca_pesca_validade, licenca_pesca_orgao) VALUES (?, ?, ?, ?, ?, ?)",
                {conta, QStringLiteral("12.345.678/0001-99"), usuarioNome(store, "dono", "Ricardo Almeida"),
-                QStringLiteral("RGP-123.456.789-0"), QStringLiteral("2027-12-31"), QStringLiteral("MPA")});
+                QStringLiteral("RGP-123.456.789-0"), QStringLiteral("31/12/2027"), QStringLiteral("MPA")});
 
     // Every active boat keeps a 13º, a férias and a manutenção box; the inactive one only its old maintenance
     // box.

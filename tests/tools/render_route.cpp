@@ -204,9 +204,14 @@ int main(int argc, char** argv) {
             if (!target) {
                 // Any other visible widget of that name (a card, say) takes a mouse click at its centre.
                 QWidget* widget = nullptr;
-                for (auto* w : window.findChildren<QWidget*>(name))
+                const QList<QWidget*> named = window.findChildren<QWidget*>(name);
+                for (auto* w : named)
                     if (w->isVisible())
                         widget = w;
+                // The window keeps its page between the two sizes: a card clicked for the first shot has
+                // already opened its page, and is hidden under it.
+                if (!widget && !named.isEmpty())
+                    continue;
                 if (!widget) {
                     qWarning("no visible button %s", qPrintable(name));
                     return 1;

@@ -261,6 +261,7 @@ private Q_SLOTS:
         s->abrirSecao("administracao");
         AppTextField* nome = s->campoEmpresa("nome");
         QVERIFY(nome->lineEdit()->isReadOnly());
+        QCOMPARE(s->campoEmpresa("validade")->text(), QString("31/12/2027")); // as the service sent it
         QVERIFY(!s->salvarEmpresa()->isEnabled());
         s->alterarEmpresa()->click();
         QVERIFY(!nome->lineEdit()->isReadOnly());

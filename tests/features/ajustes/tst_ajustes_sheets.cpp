@@ -140,7 +140,9 @@ private Q_SLOTS:
         CompradorItem antigo;
         antigo.id = "c1";
         antigo.nome = "Velho";
+        antigo.tel = "4799999"; // stored unmasked: shown as stored
         auto* s = j.abrir<CompradorSheet>(std::optional<CompradorItem>(antigo));
+        QCOMPARE(s->campo("tel")->text(), QString("4799999"));
         digitar(s, "nome", "Peixaria Nova");
         digitar(s, "doc", "123456789012");
         digitar(s, "tel", "4799");

@@ -232,8 +232,11 @@ void AjustesScreen::montarGrade() {
     if (!m_gradeLayout)
         return;
     while (QLayoutItem* it = m_gradeLayout->takeAt(0)) {
-        if (QWidget* w = it->widget())
+        if (QWidget* w = it->widget()) {
+            w->hide();
+            w->setParent(nullptr); // gone from the screen at once; deleted after the running event
             w->deleteLater();
+        }
         delete it;
     }
     const QList<AjusteMenuItem> itens =
@@ -284,7 +287,16 @@ void AjustesScreen::montarGrade() {
         m_gradeLayout->addWidget(card, i / m_colunas, i % m_colunas);
     }
     if (m_menuLargo) {
-        // A short last row keeps its cells' width; each row is as tall as its tallest card.
+        // Each row is as tall as its tallest card.
+        const QList<AjusteMenuCard*> cards = menuCards();
+        for (int r = 0; r * m_colunas < cards.size(); ++r) {
+            int altura = 0;
+            for (int c = 0; c < m_colunas && r * m_colunas + c < cards.size(); ++c)
+                altura = std::max(altura, cards.at(r * m_colunas + c)->sizeHint().height());
+            for (int c = 0; c < m_colunas && r * m_colunas + c < cards.size(); ++c)
+                cards.at(r * m_colunas + c)->setFixedHeight(altura);
+        }
+        // A short last row keeps its cells' width.
         const int resto = int(itens.size()) % m_colunas;
         if (resto)
             for (int c = resto; c < m_colunas; ++c)
@@ -387,7 +399,7 @@ QWidget* AjustesScreen::montarEmpresa() {
                               AppTextFieldOptions o, const QString& valor) {
         auto* f = new AppTextField(label, std::move(o));
         f->setObjectName(nome);
-        f->setText(valor);
+        definirTextoComoVeio(f, valor);
         m_empresa.insert(nome, f);
         l->addWidget(f);
     };
@@ -436,12 +448,12 @@ QWidget* AjustesScreen::montarEmpresa() {
     connect(m_alterar, &QPushButton::clicked, this, [this] { setEditandoEmpresa(true); });
     connect(m_cancelar, &QPushButton::clicked, this, [this] {
         const EmpresaForm s = EmpresaForm::of(m_empresaSnapshot);
-        m_empresa.value("nome")->setText(s.nome);
-        m_empresa.value("cnpj")->setText(s.cnpj);
-        m_empresa.value("resp")->setText(s.resp);
-        m_empresa.value("licenca")->setText(s.licenca);
-        m_empresa.value("validade")->setText(s.validade);
-        m_empresa.value("orgao")->setText(s.orgao);
+        definirTextoComoVeio(m_empresa.value("nome"), s.nome);
+        definirTextoComoVeio(m_empresa.value("cnpj"), s.cnpj);
+        definirTextoComoVeio(m_empresa.value("resp"), s.resp);
+        definirTextoComoVeio(m_empresa.value("licenca"), s.licenca);
+        definirTextoComoVeio(m_empresa.value("validade"), s.validade);
+        definirTextoComoVeio(m_empresa.value("orgao"), s.orgao);
         setEditandoEmpresa(false);
     });
     connect(m_salvar, &QPushButton::clicked, this, &AjustesScreen::salvarEmpresaAgora);

@@ -31,6 +31,18 @@ void estilizarDropdown(QComboBox* box) {
 
 } // namespace
 
+void definirTextoComoVeio(AppTextField* campo, const QString& texto) {
+    QLineEdit* line = campo->lineEdit();
+    if (!line) {
+        campo->setText(texto);
+        return;
+    }
+    const QValidator* validator = line->validator();
+    line->setValidator(nullptr);
+    line->setText(texto);
+    line->setValidator(validator);
+}
+
 AppTextFieldOptions opcoesTexto(int maxLength, TextCapitalization cap) {
     AppTextFieldOptions o;
     o.keyboardType = TextInputType::text();
@@ -69,7 +81,7 @@ AppTextField* AjusteSheet::addCampo(const QString& nome, const QString& label, c
                                     AppTextFieldOptions opcoes) {
     auto* f = new AppTextField(label, std::move(opcoes));
     f->setObjectName(nome);
-    f->setText(valor);
+    definirTextoComoVeio(f, valor);
     bodyLayout()->addWidget(f);
     return f;
 }

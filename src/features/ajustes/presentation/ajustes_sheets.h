@@ -48,6 +48,9 @@ private:
     AppButtonGroup* m_acoes = nullptr;
 };
 
+// Puts a stored text into a field as it came: masks act only on typing.
+void definirTextoComoVeio(AppTextField* campo, const QString& texto);
+
 // Money, shares and masks as the sheets type them.
 AppTextFieldOptions opcoesTexto(int maxLength, TextCapitalization cap = TextCapitalization::Sentences);
 AppTextFieldOptions opcoesDinheiro(bool decimalKeyboard = false);

@@ -132,7 +132,7 @@ AjusteMenuCard::AjusteMenuCard(AjusteMenuItem item, bool desktop, std::optional<
 QSize AjusteMenuCard::sizeHint() const {
     if (!m_desktop)
         return {160, 84};
-    return {300, 92 + 22 * int(m_item.tags.size())};
+    return {300, 98 + 22 * int(m_item.tags.size())};
 }
 
 void AjusteMenuCard::paintEvent(QPaintEvent*) {

@@ -179,7 +179,7 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
                                  AppTextFieldOptions o, const QString& valor) {
         auto* f = new AppTextField(label, std::move(o));
         f->setObjectName(nome);
-        f->setText(valor);
+        definirTextoComoVeio(f, valor);
         f->lineEdit()->setPlaceholderText(hint);
         col->addWidget(f);
     };
@@ -212,6 +212,11 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
     m_status->setObjectName(QStringLiteral("status"));
     m_status->addItems({QStringLiteral("Ativo"), QStringLiteral("Inativo")});
     m_status->setCurrentIndex(m_ativo ? 0 : 1);
+    const AppColorsOf cores = AppColorsCtx::col(this);
+    m_status->setStyleSheet(
+        QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 10px;"
+                       " padding: 8px 10px; color: %3; min-height: 22px; }")
+            .arg(cores.surfaceRaised().name(), cores.divider().name(), cores.textPrimary().name()));
     connect(m_status, &QComboBox::activated, this,
             [this](int i) { m_ativo = m_status->itemText(i) != QLatin1String("Inativo"); });
     col->addWidget(m_status);
