@@ -1,6 +1,7 @@
 #include "app/app_routes.h"
 
 #include "app/placeholder_page.h"
+#include "features/ajustes/presentation/ajustes_screen.h"
 #include "features/app_version/presentation/atualizacao_obrigatoria_screen.h"
 #include "features/auth/presentation/conta_encerrada_screen.h"
 #include "features/auth/presentation/login_screen.h"
@@ -233,6 +234,10 @@ std::vector<RouteDefinition> appRoutes() {
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
                 return new ViagemDetalheScreen(ctx.container, ctx.router,
                                                a.value(QStringLiteral("viagemId")).toString());
+            };
+        if (r.name == QLatin1String("ajustes"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new AjustesScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("vendas") || r.name == QLatin1String("viagem-vendas"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
