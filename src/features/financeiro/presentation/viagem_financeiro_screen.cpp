@@ -285,7 +285,7 @@ void SecaoDespesas::mostrar(const QList<DespesaEntry>& entries, Acao editar, Aca
             auto* rl = new QHBoxLayout(row);
             rl->setContentsMargins(0, 0, 0, 0);
             auto* textos = new QVBoxLayout;
-            auto* n = rotulo(e.nome.isEmpty() ? QStringLiteral("(sem fornecedor)") : e.nome, 14);
+            auto* n = rotulo(nomeExibido(e), 14);
             n->setObjectName(QStringLiteral("nome"));
             textos->addWidget(n);
             auto* meta = rotulo(metaLine(e), 12);
