@@ -68,7 +68,8 @@ class TstViagemFinanceiroScreen : public QObject {
     }
 
     static bool carregada(ViagemFinanceiroScreen* s) {
-        return (!s->viagemSection() || s->viagemSection()->state() == AppAsyncSectionBase::State::Data) &&
+        return s->acessoResolvido() &&
+               (!s->viagemSection() || s->viagemSection()->state() == AppAsyncSectionBase::State::Data) &&
                (!s->despesasSection() || s->despesasSection()->state() == AppAsyncSectionBase::State::Data);
     }
 

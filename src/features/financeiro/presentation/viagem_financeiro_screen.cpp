@@ -9,6 +9,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/ajustes/data/ajustes_repository.h"
 #include "features/financeiro/data/acerto_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_datas.h"
@@ -724,7 +725,10 @@ void ViagemFinanceiroScreen::onInputs() {
     m_categorias = cat.hasValue() ? cat.value() : QList<DespesaCategoriaItem>{};
     m_acesso = acessoAtual(*m_consumer);
     // Until the role is known nothing may be written from here: the controls stay hidden.
-    m_papelConhecido = m_consumer->watch(currentPapelProvider).hasValue();
+    const auto& papel = m_consumer->watch(currentPapelProvider);
+    m_papelConhecido = papel.hasValue();
+    const auto& mapa = m_consumer->watch(minhasPermissoesProvider);
+    m_papelResolvido = (papel.hasValue() || papel.hasError()) && !mapa.isLoading();
     render();
     showHeading();
 }
