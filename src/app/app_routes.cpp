@@ -6,7 +6,11 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/pagar_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
+#include "features/viagens/presentation/conferencia_screen.h"
+#include "features/viagens/presentation/producao_screen.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "features/viagens/presentation/viagens_screen.h"
 
@@ -199,6 +203,14 @@ std::vector<RouteDefinition> appRoutes() {
                                          a.value(QStringLiteral("abrirNovaViagem")).toBool(),
                                          a.value(QStringLiteral("tabInicial")).toInt());
             };
+        if (r.name == QLatin1String("pagar"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new PagarScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("caixa"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new CaixaScreen(ctx.container, ctx.router);
+            };
         if (r.name == QLatin1String("viagem-detalhe"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
                 return new ViagemDetalheScreen(ctx.container, ctx.router,
@@ -212,6 +224,19 @@ std::vector<RouteDefinition> appRoutes() {
                                                   id.isNull() ? std::nullopt
                                                               : std::optional<QString>(id.toString()),
                                                   a.value(QStringLiteral("abrirNovaDespesa")).toBool());
+            };
+        if (r.name == QLatin1String("viagem-producao") || r.name == QLatin1String("producao"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                const QVariant id = a.value(QStringLiteral("viagemId"));
+                return new ProducaoScreen(ctx.container, ctx.router,
+                                          id.isNull() ? std::nullopt : std::optional<QString>(id.toString()));
+            };
+        if (r.name == QLatin1String("viagem-conferencia") || r.name == QLatin1String("conferencia"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                const QVariant id = a.value(QStringLiteral("viagemId"));
+                return new ConferenciaScreen(ctx.container, ctx.router,
+                                             id.isNull() ? std::nullopt
+                                                         : std::optional<QString>(id.toString()));
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

@@ -16,7 +16,10 @@
     X(financeiro)                                                                                            \
     X(acertos)                                                                                               \
     X(financeiro_pagar)                                                                                      \
-    X(financeiro_despesas)
+    X(financeiro_receber)                                                                                    \
+    X(financeiro_caixa)                                                                                      \
+    X(financeiro_despesas)                                                                                   \
+    /* new families go above this line */
 
 namespace standin {
 

@@ -86,6 +86,10 @@ QString expectedScreen(const QString& routeName) {
         {"sem-permissao", "PermissionDeniedScreen"},
         {"viagens", "ViagensScreen"},
         {"viagem-detalhe", "ViagemDetalheScreen"},
+        {"viagem-producao", "ProducaoScreen"},
+        {"producao", "ProducaoScreen"},
+        {"viagem-conferencia", "ConferenciaScreen"},
+        {"conferencia", "ConferenciaScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }
