@@ -8,10 +8,10 @@
 #include "features/auth/presentation/splash_or_gate_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
+#include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
 #include "features/viagens/presentation/producao_screen.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
-#include "features/viagens/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/viagens_screen.h"
 
 namespace {

@@ -90,8 +90,6 @@ QString expectedScreen(const QString& routeName) {
         {"producao", "ProducaoScreen"},
         {"viagem-conferencia", "ConferenciaScreen"},
         {"conferencia", "ConferenciaScreen"},
-        {"viagem-financeiro-detalhe", "ViagemFinanceiroScreen"},
-        {"viagem-financeiro", "ViagemFinanceiroScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }
@@ -171,8 +169,8 @@ private Q_SLOTS:
         app.window->resize(400, 860);
         app.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
-        QCOMPARE(app.go(QStringLiteral("/financeiro?nova=despesa")),
-                 QStringLiteral("/financeiro?nova=despesa"));
+        QCOMPARE(app.go(QStringLiteral("/viagens/42/financeiro?nova=despesa")),
+                 QStringLiteral("/viagens/42/financeiro?nova=despesa"));
         auto* page = app.window->currentPage()->findChild<PlaceholderPage*>();
         QVERIFY(page);
         auto* topbar = page->findChild<AppTopbar*>();
@@ -181,7 +179,7 @@ private Q_SLOTS:
         QTRY_VERIFY(topbar->isVisible());
         QTRY_VERIFY(nav->isVisible());
         QCOMPARE(topbar->findChild<QLabel*>(QStringLiteral("topbarTitle"))->text(),
-                 QStringLiteral("Financeiro"));
+                 QStringLiteral("Financeiro da viagem"));
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("placeholderText"))->text(),
                  QStringLiteral("Em construção"));
         for (const QLabel* label : page->findChildren<QLabel*>())

@@ -253,10 +253,10 @@ private Q_SLOTS:
     void windowShowsPlaceholderNotFoundAndErrorPanel() {
         ProviderContainer c;
         QuillmarApp app(c);
-        testsupport::await(app.router().go(QStringLiteral("/financeiro?nova=despesa")));
+        testsupport::await(app.router().go(QStringLiteral("/viagens/42/financeiro?nova=despesa")));
         auto* page = app.currentPage();
         QVERIFY(page);
-        QCOMPARE(page->objectName(), QStringLiteral("placeholder:financeiro"));
+        QCOMPARE(page->objectName(), QStringLiteral("placeholder:viagem-financeiro-detalhe"));
         // The page names the screen in words; the parsed arguments stay out of sight.
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("placeholderText"))->text(),
                  QStringLiteral("Em construção"));

@@ -1,4 +1,4 @@
-#include "features/viagens/presentation/viagem_financeiro_logica.h"
+#include "features/financeiro/presentation/viagem_financeiro_logica.h"
 
 #include <QtTest>
 

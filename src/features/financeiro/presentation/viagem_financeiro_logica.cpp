@@ -1,4 +1,4 @@
-#include "features/viagens/presentation/viagem_financeiro_logica.h"
+#include "features/financeiro/presentation/viagem_financeiro_logica.h"
 
 #include "features/viagens/data/viagem_datas.h"
 #include "shared/utils/formatters.h"

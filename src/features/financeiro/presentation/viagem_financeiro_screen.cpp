@@ -1,4 +1,4 @@
-#include "features/viagens/presentation/viagem_financeiro_screen.h"
+#include "features/financeiro/presentation/viagem_financeiro_screen.h"
 
 #include "core/auth/session_providers.h"
 #include "core/http/idempotency_key.h"

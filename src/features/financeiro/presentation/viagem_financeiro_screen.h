@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/viagens/presentation/viagem_financeiro_logica.h"
+#include "features/financeiro/presentation/viagem_financeiro_logica.h"
 #include "features/viagens/data/models/viagem.h"
 #include "features/viagens/presentation/viagens_acesso.h"
 
