@@ -595,6 +595,8 @@ QWidget* ViagemFinanceiroScreen::buildRodape() {
         b->setObjectName(QStringLiteral("atalho_") + chave);
         b->setIcon(appIcon(glyph));
         b->setIconSize(QSize(18, 18));
+        // Tones of their own, so the kit draws the icon beside the label.
+        b->setTones({&AppColorsOf::primarySoft, &AppColorsOf::primary, &AppColorsOf::primaryBorder});
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         const QString k = chave;
         connect(b, &QPushButton::clicked, this, [this, k] { abrirAtalho(k); });
