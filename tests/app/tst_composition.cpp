@@ -95,6 +95,10 @@ QString expectedScreen(const QString& routeName) {
         {"producao", "ProducaoScreen"},
         {"viagem-conferencia", "ConferenciaScreen"},
         {"conferencia", "ConferenciaScreen"},
+        {"pagar", "PagarScreen"},
+        {"caixa", "CaixaScreen"},
+        {"viagem-financeiro-detalhe", "ViagemFinanceiroScreen"},
+        {"viagem-financeiro", "ViagemFinanceiroScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }
@@ -174,8 +178,8 @@ private Q_SLOTS:
         app.window->resize(400, 860);
         app.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
-        QCOMPARE(app.go(QStringLiteral("/viagens/42/financeiro?nova=despesa")),
-                 QStringLiteral("/viagens/42/financeiro?nova=despesa"));
+        QCOMPARE(app.go(QStringLiteral("/viagens/42/vendas-lancar?nova=1")),
+                 QStringLiteral("/viagens/42/vendas-lancar?nova=1"));
         auto* page = app.window->currentPage()->findChild<PlaceholderPage*>();
         QVERIFY(page);
         auto* topbar = page->findChild<AppTopbar*>();
@@ -184,7 +188,7 @@ private Q_SLOTS:
         QTRY_VERIFY(topbar->isVisible());
         QTRY_VERIFY(nav->isVisible());
         QCOMPARE(topbar->findChild<QLabel*>(QStringLiteral("topbarTitle"))->text(),
-                 QStringLiteral("Financeiro da viagem"));
+                 QStringLiteral("Lançar vendas"));
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("placeholderText"))->text(),
                  QStringLiteral("Em construção"));
         for (const QLabel* label : page->findChildren<QLabel*>())

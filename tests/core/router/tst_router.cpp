@@ -253,16 +253,16 @@ private Q_SLOTS:
     void windowShowsPlaceholderNotFoundAndErrorPanel() {
         ProviderContainer c;
         QuillmarApp app(c);
-        testsupport::await(app.router().go(QStringLiteral("/viagens/42/financeiro?nova=despesa")));
+        testsupport::await(app.router().go(QStringLiteral("/viagens/42/vendas-lancar?nova=1")));
         auto* page = app.currentPage();
         QVERIFY(page);
-        QCOMPARE(page->objectName(), QStringLiteral("placeholder:viagem-financeiro-detalhe"));
+        QCOMPARE(page->objectName(), QStringLiteral("placeholder:viagem-vendas-lancar"));
         // The page names the screen in words; the parsed arguments stay out of sight.
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("placeholderText"))->text(),
                  QStringLiteral("Em construção"));
         const auto& shown = app.router().current();
         QVERIFY(PlaceholderPage::describe(shown, app.router().definitionFor(shown)->arguments(shown))
-                    .contains(QStringLiteral("abrirNovaDespesa: sim")));
+                    .contains(QStringLiteral("abrirNovaVenda: sim")));
 
         testsupport::await(app.router().go(QStringLiteral("/viagem-detalhe/")));
         QCOMPARE(app.currentPage()->objectName(), QStringLiteral("notFoundPage"));
