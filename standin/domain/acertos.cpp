@@ -416,9 +416,9 @@ QString periodoDemo(const QString& data) {
                        : QString();
 }
 
-// Closes every full window of `n` worked trips but the last `abertas` trips, oldest first, through the same
-// path as the close request: crew advances leave a small balance now and then, and some windows carry an
-// owner's withdrawal, so the balances carried from one settlement into the next are not zero.
+// Closes every full window of `n` worked trips (the last full one too when trips are left after it), oldest
+// first, through the same path as the close request: crew advances and the owner's withdrawals leave a small
+// balance now and then, so the balances carried from one settlement into the next are not zero.
 void historicoDemo(Store& store, const QString& conta, const QString& barco, const QList<ViagemDemo>& viagens,
                    int n, double pctDono) {
     const double pctTrip = 100 - pctDono;
@@ -449,7 +449,8 @@ void historicoDemo(Store& store, const QString& conta, const QString& barco, con
         const double tripulacao = pctTrip * lucro / 100;
         const double sobra = k % 3 == 0 ? 180.5 : k % 3 == 1 ? -240 : 0;
         const double vales = tripulacao - sobra;
-        const double retiradas = k % 5 == 4 ? 800 : 0;
+        // The owner withdraws about his net share: a little is left over or overdrawn now and then.
+        const double retiradas = bruto - (k % 4 == 0 ? 150 : k % 4 == 2 ? -90 : 0);
         const QString dataInicio = viagens[inicio].saida;
         const QString dataFim = viagens[inicio + n - 1].retorno;
         const QJsonObject body{
@@ -501,7 +502,8 @@ QString barcoDemo(const char* key) {
 
 // Every worked trip of the demo organisation gets a statement. "Mar Azul" (3 trips a settlement) has a
 // window ready to close and a partial one after it; "Estrela do Sul" (2 a settlement) a history of closed
-// settlements with carried balances and a partial window; "Boa Esperança" (4 a settlement) a partial window.
+// settlements with carried balances and a partial window; "Boa Esperança" (the default 3 a settlement) a
+// partial window.
 void seed(Store& store, const SeedContext&) {
     const QString conta = registros::demoContaId(store);
     if (conta.isEmpty())
@@ -527,11 +529,16 @@ void seed(Store& store, const SeedContext&) {
     historicoDemo(store, conta, estrela, est, 2, 55);
 
     const QString boa = barcoDemo("boa-esperanca");
-    if (!store.queryOne(QStringLiteral("SELECT 1 FROM acerto_config WHERE barco_id = ?"), {boa}))
-        store.exec(QStringLiteral("INSERT INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)"),
-                   {boa, conta, QStringLiteral(R"({"viagens":"4","pctDono":"50","pctTrip":"50"})")});
-    const QList<ViagemDemo> boaViagens = trabalhadas(store, conta, boa);
-    fecharUltimas(store, conta, boaViagens, boaViagens.size() % 4 == 0 ? 3 : boaViagens.size() % 4);
+    QList<ViagemDemo> boaViagens = trabalhadas(store, conta, boa);
+    // The default rule, 3 trips a settlement: with a whole number of windows the last worked trip goes back
+    // to having its sales entered, so the last window is left with 2 of its 3 trips.
+    if (!boaViagens.isEmpty() && boaViagens.size() % 3 == 0) {
+        store.exec(QStringLiteral(
+                       "UPDATE viagens SET status = 'vendas_lancadas', data_retorno = NULL WHERE id = ? AND "
+                       "conta_id = ?"),
+                   {boaViagens.takeLast().id, conta});
+    }
+    fecharUltimas(store, conta, boaViagens, boaViagens.size() % 3);
 }
 
 } // namespace standin::acertos
