@@ -7,6 +7,7 @@
 #include "bench_gbench.h"
 #include "bench_servers.h"
 #include "core/http/http_client.h"
+#include "core/http/token_refresher.h"
 #include "core/storage/secure_storage_service.h"
 #include "features/financeiro/data/financeiro_repository.h"
 
@@ -18,9 +19,9 @@ namespace {
 constexpr int kPagar = 5000;
 
 bench::SeededStandin* g_standin = nullptr;
-std::shared_ptr<HttpFinanceiroRepository> g_repo;
+std::shared_ptr<FinanceiroRepository> g_repo;
 
-std::shared_ptr<HttpFinanceiroRepository> repositoryFor(const QString& baseUrl, const QString& token) {
+std::shared_ptr<FinanceiroRepository> repositoryFor(const QString& baseUrl, const QString& token) {
     auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
     storage->saveTokens(token, std::nullopt, std::nullopt);
     HttpClientOptions options;
@@ -96,10 +97,10 @@ int main(int argc, char** argv) {
         const auto it = reporter.samples.find(name);
         return it == reporter.samples.end() ? bench::Samples{} : it->second;
     };
-    bench::row("finance client: 10,000 movements", s("BM_ClientMovimentos"), "raw transfer of the same pages",
-               s("BM_BaselineRawMovimentos"), 0);
-    bench::row("finance client: 5,000 payables", s("BM_ClientPagar"), "raw transfer of the same pages",
-               s("BM_BaselineRawPagar"), 0);
+    bench::row("finance client: 10,000 movements", s("BM_ClientMovimentos/real_time"),
+               "raw transfer of the same pages", s("BM_BaselineRawMovimentos/real_time"), 0);
+    bench::row("finance client: 5,000 payables", s("BM_ClientPagar/real_time"),
+               "raw transfer of the same pages", s("BM_BaselineRawPagar/real_time"), 0);
     g_repo.reset();
     return 0;
 }

@@ -16,6 +16,9 @@
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
 #include "features/viagens/presentation/producao_screen.h"
+#include "features/viagens/presentation/vendas_consolidacao_screen.h"
+#include "features/viagens/presentation/vendas_lancar_screen.h"
+#include "features/viagens/presentation/vendas_screen.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "features/viagens/presentation/viagens_screen.h"
 
@@ -68,6 +71,14 @@ QVariantMap args_financeiro(const RouteState& s) {
 // "/acerto" takes no arguments; its "foco" query is kept in acertoFocoProvider.
 QVariantMap args_acerto(const RouteState&) {
     return {};
+}
+
+// The trip id of a screen that also opens without one.
+std::optional<QString> viagemIdDe(const QVariantMap& a) {
+    const QVariant id = a.value(QStringLiteral("viagemId"));
+    if (!id.isValid() || id.isNull() || id.toString().isEmpty())
+        return std::nullopt;
+    return id.toString();
 }
 
 using Target = std::optional<AppPermissionTarget>;
@@ -220,6 +231,19 @@ std::vector<RouteDefinition> appRoutes() {
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
                 return new ViagemDetalheScreen(ctx.container, ctx.router,
                                                a.value(QStringLiteral("viagemId")).toString());
+            };
+        if (r.name == QLatin1String("vendas") || r.name == QLatin1String("viagem-vendas"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                return new VendasScreen(ctx.container, ctx.router, viagemIdDe(a));
+            };
+        if (r.name == QLatin1String("vendas-lancar") || r.name == QLatin1String("viagem-vendas-lancar"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                return new VendasLancarScreen(ctx.container, ctx.router, viagemIdDe(a),
+                                              a.value(QStringLiteral("abrirNovaVenda")).toBool());
+            };
+        if (r.name == QLatin1String("vendas-consolidacao") || r.name == QLatin1String("viagem-vendas-consolidacao"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                return new VendasConsolidacaoScreen(ctx.container, ctx.router, viagemIdDe(a));
             };
         if (r.name == QLatin1String("viagem-financeiro-detalhe") ||
             r.name == QLatin1String("viagem-financeiro"))

@@ -4,6 +4,7 @@
 #include "server/http.h"
 #include "server/router.h"
 #include "server/server.h"
+#include "shared/pdf/pdf_theme.h"
 #include "store/store.h"
 
 #include <QDate>
@@ -219,6 +220,68 @@ Reply listarFechamentosManutencao(Request& req) {
     return jsonReply(itens);
 }
 
+// The statement of one boat's box between two dates as a PDF ("escopo" the boat, "origem" "principal" for
+// the main box or a reserve box's origem), rendered with the client's own document layer.
+Reply exportarExtrato(Request& req) {
+    requirePermission(req, "financeiro", "caixa", "ver");
+    const CurrentUser& user = currentUser(req);
+    const QString barcoId = req.query(QStringLiteral("escopo")).value_or(QString());
+    const QString nome = nomeDoBarco(req, barcoId);
+    const QString inicio = req.query(QStringLiteral("data_inicio")).value_or(QString());
+    const QString fim = req.query(QStringLiteral("data_fim")).value_or(QString());
+    if (!QDate::fromString(inicio, Qt::ISODate).isValid() || !QDate::fromString(fim, Qt::ISODate).isValid())
+        throw httpError(422, QStringLiteral("Informe o período (aaaa-mm-dd)."));
+    const QString origem = req.query(QStringLiteral("origem")).value_or(QStringLiteral("principal"));
+    QString sql =
+        QStringLiteral("SELECT tipo, valor, descricao, data FROM movimentos_caixa WHERE conta_id = ? AND "
+                       "barco_id = ? AND data >= ? AND data <= ? AND ");
+    Store::Params params{user.contaId, barcoId, inicio, fim};
+    if (origem == QLatin1String("principal")) {
+        sql += QLatin1String(ledger::kSqlCaixaPrincipal);
+    } else {
+        sql += QStringLiteral("origem = ?");
+        params.push_back(origem);
+    }
+    const QList<Qt::Alignment> al{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight};
+    std::vector<pdf::TableRow> rows{
+        PdfTheme::tableHeader({QStringLiteral("Data"), QStringLiteral("Descrição"), QStringLiteral("Valor"),
+                               QStringLiteral("Saldo")},
+                              al)};
+    double saldo = 0;
+    int n = 0;
+    for (const auto& m : req.store().query(sql + QStringLiteral(" ORDER BY data, seq"), params)) {
+        const bool entrada = m.value("tipo").toString() == QLatin1String("entrada");
+        const double valor = m.value("valor").toDouble();
+        saldo += entrada ? valor : -valor;
+        rows.push_back(PdfTheme::tableDataRow(
+            al,
+            {PdfTheme::fmtDate(m.value("data").toString()), m.value("descricao").toString(),
+             PdfTheme::fmtBrl(entrada ? valor : -valor), PdfTheme::fmtBrl(saldo)},
+            {}, false, n++ % 2 == 1));
+    }
+    const QDateTime agora = req.now().toLocalTime();
+    const PdfImages images = PdfTheme::imagesFromAssets();
+    pdf::Document doc;
+    doc.addPage(
+        {.theme = PdfTheme::pageThemeFromAssets(),
+         .footer = PdfTheme::footerBuilder(agora),
+         .content = {
+             PdfTheme::header(
+                 images.icon, images.logo,
+                 {QStringLiteral("Período: %1 a %2").arg(PdfTheme::fmtDate(inicio), PdfTheme::fmtDate(fim)),
+                  QStringLiteral("Gerado em ") + PdfTheme::fmtDateTime(agora)},
+                 nome, QStringLiteral("Extrato do caixa")),
+             pdf::gap(12),
+             PdfTheme::tableCard({{0, pdf::ColumnWidth::fixed(60)},
+                                  {1, pdf::ColumnWidth::flex(1)},
+                                  {2, pdf::ColumnWidth::fixed(90)},
+                                  {3, pdf::ColumnWidth::fixed(90)}},
+                                 std::move(rows), PdfTheme::textBody,
+                                 QStringLiteral("Saldo do período: ") + PdfTheme::fmtBrl(saldo),
+                                 QStringLiteral("Movimentações"))}});
+    return bytesReply(doc.save(), "application/pdf");
+}
+
 } // namespace
 
 void schema(Store& store) {
@@ -253,6 +316,7 @@ void routes(Router& router) {
     router.get("/caixa-cheques", &listarCarteira);
     router.post("/caixa-cheques/:id/compensar", &compensar);
     router.get("/acertos/manutencao/", &listarFechamentosManutencao);
+    router.get("/relatorios/caixas/exportar", &exportarExtrato);
 }
 
 void seed(Store&, const SeedContext&) {}

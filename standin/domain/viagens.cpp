@@ -290,6 +290,11 @@ Reply fechar(Request& req) {
 
 } // namespace
 
+// One trip as every trip route answers it; for the families that move a trip themselves (the sales).
+QJsonObject viagemJson(Store& store, const QString& contaId, const QString& id) {
+    return paraJson(carregar(store, contaId, id));
+}
+
 void schema(Store& store) {
     // Trips name their boat by id; the boat register's "barcos" table is created before this one.
     store.execScript(QStringLiteral(R"sql(

@@ -19,6 +19,7 @@
     X(financeiro_receber)                                                                                    \
     X(financeiro_caixa)                                                                                      \
     X(financeiro_despesas)                                                                                   \
+    X(viagens_vendas)                                                                                        \
     /* new families go above this line */
 
 namespace standin {

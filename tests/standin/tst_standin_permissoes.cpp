@@ -103,6 +103,12 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"PUT /viagens/:id/conferencia/:cid", vendasConferenciaConfirmar},
         {"DELETE /viagens/:id/conferencia/:cid", vendasConferenciaExcluir},
         {"POST /viagens/:id/fechar", financeiroViagemFinanceiroFechar},
+        // The consolidation edits and deletes with its own targets; the service lets either the sale entry's
+        // or those through, and every demo user holding them holds the sale entry's too.
+        {"POST /viagens/:id/vendas", vendasVendasLancar},
+        {"PUT /viagens/:id/vendas/:vid", vendasVendasLancar},
+        {"DELETE /viagens/:id/vendas/:vid", vendasVendasLancar},
+        {"POST /viagens/:id/vendas/fechar", vendasVendasLancar},
         {"POST /despesas", financeiroViagemFinanceiroLancar},
         {"PUT /despesas/:id", financeiroViagemFinanceiroEditar},
         {"DELETE /despesas/:id", financeiroViagemFinanceiroExcluir},

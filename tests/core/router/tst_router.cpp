@@ -253,16 +253,19 @@ private Q_SLOTS:
     void windowShowsPlaceholderNotFoundAndErrorPanel() {
         ProviderContainer c;
         QuillmarApp app(c);
-        testsupport::await(app.router().go(QStringLiteral("/viagens/42/vendas-lancar?nova=1")));
-        auto* page = app.currentPage();
-        QVERIFY(page);
-        QCOMPARE(page->objectName(), QStringLiteral("placeholder:viagem-vendas-lancar"));
+        // A screen not built yet: the app's own definition of a route with arguments, minus its builder.
+        const QString location = QStringLiteral("/viagens/42/financeiro?nova=despesa");
+        const RouteState parsed = app.router().match(location);
+        RouteDefinition unbuilt = *app.router().definitionFor(parsed);
+        unbuilt.build = nullptr;
+        std::unique_ptr<QWidget> page(
+            QuillmarApp::buildPage(RouteContext{c, app.router(), parsed}, &unbuilt));
+        QCOMPARE(page->objectName(), QStringLiteral("placeholder:viagem-financeiro-detalhe"));
         // The page names the screen in words; the parsed arguments stay out of sight.
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("placeholderText"))->text(),
                  QStringLiteral("Em construção"));
-        const auto& shown = app.router().current();
-        QVERIFY(PlaceholderPage::describe(shown, app.router().definitionFor(shown)->arguments(shown))
-                    .contains(QStringLiteral("abrirNovaVenda: sim")));
+        QVERIFY(PlaceholderPage::describe(parsed, unbuilt.arguments(parsed))
+                    .contains(QStringLiteral("abrirNovaDespesa: sim")));
 
         testsupport::await(app.router().go(QStringLiteral("/viagem-detalhe/")));
         QCOMPARE(app.currentPage()->objectName(), QStringLiteral("notFoundPage"));

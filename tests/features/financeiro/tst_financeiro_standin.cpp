@@ -413,6 +413,23 @@ private Q_SLOTS:
         QCOMPARE(await(repo_->listContasPagar(b2)).size(), pagarAntes + 1);
     }
 
+    // The statement the cash screen exports: a PDF for who sees the box, a refusal for who does not.
+    void cashStatementExport() {
+        const std::string path = "/v1/relatorios/caixas/exportar?escopo=" + barcos_.at(0).toStdString() +
+                                 "&data_inicio=2020-01-01&data_fim=2100-01-01&origem=principal&formato=a4";
+        const Answer pdf =
+            call(f_->port(), "GET", path, {}, f_->signIn("admin").value("access_token").toString());
+        QCOMPARE(pdf.status, 200);
+        QVERIFY(pdf.body.startsWith("%PDF"));
+        QCOMPARE(
+            call(f_->port(), "GET", path, {}, f_->signIn("mestre").value("access_token").toString()).status,
+            403);
+        const std::string semPeriodo = "/v1/relatorios/caixas/exportar?escopo=" + barcos_.at(0).toStdString();
+        QCOMPARE(call(f_->port(), "GET", semPeriodo, {}, f_->signIn("admin").value("access_token").toString())
+                     .status,
+                 422);
+    }
+
     // Refusals reach the user as the repository's texts.
     void refusalsKeepTheirTexts_data() {
         QTest::addColumn<QString>("login");
@@ -435,5 +452,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFinanceiroStandin)
+QTEST_MAIN(TstFinanceiroStandin)
 #include "tst_financeiro_standin.moc"

@@ -268,6 +268,33 @@ private Q_SLOTS:
         h.confirmacao()->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Conta voltou para a pagar."), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago, 0.0, 10000);
+
+        // The pending bundle pays with the date alone.
+        const ContaPagar gelo = porDescricao(*s, "Gelo em escamas");
+        QVERIFY(pagarPacotePendente(gelo));
+        aberto = nullptr;
+        s->executar(gelo, "Pagar");
+        QTRY_VERIFY(aberto);
+        QCOMPARE(qobject_cast<AppDialog*>(aberto)->title(), QString("Finalizar pacote de cheques"));
+        QVERIFY(!aberto->findChild<QLineEdit*>("valorPago"));
+        qobject_cast<AppDialog*>(aberto)->actionButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Pacote enviado como pagamento."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Gelo em escamas").status, QString("paga"), 10000);
+
+        // Deleting asks first; a cancelled question sends nothing.
+        const ContaPagar diesel = porDescricao(*s, "Óleo diesel - abastecimento de saída");
+        QVERIFY(s->acoesDe(diesel).contains("Excluir"));
+        s->executar(diesel, "Excluir");
+        QTRY_VERIFY(h.confirmacao());
+        QCOMPARE(h.confirmacao()->title(), QString("Excluir conta a pagar?"));
+        h.confirmacao()->cancelButton()->click();
+        QTRY_VERIFY(!h.confirmacao());
+        QCOMPARE(h.fixture.requestCount("DELETE", "/contas-pagar/" + diesel.id), 0);
+        s->executar(diesel, "Excluir");
+        QTRY_VERIFY(h.confirmacao());
+        h.confirmacao()->actionButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Conta excluída."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, diesel.descricao).id, QString(), 10000);
     }
 
     // A user who may only see: the service refuses the authorisation and the screen says so with its text.

@@ -5,7 +5,7 @@
 #include "despesas_standin.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
-#include "features/viagens/presentation/dialogs/fechar_viagem_dialog.h"
+#include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
 #include "features/viagens/presentation/viagem_areas.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"

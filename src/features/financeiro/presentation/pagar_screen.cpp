@@ -29,6 +29,7 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -229,22 +231,23 @@ QWidget* PagarScreen::buildDados() {
     m_total->setFont(grande);
     tl->addWidget(m_tituloTotais);
     tl->addWidget(m_total);
-    auto* celulas = new QHBoxLayout;
+    m_celulas = new QGridLayout;
     auto celula = [&](const QString& titulo, const QString& nome, QLabel*& valor) {
         auto* w = new QWidget;
         auto* v = new QVBoxLayout(w);
         v->setContentsMargins(0, 0, 0, 0);
         v->addWidget(rotulo(titulo, QStringLiteral("celulaTitulo")));
-        valor = rotulo(QString(), nome);
+        valor = new QLabel;
+        valor->setObjectName(nome);
         v->addWidget(valor);
-        celulas->addWidget(w);
+        m_celulasWidgets.append(w);
         return w;
     };
     celula(QStringLiteral("A pagar"), QStringLiteral("aPagar"), m_aPagar);
     celula(QStringLiteral("Atrasado"), QStringLiteral("atrasado"), m_atrasado);
     m_aguardandoCelula = celula(QStringLiteral("Aguardando"), QStringLiteral("aguardando"), m_aguardando);
     celula(QStringLiteral("Pago"), QStringLiteral("pago"), m_pago);
-    tl->addLayout(celulas);
+    tl->addLayout(m_celulas);
     layout->addWidget(totais);
 
     // Filters.
@@ -284,6 +287,16 @@ QWidget* PagarScreen::buildDados() {
     // Tabs.
     m_tabs = new QWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));
+    // One row that scrolls sideways in narrow windows.
+    auto* tabsScroll = new QScrollArea;
+    tabsScroll->setObjectName(QStringLiteral("tabsScroll"));
+    tabsScroll->setWidgetResizable(true);
+    tabsScroll->setFrameShape(QFrame::NoFrame);
+    tabsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tabsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabsScroll->setWidget(m_tabs);
+    tabsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_tabs->setAutoFillBackground(false);
     auto* tabsLayout = new QHBoxLayout(m_tabs);
     tabsLayout->setContentsMargins(0, 0, 0, 0);
     for (PagarTab t :
@@ -297,7 +310,8 @@ QWidget* PagarScreen::buildDados() {
         m_tabButtons.append(b);
     }
     tabsLayout->addStretch();
-    layout->addWidget(m_tabs);
+    tabsScroll->setFixedHeight(m_tabs->sizeHint().height() + 14);
+    layout->addWidget(tabsScroll);
 
     m_nota = rotulo(
         QStringLiteral("Solicite autorização para liberar o pagamento. Contas autorizadas podem ser pagas."),
@@ -799,6 +813,10 @@ void PagarScreen::resizeEvent(QResizeEvent* event) {
 
 void PagarScreen::syncLargura() {
     const bool largo = width() >= kLarguraTabela;
+    // The four totals in a row, or two rows of two where a row would not fit.
+    const int porLinha = width() >= 600 ? 4 : 2;
+    for (int i = 0; i < m_celulasWidgets.size(); ++i)
+        m_celulas->addWidget(m_celulasWidgets[i], i / porLinha, i % porLinha);
     m_tabela->setVisible(largo);
     m_lista->setVisible(!largo);
     m_voltar->setVisible(!largo);

@@ -17,6 +17,7 @@ class AppRowList;
 class Consumer;
 class ProviderContainer;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -104,6 +105,8 @@ private:
     QLabel* m_aguardando = nullptr;
     QWidget* m_aguardandoCelula = nullptr;
     QLabel* m_pago = nullptr;
+    QGridLayout* m_celulas = nullptr;
+    QList<QWidget*> m_celulasWidgets;
     QComboBox* m_fornecedor = nullptr;
     QPushButton* m_inicio = nullptr;
     QPushButton* m_fim = nullptr;

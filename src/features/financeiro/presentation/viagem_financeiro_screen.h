@@ -2,7 +2,7 @@
 
 #include "features/financeiro/presentation/viagem_financeiro_logica.h"
 #include "features/viagens/data/models/viagem.h"
-#include "features/viagens/presentation/viagens_acesso.h"
+#include "features/ajustes/data/acesso_usuario.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -11,7 +11,7 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/conferencia_widgets.h"
 #include "features/viagens/presentation/producao_regras.h"
-#include "features/viagens/presentation/viagens_acesso.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
