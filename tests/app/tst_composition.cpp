@@ -90,6 +90,7 @@ QString expectedScreen(const QString& routeName) {
         {"acerto-detalhe", "AcertoDetalheScreen"},
         {"acerto-receptor", "AcertoReceptorScreen"},
         {"acerto-fechado", "AcertoFechadoScreen"},
+        {"acerto-bonus", "AcertoBonusScreen"},
         {"decimo-quarto", "DecimoQuartoScreen"},
         {"viagem-producao", "ProducaoScreen"},
         {"producao", "ProducaoScreen"},
