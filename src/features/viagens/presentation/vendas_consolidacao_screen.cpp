@@ -9,7 +9,7 @@
 #include "features/viagens/data/venda_entry.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/vendas_comum.h"
-#include "features/viagens/presentation/viagens_acesso.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
