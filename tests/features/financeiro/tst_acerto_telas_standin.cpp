@@ -312,9 +312,9 @@ private Q_SLOTS:
                                 {"viagem_ids", QJsonArray::fromStringList(h.viagemIds)},
                                 {"pct_dono", 60.0},
                                 {"pct_tripulacao", 40.0},
-                                {"total_receitas", 0.0},
-                                {"total_despesas", 0.0},
-                                {"lucro_bruto", 0.0},
+                                {"total_receitas", 16333.43},
+                                {"total_despesas", 5000.05},
+                                {"lucro_bruto", 11333.38},
                                 {"valor_dono_bruto", 0.0},
                                 {"total_retiradas_dono", 0.0},
                                 {"valor_dono_liquido", 0.0},
@@ -431,6 +431,7 @@ private Q_SLOTS:
                                            {"valor_tripulacao", 5621.36},
                                            {"total_vales", 250.5},
                                            {"saldo_tripulacao", -80.0},
+                                           {"bonus_mestre_valor", 500.0},
                                            {"viagens_snapshot", viagens},
                                            {"fechado_em", "2025-03-21T10:00:00Z"}});
         store.exec("UPDATE viagens SET status = 'acertada' WHERE barco_id = ?", {kBarco});
