@@ -1,4 +1,5 @@
 #include "domain/acertos.h"
+#include "domain/financeiro_despesas.h"
 
 #include "domain/registros_crud.h"
 #include "features/ajustes/data/acerto_config.h"
@@ -81,26 +82,9 @@ QSet<int> numerosDoSnapshot(const QJsonObject& r) {
 }
 
 // A trip's income statement: the one the service holds for it, else an empty one (no sales, no expenses).
+// The statement a trip's close is checked against: the same one "/viagens/{id}/dre" answers.
 QJsonObject dreOuVazio(Store& store, const QString& contaId, const QString& viagemId) {
-    if (auto dre = dreDaViagem(store, contaId, viagemId))
-        return *dre;
-    return QJsonObject{{"total_receitas", 0.0},
-                       {"total_despesas", 0.0},
-                       {"resultado", 0.0},
-                       {"receitas", QJsonArray()},
-                       {"despesas_variaveis", QJsonArray()},
-                       {"despesas_fixas", QJsonArray()}};
-}
-
-Reply obterDre(Request& req) {
-    const CurrentUser& user = currentUser(req);
-    const QString id = req.param(QStringLiteral("id"));
-    Store& store = req.store();
-    std::lock_guard lock(store.mutex());
-    if (!store.queryOne(QStringLiteral("SELECT 1 FROM viagens WHERE id = ? AND conta_id = ?"),
-                        {id, user.contaId}))
-        throw notFound(QStringLiteral("Viagem não encontrada."));
-    return jsonReply(dreOuVazio(store, user.contaId, id));
+    return financeiro_despesas::dreDaViagem(store, contaId, viagemId);
 }
 
 // The master's bonus of the settlement being closed, by the boat's present configuration and crew shares.
@@ -354,7 +338,6 @@ void routes(Router& router) {
     router.get("/acertos/tripulacao/", &listarTripulacao);
     router.get("/acertos/dono/", &listarDono);
     router.post("/acertos/fechar", &fechar);
-    router.get("/viagens/:id/dre", &obterDre);
 }
 
 namespace {
