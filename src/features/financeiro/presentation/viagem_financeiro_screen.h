@@ -1,8 +1,8 @@
 #pragma once
 
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/financeiro/presentation/viagem_financeiro_logica.h"
 #include "features/viagens/data/models/viagem.h"
-#include "features/ajustes/data/acesso_usuario.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
