@@ -6,6 +6,19 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/financeiro/presentation/acerto_detalhe_screen.h"
+#include "features/financeiro/presentation/acerto_receptor_screen.h"
+#include "features/financeiro/presentation/acerto_screen.h"
+#include "features/financeiro/presentation/acerto_fechado_screen.h"
+#include "features/financeiro/presentation/decimo_quarto_screen.h"
+#include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/pagar_screen.h"
+#include "features/financeiro/presentation/viagem_financeiro_screen.h"
+#include "features/viagens/presentation/conferencia_screen.h"
+#include "features/viagens/presentation/producao_screen.h"
+#include "features/viagens/presentation/vendas_consolidacao_screen.h"
+#include "features/viagens/presentation/vendas_lancar_screen.h"
+#include "features/viagens/presentation/vendas_screen.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "features/viagens/presentation/viagens_screen.h"
 
@@ -58,6 +71,14 @@ QVariantMap args_financeiro(const RouteState& s) {
 // "/acerto" takes no arguments; its "foco" query is kept in acertoFocoProvider.
 QVariantMap args_acerto(const RouteState&) {
     return {};
+}
+
+// The trip id of a screen that also opens without one.
+std::optional<QString> viagemIdDe(const QVariantMap& a) {
+    const QVariant id = a.value(QStringLiteral("viagemId"));
+    if (!id.isValid() || id.isNull() || id.toString().isEmpty())
+        return std::nullopt;
+    return id.toString();
 }
 
 using Target = std::optional<AppPermissionTarget>;
@@ -198,10 +219,53 @@ std::vector<RouteDefinition> appRoutes() {
                                          a.value(QStringLiteral("abrirNovaViagem")).toBool(),
                                          a.value(QStringLiteral("tabInicial")).toInt());
             };
+        if (r.name == QLatin1String("pagar"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new PagarScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("caixa"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new CaixaScreen(ctx.container, ctx.router);
+            };
         if (r.name == QLatin1String("viagem-detalhe"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
                 return new ViagemDetalheScreen(ctx.container, ctx.router,
                                                a.value(QStringLiteral("viagemId")).toString());
+            };
+        if (r.name == QLatin1String("vendas") || r.name == QLatin1String("viagem-vendas"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                return new VendasScreen(ctx.container, ctx.router, viagemIdDe(a));
+            };
+        if (r.name == QLatin1String("vendas-lancar") || r.name == QLatin1String("viagem-vendas-lancar"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                return new VendasLancarScreen(ctx.container, ctx.router, viagemIdDe(a),
+                                              a.value(QStringLiteral("abrirNovaVenda")).toBool());
+            };
+        if (r.name == QLatin1String("vendas-consolidacao") || r.name == QLatin1String("viagem-vendas-consolidacao"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                return new VendasConsolidacaoScreen(ctx.container, ctx.router, viagemIdDe(a));
+            };
+        if (r.name == QLatin1String("viagem-financeiro-detalhe") ||
+            r.name == QLatin1String("viagem-financeiro"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                const QVariant id = a.value(QStringLiteral("viagemId"));
+                return new ViagemFinanceiroScreen(ctx.container, ctx.router,
+                                                  id.isNull() ? std::nullopt
+                                                              : std::optional<QString>(id.toString()),
+                                                  a.value(QStringLiteral("abrirNovaDespesa")).toBool());
+            };
+        if (r.name == QLatin1String("viagem-producao") || r.name == QLatin1String("producao"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                const QVariant id = a.value(QStringLiteral("viagemId"));
+                return new ProducaoScreen(ctx.container, ctx.router,
+                                          id.isNull() ? std::nullopt : std::optional<QString>(id.toString()));
+            };
+        if (r.name == QLatin1String("viagem-conferencia") || r.name == QLatin1String("conferencia"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                const QVariant id = a.value(QStringLiteral("viagemId"));
+                return new ConferenciaScreen(ctx.container, ctx.router,
+                                             id.isNull() ? std::nullopt
+                                                         : std::optional<QString>(id.toString()));
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
@@ -216,14 +280,30 @@ std::vector<RouteDefinition> appRoutes() {
                 return new ContaEncerradaScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("acerto")) {
-            r.build = [title = r.title](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 // The focus survives later visits without the query.
                 if (ctx.state.hasQuery(QStringLiteral("foco")))
                     ctx.container.set(acertoFocoProvider,
                                       std::optional<QString>(ctx.state.query(QStringLiteral("foco"))));
-                return new PlaceholderPage(ctx, title);
+                return new AcertoScreen(ctx.container, ctx.router);
             };
         }
+        if (r.name == QLatin1String("acerto-detalhe"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new AcertoDetalheScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("acerto-receptor"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new AcertoReceptorScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("acerto-fechado"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new AcertoFechadoScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("decimo-quarto"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new DecimoQuartoScreen(ctx.container, ctx.router);
+            };
     }
     return routes;
 }

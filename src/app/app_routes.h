@@ -2,6 +2,7 @@
 
 #include "core/router/router.h"
 #include "core/state/provider.h"
+#include "features/financeiro/presentation/acerto_navegacao.h"
 
 #include <memory>
 #include <optional>
@@ -18,9 +19,6 @@ QString appRouteTargetText(const QString& routeName, const RouteState& state);
 // The target the guard checks for a location, found through the router's own match; none: no check.
 std::optional<AppPermissionTarget> appPermissionForUri(const Router& router, const QString& location);
 
-// The side the settlements screen opens on ("tripulacao" or "dono"); written by "/acerto?foco=".
-inline const StateProvider<std::optional<QString>> acertoFocoProvider{
-    "acertoFocoProvider", [](Ref) { return std::optional<QString>{}; }};
 
 // The router lives for the whole run: built once, never invalidated.
 inline const Provider<std::shared_ptr<Router>> appRouterProvider{

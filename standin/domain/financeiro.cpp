@@ -1,3 +1,4 @@
+#include "domain/financeiro_ledger.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
@@ -9,6 +10,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 // The money records the client reads for its lists: payables (with the call that marks the overdue ones),
 // receivables, cash movements and the organisation's consolidated figures. Every row belongs to one
@@ -24,13 +30,22 @@ const QList<JsonField> kContaPagarFields{
     {"descricao", QStringLiteral("descricao")},
     {"valor", QStringLiteral("CAST(valor AS REAL)")},
     {"valor_pago", QStringLiteral("CAST(valor_pago AS REAL)")},
-    {"saldo_pendente", QStringLiteral("CAST(valor AS REAL) - valor_pago")},
+    {"saldo_pendente",
+     QStringLiteral("CASE WHEN status = 'paga' THEN 0.0 ELSE CAST(valor AS REAL) - valor_pago END")},
     {"vencimento", QStringLiteral("vencimento")},
     {"status", QStringLiteral("status")},
     {"barco_id", QStringLiteral("barco_id")},
-    {"fornecedor_id", QStringLiteral("null"), JsonField::Literal},
+    {"fornecedor_id", QStringLiteral("fornecedor_id")},
+    {"despesa_id", QStringLiteral("despesa_id")},
+    {"origem", QStringLiteral("origem")},
+    {"competencia_mes", QStringLiteral("competencia_mes")},
+    {"solicitado_por", QStringLiteral("solicitado_por")},
+    {"solicitado_em", QStringLiteral("solicitado_em")},
+    {"autorizado_pagamento_em", QStringLiteral("autorizado_pagamento_em")},
+    {"autorizado_pagamento_por", QStringLiteral("autorizado_pagamento_por")},
     {"pago_em", QStringLiteral("pago_em")},
-    {"pacotes", QStringLiteral("[]"), JsonField::Literal},
+    // Kept on the row by ledger::atualizarPacotesDaConta whenever a bundle changes.
+    {"pacotes", QStringLiteral("pacotes_json"), JsonField::RawJson},
 };
 
 const QList<JsonField> kContaReceberFields{
@@ -39,12 +54,17 @@ const QList<JsonField> kContaReceberFields{
     {"descricao", QStringLiteral("descricao")},
     {"valor", QStringLiteral("CAST(valor AS REAL)")},
     {"valor_recebido", QStringLiteral("CAST(valor_recebido AS REAL)")},
-    {"saldo_pendente", QStringLiteral("CAST(valor AS REAL) - valor_recebido")},
-    {"credito_gerado", QStringLiteral("0"), JsonField::Literal},
+    {"saldo_pendente", QStringLiteral("CASE WHEN status IN ('recebida', 'credito') THEN 0.0 ELSE CAST(valor "
+                                      "AS REAL) - valor_recebido END")},
+    {"credito_gerado", QStringLiteral("CAST(credito_gerado AS REAL)")},
     {"vencimento", QStringLiteral("vencimento")},
     {"status", QStringLiteral("status")},
     {"barco_id", QStringLiteral("barco_id")},
+    {"comprador_id", QStringLiteral("comprador_id")},
     {"comprador_nome", QStringLiteral("comprador_nome")},
+    {"fornecedor_id", QStringLiteral("fornecedor_id")},
+    {"fornecedor_nome", QStringLiteral("fornecedor_nome")},
+    {"venda_id", QStringLiteral("venda_id")},
     {"recebido_em", QStringLiteral("recebido_em")},
 };
 
@@ -60,34 +80,71 @@ const QList<JsonField> kMovimentoFields{
     {"referencia_id", QStringLiteral("referencia_id")},
 };
 
+std::optional<QString> filtro(Request& req, const char* nome) {
+    const auto v = req.query(QString::fromLatin1(nome));
+    if (v && !v->trimmed().isEmpty())
+        return v->trimmed();
+    return std::nullopt;
+}
+
 // A paged list of one table of the caller's organisation, optionally of one boat, in seeding order.
-Reply listarTabela(Request& req, const QString& tabela, const QList<JsonField>& campos,
-                   const QStringList& filtros) {
+Reply listarTabela(Request& req, const QString& tabela, const QList<JsonField>& campos) {
     const CurrentUser& user = currentUser(req);
     const Paging paging = req.paging(50, 1000);
     PagedSelect select{tabela, QStringLiteral("conta_id = ?"), {user.contaId}, campos};
-    for (const QString& filtro : filtros) {
-        if (const auto v = req.query(filtro); v && !v->isEmpty()) {
-            // The column names come from the fixed list above, never from the request.
-            select.where += QStringLiteral(" AND %1 = ?").arg(filtro);
-            select.params.push_back(*v);
-        }
+    if (const auto barco = filtro(req, "barco_id")) {
+        select.where += QStringLiteral(" AND barco_id = ?");
+        select.params.push_back(*barco);
     }
     return jsonTextReply(pagedJson(req.store(), select, paging.size, paging.offset()));
 }
 
 Reply listarContasPagar(Request& req) {
-    return listarTabela(req, QStringLiteral("contas_pagar"), kContaPagarFields, {QStringLiteral("barco_id")});
+    return listarTabela(req, QStringLiteral("contas_pagar"), kContaPagarFields);
 }
 
 Reply listarContasReceber(Request& req) {
-    return listarTabela(req, QStringLiteral("contas_receber"), kContaReceberFields,
-                        {QStringLiteral("barco_id")});
+    return listarTabela(req, QStringLiteral("contas_receber"), kContaReceberFields);
 }
 
+QString dataDoFiltro(Request& req, const char* nome) {
+    const auto v = filtro(req, nome);
+    if (!v)
+        return {};
+    if (!QDate::fromString(*v, Qt::ISODate).isValid())
+        throw validationError(QString::fromLatin1(nome), QStringLiteral("Data inválida (use aaaa-mm-dd)."));
+    return *v;
+}
+
+// Without "origem" the main box only: the reserve boxes keep their own statements.
 Reply listarMovimentos(Request& req) {
-    return listarTabela(req, QStringLiteral("movimentos_caixa"), kMovimentoFields,
-                        {QStringLiteral("barco_id"), QStringLiteral("origem")});
+    const CurrentUser& user = currentUser(req);
+    const Paging paging = req.paging(50, 1000);
+    PagedSelect select{
+        QStringLiteral("movimentos_caixa"), QStringLiteral("conta_id = ?"), {user.contaId}, kMovimentoFields};
+    if (const auto barco = filtro(req, "barco_id")) {
+        select.where += QStringLiteral(" AND barco_id = ?");
+        select.params.push_back(*barco);
+    }
+    if (const auto origem = filtro(req, "origem")) {
+        select.where += QStringLiteral(" AND origem = ?");
+        select.params.push_back(*origem);
+    } else {
+        select.where += QStringLiteral(" AND ") + QLatin1String(ledger::kSqlCaixaPrincipal);
+    }
+    if (const auto fornecedor = filtro(req, "fornecedor_id")) {
+        select.where += QStringLiteral(" AND fornecedor_id = ?");
+        select.params.push_back(*fornecedor);
+    }
+    if (const QString inicio = dataDoFiltro(req, "data_inicio"); !inicio.isEmpty()) {
+        select.where += QStringLiteral(" AND data >= ?");
+        select.params.push_back(inicio);
+    }
+    if (const QString fim = dataDoFiltro(req, "data_fim"); !fim.isEmpty()) {
+        select.where += QStringLiteral(" AND data <= ?");
+        select.params.push_back(fim);
+    }
+    return jsonTextReply(pagedJson(req.store(), select, paging.size, paging.offset()));
 }
 
 // Open payables whose due date has passed become overdue.
@@ -95,67 +152,72 @@ Reply atualizarVencidas(Request& req) {
     // Sent by whoever lists the payables; it changes only what that list shows.
     requirePermission(req, "financeiro", "pagar", "ver");
     const CurrentUser& user = currentUser(req);
-    const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+    const QString hoje = req.now().toUTC().date().toString(Qt::ISODate);
     req.store().exec(QStringLiteral("UPDATE contas_pagar SET status = 'vencida' "
                                     "WHERE conta_id = ? AND status = 'aberta' AND vencimento < ?"),
                      {user.contaId, hoje});
     return jsonReply(QJsonObject{{"ok", true}});
 }
 
+// The organisation's figures: main boxes (reserve boxes are money set aside, not the boats' cash), open
+// payables and receivables, and one line per boat whose "saldo_caixa" is what the client sums from the
+// boat's main-box statement.
 Reply consolidado(Request& req) {
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
-    auto soma = [&](const char* sql) {
-        return store.scalar(QString::fromLatin1(sql), {user.contaId}).toDouble();
+    auto soma = [&](const QString& sql, const Store::Params& params) {
+        return store.scalar(sql, params).toDouble();
     };
-    const double entradas =
-        soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa WHERE conta_id = ? AND tipo = 'entrada'");
-    const double saidas =
-        soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa WHERE conta_id = ? AND tipo = 'saida'");
+    const Store::Params conta{user.contaId};
+    const QString principal = QLatin1String(ledger::kSqlCaixaPrincipal);
+    const double entradas = soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
+                                 "WHERE conta_id = ? AND tipo = 'entrada' AND " +
+                                     principal,
+                                 conta);
+    const double saidas = soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
+                               "WHERE conta_id = ? AND tipo = 'saida' AND " +
+                                   principal,
+                               conta);
     const double aPagar = soma("SELECT COALESCE(SUM(valor - valor_pago), 0) FROM contas_pagar "
-                               "WHERE conta_id = ? AND status <> 'paga'");
+                               "WHERE conta_id = ? AND status <> 'paga'",
+                               conta);
     const double aReceber = soma("SELECT COALESCE(SUM(valor - valor_recebido), 0) FROM contas_receber "
-                                 "WHERE conta_id = ? AND status <> 'recebida'");
+                                 "WHERE conta_id = ? AND status NOT IN ('recebida', 'credito')",
+                                 conta);
+    QJsonArray porBarco;
+    for (const auto& b : store.query(
+             QStringLiteral("SELECT id, nome FROM barcos WHERE conta_id = ? ORDER BY rowid"), conta)) {
+        const Store::Params p{user.contaId, b.value("id")};
+        const double e = soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
+                              "WHERE conta_id = ? AND barco_id = ? AND tipo = 'entrada' AND " +
+                                  principal,
+                              p);
+        const double s = soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
+                              "WHERE conta_id = ? AND barco_id = ? AND tipo = 'saida' AND " +
+                                  principal,
+                              p);
+        const qint64 viagens =
+            store
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM viagens WHERE conta_id = ? AND barco_id = ?"), p)
+                .toLongLong();
+        porBarco.append(QJsonObject{{"barco_id", b.value("id").toString()},
+                                    {"barco", b.value("nome").toString()},
+                                    {"receita", e},
+                                    {"lucro", e - s},
+                                    {"saldo_caixa", e - s},
+                                    {"viagens", viagens}});
+    }
     return jsonReply(QJsonObject{
+        {"totais", QJsonObject{{"receitas", entradas},
+                               {"a_receber", aReceber},
+                               {"a_pagar", aPagar},
+                               {"resultado", entradas - saidas}}},
+        {"por_barco", porBarco},
         {"caixa", QJsonObject{{"entradas", entradas}, {"saidas", saidas}, {"saldo", entradas - saidas}}},
         {"contas_pagar", QJsonObject{{"pendente", aPagar}}},
         {"contas_receber", QJsonObject{{"pendente", aReceber}}}});
 }
-
-struct DemoPagar {
-    const char* categoria;
-    const char* descricao;
-    double valor;
-    int venceEmDias; // from today; negative: already due
-    const char* status;
-};
-
-// More than three payables mention diesel, so a search shows its limit per category.
-const DemoPagar kPagar[] = {
-    {"Combustível", "Óleo diesel - abastecimento de saída", 8450.00, 10, "aberta"},
-    {"Combustível", "Óleo diesel - complemento", 2310.50, -4, "aberta"},
-    {"Combustível", "Óleo diesel - retorno", 3120.00, 25, "aberta"},
-    {"Combustível", "Óleo diesel - reserva", 1500.00, -30, "paga"},
-    {"Gelo", "Gelo em escamas", 1890.00, 5, "aberta"},
-    {"Manutenção", "Revisão do motor", 5600.00, 40, "aguardando_autorizacao"},
-    {"Rancho", "Rancho da tripulação", 2275.90, 2, "aberta"},
-};
-
-struct DemoReceber {
-    const char* descricao;
-    const char* comprador;
-    double valor;
-    double recebido;
-    const char* status;
-};
-
-const DemoReceber kReceber[] = {
-    {"Venda de pescado - lote 1", "Peixaria Central", 12400.00, 0, "aberta"},
-    {"Venda de pescado - lote 2", "Mercado do Porto", 9800.00, 4000.00, "parcial"},
-    {"Venda de pescado - lote 3", "Peixaria Central", 6100.00, 6100.00, "recebida"},
-    {"Venda de pescado - lote 4", "Frigorífico Atlântico", 15350.00, 0, "vencida"},
-};
 
 } // namespace
 
@@ -172,7 +234,16 @@ CREATE TABLE IF NOT EXISTS contas_pagar (
     valor_pago REAL NOT NULL DEFAULT 0,
     vencimento TEXT NOT NULL,
     status TEXT NOT NULL,
-    pago_em TEXT
+    pago_em TEXT,
+    fornecedor_id TEXT,
+    despesa_id TEXT,
+    origem TEXT,
+    competencia_mes TEXT,
+    solicitado_por TEXT,
+    solicitado_em TEXT,
+    autorizado_pagamento_em TEXT,
+    autorizado_pagamento_por TEXT,
+    pacotes_json TEXT NOT NULL DEFAULT '[]'
 );
 CREATE TABLE IF NOT EXISTS contas_receber (
     seq INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -181,9 +252,16 @@ CREATE TABLE IF NOT EXISTS contas_receber (
     barco_id TEXT,
     categoria TEXT NOT NULL DEFAULT '',
     descricao TEXT NOT NULL,
+    comprador_id TEXT,
     comprador_nome TEXT,
+    fornecedor_id TEXT,
+    fornecedor_nome TEXT,
+    venda_id TEXT,
     valor REAL NOT NULL,
     valor_recebido REAL NOT NULL DEFAULT 0,
+    credito_gerado REAL NOT NULL DEFAULT 0,
+    -- The receivable whose receipt left this customer credit.
+    origem_conta_id TEXT,
     vencimento TEXT,
     status TEXT NOT NULL,
     recebido_em TEXT
@@ -199,8 +277,44 @@ CREATE TABLE IF NOT EXISTS movimentos_caixa (
     data TEXT NOT NULL,
     caixa_origem TEXT,
     origem TEXT,
+    fornecedor_id TEXT,
     referencia_tipo TEXT,
     referencia_id TEXT
+);
+-- The cheque wallet: cheques received ("cheque") and supplier credits ("credito_fornecedor"). A cheque is
+-- "carteira" until it is cleared ("compensado") or put in a bundle ("pacote"), then "usado" once the bundle
+-- pays.
+CREATE TABLE IF NOT EXISTS caixa_cheques (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    id TEXT NOT NULL UNIQUE,
+    conta_id TEXT NOT NULL,
+    barco_id TEXT,
+    tipo TEXT NOT NULL,
+    numero_cheque TEXT NOT NULL DEFAULT '',
+    valor REAL NOT NULL,
+    vencimento TEXT,
+    descricao TEXT NOT NULL,
+    comprador_nome TEXT,
+    fornecedor_id TEXT,
+    fornecedor_nome TEXT,
+    conta_receber_id TEXT,
+    pacote_id TEXT,
+    origem_pacote_id TEXT,
+    status TEXT NOT NULL DEFAULT 'carteira',
+    compensado_em TEXT
+);
+CREATE TABLE IF NOT EXISTS pacotes_cheque (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    id TEXT NOT NULL UNIQUE,
+    conta_id TEXT NOT NULL,
+    conta_pagar_id TEXT NOT NULL,
+    fornecedor_id TEXT,
+    barco_id TEXT,
+    complemento_dinheiro REAL NOT NULL DEFAULT 0,
+    total_cheques REAL NOT NULL DEFAULT 0,
+    total_creditos REAL NOT NULL DEFAULT 0,
+    total_pacote REAL NOT NULL DEFAULT 0,
+    pago_em TEXT
 );
 -- Every list filter in list order (seq), so a page never sorts the organisation's rows.
 CREATE INDEX IF NOT EXISTS contas_pagar_lista ON contas_pagar(conta_id, seq);
@@ -212,6 +326,11 @@ CREATE INDEX IF NOT EXISTS movimentos_caixa_lista_barco ON movimentos_caixa(cont
 CREATE INDEX IF NOT EXISTS movimentos_caixa_lista_origem ON movimentos_caixa(conta_id, origem, seq);
 CREATE INDEX IF NOT EXISTS movimentos_caixa_lista_barco_origem
     ON movimentos_caixa(conta_id, barco_id, origem, seq);
+CREATE INDEX IF NOT EXISTS movimentos_caixa_referencia ON movimentos_caixa(referencia_id);
+CREATE INDEX IF NOT EXISTS caixa_cheques_carteira ON caixa_cheques(conta_id, status, barco_id, seq);
+CREATE INDEX IF NOT EXISTS caixa_cheques_pacote ON caixa_cheques(pacote_id);
+CREATE INDEX IF NOT EXISTS caixa_cheques_receber ON caixa_cheques(conta_receber_id);
+CREATE INDEX IF NOT EXISTS pacotes_cheque_conta ON pacotes_cheque(conta_pagar_id, seq);
 )sql"));
 }
 
@@ -223,56 +342,332 @@ void routes(Router& router) {
     router.get("/financeiro/consolidado", &consolidado);
 }
 
-void seed(Store& store, const SeedContext& ctx) {
-    const QDate hoje = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date();
-    const auto barcos =
-        store.query(QStringLiteral("SELECT id, conta_id FROM barcos WHERE ativo = 1 ORDER BY rowid"));
-    for (const auto& b : barcos) {
-        const QString barcoId = b.value("id").toString();
-        const QString contaId = b.value("conta_id").toString();
+namespace {
+
+struct DemoPagar {
+    const char* categoria;
+    const char* descricao;
+    double valor;
+    int venceEmDias; // from today; negative: already due
+    const char* status;
+    double pago; // already paid (a partial payment when below valor)
+};
+
+// More than three payables mention diesel, so a search shows its limit per category. One of each status,
+// a partial payment and (the ice) a pending cheque bundle.
+const DemoPagar kPagar[] = {
+    {"Combustível", "Óleo diesel - abastecimento de saída", 8450.00, 10, "aberta", 0},
+    {"Combustível", "Óleo diesel - complemento", 2310.50, -4, "vencida", 0},
+    {"Combustível", "Óleo diesel - retorno", 3120.00, 25, "autorizada", 1000.00},
+    {"Combustível", "Óleo diesel - reserva", 1500.00, -30, "paga", 1500.00},
+    {"Gelo", "Gelo em escamas", 1890.00, 5, "autorizada", 0},
+    {"Manutenção", "Revisão do motor", 5600.00, 40, "aguardando_autorizacao", 0},
+    {"Rancho", "Rancho da tripulação", 2275.90, 2, "aberta", 0},
+    {"Redes", "Reparo de redes", 980.00, -12, "autorizada", 0},
+};
+constexpr int kPagarComPacote = 5; // "Gelo em escamas", 1-based
+
+struct Parte {
+    const char* forma; // "Dinheiro", "PIX", "CH"
+    double valor;
+};
+
+struct DemoReceber {
+    const char* descricao;
+    int comprador; // index into the organisation's buyers
+    double valor;
+    int venceEmDias;
+    bool semVencimento;
+    const char* status;
+    std::initializer_list<Parte> partes;
+};
+
+const DemoReceber kReceber[] = {
+    {"Venda de pescado - lote 1", 0, 12400.00, 0, false, "aberta", {}},
+    {"Venda de pescado - lote 2", 1, 9800.00, 7, false, "parcial", {{"Dinheiro", 2500.00}, {"PIX", 1500.00}}},
+    {"Venda de pescado - lote 3",
+     0,
+     6100.00,
+     -3,
+     false,
+     "recebida",
+     {{"Dinheiro", 3000.00}, {"CH", 1000.00}, {"CH", 1000.00}, {"CH", 1100.00}}},
+    {"Venda de pescado - lote 4", 2, 15350.00, -10, false, "vencida", {}},
+    {"Venda de pescado - lote 5", 1, 3200.00, -1, false, "recebida", {{"PIX", 3500.00}}},
+    {"Venda no cais", 2, 1450.00, 0, true, "aberta", {}},
+};
+
+struct Cadastro {
+    QString id;
+    QString nome;
+};
+
+std::vector<Cadastro> cadastros(Store& store, const char* tabela, const QString& contaId) {
+    std::vector<Cadastro> out;
+    for (const auto& r :
+         store.query(QStringLiteral("SELECT id, nome FROM %1 WHERE conta_id = ? ORDER BY rowid")
+                         .arg(QLatin1String(tabela)),
+                     {contaId}))
+        out.push_back({r.value("id").toString(), r.value("nome").toString()});
+    return out;
+}
+
+QVariant nomeOuNulo(const std::vector<Cadastro>& lista, size_t i, QString Cadastro::*campo) {
+    return lista.empty() ? QVariant() : QVariant(lista[i % lista.size()].*campo);
+}
+
+struct SeedBarco {
+    Store& store;
+    QString contaId;
+    QString barcoId;
+    QString chave; // stable id prefix
+    QDate hoje;
+    std::vector<Cadastro> fornecedores;
+    std::vector<Cadastro> compradores;
+
+    QString sid(const QString& what) const { return stableId(chave + ':' + what); }
+
+    void movimento(const QString& id, const char* tipo, double valor, const QString& descricao,
+                   const QDate& data, const QVariant& origem = {}, const QVariant& refTipo = {},
+                   const QVariant& refId = {}, const QVariant& fornecedor = {}) {
+        store.exec(
+            QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, "
+                           "data, origem, referencia_tipo, referencia_id, fornecedor_id) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, contaId, barcoId, QString::fromLatin1(tipo), valor, descricao, data.toString(Qt::ISODate),
+             origem, refTipo, refId, fornecedor});
+    }
+
+    QString cheque(const QString& id, const QString& numero, double valor, const QDate& vencimento,
+                   const QString& descricao, const QVariant& comprador, const QVariant& contaReceber,
+                   const QString& status = QStringLiteral("carteira"), const QVariant& pacote = {}) {
+        store.exec(
+            QStringLiteral("INSERT INTO caixa_cheques (id, conta_id, barco_id, tipo, numero_cheque, valor, "
+                           "vencimento, descricao, comprador_nome, conta_receber_id, status, pacote_id) "
+                           "VALUES (?, ?, ?, 'cheque', ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, contaId, barcoId, numero, valor, vencimento.toString(Qt::ISODate), descricao, comprador,
+             contaReceber, status, pacote});
+        return id;
+    }
+
+    QString credito(const QString& id, double valor, size_t fornecedor, const QString& status,
+                    const QVariant& pacote) {
+        store.exec(
+            QStringLiteral("INSERT INTO caixa_cheques (id, conta_id, barco_id, tipo, valor, descricao, "
+                           "fornecedor_id, fornecedor_nome, status, pacote_id) "
+                           "VALUES (?, ?, ?, 'credito_fornecedor', ?, ?, ?, ?, ?, ?)"),
+            {id, contaId, barcoId, valor, QStringLiteral("Crédito de devolução"),
+             nomeOuNulo(fornecedores, fornecedor, &Cadastro::id),
+             nomeOuNulo(fornecedores, fornecedor, &Cadastro::nome), status, pacote});
+        return id;
+    }
+
+    void pagar() {
         int n = 0;
         for (const DemoPagar& p : kPagar) {
             ++n;
+            const QString id = stableId(QStringLiteral("conta-pagar:%1:%2").arg(barcoId).arg(n));
             const bool paga = QLatin1String(p.status) == QLatin1String("paga");
             const QDate vencimento = hoje.addDays(p.venceEmDias);
-            store.exec(
-                QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, "
-                               "valor, valor_pago, vencimento, status, pago_em) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {stableId(QStringLiteral("conta-pagar:%1:%2").arg(barcoId).arg(n)), contaId, barcoId,
-                 QString::fromUtf8(p.categoria), QString::fromUtf8(p.descricao), p.valor,
-                 paga ? p.valor : 0.0, vencimento.toString(Qt::ISODate), QString::fromLatin1(p.status),
-                 paga ? QVariant(vencimento.toString(Qt::ISODate)) : QVariant()});
-            if (paga)
-                store.exec(
-                    QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, "
-                                   "descricao, data, referencia_tipo, referencia_id) "
-                                   "VALUES (?, ?, ?, 'saida', ?, ?, ?, 'conta_pagar', ?)"),
-                    {stableId(QStringLiteral("movimento:pagar:%1:%2").arg(barcoId).arg(n)), contaId, barcoId,
-                     p.valor, QString::fromUtf8(p.descricao), vencimento.toString(Qt::ISODate),
-                     stableId(QStringLiteral("conta-pagar:%1:%2").arg(barcoId).arg(n))});
-        }
-        n = 0;
-        for (const DemoReceber& r : kReceber) {
-            ++n;
-            const QDate vencimento = hoje.addDays(-7 + 7 * n);
-            const QString id = stableId(QStringLiteral("conta-receber:%1:%2").arg(barcoId).arg(n));
-            store.exec(
-                QStringLiteral("INSERT INTO contas_receber (id, conta_id, barco_id, categoria, descricao, "
-                               "comprador_nome, valor, valor_recebido, vencimento, status, recebido_em) "
-                               "VALUES (?, ?, ?, 'venda', ?, ?, ?, ?, ?, ?, ?)"),
-                {id, contaId, barcoId, QString::fromUtf8(r.descricao), QString::fromUtf8(r.comprador),
-                 r.valor, r.recebido, vencimento.toString(Qt::ISODate), QString::fromLatin1(r.status),
-                 r.recebido > 0 ? QVariant(hoje.toString(Qt::ISODate)) : QVariant()});
-            if (r.recebido > 0)
-                store.exec(
-                    QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, "
-                                   "descricao, data, referencia_tipo, referencia_id) "
-                                   "VALUES (?, ?, ?, 'entrada', ?, ?, ?, 'conta_receber', ?)"),
-                    {stableId(QStringLiteral("movimento:receber:%1:%2").arg(barcoId).arg(n)), contaId,
-                     barcoId, r.recebido, QString::fromUtf8(r.descricao), hoje.toString(Qt::ISODate), id});
+            const bool solicitada = QLatin1String(p.status) != QLatin1String("aberta") &&
+                                    QLatin1String(p.status) != QLatin1String("vencida");
+            const bool autorizada = QLatin1String(p.status) == QLatin1String("autorizada") || paga;
+            store.exec(QStringLiteral(
+                           "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                           "valor_pago, vencimento, status, pago_em, fornecedor_id, solicitado_por, "
+                           "solicitado_em, autorizado_pagamento_por, autorizado_pagamento_em) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {id, contaId, barcoId, QString::fromUtf8(p.categoria), QString::fromUtf8(p.descricao),
+                        p.valor, p.pago, vencimento.toString(Qt::ISODate), QString::fromLatin1(p.status),
+                        paga ? QVariant(vencimento.toString(Qt::ISODate)) : QVariant(),
+                        nomeOuNulo(fornecedores, size_t(n), &Cadastro::id),
+                        solicitada ? QVariant(QStringLiteral("Financeiro")) : QVariant(),
+                        solicitada ? QVariant(hoje.addDays(-2).toString(Qt::ISODate)) : QVariant(),
+                        autorizada ? QVariant(QStringLiteral("Administrador")) : QVariant(),
+                        autorizada ? QVariant(hoje.addDays(-1).toString(Qt::ISODate)) : QVariant()});
+            if (p.pago > 0)
+                movimento(sid(QStringLiteral("movimento:pagar:%1").arg(n)), "saida", p.pago,
+                          QString::fromUtf8(p.descricao), paga ? vencimento : hoje.addDays(-1), {},
+                          QStringLiteral("conta_pagar"), id,
+                          nomeOuNulo(fornecedores, size_t(n), &Cadastro::id));
         }
     }
+
+    void receber() {
+        int n = 0;
+        for (const DemoReceber& r : kReceber) {
+            ++n;
+            const QString id = stableId(QStringLiteral("conta-receber:%1:%2").arg(barcoId).arg(n));
+            double recebido = 0;
+            for (const Parte& parte : r.partes)
+                recebido += parte.valor;
+            const double credito = recebido > r.valor ? recebido - r.valor : 0.0;
+            const QVariant comprador = nomeOuNulo(compradores, size_t(r.comprador), &Cadastro::nome);
+            const QDate recebidoEm = hoje.addDays(-2);
+            store.exec(
+                QStringLiteral("INSERT INTO contas_receber (id, conta_id, barco_id, categoria, descricao, "
+                               "comprador_id, comprador_nome, valor, valor_recebido, credito_gerado, "
+                               "vencimento, status, recebido_em) "
+                               "VALUES (?, ?, ?, 'venda', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {id, contaId, barcoId, QString::fromUtf8(r.descricao),
+                 nomeOuNulo(compradores, size_t(r.comprador), &Cadastro::id), comprador, r.valor,
+                 std::min(recebido, r.valor), credito,
+                 r.semVencimento ? QVariant() : QVariant(hoje.addDays(r.venceEmDias).toString(Qt::ISODate)),
+                 QString::fromLatin1(r.status),
+                 recebido > 0 ? QVariant(recebidoEm.toString(Qt::ISODate)) : QVariant()});
+            int parte = 0;
+            for (const Parte& p : r.partes) {
+                ++parte;
+                const QString pid = sid(QStringLiteral("receber:%1:%2").arg(n).arg(parte));
+                if (QLatin1String(p.forma) == QLatin1String("CH"))
+                    cheque(pid, QStringLiteral("%1").arg(850100 + n * 10 + parte), p.valor,
+                           hoje.addDays(10 * parte), QString::fromUtf8(r.descricao), comprador, id);
+                else
+                    movimento(
+                        pid, "entrada", p.valor,
+                        QStringLiteral("%1 (%2)").arg(QString::fromUtf8(r.descricao), QLatin1String(p.forma)),
+                        recebidoEm, {}, QStringLiteral("conta_receber"), id);
+            }
+            if (credito > 0)
+                store.exec(QStringLiteral("INSERT INTO contas_receber (id, conta_id, barco_id, categoria, "
+                                          "descricao, comprador_id, comprador_nome, valor, status, "
+                                          "origem_conta_id, recebido_em) "
+                                          "VALUES (?, ?, ?, 'credito', ?, ?, ?, ?, 'credito', ?, ?)"),
+                           {sid(QStringLiteral("credito:%1").arg(n)), contaId, barcoId,
+                            QStringLiteral("Crédito do cliente - %1").arg(QString::fromUtf8(r.descricao)),
+                            nomeOuNulo(compradores, size_t(r.comprador), &Cadastro::id), comprador, credito,
+                            id, recebidoEm.toString(Qt::ISODate)});
+        }
+    }
+
+    // The ice payable waits with a bundle of one wallet cheque, one supplier credit and cash; the wallet
+    // keeps a further cheque and a supplier credit of its own.
+    void carteiraEPacote() {
+        const QString contaPagar =
+            stableId(QStringLiteral("conta-pagar:%1:%2").arg(barcoId).arg(kPagarComPacote));
+        const QString pacote = sid(QStringLiteral("pacote:1"));
+        const double ch = 1100.00;
+        const double cr = 300.00;
+        const double complemento = 1890.00 - ch - cr;
+        cheque(sid(QStringLiteral("cheque:pacote")), QStringLiteral("850777"), ch, hoje.addDays(12),
+               QStringLiteral("Venda de pescado - lote 0"), nomeOuNulo(compradores, 0, &Cadastro::nome), {},
+               QStringLiteral("pacote"), pacote);
+        credito(sid(QStringLiteral("credito:pacote")), cr, size_t(kPagarComPacote), QStringLiteral("pacote"),
+                pacote);
+        credito(sid(QStringLiteral("credito:carteira")), 250.00, 2, QStringLiteral("carteira"), {});
+        store.exec(QStringLiteral(
+                       "INSERT INTO pacotes_cheque (id, conta_id, conta_pagar_id, fornecedor_id, barco_id, "
+                       "complemento_dinheiro, total_cheques, total_creditos, total_pacote) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {pacote, contaId, contaPagar,
+                    nomeOuNulo(fornecedores, size_t(kPagarComPacote), &Cadastro::id), barcoId, complemento,
+                    ch, cr, ch + cr + complemento});
+        ledger::atualizarPacotesDaConta(store, contaPagar);
+    }
+
+    // A fortnight of daily cash with a large purchase that keeps the box below zero for a few days.
+    void diasDeCaixa(bool comSaldoNegativo) {
+        for (int d = 20; d >= 1; --d) {
+            const QDate dia = hoje.addDays(-d);
+            if (comSaldoNegativo && d == 15)
+                movimento(sid(QStringLiteral("dia:%1:compra").arg(d)), "saida", 24000.00,
+                          QStringLiteral("Compra de rede de arrasto"), dia, {},
+                          QStringLiteral("acerto_caixa"));
+            if (comSaldoNegativo && d == 9)
+                movimento(sid(QStringLiteral("dia:%1:venda").arg(d)), "entrada", 21000.00,
+                          QStringLiteral("Venda de pescado no cais"), dia);
+            if (d % 3 == 0)
+                movimento(sid(QStringLiteral("dia:%1:entrada").arg(d)), "entrada", 420.00 + 35.5 * d,
+                          QStringLiteral("Venda de peixe miúdo"), dia);
+            if (d % 4 == 0)
+                movimento(sid(QStringLiteral("dia:%1:saida").arg(d)), "saida", 180.75,
+                          QStringLiteral("Gelo e embalagens"), dia);
+        }
+    }
+
+    // Monthly provisions of the three reserve boxes over three years, with the spending each box exists for.
+    void reservas() {
+        const QDate inicio(hoje.year() - 2, 1, 5);
+        for (QDate mes = inicio; mes <= hoje; mes = mes.addMonths(1)) {
+            const QString m = mes.toString(QStringLiteral("yyyy-MM"));
+            movimento(sid("r13:" + m), "entrada", 750.00, QStringLiteral("Provisão mensal do 13º"), mes,
+                      QStringLiteral("caixa_13"));
+            movimento(sid("rferias:" + m), "entrada", 560.00, QStringLiteral("Provisão mensal de férias"),
+                      mes, QStringLiteral("caixa_ferias"));
+            movimento(sid("rmanut:" + m), "entrada", 1200.00, QStringLiteral("Provisão mensal de manutenção"),
+                      mes, QStringLiteral("caixa_manutencao"));
+            if (mes.month() == 12)
+                movimento(sid("r13s:" + m), "saida", 8400.00, QStringLiteral("Pagamento do 13º salário"),
+                          mes.addDays(14), QStringLiteral("caixa_13"));
+            if (mes.month() == 1 || mes.month() == 7)
+                movimento(sid("rferiass:" + m), "saida", 3100.00, QStringLiteral("Férias da tripulação"),
+                          mes.addDays(10), QStringLiteral("caixa_ferias"));
+            if (mes.month() % 4 == 0)
+                movimento(sid("rmanuts:" + m), "saida", 2650.40, QStringLiteral("Manutenção do motor"),
+                          mes.addDays(20), QStringLiteral("caixa_manutencao"));
+        }
+    }
+
+    // The closings of the two previous years: each year's provisions less its spending, 40% carried over.
+    void fechamentosManutencao() {
+        double saldo = 0;
+        for (int ano = hoje.year() - 2; ano < hoje.year(); ++ano) {
+            const double movimentos =
+                store
+                    .scalar(
+                        QStringLiteral(
+                            "SELECT COALESCE(SUM(CASE tipo WHEN 'entrada' THEN valor ELSE -valor END), 0) "
+                            "FROM movimentos_caixa WHERE barco_id = ? AND origem = 'caixa_manutencao' "
+                            "AND substr(data, 1, 4) = ?"),
+                        {barcoId, QString::number(ano)})
+                    .toDouble();
+            const double atual = saldo + movimentos;
+            const double proximo = std::round(atual * 40.0) / 100.0;
+            const double distribuicao = atual - proximo;
+            const double mestre = std::round(distribuicao * 30.0) / 100.0;
+            store.exec(QStringLiteral(
+                           "INSERT INTO manutencao_fechamentos (id, conta_id, barco_id, ano, saldo_atual, "
+                           "saldo_proximo_ano, pct_novo_caixa, pct_distribuicao, pct_mestre, pct_dono, "
+                           "valor_novo_caixa, valor_distribuicao, valor_mestre, valor_dono, "
+                           "receptores_snapshot, fechado_em) "
+                           "VALUES (?, ?, ?, ?, ?, ?, 40, 60, 30, 70, ?, ?, ?, ?, ?, ?)"),
+                       {sid(QStringLiteral("fechamento:%1").arg(ano)), contaId, barcoId, ano, atual, proximo,
+                        proximo, distribuicao, mestre, distribuicao - mestre,
+                        QStringLiteral(R"([{"usuario":"Mestre","perfil":"mestre","pct":30},)"
+                                       R"({"usuario":"Dono","perfil":"dono","pct":70}])"),
+                        QStringLiteral("%1-12-31T18:00:00Z").arg(ano)});
+            saldo = proximo;
+        }
+    }
+};
+
+} // namespace
+
+void seed(Store& store, const SeedContext& ctx) {
+    const QDate hoje = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date();
+    const auto barcos = store.query(QStringLiteral("SELECT id, conta_id, ativo FROM barcos ORDER BY rowid"));
+    store.transaction([&] {
+        int indice = 0;
+        for (const auto& b : barcos) {
+            const QString contaId = b.value("conta_id").toString();
+            SeedBarco s{store,
+                        contaId,
+                        b.value("id").toString(),
+                        QStringLiteral("ledger:") + b.value("id").toString(),
+                        hoje,
+                        cadastros(store, "fornecedores", contaId),
+                        cadastros(store, "compradores", contaId)};
+            s.reservas();
+            s.fechamentosManutencao();
+            if (!b.value("ativo").toBool())
+                continue;
+            s.diasDeCaixa(indice == 1);
+            s.pagar();
+            s.receber();
+            s.carteiraEPacote();
+            ++indice;
+        }
+    });
 }
 
 } // namespace standin::financeiro

@@ -1,3 +1,4 @@
+#include "domain/financeiro_ledger.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
@@ -7,19 +8,25 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QUuid>
 
 // The payables' life cycle on the ledger: authorisation request (aberta/vencida → aguardando_autorizacao),
 // refusal (back to aberta), authorisation (→ autorizada), payment in full or in part (a main-box outflow
-// of the boat each time; paga once nothing is left) and deletion while nothing was paid. Every write checks
-// the caller's permission and the status, answering 403 or 409 with a Portuguese "message". Resends of a
-// payment are answered by the router's idempotency gate: one key, one booking.
+// of the boat each time; paga once nothing is left), a cheque bundle put together from the wallet and paid
+// with the date alone, reopening (every payment and bundle undone) and deletion while nothing was paid. Every
+// write checks the caller's permission and the status, answering 403 or 409 with a Portuguese "message".
+// Resends of a payment are answered by the router's idempotency gate: one key, one booking.
 namespace standin::financeiro_pagar {
 
 namespace {
 
-constexpr double kCentavo = 0.005;
+using ledger::kCentavo;
+
+QDate hojeDe(Request& req) {
+    return req.now().toUTC().date();
+}
 
 Store::Row contaDoCaller(Request& req) {
     const CurrentUser& user = currentUser(req);
@@ -53,6 +60,9 @@ Reply solicitarAutorizacao(Request& req) {
     std::lock_guard lock(req.store().mutex());
     exigirStatus(contaDoCaller(req), {"aberta", "vencida"},
                  QStringLiteral("Só uma conta em aberto ou vencida pode ter a autorização solicitada."));
+    req.store().exec(
+        QStringLiteral("UPDATE contas_pagar SET solicitado_por = ?, solicitado_em = ? WHERE id = ?"),
+        {currentUser(req).nome, req.now().toUTC().toString(Qt::ISODate), req.param(QStringLiteral("id"))});
     return mudarStatus(req, QStringLiteral("aguardando_autorizacao"));
 }
 
@@ -61,6 +71,10 @@ Reply autorizarPagamento(Request& req) {
     std::lock_guard lock(req.store().mutex());
     exigirStatus(contaDoCaller(req), {"aguardando_autorizacao"},
                  QStringLiteral("Esta conta não está aguardando autorização."));
+    req.store().exec(
+        QStringLiteral("UPDATE contas_pagar SET autorizado_pagamento_por = ?, "
+                       "autorizado_pagamento_em = ? WHERE id = ?"),
+        {currentUser(req).nome, req.now().toUTC().toString(Qt::ISODate), req.param(QStringLiteral("id"))});
     return mudarStatus(req, QStringLiteral("autorizada"));
 }
 
@@ -70,6 +84,70 @@ Reply recusarAutorizacao(Request& req) {
     exigirStatus(contaDoCaller(req), {"aguardando_autorizacao"},
                  QStringLiteral("Esta conta não está aguardando autorização."));
     return mudarStatus(req, QStringLiteral("aberta"));
+}
+
+std::optional<QString> textoOpcional(const QVariant& v) {
+    return v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+}
+
+// A payment leaves the boat's main box, tied to the payable so that reopening it takes the money back.
+void lancarSaida(Store& store, const Store::Row& conta, double valor, const QString& descricao,
+                 const QString& data) {
+    ledger::lancarMovimento(store, {conta.value("conta_id").toString(), conta.value("barco_id").toString(),
+                                    QStringLiteral("saida"), valor, descricao, data, std::nullopt,
+                                    textoOpcional(conta.value("fornecedor_id")),
+                                    QStringLiteral("conta_pagar"), conta.value("id").toString()});
+}
+
+// The pending bundles go out as payment: their cheques and credits are used, the cash complement leaves the
+// main box, and what the bundle gives beyond the balance becomes the supplier's credit in the wallet.
+Reply pagarPacote(Request& req, const Store::Row& conta, const QString& data) {
+    Store& store = req.store();
+    const auto pacotes = store.query(
+        QStringLiteral(
+            "SELECT * FROM pacotes_cheque WHERE conta_pagar_id = ? AND pago_em IS NULL ORDER BY seq"),
+        {conta.value("id")});
+    if (pacotes.empty())
+        throw httpError(409, QStringLiteral("Esta conta não tem pacote de cheques pendente."));
+    const double total = conta.value("valor").toDouble();
+    double pago = conta.value("valor_pago").toDouble();
+    for (const auto& p : pacotes) {
+        const double saldo = std::max(0.0, total - pago);
+        const double totalPacote = p.value("total_pacote").toDouble();
+        const double complemento = p.value("complemento_dinheiro").toDouble();
+        if (complemento > 0)
+            lancarSaida(store, conta, complemento,
+                        QStringLiteral("%1 (complemento do pacote)").arg(conta.value("descricao").toString()),
+                        data);
+        store.exec(QStringLiteral("UPDATE caixa_cheques SET status = 'usado' WHERE pacote_id = ?"),
+                   {p.value("id")});
+        store.exec(QStringLiteral("UPDATE pacotes_cheque SET pago_em = ? WHERE id = ?"),
+                   {data, p.value("id")});
+        const double excedente = totalPacote - saldo;
+        if (excedente > kCentavo) {
+            const QVariant fornecedor = conta.value("fornecedor_id");
+            const QVariant nome =
+                fornecedor.isNull()
+                    ? QVariant()
+                    : store.scalar(QStringLiteral("SELECT nome FROM fornecedores WHERE id = ?"),
+                                   {fornecedor});
+            store.exec(
+                QStringLiteral("INSERT INTO caixa_cheques (id, conta_id, barco_id, tipo, valor, descricao, "
+                               "fornecedor_id, fornecedor_nome, origem_pacote_id) "
+                               "VALUES (?, ?, ?, 'credito_fornecedor', ?, ?, ?, ?, ?)"),
+                {QUuid::createUuid().toString(QUuid::WithoutBraces), conta.value("conta_id"),
+                 conta.value("barco_id"), excedente,
+                 QStringLiteral("Saldo positivo do pacote - %1").arg(conta.value("descricao").toString()),
+                 fornecedor, nome, p.value("id")});
+        }
+        pago += std::min(totalPacote, saldo);
+    }
+    const bool quitada = total - pago < kCentavo;
+    store.exec(QStringLiteral("UPDATE contas_pagar SET valor_pago = ?, status = ?, pago_em = ? WHERE id = ?"),
+               {std::min(pago, total), quitada ? QStringLiteral("paga") : QStringLiteral("autorizada"),
+                quitada ? QVariant(data) : QVariant(), conta.value("id")});
+    ledger::atualizarPacotesDaConta(store, conta.value("id").toString());
+    return jsonReply(QJsonObject{{"ok", true}, {"status", quitada ? "paga" : "autorizada"}});
 }
 
 Reply pagar(Request& req) {
@@ -89,9 +167,9 @@ Reply pagar(Request& req) {
         const QJsonValue v = body.value(QStringLiteral("valor"));
         if (!v.isUndefined() && !v.isDouble())
             throw httpError(422, QStringLiteral("O valor do pagamento deve ser um número."));
-        // Without a value the pending cheque bundle pays; this ledger keeps no bundles yet.
+        // Without a value the pending cheque bundle pays.
         if (v.isUndefined())
-            throw httpError(409, QStringLiteral("Esta conta não tem pacote de cheques pendente."));
+            return pagarPacote(req, conta, data);
         const double valor = v.toDouble();
         if (valor <= 0)
             throw httpError(422, QStringLiteral("O valor do pagamento deve ser maior que zero."));
@@ -103,13 +181,140 @@ Reply pagar(Request& req) {
             QStringLiteral("UPDATE contas_pagar SET valor_pago = ?, status = ?, pago_em = ? WHERE id = ?"),
             {novoPago, quitada ? QStringLiteral("paga") : QStringLiteral("autorizada"),
              quitada ? QVariant(data) : QVariant(), conta.value("id")});
-        store.exec(
-            QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, "
-                           "data, referencia_tipo, referencia_id) "
-                           "VALUES (?, ?, ?, 'saida', ?, ?, ?, 'conta_pagar', ?)"),
-            {QUuid::createUuid().toString(QUuid::WithoutBraces), conta.value("conta_id"),
-             conta.value("barco_id"), valor, conta.value("descricao"), data, conta.value("id")});
+        lancarSaida(store, conta, valor, conta.value("descricao").toString(), data);
         return jsonReply(QJsonObject{{"ok", true}, {"status", quitada ? "paga" : "autorizada"}});
+    });
+}
+
+// Every payment and bundle of the payable is undone: its outflows leave the main box, the bundles' cheques
+// and credits go back to the wallet, and the payable is open again (overdue when its due date has passed).
+Reply reabrir(Request& req) {
+    requirePermission(req, "financeiro", "pagar", "reabrir");
+    Store& store = req.store();
+    return store.transaction([&] {
+        const Store::Row conta = contaDoCaller(req);
+        const QVariant id = conta.value("id");
+        const bool temPacote =
+            store.scalar(QStringLiteral("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?"), {id})
+                .toInt() > 0;
+        if (conta.value("valor_pago").toDouble() <= 0 &&
+            conta.value("status").toString() != QLatin1String("paga") && !temPacote)
+            throw httpError(409, QStringLiteral("Esta conta não tem pagamento para desfazer."));
+        // A credit left by a paid bundle may already have paid another payable.
+        const int creditosUsados =
+            store
+                .scalar(QStringLiteral(
+                            "SELECT COUNT(*) FROM caixa_cheques WHERE status <> 'carteira' AND "
+                            "origem_pacote_id IN (SELECT id FROM pacotes_cheque WHERE conta_pagar_id = ?)"),
+                        {id})
+                .toInt();
+        if (creditosUsados > 0)
+            throw httpError(
+                409, QStringLiteral("O saldo positivo do pacote desta conta já foi usado em outra conta."));
+        store.exec(QStringLiteral("DELETE FROM caixa_cheques WHERE origem_pacote_id IN "
+                                  "(SELECT id FROM pacotes_cheque WHERE conta_pagar_id = ?)"),
+                   {id});
+        store.exec(QStringLiteral(
+                       "UPDATE caixa_cheques SET status = 'carteira', pacote_id = NULL WHERE pacote_id IN "
+                       "(SELECT id FROM pacotes_cheque WHERE conta_pagar_id = ?)"),
+                   {id});
+        store.exec(QStringLiteral("DELETE FROM pacotes_cheque WHERE conta_pagar_id = ?"), {id});
+        store.exec(QStringLiteral("DELETE FROM movimentos_caixa WHERE referencia_tipo = 'conta_pagar' AND "
+                                  "referencia_id = ?"),
+                   {id});
+        store.exec(
+            QStringLiteral("UPDATE contas_pagar SET valor_pago = 0, pago_em = NULL, status = ?, "
+                           "solicitado_por = NULL, solicitado_em = NULL, autorizado_pagamento_por = NULL, "
+                           "autorizado_pagamento_em = NULL WHERE id = ?"),
+            {ledger::statusEmAberto(conta.value("vencimento").toString(), hojeDe(req)), id});
+        ledger::atualizarPacotesDaConta(store, id.toString());
+        return jsonReply(QJsonObject{{"ok", true}});
+    });
+}
+
+QStringList listaDeIds(const QJsonObject& body, const QString& chave) {
+    const QJsonValue v = body.value(chave);
+    if (v.isUndefined() || v.isNull())
+        return {};
+    if (!v.isArray())
+        throw httpError(422, QStringLiteral("Informe uma lista de ids."));
+    QStringList ids;
+    for (const QJsonValue& i : v.toArray()) {
+        if (!i.isString() || i.toString().isEmpty())
+            throw httpError(422, QStringLiteral("Informe uma lista de ids."));
+        if (ids.contains(i.toString()))
+            throw httpError(422, QStringLiteral("Um item aparece duas vezes no pacote."));
+        ids << i.toString();
+    }
+    return ids;
+}
+
+// Wallet cheques and supplier credits of the payable's boat, plus cash, put aside to pay the payable; they
+// leave the wallet until the bundle pays or the payable is reopened.
+Reply montarPacote(Request& req) {
+    requirePermission(req, "painel", "caixa-cheque", "montar_pacote");
+    const QJsonObject body = req.jsonObject();
+    const QString contaPagarId = requiredText(body, QStringLiteral("conta_pagar_id"));
+    const QStringList chequeIds = listaDeIds(body, QStringLiteral("cheque_ids"));
+    const QStringList creditoIds = listaDeIds(body, QStringLiteral("credito_ids"));
+    const QJsonValue c = body.value(QStringLiteral("complemento_dinheiro"));
+    if (!c.isUndefined() && !c.isNull() && !c.isDouble())
+        throw httpError(422, QStringLiteral("Informe um número."));
+    const double complemento = c.toDouble();
+    if (complemento < 0)
+        throw httpError(422, QStringLiteral("O complemento em dinheiro não pode ser negativo."));
+    if (chequeIds.isEmpty() && creditoIds.isEmpty() && complemento <= 0)
+        throw httpError(422,
+                        QStringLiteral("Escolha ao menos um cheque, um crédito ou um valor em dinheiro."));
+    const CurrentUser& user = currentUser(req);
+    Store& store = req.store();
+    return store.transaction([&] {
+        const auto conta =
+            store.queryOne(QStringLiteral("SELECT * FROM contas_pagar WHERE id = ? AND conta_id = ?"),
+                           {contaPagarId, user.contaId});
+        if (!conta)
+            throw httpError(404, QStringLiteral("Conta a pagar não encontrada."));
+        if (conta->value("status").toString() == QLatin1String("paga"))
+            throw httpError(409, QStringLiteral("Esta conta já está paga."));
+        if (store
+                .scalar(
+                    QStringLiteral(
+                        "SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ? AND pago_em IS NULL"),
+                    {contaPagarId})
+                .toInt() > 0)
+            throw httpError(409, QStringLiteral("Esta conta já tem um pacote de cheques aguardando baixa."));
+        const QString pacoteId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        double totalCheques = 0;
+        double totalCreditos = 0;
+        auto reservar = [&](const QStringList& ids, const char* tipo, double& soma) {
+            for (const QString& id : ids) {
+                const auto item = store.queryOne(
+                    QStringLiteral("SELECT * FROM caixa_cheques WHERE id = ? AND conta_id = ? AND tipo = ?"),
+                    {id, user.contaId, QString::fromLatin1(tipo)});
+                if (!item)
+                    throw httpError(404, QStringLiteral("Item do Caixa Cheque não encontrado."));
+                if (item->value("status").toString() != QLatin1String("carteira"))
+                    throw httpError(409, QStringLiteral("Um dos itens já saiu do Caixa Cheque."));
+                if (item->value("barco_id") != conta->value("barco_id"))
+                    throw httpError(422,
+                                    QStringLiteral("Os itens do pacote devem ser do mesmo barco da conta."));
+                soma += item->value("valor").toDouble();
+                store.exec(
+                    QStringLiteral("UPDATE caixa_cheques SET status = 'pacote', pacote_id = ? WHERE id = ?"),
+                    {pacoteId, id});
+            }
+        };
+        reservar(chequeIds, "cheque", totalCheques);
+        reservar(creditoIds, "credito_fornecedor", totalCreditos);
+        store.exec(QStringLiteral(
+                       "INSERT INTO pacotes_cheque (id, conta_id, conta_pagar_id, fornecedor_id, barco_id, "
+                       "complemento_dinheiro, total_cheques, total_creditos, total_pacote) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {pacoteId, user.contaId, contaPagarId, conta->value("fornecedor_id"),
+                    conta->value("barco_id"), complemento, totalCheques, totalCreditos,
+                    totalCheques + totalCreditos + complemento});
+        ledger::atualizarPacotesDaConta(store, contaPagarId);
+        return jsonReply(QJsonObject{{"ok", true}, {"id", pacoteId}}, 201);
     });
 }
 
@@ -119,6 +324,8 @@ Reply excluir(Request& req) {
     const Store::Row conta = contaDoCaller(req);
     if (conta.value("valor_pago").toDouble() > 0)
         throw httpError(409, QStringLiteral("Uma conta com pagamento registrado não pode ser excluída."));
+    if (conta.value("pacotes_json").toString() != QLatin1String("[]"))
+        throw httpError(409, QStringLiteral("Uma conta com pacote de cheques não pode ser excluída."));
     req.store().exec(QStringLiteral("DELETE FROM contas_pagar WHERE id = ?"), {conta.value("id")});
     return noContent();
 }
@@ -133,6 +340,8 @@ void routes(Router& router) {
     router.post("/contas-pagar/:id/recusar-autorizacao", &recusarAutorizacao);
     router.post("/contas-pagar/:id/pagar", &pagar);
     router.del("/contas-pagar/:id", &excluir);
+    router.post("/contas-pagar/:id/reabrir", &reabrir);
+    router.post("/contas-pagar/pacotes-cheque", &montarPacote);
 }
 
 // One boat carries a long cash history, so its statement takes several pages.

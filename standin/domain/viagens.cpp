@@ -15,6 +15,9 @@
 namespace standin::viagens_producao {
 bool temLargadaSalva(Store& store, const QString& contaId, const QString& viagemId);
 }
+namespace standin::financeiro_despesas {
+bool temDespesaPreSaida(Store& store, const QString& contaId, const QString& viagemId);
+}
 
 // The trips family: list, detail, the administrator's edit and delete, and the status moves the client
 // makes here. Every row belongs to one organisation (conta_id) and is read only through it.
@@ -221,8 +224,15 @@ Reply excluir(Request& req) {
 Reply iniciar(Request& req) {
     requirePermission(req, QStringLiteral("financeiro"), QStringLiteral("viagem-financeiro"),
                       QStringLiteral("lancar"));
-    return transicionar(req, QStringLiteral("aberta"), QStringLiteral("em_viagem"),
-                        QStringLiteral("liberar a produção"));
+    const CurrentUser& user = currentUser(req);
+    // Production is released only once the trip's pre-departure costs are posted.
+    return transicionar(
+        req, QStringLiteral("aberta"), QStringLiteral("em_viagem"), QStringLiteral("liberar a produção"),
+        [&](Store& store, const QString& viagemId) {
+            if (!financeiro_despesas::temDespesaPreSaida(store, user.contaId, viagemId))
+                throw httpError(409, QStringLiteral("Lance as despesas pré-saída antes de liberar produção"),
+                                QJsonObject{{QStringLiteral("error"), QStringLiteral("sem_despesas")}});
+        });
 }
 
 Reply encerrarProducao(Request& req) {
@@ -279,6 +289,11 @@ Reply fechar(Request& req) {
 }
 
 } // namespace
+
+// One trip as every trip route answers it; for the families that move a trip themselves (the sales).
+QJsonObject viagemJson(Store& store, const QString& contaId, const QString& id) {
+    return paraJson(carregar(store, contaId, id));
+}
 
 void schema(Store& store) {
     // Trips name their boat by id; the boat register's "barcos" table is created before this one.

@@ -14,8 +14,13 @@
     X(viagens_producao)                                                                                      \
     X(relatorios_pdf)                                                                                        \
     X(financeiro)                                                                                            \
+    X(financeiro_pagar)                                                                                      \
+    X(financeiro_receber)                                                                                    \
+    X(financeiro_caixa)                                                                                      \
+    X(financeiro_despesas)                                                                                   \
+    X(viagens_vendas)                                                                                        \
     X(acertos)                                                                                               \
-    X(financeiro_pagar)
+    /* new families go above this line */
 
 namespace standin {
 

@@ -86,6 +86,25 @@ QString expectedScreen(const QString& routeName) {
         {"sem-permissao", "PermissionDeniedScreen"},
         {"viagens", "ViagensScreen"},
         {"viagem-detalhe", "ViagemDetalheScreen"},
+        {"acerto", "AcertoScreen"},
+        {"acerto-detalhe", "AcertoDetalheScreen"},
+        {"acerto-receptor", "AcertoReceptorScreen"},
+        {"acerto-fechado", "AcertoFechadoScreen"},
+        {"decimo-quarto", "DecimoQuartoScreen"},
+        {"viagem-producao", "ProducaoScreen"},
+        {"producao", "ProducaoScreen"},
+        {"viagem-conferencia", "ConferenciaScreen"},
+        {"conferencia", "ConferenciaScreen"},
+        {"viagem-financeiro-detalhe", "ViagemFinanceiroScreen"},
+        {"viagem-financeiro", "ViagemFinanceiroScreen"},
+        {"pagar", "PagarScreen"},
+        {"caixa", "CaixaScreen"},
+        {"vendas", "VendasScreen"},
+        {"viagem-vendas", "VendasScreen"},
+        {"vendas-lancar", "VendasLancarScreen"},
+        {"viagem-vendas-lancar", "VendasLancarScreen"},
+        {"vendas-consolidacao", "VendasConsolidacaoScreen"},
+        {"viagem-vendas-consolidacao", "VendasConsolidacaoScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }
@@ -162,11 +181,22 @@ private Q_SLOTS:
         StandinFixture standin;
         ComposedApp app(standin);
         app.storeSession(standin, QStringLiteral("dono"));
+        // Whichever shell route is still waiting for its screen.
+        const RouteDefinition* unbuilt = nullptr;
+        for (const RouteDefinition& route : app.router().routes())
+            if (route.frame == RouteFrame::Shell && !route.build && route.arguments &&
+                !route.arguments(app.router().match(sampleLocation(route))).isEmpty()) {
+                unbuilt = &route;
+                break;
+            }
+        if (!unbuilt)
+            QSKIP("every shell route with arguments has its screen");
+        const QString location = sampleLocation(*unbuilt);
+        const QVariantMap arguments = unbuilt->arguments(app.router().match(location));
         app.window->resize(400, 860);
         app.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
-        QCOMPARE(app.go(QStringLiteral("/viagens/42/financeiro?nova=despesa")),
-                 QStringLiteral("/viagens/42/financeiro?nova=despesa"));
+        QCOMPARE(app.go(location), location);
         auto* page = app.window->currentPage()->findChild<PlaceholderPage*>();
         QVERIFY(page);
         auto* topbar = page->findChild<AppTopbar*>();
@@ -174,12 +204,12 @@ private Q_SLOTS:
         QVERIFY(topbar && nav);
         QTRY_VERIFY(topbar->isVisible());
         QTRY_VERIFY(nav->isVisible());
-        QCOMPARE(topbar->findChild<QLabel*>(QStringLiteral("topbarTitle"))->text(),
-                 QStringLiteral("Financeiro da viagem"));
+        QCOMPARE(topbar->findChild<QLabel*>(QStringLiteral("topbarTitle"))->text(), unbuilt->title);
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("placeholderText"))->text(),
                  QStringLiteral("Em construção"));
         for (const QLabel* label : page->findChildren<QLabel*>())
-            QVERIFY2(!label->text().contains(QStringLiteral("abrirNovaDespesa")), qPrintable(label->text()));
+            for (auto it = arguments.cbegin(); it != arguments.cend(); ++it)
+                QVERIFY2(!label->text().contains(it.key()), qPrintable(label->text()));
         QVERIFY(!topbar->buttonTooltips().filter(QStringLiteral("Sair")).isEmpty());
     }
 

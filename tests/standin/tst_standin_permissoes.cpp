@@ -60,6 +60,15 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"POST /contas-pagar/:id/recusar-autorizacao", financeiroPagarAprovar},
         {"POST /contas-pagar/:id/pagar", financeiroPagarPagar},
         {"DELETE /contas-pagar/:id", financeiroPagarExcluir},
+        {"POST /contas-pagar/:id/reabrir", financeiroPagarReabrir},
+        {"POST /contas-pagar/pacotes-cheque", painelCaixaChequeMontarPacote},
+        {"POST /contas-receber/:id/receber", financeiroReceberBaixar},
+        {"POST /contas-receber/:id/reabrir", financeiroReceberReabrir},
+        {"DELETE /contas-receber/:id", financeiroReceberExcluir},
+        {"POST /caixa/acertos", financeiroCaixaAcertar},
+        {"POST /caixa/transferencias", financeiroCaixaAcertar},
+        {"POST /caixa/emprestimos", financeiroCaixaAcertar},
+        {"POST /caixa-cheques/:id/compensar", painelCaixaChequeCompensarCheque},
         {"POST /acertos/fechar", painelAcertoDetalheFechar},
         {"POST /compradores", cadastrosCompradoresCriar},
         {"PUT /compradores/:id", cadastrosCompradoresEditar},
@@ -94,6 +103,15 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"PUT /viagens/:id/conferencia/:cid", vendasConferenciaConfirmar},
         {"DELETE /viagens/:id/conferencia/:cid", vendasConferenciaExcluir},
         {"POST /viagens/:id/fechar", financeiroViagemFinanceiroFechar},
+        // The consolidation edits and deletes with its own targets; the service lets either the sale entry's
+        // or those through, and every demo user holding them holds the sale entry's too.
+        {"POST /viagens/:id/vendas", vendasVendasLancar},
+        {"PUT /viagens/:id/vendas/:vid", vendasVendasLancar},
+        {"DELETE /viagens/:id/vendas/:vid", vendasVendasLancar},
+        {"POST /viagens/:id/vendas/fechar", vendasVendasLancar},
+        {"POST /despesas", financeiroViagemFinanceiroLancar},
+        {"PUT /despesas/:id", financeiroViagemFinanceiroEditar},
+        {"DELETE /despesas/:id", financeiroViagemFinanceiroExcluir},
     };
     return targets;
 }

@@ -16,6 +16,7 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
 #include "design/fonts/fonts.h"
+#include "features/financeiro/presentation/acerto_navegacao.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("click"), QStringLiteral("Press these buttons (comma-separated names)."),
                       QStringLiteral("names")});
     parser.addOption({QStringLiteral("boat-menu"), QStringLiteral("Open the sidebar's boat menu (wide).")});
+    parser.addOption({QStringLiteral("acerto-foco"), QStringLiteral("Settlement side before the route."),
+                      QStringLiteral("foco")});
+    parser.addOption({QStringLiteral("acerto-receptor"),
+                      QStringLiteral("Settlement receiver before the route."), QStringLiteral("usuario")});
     parser.process(app);
 
     const auto family = registerBundledFonts();
@@ -137,6 +142,11 @@ int main(int argc, char** argv) {
                                  secureStorageProvider.overrideWithValue(storage)});
     QuillmarApp window(container);
     installWrapperChain(window, container);
+    if (parser.isSet(QStringLiteral("acerto-foco")))
+        container.set(acertoFocoProvider,
+                      std::optional<QString>(parser.value(QStringLiteral("acerto-foco"))));
+    if (parser.isSet(QStringLiteral("acerto-receptor")))
+        container.set(receptorSelecionadoProvider, parser.value(QStringLiteral("acerto-receptor")));
     window.show();
     window.router().go(route);
     if (parser.isSet(QStringLiteral("chrome"))) {

@@ -163,6 +163,30 @@ public:
             path.lineTo(6.24, 20.64);
             path.closeSubpath();
             break;
+        case AppGlyph::ChevronUp:
+            path.moveTo(5, 15);
+            path.lineTo(12, 8);
+            path.lineTo(19, 15);
+            break;
+        case AppGlyph::Lock: // a padlock: the body and its shackle
+            path.addRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
+            path.moveTo(8, 11);
+            path.lineTo(8, 7.5);
+            path.arcTo(QRectF(8, 3.5, 8, 8), 180, -180);
+            path.lineTo(16, 11);
+            break;
+        case AppGlyph::Plus:
+            path.moveTo(12, 5);
+            path.lineTo(12, 19);
+            path.moveTo(5, 12);
+            path.lineTo(19, 12);
+            break;
+        case AppGlyph::CheckCircle:
+            path.addEllipse(QPointF(12, 12), 9, 9);
+            path.moveTo(8, 12.5);
+            path.lineTo(11, 15.5);
+            path.lineTo(16.5, 9.5);
+            break;
         }
         painter->drawPath(path);
         painter->restore();

@@ -23,7 +23,11 @@ enum class AppGlyph {
     ChevronLeft,
     ChevronRight,
     ChevronDown,
-    Sailboat
+    Sailboat,
+    ChevronUp,
+    Lock,
+    Plus,
+    CheckCircle
 };
 
 QIcon appIcon(AppGlyph glyph);

@@ -137,6 +137,10 @@ QString AppTextField::label() const {
     return m_label->text();
 }
 
+void AppTextField::setLabel(const QString& label) {
+    m_label->setText(label);
+}
+
 Qt::InputMethodHints AppTextField::inputHints() const {
     return editor()->inputMethodHints();
 }

@@ -42,6 +42,7 @@ public:
     QString text() const;
     void setText(const QString& text);
     QString label() const;
+    void setLabel(const QString& label);
     // The single-line editor, or nullptr when the field has several lines.
     QLineEdit* lineEdit() const { return m_line; }
     QPlainTextEdit* textEdit() const { return m_multi; }

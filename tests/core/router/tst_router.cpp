@@ -253,15 +253,18 @@ private Q_SLOTS:
     void windowShowsPlaceholderNotFoundAndErrorPanel() {
         ProviderContainer c;
         QuillmarApp app(c);
-        testsupport::await(app.router().go(QStringLiteral("/viagens/42/financeiro?nova=despesa")));
-        auto* page = app.currentPage();
-        QVERIFY(page);
+        // A screen not built yet: the app's own definition of a route with arguments, minus its builder.
+        const QString location = QStringLiteral("/viagens/42/financeiro?nova=despesa");
+        const RouteState parsed = app.router().match(location);
+        RouteDefinition unbuilt = *app.router().definitionFor(parsed);
+        unbuilt.build = nullptr;
+        std::unique_ptr<QWidget> page(
+            QuillmarApp::buildPage(RouteContext{c, app.router(), parsed}, &unbuilt));
         QCOMPARE(page->objectName(), QStringLiteral("placeholder:viagem-financeiro-detalhe"));
         // The page names the screen in words; the parsed arguments stay out of sight.
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("placeholderText"))->text(),
                  QStringLiteral("Em construção"));
-        const auto& shown = app.router().current();
-        QVERIFY(PlaceholderPage::describe(shown, app.router().definitionFor(shown)->arguments(shown))
+        QVERIFY(PlaceholderPage::describe(parsed, unbuilt.arguments(parsed))
                     .contains(QStringLiteral("abrirNovaDespesa: sim")));
 
         testsupport::await(app.router().go(QStringLiteral("/viagem-detalhe/")));

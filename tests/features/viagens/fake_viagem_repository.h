@@ -143,7 +143,7 @@ public:
     QM_UNUSED_OP(QCoro::Task<ProducaoPrevisao>, getProducaoPrevisao, QString)
     QM_UNUSED_OP(QCoro::Task<VendasViagem>, listVendas, QString)
     QM_UNUSED_OP(QCoro::Task<Venda>, createVenda, QString, VendaEnvio, IdempotencyKey)
-    QM_UNUSED_OP(QCoro::Task<Viagem>, updateVenda, QString, QString, VendaEnvio)
+    QM_UNUSED_OP(QCoro::Task<>, updateVenda, QString, QString, VendaEnvio)
     QM_UNUSED_OP(QCoro::Task<>, deleteVenda, QString, QString)
     QM_UNUSED_OP(QCoro::Task<Viagem>, fecharVendas, QString, FechamentoVendas, IdempotencyKey)
 #undef QM_UNUSED_OP

@@ -147,6 +147,7 @@ private Q_SLOTS:
         s_ = std::make_unique<ViagensStandinSetup>();
         auto r = repo();
         const QString id = firstTripWith("aberta");
+        s_->addPreSaida(id);
         QCOMPARE(viagens_test::await(r->iniciar(id, IdempotencyKey::generate())).status,
                  QString("em_viagem"));
         const QString refused = errorText(waitForError(r->iniciar(id, IdempotencyKey::generate())));

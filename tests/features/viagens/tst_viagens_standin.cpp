@@ -125,6 +125,12 @@ private Q_SLOTS:
         const std::string base = "/viagens/" + q(aberta);
         QCOMPARE(as("admin", "POST", base + "/encerrar-producao").status, 409);
         QCOMPARE(as("admin", "POST", base + "/fechar?data_retorno=2025-03-10").status, 409);
+        // Production is released only after the pre-departure expenses.
+        const Answer semDespesa = as("mestre", "POST", base + "/iniciar");
+        QCOMPARE(semDespesa.status, 409);
+        QCOMPARE(semDespesa.object().value("message").toString(),
+                 QString("Lance as despesas pré-saída antes de liberar produção"));
+        s_->addPreSaida(aberta);
         const Answer started = as("mestre", "POST", base + "/iniciar");
         QCOMPARE(started.status, 200);
         QCOMPARE(started.object().value("status").toString(), QString("em_viagem"));

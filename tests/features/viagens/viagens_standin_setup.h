@@ -54,6 +54,15 @@ struct ViagensStandinSetup {
         return buildSessionHttpClient(options, storage, {});
     }
 
+    // A pre-departure expense of the trip straight into the store: production is released only after one.
+    void addPreSaida(const QString& viagemId, const QString& barcoId = barco1()) {
+        fixture.server().store().exec(
+            "INSERT INTO despesas (id, conta_id, barco_id, viagem_id, categoria, descricao, valor, data, "
+            "origem) "
+            "VALUES (?, 'c1', ?, ?, 'Gelo', 'Gelo', 100, '2025-01-01', 'viagem_variavel')",
+            {"d-" + viagemId, barcoId, viagemId});
+    }
+
     // `count` trips of one boat straight into the store, numbered from 1, all "aberta".
     void insertTrips(const QString& barcoId, int count) {
         standin::Store& store = fixture.server().store();

@@ -215,13 +215,12 @@ QCoro::Task<Venda> HttpViagemRepository::createVenda(QString id, VendaEnvio vend
     co_return Venda::fromJson(exigirObjeto(r, "createVenda"));
 }
 
-QCoro::Task<Viagem> HttpViagemRepository::updateVenda(QString id, QString vendaId, VendaEnvio venda) {
+// A successful update is a success whatever its body holds: the answer is the sale, never read as a trip.
+QCoro::Task<> HttpViagemRepository::updateVenda(QString id, QString vendaId, VendaEnvio venda) {
     auto client = m_client;
     const QJsonObject body = venda.toJson();
-    const HttpResponse r =
-        co_await pedir(client->put(viagemPath(id).then(QStringLiteral("/vendas")).id(vendaId), body),
-                       "Erro ao atualizar venda");
-    co_return Viagem::fromJson(exigirObjeto(r, "updateVenda"));
+    co_await pedir(client->put(viagemPath(id).then(QStringLiteral("/vendas")).id(vendaId), body),
+                   "Erro ao atualizar venda");
 }
 
 QCoro::Task<> HttpViagemRepository::deleteVenda(QString id, QString vendaId) {

@@ -39,7 +39,7 @@ public:
 
     QCoro::Task<VendasViagem> listVendas(QString id) override;
     QCoro::Task<Venda> createVenda(QString id, VendaEnvio venda, IdempotencyKey key) override;
-    QCoro::Task<Viagem> updateVenda(QString id, QString vendaId, VendaEnvio venda) override;
+    QCoro::Task<> updateVenda(QString id, QString vendaId, VendaEnvio venda) override;
     QCoro::Task<> deleteVenda(QString id, QString vendaId) override;
     QCoro::Task<Viagem> fecharVendas(QString id, FechamentoVendas fechamento, IdempotencyKey key) override;
 

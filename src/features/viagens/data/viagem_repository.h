@@ -60,7 +60,7 @@ public:
     virtual QCoro::Task<VendasViagem> listVendas(QString id) = 0;
     // The saved sale as the service answers it.
     virtual QCoro::Task<Venda> createVenda(QString id, VendaEnvio venda, IdempotencyKey key) = 0;
-    virtual QCoro::Task<Viagem> updateVenda(QString id, QString vendaId, VendaEnvio venda) = 0;
+    virtual QCoro::Task<> updateVenda(QString id, QString vendaId, VendaEnvio venda) = 0;
     virtual QCoro::Task<> deleteVenda(QString id, QString vendaId) = 0;
     virtual QCoro::Task<Viagem> fecharVendas(QString id, FechamentoVendas fechamento, IdempotencyKey key) = 0;
 };

@@ -1,10 +1,10 @@
-#include "features/viagens/presentation/dialogs/fechar_viagem_dialog.h"
+#include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
 
 #include "design/tokens/app_colors.h"
 #include "features/viagens/data/viagem_datas.h"
-#include "features/viagens/presentation/dialogs/calendario_data.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_date_field_picker.h"
 #include "shared/widgets/app_text_field.h"
 #include "shared/widgets/widget_style.h"
 

@@ -1,4 +1,4 @@
-#include "features/viagens/presentation/dialogs/calendario_data.h"
+#include "shared/widgets/app_date_field_picker.h"
 
 #include "shared/widgets/app_date_picker.h"
 

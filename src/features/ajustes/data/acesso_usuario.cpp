@@ -1,4 +1,4 @@
-#include "features/viagens/presentation/viagens_acesso.h"
+#include "features/ajustes/data/acesso_usuario.h"
 
 #include "core/auth/session_providers.h"
 #include "core/state/provider.h"

@@ -1,0 +1,542 @@
+#include "features/financeiro/presentation/acerto_detalhe_screen.h"
+
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "features/financeiro/data/acerto_fechar.h"
+#include "features/financeiro/data/acerto_numeros.h"
+#include "features/financeiro/data/acerto_repository.h"
+#include "features/financeiro/presentation/acerto_documentos.h"
+#include "features/financeiro/presentation/acerto_navegacao.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_empty_state.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_status_badge.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+using namespace acerto_pecas;
+
+namespace {
+
+QString subtituloTripulante(const QJsonObject& m) {
+    const QString funcao = m.value(QLatin1String("funcao")).toVariant().toString().trimmed();
+    const double partes = acertoSnapshotNum(m.value(QLatin1String("partes")));
+    const QJsonValue qv = m.value(QLatin1String("qtd_viagens"));
+    const int viagens = qv.isDouble() && qv.toDouble() == std::round(qv.toDouble()) ? qv.toInt() : 0;
+    const QString partesTexto =
+        fmtPartesAcerto(partes) + (partes == 1 ? QStringLiteral(" parte") : QStringLiteral(" partes"));
+    const QString viagensTexto = viagens < 2 ? QString() : QStringLiteral(" - %1 viagens").arg(viagens);
+    return funcao.isEmpty() ? partesTexto + viagensTexto
+                            : funcao + QStringLiteral(" - ") + partesTexto + viagensTexto;
+}
+
+double valorTripulante(const QJsonObject& m) {
+    const QJsonValue s = m.value(QLatin1String("salario"));
+    return acertoSnapshotNum(s.isUndefined() || s.isNull() ? m.value(QLatin1String("valor")) : s);
+}
+
+} // namespace
+
+AcertoDetalheScreen::AcertoDetalheScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : AcertoTelaBase(
+          container, router, QStringLiteral("AcertoDetalheScreen"), QStringLiteral("Acerto"),
+          [this] { voltar(); }, parent) {
+    m_fechamento = new AppMutation(this);
+    connect(m_fechamento, &AppMutation::busyChanged, this, [this] { render(); });
+    if (topbar())
+        topbar()->setTitle(QStringLiteral("Acerto"));
+    render();
+}
+
+bool AcertoDetalheScreen::fechando() const {
+    return m_fechamento->isBusy();
+}
+
+void AcertoDetalheScreen::voltar() {
+    const bool painel = m_container.read(acertoOrigemProvider) == QLatin1String("painel");
+    m_router.go(painel ? QStringLiteral("/home") : QStringLiteral("/acerto"));
+}
+
+void AcertoDetalheScreen::montar(QVBoxLayout* corpo) {
+    m_detalhe.reset();
+    m_barco.reset();
+    setTitulos(QStringLiteral("Acerto"), QStringLiteral("Fechamento por viagens"));
+    const std::optional<Barco> barco = barcoDaTela(corpo, QStringLiteral("Selecione um barco em Ajustes."));
+    if (!barco || !fontesProntas(corpo, barco->id))
+        return;
+    const QString id = m_container.read(acertoSelecionadoIdProvider);
+    const std::optional<AcertoDetalhe> d =
+        consumer().watch(acertoDetalheProvider(chaveAcertoSelecionado(id, barco->id, barco->nome)));
+    if (!d) {
+        corpo->addWidget(mensagemCentral(AppColorsCtx::col(this),
+                                         QStringLiteral("Nenhum acerto encontrado para este barco.")));
+        return;
+    }
+    m_detalhe = d;
+    m_barco = barco;
+    mostrar(corpo, *d, *barco);
+}
+
+void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, const Barco& barco) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const Acerto& a = d.acerto;
+    const AcertoFiguras& f = d.figuras;
+    const bool tripulacao = acertoFocoTripulacao(m_container.read(acertoFocoProvider));
+    const bool aberto = a.status == QLatin1String("aberto");
+    const int k = int(f.viagensFechadas.size());
+    const int n = f.regra.viagensPorAcerto;
+    setTitulos(tripulacao ? QStringLiteral("Acerto Tripulação") : QStringLiteral("Acerto Dono"),
+               subtituloDetalheAcerto(barco.nome, a, f, d.agora));
+
+    // The result.
+    auto* resultado =
+        navyCard((f.lucro >= 0 ? QStringLiteral("Lucro") : QStringLiteral("Prejuízo")) +
+                     QStringLiteral(" do Acerto · ") + a.periodo,
+                 fmtBrlPrefixed(std::abs(f.lucro)), f.lucro >= 0 ? verdeClaro() : vermelhoClaro(),
+                 QStringLiteral("%1 de %2 viagens fechadas").arg(k).arg(n));
+    resultado->setObjectName(QStringLiteral("resultado"));
+    corpo->addWidget(resultado);
+
+    // The trips.
+    if (k == 0) {
+        auto* vazio = new AppEmptyState(
+            appIcon(AppGlyph::Sailboat), QStringLiteral("Nenhuma viagem neste acerto ainda"),
+            QStringLiteral("As viagens fechadas aparecerão aqui automaticamente"));
+        vazio->setObjectName(QStringLiteral("semViagens"));
+        corpo->addWidget(AppCard::elevated(vazio));
+    } else {
+        QVBoxLayout* l = nullptr;
+        QWidget* tabela = cartao(QString(), &l);
+        tabela->setObjectName(QStringLiteral("viagens"));
+        auto* cab = new QWidget;
+        auto* ch = new QHBoxLayout(cab);
+        ch->setContentsMargins(0, 0, 0, 4);
+        ch->addWidget(texto(QStringLiteral("Viagem"), c.textSecondary(), 9, QFont::DemiBold), 1);
+        ch->addWidget(texto(QStringLiteral("Lucro"), c.textSecondary(), 9, QFont::DemiBold));
+        l->addWidget(cab);
+        for (const AcertoViagem& v : a.viagens) {
+            l->addWidget(new AppDivider);
+            const QString num = QString::number(v.num);
+            QPointer<AcertoDetalheScreen> self(this);
+            auto* row = new AcertoLinhaClicavel(
+                [self, num] {
+                    if (self)
+                        AppSnackbar::show(self, QStringLiteral("Viagem ") + num +
+                                                    QStringLiteral(" — DRE em breve."));
+                },
+                c.surfaceMuted());
+            row->setObjectName(QStringLiteral("viagemLinha"));
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(2, 6, 2, 6);
+            auto* esq = new QVBoxLayout;
+            esq->addWidget(texto(QStringLiteral("Viagem ") + num, c.textPrimary(), 10, QFont::DemiBold));
+            auto* data = texto(v.data, c.textSecondary(), 9);
+            data->setMinimumWidth(1); // a date with its time is cut rather than widening a narrow page
+            esq->addWidget(data);
+            h->addLayout(esq, 1);
+            QString rotulo = QStringLiteral("Acertada");
+            AppBadgeVariant variante = AppBadgeVariant::Success;
+            if (v.status == QLatin1String("aberta"))
+                rotulo = QStringLiteral("Aberta"), variante = AppBadgeVariant::Info;
+            else if (v.status == QLatin1String("fechada"))
+                rotulo = QStringLiteral("Fechada"), variante = AppBadgeVariant::Warning;
+            h->addWidget(new AppStatusBadge(rotulo, variante, true), 0, Qt::AlignVCenter);
+            const bool emAndamento = v.status == QLatin1String("aberta");
+            auto* valor = texto(emAndamento ? QStringLiteral("em andamento") : fmtBrlPrefixed(v.resultado),
+                                emAndamento ? c.textSecondary() : corValor(c, v.resultado), 10,
+                                emAndamento ? -1 : int(QFont::Bold));
+            valor->setObjectName(QStringLiteral("valor"));
+            valor->setWordWrap(false);
+            valor->setMinimumWidth(90);
+            valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            h->addWidget(valor);
+            l->addWidget(row);
+        }
+        corpo->addWidget(tabela);
+    }
+
+    corpo->addWidget(divisao(d, barco, tripulacao));
+
+    if (tripulacao) {
+        if (f.regra.descontarVales && !a.vales.isEmpty()) {
+            QVBoxLayout* l = nullptr;
+            QWidget* vales = cartao(QString(), &l);
+            vales->setObjectName(QStringLiteral("vales"));
+            auto* cab = new QWidget;
+            auto* ch = new QHBoxLayout(cab);
+            ch->setContentsMargins(0, 0, 0, 4);
+            ch->addWidget(
+                texto(QStringLiteral("Vales pagos antecipadamente"), c.textSecondary(), 9, QFont::DemiBold),
+                1);
+            ch->addWidget(texto(QStringLiteral("Valor"), c.textSecondary(), 9, QFont::DemiBold));
+            l->addWidget(cab);
+            for (const AcertoVale& v : a.vales) {
+                l->addWidget(new AppDivider);
+                auto* row = new QWidget;
+                auto* h = new QHBoxLayout(row);
+                h->setContentsMargins(0, 4, 0, 4);
+                auto* esq = new QVBoxLayout;
+                esq->addWidget(texto(v.descricao, c.textPrimary(), 10, QFont::Medium));
+                esq->addWidget(texto(fmtDataValeAcerto(v.data), c.textSecondary(), 9));
+                h->addLayout(esq, 1);
+                h->addWidget(texto(fmtBrlPrefixed(v.valor), c.danger(), 10));
+                l->addWidget(row);
+            }
+            auto* grossa = new AppDivider;
+            grossa->setFixedHeight(2);
+            l->addWidget(grossa);
+            l->addWidget(dataRow(c, QStringLiteral("Total vales"), fmtBrlPrefixed(f.totalVales), c.danger(),
+                                 QStringLiteral("totalVales")));
+            corpo->addWidget(vales);
+        }
+        QVBoxLayout* l = nullptr;
+        QWidget* saldo = navyBox(&l);
+        saldo->setObjectName(QStringLiteral("saldoTripulacao"));
+        l->addWidget(navyDataRow(QStringLiteral("Valor tripulação (") + fmtPctAcerto(f.pctTripulacao) +
+                                     QStringLiteral("%)"),
+                                 fmtBrlPrefixed(f.valorTripulacao)));
+        if (f.regra.descontarVales && !a.vales.isEmpty())
+            l->addWidget(navyDataRow(QStringLiteral("Vales antecipados"), fmtDeducaoAcerto(f.totalVales)));
+        if (a.saldoTripulacaoAnterior != 0)
+            l->addWidget(navyDataRow(QStringLiteral("Saldo anterior"),
+                                     a.saldoTripulacaoAnterior >= 0
+                                         ? fmtBrlPrefixed(a.saldoTripulacaoAnterior)
+                                         : fmtDeducaoAcerto(a.saldoTripulacaoAnterior)));
+        auto* linha = new QWidget;
+        linha->setFixedHeight(1);
+        linha->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
+        l->addWidget(linha);
+        const double final = f.saldoTripulacao + a.saldoTripulacaoAnterior;
+        auto* fim = new QWidget;
+        fim->setObjectName(QStringLiteral("saldoFinal"));
+        auto* h = new QHBoxLayout(fim);
+        h->setContentsMargins(0, 4, 0, 0);
+        auto* rotulo = texto(final >= 0 ? QStringLiteral("SALDO A FAVOR DA TRIPULAÇÃO")
+                                        : QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO"),
+                             Qt::white, 10, QFont::Bold);
+        rotulo->setObjectName(QStringLiteral("rotulo"));
+        auto* valor =
+            texto(fmtBrlPrefixed(final), final >= 0 ? verdeClaro() : vermelhoClaro(), 14, QFont::Bold);
+        valor->setObjectName(QStringLiteral("valor"));
+        valor->setWordWrap(false);
+        h->addWidget(rotulo, 1);
+        h->addWidget(valor);
+        l->addWidget(fim);
+        corpo->addWidget(saldo);
+    }
+
+    // The state and its actions.
+    if (aberto && f.podeFechar) {
+        AppButton* fechar = new AppButton(QStringLiteral("Fechar Acerto"), AppButton::Kind::Filled);
+        fechar->setObjectName(QStringLiteral("fecharAcerto"));
+        fechar->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; "
+                                             "border-radius: 12px; padding: 12px; }"
+                                             "QPushButton:disabled { background: %2; }")
+                                  .arg(c.success().name(), c.textMuted().name()));
+        fechar->setEnabled(!fechando());
+        QPointer<AcertoDetalheScreen> self(this);
+        connect(fechar, &QPushButton::clicked, this, [self] {
+            if (self)
+                self->fecharAcerto();
+        });
+        corpo->addWidget(fechar);
+        corpo->addWidget(
+            caixa(c, Caixa::Info,
+                  QStringLiteral("Fechar o acerto consolida os cálculos e gera o resultado final "
+                                 "para a tripulação."),
+                  QStringLiteral("infoFechar")));
+    } else if (aberto) {
+        if (f.faltam > 0)
+            corpo->addWidget(
+                caixa(c, Caixa::Aviso,
+                      QStringLiteral("Faltam %1 %2 para fechar o acerto.")
+                          .arg(f.faltam)
+                          .arg(f.faltam == 1 ? QStringLiteral("viagem") : QStringLiteral("viagens")),
+                      QStringLiteral("faltam")));
+    } else {
+        corpo->addWidget(caixa(c, Caixa::Sucesso,
+                               tripulacao
+                                   ? QStringLiteral("Acerto fechado. Saldo da tripulação será considerado "
+                                                    "no próximo acerto.")
+                                   : QStringLiteral("Acerto fechado. Saldo do dono será considerado no "
+                                                    "próximo acerto."),
+                               QStringLiteral("fechado")));
+    }
+    corpo->addWidget(linhaDocumentos(d, barco, tripulacao));
+}
+
+QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const Acerto& a = d.acerto;
+    const AcertoFiguras& f = d.figuras;
+    QVBoxLayout* l = nullptr;
+    QWidget* card = cartao(
+        tripulacao
+            ? QStringLiteral("Acerto da Tripulação (") + fmtPctAcerto(f.pctTripulacao) + QStringLiteral("%)")
+            : QStringLiteral("Acerto do Dono (") + fmtPctAcerto(f.pctDono) + QStringLiteral("%)"),
+        &l);
+    card->setObjectName(QStringLiteral("divisao"));
+    l->addWidget(new AppDivider);
+    if (tripulacao) {
+        l->addWidget(dataRow(c, QStringLiteral("Tripulação (consolidada) ▾"),
+                             fmtBrlPrefixed(f.valorTripulacao), corValor(c, f.valorTripulacao),
+                             QStringLiteral("tripulacaoTotal")));
+        const QList<QJsonObject> tripulantes = pescadoresAcertoSnapshot(a.viagens, f.pctTripulacao);
+        if (tripulantes.isEmpty()) {
+            auto* vazio = texto(QStringLiteral("Nenhuma tripulacao registrada nas viagens deste acerto."),
+                                c.textSecondary(), 9);
+            vazio->setAlignment(Qt::AlignCenter);
+            vazio->setObjectName(QStringLiteral("semTripulacao"));
+            l->addWidget(vazio);
+            return card;
+        }
+        double soma = 0;
+        for (const QJsonObject& m : tripulantes) {
+            const double valor = valorTripulante(m);
+            soma += valor;
+            auto* row = new QWidget;
+            row->setObjectName(QStringLiteral("tripulante"));
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(8, 4, 0, 4);
+            auto* esq = new QVBoxLayout;
+            esq->addWidget(texto(m.value(QLatin1String("nome")).toVariant().toString(), c.textPrimary(), 10,
+                                 QFont::DemiBold));
+            auto* sub = texto(subtituloTripulante(m), c.textSecondary(), 9);
+            QFont fi = sub->font();
+            fi.setItalic(true);
+            sub->setFont(fi);
+            sub->setObjectName(QStringLiteral("subtitulo"));
+            esq->addWidget(sub);
+            h->addLayout(esq, 1);
+            auto* v = texto(fmtBrlPrefixed(valor), corValor(c, valor), 10, QFont::Bold);
+            v->setObjectName(QStringLiteral("valor"));
+            h->addWidget(v);
+            l->addWidget(row);
+        }
+        auto* total = texto(QStringLiteral("Total: ") + fmtBrlPrefixed(soma), c.primary(), 10, QFont::Bold);
+        total->setObjectName(QStringLiteral("totalTripulacao"));
+        total->setAlignment(Qt::AlignRight);
+        l->addWidget(total);
+        return card;
+    }
+
+    QList<AcertoReceptorConta> contas;
+    double somaReceptores = 0;
+    for (const AcertoReceptorCalculado& r : f.receptores) {
+        contas.append(contaReceptorAcerto(a, f, barco.id, r));
+        somaReceptores += contas.last().parte;
+    }
+    const auto linha = [&](const QString& rotulo, double valor, QColor cor, bool destaque,
+                           const QString& nome) {
+        auto* w = new QWidget;
+        w->setObjectName(nome);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 4, 0, 4);
+        auto* r = texto(rotulo, destaque ? c.textPrimary() : c.textSecondary(), destaque ? 10 : 9,
+                        destaque ? int(QFont::DemiBold) : int(QFont::Medium));
+        r->setObjectName(QStringLiteral("rotulo"));
+        auto* v = texto(fmtBrlPrefixed(valor), cor, destaque ? 10 : 9, QFont::Bold);
+        v->setObjectName(QStringLiteral("valor"));
+        v->setWordWrap(false);
+        h->addWidget(r, 1);
+        h->addWidget(v);
+        l->addWidget(w);
+    };
+    linha(QStringLiteral("Dono (") + fmtPctAcerto(f.pctDono) + QStringLiteral("%)"), f.valorDonoBruto,
+          corValor(c, f.valorDonoBruto), true, QStringLiteral("dono"));
+    if (f.totalRetiradas > 0)
+        linha(QStringLiteral("Retiradas do dono"), -f.totalRetiradas, c.danger(), false,
+              QStringLiteral("retiradas"));
+    if (somaReceptores > 0)
+        linha(QStringLiteral("Receptores"), -somaReceptores, c.danger(), false, QStringLiteral("receptores"));
+    if (a.saldoDonoAnterior != 0)
+        linha(QStringLiteral("Saldo anterior"), a.saldoDonoAnterior, corValor(c, a.saldoDonoAnterior), false,
+              QStringLiteral("saldoAnterior"));
+    if (f.totalRetiradas > 0 || somaReceptores > 0 || a.saldoDonoAnterior != 0) {
+        const double saldo = f.valorDonoLiquido - f.totalRetiradas + a.saldoDonoAnterior;
+        linha(QStringLiteral("Saldo do dono"), saldo, corValor(c, saldo), true, QStringLiteral("saldoDono"));
+    }
+    for (const AcertoReceptorConta& rc : contas) {
+        const QString usuario = rc.receptor.usuario;
+        ProviderContainer* container = &m_container;
+        Router* router = &m_router;
+        auto* sub = new AcertoLinhaClicavel(
+            [container, router, usuario] {
+                container->set(receptorSelecionadoProvider, usuario);
+                router->go(QStringLiteral("/acerto-receptor"));
+            },
+            c.primarySoft());
+        sub->setObjectName(QStringLiteral("receptor"));
+        sub->setAttribute(Qt::WA_StyledBackground);
+        auto* v = new QVBoxLayout(sub);
+        v->setContentsMargins(14, 8, 8, 8);
+        v->setSpacing(2);
+        auto* cab = new QHBoxLayout;
+        auto* nomes = new QVBoxLayout;
+        auto* nome = texto(usuario, c.textPrimary(), 10, QFont::DemiBold);
+        nome->setObjectName(QStringLiteral("usuario"));
+        nomes->addWidget(nome);
+        nomes->addWidget(
+            texto(QStringLiteral("%1% · ").arg(rc.receptor.pct) + rc.receptor.perfil, c.textSecondary(), 9));
+        cab->addLayout(nomes, 1);
+        auto* seta = new QLabel;
+        seta->setPixmap(
+            tintedPixmap(appIcon(AppGlyph::ChevronRight), 14, c.textSecondary(), devicePixelRatioF()));
+        cab->addWidget(seta);
+        v->addLayout(cab);
+        const auto calc = [&](const QString& rotulo, double valor, bool negrito, bool deducao) {
+            auto* w = new QWidget;
+            auto* h = new QHBoxLayout(w);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(texto(rotulo, negrito ? c.textPrimary() : c.textSecondary(), 9,
+                               negrito ? int(QFont::Bold) : int(QFont::Medium)),
+                         1);
+            auto* t = texto(deducao ? fmtDeducaoAcerto(valor) : fmtBrlPrefixed(valor),
+                            deducao || valor < 0 ? c.danger() : c.success(), 9, QFont::Bold);
+            t->setObjectName(QStringLiteral("valor"));
+            t->setWordWrap(false);
+            h->addWidget(t);
+            v->addWidget(w);
+        };
+        calc(QStringLiteral("Parte do lucro (%1%)").arg(rc.receptor.pct), rc.parte, false, false);
+        if (rc.totalVales > 0)
+            calc(QStringLiteral("Vales / retiradas"), rc.totalVales, false, true);
+        if (rc.saldoAnterior != 0)
+            calc(QStringLiteral("Saldo anterior"), rc.saldoAnterior, false, false);
+        v->addWidget(new AppDivider);
+        calc(QStringLiteral("Saldo do receptor"), rc.saldo, true, false);
+        l->addWidget(sub);
+    }
+    if (!contas.isEmpty()) {
+        l->addWidget(new AppDivider);
+        l->addWidget(texto(QStringLiteral("Resultado final"), c.textPrimary(), 10, QFont::Bold));
+        const double saldoDono = f.valorDonoLiquido - f.totalRetiradas;
+        linha(QStringLiteral("Saldo dono"), saldoDono, corValor(c, saldoDono), true,
+              QStringLiteral("resultadoDono"));
+        for (const AcertoReceptorConta& rc : contas)
+            linha(rc.receptor.usuario, rc.saldo, corValor(c, rc.saldo), false,
+                  QStringLiteral("resultadoReceptor"));
+    }
+    return card;
+}
+
+QWidget* AcertoDetalheScreen::linhaDocumentos(const AcertoDetalhe& d, const Barco& barco, bool tripulacao) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const Acerto& a = d.acerto;
+    const AcertoFiguras& f = d.figuras;
+    AcertoDocumento doc;
+    doc.tipo = tripulacao ? AcertoDocumentoTipo::Tripulacao : AcertoDocumentoTipo::Dono;
+    doc.barcoNome = barco.nome;
+    doc.periodo = a.periodo;
+    doc.previa = a.status == QLatin1String("aberto");
+    doc.linhas = {{QStringLiteral("Lucro"), fmtBrlPrefixed(f.lucro)},
+                  {QStringLiteral("Receitas"), fmtBrlPrefixed(f.totalReceitas)},
+                  {QStringLiteral("Despesas"), fmtBrlPrefixed(f.totalDespesas)}};
+    if (tripulacao) {
+        doc.linhas.append({QStringLiteral("Valor tripulação"), fmtBrlPrefixed(f.valorTripulacao)});
+        doc.linhas.append({QStringLiteral("Vales"), fmtBrlPrefixed(f.totalVales)});
+        doc.linhas.append({QStringLiteral("Saldo tripulação"), fmtBrlPrefixed(f.saldoTripulacao)});
+    } else {
+        doc.linhas.append({QStringLiteral("Dono bruto"), fmtBrlPrefixed(f.valorDonoBruto)});
+        doc.linhas.append({QStringLiteral("Retiradas"), fmtBrlPrefixed(f.totalRetiradas)});
+        doc.linhas.append({QStringLiteral("Dono líquido"), fmtBrlPrefixed(f.valorDonoLiquido)});
+    }
+    const QString nome = nomeArquivoDocumentoAcerto(doc.tipo, doc.previa, barco.nome);
+    const QString assunto = assuntoDocumentoAcerto(doc.tipo, doc.previa, a.periodo, barco.nome);
+    QPointer<AcertoDetalheScreen> self(this);
+    auto* pdf = botaoContorno(
+        c, QStringLiteral("PDF"), QStringLiteral("Gerando..."),
+        [self, doc, nome]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->documento(doc, nome, std::nullopt);
+        },
+        !m_gerandoPdf, QStringLiteral("pdf"));
+    auto* compartilhar = botaoContorno(
+        c, QStringLiteral("Compartilhar"), QStringLiteral("Compartilhando..."),
+        [self, doc, nome, assunto]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->documento(doc, nome, assunto);
+        },
+        !m_gerandoPdf, QStringLiteral("compartilhar"));
+    // One flag for both: the other button stops at once.
+    connect(pdf, &AppAsyncActionButton::busyChanged, compartilhar,
+            [compartilhar](bool busy) { compartilhar->setActionEnabled(!busy); });
+    connect(compartilhar, &AppAsyncActionButton::busyChanged, pdf,
+            [pdf](bool busy) { pdf->setActionEnabled(!busy); });
+    return lado(pdf, compartilhar);
+}
+
+QCoro::Task<void> AcertoDetalheScreen::documento(AcertoDocumento doc, QString nome,
+                                                 std::optional<QString> assunto) {
+    if (m_gerandoPdf)
+        co_return;
+    m_gerandoPdf = true;
+    QPointer<AcertoDetalheScreen> self(this);
+    const AcertoDocumentoBuilder builder = m_container.read(acertoDocumentoBuilderProvider);
+    const DocumentServices io = m_container.read(documentServicesProvider);
+    if (assunto)
+        co_await compartilharDocumentoAcerto(QPointer<QWidget>(this), builder, io, doc, nome, *assunto,
+                                             QStringLiteral("Erro ao compartilhar PDF: "));
+    else
+        co_await abrirDocumentoAcerto(QPointer<QWidget>(this), builder, io, doc, nome,
+                                      QStringLiteral("Erro ao gerar PDF: "));
+    if (!self)
+        co_return;
+    m_gerandoPdf = false;
+    render();
+}
+
+QCoro::Task<void> AcertoDetalheScreen::fecharAcerto() {
+    if (fechando() || !m_detalhe || !m_barco || !m_detalhe->figuras.podeFechar)
+        co_return;
+    const AcertoDetalhe d = *m_detalhe;
+    const QString barcoId = m_barco->id;
+    QPointer<AcertoDetalheScreen> self(this);
+    AppConfirmOptions pergunta;
+    pergunta.title = QStringLiteral("Fechar acerto?");
+    pergunta.text =
+        QStringLiteral("O acerto com %1 viagen(s) será consolidado e os valores ficam registrados. "
+                       "Esta ação não pode ser desfeita.")
+            .arg(d.acerto.viagens.size());
+    pergunta.action = QStringLiteral("Confirmar");
+    QPointer<AppDialog> dialog = AppDialog::confirmation(this, pergunta);
+    dialog->setObjectName(QStringLiteral("fecharAcertoDialog"));
+    dialog->open();
+    Q_EMIT dialogOpened(dialog);
+    const DialogResult resposta = co_await awaitDialog(dialog);
+    if (dialog)
+        dialog->deleteLater();
+    if (resposta != DialogResult::Confirmed || !self || self->fechando())
+        co_return;
+    const QJsonObject corpo = corpoFecharAcerto(d.acerto, barcoId, d.figuras, d.agora).toQJson().toObject();
+    auto repo = m_container.read(acertosRepositoryProvider);
+    QPointer<ProviderContainer> container(&m_container);
+    AppWrite<AcertoPersistido> w;
+    w.intent = QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact));
+    // The service refuses a second close of the same trips, so the request carries no key of its own.
+    w.send = [repo, corpo](QString) { return repo->fecharAcerto(corpo); };
+    // Runs even when the screen has gone: the windows must read the trips and the records again.
+    w.settle = [container, barcoId](const AcertoPersistido&) {
+        if (!container)
+            return;
+        invalidarViagens(*container);
+        container->invalidate(acertosPorBarcoProvider(barcoId));
+        container->invalidate(acertosTripulacaoPorBarcoProvider(barcoId));
+        container->invalidate(acertosDonoPorBarcoProvider(barcoId));
+    };
+    w.successText = [](const AcertoPersistido&) { return QStringLiteral("Acerto fechado com sucesso."); };
+    m_fechamento->run(std::move(w));
+}

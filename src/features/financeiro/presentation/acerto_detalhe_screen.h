@@ -1,0 +1,41 @@
+#pragma once
+
+#include "features/financeiro/presentation/acerto_documentos.h"
+#include "features/financeiro/presentation/acerto_pecas.h"
+
+class AppMutation;
+class QDialog;
+
+// "/acerto-detalhe": one settlement of the chosen boat from the crew's or the owner's side, with its trips,
+// its division, the crew's advances and balance, its state, its document, and the closing of a settlement
+// whose trips are all worked.
+class AcertoDetalheScreen : public AcertoTelaBase {
+    Q_OBJECT
+public:
+    AcertoDetalheScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+
+    // Asks for confirmation, then closes the settlement shown; nothing while a close runs.
+    QCoro::Task<void> fecharAcerto();
+    bool fechando() const;
+    bool gerandoPdf() const { return m_gerandoPdf; }
+    void voltar();
+
+Q_SIGNALS:
+    // The close confirmation was opened (tests answer it).
+    void dialogOpened(QDialog* dialog);
+
+protected:
+    void montar(QVBoxLayout* corpo) override;
+
+private:
+    void mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, const Barco& barco);
+    QWidget* divisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
+    QWidget* linhaDocumentos(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
+    QCoro::Task<void> documento(AcertoDocumento doc, QString nome, std::optional<QString> assunto);
+
+    AppMutation* m_fechamento = nullptr;
+    bool m_gerandoPdf = false;
+    // What the last render showed, for the close and the documents.
+    std::optional<AcertoDetalhe> m_detalhe;
+    std::optional<Barco> m_barco;
+};

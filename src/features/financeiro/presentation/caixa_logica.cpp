@@ -1,0 +1,121 @@
+#include "features/financeiro/presentation/caixa_logica.h"
+
+#include "shared/utils/formatters.h"
+
+#include <QLocale>
+#include <algorithm>
+
+QString isoDate(const QDate& date) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QChar('0'))
+        .arg(date.day(), 2, 10, QChar('0'));
+}
+
+QString fmtDateFull(const QDate& date) {
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.day(), 2, 10, QChar('0'))
+        .arg(date.month(), 2, 10, QChar('0'))
+        .arg(date.year());
+}
+
+double parseValor(const QString& text) {
+    QString t;
+    for (const QChar c : text.trimmed())
+        if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('-'))
+            t.append(c);
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    // The C locale: never the machine's decimal mark.
+    const double v = QLocale::c().toDouble(t, &ok);
+    return ok ? v : 0.0;
+}
+
+QString caixaFriendlyError(const QString& errorText) {
+    QString t = errorText;
+    const int at = t.indexOf(QStringLiteral("Exception: "));
+    if (at >= 0)
+        t.remove(at, 11);
+    if (t.toLower().contains(QStringLiteral("permiss")))
+        return QStringLiteral("Voce ainda nao tem permissao para fazer isso.");
+    return t;
+}
+
+QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos) {
+    QList<MovimentoCaixa> ordem = movimentos;
+    std::sort(ordem.begin(), ordem.end(),
+              [](const MovimentoCaixa& a, const MovimentoCaixa& b) { return a.data < b.data; });
+    QList<CaixaLinha> linhas;
+    linhas.reserve(ordem.size());
+    double saldo = 0;
+    for (const MovimentoCaixa& m : ordem) {
+        saldo += m.tipo == QLatin1String("entrada") ? m.valor : -m.valor;
+        linhas.append({m, saldo});
+    }
+    std::reverse(linhas.begin(), linhas.end());
+    return linhas;
+}
+
+CaixaTotais totaisCaixa(const QList<MovimentoCaixa>& movimentos) {
+    CaixaTotais t;
+    for (const MovimentoCaixa& m : movimentos) {
+        if (m.tipo == QLatin1String("entrada"))
+            t.entradas += m.valor;
+        else if (m.tipo == QLatin1String("saida"))
+            t.saidas += m.valor;
+    }
+    return t;
+}
+
+QString dataLinhaCaixa(const QString& data) {
+    const QStringList partes = data.split(QLatin1Char('-'));
+    if (partes.size() < 3)
+        return data;
+    return partes.at(2) + QLatin1Char('/') + partes.at(1);
+}
+
+QString vinculoCaixa(const MovimentoCaixa& m) {
+    QStringList partes;
+    if (m.referenciaTipo)
+        partes << *m.referenciaTipo;
+    if (m.referenciaId)
+        partes << *m.referenciaId;
+    return partes.join(QLatin1Char('-'));
+}
+
+QString valorLinhaCaixa(const MovimentoCaixa& m) {
+    return (m.tipo == QLatin1String("entrada") ? QStringLiteral("+ ") : QStringLiteral("- ")) +
+           fmtBrlPrefixed(m.valor);
+}
+
+QString saldoLinhaCaixa(double saldo) {
+    return fmtBrlPrefixed(std::abs(saldo));
+}
+
+double saldoCaixaArredondado(double saldo) {
+    const double r = QLocale::c().toDouble(QString::number(saldo, 'f', 2));
+    return r == 0.0 ? 0.0 : r; // no negative zero
+}
+
+std::optional<Barco> barcoDoCaixa(const QList<Barco>& barcos, const std::optional<QString>& selecionado) {
+    if (barcos.isEmpty())
+        return std::nullopt;
+    if (selecionado)
+        for (const Barco& b : barcos)
+            if (b.id == *selecionado)
+                return b;
+    return barcos.first();
+}
+
+QList<std::pair<QString, QString>> caixaExportQuery(const QString& barcoId,
+                                                    const std::optional<QDate>& inicio,
+                                                    const std::optional<QDate>& fim, const QDate& hoje) {
+    return {{QStringLiteral("escopo"), barcoId},
+            {QStringLiteral("data_inicio"), isoDate(inicio.value_or(QDate(hoje.year(), 1, 1)))},
+            {QStringLiteral("data_fim"), isoDate(fim.value_or(hoje))},
+            {QStringLiteral("origem"), QStringLiteral("principal")},
+            {QStringLiteral("formato"), QStringLiteral("a4")}};
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "features/barcos/data/barco.h"
+#include "features/financeiro/data/financeiro_models.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// What the money screens share about dates, typed amounts and failure texts, and how the main cash box
+// screen turns a boat's movements into its statement. Plain functions of their arguments.
+
+// yyyy-MM-dd from the date's own fields: the form of every date sent to the service.
+QString isoDate(const QDate& date);
+// dd/MM/yyyy.
+QString fmtDateFull(const QDate& date);
+// A typed amount: "1.234,56" → 1234.56, "R$ 10" → 10, "1.234" → 1.234 (no comma: the point is the decimal
+// mark); what does not read as a number gives 0.
+double parseValor(const QString& text);
+// The cash screens' failure text: the text without its first "Exception: "; any mention of a missing
+// permission becomes the fixed unaccented permission text.
+QString caixaFriendlyError(const QString& errorText);
+
+// One statement row: the movement and the running balance after it, within the listed movements.
+struct CaixaLinha {
+    MovimentoCaixa mov;
+    double saldo = 0;
+};
+// Oldest to newest by the date text, balance from 0 ("entrada" adds, any other tipo subtracts), then
+// newest first.
+QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos);
+
+struct CaixaTotais {
+    double entradas = 0;
+    double saidas = 0;
+};
+// Only "entrada" and "saida" count.
+CaixaTotais totaisCaixa(const QList<MovimentoCaixa>& movimentos);
+
+// "2024-03-05" → "05/03"; a text with fewer than three parts stays as it is.
+QString dataLinhaCaixa(const QString& data);
+// referenciaTipo and referenciaId, those present, joined by "-".
+QString vinculoCaixa(const MovimentoCaixa& m);
+// "+ R$ 1,00" for an entrada, "- R$ 1,00" for anything else.
+QString valorLinhaCaixa(const MovimentoCaixa& m);
+// The balance a row shows: its magnitude, without sign.
+QString saldoLinhaCaixa(double saldo);
+// The box balance as shown: rounded to cents first, so -0.004 reads R$ 0,00 and is not negative.
+double saldoCaixaArredondado(double saldo);
+
+// The shown boat: the selected one when listed, else the first; none without boats.
+std::optional<Barco> barcoDoCaixa(const QList<Barco>& barcos, const std::optional<QString>& selecionado);
+
+// The server-rendered statement's query, in its key order; no dates means 1 January of this year to today.
+QList<std::pair<QString, QString>> caixaExportQuery(const QString& barcoId,
+                                                    const std::optional<QDate>& inicio,
+                                                    const std::optional<QDate>& fim, const QDate& hoje);

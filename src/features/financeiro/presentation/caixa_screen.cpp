@@ -1,0 +1,567 @@
+#include "features/financeiro/presentation/caixa_screen.h"
+
+#include "core/auth/session_providers.h"
+#include "core/http/http_client_provider.h"
+#include "core/permissions/app_permission.h"
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "core/state/provider.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/theme_context.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/ajustes/data/ajustes_repository.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "shared/pdf/pdf_exporter.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_date_picker.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_page_scaffold.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kConteudoMaximo = 800;
+constexpr int kLarguraTabela = 1024;
+
+QLabel* rotulo(const QString& texto, const QString& nome = {}) {
+    auto* l = new QLabel(texto);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    l->setWordWrap(true);
+    return l;
+}
+
+QList<AppDataColumn<CaixaLinha>> colunasLargas() {
+    const auto corValor = [](const CaixaLinha& l) -> AppColorToken {
+        return l.mov.tipo == QLatin1String("entrada") ? &AppColorsOf::success : &AppColorsOf::danger;
+    };
+    const auto corSaldo = [](const CaixaLinha& l) -> AppColorToken {
+        return l.saldo >= 0 ? &AppColorsOf::success : &AppColorsOf::danger;
+    };
+    return {
+        {.label = QStringLiteral("Data"),
+         .cell = [](const CaixaLinha& l) { return AppDataCell(dataLinhaCaixa(l.mov.data)); },
+         .width = 80,
+         .sortKey = [](const CaixaLinha& l) { return AppSortKey(l.mov.data); }},
+        {.label = QStringLiteral("Descrição / Origem"),
+         .cell =
+             [](const CaixaLinha& l) {
+                 const QString vinculo = vinculoCaixa(l.mov);
+                 return AppDataCell(vinculo.isEmpty() ? l.mov.descricao
+                                                      : l.mov.descricao + QStringLiteral("  ·  ") + vinculo);
+             }},
+        {.label = QStringLiteral("Tipo"),
+         .cell =
+             [](const CaixaLinha& l) {
+                 return l.mov.tipo == QLatin1String("entrada")
+                            ? AppDataCell::badgeCell(QStringLiteral("Crédito"), AppBadgeVariant::Success)
+                            : AppDataCell::badgeCell(QStringLiteral("Débito"), AppBadgeVariant::Error);
+             },
+         .width = 80},
+        {.label = QStringLiteral("Valor"),
+         .cell = [corValor](
+                     const CaixaLinha& l) { return AppDataCell(valorLinhaCaixa(l.mov), corValor(l), true); },
+         .width = 110,
+         .sortKey =
+             [](const CaixaLinha& l) {
+                 return AppSortKey(l.mov.tipo == QLatin1String("entrada") ? l.mov.valor : -l.mov.valor);
+             },
+         .numeric = true},
+        {.label = QStringLiteral("Saldo"),
+         .cell =
+             [corSaldo](const CaixaLinha& l) { return AppDataCell(saldoLinhaCaixa(l.saldo), corSaldo(l)); },
+         .width = 100,
+         .numeric = true},
+    };
+}
+
+// The narrow statement: date and description, amount, balance; in the list's own order (newest first).
+QList<AppDataColumn<CaixaLinha>> colunasEstreitas() {
+    return {
+        {.label = QStringLiteral("Data · Descrição"),
+         .cell =
+             [](const CaixaLinha& l) {
+                 const QString vinculo = vinculoCaixa(l.mov);
+                 QString t = dataLinhaCaixa(l.mov.data) + QStringLiteral(" · ") + l.mov.descricao;
+                 if (!vinculo.isEmpty())
+                     t += QStringLiteral(" · Vínculo: ") + vinculo;
+                 return AppDataCell(t);
+             }},
+        {.label = QStringLiteral("Valor"),
+         .cell =
+             [](const CaixaLinha& l) {
+                 return AppDataCell(valorLinhaCaixa(l.mov),
+                                    l.mov.tipo == QLatin1String("entrada") ? &AppColorsOf::success
+                                                                           : &AppColorsOf::danger,
+                                    true);
+             },
+         .width = 80},
+        {.label = QStringLiteral("Saldo"),
+         .cell =
+             [](const CaixaLinha& l) {
+                 return AppDataCell(saldoLinhaCaixa(l.saldo),
+                                    l.saldo >= 0 ? &AppColorsOf::success : &AppColorsOf::danger);
+             },
+         .width = 72,
+         .numeric = true},
+    };
+}
+
+QCoro::Task<> escolherData(QPointer<CaixaScreen> self, bool inicio) {
+    if (!self)
+        co_return;
+    const std::optional<QDate> atual = inicio ? self->dataInicio() : self->dataFim();
+    const std::optional<QDate> escolhida = co_await AppDatePickerDialog::pick(
+        self, atual.value_or(QDate::currentDate()), QDate(2020, 1, 1), QDate(2100, 1, 1));
+    if (!self || !escolhida)
+        co_return;
+    if (inicio)
+        self->setDataInicio(escolhida);
+    else
+        self->setDataFim(escolhida);
+}
+
+} // namespace
+
+CaixaScreen::CaixaScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(router) {
+    setObjectName(QStringLiteral("CaixaScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    outer->addWidget(m_scaffold);
+
+    AppPageTopBarOptions topbar;
+    topbar.title = QStringLiteral("Caixa Principal");
+    topbar.subtitle = QStringLiteral("Dinheiro real (PIX, Boleto, Dinheiro)");
+    Router* r = &m_router;
+    topbar.onBack = [r] {
+        if (r->canPop())
+            r->pop();
+    };
+    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
+    m_nav = m_scaffold->useAppBottomNav(container, router, QStringLiteral("financeiro"));
+    m_scaffold->setTitle(QStringLiteral("Caixa"));
+    m_scaffold->setSubtitle(QStringLiteral("Dinheiro real (PIX, Boleto, Dinheiro)"));
+    auto* voltarTopo = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
+    voltarTopo->setObjectName(QStringLiteral("voltarTopo"));
+    connect(voltarTopo, &QPushButton::clicked, this, [r] {
+        if (r->canPop())
+            r->pop();
+        else
+            r->go(QStringLiteral("/financeiro"));
+    });
+    m_scaffold->setHeaderAction(voltarTopo);
+
+    auto* body = new QWidget;
+    m_bodyLayout = new QVBoxLayout(body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(14);
+
+    // No boats: the fixed balance card and the notice, nothing else.
+    m_semBarco = new QWidget;
+    m_semBarco->setObjectName(QStringLiteral("semBarco"));
+    auto* sem = new QVBoxLayout(m_semBarco);
+    sem->setContentsMargins(0, 0, 0, 0);
+    auto* semCard = new QWidget;
+    auto* semCardLayout = new QVBoxLayout(semCard);
+    semCardLayout->addWidget(rotulo(QStringLiteral("Saldo do Caixa Principal")));
+    semCardLayout->addWidget(rotulo(QStringLiteral("R$ 0,00"), QStringLiteral("semBarcoSaldo")));
+    semCardLayout->addWidget(rotulo(QStringLiteral("Entradas  +R$ 0,00     Saídas  -R$ 0,00")));
+    sem->addWidget(AppCard::elevated(semCard));
+    sem->addWidget(AppCard::flat(rotulo(QStringLiteral("Nenhum barco cadastrado."))));
+    m_semBarco->setVisible(false);
+    m_bodyLayout->addWidget(m_semBarco);
+
+    m_dados = buildDados();
+    m_dados->setVisible(false);
+    m_bodyLayout->addStretch();
+
+    AppAsyncSectionBase::Options barcos;
+    barcos.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    m_barcosSection =
+        new AppAsyncSection<QList<Barco>>(container, barcosProvider, body, {}, std::move(barcos));
+    m_barcosSection->setObjectName(QStringLiteral("barcosSection"));
+    m_scaffold->addSection(m_barcosSection, 1);
+
+    m_voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
+    m_voltar->setObjectName(QStringLiteral("voltar"));
+    connect(m_voltar, &QPushButton::clicked, this, &CaixaScreen::voltar);
+    m_scaffold->addSection(m_voltar);
+    m_scaffold->addSpacing(80);
+
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+    m_consumer = new Consumer(container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+    syncLargura();
+}
+
+CaixaScreen::~CaixaScreen() {
+    // The data view may sit outside any section between two keys; it is ours either way.
+    if (m_dados && !m_dados->parent())
+        delete m_dados;
+}
+
+QWidget* CaixaScreen::buildDados() {
+    auto* dados = new QWidget;
+    dados->setObjectName(QStringLiteral("dados"));
+    auto* layout = new QVBoxLayout(dados);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+
+    auto* saldoBox = new QWidget;
+    auto* saldoLayout = new QVBoxLayout(saldoBox);
+    m_saldoTitulo = rotulo(QStringLiteral("Saldo do Caixa Principal"), QStringLiteral("saldoTitulo"));
+    m_saldo = rotulo(QStringLiteral("R$ 0,00"), QStringLiteral("saldo"));
+    QFont grande = m_saldo->font();
+    grande.setPointSizeF(grande.pointSizeF() * 1.8);
+    grande.setBold(true);
+    m_saldo->setFont(grande);
+    m_saldoNegativo = rotulo(QStringLiteral("Saldo negativo"), QStringLiteral("saldoNegativo"));
+    auto* totais = new QHBoxLayout;
+    auto* colEntradas = new QVBoxLayout;
+    colEntradas->addWidget(rotulo(QStringLiteral("Entradas")));
+    m_entradas = rotulo(QString(), QStringLiteral("entradas"));
+    colEntradas->addWidget(m_entradas);
+    auto* colSaidas = new QVBoxLayout;
+    colSaidas->addWidget(rotulo(QStringLiteral("Saídas")));
+    m_saidas = rotulo(QString(), QStringLiteral("saidas"));
+    colSaidas->addWidget(m_saidas);
+    totais->addLayout(colEntradas);
+    totais->addLayout(colSaidas);
+    saldoLayout->addWidget(m_saldoTitulo);
+    saldoLayout->addWidget(m_saldo);
+    saldoLayout->addWidget(m_saldoNegativo);
+    saldoLayout->addLayout(totais);
+    m_saldoCard = AppCard::elevated(saldoBox);
+    layout->addWidget(m_saldoCard);
+
+    layout->addWidget(buildFiltros());
+    m_acoes = buildAcoes();
+    layout->addWidget(m_acoes);
+
+    m_tabela = new AppDataTable<CaixaLinha>(colunasLargas(), {}, appIcon(AppGlyph::Inbox),
+                                            QStringLiteral("Sem movimentações para este barco"), 0, false);
+    m_tabela->setObjectName(QStringLiteral("tabela"));
+    m_lista = new AppDataTable<CaixaLinha>(colunasEstreitas(), {}, appIcon(AppGlyph::Inbox),
+                                           QStringLiteral("Sem movimentações para este barco"));
+    m_lista->setObjectName(QStringLiteral("lista"));
+    layout->addWidget(AppCard::flat(m_tabela));
+    layout->addWidget(AppCard::flat(m_lista));
+
+    m_solicitarSaida = new AppButton(QStringLiteral("+ Solicitar saída"), AppButton::Kind::Filled);
+    m_solicitarSaida->setObjectName(QStringLiteral("solicitarSaida"));
+    Router* r = &m_router;
+    connect(m_solicitarSaida, &QPushButton::clicked, this, [r] { r->push(QStringLiteral("/pagar")); });
+    layout->addWidget(m_solicitarSaida);
+    m_exportar = new AppButton(QStringLiteral("Exportar PDF"), AppButton::Kind::Outlined);
+    m_exportar->setObjectName(QStringLiteral("exportar"));
+    m_exportar->setIcon(appIcon(AppGlyph::Document));
+    connect(m_exportar, &QPushButton::clicked, this, &CaixaScreen::exportar);
+    layout->addWidget(m_exportar);
+    m_nota = rotulo(
+        QStringLiteral("Entradas vêm de Contas a Receber baixadas. Saídas vêm de Contas a Pagar pagas."),
+        QStringLiteral("nota"));
+    layout->addWidget(m_nota);
+    return dados;
+}
+
+QWidget* CaixaScreen::buildFiltros() {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(rotulo(QStringLiteral("Fornecedor")));
+    m_fornecedor = new QComboBox;
+    m_fornecedor->setObjectName(QStringLiteral("fornecedor"));
+    m_fornecedor->addItem(QStringLiteral("Todos os fornecedores"));
+    connect(m_fornecedor, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (m_syncing)
+            return;
+        setFornecedor(i <= 0 ? std::nullopt : std::optional<QString>(m_fornecedor->itemData(i).toString()));
+    });
+    layout->addWidget(m_fornecedor);
+    auto* datas = new QHBoxLayout;
+    m_inicio = new AppButton(QStringLiteral("Data inicial"), AppButton::Kind::Outlined);
+    m_inicio->setObjectName(QStringLiteral("dataInicial"));
+    m_inicio->setIcon(appIcon(AppGlyph::Calendar));
+    m_fim = new AppButton(QStringLiteral("Data final"), AppButton::Kind::Outlined);
+    m_fim->setObjectName(QStringLiteral("dataFinal"));
+    m_fim->setIcon(appIcon(AppGlyph::Calendar));
+    QPointer<CaixaScreen> self(this);
+    connect(m_inicio, &QPushButton::clicked, this, [self] { escolherData(self, true); });
+    connect(m_fim, &QPushButton::clicked, this, [self] { escolherData(self, false); });
+    datas->addWidget(m_inicio);
+    datas->addWidget(m_fim);
+    layout->addLayout(datas);
+    m_limpar = new AppButton(QStringLiteral("Limpar filtros"), AppButton::Kind::Outlined);
+    m_limpar->setObjectName(QStringLiteral("limparFiltros"));
+    connect(m_limpar, &QPushButton::clicked, this, &CaixaScreen::limparFiltros);
+    layout->addWidget(m_limpar);
+    return AppCard::elevated(box);
+}
+
+QWidget* CaixaScreen::buildAcoes() {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("acoes"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    struct Card {
+        Operacao op;
+        const char* nome;
+        const char* titulo;
+        const char* explicacao;
+        const char* acao;
+    };
+    const Card cards[] = {
+        {Operacao::Acerto, "acerto", "Acerto de caixa", "Entrada ou saida manual com justificativa.",
+         "Registrar"},
+        {Operacao::Transferencia, "transferencia", "Transferir entre caixas",
+         "Move valor entre caixas principais dos barcos.", "Transferir"},
+        {Operacao::Emprestimo, "emprestimo", "Entrada de emprestimo",
+         "Registra entrada no caixa e conta a pagar.", "Registrar"},
+    };
+    for (const Card& c : cards) {
+        auto* botao = new QPushButton;
+        botao->setObjectName(QString::fromLatin1(c.nome));
+        botao->setCursor(Qt::PointingHandCursor);
+        botao->setFlat(true);
+        auto* linha = new QHBoxLayout(botao);
+        auto* textos = new QVBoxLayout;
+        auto* titulo = rotulo(QString::fromUtf8(c.titulo));
+        QFont f = titulo->font();
+        f.setBold(true);
+        titulo->setFont(f);
+        textos->addWidget(titulo);
+        textos->addWidget(rotulo(QString::fromUtf8(c.explicacao)));
+        linha->addLayout(textos, 1);
+        linha->addWidget(rotulo(QString::fromUtf8(c.acao), QStringLiteral("acaoPalavra")));
+        for (QLabel* l : botao->findChildren<QLabel*>())
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        botao->setMinimumHeight(64);
+        const Operacao op = c.op;
+        connect(botao, &QPushButton::clicked, this, [this, op] {
+            if (m_abrir && m_barco)
+                m_abrir(op, m_barco->id);
+        });
+        layout->addWidget(botao);
+    }
+    return box;
+}
+
+void CaixaScreen::setAbrirOperacao(AbrirOperacao abrir) {
+    m_abrir = std::move(abrir);
+    onInputs();
+}
+
+void CaixaScreen::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_nota->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
+                       "12px; padding: 10px; }")
+            .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name()));
+    m_entradas->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.success().name()));
+    m_saidas->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.danger().name()));
+    m_saldoNegativo->setStyleSheet(QStringLiteral("color: %1;").arg(c.danger().name()));
+    m_acoes->setStyleSheet(
+        QStringLiteral("#acoes QPushButton { background: %1; border: 1px solid %2; border-radius: "
+                       "12px; text-align: left; } #acoes QPushButton:hover { background: %3; }"
+                       "#acoes QLabel#acaoPalavra { color: %4; font-weight: 600; }")
+            .arg(c.surfaceRaised().name(), c.border().name(), c.surfaceMuted().name(), c.primary().name()));
+    mostrarSaldo();
+}
+
+MovimentosFiltro CaixaScreen::filtro() const {
+    MovimentosFiltro f;
+    f.barcoId = m_barco ? m_barco->id : QString();
+    if (m_dataFim)
+        f.dataFim = isoDate(*m_dataFim);
+    if (m_dataInicio)
+        f.dataInicio = isoDate(*m_dataInicio);
+    f.fornecedorId = m_fornecedorId;
+    return f;
+}
+
+void CaixaScreen::setFornecedor(const std::optional<QString>& fornecedorId) {
+    m_fornecedorId = fornecedorId;
+    syncFiltros();
+    trocarExtrato();
+}
+
+void CaixaScreen::setDataInicio(const std::optional<QDate>& data) {
+    m_dataInicio = data;
+    syncFiltros();
+    trocarExtrato();
+}
+
+void CaixaScreen::setDataFim(const std::optional<QDate>& data) {
+    m_dataFim = data;
+    syncFiltros();
+    trocarExtrato();
+}
+
+void CaixaScreen::limparFiltros() {
+    m_fornecedorId.reset();
+    m_dataInicio.reset();
+    m_dataFim.reset();
+    syncFiltros();
+    trocarExtrato();
+}
+
+void CaixaScreen::syncFiltros() {
+    m_syncing = true;
+    int indice = 0;
+    for (int i = 1; i < m_fornecedor->count(); ++i)
+        if (m_fornecedorId && m_fornecedor->itemData(i).toString() == *m_fornecedorId)
+            indice = i;
+    m_fornecedor->setCurrentIndex(indice);
+    m_syncing = false;
+    m_inicio->setText(m_dataInicio ? QStringLiteral("De ") + fmtDateFull(*m_dataInicio)
+                                   : QStringLiteral("Data inicial"));
+    m_fim->setText(m_dataFim ? QStringLiteral("Ate ") + fmtDateFull(*m_dataFim)
+                             : QStringLiteral("Data final"));
+    m_limpar->setVisible(m_fornecedorId || m_dataInicio || m_dataFim);
+}
+
+// Boats, selection, role and permissions, suppliers and the balance: everything around the statement.
+void CaixaScreen::onInputs() {
+    const auto& barcos = m_consumer->watch(barcosProvider);
+    const std::optional<QString> selecionado = m_consumer->watch(selectedBarcoProvider);
+    std::optional<QString> papel;
+    const auto& p = m_consumer->watch(currentPapelProvider);
+    if (p.hasValue())
+        papel = p.value();
+    std::optional<PermissionMap> mapa;
+    const auto& m = m_consumer->watch(minhasPermissoesProvider);
+    if (m.hasValue() && !m.isLoading() && !m.hasError())
+        mapa = m.value();
+    m_podeAcertar = hasAppPermission(mapa, AppPermissions::financeiroCaixaAcertar, papel.value_or(QString()));
+
+    const auto& fornecedores = m_consumer->watch(fornecedoresApiProvider);
+    QList<std::pair<QString, QString>> lista;
+    if (fornecedores.hasValue() && !fornecedores.hasError())
+        for (const auto& f : fornecedores.value())
+            lista.append({f.id, f.nome});
+    if (lista != m_fornecedores) {
+        m_fornecedores = lista;
+        m_syncing = true;
+        while (m_fornecedor->count() > 1)
+            m_fornecedor->removeItem(1);
+        for (const auto& [id, nome] : m_fornecedores)
+            m_fornecedor->addItem(nome, id);
+        m_syncing = false;
+    }
+
+    const bool pronto = barcos.hasValue();
+    if (m_topbar)
+        m_topbar->setShowBarcoChip(pronto && !barcos.value().isEmpty());
+    if (!pronto)
+        return;
+    m_barco = barcoDoCaixa(barcos.value(), selecionado);
+    m_semBarco->setVisible(!m_barco);
+    if (!m_barco) {
+        if (m_extratoSection) {
+            m_dados->setParent(nullptr);
+            delete m_extratoSection;
+            m_extratoSection = nullptr;
+            m_chave.reset();
+        }
+        return;
+    }
+    m_acoes->setVisible(m_podeAcertar && m_abrir);
+    m_saldoTitulo->setText(QStringLiteral("Saldo do Caixa Principal — ") + m_barco->nome);
+    // Watched here so the card follows every reload of the balance; 0 while it has none.
+    const auto& saldo = m_consumer->watch(saldoCaixaPrincipalProvider(m_barco->id));
+    m_saldoValor = saldo.hasValue() ? saldo.value() : 0.0;
+    mostrarSaldo();
+    syncFiltros();
+    trocarExtrato();
+}
+
+void CaixaScreen::mostrarSaldo() {
+    const double saldo = saldoCaixaArredondado(m_barco ? m_saldoValor : 0.0);
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_saldo->setText(fmtBrlSigned(saldo));
+    m_saldo->setStyleSheet(QStringLiteral("color: %1;").arg((saldo < 0 ? c.danger() : c.success()).name()));
+    m_saldoNegativo->setVisible(saldo < 0);
+}
+
+// The statement section watches one filter key; another key gets a section of its own, which shows the
+// list at once when that key was read before. The data view moves from one to the next.
+void CaixaScreen::trocarExtrato() {
+    if (!m_barco)
+        return;
+    const MovimentosFiltro chave = filtro();
+    if (m_chave && *m_chave == chave)
+        return;
+    m_chave = chave;
+    AppAsyncSectionBase* antiga = m_extratoSection;
+    if (antiga)
+        m_dados->setParent(nullptr);
+    AppAsyncSectionBase::Options opcoes;
+    opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::KeepData;
+    opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::ShowError;
+    QPointer<CaixaScreen> self(this);
+    m_extratoSection = new AppAsyncSection<QList<MovimentoCaixa>>(
+        m_container, movimentosCaixaFiltroProvider(chave), m_dados,
+        [self](const QList<MovimentoCaixa>& movimentos) {
+            if (self)
+                self->mostrarExtrato(movimentos);
+        },
+        std::move(opcoes));
+    m_extratoSection->setObjectName(QStringLiteral("extratoSection"));
+    m_dados->setVisible(true);
+    m_bodyLayout->insertWidget(1, m_extratoSection);
+    delete antiga;
+}
+
+void CaixaScreen::mostrarExtrato(const QList<MovimentoCaixa>& movimentos) {
+    const CaixaTotais t = totaisCaixa(movimentos);
+    m_entradas->setText(QStringLiteral("+") + fmtBrlPrefixed(t.entradas));
+    m_saidas->setText(QStringLiteral("- ") + fmtBrlPrefixed(t.saidas));
+    const QList<CaixaLinha> linhas = extratoCaixa(movimentos);
+    m_tabela->setRows(linhas);
+    m_lista->setRows(linhas);
+}
+
+void CaixaScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    syncLargura();
+}
+
+void CaixaScreen::syncLargura() {
+    const bool largo = width() >= kLarguraTabela;
+    m_tabela->parentWidget()->setVisible(largo);
+    m_lista->parentWidget()->setVisible(!largo);
+    m_voltar->setVisible(!largo);
+}
+
+QList<std::pair<QString, QString>> CaixaScreen::exportQuery() const {
+    return caixaExportQuery(m_barco ? m_barco->id : QString(), m_dataInicio, m_dataFim, QDate::currentDate());
+}
+
+void CaixaScreen::exportar() {
+    if (!m_barco)
+        return;
+    QVariantMap query;
+    for (const auto& [k, v] : exportQuery())
+        query.insert(k, v);
+    exportarPdf(this, m_container.read(httpClientProvider), QStringLiteral("/relatorios/caixas/exportar"),
+                QStringLiteral("caixa.pdf"), query);
+}
+
+void CaixaScreen::voltar() {
+    if (m_router.canPop())
+        m_router.pop();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/presentation/caixa_logica.h"
+
+#include <QDate>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class AppAsyncSectionBase;
+class AppPageScaffold;
+class AppPageTopBar;
+class AppPageBottomNav;
+class Consumer;
+class ProviderContainer;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class Router;
+template <typename T> class AppDataTable;
+
+// The main cash box of the boat in view: its balance, the statement of its movements under a supplier and
+// date filter (newest first, with the running balance within the filter), the way to the payables, the
+// statement PDF the service renders and, for who may adjust the box, the entry points of the manual
+// operations. The statement is read per filter key; a key read before shows its list at once.
+class CaixaScreen : public QWidget {
+    Q_OBJECT
+public:
+    enum class Operacao { Acerto, Transferencia, Emprestimo };
+    // Opens the dialog of a manual operation for the boat; the cards show only once one is installed.
+    using AbrirOperacao = std::function<void(Operacao, const QString& barcoId)>;
+
+    CaixaScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+    ~CaixaScreen() override;
+
+    void setAbrirOperacao(AbrirOperacao abrir);
+
+    // The filters, as the filter card sets them.
+    void setFornecedor(const std::optional<QString>& fornecedorId);
+    void setDataInicio(const std::optional<QDate>& data);
+    void setDataFim(const std::optional<QDate>& data);
+    void limparFiltros();
+    MovimentosFiltro filtro() const;
+    std::optional<QDate> dataInicio() const { return m_dataInicio; }
+    std::optional<QDate> dataFim() const { return m_dataFim; }
+    std::optional<Barco> barco() const { return m_barco; }
+
+    AppAsyncSectionBase* barcosSection() const { return m_barcosSection; }
+    AppAsyncSectionBase* extratoSection() const { return m_extratoSection; }
+    QLabel* saldoLabel() const { return m_saldo; }
+    QLabel* saldoNegativoLabel() const { return m_saldoNegativo; }
+    QLabel* entradasLabel() const { return m_entradas; }
+    QLabel* saidasLabel() const { return m_saidas; }
+    QComboBox* fornecedorCombo() const { return m_fornecedor; }
+    QPushButton* inicioButton() const { return m_inicio; }
+    QPushButton* fimButton() const { return m_fim; }
+    QPushButton* limparButton() const { return m_limpar; }
+    QWidget* acoes() const { return m_acoes; }
+    QWidget* semBarco() const { return m_semBarco; }
+    AppDataTable<CaixaLinha>* tabela() const { return m_tabela; }
+    AppDataTable<CaixaLinha>* lista() const { return m_lista; }
+    QPushButton* exportarButton() const { return m_exportar; }
+    QPushButton* solicitarSaidaButton() const { return m_solicitarSaida; }
+    // The export's query as the button would send it now.
+    QList<std::pair<QString, QString>> exportQuery() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onInputs();
+    void trocarExtrato();
+    void mostrarExtrato(const QList<MovimentoCaixa>& movimentos);
+    void mostrarSaldo();
+    void syncFiltros();
+    void syncLargura();
+    void exportar();
+    void voltar();
+    QWidget* buildDados();
+    QWidget* buildFiltros();
+    QWidget* buildAcoes();
+    void restyle();
+
+    ProviderContainer& m_container;
+    Router& m_router;
+    Consumer* m_consumer = nullptr;
+    AppPageScaffold* m_scaffold = nullptr;
+    AppPageTopBar* m_topbar = nullptr;
+    AppPageBottomNav* m_nav = nullptr;
+    AppAsyncSectionBase* m_barcosSection = nullptr;
+    AppAsyncSectionBase* m_extratoSection = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    QWidget* m_semBarco = nullptr;
+    QWidget* m_dados = nullptr;
+    QWidget* m_saldoCard = nullptr;
+    QLabel* m_saldoTitulo = nullptr;
+    QLabel* m_saldo = nullptr;
+    QLabel* m_saldoNegativo = nullptr;
+    QLabel* m_entradas = nullptr;
+    QLabel* m_saidas = nullptr;
+    QComboBox* m_fornecedor = nullptr;
+    QPushButton* m_inicio = nullptr;
+    QPushButton* m_fim = nullptr;
+    QPushButton* m_limpar = nullptr;
+    QWidget* m_acoes = nullptr;
+    AppDataTable<CaixaLinha>* m_tabela = nullptr;
+    AppDataTable<CaixaLinha>* m_lista = nullptr;
+    QPushButton* m_solicitarSaida = nullptr;
+    QPushButton* m_exportar = nullptr;
+    QPushButton* m_voltar = nullptr;
+    QLabel* m_nota = nullptr;
+    AbrirOperacao m_abrir;
+    std::optional<Barco> m_barco;
+    std::optional<MovimentosFiltro> m_chave; // the statement section's key
+    std::optional<QString> m_fornecedorId;
+    std::optional<QDate> m_dataInicio;
+    std::optional<QDate> m_dataFim;
+    QList<std::pair<QString, QString>> m_fornecedores; // id, nome
+    double m_saldoValor = 0;
+    bool m_podeAcertar = false;
+    bool m_syncing = false;
+};

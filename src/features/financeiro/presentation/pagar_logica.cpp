@@ -1,0 +1,243 @@
+#include "features/financeiro/presentation/pagar_logica.h"
+
+#include "shared/utils/formatters.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+QString pagarTabLabel(PagarTab tab) {
+    switch (tab) {
+    case PagarTab::Todas:
+        return QStringLiteral("Todas");
+    case PagarTab::APagar:
+        return QStringLiteral("A pagar");
+    case PagarTab::Aguardando:
+        return QStringLiteral("Aguardando");
+    case PagarTab::Autorizadas:
+        return QStringLiteral("Autorizadas");
+    case PagarTab::Pagos:
+        return QStringLiteral("Pagos");
+    }
+    return {};
+}
+
+bool pagarNaTab(const ContaPagar& c, PagarTab tab) {
+    const QString& s = c.status;
+    switch (tab) {
+    case PagarTab::Todas:
+        return true;
+    case PagarTab::APagar:
+        return s == QLatin1String("aberta") || s == QLatin1String("vencida");
+    case PagarTab::Aguardando:
+        return s == QLatin1String("aguardando_autorizacao");
+    case PagarTab::Autorizadas:
+        return s == QLatin1String("autorizada");
+    case PagarTab::Pagos:
+        return s == QLatin1String("paga");
+    }
+    return false;
+}
+
+double saldoPagar(const ContaPagar& c) {
+    if (c.status == QLatin1String("paga"))
+        return 0;
+    if (c.saldoPendente > 0)
+        return c.saldoPendente;
+    if (c.valor - c.valorPago > 0)
+        return c.valor - c.valorPago;
+    return c.valor;
+}
+
+double valorMostradoPagar(const ContaPagar& c) {
+    if (c.status == QLatin1String("paga"))
+        return c.valor;
+    return c.saldoPendente > 0 ? c.saldoPendente : c.valor - c.valorPago;
+}
+
+bool pagarParcial(const ContaPagar& c) {
+    return c.status != QLatin1String("paga") && c.valorPago > 0;
+}
+
+bool pagarPacotePendente(const ContaPagar& c) {
+    if (c.status == QLatin1String("paga"))
+        return false;
+    return std::any_of(c.pacotes.begin(), c.pacotes.end(),
+                       [](const ContaPagarPacote& p) { return !p.pagoEm; });
+}
+
+QString pagarStatusLabel(const QString& status) {
+    if (status == QLatin1String("aberta"))
+        return QStringLiteral("A pagar");
+    if (status == QLatin1String("vencida"))
+        return QStringLiteral("Atrasado");
+    if (status == QLatin1String("aguardando_autorizacao"))
+        return QStringLiteral("Aguardando");
+    if (status == QLatin1String("autorizada"))
+        return QStringLiteral("Autorizada");
+    if (status == QLatin1String("paga"))
+        return QStringLiteral("Pago");
+    return status;
+}
+
+AppBadgeVariant pagarStatusVariant(const QString& status) {
+    if (status == QLatin1String("aberta"))
+        return AppBadgeVariant::Warning;
+    if (status == QLatin1String("vencida"))
+        return AppBadgeVariant::Error;
+    if (status == QLatin1String("aguardando_autorizacao"))
+        return AppBadgeVariant::Warning;
+    if (status == QLatin1String("autorizada") || status == QLatin1String("paga"))
+        return AppBadgeVariant::Success;
+    return AppBadgeVariant::Neutral;
+}
+
+PagarAcoes pagarAcoes(const ContaPagar& c, const PagarPermissoes& p) {
+    PagarAcoes a;
+    a.solicitar = p.ver;
+    a.autorizar = p.aprovar;
+    a.pagar = p.pagar;
+    a.reabrir = p.reabrir && (c.status == QLatin1String("paga") || c.valorPago > 0 || !c.pacotes.isEmpty());
+    a.excluir = p.excluir && c.valorPago == 0 && c.pacotes.isEmpty();
+    return a;
+}
+
+PagarAcaoPrincipal pagarAcaoPrincipal(const ContaPagar& c, const PagarAcoes& a) {
+    const bool aberta = c.status == QLatin1String("aberta") || c.status == QLatin1String("vencida");
+    const bool aguardando = c.status == QLatin1String("aguardando_autorizacao");
+    if (aberta && a.solicitar)
+        return PagarAcaoPrincipal::Solicitar;
+    if (aguardando && a.autorizar)
+        return PagarAcaoPrincipal::Autorizar;
+    if ((c.status == QLatin1String("autorizada") || pagarPacotePendente(c)) && a.pagar)
+        return PagarAcaoPrincipal::Pagar;
+    if (aguardando)
+        return PagarAcaoPrincipal::AguardandoTexto;
+    return PagarAcaoPrincipal::Nenhuma;
+}
+
+QStringList pagarResumoPacote(const ContaPagar& c) {
+    if (c.pacotes.isEmpty())
+        return {};
+    const bool pendente = pagarPacotePendente(c);
+    const double s = c.status == QLatin1String("paga") ? 0.0 : valorMostradoPagar(c);
+    bool algumPago = false;
+    double aguardando = 0;
+    bool algumAguardando = false;
+    QList<ContaPagarPacoteCheque> cheques;
+    QList<ContaPagarPacoteCredito> creditos;
+    for (const ContaPagarPacote& p : c.pacotes) {
+        algumPago |= p.pagoEm.has_value();
+        if (!p.pagoEm) {
+            algumAguardando = true;
+            aguardando += p.totalPacote;
+        }
+        cheques += p.cheques;
+        creditos += p.creditos;
+    }
+    QStringList linhas;
+    if (algumPago && c.valorPago > 0)
+        linhas << QStringLiteral("Pago nesta conta via pacote: ") + fmtBrlPrefixed(c.valorPago);
+    if (pagarParcial(c) && s > 0)
+        linhas << QStringLiteral("Saldo pendente: ") + fmtBrlPrefixed(s);
+    if (algumAguardando)
+        linhas << QStringLiteral("Pacote aguardando baixa: ") + fmtBrlPrefixed(aguardando);
+    if (!cheques.isEmpty()) {
+        double soma = 0;
+        for (const auto& ch : cheques)
+            soma += ch.valor;
+        linhas << QStringLiteral("Cheques do pacote: ") + fmtBrlPrefixed(soma);
+    }
+    if (!creditos.isEmpty()) {
+        double soma = 0;
+        for (const auto& cr : creditos)
+            soma += cr.valor;
+        linhas << QStringLiteral("Creditos do pacote: ") + fmtBrlPrefixed(soma);
+    }
+    if (linhas.isEmpty() && !pendente)
+        return {};
+    for (int i = 0; i < cheques.size() && i < 3; ++i) {
+        const auto& ch = cheques.at(i);
+        linhas << QStringLiteral("CH %1 - %2 - %3 - vence %4")
+                      .arg(ch.numeroCheque, ch.compradorNome.value_or(ch.descricao), fmtBrlPrefixed(ch.valor),
+                           fmtDatePagar(ch.vencimento));
+    }
+    for (int i = 0; i < creditos.size() && i < 3; ++i) {
+        const auto& cr = creditos.at(i);
+        linhas << QStringLiteral("Credito - %1 - %2")
+                      .arg(cr.fornecedorNome.value_or(cr.descricao), fmtBrlPrefixed(cr.valor));
+    }
+    if (cheques.size() > 3)
+        linhas << QStringLiteral("+%1 cheque(s) no pacote").arg(cheques.size() - 3);
+    return linhas;
+}
+
+QString fmtDatePagar(const QString& iso) {
+    const QStringList p = iso.split(QLatin1Char('-'));
+    if (p.size() < 3)
+        return iso;
+    return p.at(2) + QLatin1Char('/') + p.at(1) + QLatin1Char('/') + p.at(0).mid(2);
+}
+
+QString pagarFriendlyError(const QString& errorText) {
+    QString t = errorText;
+    const int at = t.indexOf(QStringLiteral("Exception: "));
+    if (at >= 0)
+        t.remove(at, 11);
+    const QString l = t.toLower();
+    if (l.contains(QStringLiteral("401")) || l.contains(QStringLiteral("not authenticated")) ||
+        l.contains(QStringLiteral("unauthorized")))
+        return QStringLiteral("Sua sessão expirou. Faça login novamente.");
+    if (l.contains(QStringLiteral("permiss")))
+        return QStringLiteral("Você ainda não tem permissão para fazer isso.");
+    return t;
+}
+
+std::optional<QDate> dataContaPagar(const ContaPagar& c) {
+    const std::optional<QString> texto =
+        c.status == QLatin1String("paga") ? c.pagoEm : std::optional(c.vencimento);
+    if (!texto || texto->isEmpty())
+        return std::nullopt;
+    QDate d = QDate::fromString(*texto, Qt::ISODate);
+    if (!d.isValid())
+        d = QDateTime::fromString(*texto, Qt::ISODate).date();
+    return d.isValid() ? std::optional(d) : std::nullopt;
+}
+
+QList<ContaPagar> pagarFiltradas(const QList<ContaPagar>& contas, const PagarFiltros& f) {
+    QList<std::pair<std::optional<QDate>, ContaPagar>> guardadas;
+    for (const ContaPagar& c : contas) {
+        if (f.fornecedorId && c.fornecedorId != f.fornecedorId)
+            continue;
+        const std::optional<QDate> d = dataContaPagar(c);
+        if ((f.inicio || f.fim) && !d)
+            continue;
+        if (d && ((f.inicio && *d < *f.inicio) || (f.fim && *d > *f.fim)))
+            continue;
+        guardadas.append({d, c});
+    }
+    std::stable_sort(guardadas.begin(), guardadas.end(), [](const auto& a, const auto& b) {
+        if (a.first && b.first)
+            return *a.first > *b.first;
+        return a.first.has_value() && !b.first.has_value();
+    });
+    QList<ContaPagar> out;
+    out.reserve(guardadas.size());
+    for (auto& [d, c] : guardadas)
+        out.append(std::move(c));
+    return out;
+}
+
+PagarTotais pagarTotais(const QList<ContaPagar>& contas) {
+    PagarTotais t;
+    for (const ContaPagar& c : contas) {
+        const QString& s = c.status;
+        if (s == QLatin1String("aberta") || s == QLatin1String("vencida"))
+            t.aPagar += saldoPagar(c);
+        if (s == QLatin1String("vencida"))
+            t.atrasado += saldoPagar(c);
+        if (s == QLatin1String("aguardando_autorizacao") || s == QLatin1String("autorizada"))
+            t.aguardando += saldoPagar(c);
+        t.pago += c.valorPago;
+    }
+    return t;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "features/financeiro/data/financeiro_models.h"
+#include "shared/widgets/app_status_badge.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// How the payables screen reads one payable and a list of them: balance and shown amount, the marks, the
+// actions a row offers, the bundle summary, the tab, filters and totals, and its date and failure texts.
+// Plain functions of their arguments.
+
+enum class PagarTab { Todas, APagar, Aguardando, Autorizadas, Pagos };
+QString pagarTabLabel(PagarTab tab);
+bool pagarNaTab(const ContaPagar& c, PagarTab tab);
+
+// Open balance: 0 when paid; else saldoPendente when above 0; else valor − valorPago when above 0; else
+// valor.
+double saldoPagar(const ContaPagar& c);
+// The amount a row shows: valor when paid; else saldoPendente when above 0, else valor − valorPago.
+double valorMostradoPagar(const ContaPagar& c);
+bool pagarParcial(const ContaPagar& c);
+bool pagarPacotePendente(const ContaPagar& c);
+QString pagarStatusLabel(const QString& status);
+AppBadgeVariant pagarStatusVariant(const QString& status);
+
+// The five actions, each present or not, as the permissions and the payable allow.
+struct PagarPermissoes {
+    bool ver = false, aprovar = false, pagar = false, reabrir = false, excluir = false;
+};
+struct PagarAcoes {
+    bool solicitar = false, autorizar = false, pagar = false, reabrir = false, excluir = false;
+};
+PagarAcoes pagarAcoes(const ContaPagar& c, const PagarPermissoes& p);
+
+// The main action of a narrow row.
+enum class PagarAcaoPrincipal { Nenhuma, Solicitar, Autorizar, Pagar, AguardandoTexto };
+PagarAcaoPrincipal pagarAcaoPrincipal(const ContaPagar& c, const PagarAcoes& a);
+
+// The bundle summary under a narrow row; empty when there is none to show.
+QStringList pagarResumoPacote(const ContaPagar& c);
+
+// dd/MM/yy from a yyyy-MM-dd text; a text with fewer than three parts stays as it is.
+QString fmtDatePagar(const QString& iso);
+// The payables screen's failure text (accents kept).
+QString pagarFriendlyError(const QString& errorText);
+
+// The date a payable is filtered and ordered by: pagoEm for a paid one, else vencimento; none when absent
+// or unreadable.
+std::optional<QDate> dataContaPagar(const ContaPagar& c);
+
+struct PagarFiltros {
+    std::optional<QString> fornecedorId;
+    std::optional<QDate> inicio;
+    std::optional<QDate> fim;
+    bool ativos() const { return fornecedorId || inicio || fim; }
+};
+// Supplier and date filters, then newest first (undated last).
+QList<ContaPagar> pagarFiltradas(const QList<ContaPagar>& contas, const PagarFiltros& filtros);
+
+struct PagarTotais {
+    double aPagar = 0, atrasado = 0, aguardando = 0, pago = 0;
+    double total() const { return aPagar + aguardando; }
+};
+PagarTotais pagarTotais(const QList<ContaPagar>& contas);

@@ -1,0 +1,823 @@
+#include "features/financeiro/presentation/pagar_screen.h"
+
+#include "core/auth/session_providers.h"
+#include "core/http/idempotency_key.h"
+#include "core/permissions/app_permission.h"
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "core/state/provider.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/theme_context.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/ajustes/data/ajustes_repository.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/presentation/caixa_logica.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_date_picker.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_modal.h"
+#include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_row_list.h"
+#include "shared/widgets/app_snackbar.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kConteudoMaximo = 800;
+constexpr int kLarguraTabela = 1024;
+
+const QString kSolicitar = QStringLiteral("Solicitar autorização");
+const QString kAutorizar = QStringLiteral("Autorizar");
+const QString kPagar = QStringLiteral("Pagar");
+const QString kReabrir = QStringLiteral("Voltar a pagar");
+const QString kExcluir = QStringLiteral("Excluir");
+
+QLabel* rotulo(const QString& texto, const QString& nome = {}) {
+    auto* l = new QLabel(texto);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    l->setWordWrap(true);
+    return l;
+}
+
+QString badges(const ContaPagar& c) {
+    QString t = pagarStatusLabel(c.status);
+    if (pagarParcial(c))
+        t += QStringLiteral(" · Parcial");
+    if (pagarPacotePendente(c))
+        t += QStringLiteral(" · Pacote cheque");
+    return t;
+}
+
+QString dataDaLinha(const ContaPagar& c) {
+    if (c.status == QLatin1String("paga") && c.pagoEm)
+        return fmtDatePagar(*c.pagoEm);
+    return fmtDatePagar(c.vencimento);
+}
+
+AppBadgeTones tonsDoStatus(const QString& status) {
+    switch (pagarStatusVariant(status)) {
+    case AppBadgeVariant::Success:
+        return {&AppColorsOf::successSoft, &AppColorsOf::successText, nullptr};
+    case AppBadgeVariant::Warning:
+        return {&AppColorsOf::warningSoft, &AppColorsOf::warningText, nullptr};
+    case AppBadgeVariant::Error:
+        return {&AppColorsOf::dangerSoft, &AppColorsOf::danger, nullptr};
+    default:
+        return {};
+    }
+}
+
+QList<AppDataColumn<ContaPagar>> colunas() {
+    return {
+        {.label = QStringLiteral("Fornecedor"),
+         .cell =
+             [](const ContaPagar& c) {
+                 QString t = c.descricao;
+                 if (c.categoria.toLower() != c.descricao.toLower())
+                     t += QStringLiteral("  ·  ") + c.categoria;
+                 return AppDataCell(t, &AppColorsOf::textPrimary, true);
+             },
+         .sortKey = [](const ContaPagar& c) { return AppSortKey(c.descricao.toLower()); }},
+        {.label = QStringLiteral("Vencimento"),
+         .cell =
+             [](const ContaPagar& c) {
+                 return AppDataCell(dataDaLinha(c), c.status == QLatin1String("vencida")
+                                                        ? &AppColorsOf::danger
+                                                        : &AppColorsOf::textPrimary);
+             },
+         .width = 110,
+         .sortKey = [](const ContaPagar& c) { return AppSortKey(c.vencimento); }},
+        {.label = QStringLiteral("Valor"),
+         .cell =
+             [](const ContaPagar& c) {
+                 QString t = fmtBrlPrefixed(valorMostradoPagar(c));
+                 if (pagarParcial(c))
+                     t += QStringLiteral("  (pago ") + fmtBrlPrefixed(c.valorPago) + QLatin1Char(')');
+                 return AppDataCell(t, &AppColorsOf::textPrimary, true);
+             },
+         .width = 130,
+         .sortKey = [](const ContaPagar& c) { return AppSortKey(valorMostradoPagar(c)); },
+         .numeric = true},
+        {.label = QStringLiteral("Status"),
+         .cell =
+             [](const ContaPagar& c) {
+                 return AppDataCell::badgeCell(badges(c), pagarStatusVariant(c.status));
+             },
+         .width = 150,
+         .sortKey = [](const ContaPagar& c) { return AppSortKey(c.status); }},
+        {.label = QString(),
+         .cell = [](const ContaPagar&) { return AppDataCell(QStringLiteral("⋮")); },
+         .width = 48},
+    };
+}
+
+} // namespace
+
+PagarScreen::PagarScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(router) {
+    setObjectName(QStringLiteral("PagarScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    outer->addWidget(m_scaffold);
+
+    Router* r = &m_router;
+    AppPageTopBarOptions topbar;
+    topbar.title = QStringLiteral("Contas a Pagar");
+    topbar.subtitle = QStringLiteral("Despesas pendentes de pagamento");
+    topbar.onBack = [r] {
+        if (r->canPop())
+            r->pop();
+    };
+    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
+    m_nav = m_scaffold->useAppBottomNav(container, router, QStringLiteral("financeiro"));
+    m_scaffold->setTitle(QStringLiteral("Contas a Pagar"));
+    m_scaffold->setSubtitle(QStringLiteral("Despesas pendentes de pagamento"));
+    auto* voltarTopo = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
+    voltarTopo->setObjectName(QStringLiteral("voltarTopo"));
+    connect(voltarTopo, &QPushButton::clicked, this, [r] {
+        if (r->canPop())
+            r->pop();
+        else
+            r->go(QStringLiteral("/financeiro"));
+    });
+    m_scaffold->setHeaderAction(voltarTopo);
+
+    // Failures show the screen's own texts, accents kept.
+    AppMutation::Messages mensagens;
+    mensagens.showFailure = false;
+    m_mutation = new AppMutation(this, mensagens);
+
+    auto* body = new QWidget;
+    m_bodyLayout = new QVBoxLayout(body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(14);
+    m_dados = buildDados();
+    m_bodyLayout->addStretch();
+
+    AppAsyncSectionBase::Options barcos;
+    barcos.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    QPointer<ProviderContainer> pc(&container);
+    barcos.onRetry = [pc] {
+        if (pc) {
+            pc->invalidate(contasPagarProvider);
+            pc->invalidate(barcosProvider);
+        }
+    };
+    m_barcosSection =
+        new AppAsyncSection<QList<Barco>>(container, barcosProvider, body, {}, std::move(barcos));
+    m_barcosSection->setObjectName(QStringLiteral("barcosSection"));
+    m_scaffold->addSection(m_barcosSection, 1);
+
+    m_voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
+    m_voltar->setObjectName(QStringLiteral("voltar"));
+    connect(m_voltar, &QPushButton::clicked, this, [r] {
+        if (r->canPop())
+            r->pop();
+    });
+    m_scaffold->addSection(m_voltar);
+    m_scaffold->addSpacing(80);
+
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+    m_consumer = new Consumer(container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+    syncLargura();
+}
+
+PagarScreen::~PagarScreen() {
+    if (m_dados && !m_dados->parent())
+        delete m_dados;
+}
+
+QWidget* PagarScreen::buildDados() {
+    auto* dados = new QWidget;
+    dados->setObjectName(QStringLiteral("dados"));
+    auto* layout = new QVBoxLayout(dados);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+
+    // Totals box.
+    auto* totais = new QWidget;
+    totais->setObjectName(QStringLiteral("totais"));
+    totais->setAttribute(Qt::WA_StyledBackground);
+    auto* tl = new QVBoxLayout(totais);
+    m_tituloTotais = rotulo(QStringLiteral("Total a pagar"), QStringLiteral("tituloTotais"));
+    m_total = rotulo(QString(), QStringLiteral("total"));
+    QFont grande = m_total->font();
+    grande.setPointSizeF(grande.pointSizeF() * 1.8);
+    grande.setBold(true);
+    m_total->setFont(grande);
+    tl->addWidget(m_tituloTotais);
+    tl->addWidget(m_total);
+    m_celulas = new QGridLayout;
+    auto celula = [&](const QString& titulo, const QString& nome, QLabel*& valor) {
+        auto* w = new QWidget;
+        auto* v = new QVBoxLayout(w);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(rotulo(titulo, QStringLiteral("celulaTitulo")));
+        valor = new QLabel;
+        valor->setObjectName(nome);
+        v->addWidget(valor);
+        m_celulasWidgets.append(w);
+        return w;
+    };
+    celula(QStringLiteral("A pagar"), QStringLiteral("aPagar"), m_aPagar);
+    celula(QStringLiteral("Atrasado"), QStringLiteral("atrasado"), m_atrasado);
+    m_aguardandoCelula = celula(QStringLiteral("Aguardando"), QStringLiteral("aguardando"), m_aguardando);
+    celula(QStringLiteral("Pago"), QStringLiteral("pago"), m_pago);
+    tl->addLayout(m_celulas);
+    layout->addWidget(totais);
+
+    // Filters.
+    auto* filtros = new QWidget;
+    auto* fl = new QVBoxLayout(filtros);
+    fl->addWidget(rotulo(QStringLiteral("Fornecedor")));
+    m_fornecedor = new QComboBox;
+    m_fornecedor->setObjectName(QStringLiteral("fornecedor"));
+    m_fornecedor->addItem(QStringLiteral("Todos os fornecedores"));
+    connect(m_fornecedor, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (m_syncing)
+            return;
+        PagarFiltros f = m_filtros;
+        f.fornecedorId = i <= 0 ? std::nullopt : std::optional<QString>(m_fornecedor->itemData(i).toString());
+        setFiltros(f);
+    });
+    fl->addWidget(m_fornecedor);
+    auto* datas = new QHBoxLayout;
+    m_inicio = new AppButton(QStringLiteral("Data inicial"), AppButton::Kind::Outlined);
+    m_inicio->setObjectName(QStringLiteral("dataInicial"));
+    m_inicio->setIcon(appIcon(AppGlyph::Calendar));
+    m_fim = new AppButton(QStringLiteral("Data final"), AppButton::Kind::Outlined);
+    m_fim->setObjectName(QStringLiteral("dataFinal"));
+    m_fim->setIcon(appIcon(AppGlyph::Calendar));
+    QPointer<PagarScreen> self(this);
+    connect(m_inicio, &QPushButton::clicked, this, [self] { escolherData(self, true); });
+    connect(m_fim, &QPushButton::clicked, this, [self] { escolherData(self, false); });
+    datas->addWidget(m_inicio);
+    datas->addWidget(m_fim);
+    fl->addLayout(datas);
+    m_limpar = new AppButton(QStringLiteral("Limpar filtros"), AppButton::Kind::Outlined);
+    m_limpar->setObjectName(QStringLiteral("limparFiltros"));
+    connect(m_limpar, &QPushButton::clicked, this, [this] { setFiltros({}); });
+    fl->addWidget(m_limpar);
+    layout->addWidget(AppCard::elevated(filtros));
+
+    // Tabs.
+    m_tabs = new QWidget;
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    // One row that scrolls sideways in narrow windows.
+    auto* tabsScroll = new QScrollArea;
+    tabsScroll->setObjectName(QStringLiteral("tabsScroll"));
+    tabsScroll->setWidgetResizable(true);
+    tabsScroll->setFrameShape(QFrame::NoFrame);
+    tabsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tabsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabsScroll->setWidget(m_tabs);
+    tabsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_tabs->setAutoFillBackground(false);
+    auto* tabsLayout = new QHBoxLayout(m_tabs);
+    tabsLayout->setContentsMargins(0, 0, 0, 0);
+    for (PagarTab t :
+         {PagarTab::Todas, PagarTab::APagar, PagarTab::Aguardando, PagarTab::Autorizadas, PagarTab::Pagos}) {
+        auto* b = new QPushButton(pagarTabLabel(t));
+        b->setObjectName(QStringLiteral("tab%1").arg(int(t)));
+        b->setCheckable(true);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QPushButton::clicked, this, [this, t] { setTab(t); });
+        tabsLayout->addWidget(b);
+        m_tabButtons.append(b);
+    }
+    tabsLayout->addStretch();
+    tabsScroll->setFixedHeight(m_tabs->sizeHint().height() + 14);
+    layout->addWidget(tabsScroll);
+
+    m_nota = rotulo(
+        QStringLiteral("Solicite autorização para liberar o pagamento. Contas autorizadas podem ser pagas."),
+        QStringLiteral("nota"));
+    layout->addWidget(m_nota);
+
+    // The list card.
+    auto* lista = new QWidget;
+    auto* ll = new QVBoxLayout(lista);
+    m_contagem = rotulo(QStringLiteral("Contas (0)"), QStringLiteral("contagem"));
+    QFont f = m_contagem->font();
+    f.setBold(true);
+    m_contagem->setFont(f);
+    ll->addWidget(m_contagem);
+    m_tabela = new AppDataTable<ContaPagar>(colunas(), {}, appIcon(AppGlyph::Document),
+                                            QStringLiteral("Nenhuma conta com esse filtro"), 1, true);
+    m_tabela->setObjectName(QStringLiteral("tabela"));
+    connect(m_tabela->view(), &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid() && i.row() < m_tabela->displayedRowCount())
+            abrirMenu(m_tabela->displayedRow(i.row()), QCursor::pos());
+    });
+    ll->addWidget(m_tabela);
+    m_lista = new AppRowList;
+    m_lista->setObjectName(QStringLiteral("lista"));
+    m_listaModel = new AppRowListModel<ContaPagar>(
+        [this](const ContaPagar& c) {
+            AppListRow row;
+            row.title = c.descricao;
+            QStringList sub;
+            sub << c.categoria;
+            sub << ((c.status == QLatin1String("paga") && c.pagoEm)
+                        ? QStringLiteral("pago em ") + fmtDatePagar(*c.pagoEm)
+                        : QStringLiteral("vence ") + fmtDatePagar(c.vencimento));
+            sub << badges(c);
+            if (pagarParcial(c))
+                sub << QStringLiteral("pago ") + fmtBrlPrefixed(c.valorPago);
+            const PagarAcoes a = pagarAcoes(c, m_perm);
+            switch (pagarAcaoPrincipal(c, a)) {
+            case PagarAcaoPrincipal::Solicitar:
+                sub << kSolicitar;
+                break;
+            case PagarAcaoPrincipal::Autorizar:
+                sub << kAutorizar;
+                break;
+            case PagarAcaoPrincipal::Pagar:
+                sub << QStringLiteral("✓ ") + kPagar;
+                break;
+            case PagarAcaoPrincipal::AguardandoTexto:
+                sub << QStringLiteral("Aguardando autorização");
+                break;
+            case PagarAcaoPrincipal::Nenhuma:
+                break;
+            }
+            row.subtitle = sub.join(QStringLiteral(" · "));
+            const QStringList resumo = pagarResumoPacote(c);
+            if (!resumo.isEmpty())
+                row.subtitle += QLatin1Char('\n') + resumo.join(QLatin1Char('\n'));
+            row.trailing = fmtBrlPrefixed(valorMostradoPagar(c));
+            row.trailingTones = tonsDoStatus(c.status);
+            row.activatable = !acoesDe(c).isEmpty();
+            return row;
+        },
+        this);
+    m_lista->setRowModel(m_listaModel);
+    connect(m_lista, &AppRowList::rowActivated, this, [this](int row) {
+        if (row >= 0 && row < m_linhas.size())
+            abrirMenu(m_linhas.at(row), QCursor::pos());
+    });
+    ll->addWidget(m_lista);
+    ll->addWidget(rotulo(QString())); // keeps the card's bottom padding when the list is empty
+    layout->addWidget(AppCard::elevated(lista));
+    return dados;
+}
+
+void PagarScreen::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    if (auto* totais = m_dados->findChild<QWidget*>(QStringLiteral("totais")))
+        totais->setStyleSheet(QStringLiteral("#totais { background: #0B1F3A; border-radius: 16px; }"
+                                             "#totais QLabel { color: #CBD5E1; }"
+                                             "#totais QLabel#total { color: #FBBF24; }"
+                                             "#totais QLabel#aPagar { color: #FBBF24; font-weight: 600; }"
+                                             "#totais QLabel#atrasado { color: #FB7185; font-weight: 600; }"
+                                             "#totais QLabel#aguardando { color: #E2E8F0; font-weight: 600; }"
+                                             "#totais QLabel#pago { color: #34D399; font-weight: 600; }"));
+    m_nota->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
+                       "12px; padding: 10px; }")
+            .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name()));
+    m_tabs->setStyleSheet(
+        QStringLiteral("#tabs QPushButton { background: %1; border: 1px solid %2; border-radius: 14px;"
+                       " padding: 6px 14px; color: %3; }"
+                       "#tabs QPushButton:checked { background: #0B1F3A; color: white; }")
+            .arg(c.surfaceRaised().name(), c.border().name(), c.textPrimary().name()));
+    for (int i = 0; i < m_tabButtons.size(); ++i)
+        m_tabButtons[i]->setChecked(int(m_tab) == i);
+}
+
+void PagarScreen::setTab(PagarTab tab) {
+    m_tab = tab;
+    restyle();
+    mostrar();
+}
+
+void PagarScreen::setFiltros(const PagarFiltros& filtros) {
+    m_filtros = filtros;
+    syncFiltros();
+    mostrar();
+}
+
+void PagarScreen::syncFiltros() {
+    m_syncing = true;
+    int indice = 0;
+    for (int i = 1; i < m_fornecedor->count(); ++i)
+        if (m_filtros.fornecedorId && m_fornecedor->itemData(i).toString() == *m_filtros.fornecedorId)
+            indice = i;
+    m_fornecedor->setCurrentIndex(indice);
+    m_syncing = false;
+    m_inicio->setText(m_filtros.inicio ? QStringLiteral("De ") + fmtDatePagar(isoDate(*m_filtros.inicio))
+                                       : QStringLiteral("Data inicial"));
+    m_fim->setText(m_filtros.fim ? QStringLiteral("Ate ") + fmtDatePagar(isoDate(*m_filtros.fim))
+                                 : QStringLiteral("Data final"));
+    m_limpar->setVisible(m_filtros.ativos());
+}
+
+void PagarScreen::onInputs() {
+    const auto& barcos = m_consumer->watch(barcosProvider);
+    const std::optional<QString> selecionado = m_consumer->watch(selectedBarcoProvider);
+    std::optional<QString> papel;
+    const auto& p = m_consumer->watch(currentPapelProvider);
+    if (p.hasValue())
+        papel = p.value();
+    std::optional<PermissionMap> mapa;
+    const auto& m = m_consumer->watch(minhasPermissoesProvider);
+    if (m.hasValue() && !m.isLoading() && !m.hasError())
+        mapa = m.value();
+    const QString r = papel.value_or(QString());
+    PagarPermissoes perm;
+    perm.ver = hasAppPermission(mapa, AppPermissions::financeiroPagarVer, r);
+    perm.aprovar = hasAppPermission(mapa, AppPermissions::financeiroPagarAprovar, r);
+    perm.pagar = hasAppPermission(mapa, AppPermissions::financeiroPagarPagar, r);
+    perm.reabrir = hasAppPermission(mapa, AppPermissions::financeiroPagarReabrir, r);
+    perm.excluir = hasAppPermission(mapa, AppPermissions::financeiroPagarExcluir, r);
+    const bool permMudou = perm.ver != m_perm.ver || perm.aprovar != m_perm.aprovar ||
+                           perm.pagar != m_perm.pagar || perm.reabrir != m_perm.reabrir ||
+                           perm.excluir != m_perm.excluir;
+    m_perm = perm;
+
+    const auto& fornecedores = m_consumer->watch(fornecedoresApiProvider);
+    QList<std::pair<QString, QString>> lista;
+    if (fornecedores.hasValue() && !fornecedores.hasError())
+        for (const auto& f : fornecedores.value())
+            lista.append({f.id, f.nome});
+    if (lista != m_fornecedores) {
+        m_fornecedores = lista;
+        m_syncing = true;
+        while (m_fornecedor->count() > 1)
+            m_fornecedor->removeItem(1);
+        for (const auto& [id, nome] : m_fornecedores)
+            m_fornecedor->addItem(nome, id);
+        m_syncing = false;
+        syncFiltros();
+    }
+
+    const bool pronto = barcos.hasValue();
+    if (m_topbar)
+        m_topbar->setShowBarcoChip(pronto);
+    if (!pronto)
+        return;
+    m_barcoId.reset();
+    m_barcoNome.reset();
+    if (!barcos.value().isEmpty()) {
+        const Barco* escolhido = &barcos.value().first();
+        if (selecionado)
+            for (const Barco& b : barcos.value())
+                if (b.id == *selecionado)
+                    escolhido = &b;
+        m_barcoId = escolhido->id;
+        m_barcoNome = escolhido->nome;
+    }
+    m_tituloTotais->setText(m_barcoNome ? QStringLiteral("Total a pagar — ") + *m_barcoNome
+                                        : QStringLiteral("Total a pagar"));
+    syncFiltros();
+    trocarContas();
+    if (permMudou)
+        mostrar();
+}
+
+// The payables section watches the boat's holder; another boat gets a section of its own, and the data view
+// moves to it.
+void PagarScreen::trocarContas() {
+    if (m_chave && *m_chave == m_barcoId)
+        return;
+    m_chave = m_barcoId;
+    AppAsyncSectionBase* antiga = m_contasSection;
+    if (antiga)
+        m_dados->setParent(nullptr);
+    AppAsyncSectionBase::Options opcoes;
+    opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
+    opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::ShowError;
+    QPointer<ProviderContainer> pc(&m_container);
+    const std::optional<QString> barco = m_barcoId;
+    opcoes.onRetry = [pc, barco] {
+        if (!pc)
+            return;
+        if (barco)
+            invalidateFinanceiroBarco(*pc, *barco);
+        else
+            pc->invalidate(contasPagarProvider);
+        pc->invalidate(barcosProvider);
+    };
+    QPointer<PagarScreen> self(this);
+    m_contasSection = new AppAsyncSection<QList<ContaPagar>>(
+        m_container, contasPagarProvider(m_barcoId), m_dados,
+        [self](const QList<ContaPagar>& contas) {
+            if (self)
+                self->mostrarContas(contas);
+        },
+        std::move(opcoes));
+    m_contasSection->setObjectName(QStringLiteral("contasSection"));
+    m_bodyLayout->insertWidget(0, m_contasSection);
+    delete antiga;
+}
+
+void PagarScreen::mostrarContas(const QList<ContaPagar>& contas) {
+    m_contas = contas;
+    mostrar();
+}
+
+void PagarScreen::mostrar() {
+    const QList<ContaPagar> filtradas = pagarFiltradas(m_contas, m_filtros);
+    const PagarTotais t = pagarTotais(filtradas);
+    m_total->setText(fmtBrlPrefixed(t.total()));
+    m_aPagar->setText(fmtBrlPrefixed(t.aPagar));
+    m_atrasado->setText(fmtBrlPrefixed(t.atrasado));
+    m_aguardando->setText(fmtBrlPrefixed(t.aguardando));
+    m_aguardandoCelula->setVisible(t.aguardando > 0);
+    m_pago->setText(fmtBrlPrefixed(t.pago));
+    m_linhas.clear();
+    for (const ContaPagar& c : filtradas)
+        if (pagarNaTab(c, m_tab))
+            m_linhas.append(c);
+    m_contagem->setText(QStringLiteral("Contas (%1)").arg(m_linhas.size()));
+    m_tabela->setRows(m_linhas);
+    m_listaModel->setRecords(m_linhas);
+}
+
+QStringList PagarScreen::acoesDe(const ContaPagar& c) const {
+    const PagarAcoes a = pagarAcoes(c, m_perm);
+    QStringList out;
+    if (a.solicitar)
+        out << kSolicitar;
+    if (a.autorizar)
+        out << kAutorizar;
+    if (a.pagar)
+        out << kPagar;
+    if (a.reabrir)
+        out << kReabrir;
+    if (a.excluir)
+        out << kExcluir;
+    return out;
+}
+
+void PagarScreen::abrirMenu(const ContaPagar& c, const QPoint& onde) {
+    const QStringList acoes = acoesDe(c);
+    if (acoes.isEmpty())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QString& a : acoes)
+        menu->addAction(a, this, [this, c, a] { executar(c, a); });
+    menu->popup(onde);
+}
+
+void PagarScreen::executar(const ContaPagar& c, const QString& acao) {
+    QPointer<PagarScreen> self(this);
+    if (acao == kSolicitar || acao == kAutorizar)
+        escreverSimples(c, acao);
+    else if (acao == kPagar)
+        pagarFluxo(self, c);
+    else if (acao == kReabrir)
+        confirmarFluxo(self, c, false);
+    else if (acao == kExcluir)
+        confirmarFluxo(self, c, true);
+}
+
+// Request and authorisation: no confirmation; one key per intent, kept across retries of that intent.
+void PagarScreen::escreverSimples(const ContaPagar& c, const QString& acao) {
+    ProviderContainer* pc = &m_container;
+    const std::optional<QString> barco = m_barcoId;
+    const QString id = c.id;
+    const bool autorizar = acao == kAutorizar;
+    AppWrite<void> w;
+    w.intent = acao + QLatin1Char(':') + id;
+    w.send = [pc, barco, id, autorizar](QString key) -> QCoro::Task<void> {
+        auto& n = pc->notifier(contasPagarProvider(barco));
+        return autorizar ? n.autorizarPagamento(id, key) : n.solicitarAutorizacao(id, key);
+    };
+    w.successText = [autorizar] {
+        return autorizar ? QStringLiteral("Pagamento autorizado. Pronto para baixar.")
+                         : QStringLiteral("Autorização solicitada.");
+    };
+    QPointer<PagarScreen> self(this);
+    w.onFailure = [self](const QString& text) {
+        if (self)
+            AppSnackbar::show(self, pagarFriendlyError(text), AppMutation::failureStyle());
+    };
+    m_mutation->run(std::move(w));
+}
+
+QCoro::Task<> PagarScreen::escolherData(QPointer<PagarScreen> self, bool inicio) {
+    if (!self)
+        co_return;
+    const std::optional<QDate> atual = inicio ? self->m_filtros.inicio : self->m_filtros.fim;
+    const std::optional<QDate> escolhida = co_await AppDatePickerDialog::pick(
+        self, atual.value_or(QDate::currentDate()), QDate(2020, 1, 1), QDate(2100, 1, 1));
+    if (!self || !escolhida)
+        co_return;
+    PagarFiltros f = self->m_filtros;
+    (inicio ? f.inicio : f.fim) = escolhida;
+    self->setFiltros(f);
+}
+
+QCoro::Task<> PagarScreen::confirmarFluxo(QPointer<PagarScreen> self, ContaPagar conta, bool excluir) {
+    AppConfirmOptions o;
+    o.title = excluir ? QStringLiteral("Excluir conta a pagar?") : QStringLiteral("Voltar para a pagar?");
+    o.text = conta.descricao + QStringLiteral("\n\n") + fmtBrlPrefixed(conta.valor) + QStringLiteral("\n\n") +
+             (excluir ? QStringLiteral("Esta ação não pode ser desfeita.")
+                      : QStringLiteral("A conta volta para Contas a Pagar e a baixa sai do caixa."));
+    o.action = excluir ? QStringLiteral("Excluir") : QStringLiteral("Voltar");
+    o.destructive = excluir;
+    const bool sim = co_await AppDialog::confirm(self, o);
+    if (!self || !sim)
+        co_return;
+    ProviderContainer* pc = &self->m_container;
+    const std::optional<QString> barco = self->m_barcoId;
+    const QString id = conta.id;
+    AppWrite<void> w;
+    w.intent = (excluir ? QStringLiteral("excluir:") : QStringLiteral("reabrir:")) + id;
+    w.send = [pc, barco, id, excluir](QString) -> QCoro::Task<void> {
+        auto& n = pc->notifier(contasPagarProvider(barco));
+        return excluir ? n.excluir(id) : n.reabrir(id);
+    };
+    w.successText = [excluir] {
+        return excluir ? QStringLiteral("Conta excluída.") : QStringLiteral("Conta voltou para a pagar.");
+    };
+    w.onFailure = [self](const QString& text) {
+        if (self)
+            AppSnackbar::show(self, pagarFriendlyError(text), AppMutation::failureStyle());
+    };
+    self->m_mutation->run(std::move(w));
+}
+
+// Pays a value (partial or in full) or, when the payable has a pending bundle, the bundle with the date
+// alone. The same confirmed payment retried after a failure keeps its Idempotency-Key.
+QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar conta) {
+    if (!self)
+        co_return;
+    QList<ContaPagarPacote> pendentes;
+    for (const ContaPagarPacote& p : conta.pacotes)
+        if (!p.pagoEm)
+            pendentes.append(p);
+    const bool pacote = !pendentes.isEmpty();
+    const double saldo = saldoPagar(conta);
+    auto data = std::make_shared<QDate>(QDate::currentDate());
+
+    QPointer<AppDialog> dialog = new AppDialog(
+        self, pacote ? QStringLiteral("Finalizar pacote de cheques") : QStringLiteral("Registrar pagamento"),
+        kPagar);
+    dialog->setObjectName(QStringLiteral("pagarDialog"));
+    QLineEdit* campo = nullptr;
+    QLabel* status = nullptr;
+    if (pacote) {
+        double cheques = 0, creditos = 0, complemento = 0, total = 0;
+        for (const auto& p : pendentes) {
+            cheques += p.totalCheques;
+            creditos += p.totalCreditos;
+            complemento += p.complementoDinheiro;
+            total += p.totalPacote;
+        }
+        dialog->addText(QStringLiteral("Conta sendo paga"));
+        dialog->addText(conta.descricao);
+        QStringList linhas{QStringLiteral("Categoria: ") + conta.categoria,
+                           QStringLiteral("Vencimento: ") + fmtDatePagar(conta.vencimento),
+                           QStringLiteral("Valor original: ") + fmtBrlPrefixed(conta.valor),
+                           QStringLiteral("Saldo da conta: ") + fmtBrlPrefixed(saldo),
+                           QStringLiteral("Cheques: ") + fmtBrlPrefixed(cheques)};
+        if (creditos > 0)
+            linhas << QStringLiteral("Creditos: ") + fmtBrlPrefixed(creditos);
+        if (complemento > 0)
+            linhas << QStringLiteral("Complemento em dinheiro: ") + fmtBrlPrefixed(complemento);
+        linhas << QStringLiteral("Total do pacote: ") + fmtBrlPrefixed(total);
+        if (total > saldo)
+            linhas << QStringLiteral("Saldo positivo: ") + fmtBrlPrefixed(total - saldo)
+                   << QStringLiteral("Vai abater proximas contas do fornecedor neste barco.");
+        for (const auto& p : pendentes)
+            for (const auto& ch : p.cheques)
+                linhas << QStringLiteral("CH %1 · %2  %3")
+                              .arg(ch.numeroCheque, ch.compradorNome.value_or(ch.descricao),
+                                   fmtBrlPrefixed(ch.valor));
+        for (const auto& p : pendentes)
+            for (const auto& cr : p.creditos)
+                linhas << QStringLiteral("Credito · %1  %2")
+                              .arg(cr.fornecedorNome.value_or(cr.descricao), fmtBrlPrefixed(cr.valor));
+        dialog->addText(linhas.join(QLatin1Char('\n')));
+    } else {
+        dialog->addText(conta.descricao);
+        dialog->addText(QStringLiteral("Saldo pendente: ") + fmtBrlPrefixed(saldo));
+        campo = new QLineEdit(fmtBrl(saldo));
+        campo->setObjectName(QStringLiteral("valorPago"));
+        campo->setPlaceholderText(QStringLiteral("Valor pago"));
+        campo->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), campo));
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(new QLabel(QStringLiteral("Valor pago  R$ ")));
+        linha->addWidget(campo, 1);
+        dialog->bodyLayout()->addLayout(linha);
+        status = new QLabel;
+        status->setObjectName(QStringLiteral("statusPagamento"));
+        QFont bold = status->font();
+        bold.setBold(true);
+        status->setFont(bold);
+        dialog->bodyLayout()->addWidget(status);
+    }
+    auto* dataBotao =
+        new AppButton(QStringLiteral("Data de pagamento: ") + fmtDateFull(*data), AppButton::Kind::Outlined);
+    dataBotao->setObjectName(QStringLiteral("dataPagamento"));
+    dataBotao->setIcon(appIcon(AppGlyph::Calendar));
+    QObject::connect(dataBotao, &QPushButton::clicked, dialog, [dialog, dataBotao, data] {
+        [](QPointer<AppDialog> d, AppButton* b, std::shared_ptr<QDate> dt) -> QCoro::Task<> {
+            const auto escolhida =
+                co_await AppDatePickerDialog::pick(d, *dt, QDate(2020, 1, 1), QDate(2100, 1, 1));
+            if (!d || !escolhida)
+                co_return;
+            *dt = *escolhida;
+            b->setText(QStringLiteral("Data de pagamento: ") + fmtDateFull(*dt));
+        }(dialog, dataBotao, data);
+    });
+    dialog->bodyLayout()->addWidget(dataBotao);
+    if (campo) {
+        auto atualizar = [dialog, campo, status, saldo] {
+            const double v = parseValor(campo->text());
+            const bool valido = v > 0 && v <= saldo;
+            if (!valido) {
+                status->setText(QStringLiteral("Informe um valor até ") + fmtBrlPrefixed(saldo));
+                status->setStyleSheet(QStringLiteral("color: #E11D48;"));
+            } else if (saldo - v > 0) {
+                status->setText(QStringLiteral("Saldo após pagamento: ") + fmtBrlPrefixed(saldo - v));
+                status->setStyleSheet(QString());
+            } else {
+                status->setText(QStringLiteral("Pagamento quita a conta."));
+                status->setStyleSheet(QString());
+            }
+            dialog->actionButton()->setEnabled(valido);
+        };
+        QObject::connect(campo, &QLineEdit::textChanged, dialog, atualizar);
+        atualizar();
+        campo->setFocus();
+    }
+    dialog->open();
+    Q_EMIT self->dialogOpened(dialog);
+    const DialogResult resultado = co_await awaitDialog(dialog);
+    std::optional<double> valor;
+    if (campo && dialog)
+        valor = parseValor(campo->text());
+    if (dialog)
+        dialog->deleteLater();
+    if (!self || resultado != DialogResult::Confirmed)
+        co_return;
+    if (valor && !(*valor > 0 && *valor <= saldo))
+        co_return;
+
+    ProviderContainer* pc = &self->m_container;
+    const std::optional<QString> barco = self->m_barcoId;
+    const QString id = conta.id;
+    const QString dataIso = isoDate(*data);
+    AppWrite<void> w;
+    w.intent = QStringLiteral("pagar:%1:%2:%3")
+                   .arg(id, dataIso, valor ? QString::number(*valor, 'f', 6) : QString());
+    w.send = [pc, barco, id, dataIso, valor](QString key) -> QCoro::Task<void> {
+        return pc->notifier(contasPagarProvider(barco)).pagar(id, dataIso, key, valor);
+    };
+    w.successText = [valor, saldo] {
+        if (!valor)
+            return QStringLiteral("Pacote enviado como pagamento.");
+        return *valor >= saldo ? QStringLiteral("Conta paga com sucesso.")
+                               : QStringLiteral("Pagamento parcial registrado.");
+    };
+    w.onFailure = [self](const QString& text) {
+        if (self)
+            AppSnackbar::show(self, pagarFriendlyError(text), AppMutation::failureStyle());
+    };
+    self->m_mutation->run(std::move(w));
+}
+
+void PagarScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    syncLargura();
+}
+
+void PagarScreen::syncLargura() {
+    const bool largo = width() >= kLarguraTabela;
+    // The four totals in a row, or two rows of two where a row would not fit.
+    const int porLinha = width() >= 600 ? 4 : 2;
+    for (int i = 0; i < m_celulasWidgets.size(); ++i)
+        m_celulas->addWidget(m_celulasWidgets[i], i / porLinha, i % porLinha);
+    m_tabela->setVisible(largo);
+    m_lista->setVisible(!largo);
+    m_voltar->setVisible(!largo);
+}

@@ -1,0 +1,273 @@
+#include "features/financeiro/presentation/viagem_financeiro_logica.h"
+
+#include "features/viagens/data/viagem_datas.h"
+#include "shared/utils/formatters.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace viagem_financeiro {
+
+DespesaEntry DespesaEntry::fromApi(const Despesa& d) {
+    DespesaEntry e;
+    e.id = d.id;
+    e.fornecedorId = d.fornecedorId;
+    e.categoria = d.categoria;
+    e.nome = d.fornecedorNome && !d.fornecedorNome->isEmpty() ? *d.fornecedorNome : d.descricao;
+    e.valor = d.valor;
+    e.formaPagamentoId = d.formaPagamentoId.value_or(QString());
+    e.formaPagamentoNome = d.formaPagamentoNome.value_or(QString());
+    const QDate data = QDate::fromString(d.data.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (data.isValid())
+        e.vencimento = data;
+    const QString mes = d.competenciaMes.value_or(QString());
+    e.competenciaMes = mes.size() >= 7 ? mes.left(7) : QString();
+    e.origem = d.origem.value_or(QString());
+    e.descricao = d.descricao;
+    return e;
+}
+
+QStringList categoriasDisponiveis(const QList<DespesaCategoriaItem>& categorias, const QString& escolhida) {
+    QStringList nomes;
+    QHash<QString, bool> vistos;
+    auto add = [&](const QString& nome) {
+        const QString limpo = nome.trimmed();
+        if (limpo.isEmpty() || vistos.contains(limpo.toLower()))
+            return;
+        vistos.insert(limpo.toLower(), true);
+        nomes.append(limpo);
+    };
+    for (const DespesaCategoriaItem& c : categorias)
+        if (c.ativo && !c.mensal)
+            add(c.nome);
+    if (!escolhida.isEmpty())
+        add(escolhida);
+    // Code by code on the lower-cased names, so an accented initial sorts after every plain letter.
+    std::stable_sort(nomes.begin(), nomes.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a.toLower(), b.toLower(), Qt::CaseSensitive) < 0;
+    });
+    return nomes;
+}
+
+QStringList fornecedorNomes(const QList<FornecedorApiItem>& fornecedores) {
+    QStringList nomes;
+    for (const FornecedorApiItem& f : fornecedores)
+        if (!f.nome.isEmpty())
+            nomes.append(f.nome);
+    return nomes;
+}
+
+QList<PagamentoItem> formasPagamentoUsaveis(const QList<PagamentoItem>& formas) {
+    QList<PagamentoItem> out;
+    for (const PagamentoItem& p : formas)
+        if (p.ativo && p.id && !p.id->isEmpty())
+            out.append(p);
+    return out;
+}
+
+std::optional<QString> fornecedorIdPorNome(const QList<FornecedorApiItem>& fornecedores,
+                                           const QString& nome) {
+    if (nome.isEmpty())
+        return std::nullopt;
+    for (const FornecedorApiItem& f : fornecedores)
+        if (f.nome == nome)
+            return f.id;
+    return std::nullopt;
+}
+
+PorFase splitDespesas(const QList<DespesaEntry>& entries) {
+    PorFase p;
+    for (const DespesaEntry& e : entries) {
+        if (e.origem == kPreSaida)
+            p.preSaida.append(e);
+        else if (e.origem == kDescarga)
+            p.descarga.append(e);
+        else if (e.origem == kPosChegada)
+            p.posChegada.append(e);
+    }
+    return p;
+}
+
+QList<std::pair<QString, QList<DespesaEntry>>> porCategoria(const QList<DespesaEntry>& entries) {
+    QList<std::pair<QString, QList<DespesaEntry>>> grupos;
+    QHash<QString, qsizetype> indice;
+    for (const DespesaEntry& e : entries) {
+        const auto it = indice.constFind(e.categoria);
+        if (it == indice.constEnd()) {
+            indice.insert(e.categoria, grupos.size());
+            grupos.append({e.categoria, {e}});
+        } else {
+            grupos[*it].second.append(e);
+        }
+    }
+    return grupos;
+}
+
+double totalGeral(const QList<DespesaEntry>& entries) {
+    double total = 0;
+    for (const DespesaEntry& e : entries)
+        total += e.valor;
+    return total;
+}
+
+std::optional<QString> FaseStatus::primeiraFase() const {
+    if (preSaidaAberta)
+        return kPreSaida;
+    if (descargaAberta)
+        return kDescarga;
+    if (posChegadaAberta)
+        return kPosChegada;
+    return std::nullopt;
+}
+
+bool FaseStatus::faseAberta(const QString& origem) const {
+    if (origem == kPreSaida)
+        return preSaidaAberta;
+    if (origem == kDescarga)
+        return descargaAberta;
+    if (origem == kPosChegada)
+        return posChegadaAberta;
+    return false;
+}
+
+namespace {
+const QStringList kOrdem{QStringLiteral("aberta"),          QStringLiteral("em_viagem"),
+                         QStringLiteral("descarregando"),   QStringLiteral("conferencia_fechada"),
+                         QStringLiteral("vendas_lancadas"), QStringLiteral("fechada"),
+                         QStringLiteral("acertada")};
+}
+
+FaseStatus resolveStatus(const std::optional<QString>& status, bool semViagem, bool dono) {
+    FaseStatus f;
+    f.status = status ? *status : (semViagem ? QStringLiteral("sem_viagem") : QStringLiteral("aberta"));
+    if (status) {
+        const QString& s = *status;
+        f.aberta = s == QLatin1String("aberta");
+        f.vendasLancadas = s == QLatin1String("vendas_lancadas");
+        f.fechada = s == QLatin1String("fechada") || s == QLatin1String("acertada");
+        const bool donoFechada = dono && s == QLatin1String("fechada");
+        f.preSaidaAberta = f.aberta || donoFechada;
+        f.descargaAberta = s == QLatin1String("conferencia_fechada") || donoFechada;
+        f.posChegadaAberta = f.vendasLancadas || donoFechada;
+    }
+    if (semViagem)
+        f.chip = QStringLiteral("Sem viagem");
+    else if (f.status == QLatin1String("aberta"))
+        f.chip = QStringLiteral("Pré-saída");
+    else if (f.status == QLatin1String("conferencia_fechada"))
+        f.chip = QStringLiteral("Descarga");
+    else if (f.status == QLatin1String("vendas_lancadas"))
+        f.chip = QStringLiteral("Fechar");
+    else if (f.status == QLatin1String("fechada") || f.status == QLatin1String("acertada"))
+        f.chip = QStringLiteral("Fechada");
+    else
+        f.chip = QStringLiteral("Bloqueado");
+    if (f.status == QLatin1String("conferencia_fechada"))
+        f.subtitulo = QStringLiteral("Despesas de descarga");
+    else if (f.status == QLatin1String("aberta") && !semViagem)
+        f.subtitulo = QStringLiteral("Financeiro da pré-saída");
+    else if (f.status == QLatin1String("vendas_lancadas"))
+        f.subtitulo = QStringLiteral("Fechamento financeiro");
+    else
+        f.subtitulo = QStringLiteral("Financeiro da viagem");
+    const qsizetype pos = kOrdem.indexOf(f.status);
+    f.mostraDescarga = !semViagem && pos >= kOrdem.indexOf(QStringLiteral("conferencia_fechada"));
+    f.mostraPosChegada = !semViagem && f.status != QLatin1String("aberta");
+    return f;
+}
+
+QString tituloFinanceiro(const std::optional<int>& numero) {
+    return numero ? QStringLiteral("Viagem ") + QString::number(*numero) : QStringLiteral("Financeiro");
+}
+
+QString metaLine(const DespesaEntry& e) {
+    static const char* const kMeses[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
+                                         "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
+    QStringList partes{fmtBrlPrefixed(e.valor)};
+    if (!e.formaPagamentoNome.isEmpty())
+        partes.append(e.formaPagamentoNome);
+    if (e.vencimento)
+        partes.append(QStringLiteral("vence ") + e.vencimento->toString(QStringLiteral("dd/MM/yy")));
+    if (!e.competenciaMes.isEmpty()) {
+        const QStringList ym = e.competenciaMes.split(QLatin1Char('-'));
+        bool ok = false;
+        const int mes = ym.size() == 2 ? ym[1].toInt(&ok) : 0;
+        // A month in any other form is shown as it came.
+        if (ok && mes >= 1 && mes <= 12)
+            partes.append(QStringLiteral("Ref: ") + QLatin1String(kMeses[mes - 1]) + QLatin1Char('/') +
+                          ym[0]);
+        else
+            partes.append(QStringLiteral("Ref: ") + e.competenciaMes);
+    }
+    return partes.join(QStringLiteral(" · "));
+}
+
+QString descricaoDespesa(const QString& fornecedorNome, const QString& observacao, const QString& categoria) {
+    QStringList partes;
+    if (!fornecedorNome.isEmpty())
+        partes.append(fornecedorNome);
+    const QString obs = observacao.trimmed();
+    if (!obs.isEmpty())
+        partes.append(obs);
+    return partes.isEmpty() ? categoria : partes.join(QStringLiteral(" - "));
+}
+
+QString observacaoDaDescricao(const DespesaEntry& e) {
+    const QString& d = e.descricao;
+    if (e.fornecedorId) {
+        const QString prefixo = e.nome + QStringLiteral(" - ");
+        if (d.startsWith(prefixo))
+            return d.mid(prefixo.size());
+        if (d == e.nome)
+            return {};
+        return d;
+    }
+    return d == e.categoria ? QString() : d;
+}
+
+double valorDigitado(const QString& texto) {
+    QString t = texto.trimmed();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok); // QString::toDouble is locale-independent
+    return ok ? v : 0.0;
+}
+
+Vencimento vencimentoDigitado(const QString& texto) {
+    if (texto.trimmed().isEmpty())
+        return {true, std::nullopt};
+    const auto data = dataBrCompleta(texto.trimmed());
+    if (!data)
+        return {false, std::nullopt};
+    return {true, data};
+}
+
+std::optional<QString> validarDespesa(const QString& categoria, const QString& valorTexto, bool temViagem,
+                                      const QString& vencimentoTexto) {
+    if (categoria.isEmpty())
+        return QStringLiteral("Selecione uma categoria");
+    if (!(valorDigitado(valorTexto) > 0))
+        return QStringLiteral("Informe um valor válido");
+    if (!temViagem)
+        return QStringLiteral("Abra uma viagem para lançar despesas");
+    if (!vencimentoDigitado(vencimentoTexto).valido)
+        return QStringLiteral("Informe a data de vencimento em DD/MM/AAAA");
+    return std::nullopt;
+}
+
+int colunasAtalhos(int largura) {
+    if (largura >= 1440)
+        return 4;
+    if (largura >= 768)
+        return 3;
+    return 2;
+}
+
+TomValor tomDre(double valor, bool negativo, bool enfase) {
+    if (enfase)
+        return valor >= 0 ? TomValor::Positivo : TomValor::Negativo;
+    return negativo ? TomValor::Negativo : TomValor::Normal;
+}
+
+} // namespace viagem_financeiro

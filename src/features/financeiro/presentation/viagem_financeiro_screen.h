@@ -1,0 +1,229 @@
+#pragma once
+
+#include "features/financeiro/presentation/viagem_financeiro_logica.h"
+#include "features/viagens/data/models/viagem.h"
+#include "features/ajustes/data/acesso_usuario.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class AppAsyncSectionBase;
+class AppButton;
+class AppEmptyState;
+class AppMutation;
+class AppPageBottomNav;
+class AppPageScaffold;
+class AppPageTopBar;
+class AppStatusBadge;
+class AppTextField;
+class Consumer;
+class ProviderContainer;
+class QComboBox;
+class QDialog;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class Router;
+
+// The entry form of a trip expense: category, supplier, amount, payment method, due date and note. It holds
+// only what is typed; the screen owns the choices and the writes.
+class DespesaFormCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit DespesaFormCard(QWidget* parent = nullptr);
+
+    QLabel* titulo() const { return m_titulo; }
+    QToolButton* fechar() const { return m_fechar; }
+    QComboBox* categoria() const { return m_categoria; }
+    QLabel* semCategorias() const { return m_semCategorias; }
+    QComboBox* fornecedor() const { return m_fornecedor; }
+    AppTextField* valor() const { return m_valor; }
+    QComboBox* formaPagamento() const { return m_forma; }
+    AppTextField* vencimento() const { return m_vencimento; }
+    QToolButton* calendario() const { return m_calendario; }
+    AppTextField* observacao() const { return m_obs; }
+    AppButton* salvar() const { return m_salvar; }
+    AppButton* cancelar() const { return m_cancelar; }
+
+    void setEditando(bool editando);
+    // Refills a dropdown: the hint first, then the options; shows `atual` when it is one of them.
+    static void preencher(QComboBox* combo, const QString& hint,
+                          const QList<std::pair<QString, QString>>& opcoes, const QString& atual);
+
+private:
+    void restyle();
+
+    QLabel* m_titulo;
+    QToolButton* m_fechar;
+    QComboBox* m_categoria;
+    QLabel* m_semCategorias;
+    QComboBox* m_fornecedor;
+    AppTextField* m_valor;
+    QComboBox* m_forma;
+    AppTextField* m_vencimento;
+    QToolButton* m_calendario;
+    AppTextField* m_obs;
+    AppButton* m_salvar;
+    AppButton* m_cancelar;
+};
+
+// One phase of the trip's expenses: its heading, the place of the form or of "Adicionar despesa", and the
+// category cards or the empty box.
+class SecaoDespesas : public QWidget {
+    Q_OBJECT
+public:
+    SecaoDespesas(QString origem, QString titulo, QString prefixo, QWidget* parent = nullptr);
+    const QString& origem() const { return m_origem; }
+    QVBoxLayout* formSlot() const { return m_formSlot; }
+    QPushButton* adicionar() const { return m_adicionar; }
+    QWidget* cards() const { return m_cards; }
+    AppEmptyState* vazio() const { return m_vazio; }
+    QVBoxLayout* corpo() const { return m_corpo; }
+
+    using Acao = std::function<void(const viagem_financeiro::DespesaEntry&)>;
+    // Rebuilds the cards of the phase's expenses; without actions a row has no icons.
+    void mostrar(const QList<viagem_financeiro::DespesaEntry>& entries, Acao editar, Acao excluir);
+
+private:
+    QString m_origem;
+    QString m_prefixo;
+    QString m_assinatura;
+    QLabel* m_label;
+    QVBoxLayout* m_formSlot;
+    QPushButton* m_adicionar;
+    QVBoxLayout* m_corpo;
+    QWidget* m_cards;
+    AppEmptyState* m_vazio;
+};
+
+// The money of one trip, phase by phase: the expenses posted before departure, at unloading and after
+// arrival, the trip's income statement, and the two moves at the ends of the trip's life ("Liberar
+// produção", "Fechar viagem"). Without a trip id it shows what can be shown of no trip.
+class ViagemFinanceiroScreen : public QWidget {
+    Q_OBJECT
+public:
+    ViagemFinanceiroScreen(ProviderContainer& container, Router& router, std::optional<QString> viagemId,
+                           bool abrirNovaDespesa, QWidget* parent = nullptr);
+    ~ViagemFinanceiroScreen() override;
+
+    // What tests look at.
+    DespesaFormCard* form() const { return m_form; }
+    SecaoDespesas* secao(const QString& origem) const;
+    AppAsyncSectionBase* viagemSection() const { return m_gate; }
+    AppAsyncSectionBase* despesasSection() const { return m_despesasSection; }
+    AppStatusBadge* chip() const { return m_chip; }
+    QPushButton* liberarButton() const { return m_liberar; }
+    QPushButton* fecharButton() const { return m_fecharBtn; }
+    QPushButton* continuarButton() const { return m_continuar; }
+    QWidget* totalCard() const { return m_totalCard; }
+    QLabel* totalLabel() const { return m_total; }
+    QWidget* dreCard() const { return m_dreCard; }
+    QLabel* dreValor(const QString& chave) const;
+    QWidget* banner() const { return m_banner; }
+    QGridLayout* atalhos() const { return m_atalhosGrid; }
+    QPushButton* atalho(const QString& chave) const;
+    QString titulo() const;
+    QString subtitulo() const;
+    const QString& chaveFechamento() const { return m_chaveFechamento; }
+    std::optional<QString> formOrigem() const;
+    std::optional<QString> editandoId() const { return m_editandoId; }
+    bool temAcaoNoRodape() const;
+    AppPageBottomNav* bottomNav() const { return m_nav; }
+
+    // The screen's actions, as its buttons run them.
+    void liberarProducao();
+    void fecharViagem();
+    void salvar();
+    void editarDespesa(const viagem_financeiro::DespesaEntry& entry);
+    void excluirDespesa(const viagem_financeiro::DespesaEntry& entry);
+    void abrirNovoLancamento(const QString& origem);
+    void clearForm(std::optional<QString> abrirOrigem = std::nullopt, const QString& preservarCategoria = {});
+
+Q_SIGNALS:
+    // A dialog of the screen opened (tests answer it).
+    void dialogOpened(QDialog* dialog);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildCorpo();
+    QWidget* buildRodape();
+    void onInputs();
+    void render();
+    void renderForm(const viagem_financeiro::FaseStatus& fase);
+    void renderRodape(const viagem_financeiro::FaseStatus& fase);
+    void layoutAtalhos();
+    void setHeading(const QString& title, const QString& subtitle);
+    void showHeading();
+    void abrirAtalho(const QString& chave);
+    void fechar();
+    void pickVencimento();
+    void restyle();
+    static QCoro::Task<> perguntarFechamento(QPointer<ViagemFinanceiroScreen> self);
+    static QCoro::Task<> perguntarExclusao(QPointer<ViagemFinanceiroScreen> self,
+                                           viagem_financeiro::DespesaEntry entry);
+    void enviarFechamento(const QString& dataRetorno);
+    void enviarExclusao(const viagem_financeiro::DespesaEntry& entry);
+
+    ProviderContainer& m_container;
+    Router& m_router;
+    std::optional<QString> m_id;
+    bool m_pedidoNovaDespesa = false;
+    bool m_novaDespesaAberta = false;
+
+    AppPageScaffold* m_scaffold = nullptr;
+    AppPageTopBar* m_topbar = nullptr;
+    AppPageBottomNav* m_nav = nullptr;
+    Consumer* m_consumer = nullptr;
+    AppAsyncSectionBase* m_gate = nullptr;
+    AppAsyncSectionBase* m_despesasSection = nullptr;
+    AppAsyncSectionBase* m_dreSection = nullptr;
+    AppStatusBadge* m_chip = nullptr;
+    QWidget* m_banner = nullptr;
+    SecaoDespesas* m_pre = nullptr;
+    SecaoDespesas* m_desc = nullptr;
+    SecaoDespesas* m_pos = nullptr;
+    DespesaFormCard* m_form = nullptr;
+    QWidget* m_totalCard = nullptr;
+    QLabel* m_total = nullptr;
+    QPushButton* m_continuar = nullptr;
+    QWidget* m_dreCard = nullptr;
+    QLabel* m_dreReceitas = nullptr;
+    QLabel* m_dreDespesas = nullptr;
+    QLabel* m_dreResultado = nullptr;
+    QPushButton* m_liberar = nullptr;
+    QPushButton* m_fecharBtn = nullptr;
+    QWidget* m_atalhosCard = nullptr;
+    QGridLayout* m_atalhosGrid = nullptr;
+    QList<QPushButton*> m_atalhoBotoes;
+    QPushButton* m_voltar = nullptr;
+    int m_colunas = 0;
+
+    AppMutation* m_despesaWrite = nullptr; // saves and deletes, one at a time
+    AppMutation* m_acaoViagem = nullptr;   // release and close, one at a time
+    enum class AcaoViagem { Nenhuma, Liberar, Fechar } m_acaoAtual = AcaoViagem::Nenhuma;
+
+    // The state of the screen.
+    std::optional<Viagem> m_viagem;
+    QList<viagem_financeiro::DespesaEntry> m_despesas;
+    bool m_despesasCarregadas = false;
+    AcessoUsuario m_acesso;
+    bool m_papelConhecido = false;
+    QList<FornecedorApiItem> m_fornecedores;
+    QList<PagamentoItem> m_formas;
+    QList<DespesaCategoriaItem> m_categorias;
+
+    std::optional<QString> m_editandoId;
+    std::optional<QString> m_formOrigem;
+    QString m_formSecao; // the phase whose section holds the form now
+    QString m_categoria;
+    QString m_fornecedorNome;
+    QString m_formaPagtoId;
+    const QString m_chaveFechamento;
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "features/viagens/data/models/conferencia_item.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class AppMutation;
+class AppPageScaffold;
+class AppPageTopBar;
+class ConferenciaActionRow;
+class ConfirmadaBanner;
+class Consumer;
+class ItemConferenciaCard;
+class ManutencaoConferenciaRow;
+class Preferences;
+class ProviderContainer;
+class QDialog;
+class QLabel;
+class QVBoxLayout;
+class Router;
+class TotaisConferenciaCard;
+class ViagemRepository;
+class AppButton;
+
+// The landing conference of one trip: every fish counted against what the hauls recorded, a justification
+// wherever the count differs, fish added that were not produced, and the confirm that moves the trip on. A
+// conference not yet confirmed is kept as a draft in the preferences while the screen is away.
+class ConferenciaScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Leaving waits this long after the success message of a confirm.
+    static constexpr int kSaidaAposConfirmarMs = 700;
+
+    ConferenciaScreen(ProviderContainer& container, Router& router, std::optional<QString> viagemId,
+                      QWidget* parent = nullptr);
+    // Leaving keeps a draft of what was counted (never once confirmed).
+    ~ConferenciaScreen() override;
+
+    const QList<ItemConferencia>& itens() const { return m_itens; }
+    QList<ItemConferenciaCard*> cards() const { return m_cards; }
+    TotaisConferenciaCard* totais() const { return m_totais; }
+    ConfirmadaBanner* banner() const { return m_banner; }
+    ManutencaoConferenciaRow* manutencao() const { return m_manutencao; }
+    ConferenciaActionRow* acoes() const { return m_acoes; }
+    AppButton* adicionarButton() const { return m_adicionar; }
+    QLabel* vazio() const { return m_vazio; }
+    AppPageScaffold* scaffold() const { return m_scaffold; }
+    bool isCarregando() const { return m_carregando; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // The screen's actions, as its buttons start them.
+    void conferirItem(int indice);
+    void adicionarPeixe();
+    void confirmar();
+    void editarConferencia();
+    void reabrirConferencia();
+    void sair();
+
+Q_SIGNALS:
+    // A confirmation or the species sheet opened (tests answer it).
+    void dialogOpened(QDialog* dialog);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void onInputs();
+    void render();
+    void setHeading(const QString& subtitle);
+    ItemConferenciaCard* novoCard();
+
+    static QCoro::Task<> carregar(QPointer<ConferenciaScreen> self, std::shared_ptr<ViagemRepository> repo,
+                                  std::shared_ptr<Preferences> prefs, QString viagemId);
+    static QCoro::Task<> escolherPeixe(QPointer<ConferenciaScreen> self);
+    static QCoro::Task<> reabrir(QPointer<ConferenciaScreen> self, QPointer<ProviderContainer> container);
+
+    ProviderContainer& m_container;
+    Router& m_router;
+    std::optional<QString> m_id;
+    std::shared_ptr<Preferences> m_prefs;
+    Consumer* m_consumer = nullptr;
+    AppPageScaffold* m_scaffold = nullptr;
+    AppPageTopBar* m_topbar = nullptr;
+    ConfirmadaBanner* m_banner = nullptr;
+    ManutencaoConferenciaRow* m_manutencao = nullptr;
+    QWidget* m_spinner = nullptr;
+    TotaisConferenciaCard* m_totais = nullptr;
+    QWidget* m_lista = nullptr;
+    QVBoxLayout* m_listaLayout = nullptr;
+    AppButton* m_adicionar = nullptr;
+    QLabel* m_vazio = nullptr;
+    ConferenciaActionRow* m_acoes = nullptr;
+    AppMutation* m_confirmacao = nullptr;
+
+    QList<ItemConferencia> m_itens;
+    QList<ItemConferenciaCard*> m_cards;
+    std::optional<QString> m_conferenciaId;
+    std::optional<QString> m_dataConferencia;
+    bool m_confirmada = false;
+    bool m_reabrindo = false;
+    bool m_carregando = false;
+    bool m_lido = false; // the items were read at least once
+
+    std::optional<QString> m_status;
+    std::optional<int> m_numero;
+    bool m_dono = false;
+    bool m_podeConfirmar = false;
+    bool m_podeEditar = false;
+    bool m_podeExcluir = false;
+    bool m_readOnly = false;
+};

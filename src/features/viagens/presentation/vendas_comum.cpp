@@ -1,0 +1,26 @@
+#include "features/viagens/presentation/vendas_comum.h"
+
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "shared/widgets/app_snackbar.h"
+
+#include <chrono>
+
+void vendasToast(const QWidget* context, const QString& message) {
+    SnackbarOptions o;
+    o.duration = std::chrono::milliseconds(2000);
+    AppSnackbar::show(context, message, o);
+}
+
+void invalidarVendas(ProviderContainer& container, const QString& viagemId,
+                     const std::optional<QString>& barcoId) {
+    invalidarViagens(container, viagemId);
+    container.invalidate(viagemVendasProvider(viagemId));
+    container.invalidate(viagemDreProvider(viagemId));
+    if (barcoId && !barcoId->isEmpty()) {
+        invalidateFinanceiroBarco(container, *barcoId);
+    } else {
+        container.invalidate(contasReceberProvider(std::nullopt));
+        container.invalidate(financeiroConsolidadoProvider);
+    }
+}

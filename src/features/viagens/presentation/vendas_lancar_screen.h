@@ -1,0 +1,160 @@
+#pragma once
+
+#include "features/viagens/data/venda_entry.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class AppButton;
+class AppPageBottomNav;
+class AppPageScaffold;
+class AppPageTopBar;
+class AppSheet;
+class AppStatusBadge;
+class AppTextField;
+class Consumer;
+class ProviderContainer;
+class QDialog;
+class QLabel;
+class QListWidget;
+class QVBoxLayout;
+class Router;
+
+// One choice of a picker: the text shown and what it stands for (a register id; none for "Galha").
+struct OpcaoPicker {
+    QString texto;
+    std::optional<QString> id;
+};
+
+// The options that pass a search: every option when the trimmed query is empty, else those whose lower-cased
+// text contains the lower-cased query (no accent folding), in the given order.
+QList<OpcaoPicker> filtrarOpcoes(const QList<OpcaoPicker>& opcoes, const QString& busca);
+
+// A field that shows a value (or a muted hint) and opens a searchable list of options in a sheet; the chosen
+// option goes to `onEscolha`, also when it is the current value. Closing the sheet chooses nothing.
+class PickerField : public QWidget {
+    Q_OBJECT
+public:
+    PickerField(QString valor, QString dica, QList<OpcaoPicker> opcoes,
+                std::function<void(const OpcaoPicker&)> onEscolha, QWidget* parent = nullptr);
+    QString valor() const { return m_valor; }
+    QString textoMostrado() const;
+    // Opens the sheet; tests answer it through `sheetAberta`.
+    void abrir();
+
+Q_SIGNALS:
+    void sheetAberta(AppSheet* sheet, AppTextField* busca, QListWidget* lista);
+
+protected:
+    void mousePressEvent(class QMouseEvent* event) override;
+    void paintEvent(class QPaintEvent* event) override;
+
+private:
+    static QCoro::Task<> escolher(QPointer<PickerField> self);
+
+    QString m_valor;
+    QString m_dica;
+    QList<OpcaoPicker> m_opcoes;
+    std::function<void(const OpcaoPicker&)> m_onEscolha;
+};
+
+// A trip's sale entry: the balance against the conference, one card per sale (saved sales collapsed, open
+// ones as forms), the divergence card and the finishing of the sales. Cards are forms outside any section:
+// a reload of the trip, the conference or the registers never takes what is being typed.
+class VendasLancarScreen : public QWidget {
+    Q_OBJECT
+public:
+    VendasLancarScreen(ProviderContainer& container, Router& router, std::optional<QString> viagemId,
+                       bool abrirNovaVenda, QWidget* parent = nullptr);
+    ~VendasLancarScreen() override;
+
+    const QList<VendaEntry>& vendas() const { return m_vendas; }
+    QString modo() const;
+    bool ocupado() const { return m_ocupado; }
+    QWidget* cartoes() const { return m_cartoes; }
+    QWidget* saldo() const { return m_saldo; }
+    QWidget* divergencia() const { return m_divergencia; }
+    AppTextField* justificativa() const { return m_justificativa; }
+    AppButton* finalizarButton() const { return m_finalizar; }
+    AppButton* adicionarButton() const { return m_adicionar; }
+    QLabel* totalLabel() const { return m_total; }
+    AppPageScaffold* scaffold() const { return m_scaffold; }
+
+    // The card actions, by the sale's position.
+    void adicionar();
+    void adicionarItem(int venda);
+    void removerItem(int venda, int item);
+    void editar(int venda);
+    void salvar(int venda);
+    void remover(int venda);
+    void finalizar();
+    // Writes into a sale as its form does (tests and the form share these).
+    void escolherCliente(int venda, const OpcaoPicker& opcao);
+    void escolherProduto(int venda, int item, const OpcaoPicker& opcao);
+    void editarTexto(int venda, int item, int campo, const QString& texto); // 0 qtd, 1 kg, 2 preço
+
+    // The delay before the screen leaves after finishing (tests shorten it).
+    void setAtrasoSaida(int ms) { m_atrasoSaida = ms; }
+
+Q_SIGNALS:
+    void dialogOpened(QDialog* dialog);
+    void picker(PickerField* field);
+
+private:
+    struct Estado;
+    void onInputs();
+    void hidratar();
+    void reconstruirCartoes();
+    void atualizarResumo();
+    QWidget* cartao(int indice);
+    QWidget* cartaoSalvo(int indice);
+    QWidget* cartaoAberto(int indice);
+    QWidget* itemForm(int venda, int item);
+    void mesclarRecarga(const VendasViagem& resposta, const QString& chaveSalva,
+                        const std::optional<QString>& idSalvo);
+    void marcarAlterada(int venda);
+    void setOcupado(bool ocupado);
+    std::optional<QString> barcoId() const;
+    QString viagemKey() const { return m_id.value_or(QString()); }
+
+    static QCoro::Task<> salvarVenda(QPointer<VendasLancarScreen> self, int indice);
+    static QCoro::Task<> removerVenda(QPointer<VendasLancarScreen> self, int indice);
+    static QCoro::Task<> finalizarVendas(QPointer<VendasLancarScreen> self);
+
+    ProviderContainer& m_container;
+    Router& m_router;
+    std::optional<QString> m_id;
+    bool m_abrirNova = false;
+    bool m_novaAberta = false;
+    bool m_hidratado = false;
+    bool m_ocupado = false;
+    bool m_editavel = false;
+    bool m_pendente = false;
+    int m_atrasoSaida = 700;
+    QList<VendaEntry> m_vendas;
+    MapaQtd m_conferido;
+    QList<PeixeItem> m_peixes;
+    QList<CompradorItem> m_compradores;
+    Consumer* m_consumer = nullptr;
+    AppPageScaffold* m_scaffold = nullptr;
+    AppPageTopBar* m_topbar = nullptr;
+    AppPageBottomNav* m_nav = nullptr;
+    AppStatusBadge* m_chip = nullptr;
+    QWidget* m_saldo = nullptr;
+    QVBoxLayout* m_saldoLinhas = nullptr;
+    QWidget* m_cartoes = nullptr;
+    QVBoxLayout* m_cartoesLayout = nullptr;
+    QLabel* m_total = nullptr;
+    QWidget* m_totalRow = nullptr;
+    AppButton* m_adicionar = nullptr;
+    QWidget* m_divergencia = nullptr;
+    QLabel* m_divergenciaLinhas = nullptr;
+    QLabel* m_obrigatoria = nullptr;
+    AppTextField* m_justificativa = nullptr;
+    AppButton* m_finalizar = nullptr;
+    AppButton* m_voltar = nullptr;
+    QList<QLabel*> m_totaisVenda; // "Total da venda" of each open card, by sale position (null when none)
+};

@@ -1,0 +1,188 @@
+#include "features/viagens/presentation/vendas_screen.h"
+
+#include "core/router/router.h"
+#include "core/state/provider.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_row_list.h"
+#include "shared/widgets/app_spinner.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+bool liberada(const QString& s) {
+    return s == QLatin1String("conferencia_fechada") || s == QLatin1String("vendas_lancadas") ||
+           s == QLatin1String("fechada") || s == QLatin1String("acertada");
+}
+
+bool pendente(const Viagem& v) {
+    return v.status == QLatin1String("conferencia_fechada");
+}
+
+// A figure tile: the title over a large value.
+QWidget* kpi(const QString& titulo, QLabel* valor) {
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* t = new QLabel(titulo);
+    t->setFont(appFont(13));
+    t->setObjectName(QStringLiteral("kpiTitulo"));
+    l->addWidget(t);
+    valor->setFont(appFont(26, QFont::Bold));
+    l->addWidget(valor);
+    return AppCard::flat(w);
+}
+
+} // namespace
+
+QList<Viagem> viagensLiberadas(const QList<Viagem>& viagens) {
+    QList<Viagem> out;
+    for (const Viagem& v : viagens)
+        if (liberada(v.status))
+            out.append(v);
+    return out;
+}
+
+QString statusLinhaVenda(const QString& status) {
+    if (status == QLatin1String("conferencia_fechada"))
+        return QStringLiteral("Conferência fechada · aguardando venda");
+    if (status == QLatin1String("vendas_lancadas"))
+        return QStringLiteral("Vendas fechadas · aguardando financeiro");
+    if (status == QLatin1String("fechada"))
+        return QStringLiteral("Financeiro fechado");
+    if (status == QLatin1String("acertada"))
+        return QStringLiteral("Viagem acertada");
+    return status;
+}
+
+VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::optional<QString> viagemId,
+                           QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(router), m_id(std::move(viagemId)) {
+    setObjectName(QStringLiteral("VendasScreen"));
+    if (m_id && m_id->isEmpty())
+        m_id.reset();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppPageScaffold(800);
+    outer->addWidget(m_scaffold);
+    AppPageTopBarOptions topbar;
+    topbar.title = QStringLiteral("Vendas");
+    topbar.subtitle = m_id ? QStringLiteral("Carregando viagem...")
+                           : QStringLiteral("Lançamento e consolidação por viagem");
+    Router* r = &router;
+    topbar.onBack = [r] {
+        if (r->canPop())
+            r->pop();
+    };
+    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
+    m_scaffold->useAppBottomNav(container, router, QStringLiteral("viagens"));
+    m_scaffold->setTitle(QStringLiteral("Vendas"));
+    m_scaffold->setSubtitle(*topbar.subtitle);
+
+    m_pendentes = new QLabel(QStringLiteral("0"));
+    m_pendentes->setObjectName(QStringLiteral("pendentes"));
+    m_fechadas = new QLabel(QStringLiteral("0"));
+    m_fechadas->setObjectName(QStringLiteral("fechadas"));
+    auto* kpis = new QWidget;
+    auto* kl = new QHBoxLayout(kpis);
+    kl->setContentsMargins(0, 0, 0, 0);
+    kl->setSpacing(12);
+    kl->addWidget(kpi(QStringLiteral("Pendentes de venda"), m_pendentes), 1);
+    kl->addWidget(kpi(QStringLiteral("Vendas fechadas"), m_fechadas), 1);
+    m_scaffold->addSection(kpis);
+
+    auto* corpo = new QWidget;
+    auto* cl = new QVBoxLayout(corpo);
+    cl->setContentsMargins(0, 0, 0, 0);
+    m_carregando = new AppSpinner;
+    cl->addWidget(m_carregando);
+    m_mensagem = new QLabel;
+    m_mensagem->setObjectName(QStringLiteral("mensagem"));
+    m_mensagem->setWordWrap(true);
+    cl->addWidget(m_mensagem);
+    m_modelo = new AppRowListModel<Viagem>(
+        [](const Viagem& v) {
+            AppListRow row;
+            row.title = QStringLiteral("Viagem ") + QString::number(v.numero);
+            row.subtitle = statusLinhaVenda(v.status) +
+                           (pendente(v) ? QStringLiteral(" · Pendente") : QStringLiteral(" · Fechada"));
+            row.trailing = pendente(v) ? QStringLiteral("Pendente venda") : QStringLiteral("Vendas fechadas");
+            row.trailingTones = pendente(v)
+                                    ? AppBadgeTones{&AppColorsOf::warningSoft, &AppColorsOf::warning}
+                                    : AppBadgeTones{&AppColorsOf::successSoft, &AppColorsOf::successText};
+            row.activatable = true;
+            return row;
+        },
+        this);
+    m_lista = new AppRowList;
+    m_lista->setObjectName(QStringLiteral("viagens"));
+    m_lista->setRowModel(m_modelo);
+    connect(m_lista, &AppRowList::rowActivated, this, [this](int row) {
+        const Viagem& v = m_modelo->record(row);
+        m_router.push(
+            QStringLiteral("/viagens/") + v.id +
+            (pendente(v) ? QStringLiteral("/vendas-lancar") : QStringLiteral("/vendas-consolidacao")));
+    });
+    cl->addWidget(m_lista);
+    m_scaffold->addSection(AppCard::titled(QStringLiteral("Viagens liberadas para vendas"), corpo));
+    m_scaffold->addSpacing(80);
+    m_scaffold->addStretch();
+
+    auto restyle = [this] {
+        const AppColorsOf c = AppColorsCtx::col(this);
+        setTextColor(m_pendentes, c.warning());
+        setTextColor(m_fechadas, c.successText());
+        setTextColor(m_mensagem, c.textSecondary());
+    };
+    restyle();
+    new TokenContextWatcher(this, restyle);
+    m_consumer = new Consumer(container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+}
+
+VendasScreen::~VendasScreen() = default;
+
+void VendasScreen::onInputs() {
+    QList<Viagem> viagens;
+    bool carregando = false;
+    std::optional<QString> erro;
+    if (m_id) {
+        const auto& v = m_consumer->watch(viagemDetalheProvider(*m_id));
+        carregando = v.isLoading() && !v.hasValue();
+        if (v.hasError() && !v.hasValue())
+            erro = v.error();
+        if (v.hasValue())
+            viagens.append(v.value());
+        const QString sub = v.hasValue() ? QStringLiteral("Viagem ") + QString::number(v.value().numero)
+                                         : QStringLiteral("Carregando viagem...");
+        m_scaffold->setSubtitle(sub);
+        if (m_topbar)
+            m_topbar->setSubtitle(sub);
+    } else {
+        const auto& v = m_consumer->watch(viagensProvider);
+        carregando = v.isLoading() && !v.hasValue();
+        if (v.hasError())
+            erro = v.error();
+        if (v.hasValue())
+            viagens = v.value();
+    }
+    const QList<Viagem> liberadas = viagensLiberadas(viagens);
+    int pend = 0;
+    for (const Viagem& v : liberadas)
+        pend += pendente(v) ? 1 : 0;
+    m_pendentes->setText(QString::number(pend));
+    m_fechadas->setText(QString::number(liberadas.size() - pend));
+    m_carregando->setVisible(carregando);
+    m_mensagem->setVisible(!carregando && (erro || liberadas.isEmpty()));
+    m_mensagem->setText(erro ? *erro : QStringLiteral("Nenhuma viagem liberada para vendas."));
+    m_lista->setVisible(!carregando && !erro && !liberadas.isEmpty());
+    m_modelo->setRecords(carregando || erro ? QList<Viagem>{} : liberadas);
+}

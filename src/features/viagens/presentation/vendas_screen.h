@@ -1,0 +1,54 @@
+#pragma once
+
+#include "features/viagens/data/models/viagem.h"
+
+#include <QWidget>
+#include <optional>
+
+class AppPageScaffold;
+class AppPageTopBar;
+class AppRowList;
+class Consumer;
+class ProviderContainer;
+class QLabel;
+class QWidget;
+class Router;
+template <typename T> class AppRowListModel;
+
+// The released trips: status "conferencia_fechada", "vendas_lancadas", "fechada" or "acertada", in order.
+QList<Viagem> viagensLiberadas(const QList<Viagem>& viagens);
+// The status line of a trip row.
+QString statusLinhaVenda(const QString& status);
+
+// The entry to sales: the trips of every boat released for sales, those still waiting for their sales and
+// those whose sales are finished, each opening the sale entry or the consolidation.
+class VendasScreen : public QWidget {
+    Q_OBJECT
+public:
+    VendasScreen(ProviderContainer& container, Router& router, std::optional<QString> viagemId,
+                 QWidget* parent = nullptr);
+    ~VendasScreen() override;
+
+    AppRowList* lista() const { return m_lista; }
+    QLabel* pendentes() const { return m_pendentes; }
+    QLabel* fechadas() const { return m_fechadas; }
+    QLabel* mensagem() const { return m_mensagem; }
+    QWidget* carregando() const { return m_carregando; }
+    AppPageScaffold* scaffold() const { return m_scaffold; }
+
+private:
+    void onInputs();
+
+    ProviderContainer& m_container;
+    Router& m_router;
+    std::optional<QString> m_id;
+    Consumer* m_consumer = nullptr;
+    AppPageScaffold* m_scaffold = nullptr;
+    AppPageTopBar* m_topbar = nullptr;
+    QLabel* m_pendentes = nullptr;
+    QLabel* m_fechadas = nullptr;
+    QLabel* m_mensagem = nullptr;
+    QWidget* m_carregando = nullptr;
+    AppRowList* m_lista = nullptr;
+    AppRowListModel<Viagem>* m_modelo = nullptr;
+};

@@ -1,0 +1,538 @@
+#include "domain/financeiro_despesas.h"
+
+#include "server/auth.h"
+#include "server/domains.h"
+#include "server/http.h"
+#include "server/router.h"
+#include "server/server.h"
+#include "store/paged_json.h"
+#include "store/store.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUuid>
+
+// The expenses of a trip, by phase ("origem"), each with the payable it creates: listed by trip (paged),
+// created once per Idempotency-Key (the router's gate), edited and deleted. A trip expense is written only in
+// its phase's window of the trip's status (the account owner also after the close), else 409. Deleting an
+// expense removes its payable while nothing of it was paid. The trip's income statement is recomputed from
+// the trip's sales and expenses on every read.
+namespace standin::financeiro_despesas {
+
+namespace {
+
+constexpr double kCentavo = 0.005;
+
+const QString kPreSaida = QStringLiteral("viagem_variavel");
+const QString kDescarga = QStringLiteral("viagem_descarga");
+const QString kPosChegada = QStringLiteral("viagem_pos_chegada");
+
+// The status in which each trip phase takes expenses.
+QString statusDaFase(const QString& origem) {
+    if (origem == kPreSaida)
+        return QStringLiteral("aberta");
+    if (origem == kDescarga)
+        return QStringLiteral("conferencia_fechada");
+    if (origem == kPosChegada)
+        return QStringLiteral("vendas_lancadas");
+    return {};
+}
+
+const QList<JsonField> kDespesaFields{
+    {"id", QStringLiteral("id")},
+    {"barco_id", QStringLiteral("barco_id")},
+    {"viagem_id", QStringLiteral("viagem_id")},
+    {"fornecedor_id", QStringLiteral("fornecedor_id")},
+    {"fornecedor_nome", QStringLiteral("fornecedor_nome")},
+    {"forma_pagamento_id", QStringLiteral("forma_pagamento_id")},
+    {"forma_pagamento_nome", QStringLiteral("forma_pagamento_nome")},
+    {"categoria", QStringLiteral("categoria")},
+    {"descricao", QStringLiteral("descricao")},
+    {"valor", QStringLiteral("CAST(valor AS REAL)")},
+    {"data", QStringLiteral("data")},
+    {"status", QStringLiteral("status")},
+    {"origem", QStringLiteral("origem")},
+    {"competencia_mes", QStringLiteral("competencia_mes")},
+    {"conta_pagar_id", QStringLiteral("conta_pagar_id")},
+};
+
+QJsonValue textoOuNull(const QVariant& v) {
+    return v.isValid() && !v.isNull() ? QJsonValue(v.toString()) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject paraJson(const Store::Row& r) {
+    QJsonObject o;
+    for (const JsonField& f : kDespesaFields) {
+        const QString key = QString::fromLatin1(f.key);
+        if (key == QLatin1String("valor"))
+            o.insert(key, r.value(QStringLiteral("valor")).toDouble());
+        else
+            o.insert(key, textoOuNull(r.value(key)));
+    }
+    return o;
+}
+
+Store::Row carregar(Store& store, const QString& contaId, const QString& id) {
+    const auto row =
+        store.queryOne(QStringLiteral("SELECT * FROM despesas WHERE conta_id = ? AND id = ?"), {contaId, id});
+    if (!row)
+        throw notFound(QStringLiteral("Despesa não encontrada."));
+    return *row;
+}
+
+// What a write sends, checked before anything is stored.
+struct Campos {
+    QString barcoId;
+    std::optional<QString> viagemId;
+    std::optional<QString> fornecedorId;
+    QString fornecedorNome;
+    std::optional<QString> formaPagamentoId;
+    QString formaPagamentoNome;
+    QString categoria;
+    QString descricao;
+    double valor = 0;
+    QString data;
+    QString origem;
+    std::optional<QString> competenciaMes;
+};
+
+std::optional<QString> textoNaoVazio(const QJsonObject& body, const QString& key) {
+    auto v = optionalText(body, key);
+    if (v && v->trimmed().isEmpty())
+        return std::nullopt;
+    return v;
+}
+
+Campos lerCampos(Store& store, const QString& contaId, const QJsonObject& body) {
+    Campos c;
+    c.barcoId = requiredText(body, QStringLiteral("barco_id"));
+    c.viagemId = textoNaoVazio(body, QStringLiteral("viagem_id"));
+    c.fornecedorId = textoNaoVazio(body, QStringLiteral("fornecedor_id"));
+    c.formaPagamentoId = textoNaoVazio(body, QStringLiteral("forma_pagamento_id"));
+    c.categoria = optionalText(body, QStringLiteral("categoria")).value_or(QString()).trimmed();
+    c.descricao = optionalText(body, QStringLiteral("descricao")).value_or(QString());
+    c.data = optionalText(body, QStringLiteral("data")).value_or(QString());
+    c.origem = optionalText(body, QStringLiteral("origem")).value_or(QString());
+    c.competenciaMes = textoNaoVazio(body, QStringLiteral("competencia_mes"));
+    if (c.categoria.isEmpty())
+        throw httpError(422, QStringLiteral("Informe a categoria da despesa."));
+    const QJsonValue valor = body.value(QStringLiteral("valor"));
+    if (!valor.isDouble())
+        throw httpError(422, QStringLiteral("O valor da despesa deve ser um número."));
+    c.valor = valor.toDouble();
+    if (!(c.valor > 0))
+        throw httpError(422, QStringLiteral("O valor da despesa deve ser maior que zero."));
+    if (c.data.size() != 10 || !QDate::fromString(c.data, QStringLiteral("yyyy-MM-dd")).isValid())
+        throw httpError(422, QStringLiteral("Data da despesa inválida; use AAAA-MM-DD."));
+    static const QRegularExpression mes(QStringLiteral("^\\d{4}-(0[1-9]|1[0-2])$"));
+    if (c.competenciaMes && !mes.match(*c.competenciaMes).hasMatch())
+        throw httpError(422, QStringLiteral("Mês de competência inválido; use AAAA-MM."));
+    if (!store.queryOne(QStringLiteral("SELECT 1 FROM barcos WHERE conta_id = ? AND id = ?"),
+                        {contaId, c.barcoId}))
+        throw httpError(422, QStringLiteral("Barco não encontrado."));
+    if (c.fornecedorId) {
+        const auto f =
+            store.queryOne(QStringLiteral("SELECT nome FROM fornecedores WHERE conta_id = ? AND id = ?"),
+                           {contaId, *c.fornecedorId});
+        if (!f)
+            throw httpError(422, QStringLiteral("Fornecedor não encontrado."));
+        c.fornecedorNome = f->value(QStringLiteral("nome")).toString();
+    }
+    if (c.formaPagamentoId) {
+        const auto f =
+            store.queryOne(QStringLiteral("SELECT nome FROM formas_pagamento WHERE conta_id = ? AND id = ?"),
+                           {contaId, *c.formaPagamentoId});
+        if (!f)
+            throw httpError(422, QStringLiteral("Forma de pagamento não encontrada."));
+        c.formaPagamentoNome = f->value(QStringLiteral("nome")).toString();
+    }
+    if (c.descricao.trimmed().isEmpty())
+        c.descricao = c.categoria;
+    return c;
+}
+
+// A trip expense only in the window of its phase; the account owner may still correct a closed trip.
+void exigirJanela(Store& store, const CurrentUser& user, const QString& viagemId, const QString& barcoId,
+                  const QString& origem) {
+    const auto viagem =
+        store.queryOne(QStringLiteral("SELECT status, barco_id FROM viagens WHERE conta_id = ? AND id = ?"),
+                       {user.contaId, viagemId});
+    if (!viagem)
+        throw httpError(422, QStringLiteral("Viagem não encontrada."));
+    if (viagem->value(QStringLiteral("barco_id")).toString() != barcoId)
+        throw httpError(422, QStringLiteral("A despesa deve ser do barco da viagem."));
+    const QString fase = statusDaFase(origem);
+    if (fase.isEmpty())
+        throw httpError(422, QStringLiteral("Origem inválida para uma despesa de viagem."));
+    const QString status = viagem->value(QStringLiteral("status")).toString();
+    if (status == fase || (user.isAccountOwner && status == QLatin1String("fechada")))
+        return;
+    throw httpError(
+        409,
+        QStringLiteral("Esta fase da viagem não aceita lançamentos: a viagem está com status \"%1\".")
+            .arg(status),
+        QJsonObject{{QStringLiteral("error"), QStringLiteral("fase_fechada")}});
+}
+
+void exigirPermissaoViagem(Request& req, const char* acao) {
+    requirePermission(req, QStringLiteral("financeiro"), QStringLiteral("viagem-financeiro"),
+                      QString::fromLatin1(acao));
+}
+
+QVariant opt(const std::optional<QString>& v) {
+    return v ? QVariant(*v) : QVariant();
+}
+
+Reply listar(Request& req) {
+    const CurrentUser& user = currentUser(req);
+    const Paging paging = req.paging(50, 1000);
+    PagedSelect select{
+        QStringLiteral("despesas"), QStringLiteral("conta_id = ?"), {user.contaId}, kDespesaFields};
+    // The column names come from this fixed list, never from the request.
+    for (const char* filtro : {"viagem_id", "barco_id", "status", "origem"}) {
+        if (const auto v = req.query(QString::fromLatin1(filtro)); v && !v->isEmpty()) {
+            select.where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(filtro));
+            select.params.push_back(*v);
+        }
+    }
+    return jsonTextReply(pagedJson(req.store(), select, paging.size, paging.offset()));
+}
+
+Reply criar(Request& req) {
+    exigirPermissaoViagem(req, "lancar");
+    const CurrentUser& user = currentUser(req);
+    const QJsonObject body = req.jsonObject();
+    Store& store = req.store();
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString contaPagarId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return store.transaction([&] {
+        const Campos c = lerCampos(store, user.contaId, body);
+        if (!c.viagemId)
+            throw httpError(422, QStringLiteral("Informe a viagem da despesa."));
+        exigirJanela(store, user, *c.viagemId, c.barcoId, c.origem);
+        // The payable the expense creates: due on the expense's date, open until paid on the ledger.
+        store.exec(
+            QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                           "valor_pago, vencimento, status) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 'aberta')"),
+            {contaPagarId, user.contaId, c.barcoId, c.categoria, c.descricao, c.valor, c.data});
+        store.exec(
+            QStringLiteral("INSERT INTO despesas (id, conta_id, barco_id, viagem_id, fornecedor_id, "
+                           "fornecedor_nome, forma_pagamento_id, forma_pagamento_nome, categoria, descricao, "
+                           "valor, data, status, origem, competencia_mes, conta_pagar_id, criado_em) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)"),
+            {id, user.contaId, c.barcoId, opt(c.viagemId), opt(c.fornecedorId),
+             c.fornecedorId ? QVariant(c.fornecedorNome) : QVariant(), opt(c.formaPagamentoId),
+             c.formaPagamentoId ? QVariant(c.formaPagamentoNome) : QVariant(), c.categoria, c.descricao,
+             c.valor, c.data, c.origem, opt(c.competenciaMes), contaPagarId,
+             req.now().toUTC().toString(Qt::ISODateWithMs)});
+        return jsonReply(paraJson(carregar(store, user.contaId, id)), 201);
+    });
+}
+
+// The linked payable, when it still exists, and whether anything of it was paid.
+std::optional<Store::Row> contaVinculada(Store& store, const Store::Row& despesa) {
+    const QVariant id = despesa.value(QStringLiteral("conta_pagar_id"));
+    if (id.isNull())
+        return std::nullopt;
+    return store.queryOne(QStringLiteral("SELECT * FROM contas_pagar WHERE conta_id = ? AND id = ?"),
+                          {despesa.value(QStringLiteral("conta_id")), id});
+}
+
+bool temPagamento(const Store::Row& conta) {
+    return conta.value(QStringLiteral("valor_pago")).toDouble() > kCentavo ||
+           conta.value(QStringLiteral("status")).toString() == QLatin1String("paga");
+}
+
+// The phase window of the stored expense (a trip expense) must be open to change or remove it.
+void exigirJanelaDaDespesa(Store& store, const CurrentUser& user, const Store::Row& atual) {
+    const QVariant viagemId = atual.value(QStringLiteral("viagem_id"));
+    if (!viagemId.isNull())
+        exigirJanela(store, user, viagemId.toString(), atual.value(QStringLiteral("barco_id")).toString(),
+                     atual.value(QStringLiteral("origem")).toString());
+}
+
+Reply editar(Request& req) {
+    exigirPermissaoViagem(req, "editar");
+    const CurrentUser& user = currentUser(req);
+    const QString id = req.param(QStringLiteral("id"));
+    const QJsonObject body = req.jsonObject();
+    Store& store = req.store();
+    return store.transaction([&] {
+        const Store::Row atual = carregar(store, user.contaId, id);
+        exigirJanelaDaDespesa(store, user, atual);
+        const Campos c = lerCampos(store, user.contaId, body);
+        if (!c.viagemId)
+            throw httpError(422, QStringLiteral("Informe a viagem da despesa."));
+        exigirJanela(store, user, *c.viagemId, c.barcoId, c.origem);
+        const auto conta = contaVinculada(store, atual);
+        if (conta) {
+            // A payable with a payment keeps what was paid: only an unpaid one follows the expense.
+            if (temPagamento(*conta))
+                throw httpError(409,
+                                QStringLiteral("A conta a pagar desta despesa já tem pagamento registrado."));
+            store.exec(
+                QStringLiteral(
+                    "UPDATE contas_pagar SET barco_id = ?, categoria = ?, descricao = ?, valor = ?, "
+                    "vencimento = ? WHERE id = ?"),
+                {c.barcoId, c.categoria, c.descricao, c.valor, c.data, conta->value(QStringLiteral("id"))});
+        }
+        store.exec(QStringLiteral("UPDATE despesas SET barco_id = ?, viagem_id = ?, fornecedor_id = ?, "
+                                  "fornecedor_nome = ?, forma_pagamento_id = ?, forma_pagamento_nome = ?, "
+                                  "categoria = ?, descricao = ?, valor = ?, data = ?, origem = ?, "
+                                  "competencia_mes = ? WHERE conta_id = ? AND id = ?"),
+                   {c.barcoId, opt(c.viagemId), opt(c.fornecedorId),
+                    c.fornecedorId ? QVariant(c.fornecedorNome) : QVariant(), opt(c.formaPagamentoId),
+                    c.formaPagamentoId ? QVariant(c.formaPagamentoNome) : QVariant(), c.categoria,
+                    c.descricao, c.valor, c.data, c.origem, opt(c.competenciaMes), user.contaId, id});
+        return jsonReply(paraJson(carregar(store, user.contaId, id)));
+    });
+}
+
+Reply excluir(Request& req) {
+    exigirPermissaoViagem(req, "excluir");
+    const CurrentUser& user = currentUser(req);
+    const QString id = req.param(QStringLiteral("id"));
+    Store& store = req.store();
+    store.transaction([&] {
+        const Store::Row atual = carregar(store, user.contaId, id);
+        exigirJanelaDaDespesa(store, user, atual);
+        // A payable with a payment stays on the ledger; an open one goes with its expense.
+        if (const auto conta = contaVinculada(store, atual); conta && !temPagamento(*conta))
+            store.exec(QStringLiteral("DELETE FROM contas_pagar WHERE id = ?"),
+                       {conta->value(QStringLiteral("id"))});
+        store.exec(QStringLiteral("DELETE FROM despesas WHERE conta_id = ? AND id = ?"), {user.contaId, id});
+    });
+    return noContent();
+}
+
+// The columns of a table kept by another family, empty when that family is not part of this service.
+QStringList colunas(Store& store, const QString& tabela) {
+    QStringList nomes;
+    for (const auto& c : store.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabela}))
+        nomes << c.value(QStringLiteral("name")).toString();
+    return nomes;
+}
+
+// The trip's sales, each sale's total as a revenue line.
+QJsonArray receitasDaViagem(Store& store, const QString& contaId, const QString& viagemId) {
+    QJsonArray out;
+    // The table names come from this fixed list, never from the request.
+    for (const char* tabela : {"viagens_vendas", "vendas"}) {
+        const QStringList nomes = colunas(store, QLatin1String(tabela));
+        if (!nomes.contains(QStringLiteral("total")) || !nomes.contains(QStringLiteral("viagem_id")) ||
+            !nomes.contains(QStringLiteral("conta_id")))
+            continue;
+        const QString comprador =
+            nomes.contains(QStringLiteral("comprador_id"))
+                ? QStringLiteral("(SELECT nome FROM compradores c WHERE c.id = v.comprador_id)")
+                : QStringLiteral("NULL");
+        const auto vendas = store.query(
+            QStringLiteral(
+                "SELECT CAST(v.total AS REAL) AS total, %1 AS comprador FROM %2 v WHERE v.conta_id = ? "
+                "AND v.viagem_id = ? ORDER BY v.rowid")
+                .arg(comprador, QLatin1String(tabela)),
+            {contaId, viagemId});
+        for (const auto& v : vendas) {
+            const QString nome = v.value(QStringLiteral("comprador")).toString();
+            out.append(
+                QJsonObject{{QStringLiteral("categoria"), QStringLiteral("Venda de pescado")},
+                            {QStringLiteral("descricao"), nome.isEmpty() ? QStringLiteral("Venda") : nome},
+                            {QStringLiteral("competencia_mes"), QJsonValue::Null},
+                            {QStringLiteral("valor"), v.value(QStringLiteral("total")).toDouble()}});
+        }
+        break;
+    }
+    return out;
+}
+
+// A statement kept as it came (a trip imported from an earlier system), when the service keeps one.
+std::optional<QJsonObject> dreGuardado(Store& store, const QString& contaId, const QString& viagemId) {
+    if (!colunas(store, QStringLiteral("viagens_dre")).contains(QStringLiteral("json")))
+        return std::nullopt;
+    const auto row =
+        store.queryOne(QStringLiteral("SELECT json FROM viagens_dre WHERE conta_id = ? AND viagem_id = ?"),
+                       {contaId, viagemId});
+    if (!row)
+        return std::nullopt;
+    return QJsonDocument::fromJson(row->value(QStringLiteral("json")).toByteArray()).object();
+}
+
+// The trip's income statement: the sales against every expense of the trip, recomputed on each read.
+QJsonObject dreCalculado(Store& store, const QString& contaId, const QString& viagemId) {
+    if (auto guardado = dreGuardado(store, contaId, viagemId))
+        return *guardado;
+    const QJsonArray receitas = receitasDaViagem(store, contaId, viagemId);
+    double totalReceitas = 0;
+    for (const QJsonValue& r : receitas)
+        totalReceitas += r.toObject().value(QStringLiteral("valor")).toDouble();
+    QJsonArray variaveis;
+    double totalDespesas = 0;
+    const auto despesas =
+        store.query(QStringLiteral("SELECT categoria, descricao, data, competencia_mes, valor "
+                                   "FROM despesas WHERE conta_id = ? AND viagem_id = ? ORDER BY seq"),
+                    {contaId, viagemId});
+    for (const auto& d : despesas) {
+        const double valor = d.value(QStringLiteral("valor")).toDouble();
+        totalDespesas += valor;
+        const QVariant mes = d.value(QStringLiteral("competencia_mes"));
+        variaveis.append(
+            QJsonObject{{QStringLiteral("categoria"), d.value(QStringLiteral("categoria")).toString()},
+                        {QStringLiteral("descricao"), d.value(QStringLiteral("descricao")).toString()},
+                        {QStringLiteral("competencia_mes"),
+                         mes.isNull() ? QJsonValue(d.value(QStringLiteral("data")).toString().left(7))
+                                      : QJsonValue(mes.toString())},
+                        {QStringLiteral("valor"), valor}});
+    }
+    // Sums kept to the cent, so a statement of many lines adds up as the lines show.
+    auto centavos = [](double v) { return std::round(v * 100.0) / 100.0; };
+    totalReceitas = centavos(totalReceitas);
+    totalDespesas = centavos(totalDespesas);
+    return QJsonObject{{QStringLiteral("viagem_id"), viagemId},
+                       {QStringLiteral("total_receitas"), totalReceitas},
+                       {QStringLiteral("total_despesas"), totalDespesas},
+                       {QStringLiteral("resultado"), centavos(totalReceitas - totalDespesas)},
+                       {QStringLiteral("receitas"), receitas},
+                       {QStringLiteral("despesas_variaveis"), variaveis},
+                       {QStringLiteral("despesas_fixas"), QJsonArray{}}};
+}
+
+Reply dre(Request& req) {
+    const CurrentUser& user = currentUser(req);
+    const QString viagemId = req.param(QStringLiteral("id"));
+    Store& store = req.store();
+    std::lock_guard lock(store.mutex());
+    if (!store.queryOne(QStringLiteral("SELECT 1 FROM viagens WHERE conta_id = ? AND id = ?"),
+                        {user.contaId, viagemId}))
+        throw notFound(QStringLiteral("Viagem não encontrada."));
+    return jsonReply(dreCalculado(store, user.contaId, viagemId));
+}
+
+struct DemoDespesa {
+    const char* origem;
+    const char* categoria;
+    const char* fornecedor; // key of the demo supplier, or nullptr
+    const char* pagamento;  // name of the demo payment method, or nullptr
+    double valor;
+};
+
+const DemoDespesa kDemo[] = {
+    {"viagem_variavel", "Combustível", "posto-cais", "Boleto", 6240.00},
+    {"viagem_variavel", "Gelo", "gelo-sul", "PIX", 1380.50},
+    {"viagem_variavel", "Rancho", "rancho-bom", "Dinheiro", 912.35},
+    {"viagem_descarga", "Gelo", "gelo-sul", "PIX", 420.00},
+    {"viagem_pos_chegada", "Combustível", "posto-cais", "Boleto", 1150.00},
+};
+
+} // namespace
+
+// Whether the trip has an expense of its first phase: production is released only after them.
+bool temDespesaPreSaida(Store& store, const QString& contaId, const QString& viagemId) {
+    return store
+        .queryOne(
+            QStringLiteral("SELECT 1 FROM despesas WHERE conta_id = ? AND viagem_id = ? AND origem = ?"),
+            {contaId, viagemId, kPreSaida})
+        .has_value();
+}
+
+void schema(Store& store) {
+    store.execScript(QStringLiteral(R"sql(
+CREATE TABLE IF NOT EXISTS despesas (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    id TEXT NOT NULL UNIQUE,
+    conta_id TEXT NOT NULL,
+    barco_id TEXT NOT NULL,
+    viagem_id TEXT,
+    fornecedor_id TEXT,
+    fornecedor_nome TEXT,
+    forma_pagamento_id TEXT,
+    forma_pagamento_nome TEXT,
+    categoria TEXT NOT NULL,
+    descricao TEXT NOT NULL,
+    valor REAL NOT NULL,
+    data TEXT NOT NULL,
+    status TEXT NOT NULL DEFAULT '',
+    origem TEXT,
+    competencia_mes TEXT,
+    conta_pagar_id TEXT,
+    criado_em TEXT
+);
+CREATE INDEX IF NOT EXISTS despesas_lista ON despesas(conta_id, seq);
+CREATE INDEX IF NOT EXISTS despesas_lista_viagem ON despesas(conta_id, viagem_id, seq);
+CREATE INDEX IF NOT EXISTS despesas_lista_barco ON despesas(conta_id, barco_id, seq);
+)sql"));
+}
+
+void routes(Router& router) {
+    router.get("/despesas", &listar);
+    router.post("/despesas", &criar);
+    router.put("/despesas/:id", &editar);
+    router.del("/despesas/:id", &excluir);
+    router.get("/viagens/:id/dre", &dre);
+}
+
+// The demo trips carry the expenses of the phases they reached, so a trip that left for sea has its
+// pre-departure costs and the newest one can be released at once. These are older than the ledger's payables:
+// no payable is linked, so the payables lists keep their own demo rows.
+void seed(Store& store, const SeedContext&) {
+    const auto viagens = store.query(
+        QStringLiteral("SELECT v.id, v.conta_id, v.barco_id, v.status, v.data_saida FROM viagens v "
+                       "WHERE v.status IN ('aberta', 'em_viagem', 'descarregando', 'conferencia_fechada', "
+                       "'vendas_lancadas', 'fechada') "
+                       "ORDER BY v.seq"));
+    const QStringList ordem{QStringLiteral("aberta"),          QStringLiteral("em_viagem"),
+                            QStringLiteral("descarregando"),   QStringLiteral("conferencia_fechada"),
+                            QStringLiteral("vendas_lancadas"), QStringLiteral("fechada")};
+    store.transaction([&] {
+        for (const auto& v : viagens) {
+            const QString contaId = v.value(QStringLiteral("conta_id")).toString();
+            const QString viagemId = v.value(QStringLiteral("id")).toString();
+            const int passo = int(ordem.indexOf(v.value(QStringLiteral("status")).toString()));
+            const QDate saida =
+                QDate::fromString(v.value(QStringLiteral("data_saida")).toString(), Qt::ISODate);
+            int n = 0;
+            for (const DemoDespesa& d : kDemo) {
+                ++n;
+                const QString origem = QString::fromLatin1(d.origem);
+                if ((origem == kDescarga && passo < 3) || (origem == kPosChegada && passo < 4))
+                    continue;
+                const auto forn =
+                    d.fornecedor ? store.queryOne(QStringLiteral("SELECT id, nome FROM fornecedores WHERE "
+                                                                 "conta_id = ? AND id = ?"),
+                                                  {contaId, stableId(QStringLiteral("fornecedor:") +
+                                                                     QLatin1String(d.fornecedor))})
+                                 : std::nullopt;
+                const auto forma =
+                    d.pagamento ? store.queryOne(QStringLiteral("SELECT id, nome FROM formas_pagamento "
+                                                                "WHERE conta_id = ? AND nome = ?"),
+                                                 {contaId, QString::fromUtf8(d.pagamento)})
+                                : std::nullopt;
+                const QDate data =
+                    saida.isValid() ? saida.addDays(origem == kPreSaida ? -1 : 12) : QDate(2026, 1, 5);
+                const QString categoria = QString::fromUtf8(d.categoria);
+                store.exec(
+                    QStringLiteral(
+                        "INSERT INTO despesas (id, conta_id, barco_id, viagem_id, fornecedor_id, "
+                        "fornecedor_nome, forma_pagamento_id, forma_pagamento_nome, categoria, descricao, "
+                        "valor, data, status, origem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
+                    {stableId(QStringLiteral("despesa:%1:%2").arg(viagemId).arg(n)), contaId,
+                     v.value(QStringLiteral("barco_id")), viagemId,
+                     forn ? forn->value(QStringLiteral("id")) : QVariant(),
+                     forn ? forn->value(QStringLiteral("nome")) : QVariant(),
+                     forma ? forma->value(QStringLiteral("id")) : QVariant(),
+                     forma ? forma->value(QStringLiteral("nome")) : QVariant(), categoria,
+                     forn ? forn->value(QStringLiteral("nome")).toString() : categoria, d.valor,
+                     data.toString(Qt::ISODate), origem});
+            }
+        }
+    });
+}
+
+QJsonObject dreDaViagem(Store& store, const QString& contaId, const QString& viagemId) {
+    return dreCalculado(store, contaId, viagemId);
+}
+
+} // namespace standin::financeiro_despesas

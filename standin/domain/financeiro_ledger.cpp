@@ -1,0 +1,90 @@
+#include "domain/financeiro_ledger.h"
+
+#include "store/store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+namespace standin::ledger {
+
+QString lancarMovimento(Store& store, const NovoMovimento& m) {
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    auto opt = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
+    store.exec(
+        QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, data, "
+                       "origem, fornecedor_id, referencia_tipo, referencia_id) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, m.contaId, m.barcoId, m.tipo, m.valor, m.descricao, m.data, opt(m.origem), opt(m.fornecedorId),
+         opt(m.referenciaTipo), opt(m.referenciaId)});
+    return id;
+}
+
+QString inserirContaReceber(Store& store, const NovaContaReceber& c) {
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    auto opt = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
+    store.exec(
+        QStringLiteral("INSERT INTO contas_receber (id, conta_id, barco_id, categoria, descricao, valor, "
+                       "vencimento, status, comprador_id, comprador_nome, venda_id) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, 'aberta', ?, ?, ?)"),
+        {id, c.contaId, c.barcoId, c.categoria, c.descricao, c.valor, opt(c.vencimento), opt(c.compradorId),
+         opt(c.compradorNome), opt(c.vendaId)});
+    return id;
+}
+
+QString statusEmAberto(const QString& vencimento, const QDate& hoje) {
+    const QDate v = QDate::fromString(vencimento, Qt::ISODate);
+    return v.isValid() && v < hoje ? QStringLiteral("vencida") : QStringLiteral("aberta");
+}
+
+void atualizarPacotesDaConta(Store& store, const QString& contaPagarId) {
+    QJsonArray pacotes;
+    for (const auto& p :
+         store.query(QStringLiteral("SELECT * FROM pacotes_cheque WHERE conta_pagar_id = ? ORDER BY seq"),
+                     {contaPagarId})) {
+        QJsonArray cheques;
+        QJsonArray creditos;
+        for (const auto& i :
+             store.query(QStringLiteral("SELECT * FROM caixa_cheques WHERE pacote_id = ? ORDER BY seq"),
+                         {p.value("id")})) {
+            auto texto = [&](const char* k) {
+                const QVariant v = i.value(k);
+                return v.isNull() ? QJsonValue() : QJsonValue(v.toString());
+            };
+            if (i.value("tipo").toString() == QLatin1String("credito_fornecedor"))
+                creditos.append(QJsonObject{{"id", i.value("id").toString()},
+                                            {"valor", i.value("valor").toDouble()},
+                                            {"descricao", i.value("descricao").toString()},
+                                            {"fornecedor_id", texto("fornecedor_id")},
+                                            {"fornecedor_nome", texto("fornecedor_nome")},
+                                            {"origem_pacote_id", texto("origem_pacote_id")}});
+            else
+                cheques.append(QJsonObject{{"id", i.value("id").toString()},
+                                           {"numero_cheque", i.value("numero_cheque").toString()},
+                                           {"valor", i.value("valor").toDouble()},
+                                           {"vencimento", i.value("vencimento").toString()},
+                                           {"descricao", i.value("descricao").toString()},
+                                           {"comprador_nome", texto("comprador_nome")}});
+        }
+        auto texto = [&](const char* k) {
+            const QVariant v = p.value(k);
+            return v.isNull() ? QJsonValue() : QJsonValue(v.toString());
+        };
+        pacotes.append(QJsonObject{{"id", p.value("id").toString()},
+                                   {"conta_pagar_id", contaPagarId},
+                                   {"fornecedor_id", texto("fornecedor_id")},
+                                   {"barco_id", texto("barco_id")},
+                                   {"complemento_dinheiro", p.value("complemento_dinheiro").toDouble()},
+                                   {"total_cheques", p.value("total_cheques").toDouble()},
+                                   {"total_creditos", p.value("total_creditos").toDouble()},
+                                   {"total_pacote", p.value("total_pacote").toDouble()},
+                                   {"pago_em", texto("pago_em")},
+                                   {"cheques", cheques},
+                                   {"creditos", creditos}});
+    }
+    store.exec(QStringLiteral("UPDATE contas_pagar SET pacotes_json = ? WHERE id = ?"),
+               {QString::fromUtf8(QJsonDocument(pacotes).toJson(QJsonDocument::Compact)), contaPagarId});
+}
+
+} // namespace standin::ledger

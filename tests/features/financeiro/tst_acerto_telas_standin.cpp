@@ -1,0 +1,467 @@
+#include "../../shared/pdf/document_fakes.h"
+#include "app/app_routes.h"
+#include "app/shell/shell_widgets.h"
+#include "core/http/app_exception.h"
+#include "core/http/http_client_provider.h"
+#include "core/http/token_refresher.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "domain/acertos.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/acerto_leitor_holders.h"
+#include "features/financeiro/data/acerto_repository.h"
+#include "features/financeiro/presentation/acerto_detalhe_screen.h"
+#include "features/financeiro/presentation/acerto_documentos.h"
+#include "features/financeiro/presentation/acerto_fechado_screen.h"
+#include "features/financeiro/presentation/acerto_navegacao.h"
+#include "features/financeiro/presentation/acerto_receptor_screen.h"
+#include "features/financeiro/presentation/acerto_screen.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "server/auth.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_info_row.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_status_badge.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kConta = QStringLiteral("c-tela");
+const QString kBarco = QStringLiteral("b-tela");
+const QString kNomeBarco = QStringLiteral("Mar Azul II");
+
+// The labels a widget shows, in layout order, visible ones only.
+QStringList textos(QWidget* w) {
+    QStringList out;
+    for (auto* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w) && !l->text().isEmpty())
+            out << l->text();
+    return out;
+}
+
+QString valorDe(QWidget* tela, const QString& nome) {
+    for (auto* w : tela->findChildren<QWidget*>(nome))
+        if (w->isVisibleTo(tela))
+            if (auto* v = w->findChild<QLabel*>(QStringLiteral("valor")))
+                return v->text();
+    return {};
+}
+
+// The statements' results of the harness's trips.
+double resultadoDe(const QString& id) {
+    static const QHash<QString, double> resultados{
+        {"vt-901", 10000.10}, {"vt-902", -2000.05}, {"vt-903", 3333.33}};
+    return resultados.value(id);
+}
+
+// A boat of its own in an organisation of its own on a stand-in: three trips worked to "fechada" through
+// the service, a 60/40 rule with one owner-side receiver, and the screens in a container wired as the
+// application wires it. The trips' statements are kept in the service and fixed in the statement holder.
+struct Harness {
+    StandinFixture fixture{StandinFixture::Config{15 * 60, false, false}};
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+    DocumentFixture documentos;
+    std::unique_ptr<ProviderContainer> container;
+    Router router{appRoutes()};
+    QWidget window;
+    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    QString token;
+    QStringList viagemIds;
+
+    explicit Harness(QString papel = QStringLiteral("admin")) {
+        installShellPageBars();
+        standin::Store& store = fixture.server().store();
+        const qint64 now = fixture.server().nowSecs();
+        store.exec("INSERT INTO contas (id, nome) VALUES (?, 'Pesqueira Tela')", {kConta});
+        store.exec("INSERT INTO barcos (id, conta_id, nome) VALUES (?, ?, ?)", {kBarco, kConta, kNomeBarco});
+        store.exec("INSERT INTO usuarios (id, conta_id, nome, login, login_norm, senha_hash, papel) "
+                   "VALUES ('u-tela', ?, 'Tela', 'tela', 'tela', 'x', ?)",
+                   {kConta, papel});
+        token = standin::issueTokens(store, QStringLiteral("u-tela"), now, 3600, 3600).access;
+        AcertoConfig regra;
+        regra.viagens = QStringLiteral("3");
+        regra.pctDono = QStringLiteral("60");
+        regra.descontarVales = true;
+        regra.receptores = {{QStringLiteral("Ana"), QStringLiteral("10")}};
+        store.exec("INSERT INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)",
+                   {kBarco, kConta,
+                    QString::fromUtf8(QJsonDocument(regra.toJson()).toJson(QJsonDocument::Compact))});
+        const char* datas[] = {"2025-03-05", "2025-03-12", "2025-03-20"};
+        for (int i = 0; i < 3; ++i) {
+            const QString id = QStringLiteral("vt-%1").arg(901 + i);
+            viagemIds << id;
+            store.exec("INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, criado_em) "
+                       "VALUES (?, ?, ?, ?, 'vendas_lancadas', ?, '2025-03-01T00:00:00Z')",
+                       {id, kConta, kBarco, 901 + i, QString::fromLatin1(datas[i])});
+            // The service checks a close against the trips' statements: it keeps the same figures.
+            const double resultado = resultadoDe(id);
+            const double receitas = std::max(0.0, resultado) + 1000;
+            standin::acertos::gravarDre(store, kConta, id,
+                                        {{"total_receitas", receitas},
+                                         {"total_despesas", receitas - resultado},
+                                         {"resultado", resultado}});
+        }
+        SecureStorageService::Auth auth;
+        auth.token = token;
+        auth.papel = papel;
+        auth.contaId = kConta;
+        storage->saveAuth(auth);
+        prefs->setString(kSelectedBarcoKey, kBarco);
+        // The trips reach "fechada" through the service's own close.
+        auto http = client();
+        for (int i = 0; i < 3; ++i)
+            testsupport::await(http->post(QStringLiteral("/viagens/%1/fechar?data_retorno=%2")
+                                              .arg(viagemIds[i], QString::fromLatin1(datas[i])),
+                                          QJsonObject{}, IdempotencyKey::generate()));
+        const DocumentServices io = documentos.services();
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
+            httpClientOptionsProvider.overrideWithValue(
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
+            acertoRelogioProvider.overrideWithValue(
+                [] { return QDateTime(QDate(2025, 6, 15), QTime(10, 0)); }),
+            documentServicesProvider.overrideWithValue(io),
+            viagemDreProvider.overrideWith([](Ref, QString id) -> QCoro::Task<ViagemDre> {
+                ViagemDre d;
+                d.resultado = resultadoDe(id);
+                d.totalReceitas = std::max(0.0, resultadoDe(id)) + 1000;
+                d.totalDespesas = *d.totalReceitas - *d.resultado;
+                co_return d;
+            })});
+        AppSnackbarHost::setRoot(snackbar);
+        window.resize(1280, 800);
+        window.show();
+    }
+    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+
+    std::shared_ptr<HttpClient> client() {
+        auto s = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+        s->saveTokens(token, std::nullopt, std::nullopt);
+        HttpClientOptions options;
+        options.baseUrl = QUrl(fixture.baseUrl());
+        return buildSessionHttpClient(options, s, {});
+    }
+    template <class S> std::unique_ptr<S> open() {
+        auto s = std::make_unique<S>(*container, router, &window);
+        s->resize(1280, 800);
+        s->show();
+        return s;
+    }
+    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    int registros() {
+        return fixture.server()
+            .store()
+            .queryOne("SELECT COUNT(*) AS n FROM acertos_registros WHERE barco_id = ? AND tipo = 'acerto'",
+                      {kBarco})
+            ->value("n")
+            .toInt();
+    }
+    QStringList statusDasViagens() {
+        QStringList out;
+        for (const auto& r : fixture.server().store().query(
+                 "SELECT status FROM viagens WHERE barco_id = ? ORDER BY numero", {kBarco}))
+            out << r.value("status").toString();
+        return out;
+    }
+    // Presses "Fechar Acerto" and confirms.
+    void fechar(AcertoDetalheScreen& tela) {
+        QPointer<QDialog> dialogo;
+        QObject::connect(&tela, &AcertoDetalheScreen::dialogOpened, &tela,
+                         [&dialogo](QDialog* d) { dialogo = d; });
+        auto* botao = tela.findChild<QPushButton*>(QStringLiteral("fecharAcerto"));
+        QVERIFY(botao && botao->isEnabled());
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QTRY_VERIFY(dialogo);
+        auto* d = qobject_cast<AppDialog*>(dialogo.data());
+        QCOMPARE(d->title(), QStringLiteral("Fechar acerto?"));
+        QVERIFY(
+            textos(d).contains(QStringLiteral("O acerto com 3 viagen(s) será consolidado e os valores ficam "
+                                              "registrados. Esta ação não pode ser desfeita.")));
+        QCOMPARE(d->actionButton()->text(), QStringLiteral("Confirmar"));
+        d->actionButton()->click();
+    }
+};
+
+} // namespace
+
+class TstAcertoTelasStandin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void listaAbreODetalheComOsNumerosDoMotor() {
+        Harness h;
+        auto lista = h.open<AcertoScreen>();
+        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")));
+        auto* linha = lista->findChild<QWidget*>(QStringLiteral("acertoLinha"));
+        QCOMPARE(linha->findChild<QLabel*>(QStringLiteral("resumo"))->text(),
+                 QStringLiteral("3 viagens · Lucro R$ 11.333,38"));
+        QCOMPARE(linha->findChild<AppStatusBadge*>()->label(), QStringLiteral("Em andamento"));
+        // One settlement: no toggle; the note names the rule's size.
+        QVERIFY(!lista->findChild<QWidget*>(QStringLiteral("alternar")));
+        QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("nota"))
+                     ->findChild<QLabel*>(QStringLiteral("texto"))
+                     ->text(),
+                 QStringLiteral("Acerto fecha a cada 3 viagens (configurável em Ajustes)."));
+
+        QTest::mouseClick(linha, Qt::LeftButton);
+        QTRY_COMPARE(h.router.current().path, QStringLiteral("/acerto-detalhe"));
+        QVERIFY(h.container->read(acertoSelecionadoIdProvider).startsWith(QStringLiteral("acerto-")));
+        QCOMPARE(h.container->read(acertoOrigemProvider), QStringLiteral("acertos"));
+
+        // Owner side (the start value): the engine's figures, to the cent.
+        auto tela = h.open<AcertoDetalheScreen>();
+        QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("resultado")));
+        QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("resultado"))
+                     ->findChild<QLabel*>(QStringLiteral("navyValor"))
+                     ->text(),
+                 QStringLiteral("R$ 11.333,38"));
+        QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("resultado"))
+                     ->findChild<QLabel*>(QStringLiteral("navySubtitulo"))
+                     ->text(),
+                 QStringLiteral("3 de 3 viagens fechadas"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("dono")), QStringLiteral("R$ 6.800,03"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("receptores")), QStringLiteral("- R$ 680,00"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("saldoDono")), QStringLiteral("R$ 6.120,03"));
+        QVERIFY(textos(tela.get()).contains(QStringLiteral("Acerto do Dono (60%)")));
+        QVERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
+
+        // Crew side.
+        h.container->set(acertoFocoProvider, std::optional<QString>(QStringLiteral("tripulacao")));
+        tela->render();
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("tripulacaoTotal")), QStringLiteral("R$ 4.533,35"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("saldoFinal")), QStringLiteral("R$ 4.533,35"));
+        QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("saldoFinal"))
+                     ->findChild<QLabel*>(QStringLiteral("rotulo"))
+                     ->text(),
+                 QStringLiteral("SALDO A FAVOR DA TRIPULAÇÃO"));
+    }
+
+    // The dashboard left the master's bonus as the kind: a row opens the bonus screen, and the side stays.
+    void linhaAbreOBonusQuandoOPainelPediu() {
+        Harness h;
+        h.container->set(acertoTipoProvider, QStringLiteral("bonusMestre"));
+        h.container->set(acertoSelecionadoIdProvider, QStringLiteral("antigo"));
+        h.container->set(acertoFocoProvider, std::optional<QString>(QStringLiteral("tripulacao")));
+        auto lista = h.open<AcertoScreen>();
+        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")));
+        QTest::mouseClick(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")), Qt::LeftButton);
+        QTRY_COMPARE(h.router.current().path, QStringLiteral("/acerto-bonus"));
+        QVERIFY(h.container->read(bonusAcertoIdProvider).startsWith(QStringLiteral("acerto-")));
+        QCOMPARE(h.container->read(acertoSelecionadoIdProvider), QString());
+        QCOMPARE(h.container->read(acertoFocoProvider), std::optional<QString>(QStringLiteral("tripulacao")));
+        QCOMPARE(h.container->read(acertoTipoProvider), QStringLiteral("bonusMestre"));
+    }
+
+    void fechaPeloDialogoEOAcertoFicaFechado() {
+        Harness h;
+        {
+            // Opened from its row, so the screen keeps showing this settlement once it is closed.
+            auto lista = h.open<AcertoScreen>();
+            QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")));
+            QTest::mouseClick(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")), Qt::LeftButton);
+            QVERIFY(!h.container->read(acertoSelecionadoIdProvider).isEmpty());
+        }
+        auto tela = h.open<AcertoDetalheScreen>();
+        QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
+        h.fechar(*tela);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Acerto fechado com sucesso."));
+        QCOMPARE(h.registros(), 1);
+        QCOMPARE(h.statusDasViagens(), QStringList(3, QStringLiteral("acertada")));
+        // The request: the screen's figures, computed from the present rule.
+        const auto pedidos = h.fixture.requests(QStringLiteral("POST"), QStringLiteral("/acertos/fechar"));
+        QCOMPARE(int(pedidos.size()), 1);
+        const QJsonObject corpo = QJsonDocument::fromJson(pedidos.front().body).object();
+        QCOMPARE(corpo.value("lucro_bruto").toDouble(), 11333.38);
+        QCOMPARE(corpo.value("pct_dono").toDouble(), 60.0);
+        QCOMPARE(corpo.value("data_inicio").toString(), QStringLiteral("2025-03-05"));
+        QCOMPARE(corpo.value("viagem_ids").toArray().size(), 3);
+        // Reread: the same window now shows its stored figures and "Fechado".
+        QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("fechado")));
+        QVERIFY(!tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
+        QVERIFY(tela->scaffold()->subtitle().endsWith(QStringLiteral("· Fechado")));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("dono")), QStringLiteral("R$ 6.800,03"));
+
+        // The list: the closed window and the next open settlement.
+        auto lista = h.open<AcertoScreen>();
+        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("alternar")));
+        QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("alternar"))
+                     ->findChild<QLabel*>(QStringLiteral("texto"))
+                     ->text(),
+                 QStringLiteral("Ver todos os acertos (2)"));
+        QCOMPARE(lista->findChildren<QWidget*>(QStringLiteral("acertoLinha")).size(), 1);
+        QTest::mouseClick(lista->findChild<QWidget*>(QStringLiteral("alternar")), Qt::LeftButton);
+        QTRY_COMPARE(lista->findChildren<QWidget*>(QStringLiteral("acertoLinha")).size(), 2);
+        QStringList badges;
+        for (auto* l : lista->findChildren<QWidget*>(QStringLiteral("acertoLinha")))
+            badges << l->findChild<AppStatusBadge*>()->label();
+        QCOMPARE(badges, (QStringList{QStringLiteral("Em andamento"), QStringLiteral("Fechado")}));
+        QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("alternar"))
+                     ->findChild<QLabel*>(QStringLiteral("texto"))
+                     ->text(),
+                 QStringLiteral("Recolher"));
+    }
+
+    // The service refuses trips already settled: its message is shown and the button comes back.
+    void segundoFechamentoMostraARecusa() {
+        Harness h;
+        auto tela = h.open<AcertoDetalheScreen>();
+        QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
+        // Someone else closes the same trips first, with the totals of their statements.
+        double receitas = 0, despesas = 0, lucro = 0;
+        for (const QString& id : h.viagemIds) {
+            const double r = resultadoDe(id);
+            receitas += std::max(0.0, r) + 1000;
+            despesas += std::max(0.0, r) + 1000 - r;
+            lucro += r;
+        }
+        const QJsonObject corpo{{"barco_id", kBarco},
+                                {"viagem_ids", QJsonArray::fromStringList(h.viagemIds)},
+                                {"pct_dono", 60.0},
+                                {"pct_tripulacao", 40.0},
+                                {"total_receitas", receitas},
+                                {"total_despesas", despesas},
+                                {"lucro_bruto", lucro},
+                                {"valor_dono_bruto", 0.0},
+                                {"total_retiradas_dono", 0.0},
+                                {"valor_dono_liquido", 0.0},
+                                {"valor_tripulacao", 0.0},
+                                {"total_vales", 0.0},
+                                {"saldo_tripulacao", 0.0}};
+        testsupport::await(
+            h.client()->post(QStringLiteral("/acertos/fechar"), corpo, IdempotencyKey::generate()));
+        h.fechar(*tela);
+        QTRY_VERIFY(h.mensagem().startsWith(QStringLiteral("Exception: A viagem ")));
+        QVERIFY(h.mensagem().contains(QStringLiteral("não está fechada")) ||
+                h.mensagem().contains(QStringLiteral("já está em um acerto fechado")));
+        QCOMPARE(h.registros(), 1);
+        QTRY_VERIFY(!tela->fechando());
+    }
+
+    void falhaUmaVezEORetryFechaUmaVez() {
+        Harness h;
+        auto tela = h.open<AcertoDetalheScreen>();
+        QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
+        h.fixture.failWith(QStringLiteral("POST"), QStringLiteral("/acertos/fechar"), 422,
+                           QJsonObject{{"message", "Campo saldo_tripulacao deve ser um número."}}, 1);
+        h.fechar(*tela);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Exception: Campo saldo_tripulacao deve ser um número."));
+        QCOMPARE(h.registros(), 0);
+        QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")) &&
+                    tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto"))->isEnabled());
+        h.fechar(*tela);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Acerto fechado com sucesso."));
+        QCOMPARE(h.registros(), 1);
+    }
+
+    // Leaving the screen while the close is in flight: no crash, and the holders are read again.
+    void fecharComATelaFechada() {
+        Harness h;
+        auto tela = h.open<AcertoDetalheScreen>();
+        QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
+        h.fixture.delay(QStringLiteral("POST"), QStringLiteral("/acertos/fechar"), 300);
+        h.fechar(*tela);
+        QTRY_VERIFY(tela->fechando());
+        tela.reset();
+        QTRY_COMPARE(h.registros(), 1);
+        const int antes = h.fixture.requestCount(QStringLiteral("GET"), QStringLiteral("/acertos/"));
+        // The boat's records were dropped: the next reader fetches them again.
+        auto lista = h.open<AcertoScreen>();
+        QTRY_VERIFY(h.fixture.requestCount(QStringLiteral("GET"), QStringLiteral("/acertos/")) > antes);
+        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("alternar")));
+        QVERIFY(h.mensagem().isEmpty());
+    }
+
+    void receptorMostraSuaParte() {
+        Harness h;
+        h.container->set(receptorSelecionadoProvider, QStringLiteral("Ana"));
+        auto tela = h.open<AcertoReceptorScreen>();
+        QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("saldoFinal")));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("saldoFinal")), QStringLiteral("R$ 680,00"));
+        QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("saldoFinal"))
+                     ->findChild<QLabel*>(QStringLiteral("rotulo"))
+                     ->text(),
+                 QStringLiteral("SALDO A PAGAR"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("lucroMes")), QStringLiteral("R$ 226,67"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("vales")), QStringLiteral("—"));
+
+        h.container->set(receptorSelecionadoProvider, QStringLiteral("Beto"));
+        tela->render();
+        QVERIFY(textos(tela.get()).contains(QStringLiteral("Receptor não encontrado neste acerto.")));
+    }
+
+    void documentoComONomeDoAcerto() {
+        Harness h;
+        auto tela = h.open<AcertoDetalheScreen>();
+        QTRY_VERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf")));
+        QCoro::waitFor(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
+        QTRY_COMPARE(h.documentos.files->appFiles(),
+                     QStringList{QStringLiteral("acerto_dono_previa_Mar_Azul_II.pdf")});
+        QVERIFY(!tela->gerandoPdf());
+        QCoro::waitFor(tela->findChild<AppAsyncActionButton*>(QStringLiteral("compartilhar"))->handleTap());
+        QTRY_COMPARE(h.documentos.share->shared.size(), 1);
+        QCOMPARE(h.documentos.share->shared.first().subject,
+                 QStringLiteral("Prévia Acerto Dono - Mar Azul II"));
+
+        // A document that cannot be made: the message, and both buttons back.
+        h.container->set(acertoDocumentoBuilderProvider,
+                         AcertoDocumentoBuilder([](const AcertoDocumento&) -> QByteArray {
+                             throw AppException(QStringLiteral("sem fontes"));
+                         }));
+        tela->render();
+        QCoro::waitFor(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Erro ao gerar PDF: Exception: sem fontes"));
+        QVERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->isInteractive());
+        QVERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("compartilhar"))->isInteractive());
+    }
+
+    // The closed list shows the figures stored at closing.
+    void fechadosMostramOsNumerosGuardados() {
+        Harness h;
+        auto tela = h.open<AcertoFechadoScreen>();
+        QTRY_VERIFY(textos(tela.get()).contains(QStringLiteral("Nenhum acerto fechado ainda.")));
+        standin::Store& store = h.fixture.server().store();
+        QJsonArray viagens;
+        for (int n : {901, 902, 903})
+            viagens.append(QJsonObject{{"num", n}});
+        standin::acertos::inserirRegistro(store, kConta, QStringLiteral("acerto"),
+                                          {{"id", "reg-1"},
+                                           {"barco_id", kBarco},
+                                           {"numero", 1},
+                                           {"periodo_label", "Março/2025"},
+                                           {"status", "fechado"},
+                                           {"data_inicio", "2025-03-05"},
+                                           {"data_fim", "2025-03-20"},
+                                           {"lucro_bruto", 11333.38},
+                                           {"pct_tripulacao", 49.6},
+                                           {"valor_tripulacao", 5621.36},
+                                           {"total_vales", 250.5},
+                                           {"saldo_tripulacao", -80.0},
+                                           {"viagens_snapshot", viagens},
+                                           {"fechado_em", "2025-03-21T10:00:00Z"}});
+        store.exec("UPDATE viagens SET status = 'acertada' WHERE barco_id = ?", {kBarco});
+        invalidarViagens(*h.container);
+        h.container->invalidate(acertosPorBarcoProvider(kBarco));
+        QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("acertoFechado")));
+        QStringList linhas;
+        for (auto* r : tela->findChildren<AppInfoRow*>())
+            linhas << r->findChildren<QLabel*>().first()->text() + QStringLiteral("=") + r->value();
+        QCOMPARE(linhas, (QStringList{QStringLiteral("Viagens=3"), QStringLiteral("Lucro bruto=R$ 11.333,38"),
+                                      QStringLiteral("Parte tripulação (50%)=R$ 5.621,36"),
+                                      QStringLiteral("Vales descontados=− R$ 250,50")}));
+        QCOMPARE(tela->findChild<QLabel*>(QStringLiteral("saldo"))->text(), QStringLiteral("- R$ 80,00"));
+    }
+};
+
+QTEST_MAIN(TstAcertoTelasStandin)
+#include "tst_acerto_telas_standin.moc"

@@ -1,0 +1,240 @@
+#include "app/app_routes.h"
+#include "app/shell/shell_widgets.h"
+#include "core/http/http_client_provider.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/data/financeiro_saldos.h"
+#include "features/financeiro/presentation/caixa_screen.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_snackbar.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using testsupport::await;
+
+namespace {
+
+MovimentoCaixa mov(const char* tipo, double valor, const char* data) {
+    MovimentoCaixa m;
+    m.id = QString::fromLatin1(data) + QString::fromLatin1(tipo);
+    m.tipo = QString::fromLatin1(tipo);
+    m.valor = valor;
+    m.descricao = QStringLiteral("Movimento");
+    m.data = QString::fromLatin1(data);
+    return m;
+}
+
+// The cash screen in a container wired as the application wires it, signed in on the demo stand-in.
+struct Harness {
+    StandinFixture fixture;
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+    std::unique_ptr<ProviderContainer> container;
+    Router router{appRoutes()};
+    QWidget window;
+    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    QString barco;
+
+    explicit Harness(const QString& login = QStringLiteral("admin")) {
+        const QJsonObject s = fixture.signIn(login);
+        SecureStorageService::Auth auth;
+        auth.token = s.value("access_token").toString();
+        auth.papel = s.value("papel").toString();
+        auth.contaId = s.value("conta_id").toString();
+        storage->saveAuth(auth);
+        barco = fixture.server()
+                    .store()
+                    .scalar("SELECT b.id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id "
+                            "WHERE u.login = ? ORDER BY b.rowid LIMIT 1",
+                            {login})
+                    .toString();
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
+            httpClientOptionsProvider.overrideWithValue(
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+        AppSnackbarHost::setRoot(snackbar);
+        window.resize(1280, 800);
+        window.show();
+    }
+    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+
+    std::unique_ptr<CaixaScreen> open(int width = 1280) {
+        window.resize(width, 800);
+        auto s = std::make_unique<CaixaScreen>(*container, router, &window);
+        s->resize(width, 800);
+        s->show();
+        return s;
+    }
+};
+
+} // namespace
+
+class TstCaixaScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+
+    // Newest first, running balance from 0 within the list; only entrada and saida count in the totals.
+    void statementOrderBalancesAndTotals() {
+        const QList<MovimentoCaixa> lista{mov("entrada", 100, "2024-01-02"), mov("saida", 30, "2024-01-05"),
+                                          mov("entrada", 50, "2024-01-03"),
+                                          mov("estorno", 200, "2024-01-06")};
+        const QList<CaixaLinha> linhas = extratoCaixa(lista);
+        QCOMPARE(linhas.size(), 4);
+        QCOMPARE(dataLinhaCaixa(linhas.at(0).mov.data), QString("06/01"));
+        QCOMPARE(valorLinhaCaixa(linhas.at(0).mov), QString("- R$ 200,00")); // another tipo lowers it
+        QCOMPARE(saldoLinhaCaixa(linhas.at(0).saldo), QString("R$ 80,00"));
+        QVERIFY(linhas.at(0).saldo < 0);
+        QCOMPARE(valorLinhaCaixa(linhas.at(1).mov), QString("- R$ 30,00"));
+        QCOMPARE(saldoLinhaCaixa(linhas.at(1).saldo), QString("R$ 120,00"));
+        QCOMPARE(valorLinhaCaixa(linhas.at(2).mov), QString("+ R$ 50,00"));
+        QCOMPARE(linhas.at(2).saldo, 150.0);
+        QCOMPARE(linhas.at(3).saldo, 100.0);
+        const CaixaTotais t = totaisCaixa(lista);
+        QCOMPARE(t.entradas, 150.0);
+        QCOMPARE(t.saidas, 30.0);
+        QCOMPARE(dataLinhaCaixa("20240105"), QString("20240105"));
+        MovimentoCaixa v = mov("saida", 1, "2024-01-01");
+        QCOMPARE(vinculoCaixa(v), QString());
+        v.referenciaTipo = QStringLiteral("conta_pagar");
+        v.referenciaId = QStringLiteral("p1");
+        QCOMPARE(vinculoCaixa(v), QString("conta_pagar-p1"));
+    }
+
+    void typedAmounts_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor");
+        QTest::newRow("brazilian") << "1.234,56" << 1234.56;
+        QTest::newRow("comma decimal") << "12,5" << 12.5;
+        QTest::newRow("currency sign") << "R$ 10" << 10.0;
+        QTest::newRow("point, no comma") << "1.234" << 1.234;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+    }
+    void typedAmounts() {
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        QCOMPARE(parseValor(texto), valor);
+    }
+
+    void sharedTexts() {
+        QCOMPARE(isoDate(QDate(2024, 1, 1)), QString("2024-01-01"));
+        QCOMPARE(fmtDateFull(QDate(2024, 1, 1)), QString("01/01/2024"));
+        QCOMPARE(caixaFriendlyError("Exception: Você ainda não tem permissão para fazer isso."),
+                 QString("Voce ainda nao tem permissao para fazer isso."));
+        QCOMPARE(caixaFriendlyError("Exception: Erro ao transferir entre caixas"),
+                 QString("Erro ao transferir entre caixas"));
+        // A balance that rounds to zero is not negative.
+        QCOMPARE(fmtBrlSigned(saldoCaixaArredondado(-0.004)), QString("R$ 0,00"));
+        QCOMPARE(fmtBrlSigned(saldoCaixaArredondado(-25)), QString("- R$ 25,00"));
+        const QDate hoje(2025, 6, 10);
+        using Q = QList<std::pair<QString, QString>>;
+        QCOMPARE(caixaExportQuery("b1", std::nullopt, std::nullopt, hoje), Q({{"escopo", "b1"},
+                                                                              {"data_inicio", "2025-01-01"},
+                                                                              {"data_fim", "2025-06-10"},
+                                                                              {"origem", "principal"},
+                                                                              {"formato", "a4"}}));
+        QCOMPARE(caixaExportQuery("b1", std::nullopt, QDate(2025, 3, 1), hoje).at(1).second,
+                 QString("2025-01-01"));
+        Barco a;
+        a.id = "a";
+        Barco b;
+        b.id = "b";
+        QCOMPARE(barcoDoCaixa({a, b}, QString("zz"))->id, QString("a"));
+        QCOMPARE(barcoDoCaixa({a, b}, QString("b"))->id, QString("b"));
+        QVERIFY(!barcoDoCaixa({}, QString("b")));
+    }
+
+    // The screen over the demo: balance of the whole box, the statement filtered by supplier and dates, and
+    // the balance card following a write made elsewhere.
+    void showsTheBoxAndFollowsFiltersAndWrites() {
+        Harness h;
+        h.prefs->setString(kSelectedBarcoKey, h.barco);
+        auto s = h.open();
+        QTRY_COMPARE_WITH_TIMEOUT(s->extratoSection() ? int(s->extratoSection()->state()) : -1,
+                                  int(AppAsyncSectionBase::State::Data), 10000);
+        auto repo = h.container->read(financeiroRepositoryProvider);
+        const QList<MovimentoCaixa> todos = await(repo->listMovimentos(h.barco));
+        const double saldo = saldoMovimentos(todos);
+        QTRY_COMPARE(s->saldoLabel()->text(), fmtBrlSigned(saldoCaixaArredondado(saldo)));
+        QCOMPARE(s->tabela()->rows().size(), todos.size());
+        QVERIFY(s->tabela()->isVisibleTo(s.get()));
+        QVERIFY(!s->lista()->isVisibleTo(s.get()));
+        QVERIFY(!s->limparButton()->isVisibleTo(s.get()));
+        QVERIFY(s->acoes()->isHidden()); // no operation dialogs installed
+
+        // A supplier narrows the statement and its totals, never the box balance.
+        QString fornecedor;
+        for (const MovimentoCaixa& m : todos)
+            if (m.referenciaTipo == QStringLiteral("conta_pagar"))
+                fornecedor = h.fixture.server()
+                                 .store()
+                                 .scalar("SELECT fornecedor_id FROM movimentos_caixa WHERE id = ?", {m.id})
+                                 .toString();
+        QVERIFY(!fornecedor.isEmpty());
+        QTRY_VERIFY(s->fornecedorCombo()->count() > 1);
+        s->setFornecedor(fornecedor);
+        const QList<MovimentoCaixa> doFornecedor =
+            await(repo->listMovimentos(h.barco, std::nullopt, fornecedor));
+        QTRY_COMPARE_WITH_TIMEOUT(s->tabela()->rows().size(), doFornecedor.size(), 10000);
+        QTRY_COMPARE(s->extratoSection()->state(), AppAsyncSectionBase::State::Data);
+        QVERIFY(s->limparButton()->isVisibleTo(s.get()));
+        QVERIFY(doFornecedor.size() < todos.size());
+        QCOMPARE(s->saidasLabel()->text(),
+                 QStringLiteral("- ") + fmtBrlPrefixed(totaisCaixa(doFornecedor).saidas));
+        QCOMPARE(s->saldoLabel()->text(), fmtBrlSigned(saldoCaixaArredondado(saldo)));
+        QCOMPARE(s->fornecedorCombo()->currentData().toString(), fornecedor);
+
+        // Dates: the buttons say what is set; clearing brings back the first list at once.
+        s->setDataInicio(QDate(2020, 1, 1));
+        QCOMPARE(s->inicioButton()->text(), QString("De 01/01/2020"));
+        s->limparFiltros();
+        QVERIFY(!s->limparButton()->isVisibleTo(s.get()));
+        QCOMPARE(s->inicioButton()->text(), QString("Data inicial"));
+        QCOMPARE(s->extratoSection()->state(), AppAsyncSectionBase::State::Data);
+        QCOMPARE(s->tabela()->rows().size(), todos.size());
+
+        // A write elsewhere, then the fan-out: the card shows the new balance.
+        await(repo->registrarAcertoCaixa(h.barco, "entrada", 250.5, "Sobra de caixa", "k-acerto-1"));
+        invalidateFinanceiroBarco(*h.container, h.barco);
+        QTRY_COMPARE_WITH_TIMEOUT(s->saldoLabel()->text(), fmtBrlSigned(saldoCaixaArredondado(saldo + 250.5)),
+                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(s->tabela()->rows().size(), todos.size() + 1, 10000);
+    }
+
+    // Narrow windows list the statement without sorting and offer "Voltar"; the export names the boat and
+    // this year's dates.
+    void narrowListAndExportQuery() {
+        Harness h;
+        h.prefs->setString(kSelectedBarcoKey, QStringLiteral("nao-existe"));
+        auto s = h.open(400);
+        QTRY_COMPARE_WITH_TIMEOUT(s->extratoSection() ? int(s->extratoSection()->state()) : -1,
+                                  int(AppAsyncSectionBase::State::Data), 10000);
+        QCOMPARE(s->barco()->id, h.barco); // an unknown selection shows the first boat
+        QVERIFY(s->lista()->isVisibleTo(s.get()));
+        QVERIFY(!s->tabela()->isVisibleTo(s.get()));
+        const QList<CaixaLinha> linhas = s->lista()->displayedRows();
+        QVERIFY(!linhas.isEmpty());
+        for (int i = 1; i < linhas.size(); ++i)
+            QVERIFY(linhas.at(i - 1).mov.data >= linhas.at(i).mov.data);
+        QCOMPARE(s->exportQuery().at(0).second, h.barco);
+        QCOMPARE(s->exportQuery().at(1).second, isoDate(QDate(QDate::currentDate().year(), 1, 1)));
+    }
+};
+
+QTEST_MAIN(TstCaixaScreen)
+#include "tst_caixa_screen.moc"

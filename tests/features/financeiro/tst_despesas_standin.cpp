@@ -1,0 +1,249 @@
+#include "despesas_standin.h"
+#include "features/financeiro/data/financeiro_repository.h"
+#include "support/wait.h"
+
+#include <QtTest>
+
+using testsupport::await;
+using testsupport::awaitError;
+using testsupport::errorText;
+
+// Trip expenses on the stand-in through the app's repository: each one books its payable once, follows the
+// phase the trip's status opens, and moves the trip's income statement.
+class TstDespesasStandin : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DespesasStandin> s_;
+
+    std::shared_ptr<FinanceiroRepository> repo(const QString& login = "admin") {
+        return std::make_shared<HttpFinanceiroRepository>(s_->clientAs(login));
+    }
+    static FinanceiroRepository::NovaDespesa nova(const QJsonObject& trip, const QString& origem,
+                                                  double valor, const QString& categoria = "Gelo") {
+        FinanceiroRepository::NovaDespesa d;
+        d.barcoId = trip.value("barco_id").toString();
+        d.viagemId = trip.value("id").toString();
+        d.categoria = categoria;
+        d.descricao = categoria;
+        d.data = "2025-03-10";
+        d.origem = origem;
+        d.valor = valor;
+        return d;
+    }
+    QJsonObject body(const QJsonObject& trip, const QString& origem, const QJsonValue& valor,
+                     const QString& data = "2025-03-10", const QString& categoria = "Gelo") {
+        return {{"barco_id", trip.value("barco_id")},
+                {"viagem_id", trip.value("id")},
+                {"categoria", categoria},
+                {"descricao", categoria},
+                {"valor", valor},
+                {"data", data},
+                {"origem", origem}};
+    }
+
+private Q_SLOTS:
+    void init() { s_ = std::make_unique<DespesasStandin>(); }
+    void cleanup() { s_.reset(); }
+
+    // Created with its supplier and payment method, listed with their names, edited and deleted; the payable
+    // it created follows every step.
+    void expenseAndItsPayableMoveTogether() {
+        const QJsonObject trip = s_->trip("aberta");
+        const QString viagemId = trip.value("id").toString();
+        auto r = repo();
+        const int antes = int(s_->despesas(viagemId).size());
+        auto d = nova(trip, "viagem_variavel", 1234.56);
+        d.fornecedorId = s_->idDe("fornecedores", "Gelo Sul");
+        d.formaPagamentoId = s_->idDe("formas-pagamento", "PIX");
+        QVERIFY(d.fornecedorId && !d.fornecedorId->isEmpty());
+        const Despesa criada = await(r->createDespesa(d, generateIdempotencyKey()));
+        QCOMPARE(criada.fornecedorNome, std::optional<QString>("Gelo Sul"));
+        QCOMPARE(criada.formaPagamentoNome, std::optional<QString>("PIX"));
+
+        const QList<Despesa> lista = await(r->listDespesas(std::nullopt, std::nullopt, viagemId));
+        QCOMPARE(lista.size(), antes + 1);
+        QCOMPARE(lista.last().id, criada.id);
+        QCOMPARE(lista.last().valor, 1234.56);
+        QCOMPARE(lista.last().origem, std::optional<QString>("viagem_variavel"));
+
+        const QString contaId = s_->despesas(viagemId).last().toObject().value("conta_pagar_id").toString();
+        QJsonObject conta = s_->contaPagar(contaId);
+        QCOMPARE(conta.value("status").toString(), QString("aberta"));
+        QCOMPARE(conta.value("valor").toDouble(), 1234.56);
+        QCOMPARE(conta.value("vencimento").toString(), QString("2025-03-10"));
+
+        d.valor = 99.9;
+        d.data = "2025-04-01";
+        QCOMPARE(await(r->updateDespesa(criada.id, d)).valor, 99.9);
+        conta = s_->contaPagar(contaId);
+        QCOMPARE(conta.value("valor").toDouble(), 99.9);
+        QCOMPARE(conta.value("vencimento").toString(), QString("2025-04-01"));
+
+        QVERIFY(!awaitError(r->deleteDespesa(criada.id)));
+        QCOMPARE(s_->despesas(viagemId).size(), antes);
+        QVERIFY(s_->contaPagar(contaId).isEmpty());
+    }
+
+    // The first answer is lost after the service saved the expense; the retry with the same key gets the
+    // first answer back, and the next expense, with its own key, is a second one.
+    void droppedAnswerIsBookedOnce() {
+        const QJsonObject trip = s_->trip("aberta");
+        const QString viagemId = trip.value("id").toString();
+        auto r = repo();
+        const int antes = int(s_->despesas(viagemId).size());
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        drop.times = 1;
+        s_->fixture.setFault("POST", "/despesas", drop);
+        const QString chave = generateIdempotencyKey();
+        const auto d = nova(trip, "viagem_variavel", 250);
+        // The client may resend by itself; the caller retries with the same key until an answer arrives.
+        std::optional<Despesa> salva;
+        for (int tentativa = 0; tentativa < 3 && !salva; ++tentativa) {
+            try {
+                salva = await(r->createDespesa(d, chave));
+            } catch (const std::exception&) {
+            }
+        }
+        QVERIFY(salva);
+        QVERIFY(s_->fixture.requestCount("POST", "/despesas") >= 2); // the first answer really was lost
+        QCOMPARE(s_->despesas(viagemId).size(), antes + 1);
+        QCOMPARE(s_->despesas(viagemId).last().toObject().value("id").toString(), salva->id);
+
+        await(r->createDespesa(nova(trip, "viagem_variavel", 250), generateIdempotencyKey()));
+        QCOMPARE(s_->despesas(viagemId).size(), antes + 2);
+    }
+
+    // Each phase takes expenses only in its status; the account owner may still correct a closed trip.
+    void phaseWindows_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("pre-departure while open") << "aberta"
+                                                  << "viagem_variavel"
+                                                  << "admin" << 201;
+        QTest::newRow("unloading while open") << "aberta"
+                                              << "viagem_descarga"
+                                              << "admin" << 409;
+        QTest::newRow("pre-departure at sea") << "em_viagem"
+                                              << "viagem_variavel"
+                                              << "admin" << 409;
+        QTest::newRow("unloading after the conference") << "conferencia_fechada"
+                                                        << "viagem_descarga"
+                                                        << "admin" << 201;
+        QTest::newRow("after arrival once sold") << "vendas_lancadas"
+                                                 << "viagem_pos_chegada"
+                                                 << "admin" << 201;
+        QTest::newRow("closed trip, admin") << "fechada"
+                                            << "viagem_pos_chegada"
+                                            << "admin" << 409;
+        QTest::newRow("closed trip, owner") << "fechada"
+                                            << "viagem_variavel"
+                                            << "dono" << 201;
+        QTest::newRow("settled trip, owner") << "acertada"
+                                             << "viagem_variavel"
+                                             << "dono" << 409;
+        QTest::newRow("no phase origin") << "aberta"
+                                         << "avulsa"
+                                         << "admin" << 422;
+    }
+    void phaseWindows() {
+        QFETCH(QString, status);
+        QFETCH(QString, origem);
+        QFETCH(QString, login);
+        QFETCH(int, esperado);
+        const QJsonObject trip = s_->trip(status);
+        QVERIFY(!trip.isEmpty());
+        const Answer a = s_->as(login, "POST", "/despesas", corpo(body(trip, origem, 10.0)));
+        QCOMPARE(a.status, esperado);
+        if (esperado == 409)
+            QVERIFY(a.object().value("message").toString().contains(status));
+    }
+
+    // Who may write what, and what the service refuses to store.
+    void refusals_data() {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<QJsonValue>("valor");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("master posts") << "mestre"
+                                      << "POST" << QJsonValue(10.5) << "2025-03-10" << 201;
+        QTest::newRow("master may not edit") << "mestre"
+                                             << "PUT" << QJsonValue(10.5) << "2025-03-10" << 403;
+        QTest::newRow("finance may not delete") << "financeiro"
+                                                << "DELETE" << QJsonValue() << "" << 403;
+        QTest::newRow("zero amount") << "admin"
+                                     << "POST" << QJsonValue(0) << "2025-03-10" << 422;
+        QTest::newRow("amount as text") << "admin"
+                                        << "POST" << QJsonValue("10,50") << "2025-03-10" << 422;
+        QTest::newRow("impossible date") << "admin"
+                                         << "POST" << QJsonValue(10) << "2025-02-31" << 422;
+    }
+    void refusals() {
+        QFETCH(QString, login);
+        QFETCH(QString, metodo);
+        QFETCH(QJsonValue, valor);
+        QFETCH(QString, data);
+        QFETCH(int, esperado);
+        const QJsonObject trip = s_->trip("aberta");
+        const QString existente =
+            s_->despesas(trip.value("id").toString()).first().toObject().value("id").toString();
+        const QString path = metodo == "POST" ? QString("/despesas") : "/despesas/" + existente;
+        const Answer a =
+            s_->as(login, metodo.toStdString(), path,
+                   metodo == "DELETE" ? QByteArray() : corpo(body(trip, "viagem_variavel", valor, data)));
+        QCOMPARE(a.status, esperado);
+        if (esperado >= 400)
+            QVERIFY(!a.object().value("message").toString().isEmpty());
+    }
+
+    // The statement sums every expense of the trip to the cent and follows each write.
+    void statementFollowsTheWrites() {
+        const QJsonObject trip = s_->trip("vendas_lancadas");
+        const QString viagemId = trip.value("id").toString();
+        const QJsonObject antes = s_->dre(viagemId);
+        const double despesasAntes = antes.value("total_despesas").toDouble();
+        auto r = repo();
+        const Despesa a =
+            await(r->createDespesa(nova(trip, "viagem_pos_chegada", 0.1), generateIdempotencyKey()));
+        await(r->createDespesa(nova(trip, "viagem_pos_chegada", 0.2), generateIdempotencyKey()));
+        QJsonObject depois = s_->dre(viagemId);
+        QCOMPARE(depois.value("total_despesas").toDouble(), std::round((despesasAntes + 0.3) * 100) / 100);
+        QCOMPARE(depois.value("resultado").toDouble(),
+                 std::round(
+                     (depois.value("total_receitas").toDouble() - depois.value("total_despesas").toDouble()) *
+                     100) /
+                     100);
+        for (const char* lista : {"receitas", "despesas_variaveis", "despesas_fixas"})
+            QVERIFY2(depois.value(lista).isArray(), lista);
+        QCOMPARE(depois.value("despesas_variaveis").toArray().last().toObject().value("valor").toDouble(),
+                 0.2);
+        await(r->deleteDespesa(a.id));
+        QCOMPARE(s_->dre(viagemId).value("total_despesas").toDouble(),
+                 std::round((despesasAntes + 0.2) * 100) / 100);
+    }
+
+    // A new trip goes to sea only after a pre-departure expense.
+    void releaseNeedsAPreDepartureExpense() {
+        const QJsonObject aberta = s_->trip("aberta");
+        const Answer criada =
+            s_->as("admin", "POST", "/viagens", corpo({{"barco_id", aberta.value("barco_id")}}));
+        QCOMPARE(criada.status, 201);
+        const QJsonObject trip = criada.object();
+        const QString path = "/viagens/" + trip.value("id").toString() + "/iniciar";
+        const Answer recusada = s_->as("admin", "POST", path);
+        QCOMPARE(recusada.status, 409);
+        QCOMPARE(recusada.object().value("message").toString(),
+                 QString("Lance as despesas pré-saída antes de liberar produção"));
+        QCOMPARE(s_->as("admin", "POST", "/despesas", corpo(body(trip, "viagem_variavel", 80.0))).status,
+                 201);
+        const Answer liberada = s_->as("admin", "POST", path);
+        QCOMPARE(liberada.status, 200);
+        QCOMPARE(liberada.object().value("status").toString(), QString("em_viagem"));
+    }
+};
+
+QTEST_MAIN(TstDespesasStandin)
+#include "tst_despesas_standin.moc"

@@ -1,0 +1,456 @@
+#include "core/http/app_exception.h"
+#include "core/http/http_client.h"
+#include "core/http/token_refresher.h"
+#include "core/storage/secure_storage_service.h"
+#include "features/financeiro/data/financeiro_repository.h"
+#include "features/financeiro/data/financeiro_saldos.h"
+#include "standin/standin_client.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QDate>
+#include <QSet>
+#include <QtTest>
+#include <cmath>
+
+using testsupport::await;
+using testsupport::awaitError;
+
+namespace {
+
+qint64 centavos(double v) {
+    return std::llround(v * 100.0);
+}
+
+// The repository's message, without the "Exception: " of its text form.
+QString errorText(const std::exception_ptr& e) {
+    if (!e)
+        return {};
+    try {
+        std::rethrow_exception(e);
+    } catch (const AppException& a) {
+        return a.message();
+    } catch (...) {
+        return testsupport::errorText(e);
+    }
+}
+
+double saldoPagar(const ContaPagar& c) {
+    return c.status == QLatin1String("paga") ? 0.0 : c.valor - c.valorPago;
+}
+
+} // namespace
+
+// The client's finance repository against the stand-in's ledger, over real HTTP: what the demo seed holds,
+// money that books once whatever the network does, and balances that agree between endpoints.
+class TstFinanceiroStandin : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StandinFixture> f_;
+    std::unique_ptr<FinanceiroRepository> repo_;
+    std::shared_ptr<HttpClient> http_;
+    QStringList barcos_; // the admin's boats, active first
+    int seq_ = 0;
+
+    QString chave() { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++seq_, 12, 10, QChar('0')); }
+
+    std::shared_ptr<HttpClient> clientAs(const QString& login) {
+        const QString token = f_->signIn(login).value("access_token").toString();
+        auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+        storage->saveTokens(token, std::nullopt, std::nullopt);
+        HttpClientOptions options;
+        options.baseUrl = QUrl(f_->baseUrl());
+        return buildSessionHttpClient(options, storage, {});
+    }
+
+    double saldoPrincipal(const QString& barco) {
+        return saldoMovimentos(await(repo_->listMovimentos(barco)));
+    }
+    ContaPagar pagar(const QString& barco, const QString& descricao) {
+        for (const ContaPagar& c : await(repo_->listContasPagar(barco)))
+            if (c.descricao == descricao)
+                return c;
+        return {};
+    }
+    ContaReceber receber(const QString& barco, const QString& descricao) {
+        for (const ContaReceber& c : await(repo_->listContasReceber(barco)))
+            if (c.descricao == descricao)
+                return c;
+        return {};
+    }
+    QList<CaixaCheque> carteira(const QString& barco) { return await(repo_->listCaixaCheques(barco)); }
+    int movimentosDe(const QString& referenciaId) {
+        return f_->server()
+            .store()
+            .scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_id = ?", {referenciaId})
+            .toInt();
+    }
+
+private Q_SLOTS:
+    void init() {
+        StandinFixture::Config config;
+        config.recordRequests = false;
+        f_ = std::make_unique<StandinFixture>(config);
+        http_ = clientAs("admin");
+        repo_ = std::make_unique<HttpFinanceiroRepository>(http_);
+        barcos_.clear();
+        for (const auto& r : f_->server().store().query("SELECT id FROM barcos WHERE conta_id = (SELECT "
+                                                        "conta_id FROM usuarios WHERE login = 'admin') "
+                                                        "ORDER BY ativo DESC, rowid"))
+            barcos_ << r.value("id").toString();
+        QCOMPARE(barcos_.size(), 3);
+    }
+    void cleanup() {
+        repo_.reset();
+        http_.reset();
+        f_.reset();
+    }
+
+    // Everything the money screens show has an example in the demo, and the client reads all of it.
+    void seedCoversEveryStatusAndReadsThroughTheRepository() {
+        const QString b1 = barcos_.at(0);
+        QSet<QString> statusPagar;
+        bool parcial = false;
+        bool pacotePendente = false;
+        for (const ContaPagar& c : await(repo_->listContasPagar(b1))) {
+            statusPagar << c.status;
+            parcial |= c.status != QLatin1String("paga") && c.valorPago > 0;
+            for (const ContaPagarPacote& p : c.pacotes)
+                pacotePendente |= !p.pagoEm && !p.cheques.isEmpty() && !p.creditos.isEmpty();
+        }
+        QCOMPARE(statusPagar,
+                 QSet<QString>({"aberta", "vencida", "aguardando_autorizacao", "autorizada", "paga"}));
+        QVERIFY(parcial);
+        QVERIFY(pacotePendente);
+
+        QSet<QString> statusReceber;
+        bool semVencimento = false;
+        for (const ContaReceber& c : await(repo_->listContasReceber(b1))) {
+            statusReceber << c.status;
+            semVencimento |= !c.vencimento;
+        }
+        QCOMPARE(statusReceber, QSet<QString>({"aberta", "parcial", "vencida", "recebida", "credito"}));
+        QVERIFY(semVencimento);
+
+        const QList<CaixaCheque> wallet = carteira(b1);
+        QVERIFY(std::any_of(wallet.begin(), wallet.end(),
+                            [](const CaixaCheque& c) { return c.isCreditoFornecedor(); }));
+        QVERIFY(std::count_if(wallet.begin(), wallet.end(),
+                              [](const CaixaCheque& c) { return !c.isCreditoFornecedor(); }) >= 3);
+
+        // One boat's statement runs past a page: the reader takes exactly the pages it needs.
+        f_->clearFaults();
+        const QList<MovimentoCaixa> movimentos = await(repo_->listMovimentos(b1));
+        QVERIFY2(movimentos.size() > 200 && movimentos.size() <= 400,
+                 qPrintable(QString::number(movimentos.size())));
+        QCOMPARE(f_->requestCount("GET", "/caixa"), 2);
+        for (const MovimentoCaixa& m : movimentos)
+            QVERIFY(!m.origem ||
+                    !QStringList({kCaixa13, kCaixaFerias, kCaixaManutencao}).contains(*m.origem));
+
+        // Reserve boxes: three years of each, in their own statements.
+        const int anoAtual = QDate::currentDate().year();
+        for (const QString& origem : {kCaixa13, kCaixaFerias, kCaixaManutencao}) {
+            QSet<int> anos;
+            for (const MovimentoCaixa& m : await(repo_->listMovimentos(b1, origem))) {
+                QCOMPARE(m.origem, std::optional<QString>(origem));
+                anos << QDate::fromString(m.data, Qt::ISODate).year();
+            }
+            QCOMPARE(anos, QSet<int>({anoAtual - 2, anoAtual - 1, anoAtual}));
+        }
+        // The second boat's statement dips below zero for a few days and comes back.
+        QList<MovimentoCaixa> b2 = await(repo_->listMovimentos(barcos_.at(1)));
+        std::stable_sort(b2.begin(), b2.end(), [](const auto& a, const auto& b) { return a.data < b.data; });
+        double corrente = 0;
+        bool negativo = false;
+        for (const MovimentoCaixa& m : b2) {
+            corrente += m.tipo == QLatin1String("entrada") ? m.valor : -m.valor;
+            negativo |= corrente < 0;
+        }
+        QVERIFY(negativo);
+        QVERIFY(corrente > 0);
+
+        const auto fechamentos = await(listFechamentosManutencao(http_, b1));
+        QCOMPARE(fechamentos.size(), 2);
+        QCOMPARE(fechamentos.at(0).ano, anoAtual - 2);
+        QCOMPARE(fechamentos.at(1).ano, anoAtual - 1);
+        QVERIFY(fechamentos.at(1).saldoProximoAno > 0);
+    }
+
+    // The consolidated figures, the per-boat statements and the open lists tell one story, to the cent.
+    void balancesAgreeAcrossEndpoints() {
+        const QVariantMap consolidado = await(repo_->getConsolidadoFinanceiro());
+        const QVariantMap totais = consolidado.value("totais").toMap();
+        double soma = 0;
+        for (const QVariant& v : consolidado.value("por_barco").toList()) {
+            const QVariantMap barco = v.toMap();
+            const double principal = saldoPrincipal(barco.value("barco_id").toString());
+            QCOMPARE(centavos(principal), centavos(barco.value("saldo_caixa").toDouble()));
+            soma += principal;
+        }
+        QCOMPARE(centavos(soma), centavos(totais.value("resultado").toDouble()));
+        double aPagar = 0;
+        for (const ContaPagar& c : await(repo_->listContasPagar(std::nullopt)))
+            aPagar += saldoPagar(c);
+        QCOMPARE(centavos(aPagar), centavos(totais.value("a_pagar").toDouble()));
+        double aReceber = 0;
+        for (const ContaReceber& c : await(repo_->listContasReceber(std::nullopt)))
+            if (c.status != QLatin1String("recebida") && c.status != QLatin1String("credito"))
+                aReceber += c.saldoPendente;
+        QCOMPARE(centavos(aReceber), centavos(totais.value("a_receber").toDouble()));
+    }
+
+    // A receipt whose answer is lost, sent again with its key, books its cash and its two cheques once.
+    void receiptWithChequesBooksOnceAfterADroppedAnswer() {
+        const QString b1 = barcos_.at(0);
+        const ContaReceber conta = receber(b1, "Venda de pescado - lote 1");
+        QCOMPARE(conta.status, QString("aberta"));
+        const double caixaAntes = saldoPrincipal(b1);
+        const int chequesAntes = carteira(b1).size();
+        const QList<RecebimentoPagamento> partes{{"Dinheiro", 400.25, std::nullopt, std::nullopt},
+                                                 {"CH", 1000.0, QString("123456"), QString("2030-01-10")},
+                                                 {"CH", 500.5, QString("123457"), std::nullopt}};
+        const QString path = "/contas-receber/" + conta.id + "/receber";
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        drop.times = 1;
+        f_->setFault("POST", path, drop);
+        const QString key = chave();
+        // The network layer may resend the dropped call by itself; either way the caller repeats it.
+        awaitError(repo_->receberConta(conta.id, "Dinheiro", key, partes));
+        await(repo_->receberConta(conta.id, "Dinheiro", key, partes)); // answered from the first booking
+        QVERIFY(f_->requestCount("POST", path) >= 2);
+
+        // The same key with other parts names another request: refused, nothing booked.
+        QList<RecebimentoPagamento> outras = partes;
+        outras[0].valor = 10;
+        const QString refused = errorText(awaitError(repo_->receberConta(conta.id, "Dinheiro", key, outras)));
+        QVERIFY2(!refused.isEmpty() && refused != QLatin1String("Erro ao receber conta"),
+                 qPrintable(refused));
+
+        const ContaReceber depois = receber(b1, conta.descricao);
+        QCOMPARE(depois.status, QString("parcial"));
+        QCOMPARE(centavos(depois.valorRecebido), centavos(1900.75));
+        QCOMPARE(centavos(depois.saldoPendente), centavos(conta.valor - 1900.75));
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes + 400.25));
+        QList<CaixaCheque> novos;
+        for (const CaixaCheque& c : carteira(b1))
+            if (c.numeroCheque.startsWith("12345"))
+                novos << c;
+        QCOMPARE(novos.size(), 2);
+        QCOMPARE(carteira(b1).size(), chequesAntes + 2);
+        QCOMPARE(novos.at(1).vencimento, std::nullopt);
+
+        // A receipt beyond the open amount leaves the customer's credit; the reversal takes all of it back.
+        await(repo_->receberConta(conta.id, "PIX", chave(), {}));
+        QCOMPARE(receber(b1, conta.descricao).status, QString("recebida"));
+        await(repo_->reabrirContaReceber(conta.id));
+        const ContaReceber estornada = receber(b1, conta.descricao);
+        QCOMPARE(estornada.status, conta.status);
+        QCOMPARE(estornada.valorRecebido, 0.0);
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes));
+        QCOMPARE(carteira(b1).size(), chequesAntes);
+        QCOMPARE(movimentosDe(conta.id), 0);
+
+        const QList<RecebimentoPagamento> excesso{{"PIX", conta.valor + 75.5, std::nullopt, std::nullopt}};
+        await(repo_->receberConta(conta.id, "PIX", chave(), excesso));
+        const ContaReceber quitada = receber(b1, conta.descricao);
+        QCOMPARE(quitada.status, QString("recebida"));
+        QCOMPARE(centavos(quitada.creditoGerado), centavos(75.5));
+        QCOMPARE(centavos(receber(b1, "Crédito do cliente - " + conta.descricao).valor), centavos(75.5));
+        QCOMPARE(errorText(awaitError(repo_->receberConta(conta.id, "PIX", chave(), {}))),
+                 QString("Só uma conta em aberto, vencida ou parcial pode ser recebida."));
+        QCOMPARE(errorText(awaitError(repo_->deleteContaReceber(conta.id))),
+                 QString("Uma conta com recebimento registrado não pode ser excluída."));
+        await(repo_->reabrirContaReceber(conta.id));
+        QCOMPARE(receber(b1, "Crédito do cliente - " + conta.descricao).id, QString());
+        await(repo_->deleteContaReceber(conta.id));
+        QCOMPARE(receber(b1, conta.descricao).id, QString());
+    }
+
+    // A cleared cheque cannot be taken back by reversing its receipt.
+    void reversalRefusedOnceAChequeWasCleared() {
+        const QString b1 = barcos_.at(0);
+        const ContaReceber conta = receber(b1, "Venda de pescado - lote 3");
+        QCOMPARE(conta.status, QString("recebida"));
+        CaixaCheque cheque;
+        for (const CaixaCheque& c : carteira(b1))
+            if (c.descricao == conta.descricao)
+                cheque = c;
+        QVERIFY(!cheque.id.isEmpty());
+        const double antes = saldoPrincipal(b1);
+        await(repo_->compensarCheque(cheque.id, chave()));
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes + cheque.valor));
+        QCOMPARE(errorText(awaitError(repo_->compensarCheque(cheque.id, chave()))),
+                 QString("Este cheque já saiu do Caixa Cheque."));
+        QCOMPARE(errorText(awaitError(repo_->reabrirContaReceber(conta.id))),
+                 QString("Um cheque deste recebimento já foi compensado ou usado em pacote."));
+        CaixaCheque credito;
+        for (const CaixaCheque& c : carteira(b1))
+            if (c.isCreditoFornecedor())
+                credito = c;
+        QCOMPARE(errorText(awaitError(repo_->compensarCheque(credito.id, chave()))),
+                 QString("Um crédito de fornecedor não é compensado."));
+    }
+
+    // A payment whose connection drops after booking, sent again with its key, leaves the box once.
+    void paymentBooksOnceAfterADroppedConnection() {
+        const QString b1 = barcos_.at(0);
+        const ContaPagar conta = pagar(b1, "Reparo de redes");
+        QCOMPARE(conta.status, QString("autorizada"));
+        const double antes = saldoPrincipal(b1);
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        drop.times = 1;
+        f_->setFault("POST", "/contas-pagar/" + conta.id + "/pagar", drop);
+        const QString key = chave();
+        const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        awaitError(repo_->pagarConta(conta.id, hoje, key, 400.0));
+        await(repo_->pagarConta(conta.id, hoje, key, 400.0));
+        QVERIFY(f_->requestCount("POST", "/contas-pagar/" + conta.id + "/pagar") >= 2);
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes - 400.0));
+        const ContaPagar parcial = pagar(b1, conta.descricao);
+        QCOMPARE(parcial.status, QString("autorizada"));
+        QCOMPARE(centavos(parcial.valorPago), centavos(400.0));
+        QVERIFY(!errorText(awaitError(repo_->pagarConta(conta.id, hoje, key, 580.0))).isEmpty());
+
+        await(repo_->pagarConta(conta.id, hoje, chave(), 580.0));
+        QCOMPARE(pagar(b1, conta.descricao).status, QString("paga"));
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes - 980.0));
+        // Reopening takes both payments back out of the statement.
+        await(repo_->reabrirContaPagar(conta.id));
+        const ContaPagar reaberta = pagar(b1, conta.descricao);
+        QCOMPARE(reaberta.status, QString("vencida"));
+        QCOMPARE(reaberta.valorPago, 0.0);
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes));
+        QCOMPARE(errorText(awaitError(repo_->reabrirContaPagar(conta.id))),
+                 QString("Esta conta não tem pagamento para desfazer."));
+    }
+
+    // A bundle worth more than the payable pays it and leaves the excess as the supplier's credit; reopening
+    // puts the cheques back in the wallet and drops that credit.
+    void bundleLifeCycle() {
+        const QString b1 = barcos_.at(0);
+        ContaPagar conta = pagar(b1, "Reparo de redes"); // 980, authorised
+        QStringList cheques;
+        double totalCheques = 0;
+        for (const CaixaCheque& c : carteira(b1))
+            if (!c.isCreditoFornecedor() && cheques.size() < 1) {
+                cheques << c.id;
+                totalCheques += c.valor;
+            }
+        QCOMPARE(centavos(totalCheques), centavos(1000.0));
+        const int walletAntes = carteira(b1).size();
+        const double caixaAntes = saldoPrincipal(b1);
+        await(repo_->montarPacoteCheque(conta.id, cheques, {}, 0, chave()));
+        QCOMPARE(carteira(b1).size(), walletAntes - 1);
+        conta = pagar(b1, conta.descricao);
+        QCOMPARE(conta.pacotes.size(), 1);
+        QCOMPARE(conta.pacotes.at(0).pagoEm, std::nullopt);
+        QCOMPARE(errorText(awaitError(repo_->montarPacoteCheque(conta.id, cheques, {}, 0, chave()))),
+                 QString("Esta conta já tem um pacote de cheques aguardando baixa."));
+        QCOMPARE(errorText(awaitError(repo_->deleteContaPagar(conta.id))),
+                 QString("Uma conta com pacote de cheques não pode ser excluída."));
+
+        const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        await(repo_->pagarConta(conta.id, hoje, chave()));
+        conta = pagar(b1, conta.descricao);
+        QCOMPARE(conta.status, QString("paga"));
+        QCOMPARE(conta.pacotes.at(0).pagoEm, std::optional<QString>(hoje));
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes)); // cheques never were in the main box
+        int creditos = 0;
+        for (const CaixaCheque& c : carteira(b1))
+            if (c.isCreditoFornecedor() && c.descricao.startsWith("Saldo positivo do pacote")) {
+                QCOMPARE(centavos(c.valor), centavos(20.0));
+                ++creditos;
+            }
+        QCOMPARE(creditos, 1);
+
+        await(repo_->reabrirContaPagar(conta.id));
+        conta = pagar(b1, conta.descricao);
+        QVERIFY(conta.pacotes.isEmpty());
+        QCOMPARE(conta.valorPago, 0.0);
+        QCOMPARE(carteira(b1).size(), walletAntes);
+
+        // The seeded pending bundle pays its cash complement out of the main box.
+        const ContaPagar gelo = pagar(b1, "Gelo em escamas");
+        QCOMPARE(gelo.pacotes.size(), 1);
+        await(repo_->pagarConta(gelo.id, hoje, chave()));
+        QCOMPARE(pagar(b1, gelo.descricao).status, QString("paga"));
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes - gelo.pacotes.at(0).complementoDinheiro));
+    }
+
+    // Adjustment, transfer and loan: each books where it should, and the transfer is one pair.
+    void cashOperations() {
+        const QString b1 = barcos_.at(0);
+        const QString b2 = barcos_.at(1);
+        const double s1 = saldoPrincipal(b1);
+        const double s2 = saldoPrincipal(b2);
+        await(repo_->registrarAcertoCaixa(b1, "saida", 120.35, "Diferença de contagem", chave()));
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(s1 - 120.35));
+
+        const QString key = chave();
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        drop.times = 1;
+        f_->setFault("POST", "/caixa/transferencias", drop);
+        awaitError(repo_->transferirEntreCaixas(b1, b2, 1500.10, "Reforço de caixa", key));
+        await(repo_->transferirEntreCaixas(b1, b2, 1500.10, "Reforço de caixa", key));
+        QVERIFY(f_->requestCount("POST", "/caixa/transferencias") >= 2);
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(s1 - 120.35 - 1500.10));
+        QCOMPARE(centavos(saldoPrincipal(b2)), centavos(s2 + 1500.10));
+        QCOMPARE(errorText(awaitError(repo_->transferirEntreCaixas(b1, b1, 10, "Mesmo barco", chave()))),
+                 QString("Escolha um barco de destino diferente do barco de origem."));
+
+        const int pagarAntes = await(repo_->listContasPagar(b2)).size();
+        await(
+            repo_->registrarEmprestimoCaixa(b2, std::nullopt, 5000, "2030-06-30", "Banco do Porto", chave()));
+        QCOMPARE(centavos(saldoPrincipal(b2)), centavos(s2 + 1500.10 + 5000));
+        const ContaPagar devolucao = pagar(b2, "Devolução de empréstimo: Banco do Porto");
+        QCOMPARE(devolucao.status, QString("aberta"));
+        QCOMPARE(devolucao.vencimento, QString("2030-06-30"));
+        QCOMPARE(await(repo_->listContasPagar(b2)).size(), pagarAntes + 1);
+    }
+
+    // The statement the cash screen exports: a PDF for who sees the box, a refusal for who does not.
+    void cashStatementExport() {
+        const std::string path = "/v1/relatorios/caixas/exportar?escopo=" + barcos_.at(0).toStdString() +
+                                 "&data_inicio=2020-01-01&data_fim=2100-01-01&origem=principal&formato=a4";
+        const Answer pdf =
+            call(f_->port(), "GET", path, {}, f_->signIn("admin").value("access_token").toString());
+        QCOMPARE(pdf.status, 200);
+        QVERIFY(pdf.body.startsWith("%PDF"));
+        QCOMPARE(
+            call(f_->port(), "GET", path, {}, f_->signIn("mestre").value("access_token").toString()).status,
+            403);
+        const std::string semPeriodo = "/v1/relatorios/caixas/exportar?escopo=" + barcos_.at(0).toStdString();
+        QCOMPARE(call(f_->port(), "GET", semPeriodo, {}, f_->signIn("admin").value("access_token").toString())
+                     .status,
+                 422);
+    }
+
+    // Refusals reach the user as the repository's texts.
+    void refusalsKeepTheirTexts_data() {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no permission") << "mestre"
+                                       << "Você ainda não tem permissão para fazer isso.";
+        QTest::newRow("allowed, bad body") << "admin"
+                                           << "O valor deve ser maior que zero.";
+    }
+    void refusalsKeepTheirTexts() {
+        QFETCH(QString, login);
+        QFETCH(QString, expected);
+        HttpFinanceiroRepository http(clientAs(login));
+        FinanceiroRepository& repo = http;
+        const double antes = saldoPrincipal(barcos_.at(0));
+        QCOMPARE(errorText(awaitError(
+                     repo.registrarAcertoCaixa(barcos_.at(0), "entrada", 0, "Teste de texto", chave()))),
+                 expected);
+        QCOMPARE(saldoPrincipal(barcos_.at(0)), antes);
+    }
+};
+
+QTEST_MAIN(TstFinanceiroStandin)
+#include "tst_financeiro_standin.moc"

@@ -1,0 +1,321 @@
+#include "app/app_routes.h"
+#include "app/shell/shell_widgets.h"
+#include "core/http/http_client_provider.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/presentation/pagar_screen.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_row_list.h"
+#include "shared/widgets/app_snackbar.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+ContaPagar conta(const char* status, double valor, double pago, double saldoPendente = 0) {
+    ContaPagar c;
+    c.id = QStringLiteral("c-%1-%2").arg(QLatin1String(status)).arg(valor);
+    c.categoria = QStringLiteral("Gelo");
+    c.descricao = QStringLiteral("Gelo em escamas");
+    c.status = QString::fromLatin1(status);
+    c.valor = valor;
+    c.valorPago = pago;
+    c.saldoPendente = saldoPendente;
+    c.vencimento = QStringLiteral("2025-03-05");
+    return c;
+}
+
+ContaPagarPacote pacote(int cheques, int creditos, bool pago) {
+    ContaPagarPacote p;
+    p.id = QStringLiteral("pk");
+    for (int i = 0; i < cheques; ++i)
+        p.cheques.append({QStringLiteral("ch%1").arg(i), QStringLiteral("10%1").arg(i), 100, "2025-04-01",
+                          "Venda", std::nullopt});
+    for (int i = 0; i < creditos; ++i)
+        p.creditos.append({QStringLiteral("cr%1").arg(i), 10, "Crédito", std::nullopt,
+                           QStringLiteral("Gelo Sul"), std::nullopt});
+    p.totalPacote = cheques * 100 + creditos * 10;
+    if (pago)
+        p.pagoEm = QStringLiteral("2025-03-01");
+    return p;
+}
+
+struct Harness {
+    StandinFixture fixture;
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+    std::unique_ptr<ProviderContainer> container;
+    Router router{appRoutes()};
+    QWidget window;
+    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    QString barco;
+
+    explicit Harness(const QString& login = QStringLiteral("admin")) {
+        const QJsonObject s = fixture.signIn(login);
+        SecureStorageService::Auth auth;
+        auth.token = s.value("access_token").toString();
+        auth.papel = s.value("papel").toString();
+        auth.contaId = s.value("conta_id").toString();
+        storage->saveAuth(auth);
+        barco = fixture.server()
+                    .store()
+                    .scalar("SELECT b.id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id "
+                            "WHERE u.login = ? ORDER BY b.rowid LIMIT 1",
+                            {login})
+                    .toString();
+        prefs->setString(kSelectedBarcoKey, barco);
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
+            httpClientOptionsProvider.overrideWithValue(
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+        AppSnackbarHost::setRoot(snackbar);
+        window.resize(1280, 800);
+        window.show();
+    }
+    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+
+    std::unique_ptr<PagarScreen> open(int width = 1280) {
+        window.resize(width, 800);
+        auto s = std::make_unique<PagarScreen>(*container, router, &window);
+        s->resize(width, 800);
+        s->show();
+        return s;
+    }
+    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    AppDialog* confirmacao() const {
+        for (auto* d : window.findChildren<AppDialog*>())
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    }
+};
+
+ContaPagar porDescricao(const PagarScreen& s, const QString& descricao) {
+    for (const ContaPagar& c : s.linhas())
+        if (c.descricao == descricao)
+            return c;
+    return {};
+}
+
+} // namespace
+
+class TstPagarScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+
+    void balanceAndShownAmount_data() {
+        QTest::addColumn<ContaPagar>("c");
+        QTest::addColumn<double>("saldo");
+        QTest::addColumn<double>("mostrado");
+        QTest::newRow("paid") << conta("paga", 500, 500) << 0.0 << 500.0;
+        QTest::newRow("not paid, nothing pending: falls back to valor")
+            << conta("autorizada", 500, 500) << 500.0 << 0.0;
+        QTest::newRow("saldoPendente wins") << conta("autorizada", 500, 100, 450) << 450.0 << 450.0;
+        QTest::newRow("partial") << conta("autorizada", 500, 100) << 400.0 << 400.0;
+    }
+    void balanceAndShownAmount() {
+        QFETCH(ContaPagar, c);
+        QFETCH(double, saldo);
+        QFETCH(double, mostrado);
+        QCOMPARE(saldoPagar(c), saldo);
+        QCOMPARE(valorMostradoPagar(c), mostrado);
+    }
+
+    void actionsAndMainAction() {
+        PagarPermissoes todas{true, true, true, true, true};
+        // A bundle already paid and nothing pending: no bundle mark, no delete, reopen offered.
+        ContaPagar c = conta("autorizada", 500, 100);
+        c.pacotes = {pacote(1, 0, true)};
+        QVERIFY(!pagarPacotePendente(c));
+        PagarAcoes a = pagarAcoes(c, todas);
+        QVERIFY(a.reabrir && !a.excluir);
+        // Waiting for authorisation with a pending bundle, seen by who may pay but not authorise: "Pagar".
+        ContaPagar aguardando = conta("aguardando_autorizacao", 500, 0);
+        aguardando.pacotes = {pacote(1, 0, false)};
+        PagarPermissoes soPaga;
+        soPaga.pagar = true;
+        QCOMPARE(pagarAcaoPrincipal(aguardando, pagarAcoes(aguardando, soPaga)), PagarAcaoPrincipal::Pagar);
+        QCOMPARE(pagarAcaoPrincipal(conta("aguardando_autorizacao", 5, 0),
+                                    pagarAcoes(conta("aguardando_autorizacao", 5, 0), {})),
+                 PagarAcaoPrincipal::AguardandoTexto);
+        const ContaPagar paga = conta("paga", 5, 5);
+        QCOMPARE(pagarAcaoPrincipal(paga, pagarAcoes(paga, todas)), PagarAcaoPrincipal::Nenhuma);
+        QVERIFY(pagarAcoes(paga, todas).reabrir);
+        QVERIFY(pagarAcoes(conta("aberta", 5, 0), todas).excluir);
+    }
+
+    void bundleSummaryListsThreeOfEach() {
+        ContaPagar c = conta("autorizada", 1000, 0);
+        c.pacotes = {pacote(4, 5, false)};
+        const QStringList linhas = pagarResumoPacote(c);
+        QCOMPARE(linhas.filter(QRegularExpression("^CH ")).size(), 3);
+        QCOMPARE(linhas.filter(QRegularExpression("^Credito - ")).size(), 3);
+        QCOMPARE(linhas.last(), QString("+1 cheque(s) no pacote"));
+        QVERIFY(linhas.contains("Pacote aguardando baixa: R$ 450,00"));
+        QVERIFY(pagarResumoPacote(conta("aberta", 5, 0)).isEmpty());
+    }
+
+    void texts_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("session") << "Exception: 401 Unauthorized"
+                                 << "Sua sessão expirou. Faça login novamente.";
+        QTest::newRow("permission") << "Exception: sem permissão"
+                                    << "Você ainda não tem permissão para fazer isso.";
+        QTest::newRow("other") << "Exception: Erro ao pagar conta"
+                               << "Erro ao pagar conta";
+    }
+    void texts() {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(pagarFriendlyError(in), out);
+        QCOMPARE(fmtDatePagar("2026-03-05"), QString("05/03/26"));
+        QCOMPARE(fmtDatePagar("2026"), QString("2026"));
+    }
+
+    // Both bounds are inclusive; a paid payable without its payment date drops out as soon as one is set,
+    // and sorts after the dated ones. Totals ignore the tab; "Pago" adds partial payments too.
+    void filtersOrderAndTotals() {
+        ContaPagar semData = conta("paga", 50, 50);
+        ContaPagar ate = conta("vencida", 100, 0);
+        ate.vencimento = QStringLiteral("2025-03-10T23:59:00");
+        ContaPagar depois = conta("aberta", 200, 0);
+        depois.vencimento = QStringLiteral("2025-03-11");
+        ContaPagar parcial = conta("autorizada", 300, 120);
+        const QList<ContaPagar> todas{semData, ate, depois, parcial};
+        const QList<ContaPagar> ordem = pagarFiltradas(todas, {});
+        QCOMPARE(ordem.first().vencimento, depois.vencimento);
+        QCOMPARE(ordem.last().status, QString("paga"));
+        PagarFiltros f;
+        f.fim = QDate(2025, 3, 10);
+        const QList<ContaPagar> filtradas = pagarFiltradas(todas, f);
+        QCOMPARE(filtradas.size(), 2); // "ate" and "parcial"
+        const PagarTotais t = pagarTotais(todas);
+        QCOMPARE(t.aPagar, 300.0);
+        QCOMPARE(t.atrasado, 100.0);
+        QCOMPARE(t.aguardando, 180.0);
+        QCOMPARE(t.pago, 170.0);
+        QCOMPARE(t.total(), 480.0);
+    }
+
+    // Over the demo: a partial payment through the dialog, a request of authorisation, reopening with its
+    // confirmation; each ends with the screen's own message and the list read again.
+    void lifeCycleOverTheService() {
+        Harness h;
+        auto s = h.open();
+        QTRY_COMPARE_WITH_TIMEOUT(s->contasSection() ? int(s->contasSection()->state()) : -1,
+                                  int(AppAsyncSectionBase::State::Data), 10000);
+        QTRY_VERIFY(!s->linhas().isEmpty());
+        QCOMPARE(s->contagemLabel()->text(), QStringLiteral("Contas (%1)").arg(s->linhas().size()));
+        QVERIFY(s->tituloTotais()->text().startsWith("Total a pagar — "));
+        const int todas = s->linhas().size();
+        s->setTab(PagarTab::Autorizadas);
+        QVERIFY(s->linhas().size() < todas);
+        const QString total = s->totalLabel()->text();
+        s->setTab(PagarTab::Todas);
+        QCOMPARE(s->totalLabel()->text(), total);
+
+        ContaPagar redes = porDescricao(*s, "Reparo de redes");
+        QCOMPARE(redes.status, QString("autorizada"));
+        QWidget* aberto = nullptr;
+        connect(s.get(), &PagarScreen::dialogOpened, this, [&](QWidget* d) { aberto = d; });
+        s->executar(redes, "Pagar");
+        QTRY_VERIFY(aberto);
+        auto* campo = aberto->findChild<QLineEdit*>("valorPago");
+        QCOMPARE(campo->text(), QString("980,00"));
+        campo->setText("1.000,00");
+        auto* dialog = qobject_cast<AppDialog*>(aberto);
+        QVERIFY(!dialog->actionButton()->isEnabled());
+        QCOMPARE(aberto->findChild<QLabel*>("statusPagamento")->text(),
+                 QString("Informe um valor até R$ 980,00"));
+        campo->setText("979,99");
+        QCOMPARE(aberto->findChild<QLabel*>("statusPagamento")->text(),
+                 QString("Saldo após pagamento: R$ 0,01"));
+        campo->setText("100,00");
+        dialog->actionButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Pagamento parcial registrado."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago, 100.0, 10000);
+
+        const ContaPagar aberta = porDescricao(*s, "Rancho da tripulação");
+        QCOMPARE(aberta.status, QString("aberta"));
+        s->executar(aberta, "Solicitar autorização");
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Autorização solicitada."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Rancho da tripulação").status,
+                                  QString("aguardando_autorizacao"), 10000);
+
+        redes = porDescricao(*s, "Reparo de redes");
+        QVERIFY(s->acoesDe(redes).contains("Voltar a pagar"));
+        QVERIFY(!s->acoesDe(redes).contains("Excluir"));
+        s->executar(redes, "Voltar a pagar");
+        QTRY_VERIFY(h.confirmacao());
+        QCOMPARE(h.confirmacao()->title(), QString("Voltar para a pagar?"));
+        h.confirmacao()->actionButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Conta voltou para a pagar."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago, 0.0, 10000);
+
+        // The pending bundle pays with the date alone.
+        const ContaPagar gelo = porDescricao(*s, "Gelo em escamas");
+        QVERIFY(pagarPacotePendente(gelo));
+        aberto = nullptr;
+        s->executar(gelo, "Pagar");
+        QTRY_VERIFY(aberto);
+        QCOMPARE(qobject_cast<AppDialog*>(aberto)->title(), QString("Finalizar pacote de cheques"));
+        QVERIFY(!aberto->findChild<QLineEdit*>("valorPago"));
+        qobject_cast<AppDialog*>(aberto)->actionButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Pacote enviado como pagamento."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Gelo em escamas").status, QString("paga"), 10000);
+
+        // Deleting asks first; a cancelled question sends nothing.
+        const ContaPagar diesel = porDescricao(*s, "Óleo diesel - abastecimento de saída");
+        QVERIFY(s->acoesDe(diesel).contains("Excluir"));
+        s->executar(diesel, "Excluir");
+        QTRY_VERIFY(h.confirmacao());
+        QCOMPARE(h.confirmacao()->title(), QString("Excluir conta a pagar?"));
+        h.confirmacao()->cancelButton()->click();
+        QTRY_VERIFY(!h.confirmacao());
+        QCOMPARE(h.fixture.requestCount("DELETE", "/contas-pagar/" + diesel.id), 0);
+        s->executar(diesel, "Excluir");
+        QTRY_VERIFY(h.confirmacao());
+        h.confirmacao()->actionButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Conta excluída."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, diesel.descricao).id, QString(), 10000);
+    }
+
+    // A user who may only see: the service refuses the authorisation and the screen says so with its text.
+    void refusalShowsThePermissionText() {
+        Harness h(QStringLiteral("operador"));
+        auto s = h.open(400);
+        QTRY_COMPARE_WITH_TIMEOUT(s->contasSection() ? int(s->contasSection()->state()) : -1,
+                                  int(AppAsyncSectionBase::State::Data), 10000);
+        QVERIFY(s->lista()->isVisibleTo(s.get()));
+        QVERIFY(!s->permissoes().aprovar);
+        ContaPagar aguardando;
+        for (const ContaPagar& c : s->linhas())
+            if (c.status == QLatin1String("aguardando_autorizacao"))
+                aguardando = c;
+        QVERIFY(!aguardando.id.isEmpty());
+        QVERIFY(!s->acoesDe(aguardando).contains("Autorizar"));
+        s->executar(aguardando, "Autorizar"); // as if offered: the service decides
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Você ainda não tem permissão para fazer isso."),
+                                  10000);
+    }
+};
+
+QTEST_MAIN(TstPagarScreen)
+#include "tst_pagar_screen.moc"

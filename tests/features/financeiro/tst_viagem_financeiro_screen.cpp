@@ -1,0 +1,402 @@
+#include "app/app_routes.h"
+#include "core/auth/session_providers.h"
+#include "core/http/http_client_provider.h"
+#include "core/router/router.h"
+#include "despesas_standin.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/presentation/viagem_financeiro_screen.h"
+#include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
+#include "features/viagens/presentation/viagem_areas.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_empty_state.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_status_badge.h"
+#include "shared/widgets/app_text_field.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+// The trip financial screen against the stand-in over HTTP: what reaches the service for each action, what
+// the user reads, and what each status of the trip shows.
+class TstViagemFinanceiroScreen : public QObject {
+    Q_OBJECT
+
+    struct SemBarco : SelectedBarcoNotifier {
+        std::optional<QString> build(Ref) override { return std::nullopt; }
+    };
+
+    std::unique_ptr<DespesasStandin> s_;
+    std::unique_ptr<ProviderContainer> container_;
+    std::unique_ptr<Router> router_;
+    std::unique_ptr<QWidget> window_;
+    AppSnackbarHost* snackbar_ = nullptr;
+    QPointer<QDialog> lastDialog_;
+
+    QString mensagem() const { return snackbar_->isShowing() ? snackbar_->currentMessage() : QString(); }
+
+    std::unique_ptr<ViagemFinanceiroScreen> open(const std::optional<QString>& id,
+                                                 const QString& login = "admin", bool dono = false,
+                                                 bool novaDespesa = false) {
+        const std::optional<QString> papel = QStringLiteral("admin");
+        container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
+            httpClientProvider.overrideWithValue(s_->clientAs(login)),
+            selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); }),
+            currentPapelProvider.overrideWith(
+                [papel](Ref) -> QCoro::Task<std::optional<QString>> { co_return papel; }),
+            currentIsAccountOwnerProvider.overrideWith([dono](Ref) -> QCoro::Task<bool> { co_return dono; }),
+        });
+        auto s =
+            std::make_unique<ViagemFinanceiroScreen>(*container_, *router_, id, novaDespesa, window_.get());
+        connect(s.get(), &ViagemFinanceiroScreen::dialogOpened, this,
+                [this](QDialog* d) { lastDialog_ = d; });
+        s->resize(window_->size());
+        s->show();
+        if (id)
+            router_->go("/viagens/" + *id + "/financeiro");
+        return s;
+    }
+
+    static bool carregada(ViagemFinanceiroScreen* s) {
+        return (!s->viagemSection() || s->viagemSection()->state() == AppAsyncSectionBase::State::Data) &&
+               (!s->despesasSection() || s->despesasSection()->state() == AppAsyncSectionBase::State::Data);
+    }
+
+    static void escolher(QComboBox* combo, const QString& texto) {
+        const int i = combo->findText(texto);
+        QVERIFY2(i > 0, qPrintable(texto));
+        combo->setCurrentIndex(i);
+        Q_EMIT combo->activated(i);
+    }
+
+    void preencher(ViagemFinanceiroScreen* s, const QString& categoria, const QString& valor) {
+        QTRY_VERIFY(s->form()->isVisible());
+        QTRY_VERIFY(s->form()->categoria()->findText(categoria) > 0);
+        escolher(s->form()->categoria(), categoria);
+        s->form()->valor()->setText(valor);
+    }
+
+    // The icon of one expense row, found afresh: a row is rebuilt when the list changes.
+    static QToolButton* icone(ViagemFinanceiroScreen* s, const QString& despesaId, const char* nome) {
+        auto* row = s->findChild<QWidget*>("despesa_" + despesaId);
+        return row ? row->findChild<QToolButton*>(nome) : nullptr;
+    }
+
+    QStringList chavesPost(const QString& path) const {
+        QStringList out;
+        for (const auto& r : s_->fixture.requests("POST", path))
+            out << r.header("Idempotency-Key");
+        return out;
+    }
+
+private Q_SLOTS:
+    void init() {
+        s_ = std::make_unique<DespesasStandin>();
+        router_ = std::make_unique<Router>(appRoutes());
+        window_ = std::make_unique<QWidget>();
+        window_->resize(1280, 800);
+        snackbar_ = new AppSnackbarHost(window_.get());
+        AppSnackbarHost::setRoot(snackbar_);
+        window_->show();
+    }
+    void cleanup() {
+        AppSnackbarHost::setRoot(nullptr);
+        container_.reset();
+        window_.reset();
+        router_.reset();
+        s_.reset();
+    }
+
+    // A save whose answer was lost is repeated with its key and booked once; the next expense gets a new
+    // key; the list, the total and the form follow.
+    void savedAfterDroppedAnswerIsBookedOnce() {
+        const QJsonObject trip = s_->trip("aberta");
+        const QString id = trip.value("id").toString();
+        const int antes = int(s_->despesas(id).size());
+        double totalAntes = 0;
+        for (const QJsonValue& v : s_->despesas(id))
+            totalAntes += v.toObject().value("valor").toDouble();
+        auto s = open(id);
+        QTRY_VERIFY(carregada(s.get()));
+        QCOMPARE(s->form()->parentWidget(), static_cast<QWidget*>(s->secao(viagem_financeiro::kPreSaida)));
+
+        // The checks come first and send nothing.
+        s->form()->salvar()->click();
+        QCOMPARE(mensagem(), QString("Selecione uma categoria"));
+        preencher(s.get(), "Gelo", "0,00");
+        s->form()->salvar()->click();
+        QCOMPARE(mensagem(), QString("Informe um valor válido"));
+        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 0);
+
+        preencher(s.get(), "Gelo", "1.234,56");
+        escolher(s->form()->fornecedor(), "Gelo Sul");
+        escolher(s->form()->formaPagamento(), "PIX");
+        s->form()->observacao()->setText("  escamas ");
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        drop.times = 1;
+        s_->fixture.setFault("POST", "/despesas", drop);
+        s->form()->salvar()->click();
+        QTRY_VERIFY(s->form()->salvar()->isEnabled());
+        if (mensagem() != QStringLiteral("Despesa lançada")) {
+            // The lost answer reached the user: nothing typed is lost, and the retry repeats the key.
+            QVERIFY2(mensagem().startsWith("Exception: "), qPrintable(mensagem()));
+            QCOMPARE(s->form()->valor()->text(), QString("1.234,56"));
+            s->form()->salvar()->click();
+        }
+        QTRY_COMPARE(mensagem(), QString("Despesa lançada"));
+        const QStringList chaves = chavesPost("/despesas");
+        QVERIFY(chaves.size() >= 2); // the first answer really was lost
+        QCOMPARE(chaves.count(chaves[0]), chaves.size());
+        QVERIFY(!chaves[0].isEmpty());
+        QCOMPARE(s_->despesas(id).size(), antes + 1);
+        const QJsonObject salva = s_->despesas(id).last().toObject();
+        QCOMPARE(salva.value("descricao").toString(), QString("Gelo Sul - escamas"));
+        QCOMPARE(salva.value("fornecedor_nome").toString(), QString("Gelo Sul"));
+        QCOMPARE(salva.value("origem").toString(), QString("viagem_variavel"));
+        QCOMPARE(salva.value("data").toString(), QDate::currentDate().toString(Qt::ISODate));
+        // The form starts again keeping the category; the list and the total show the new expense.
+        QCOMPARE(s->form()->valor()->text(), QString());
+        QCOMPARE(s->form()->categoria()->currentText(), QString("Gelo"));
+        QTRY_COMPARE(s->totalLabel()->text(), fmtBrlPrefixed(totalAntes + 1234.56));
+        QVERIFY(s->secao(viagem_financeiro::kPreSaida)->findChild<QWidget*>("pre_Gelo"));
+
+        s->form()->valor()->setText("0,10");
+        s->form()->vencimento()->setText("05/03/2026");
+        s->form()->salvar()->click();
+        QTRY_COMPARE(s_->despesas(id).size(), antes + 2);
+        const QStringList todas = chavesPost("/despesas");
+        QCOMPARE(todas.size(), chaves.size() + 1);
+        QVERIFY(todas.last() != chaves[0]);
+        QCOMPARE(s_->despesas(id).last().toObject().value("data").toString(), QString("2026-03-05"));
+        QTRY_COMPARE(s->totalLabel()->text(), fmtBrlPrefixed(totalAntes + 1234.66));
+    }
+
+    // Editing loads the expense with its note and sends no key; deleting the expense in the form asks
+    // first, removes it and its open payable, and empties the form.
+    void editAndDeleteKeepTheNoteAndThePayables() {
+        const QJsonObject trip = s_->trip("aberta");
+        const QString id = trip.value("id").toString();
+        auto s = open(id);
+        QTRY_VERIFY(carregada(s.get()));
+        preencher(s.get(), "Rancho", "300,00");
+        escolher(s->form()->fornecedor(), "Rancho Bom Mercado");
+        s->form()->observacao()->setText("carne");
+        s->form()->salvar()->click();
+        QTRY_COMPARE(mensagem(), QString("Despesa lançada"));
+        const QJsonObject salva = s_->despesas(id).last().toObject();
+        const QString despesaId = salva.value("id").toString();
+        const QString contaId = salva.value("conta_pagar_id").toString();
+        QVERIFY(!s_->contaPagar(contaId).isEmpty());
+
+        QTRY_VERIFY(icone(s.get(), despesaId, "editar"));
+        icone(s.get(), despesaId, "editar")->click();
+        QCOMPARE(s->form()->titulo()->text(), QString("Editar despesa"));
+        QCOMPARE(s->form()->salvar()->text(), QString("Atualizar"));
+        QCOMPARE(s->form()->observacao()->text(), QString("carne"));
+        QCOMPARE(s->form()->valor()->text(), QString("300,00"));
+        s->form()->valor()->setText("320,00");
+        s->form()->salvar()->click();
+        QTRY_COMPARE(mensagem(), QString("Despesa atualizada"));
+        const auto puts = s_->fixture.requests("PUT", "/despesas/" + despesaId);
+        QCOMPARE(puts.size(), size_t(1));
+        QVERIFY(puts[0].header("Idempotency-Key").isEmpty());
+        QCOMPARE(s_->despesas(id).last().toObject().value("descricao").toString(),
+                 QString("Rancho Bom Mercado - carne"));
+        QCOMPARE(s_->contaPagar(contaId).value("valor").toDouble(), 320.0);
+
+        QTRY_VERIFY(icone(s.get(), despesaId, "editar"));
+        icone(s.get(), despesaId, "editar")->click();
+        // Cancelling the question sends nothing.
+        icone(s.get(), despesaId, "excluir")->click();
+        QTRY_VERIFY(lastDialog_);
+        QCOMPARE(static_cast<AppDialog*>(lastDialog_.data())->actionButton()->text(), QString("Excluir"));
+        static_cast<AppDialog*>(lastDialog_.data())->cancelButton()->click();
+        QTRY_VERIFY(!lastDialog_ || !lastDialog_->isVisible());
+        QCOMPARE(s_->fixture.requestCount("DELETE", "/despesas/" + despesaId), 0);
+        lastDialog_.clear();
+        icone(s.get(), despesaId, "excluir")->click();
+        QTRY_VERIFY(lastDialog_ && lastDialog_->isVisible());
+        static_cast<AppDialog*>(lastDialog_.data())->actionButton()->click();
+        QTRY_COMPARE(mensagem(), QString("Despesa excluída"));
+        QVERIFY(s_->contaPagar(contaId).isEmpty());
+        QCOMPARE(s->editandoId(), std::optional<QString>());
+        QCOMPARE(s->form()->titulo()->text(), QString("Nova despesa"));
+        QCOMPARE(s->form()->categoria()->currentIndex(), 0);
+    }
+
+    // Releasing production moves the trip to sea.
+    void releaseMovesTheTripToSea() {
+        const QString id = s_->trip("aberta").value("id").toString();
+        auto s = open(id);
+        QTRY_VERIFY(carregada(s.get()));
+        QTRY_VERIFY(s->liberarButton()->isEnabled());
+        s->liberarButton()->click();
+        QTRY_COMPARE(mensagem(), QString("Produção liberada"));
+        QCOMPARE(s_->as("admin", "GET", "/viagens/" + id).object().value("status").toString(),
+                 QString("em_viagem"));
+    }
+
+    // Closing: a cancelled dialog sends nothing; a failed close is retried with the screen's key; the trip
+    // ends closed with its return date.
+    void closeRepeatsTheScreensKey() {
+        const QString id = s_->trip("vendas_lancadas").value("id").toString();
+        auto s = open(id);
+        QTRY_VERIFY(carregada(s.get()));
+        QTRY_VERIFY(s->fecharButton()->isVisible());
+        QVERIFY(s->dreCard()->isVisible());
+        const QString path = "/viagens/" + id + "/fechar";
+
+        s->fecharButton()->click();
+        QTRY_VERIFY(lastDialog_);
+        static_cast<FecharViagemDialog*>(lastDialog_.data())->cancelarButton()->click();
+        QTRY_VERIFY(!lastDialog_ || !lastDialog_->isVisible());
+        QCOMPARE(s_->fixture.requestCount("POST", path), 0);
+        QVERIFY(s->fecharButton()->isEnabled());
+
+        s_->fixture.failWith("POST", path, 500, QJsonObject{{"message", "falhou"}}, 1);
+        lastDialog_.clear();
+        s->fecharButton()->click();
+        QTRY_VERIFY(lastDialog_);
+        auto* dialog = static_cast<FecharViagemDialog*>(lastDialog_.data());
+        dialog->dataField()->setText("31/12/2024");
+        dialog->fecharButton()->click();
+        QTRY_VERIFY(mensagem().startsWith("Exception: "));
+        QTRY_VERIFY(s->fecharButton()->isEnabled());
+
+        lastDialog_.clear();
+        s->fecharButton()->click();
+        QTRY_VERIFY(lastDialog_);
+        dialog = static_cast<FecharViagemDialog*>(lastDialog_.data());
+        dialog->dataField()->setText("02/01/2025");
+        dialog->fecharButton()->click();
+        QTRY_COMPARE(mensagem(), QString("Financeiro fechado"));
+        const auto pedidos = s_->fixture.requests("POST", path);
+        QCOMPARE(pedidos.size(), size_t(2));
+        QCOMPARE(pedidos[0].header("Idempotency-Key"), s->chaveFechamento());
+        QCOMPARE(pedidos[1].header("Idempotency-Key"), s->chaveFechamento());
+        const QJsonObject fechada = s_->as("admin", "GET", "/viagens/" + id).object();
+        QCOMPARE(fechada.value("status").toString(), QString("fechada"));
+        QCOMPARE(fechada.value("data_retorno").toString(), QString("2025-01-02"));
+    }
+
+    // What each status shows: where the form is, which sections, the footer's actions, the banner.
+    void statusShapesTheScreen_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("dono");
+        QTest::addColumn<QString>("form"); // the section holding the form, "" for none
+        QTest::addColumn<bool>("descarga");
+        QTest::addColumn<bool>("posChegada");
+        QTest::addColumn<QString>("acao"); // the footer's action button
+        QTest::addColumn<bool>("banner");
+        QTest::addColumn<bool>("dre");
+        QTest::newRow("aberta") << "aberta" << false << "viagem_variavel" << false << false
+                                << "liberarProducao" << false << false;
+        QTest::newRow("em_viagem") << "em_viagem" << false << "" << false << true << "" << false << false;
+        QTest::newRow("conferencia_fechada") << "conferencia_fechada" << false << "viagem_descarga" << true
+                                             << true << "continuarVendas" << false << false;
+        QTest::newRow("vendas_lancadas") << "vendas_lancadas" << false << "viagem_pos_chegada" << true << true
+                                         << "fecharViagem" << false << true;
+        QTest::newRow("fechada") << "fechada" << false << "" << true << true << "" << true << true;
+        QTest::newRow("fechada, owner") << "fechada" << true << "" << true << true << "" << true << true;
+        QTest::newRow("acertada, owner") << "acertada" << true << "" << true << true << "" << true << true;
+    }
+    void statusShapesTheScreen() {
+        QFETCH(QString, status);
+        QFETCH(bool, dono);
+        QFETCH(QString, form);
+        QFETCH(bool, descarga);
+        QFETCH(bool, posChegada);
+        QFETCH(QString, acao);
+        QFETCH(bool, banner);
+        QFETCH(bool, dre);
+        const QString id = s_->trip(status).value("id").toString();
+        auto s = open(id, dono ? "dono" : "admin", dono);
+        QTRY_VERIFY(carregada(s.get()));
+        QTRY_COMPARE(s->form()->isVisible(), !form.isEmpty());
+        if (!form.isEmpty())
+            QCOMPARE(s->form()->parentWidget(), static_cast<QWidget*>(s->secao(form)));
+        QCOMPARE(s->secao(viagem_financeiro::kDescarga)->isVisible(), descarga);
+        QCOMPARE(s->secao(viagem_financeiro::kPosChegada)->isVisible(), posChegada);
+        for (QPushButton* b : {s->liberarButton(), s->continuarButton(), s->fecharButton()})
+            QCOMPARE(b->isVisible(), b->objectName() == acao);
+        QCOMPARE(s->banner()->isVisible(), banner);
+        QCOMPARE(s->dreCard()->isVisible(), dre);
+        // The owner of a closed trip opens one phase at a time with "Adicionar despesa".
+        const bool donoFechada = dono && status == "fechada";
+        for (const QString& origem :
+             {viagem_financeiro::kPreSaida, viagem_financeiro::kDescarga, viagem_financeiro::kPosChegada})
+            QCOMPARE(s->secao(origem)->adicionar()->isVisible(), donoFechada);
+        if (donoFechada) {
+            s->secao(viagem_financeiro::kDescarga)->adicionar()->click();
+            QTRY_VERIFY(s->form()->isVisible());
+            QCOMPARE(s->form()->parentWidget(),
+                     static_cast<QWidget*>(s->secao(viagem_financeiro::kDescarga)));
+            QVERIFY(!s->secao(viagem_financeiro::kDescarga)->adicionar()->isVisible());
+            QVERIFY(s->secao(viagem_financeiro::kPreSaida)->adicionar()->isVisible());
+        }
+    }
+
+    // Without a trip id: nothing to post, the no-trip box, and the statement shortcut goes nowhere.
+    void withoutATrip() {
+        auto s = open(std::nullopt);
+        router_->go("/viagem-financeiro");
+        QTRY_COMPARE(router_->currentLocation(), QString("/viagem-financeiro"));
+        QCOMPARE(s->chip()->label(), QString("Sem viagem"));
+        QVERIFY(s->subtitulo().startsWith("Financeiro · "));
+        QVERIFY(!s->form()->isVisible());
+        QVERIFY(!s->secao(viagem_financeiro::kDescarga)->isVisible());
+        QVERIFY(!s->secao(viagem_financeiro::kPosChegada)->isVisible());
+        QCOMPARE(s->secao(viagem_financeiro::kPreSaida)->vazio()->message(),
+                 QString("Nenhuma viagem selecionada"));
+        QVERIFY(!s->temAcaoNoRodape());
+        s->atalho("DRE")->click();
+        s->atalho("Caixa")->click();
+        QTRY_COMPARE(router_->currentLocation(), QString("/caixa"));
+        router_->pop();
+        QCOMPARE(router_->currentLocation(), QString("/viagem-financeiro"));
+    }
+
+    // The trip detail's financial area leads here, and the route's "nova=despesa" opens the form of the
+    // trip's open phase.
+    void detailAreaOpensThisScreen() {
+        const QString id = s_->trip("aberta").value("id").toString();
+        bool leva = false;
+        for (const AreaViagem& a : areasDaViagem("aberta", id))
+            leva = leva || a.destino == "/viagens/" + id + "/financeiro";
+        QVERIFY(leva);
+        open(std::nullopt); // the container and the session of the test
+        const QString location = "/viagens/" + id + "/financeiro?nova=despesa";
+        const RouteState state = router_->match(location);
+        const RouteDefinition* rota = router_->definitionFor(state);
+        QVERIFY(rota && rota->build);
+        std::unique_ptr<QWidget> tela(
+            rota->build(RouteContext{*container_, *router_, state}, rota->arguments(state)));
+        auto* s = qobject_cast<ViagemFinanceiroScreen*>(tela.get());
+        QVERIFY(s);
+        s->setParent(window_.get());
+        s->show();
+        QTRY_COMPARE(s->formOrigem(), std::optional<QString>(viagem_financeiro::kPreSaida));
+        QVERIFY(s->form()->isVisible());
+    }
+
+    // The statement card reads again after an expense write.
+    void statementFollowsTheWrites() {
+        const QString id = s_->trip("vendas_lancadas").value("id").toString();
+        const double antes = s_->dre(id).value("total_despesas").toDouble();
+        auto s = open(id);
+        QTRY_VERIFY(carregada(s.get()));
+        QTRY_COMPARE(s->dreValor("total_despesas")->text(), fmtBrlPrefixed(antes));
+        preencher(s.get(), "Combustível", "10,05");
+        s->form()->salvar()->click();
+        QTRY_COMPARE(s->dreValor("total_despesas")->text(), fmtBrlPrefixed(antes + 10.05));
+        QCOMPARE(s->dreValor("resultado")->text(), fmtBrlPrefixed(s_->dre(id).value("resultado").toDouble()));
+    }
+};
+
+QTEST_MAIN(TstViagemFinanceiroScreen)
+#include "tst_viagem_financeiro_screen.moc"

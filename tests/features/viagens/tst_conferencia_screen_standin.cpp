@@ -1,0 +1,309 @@
+#include "design/tokens/app_colors.h"
+#include "features/viagens/data/models/conferencia_item.h"
+#include "features/viagens/presentation/conferencia_screen.h"
+#include "features/viagens/presentation/conferencia_widgets.h"
+#include "producao_tela_standin.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_text_field.h"
+#include "support/wait.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+// The landing conference against the stand-in: counting against the hauls, justifying differences, the
+// draft kept between visits, and the confirm, edit and reopen that move the trip.
+class TstConferenciaScreenStandin : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProducaoTelaStandin> f_;
+    // A push completes when its page is popped: the task lives until then.
+    std::vector<QCoro::Task<QVariant>> navegacoes_;
+
+    // Waited for until its items are read.
+    std::unique_ptr<ConferenciaScreen> open(const QString& role, const QString& id) {
+        ProviderContainer& c = f_->container ? *f_->container : f_->start(role);
+        auto s = std::make_unique<ConferenciaScreen>(c, *f_->router, id, f_->window.get());
+        connect(s.get(), &ConferenciaScreen::dialogOpened, this, [this](QDialog* d) { f_->lastDialog = d; });
+        s->resize(f_->window->size());
+        s->show();
+        if (!QTest::qWaitFor(
+                [&] { return !s->isCarregando() && s->scaffold()->subtitle().startsWith("Viagem "); }, 10000))
+            qWarning("the conference did not load");
+        return s;
+    }
+    int indiceDe(ConferenciaScreen* s, const QString& peixe) {
+        for (int i = 0; i < s->itens().size(); ++i)
+            if (s->itens()[i].peixe == peixe)
+                return i;
+        return -1;
+    }
+    static void contar(ItemConferenciaCard* card, const QString& qtd) {
+        QLineEdit* e = card->qtd()->lineEdit();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, qtd);
+    }
+    static void justificar(ItemConferenciaCard* card, const QString& texto) {
+        QPlainTextEdit* e = card->justificativa()->textEdit();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, texto);
+    }
+    // Checks every item still unchecked.
+    static void conferirTodos(ConferenciaScreen* s) {
+        for (ItemConferenciaCard* c : s->cards())
+            if (c->okButton()->isVisibleTo(c))
+                c->okButton()->click();
+    }
+
+private Q_SLOTS:
+    void init() { f_ = std::make_unique<ProducaoTelaStandin>(); }
+    void cleanup() {
+        f_.reset();
+        navegacoes_.clear();
+    }
+
+    // The hauls summed by exact name; a different count asks for its justification before the item checks;
+    // the confirm posts every item, moves the trip, leaves no draft and closes the screen 700 ms later.
+    void divergentCountNeedsJustificationAndConfirmMovesTheTrip() {
+        const QString id = f_->tripId("descarregando");
+        // Opened from the trip detail, as the app does.
+        testsupport::await(f_->router->go("/viagem-detalhe/" + id));
+        navegacoes_.push_back(f_->router->push("/viagens/" + id + "/conferencia"));
+        auto s = open("admin", id);
+        QStringList nomes;
+        for (const auto& i : s->itens())
+            nomes.append(i.peixe + " " + fmtQtd(i.qtdLancada));
+        QCOMPARE(nomes, (QStringList{"Atum 23 un", "Dourado 40 un", "Galha 120 un", "Corvina 60 un",
+                                     "Espadarte 2 un"}));
+        QCOMPARE(s->totais()->lancado(), QString("245 un"));
+        QVERIFY(!s->acoes()->habilitado());
+        QCOMPARE(s->acoes()->rotulo(), QString("Confirmar Conferência"));
+
+        ItemConferenciaCard* atum = s->cards().at(indiceDe(s.get(), "Atum"));
+        contar(atum, "20");
+        QTRY_VERIFY(atum->area()->isVisibleTo(atum));
+        QCOMPARE(atum->justificativa()->label(), QString("Justificativa (obrigatória)"));
+        QCOMPARE(atum->diferenca(), QString("Diferença: -3 un"));
+        QCOMPARE(atum->diferencaCor(), AppColorsCtx::col(atum).danger());
+        QCOMPARE(s->totais()->diferenca(), QString("-3 un"));
+        atum->okButton()->click();
+        QCOMPARE(f_->mensagem(), QString("Informe a justificativa antes de confirmar"));
+        justificar(atum, "   ");
+        atum->okButton()->click();
+        QVERIFY(!s->itens()[0].conferido); // blanks are no justification
+        justificar(atum, "Tres avariados");
+        atum->okButton()->click();
+        QVERIFY(s->itens()[0].conferido);
+        QCOMPARE(atum->corDaBorda(), AppColorsCtx::col(atum).warningBorder()); // checked but divergent
+
+        s->acoes()->confirmar()->click(); // faded: does nothing
+        s->confirmar();
+        QCOMPARE(f_->mensagem(), QString("Confirme todos os itens antes de prosseguir"));
+        conferirTodos(s.get());
+        QTRY_VERIFY(s->acoes()->habilitado());
+        s->acoes()->confirmar()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f_->mensagem(), QString("Conferência confirmada"), 10000);
+        QVERIFY(s->banner()->isVisibleTo(s.get()));
+        QCOMPARE(f_->status(id), QString("conferencia_fechada"));
+
+        const auto posts = f_->s.fixture.requests("POST", "/viagens/" + id + "/conferencia");
+        QCOMPARE(int(posts.size()), 1);
+        const QJsonObject corpo = QJsonDocument::fromJson(posts.front().body).object();
+        QCOMPARE(corpo.value("data").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
+        const QJsonArray itens = corpo.value("itens").toArray();
+        QCOMPARE(itens.size(), 5);
+        QCOMPARE(itens[0].toObject(), (QJsonObject{{"peixe", "Atum"},
+                                                   {"qtd_lancada", 23},
+                                                   {"qtd_conferida", 20},
+                                                   {"justificativa", "Tres avariados"}}));
+        QCOMPARE(itens[1].toObject(),
+                 (QJsonObject{{"peixe", "Dourado"}, {"qtd_lancada", 40}, {"qtd_conferida", 40}}));
+        QVERIFY(!f_->prefs->getString(draftKey(id)));
+
+        QTRY_COMPARE_WITH_TIMEOUT(f_->router->currentLocation(), "/viagem-detalhe/" + id, 3000);
+        s.reset(); // leaving after the confirm writes no draft
+        QVERIFY(!f_->prefs->getString(draftKey(id)));
+    }
+
+    // Checks, counts and an added fish come back from the draft after leaving the screen.
+    void draftSurvivesReopening() {
+        const QString id = f_->tripId("descarregando");
+        auto s = open("admin", id);
+        s->cards().at(indiceDe(s.get(), "Dourado"))->okButton()->click();
+        contar(s->cards().at(indiceDe(s.get(), "Corvina")), "58");
+        s->adicionarButton()->click();
+        QTRY_VERIFY(f_->lastDialog);
+        auto* sheet = qobject_cast<SelecionarPeixeSheet*>(f_->lastDialog.data());
+        QVERIFY(sheet);
+        // Offered: every registered species not yet an item, inactive ones included.
+        QCOMPARE(sheet->count(), 1);
+        QCOMPARE(sheet->escolhido(), std::nullopt);
+        sheet->escolher(0);
+        QTRY_COMPARE(s->itens().size(), 6);
+        QCOMPARE(s->itens().last().peixe, QString("Sardinha"));
+        QVERIFY(s->cards().last()->adicionadoVisivel());
+        s.reset();
+
+        QVERIFY(f_->prefs->getString(draftKey(id)));
+        s = open("admin", id);
+        QCOMPARE(s->itens().size(), 6);
+        QVERIFY(s->itens()[indiceDe(s.get(), "Dourado")].conferido);
+        QVERIFY(!s->itens()[indiceDe(s.get(), "Atum")].conferido);
+        QCOMPARE(s->itens()[indiceDe(s.get(), "Corvina")].qtdTexto, QString("58"));
+        QCOMPARE(s->itens().last().peixe, QString("Sardinha"));
+        QVERIFY(s->itens().last().adicionado);
+
+        // Nothing left to add now.
+        s->adicionarButton()->click();
+        QTRY_COMPARE(f_->mensagem(), QString("Todos os peixes cadastrados já foram adicionados"));
+    }
+
+    // Leaving before the items arrive keeps the stored draft; the next opening merges it.
+    void leavingBeforeTheLoadKeepsTheStoredDraft() {
+        const QString id = f_->tripId("descarregando");
+        const QString rascunho = QStringLiteral(
+            R"([{"peixe":"Atum","qtd_lancada":23,"qtd_conferida":21,"conferido":false,"justificativa":"x",)"
+            R"("adicionado":false}])");
+        f_->prefs->setString(draftKey(id), rascunho);
+        f_->s.fixture.delay("GET", "/viagens/" + id + "/largadas", 300);
+        auto s = std::make_unique<ConferenciaScreen>(f_->start("admin"), *f_->router, id, f_->window.get());
+        s.reset();
+        QCOMPARE(f_->prefs->getString(draftKey(id)), std::optional<QString>(rascunho));
+        f_->s.fixture.clearFaults();
+        s = open("admin", id);
+        QCOMPARE(s->itens()[0].qtdTexto, QString("21"));
+        QCOMPARE(s->itens()[0].justificativaTexto, QString("x"));
+    }
+
+    // A species read that fails says so on the screen.
+    void failedSpeciesReadShowsItsMessage() {
+        auto s = open("admin", f_->tripId("descarregando"));
+        f_->s.fixture.failWith("GET", "/peixes", 422, QJsonObject{{"message", "Cadastro indisponível"}});
+        s->adicionarButton()->click();
+        QTRY_COMPARE(f_->mensagem(), QString("Exception: Cadastro indisponível"));
+        QCOMPARE(s->itens().size(), 5);
+    }
+
+    // A confirm that failed is sent again with its key: one conference, one move of the trip.
+    void confirmRetriedAfterAFailureIsBookedOnce() {
+        const QString id = f_->tripId("descarregando");
+        auto s = open("admin", id);
+        conferirTodos(s.get());
+        const QString path = "/viagens/" + id + "/conferencia";
+        standin::Fault falha;
+        falha.times = 1;
+        falha.status = 503;
+        falha.body = R"({"message":"fora do ar"})";
+        f_->s.fixture.setFault("POST", path, falha);
+        s->acoes()->confirmar()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            f_->mensagem(),
+            QString("Exception: Servico indisponivel no momento. Tente novamente em instantes."), 10000);
+        QTRY_VERIFY(!s->acoes()->ocupado());
+        QVERIFY(!s->isReadOnly());
+        QVERIFY(f_->prefs->getString(draftKey(id))); // the checks were kept as a draft
+        s->acoes()->confirmar()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f_->mensagem(), QString("Conferência confirmada"), 10000);
+        const auto posts = f_->s.fixture.requests("POST", path);
+        QCOMPARE(int(posts.size()), 2);
+        QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+        QCOMPARE(f_->status(id), QString("conferencia_fechada"));
+    }
+
+    // A stored conference opens read-only; "Editar conferência" sends PUT with the stored date; "Reabrir"
+    // removes it and the items come from the hauls again.
+    void editKeepsTheStoredDateAndReopenReturnsTheTrip() {
+        const QString id = f_->tripId("descarregando");
+        QJsonArray itens;
+        for (const auto& [peixe, qtd] : std::vector<std::pair<QString, int>>{
+                 {"Atum", 23}, {"Dourado", 40}, {"Galha", 120}, {"Corvina", 60}, {"Espadarte", 2}})
+            itens.append(QJsonObject{{"peixe", peixe}, {"qtd_lancada", qtd}, {"qtd_conferida", qtd}});
+        QCOMPARE(f_->as("POST", "/viagens/" + id + "/conferencia",
+                        json({{"data", "2025-03-12"}, {"itens", itens}}), {{"Idempotency-Key", "conf-1"}})
+                     .status,
+                 201);
+        const QString conferenciaId =
+            f_->as("GET", "/viagens/" + id + "/conferencia").object().value("id").toString();
+
+        auto s = open("admin", id);
+        QTRY_VERIFY(s->manutencao()->isVisibleTo(s.get()));
+        QVERIFY(s->isReadOnly());
+        QVERIFY(!s->acoes()->isVisibleTo(s.get()));
+        QVERIFY(!s->cards().first()->qtd()->isEnabled());
+        s->manutencao()->editar()->click();
+        QVERIFY(!s->isReadOnly());
+        QCOMPARE(s->acoes()->rotulo(), QString("Atualizar Conferência"));
+        ItemConferenciaCard* corvina = s->cards().at(indiceDe(s.get(), "Corvina"));
+        corvina->cadeado()->click(); // an editor unchecks a checked item
+        QVERIFY(!s->itens()[indiceDe(s.get(), "Corvina")].conferido);
+        contar(corvina, "62");
+        justificar(corvina, "Recontagem");
+        corvina->okButton()->click();
+        s->acoes()->confirmar()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f_->mensagem(), QString("Conferência confirmada"), 10000);
+        const auto puts = f_->s.fixture.requests("PUT", "/viagens/" + id + "/conferencia/" + conferenciaId);
+        QCOMPARE(int(puts.size()), 1);
+        QCOMPARE(QJsonDocument::fromJson(puts.front().body).object().value("data").toString(),
+                 QString("2025-03-12"));
+        QCOMPARE(f_->status(id), QString("conferencia_fechada"));
+        s.reset();
+
+        s = open("admin", id);
+        QTRY_VERIFY(s->manutencao()->reabrir()->isVisibleTo(s.get()));
+        QCOMPARE(s->itens()[indiceDe(s.get(), "Corvina")].qtdTexto, QString("62"));
+        s->manutencao()->reabrir()->click();
+        QVERIFY(f_->answer(true));
+        QTRY_COMPARE_WITH_TIMEOUT(f_->mensagem(), QString("Conferência reaberta"), 10000);
+        QCOMPARE(f_->status(id), QString("descarregando"));
+        QVERIFY(!s->isReadOnly());
+        QCOMPARE(s->acoes()->rotulo(), QString("Confirmar Conferência"));
+        QCOMPARE(s->itens()[indiceDe(s.get(), "Corvina")].qtdTexto, QString("60"));
+        QVERIFY(!s->itens()[0].conferido);
+    }
+
+    // Who may do what: without "confirmar" no action row; without "editar" no unchecking.
+    void permissionsShapeTheScreen() {
+        const QString id = f_->tripId("descarregando");
+        // A master may confirm but not edit.
+        auto s = open("mestre", id);
+        s->cards().first()->okButton()->click();
+        QVERIFY(s->itens()[0].conferido);
+        s->cards().first()->cadeado()->click();
+        QVERIFY(s->itens()[0].conferido);
+        QVERIFY(s->acoes()->isVisibleTo(s.get()));
+        s.reset();
+        f_->container.reset();
+        // A partner sees the items and checks them, without the action row.
+        s = open("socio", id);
+        QVERIFY(!s->acoes()->isVisibleTo(s.get()));
+        QVERIFY(s->cards().at(1)->okButton()->isVisibleTo(s->cards().at(1)));
+    }
+
+    void statusesOutsideTheConferenceAreReadOnly() {
+        auto s = open("admin", f_->tripId("em_viagem"));
+        QVERIFY(s->isReadOnly());
+        QVERIFY(s->banner()->isVisibleTo(s.get()));
+        QVERIFY(!s->acoes()->isVisibleTo(s.get()));
+        QVERIFY(!s->adicionarButton()->isVisibleTo(s.get()));
+        QVERIFY(!s->cards().first()->qtd()->isEnabled());
+        s->cards().first()->okButton()->click();
+        QVERIFY(!s->itens()[0].conferido);
+    }
+
+    void withoutATripNothingIsRead() {
+        auto s = std::make_unique<ConferenciaScreen>(f_->start("admin"), *f_->router, std::nullopt,
+                                                     f_->window.get());
+        s->show();
+        QTRY_COMPARE(s->scaffold()->subtitle(), QString("Nenhuma viagem selecionada"));
+        QCOMPARE(s->vazio()->text(), QString("Abra uma viagem para conferir a produção."));
+        QVERIFY(s->vazio()->isVisibleTo(s.get()));
+        QVERIFY(!s->acoes()->isVisibleTo(s.get()));
+    }
+};
+
+QTEST_MAIN(TstConferenciaScreenStandin)
+#include "tst_conferencia_screen_standin.moc"

@@ -1,0 +1,504 @@
+#include "app/app_routes.h"
+#include "await_util.h"
+#include "core/auth/session_providers.h"
+#include "core/http/http_client_provider.h"
+#include "core/router/router.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/viagens/data/http_viagem_repository.h"
+#include "features/viagens/data/venda_entry.h"
+#include "features/viagens/presentation/vendas_consolidacao_screen.h"
+#include "features/viagens/presentation/vendas_lancar_screen.h"
+#include "features/viagens/presentation/vendas_screen.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_row_list.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_text_field.h"
+#include "standin/standin_client.h"
+#include "viagens_standin_setup.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using viagens_test::await;
+using viagens_test::waitForError;
+
+// The trip's sales against the stand-in over HTTP: what the service books, what the user reads, and that
+// nothing typed or paid is lost or doubled.
+class TstVendasStandin : public QObject {
+    Q_OBJECT
+
+    // Remembers the boat the finishing selects.
+    struct BarcoMemoria : SelectedBarcoNotifier {
+        std::optional<QString> build(Ref) override { return std::nullopt; }
+    };
+
+    std::unique_ptr<ViagensStandinSetup> s_;
+    std::unique_ptr<ProviderContainer> container_;
+    std::unique_ptr<Router> router_;
+    std::unique_ptr<QWidget> window_;
+    AppSnackbarHost* snackbar_ = nullptr;
+    QPointer<QDialog> lastDialog_;
+
+    Answer as(const std::string& method, const QString& path, const QByteArray& body = {},
+              const QString& role = "admin") {
+        return call(s_->fixture.port(), method, "/v1" + path.toStdString(), body, s_->tokens.value(role));
+    }
+    QJsonObject tripIn(const QString& barco, const QString& status) {
+        const Answer a = as("GET", "/viagens?page=1&size=200&barco_id=" + barco + "&status=" + status);
+        return a.object().value("items").toArray().first().toObject();
+    }
+    QString mensagem() const { return snackbar_->isShowing() ? snackbar_->currentMessage() : QString(); }
+    std::shared_ptr<HttpViagemRepository> repo(const QString& role = "admin") {
+        return std::make_shared<HttpViagemRepository>(s_->clientAs(role));
+    }
+
+    // Species and buyers of the organisation, and a conference of A 100 and B 50 on the trip.
+    void registros() {
+        standin::Store& store = s_->fixture.server().store();
+        store.exec(
+            "INSERT INTO peixes (id, conta_id, nome, unidade, ativo) VALUES ('pa', 'c1', 'A', 'kg', 1), "
+            "('pb', 'c1', 'B', 'kg', 1)");
+        store.exec(
+            "INSERT INTO compradores (id, conta_id, nome, ativo) VALUES ('c-porto', 'c1', 'Porto', 1), "
+            "('c-central', 'c1', 'Central', 1)");
+    }
+    void conferencia(const QString& viagemId) {
+        s_->fixture.server().store().exec(
+            "INSERT INTO viagens_conferencias (id, conta_id, viagem_id, data, itens) VALUES (?, 'c1', ?, "
+            "'2025-03-01', ?)",
+            {"conf-" + viagemId, viagemId,
+             R"([{"peixe":"A","qtd_lancada":100,"qtd_conferida":100},{"peixe":"B","qtd_lancada":50},)"
+             R"({"peixe":"Galha","qtd_lancada":30}])"});
+    }
+    static QByteArray venda(const char* comprador, const QJsonArray& itens) {
+        return json(QJsonObject{{"data", "2025-03-02"}, {"comprador_id", comprador}, {"itens", itens}});
+    }
+    static QJsonObject peixe(const char* id, double qtd, double kg, double preco) {
+        return {{"tipo_item", "peixe"},
+                {"peixe_id", id},
+                {"quantidade", qtd},
+                {"quantidade_kg", kg},
+                {"preco_kg", preco}};
+    }
+    static QJsonObject galha(double kg, double preco) {
+        return {{"tipo_item", "subproduto"},
+                {"produto_nome", "Galha"},
+                {"quantidade_kg", kg},
+                {"preco_kg", preco}};
+    }
+    QJsonArray vendasDe(const QString& id) {
+        return as("GET", "/viagens/" + id + "/vendas").object().value("items").toArray();
+    }
+    int recebiveisDe(const QString& vendaId) {
+        return s_->fixture.server()
+            .store()
+            .scalar(
+                "SELECT COUNT(*) FROM vendas_recebiveis l JOIN contas_receber c ON c.id = l.conta_receber_id "
+                "WHERE l.venda_id = ?",
+                {vendaId})
+            .toInt();
+    }
+
+    void container(const QString& role = "admin", bool dono = false) {
+        const std::optional<QString> papel = role;
+        container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
+            httpClientProvider.overrideWithValue(s_->clientAs(role)),
+            selectedBarcoProvider.overrideWith([] { return std::make_unique<BarcoMemoria>(); }),
+            currentPapelProvider.overrideWith(
+                [papel](Ref) -> QCoro::Task<std::optional<QString>> { co_return papel; }),
+            currentIsAccountOwnerProvider.overrideWith([dono](Ref) -> QCoro::Task<bool> { co_return dono; }),
+        });
+    }
+    std::unique_ptr<VendasLancarScreen> lancar(const QString& id, bool nova = false,
+                                               const QString& role = "admin", bool dono = false) {
+        container(role, dono);
+        router_->go("/viagens");
+        router_->push("/viagens/" + id + "/vendas-lancar");
+        auto s = std::make_unique<VendasLancarScreen>(*container_, *router_, id, nova, window_.get());
+        connect(s.get(), &VendasLancarScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
+        s->setAtrasoSaida(50);
+        s->resize(1280, 800);
+        s->show();
+        return s;
+    }
+    // Fills sale `i` with one line through the screen's own writes.
+    static void preencher(VendasLancarScreen* s, int i, const char* cliente, const char* clienteId,
+                          const char* produto, const char* produtoId, const char* qtd, const char* kg,
+                          const char* preco) {
+        s->escolherCliente(i, {cliente, QString(clienteId)});
+        s->escolherProduto(i, 0, {produto, produtoId ? std::optional<QString>(produtoId) : std::nullopt});
+        s->editarTexto(i, 0, 0, qtd);
+        s->editarTexto(i, 0, 1, kg);
+        s->editarTexto(i, 0, 2, preco);
+    }
+
+private Q_SLOTS:
+    void init() {
+        s_ = std::make_unique<ViagensStandinSetup>();
+        registros();
+        router_ = std::make_unique<Router>(appRoutes());
+        window_ = std::make_unique<QWidget>();
+        window_->resize(1280, 800);
+        snackbar_ = new AppSnackbarHost(window_.get());
+        AppSnackbarHost::setRoot(snackbar_);
+        window_->show();
+    }
+    void cleanup() {
+        AppSnackbarHost::setRoot(nullptr);
+        container_.reset();
+        window_.reset();
+        router_.reset();
+        s_.reset();
+    }
+
+    // ------------------------------------------------------------------------------------ the service
+
+    // Totals are the service's (Σ kg × price), names are joined, and each sale feeds one receivable that
+    // follows an edit and goes with a delete while still open.
+    void salesFeedTheirReceivable() {
+        const QJsonObject trip = tripIn("b1", "conferencia_fechada");
+        const QString id = trip.value("id").toString();
+        conferencia(id);
+        const Answer criada = as("POST", "/viagens/" + id + "/vendas",
+                                 venda("c-porto", {peixe("pa", 3, 12.5, 10), galha(20, 1.5)}));
+        QCOMPARE(criada.status, 201);
+        const QJsonObject v = criada.object();
+        QCOMPARE(v.value("total").toDouble(), 155.0);
+        QCOMPARE(v.value("comprador_nome").toString(), QString("Porto"));
+        QCOMPARE(v.value("status").toString(), QString("lancada"));
+        QCOMPARE(v.value("itens").toArray()[0].toObject().value("peixe_nome").toString(), QString("A"));
+        const QString vendaId = v.value("id").toString();
+        QCOMPARE(recebiveisDe(vendaId), 1);
+        standin::Store& store = s_->fixture.server().store();
+        const auto valor = [&] {
+            return store
+                .scalar("SELECT c.valor FROM vendas_recebiveis l JOIN contas_receber c ON c.id = "
+                        "l.conta_receber_id WHERE l.venda_id = ?",
+                        {vendaId})
+                .toDouble();
+        };
+        QCOMPARE(valor(), 155.0);
+        QCOMPARE(as("GET", "/viagens/" + id + "/dre").object().value("total_receitas").toDouble(), 155.0);
+
+        QCOMPARE(
+            as("PUT", "/viagens/" + id + "/vendas/" + vendaId, venda("c-central", {peixe("pa", 3, 10, 10)}))
+                .status,
+            200);
+        QCOMPARE(valor(), 100.0);
+        QCOMPARE(recebiveisDe(vendaId), 1);
+        QCOMPARE(as("GET", "/viagens/" + id + "/dre").object().value("total_receitas").toDouble(), 100.0);
+
+        const int antes = store.scalar("SELECT COUNT(*) FROM contas_receber").toInt();
+        QCOMPARE(as("DELETE", "/viagens/" + id + "/vendas/" + vendaId).status, 204);
+        QCOMPARE(store.scalar("SELECT COUNT(*) FROM contas_receber").toInt(), antes - 1);
+        QVERIFY(vendasDe(id).isEmpty());
+    }
+
+    // A receivable with money received stays in the ledger when its sale goes.
+    void receivedReceivableOutlivesItsSale() {
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        const QString vendaId =
+            as("POST", "/viagens/" + id + "/vendas", venda("c-porto", {peixe("pa", 1, 10, 10)}))
+                .object()
+                .value("id")
+                .toString();
+        standin::Store& store = s_->fixture.server().store();
+        store.exec("UPDATE contas_receber SET valor_recebido = 50, status = 'parcial' WHERE id = (SELECT "
+                   "conta_receber_id FROM vendas_recebiveis WHERE venda_id = ?)",
+                   {vendaId});
+        const int antes = store.scalar("SELECT COUNT(*) FROM contas_receber").toInt();
+        QCOMPARE(as("DELETE", "/viagens/" + id + "/vendas/" + vendaId).status, 204);
+        QCOMPARE(store.scalar("SELECT COUNT(*) FROM contas_receber").toInt(), antes);
+    }
+
+    void writesFollowTheStatusAndTheBody_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("esperado");
+        const QByteArray ok = venda("c-porto", {peixe("pa", 1, 1, 1)});
+        QTest::newRow("selling") << "conferencia_fechada" << ok << 201;
+        QTest::newRow("sales finished") << "vendas_lancadas" << ok << 201;
+        QTest::newRow("at sea") << "em_viagem" << ok << 409;
+        QTest::newRow("closed, not the owner") << "fechada" << ok << 409;
+        QTest::newRow("settled") << "acertada" << ok << 409;
+        QTest::newRow("unknown species")
+            << "conferencia_fechada" << venda("c-porto", {peixe("zz", 1, 1, 1)}) << 422;
+        QTest::newRow("species without count")
+            << "conferencia_fechada" << venda("c-porto", {peixe("pa", 0, 1, 1)}) << 422;
+        QTest::newRow("no lines") << "conferencia_fechada" << venda("c-porto", {}) << 422;
+        QTest::newRow("unknown buyer") << "conferencia_fechada" << venda("c-x", {galha(1, 1)}) << 422;
+    }
+    void writesFollowTheStatusAndTheBody() {
+        QFETCH(QString, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, esperado);
+        const QString id = tripIn("b1", status).value("id").toString();
+        QCOMPARE(as("POST", "/viagens/" + id + "/vendas", body).status, esperado);
+        QCOMPARE(vendasDe(id).size(), esperado == 201 ? 1 : 0);
+    }
+
+    // Finishing: a divergence without a justification is refused with the lines the client renders; with
+    // one the trip moves on; a second finishing is refused by the status.
+    void finishingChecksTheConference() {
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        conferencia(id);
+        as("POST", "/viagens/" + id + "/vendas",
+           venda("c-porto", {peixe("pa", 103, 1, 1), peixe("pb", 50, 1, 1)}));
+        const auto erro =
+            waitForError(repo()->fecharVendas(id, FechamentoVendas{}, IdempotencyKey::generate()));
+        QVERIFY(erro);
+        QCOMPARE(
+            exceptionText(erro),
+            QString("Exception: Vendas divergem da conferência; informe a justificativa da divergência.\n"
+                    "A: conferido 100, vendido 103 (excesso 3)"));
+        QCOMPARE(tripIn("b1", "conferencia_fechada").value("id").toString(), id);
+
+        const Viagem v = await(
+            repo()->fecharVendas(id, FechamentoVendas{QString("Peixe a mais")}, IdempotencyKey::generate()));
+        QCOMPARE(v.status, QString("vendas_lancadas"));
+        const QJsonObject salva = vendasDe(id)[0].toObject();
+        QCOMPARE(salva.value("status").toString(), QString("A receber"));
+        QCOMPARE(salva.value("justificativa_divergencia").toString(), QString("Peixe a mais"));
+        QCOMPARE(salva.value("divergencias").toArray().size(), 1);
+        QCOMPARE(as("POST", "/viagens/" + id + "/vendas/fechar", json(QJsonObject{})).status, 409);
+    }
+
+    // ------------------------------------------------------------------------------------ the screens
+
+    // The mode follows the trip's status, the permission and the owner flag; only a pending trip may be
+    // finished and only an editable one takes new sales.
+    void modeFollowsStatusAndOwner_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("dono");
+        QTest::addColumn<QString>("modo");
+        QTest::newRow("selling") << "conferencia_fechada"
+                                 << "admin" << false << "Pendente";
+        QTest::newRow("selling, master") << "conferencia_fechada"
+                                         << "mestre" << false << "Pendente";
+        QTest::newRow("selling, finance") << "conferencia_fechada"
+                                          << "financeiro" << false << "Visualização";
+        QTest::newRow("sales finished") << "vendas_lancadas"
+                                        << "admin" << false << "Manutenção";
+        QTest::newRow("closed, owner") << "fechada"
+                                       << "admin" << true << "Manutenção";
+        QTest::newRow("closed") << "fechada"
+                                << "admin" << false << "Visualização";
+        QTest::newRow("settled, owner") << "acertada"
+                                        << "admin" << true << "Visualização";
+    }
+    void modeFollowsStatusAndOwner() {
+        QFETCH(QString, status);
+        QFETCH(QString, role);
+        QFETCH(bool, dono);
+        QFETCH(QString, modo);
+        const QString id = tripIn("b1", status).value("id").toString();
+        auto s = lancar(id, true, role, dono);
+        QTRY_COMPARE_WITH_TIMEOUT(s->modo(), modo, 10000);
+        QCOMPARE(s->finalizarButton()->isEnabled(), modo == QLatin1String("Pendente"));
+        QCOMPARE(s->adicionarButton()->isEnabled(), modo != QStringLiteral("Visualização"));
+        // "nova=1" opens one empty sale on an editable trip only.
+        QTRY_COMPARE(s->vendas().size(), modo != QStringLiteral("Visualização") ? 1 : 0);
+    }
+
+    // The first create is stored but its answer is lost: the retry sends the same key and the service books
+    // the sale once; the next new sale gets another key.
+    void saleSavedAfterADroppedConnectionIsBookedOnce() {
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        conferencia(id);
+        auto s = lancar(id);
+        QTRY_COMPARE_WITH_TIMEOUT(s->modo(), QString("Pendente"), 10000);
+        s->adicionar();
+        preencher(s.get(), 0, "Porto", "c-porto", "A", "pa", "3", "12,5", "10,00");
+        const QString chave = s->vendas()[0].idempotencyKey;
+        const QString path = "/viagens/" + id + "/vendas";
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        drop.times = 1;
+        s_->fixture.setFault("POST", path, drop);
+        s->salvar(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->ocupado(), 15000);
+        if (!s->vendas()[0].salva) { // the drop reached the screen: retry the same sale
+            QCOMPARE(s->vendas()[0].idempotencyKey, chave);
+            s->salvar(0);
+            QTRY_VERIFY_WITH_TIMEOUT(!s->ocupado(), 15000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QString("Venda salva"), 10000);
+        QCOMPARE(vendasDe(id).size(), 1);
+        const auto posts = s_->fixture.requests("POST", path);
+        for (const auto& p : posts)
+            QCOMPARE(p.header("Idempotency-Key"), chave);
+        QCOMPARE(s->vendas().size(), 1);
+        QVERIFY(s->vendas()[0].salva);
+        QCOMPARE(s->totalLabel()->text(), QString("3 un · 13 kg · R$ 125,00"));
+        s->adicionar();
+        QVERIFY(s->vendas()[1].idempotencyKey != chave);
+    }
+
+    // Saving one of two open sales keeps the other with what was typed.
+    void savingOneSaleKeepsTheOtherTyped() {
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        conferencia(id);
+        auto s = lancar(id);
+        QTRY_COMPARE_WITH_TIMEOUT(s->modo(), QString("Pendente"), 10000);
+        s->adicionar();
+        s->adicionar();
+        preencher(s.get(), 0, "Porto", "c-porto", "A", "pa", "100", "500", "10,00");
+        preencher(s.get(), 1, "Central", "c-central", "B", "pb", "40", "120,5", "12,34");
+        s->salvar(0);
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QString("Venda salva"), 10000);
+        QCOMPARE(s->vendas().size(), 2);
+        QVERIFY(s->vendas()[0].salva);
+        const VendaEntry& aberta = s->vendas()[1];
+        QVERIFY(!aberta.salva);
+        QCOMPARE(aberta.cliente, QString("Central"));
+        QCOMPARE(aberta.itens[0].kgTexto, QString("120,5"));
+        QCOMPARE(aberta.itens[0].precoTexto, QString("12,34"));
+        // The balance counts the open sale too: A OK, B short by 10, to the cent in the total.
+        QCOMPARE(s->divergencia()->isVisible(), true);
+        QCOMPARE(s->divergencia()->findChild<QLabel*>("linhasDivergencia")->text(),
+                 QString("B: falta vender 10 un"));
+        QCOMPARE(s->totalLabel()->text(), QString("140 un · 621 kg · R$ 6.486,97"));
+    }
+
+    void finishingWithoutJustificationAsksForOne() {
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        conferencia(id);
+        as("POST", "/viagens/" + id + "/vendas",
+           venda("c-porto", {peixe("pa", 100, 1, 1), peixe("pb", 40, 1, 1)}));
+        auto s = lancar(id);
+        QTRY_COMPARE_WITH_TIMEOUT(s->vendas().size(), 1, 10000);
+        QTRY_VERIFY(s->finalizarButton()->isEnabled());
+        s->finalizar();
+        QCOMPARE(mensagem(), QString("Justificativa obrigatória quando há divergência na venda"));
+        QCOMPARE(s_->fixture.requestCount("POST", "/viagens/" + id + "/vendas/fechar"), 0);
+    }
+
+    // With a justification: refused, the service's lines; accepted, the trip moves, its boat is selected
+    // and the screen leaves.
+    void finishingWithJustification() {
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        conferencia(id);
+        as("POST", "/viagens/" + id + "/vendas",
+           venda("c-porto", {peixe("pa", 100, 1, 1), peixe("pb", 40, 1, 1)}));
+        auto s = lancar(id);
+        QTRY_COMPARE_WITH_TIMEOUT(s->vendas().size(), 1, 10000);
+        QTRY_VERIFY(s->finalizarButton()->isEnabled());
+        s->justificativa()->setText("  Perda no gelo ");
+        const QString path = "/viagens/" + id + "/vendas/fechar";
+        standin::Fault recusa;
+        recusa.status = 422;
+        recusa.body =
+            R"({"detail":{"message":"Venda acima","details":{"divergencias":[{"tipo":"vendido_acima",
+            "peixe":"A","qtd_conferida":100,"qtd_vendida":101,"excesso":1}]}}})";
+        recusa.times = 1;
+        s_->fixture.setFault("POST", path, recusa);
+        s->finalizar();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            mensagem(), QString("Exception: Venda acima\nA: conferido 100, vendido 101 (excesso 1)"), 10000);
+        QTRY_VERIFY(!s->ocupado());
+        QCOMPARE(router_->currentLocation(), "/viagens/" + id + "/vendas-lancar");
+
+        s->finalizar();
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(),
+                                  QString("Vendas finalizadas — viagem marcada como vendas fechadas"), 10000);
+        const auto fechar = s_->fixture.requests("POST", path);
+        QCOMPARE(QJsonDocument::fromJson(fechar.back().body).object(),
+                 QJsonObject({{"justificativa_divergencia", "Perda no gelo"}}));
+        QCOMPARE(as("GET", "/viagens/" + id).object().value("status").toString(), QString("vendas_lancadas"));
+        QCOMPARE(container_->read(selectedBarcoProvider), std::optional<QString>("b1"));
+        QTRY_COMPARE_WITH_TIMEOUT(router_->currentLocation(), QString("/viagens"), 5000);
+    }
+
+    void salesListShowsReleasedTripsOfEveryBoat() {
+        container();
+        VendasScreen s(*container_, *router_, std::nullopt, window_.get());
+        s.show();
+        QTRY_VERIFY_WITH_TIMEOUT(s.lista()->isVisible(), 15000);
+        QSet<QString> barcos;
+        int pendentes = 0;
+        for (const Viagem& v : await(fetchAllViagens(repo()))) {
+            if (!viagensLiberadas({v}).isEmpty())
+                barcos.insert(v.barcoId);
+            pendentes += v.status == QLatin1String("conferencia_fechada") ? 1 : 0;
+        }
+        QCOMPARE(barcos, (QSet<QString>{"b1", "b2"}));
+        QCOMPARE(s.pendentes()->text(), QString::number(pendentes));
+        QCOMPARE(s.lista()->rowCount(), pendentes + s.fechadas()->text().toInt());
+        for (int i = 0; i < s.lista()->rowCount(); ++i) {
+            const AppListRow row = s.lista()->row(i);
+            QVERIFY(row.subtitle.contains(" · "));
+        }
+    }
+
+    // A consolidation edit of a sale with a by-product line keeps that line (its count empty), reads
+    // pt-BR amounts, and a check that fails keeps the dialog open with what was typed.
+    void consolidationEditKeepsTheByProduct() {
+        const QString id = tripIn("b1", "vendas_lancadas").value("id").toString();
+        const QString vendaId = as("POST", "/viagens/" + id + "/vendas",
+                                   venda("c-porto", {peixe("pa", 3, 10, 10), galha(20, 1.5)}))
+                                    .object()
+                                    .value("id")
+                                    .toString();
+        container();
+        VendasConsolidacaoScreen s(*container_, *router_, id, window_.get());
+        connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
+        s.resize(1280, 800);
+        s.show();
+        QTRY_COMPARE_WITH_TIMEOUT(s.vendas().size(), 1, 10000);
+        QTRY_VERIFY(s.podeEditar());
+        QCOMPARE(s.totalGeral()->text(), QString("R$ 130,00"));
+        s.editarVenda(0);
+        QTRY_VERIFY(lastDialog_);
+        auto* d = qobject_cast<EditarVendaDialog*>(lastDialog_.data());
+        QVERIFY(d);
+        QCOMPARE(d->linhaCount(), 2);
+        QCOMPARE(d->produto(1)->currentText(), QString("Galha"));
+        QCOMPARE(d->campo(1, 0)->text(), QString());
+        d->campo(0, 1)->setText("1.234,5");
+        d->data()->setText("31/02/2025");
+        d->actionButton()->click();
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->erro()->text(), QString("Informe a data da venda em DD/MM/AAAA"));
+        d->data()->setText("05/03/2025");
+        d->actionButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QString("Venda atualizada"), 10000);
+        const QJsonObject salva = vendasDe(id)[0].toObject();
+        QCOMPARE(salva.value("id").toString(), vendaId);
+        QCOMPARE(salva.value("data").toString(), QString("2025-03-05"));
+        const QJsonArray itens = salva.value("itens").toArray();
+        QCOMPARE(itens.size(), 2);
+        QCOMPARE(itens[0].toObject().value("quantidade_kg").toDouble(), 1234.5);
+        QCOMPARE(itens[1].toObject().value("tipo_item").toString(), QString("subproduto"));
+        QCOMPARE(salva.value("total").toDouble(), 12375.0);
+        QTRY_COMPARE_WITH_TIMEOUT(s.totalGeral()->text(), QString("R$ 12.375,00"), 10000);
+    }
+
+    void consolidationDeleteRemovesTheOpenReceivable() {
+        const QString id = tripIn("b1", "vendas_lancadas").value("id").toString();
+        const QString vendaId =
+            as("POST", "/viagens/" + id + "/vendas", venda("c-porto", {peixe("pa", 3, 10, 10)}))
+                .object()
+                .value("id")
+                .toString();
+        QCOMPARE(recebiveisDe(vendaId), 1);
+        container();
+        VendasConsolidacaoScreen s(*container_, *router_, id, window_.get());
+        connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
+        s.show();
+        QTRY_COMPARE_WITH_TIMEOUT(s.vendas().size(), 1, 10000);
+        s.excluirVenda(0);
+        QTRY_VERIFY(lastDialog_);
+        qobject_cast<AppDialog*>(lastDialog_.data())->actionButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QString("Venda excluída"), 10000);
+        QCOMPARE(s_->fixture.server().store().scalar("SELECT COUNT(*) FROM vendas_recebiveis").toInt(), 0);
+        QCOMPARE(s_->fixture.server().store().scalar("SELECT COUNT(*) FROM contas_receber").toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(s.vendas().size(), 0, 10000);
+    }
+};
+
+QTEST_MAIN(TstVendasStandin)
+#include "tst_vendas_standin.moc"
