@@ -11,7 +11,9 @@
 #include "features/financeiro/presentation/acerto_screen.h"
 #include "features/financeiro/presentation/acerto_fechado_screen.h"
 #include "features/financeiro/presentation/decimo_quarto_screen.h"
+#include "features/financeiro/presentation/caixa_operacoes.h"
 #include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/receber_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
@@ -225,7 +227,13 @@ std::vector<RouteDefinition> appRoutes() {
             };
         if (r.name == QLatin1String("caixa"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new CaixaScreen(ctx.container, ctx.router);
+                auto* screen = new CaixaScreen(ctx.container, ctx.router);
+                instalarOperacoesCaixa(screen, ctx.container);
+                return screen;
+            };
+        if (r.name == QLatin1String("receber"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ReceberScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("viagem-detalhe"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {

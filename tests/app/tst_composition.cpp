@@ -99,6 +99,7 @@ QString expectedScreen(const QString& routeName) {
         {"viagem-financeiro", "ViagemFinanceiroScreen"},
         {"pagar", "PagarScreen"},
         {"caixa", "CaixaScreen"},
+        {"receber", "ReceberScreen"},
     };
     return built.value(routeName, QStringLiteral("PlaceholderPage"));
 }
