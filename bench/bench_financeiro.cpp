@@ -30,7 +30,7 @@ std::shared_ptr<FinanceiroRepository> repositoryFor(const QString& baseUrl, cons
 }
 
 QCoro::Task<qsizetype> lerMovimentos() {
-    co_return (co_await g_repo->listMovimentos(QStringLiteral("b1"))).size();
+    co_return (co_await g_repo->listMovimentos(QStringLiteral("b1"), {}, {}, {}, {})).size();
 }
 QCoro::Task<qsizetype> lerPagar() {
     co_return (co_await g_repo->listContasPagar(QStringLiteral("b1"))).size();

@@ -7,6 +7,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_viagens
 #include "app/app_routes.h"
 #include "app/quillmar_app.h"
+#include "bench_common.h"
 #include "core/auth/session_providers.h"
 #include "core/http/token_refresher.h"
 #include "core/state/consumer.h"
@@ -294,5 +295,20 @@ int main(int argc, char** argv) {
     std::printf("goal: each within %.1f ms plus its network time: expand %s, theme %s, reload %s\n", kFrame,
                 median(expand) <= kFrame ? "met" : "missed", median(theme) <= kFrame ? "met" : "missed",
                 median(reloadUi) <= kFrame ? "met" : "missed");
+
+    // The same figures as rows of bench/run_all's table: each against the collapsed build of the same run,
+    // and the screen's shares against one frame at 60 Hz (the goal).
+    const auto amostras = [](const std::vector<double>& v) { return bench::Samples{v}; };
+    const bench::Samples quadroSamples{std::vector<double>(build.size(), kFrame)};
+    bench::row("trips screen: expand all, 5,000 trips", amostras(expand), "one frame at 60 Hz", quadroSamples,
+               1.0);
+    bench::row("trips screen: theme switch while expanded", amostras(theme), "one frame at 60 Hz",
+               quadroSamples, 1.0);
+    bench::row("trips screen: reload while expanded, after the data", amostras(reloadUi),
+               "one frame at 60 Hz", quadroSamples, 1.0);
+    bench::row("trips screen: reload while expanded, after the data", amostras(reloadUi),
+               "collapsed build, same run", amostras(build), 0);
+    bench::row("trips screen: reload while expanded, network", amostras(rede), "client reading alone",
+               amostras(client), 0);
     return lidas.size() == kViagens ? 0 : 1;
 }

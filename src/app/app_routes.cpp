@@ -1,6 +1,7 @@
 #include "app/app_routes.h"
 
 #include "app/placeholder_page.h"
+#include "features/ajustes/presentation/ajustes_screen.h"
 #include "features/app_version/presentation/atualizacao_obrigatoria_screen.h"
 #include "features/auth/presentation/conta_encerrada_screen.h"
 #include "features/auth/presentation/login_screen.h"
@@ -14,6 +15,8 @@
 #include "features/financeiro/presentation/caixa_operacoes.h"
 #include "features/financeiro/presentation/caixa_screen.h"
 #include "features/financeiro/presentation/receber_screen.h"
+#include "features/financeiro/presentation/consolidado_screen.h"
+#include "features/financeiro/presentation/dre_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
@@ -240,6 +243,10 @@ std::vector<RouteDefinition> appRoutes() {
                 return new ViagemDetalheScreen(ctx.container, ctx.router,
                                                a.value(QStringLiteral("viagemId")).toString());
             };
+        if (r.name == QLatin1String("ajustes"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new AjustesScreen(ctx.container, ctx.router);
+            };
         if (r.name == QLatin1String("vendas") || r.name == QLatin1String("viagem-vendas"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
                 return new VendasScreen(ctx.container, ctx.router, viagemIdDe(a));
@@ -274,6 +281,16 @@ std::vector<RouteDefinition> appRoutes() {
                 return new ConferenciaScreen(ctx.container, ctx.router,
                                              id.isNull() ? std::nullopt
                                                          : std::optional<QString>(id.toString()));
+            };
+        if (r.name == QLatin1String("viagem-dre") || r.name == QLatin1String("dre"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                const QVariant id = a.value(QStringLiteral("viagemId"));
+                return new DreScreen(ctx.container, ctx.router,
+                                     id.isNull() ? std::nullopt : std::optional<QString>(id.toString()));
+            };
+        if (r.name == QLatin1String("consolidado"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ConsolidadoScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

@@ -228,8 +228,13 @@ QVariant partesValue(const QJsonObject& body) {
     const QJsonValue v = body.value("partes");
     if (v.isNull() || v.isUndefined())
         return QString();
-    if (v.isString())
-        return v.toString().trimmed();
+    if (v.isString()) {
+        // Shares are counted by the settlement: a text that is no number would silently count 0.
+        const QString t = v.toString().trimmed();
+        if (!t.isEmpty() && !registros::decimalOf(t))
+            throw validationError("partes", QStringLiteral("Informe as partes com um número."));
+        return t;
+    }
     if (v.isDouble())
         return QString::number(v.toDouble());
     throw validationError("partes", QStringLiteral("Esperado texto."), QStringLiteral("type_error.str"));
@@ -417,7 +422,7 @@ void seed(Store& store, const SeedContext&) {
     store.exec("INSERT INTO conta_dados (conta_id, cpf_cnpj, responsavel_adm, licenca_pesca_numero, "
                "licenca_pesca_validade, licenca_pesca_orgao) VALUES (?, ?, ?, ?, ?, ?)",
                {conta, QStringLiteral("12.345.678/0001-99"), usuarioNome(store, "dono", "Ricardo Almeida"),
-                QStringLiteral("RGP-123.456.789-0"), QStringLiteral("2027-12-31"), QStringLiteral("MPA")});
+                QStringLiteral("RGP-123.456.789-0"), QStringLiteral("31/12/2027"), QStringLiteral("MPA")});
 
     // Every active boat keeps a 13º, a férias and a manutenção box; the inactive one only its old maintenance
     // box.

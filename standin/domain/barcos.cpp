@@ -64,12 +64,23 @@ Reply list(Request& req) {
     return jsonReply(items);
 }
 
+// Records keyed by boat name on the wire (crews, settlement rules) need each name once per organisation.
+void requireNomeLivre(Request& req, const QString& nome, const QString& exceptId = {}) {
+    const qint64 n = req.store()
+                         .scalar("SELECT COUNT(*) FROM barcos WHERE conta_id = ? AND nome = ? AND id <> ?",
+                                 {currentUser(req).contaId, nome, exceptId})
+                         .toLongLong();
+    if (n > 0)
+        throw httpError(409, QStringLiteral("Já existe um barco com este nome."));
+}
+
 Reply create(Request& req) {
     requirePermission(req, "frota", "barcos", "criar");
     const QJsonObject body = req.jsonObject();
     const QString nome = requiredText(body, "nome").trimmed();
     if (nome.isEmpty())
         throw validationError("nome", QStringLiteral("Informe o nome do barco."));
+    requireNomeLivre(req, nome);
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const int ordem = req.store().scalar("SELECT COALESCE(MAX(ordem), 0) + 1 FROM barcos").toInt();
     req.store().exec(
@@ -92,6 +103,7 @@ Reply update(Request& req) {
         const QString nome = requiredText(body, "nome").trimmed();
         if (nome.isEmpty())
             throw validationError("nome", QStringLiteral("Informe o nome do barco."));
+        requireNomeLivre(req, nome, id);
         sets << "nome = ?";
         params.push_back(nome);
     }

@@ -5,6 +5,7 @@
 #include "server/server.h"
 #include "store/store.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace standin::sessao {
@@ -154,6 +155,65 @@ Reply meContext(Request& req) {
     });
 }
 
+// The users and profiles of the caller's organisation, for the settings screen, which only administrators
+// open. Nothing secret leaves: no password or PIN hash, no "senha".
+QJsonObject perfilJson(const Store::Row& row) {
+    const QVariant codigo = row.value(QStringLiteral("codigo"));
+    return {{QStringLiteral("id"), row.value(QStringLiteral("id")).toString()},
+            {QStringLiteral("codigo"), codigo.isNull() ? QJsonValue() : QJsonValue(codigo.toString())},
+            {QStringLiteral("nome"), row.value(QStringLiteral("nome")).toString()},
+            {QStringLiteral("ativo"), row.value(QStringLiteral("ativo")).toBool()}};
+}
+
+Reply listUsuarios(Request& req) {
+    requirePermission(req, QStringLiteral("ajustes"), QString(), QStringLiteral("ver"), true);
+    const CurrentUser& user = currentUser(req);
+    QJsonArray items;
+    for (const Store::Row& row : req.store().query(
+             QStringLiteral("SELECT u.id, u.nome, u.login, u.papel, u.ativo, u.is_account_owner, "
+                            "u.pin_hash IS NOT NULL AS primeiro_acesso, p.codigo, p.nome AS perfil_nome "
+                            "FROM usuarios u LEFT JOIN perfis p ON p.id = u.perfil_id "
+                            "WHERE u.conta_id = ? ORDER BY u.ordem, u.rowid"),
+             {user.contaId})) {
+        const QString codigo = row.value(QStringLiteral("codigo")).toString();
+        const QString papel = row.value(QStringLiteral("papel")).toString();
+        const QString perfilNome = row.value(QStringLiteral("perfil_nome")).toString();
+        items.append(QJsonObject{
+            {QStringLiteral("id"), row.value(QStringLiteral("id")).toString()},
+            {QStringLiteral("nome"), row.value(QStringLiteral("nome")).toString()},
+            {QStringLiteral("login"), row.value(QStringLiteral("login")).toString()},
+            {QStringLiteral("perfilCodigo"), codigo.isEmpty() ? papel : codigo},
+            {QStringLiteral("perfil"), perfilNome.isEmpty() ? papel : perfilNome},
+            {QStringLiteral("ativo"), row.value(QStringLiteral("ativo")).toBool()},
+            {QStringLiteral("is_account_owner"), row.value(QStringLiteral("is_account_owner")).toBool()},
+            {QStringLiteral("primeiro_acesso"), row.value(QStringLiteral("primeiro_acesso")).toBool()}});
+    }
+    return jsonReply(items);
+}
+
+Reply listPerfis(Request& req) {
+    requirePermission(req, QStringLiteral("ajustes"), QString(), QStringLiteral("ver"), true);
+    QJsonArray items;
+    for (const Store::Row& row :
+         req.store().query(QStringLiteral("SELECT id, codigo, nome, ativo FROM perfis WHERE conta_id = ? "
+                                          "ORDER BY ordem, rowid"),
+                           {currentUser(req).contaId}))
+        items.append(perfilJson(row));
+    return jsonReply(items);
+}
+
+Reply perfilPermissoes(Request& req) {
+    requirePermission(req, QStringLiteral("ajustes"), QString(), QStringLiteral("ver"), true);
+    const auto row = req.store().queryOne(
+        QStringLiteral("SELECT permissoes FROM perfis WHERE id = ? AND conta_id = ?"),
+        {req.param(QStringLiteral("id")), currentUser(req).contaId});
+    if (!row)
+        throw notFound(QStringLiteral("Perfil não encontrado."));
+    const QJsonObject map =
+        QJsonDocument::fromJson(row->value(QStringLiteral("permissoes")).toString().toUtf8()).object();
+    return jsonReply(QJsonObject{{QStringLiteral("permissoes"), map}});
+}
+
 struct DemoPerfil {
     const char* key;
     const char* codigo;
@@ -223,6 +283,9 @@ void routes(Router& router) {
     router.post("/auth/login", &login, Access::Public);
     router.post("/auth/refresh", &refresh, Access::Public);
     router.get("/me/context", &meContext);
+    router.get("/usuarios", &listUsuarios);
+    router.get("/perfis", &listPerfis);
+    router.get("/perfis/:id/permissoes", &perfilPermissoes);
 }
 
 void seed(Store& store, const SeedContext& ctx) {

@@ -5,7 +5,8 @@
 //       [--boat-menu]
 // --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
 // global search with that text, --chrome adds the narrow top bar and bottom navigation, and --click presses
-// the visible buttons of those object names in turn before the shot (to open a dialog or a picker). Files:
+// the visible buttons (or clicks the visible widgets) of those object names in turn before the shot (to open
+// a dialog, a picker or a menu card). Files:
 // <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
@@ -30,6 +31,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 
 static void settle(int ms) {
@@ -210,8 +212,23 @@ int main(int argc, char** argv) {
                 if (b->isVisible())
                     target = b;
             if (!target) {
-                qWarning("no visible button %s", qPrintable(name));
-                return 1;
+                // Any other visible widget of that name (a card, say) takes a mouse click at its centre.
+                QWidget* widget = nullptr;
+                const QList<QWidget*> named = window.findChildren<QWidget*>(name);
+                for (auto* w : named)
+                    if (w->isVisible())
+                        widget = w;
+                // The window keeps its page between the two sizes: a card clicked for the first shot has
+                // already opened its page, and is hidden under it.
+                if (!widget && !named.isEmpty())
+                    continue;
+                if (!widget) {
+                    qWarning("no visible button %s", qPrintable(name));
+                    return 1;
+                }
+                QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+                settle(300);
+                continue;
             }
             target->click();
             settle(300);

@@ -183,6 +183,7 @@ public:
 
 protected:
     void clearState() override { state_ = AsyncValue<T>::loading(); }
+    bool canStayUnbuilt() const override { return true; }
 
     // Makes the build's task and starts it; a builder that throws before returning its task ends
     // the build in error at once instead of leaving it loading.

@@ -29,7 +29,7 @@ const Lifetime& ElementBase::lifetime() const {
 }
 
 void ElementBase::ensureBuilt() {
-    if (!dirty_ || disposed_)
+    if (!dirty_ || disposed_ || dormant_)
         return;
     if (building_)
         throw std::logic_error("provider cycle: " + name_.toStdString());
@@ -301,12 +301,34 @@ int ProviderContainer::raise(const LifetimeEvent& event, const std::optional<QSt
     }
     // Watched ones build afresh (one being awaited always does), and their watchers hear it.
     for (auto& e : kept) {
-        if (e->disposed_ || (signOut && e->pendingReads_ == 0))
+        if (e->disposed_)
             continue;
+        if (signOut && e->pendingReads_ == 0) {
+            // A leaving screen that renders once more must not load it again without a user.
+            e->dormant_ = e->canStayUnbuilt();
+            continue;
+        }
+        e->dormant_ = false;
         e->ensureBuilt();
         e->notifyChanged();
     }
     return int(keys.size());
+}
+
+void ProviderContainer::wakeAfterSignIn() {
+    std::vector<std::shared_ptr<ElementBase>> woken;
+    for (const auto& [key, e] : elements_)
+        if (e->dormant_) {
+            e->dormant_ = false;
+            if (e->isWatched())
+                woken.push_back(e);
+        }
+    for (auto& e : woken) {
+        if (e->disposed_)
+            continue;
+        e->ensureBuilt();
+        e->notifyChanged();
+    }
 }
 
 void ProviderContainer::invalidateDefinition(const void* definition) {

@@ -185,7 +185,10 @@ public:
     void setLifetime(std::shared_ptr<const Lifetime> lifetime) { lifetime_ = std::move(lifetime); }
 
     // Counted as watchers while someone awaits the element's next settled value.
-    void retainRead() { ++pendingReads_; }
+    void retainRead() {
+        ++pendingReads_;
+        dormant_ = false; // someone awaits it on purpose
+    }
     void releaseRead();
 
     // Signals `settled` whenever an asynchronous value leaves loading.
@@ -199,6 +202,8 @@ protected:
     virtual void runBuild(Ref ref) = 0;
     // Drops the value (and error) as if the element had never been built.
     virtual void clearState() = 0;
+    // Whether the element can be read without being built (an asynchronous one reads as loading).
+    virtual bool canStayUnbuilt() const { return false; }
     // Forgets everything the element held, previous value included, and leaves it unbuilt: the next
     // read builds it afresh. Dependents that keep their own value are invalidated.
     void forget();
@@ -221,6 +226,9 @@ protected:
     bool building_ = false;
     bool notifyAfterBuild_ = false;
     bool disposed_ = false;
+    // Forgotten at sign-out while a leaving screen still watched it: it must not load again for nobody,
+    // so it stays unbuilt until the next sign-in wakes it or its last watcher goes.
+    bool dormant_ = false;
     std::uint64_t generation_ = 0;
     int pendingReads_ = 0;
     std::unordered_set<ElementBase*> dependencies_;
@@ -308,11 +316,14 @@ public:
     // picks given `subject`). Returns how many were dropped.
     //  - a sign-out or a change of organisation forgets them, keeping no previous value to show: an
     //    unwatched one leaves the container (even when kept alive); a watched one rebuilds at once
-    //    for the new organisation, or, after a sign-out, stays empty until it is next read (nobody
-    //    is signed in to fetch for; its screen is on its way out);
+    //    for the new organisation, or, after a sign-out, stays empty and unbuilt however often its
+    //    leaving screen reads it (nobody is signed in to fetch for), until `wakeAfterSignIn` or an
+    //    explicit await;
     //  - any other event invalidates them: a watched one reloads at the next event-loop turn,
     //    keeping its value meanwhile.
     int raise(const LifetimeEvent& event, const std::optional<QString>& subject = std::nullopt);
+    // A user signed in: what the sign-out left unbuilt loads again for whoever still watches it.
+    void wakeAfterSignIn();
 
     template <class P> void invalidate(const P& provider) {
         if constexpr (requires { provider.isFamily(); })

@@ -7,6 +7,7 @@
 #include "shared/widgets/widget_style.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -61,17 +62,17 @@ QColor AppCard::borderColor() const {
     return m_variant == Variant::Alert ? c.warningBorder() : c.border();
 }
 
-void AppCard::paintEvent(QPaintEvent*) {
+void AppCard::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const AppShadowsOf shadows = AppShadowsCtx::shadows(this);
     switch (m_variant) {
     case Variant::Elevated:
-        paintBoxShadows(p, box, kRadius, shadows.cardShadow());
+        paintBoxShadows(p, box, kRadius, shadows.cardShadow(), event->rect());
         break;
     case Variant::Alert:
-        paintBoxShadows(p, box, kRadius, shadows.smallShadow());
+        paintBoxShadows(p, box, kRadius, shadows.smallShadow(), event->rect());
         break;
     case Variant::Flat:
         break;

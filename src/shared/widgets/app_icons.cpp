@@ -187,6 +187,13 @@ public:
             path.lineTo(11, 15.5);
             path.lineTo(16.5, 9.5);
             break;
+        case AppGlyph::BarChart:
+            path.moveTo(4, 20);
+            path.lineTo(20, 20);
+            path.addRect(QRectF(6, 12, 3, 8));
+            path.addRect(QRectF(10.5, 7, 3, 13));
+            path.addRect(QRectF(15, 4, 3, 16));
+            break;
         }
         painter->drawPath(path);
         painter->restore();

@@ -27,7 +27,8 @@ enum class AppGlyph {
     ChevronUp,
     Lock,
     Plus,
-    CheckCircle
+    CheckCircle,
+    BarChart
 };
 
 QIcon appIcon(AppGlyph glyph);

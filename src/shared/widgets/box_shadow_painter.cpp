@@ -95,7 +95,8 @@ const Template& cachedTemplate(const BoxShadow& shadow, qreal radius, qreal dpr)
 
 } // namespace
 
-void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const QList<BoxShadow>& shadows) {
+void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const QList<BoxShadow>& shadows,
+                     const QRectF& exposed) {
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     for (const BoxShadow& shadow : shadows) {
         if (shadow.color.alpha() == 0)
@@ -124,13 +125,30 @@ void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const Q
         painter.drawImage(QRectF(x2, y0, s, s), t.image, src(logical - s, 0, s, s));
         painter.drawImage(QRectF(x0, y2, s, s), t.image, src(0, logical - s, s, s));
         painter.drawImage(QRectF(x2, y2, s, s), t.image, src(logical - s, logical - s, s, s));
-        // edges, stretched along their flat direction
-        painter.drawImage(QRectF(x1, y0, tw, s), t.image, src(s, 0, mid, s));
-        painter.drawImage(QRectF(x1, y2, tw, s), t.image, src(s, logical - s, mid, s));
-        painter.drawImage(QRectF(x0, y1, s, th), t.image, src(0, s, s, mid));
-        painter.drawImage(QRectF(x2, y1, s, th), t.image, src(logical - s, s, s, mid));
-        // the middle is flat: one colour under the box
-        painter.drawImage(QRectF(x1, y1, tw, th), t.image, src(s, s, mid, mid));
+        // Edges, stretched along their flat direction, and the middle, flat both ways: any stretch of them
+        // shows the same pixels, so only the part that is repainted is drawn (a scaled draw of a box
+        // hundreds of thousands of pixels tall costs milliseconds even where it is clipped away).
+        const auto stretched = [&](QRectF to, const QRectF& from, bool alongX, bool alongY) {
+            if (!exposed.isNull()) {
+                const QRectF cut = to.intersected(exposed.adjusted(-1, -1, 1, 1));
+                if (cut.isEmpty())
+                    return;
+                if (alongX) {
+                    to.setLeft(cut.left());
+                    to.setRight(cut.right());
+                }
+                if (alongY) {
+                    to.setTop(cut.top());
+                    to.setBottom(cut.bottom());
+                }
+            }
+            painter.drawImage(to, t.image, from);
+        };
+        stretched(QRectF(x1, y0, tw, s), src(s, 0, mid, s), true, false);
+        stretched(QRectF(x1, y2, tw, s), src(s, logical - s, mid, s), true, false);
+        stretched(QRectF(x0, y1, s, th), src(0, s, s, mid), false, true);
+        stretched(QRectF(x2, y1, s, th), src(logical - s, s, s, mid), false, true);
+        stretched(QRectF(x1, y1, tw, th), src(s, s, mid, mid), true, true);
     }
 }
 

@@ -9,8 +9,10 @@ class QPainter;
 
 // Paints the box shadows of a rounded box from cached nine-slice images: one blurred template per
 // (colour, blur, radius, pixel ratio), its middle stretched, so a resize costs no new blur and many cards
-// cost no graphics effects.
-void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const QList<BoxShadow>& shadows);
+// cost no graphics effects. `exposed` (the paint event's rectangle; null for all of it) limits the stretched
+// parts to what is repainted: a card thousands of rows tall then costs what its visible part does.
+void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const QList<BoxShadow>& shadows,
+                     const QRectF& exposed = QRectF());
 
 // The room around a box that its shadows visibly use (the blur's reach, moved by the offset).
 QMargins shadowExtent(const QList<BoxShadow>& shadows);

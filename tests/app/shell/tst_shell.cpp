@@ -1,10 +1,11 @@
 #include "app/quillmar_app.h"
+#include "app/shell/app_shell.h"
 #include "app/wrapper_chain.h"
 #include "core/auth/session_providers.h"
 #include "core/storage/storage_providers.h"
-#include "app/shell/app_shell.h"
 #include "support/wait.h"
 
+#include <QTimer>
 #include <QtTest>
 
 class TstShell : public QObject {
@@ -55,17 +56,25 @@ private Q_SLOTS:
     void hoverOpensAfterTheDelayAndThePanelKeepsItOpen() {
         ProviderContainer c;
         SidePanelHoverTimers timers(c, nullptr, 40, 60);
+        // The delays as the timers run them: nothing pending means nothing more can happen.
+        QTimer* open = nullptr;
+        QTimer* close = nullptr;
+        for (QTimer* t : timers.findChildren<QTimer*>())
+            (t->interval() == 40 ? open : close) = t;
+        QVERIFY(open && close);
         timers.entryEntered(QStringLiteral("home"));
-        QTest::qWait(15);
         timers.entryLeft(); // rested less than the open delay
-        QTest::qWait(120);
+        QVERIFY(!open->isActive());
+        QTRY_VERIFY(!close->isActive()); // the close delay ran out
         QVERIFY(!c.read(sidePanelGroupProvider).has_value());
 
         timers.entryEntered(QStringLiteral("home"));
         QTRY_COMPARE(c.read(sidePanelGroupProvider), std::optional<QString>(QStringLiteral("home")));
         timers.entryLeft();
         timers.panelEntered(); // moved into the panel within the close delay
-        QTest::qWait(120);
+        QVERIFY(!open->isActive());
+        QVERIFY(!close->isActive());
+        QCoreApplication::processEvents();
         QCOMPARE(c.read(sidePanelGroupProvider), std::optional<QString>(QStringLiteral("home")));
         timers.panelLeft();
         QTRY_VERIFY(!c.read(sidePanelGroupProvider).has_value());

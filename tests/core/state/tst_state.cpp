@@ -1,3 +1,4 @@
+#include "core/state/consumer.h"
 #include "core/state/provider.h"
 #include "support/wait.h"
 
@@ -216,6 +217,16 @@ const ProviderFamily<int, QString> tripFamily{
     "trip", [](Ref, QString id) { return countBuild("trip:" + id); }, KeepAlive::Yes,
     Lifetime::perUser().on(tripWrite, Scope::Subject)};
 
+// Like the trips list: loaded from the service for the signed-in user, kept while the app runs.
+int userListBuilds = 0;
+const FutureProvider<int> userListHolder{"userList",
+                                         [](Ref) -> QCoro::Task<int> {
+                                             const int n = ++userListBuilds;
+                                             co_await delayed(1, 0);
+                                             co_return n;
+                                         },
+                                         KeepAlive::Yes};
+
 void readLifetimeHolders(ProviderContainer& c) {
     c.read(perUserHolder);
     c.read(wholeRunHolder);
@@ -339,6 +350,35 @@ private Q_SLOTS:
         c.raise(LifetimeEvent::SignOut);
         c.flush();
         QVERIFY(!c.exists(resumeHolder));
+    }
+
+    // The screen on its way out after a sign-out may render once more: its list must not load again
+    // for nobody, or the kept-alive holder would outlive the screen. The next sign-in wakes it.
+    void leavingScreenDoesNotReloadAfterSignOut() {
+        userListBuilds = 0;
+        ProviderContainer c;
+        auto screen = std::make_unique<QObject>();
+        Consumer* consumer = nullptr;
+        consumer = new Consumer(c, screen.get(), [&consumer] { consumer->watch(userListHolder); });
+        consumer->rebuildNow();
+        QTRY_VERIFY(c.read(userListHolder).hasValue());
+        c.raise(LifetimeEvent::SignOut);
+        consumer->rebuildNow();
+        QCoreApplication::processEvents();
+        QCOMPARE(userListBuilds, 1);
+        QVERIFY(c.read(userListHolder).isLoading());
+        screen.reset();
+        c.flush();
+        QVERIFY(!c.exists(userListHolder));
+
+        // A screen still watching when the next user signs in loads for that user.
+        screen = std::make_unique<QObject>();
+        consumer = new Consumer(c, screen.get(), [&consumer] { consumer->watch(userListHolder); });
+        consumer->rebuildNow();
+        QTRY_VERIFY(c.read(userListHolder).hasValue());
+        c.raise(LifetimeEvent::SignOut);
+        c.wakeAfterSignIn();
+        QTRY_COMPARE(c.read(userListHolder).valueOr(0), 3);
     }
 
     // A change of organisation reloads a watched holder at once, without showing the previous

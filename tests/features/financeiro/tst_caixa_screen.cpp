@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using testsupport::await;
@@ -231,6 +232,14 @@ private Q_SLOTS:
         QVERIFY(!linhas.isEmpty());
         for (int i = 1; i < linhas.size(); ++i)
             QVERIFY(linhas.at(i - 1).mov.data >= linhas.at(i).mov.data);
+        // Nothing is wider than the window: the page never scrolls sideways.
+        QStringList largos;
+        for (QWidget* w : s->findChildren<QWidget*>())
+            if (w->isVisibleTo(s.get()) && w->minimumSizeHint().width() > 360)
+                largos << QStringLiteral("%1 %2 %3")
+                              .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                              .arg(w->minimumSizeHint().width());
+        QVERIFY2(largos.isEmpty(), qPrintable(largos.join(", ")));
         QCOMPARE(s->exportQuery().at(0).second, h.barco);
         QCOMPARE(s->exportQuery().at(1).second, isoDate(QDate(QDate::currentDate().year(), 1, 1)));
     }

@@ -304,6 +304,20 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(s->contasSection() ? int(s->contasSection()->state()) : -1,
                                   int(AppAsyncSectionBase::State::Data), 10000);
         QVERIFY(s->lista()->isVisibleTo(s.get()));
+        // Nothing is wider than the window: the page never scrolls sideways.
+        QStringList largos;
+        const auto naFaixaDeAbas = [](QWidget* w) { // the tab strip scrolls sideways on its own
+            for (QWidget* p = w; p; p = p->parentWidget())
+                if (p->objectName() == QLatin1String("tabsScroll"))
+                    return true;
+            return false;
+        };
+        for (QWidget* w : s->findChildren<QWidget*>())
+            if (w->isVisibleTo(s.get()) && !naFaixaDeAbas(w) && w->minimumSizeHint().width() > 360)
+                largos << QStringLiteral("%1 %2 %3")
+                              .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                              .arg(w->minimumSizeHint().width());
+        QVERIFY2(largos.isEmpty(), qPrintable(largos.join(", ")));
         QVERIFY(!s->permissoes().aprovar);
         ContaPagar aguardando;
         for (const ContaPagar& c : s->linhas())

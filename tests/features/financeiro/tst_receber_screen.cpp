@@ -268,10 +268,7 @@ private Q_SLOTS:
 
         auto abrir = [&](const char* card) -> AppDialog* {
             s->acoes()->findChild<QPushButton*>(QString::fromLatin1(card))->click();
-            AppDialog* d = nullptr;
-            for (int i = 0; i < 200 && !(d = h.dialogo()); ++i)
-                QTest::qWait(10);
-            return d;
+            return testsupport::waitForWidget([&] { return h.dialogo(); }, "the operation's dialog");
         };
         auto preencher = [](AppDialog* d, const QString& valor, const QString& texto) {
             d->findChild<AppTextField*>(QStringLiteral("valor"))->setText(valor);

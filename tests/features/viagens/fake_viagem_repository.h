@@ -82,11 +82,13 @@ public:
     QStringList deleteCalls;
     QString failWrites; // non-empty: every write throws AppException-like text
     int writeDelayMs = 1;
+    int writesEnded = 0; // writes past their delay, whether they then fail or not
 
     QCoro::Task<Viagem> create(QString barcoId, IdempotencyKey key) override {
         createCalls.append(barcoId);
         createKeys.append(key.text());
         co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        ++writesEnded;
         if (!failWrites.isEmpty())
             throw std::runtime_error(failWrites.toStdString());
         int max = 0;
@@ -102,6 +104,7 @@ public:
                                     std::optional<QString> observacoes) override {
         updateCalls.append({id, numero, dataSaida, observacoes});
         co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        ++writesEnded;
         if (!failWrites.isEmpty())
             throw std::runtime_error(failWrites.toStdString());
         for (auto& t : trips)
@@ -119,6 +122,7 @@ public:
     QCoro::Task<> deleteAdmin(QString id) override {
         deleteCalls.append(id);
         co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        ++writesEnded;
         if (!failWrites.isEmpty())
             throw std::runtime_error(failWrites.toStdString());
         trips.erase(std::remove_if(trips.begin(), trips.end(),

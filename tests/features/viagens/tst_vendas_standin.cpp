@@ -11,6 +11,7 @@
 #include "features/viagens/presentation/vendas_screen.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_row_list.h"
+#include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "standin/standin_client.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -362,6 +364,50 @@ private Q_SLOTS:
         QCOMPARE(s->divergencia()->findChild<QLabel*>("linhasDivergencia")->text(),
                  QString("B: falta vender 10 un"));
         QCOMPARE(s->totalLabel()->text(), QString("140 un · 621 kg · R$ 6.486,97"));
+    }
+
+    // The buyer picker: the sheet lists the active buyers, the search narrows them, a tap chooses one and
+    // the sale carries its id; closing the sheet chooses nothing.
+    void pickerChoosesABuyerById() {
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        auto s = lancar(id);
+        QTRY_COMPARE_WITH_TIMEOUT(s->modo(), QString("Pendente"), 10000);
+        s->adicionar();
+        QPointer<PickerField> campo;
+        QPointer<QListWidget> lista;
+        QPointer<AppTextField> busca;
+        QPointer<AppSheet> sheet;
+        QTRY_VERIFY_WITH_TIMEOUT((campo = s->cartoes()->findChild<PickerField*>("cliente")), 10000);
+        connect(campo.data(), &PickerField::sheetAberta, this,
+                [&](AppSheet* sh, AppTextField* b, QListWidget* l) {
+                    sheet = sh;
+                    busca = b;
+                    lista = l;
+                });
+        campo->abrir();
+        QTRY_VERIFY(lista);
+        QCOMPARE(lista->count(), 2);
+        busca->setText("cen");
+        QCOMPARE(lista->count(), 1);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualItemRect(lista->item(0)).center());
+        QTRY_COMPARE(s->vendas()[0].cliente, QString("Central"));
+        QCOMPARE(s->vendas()[0].compradorId, std::optional<QString>("c-central"));
+
+        // The choice rebuilt the card: its new field shows the buyer.
+        QTRY_VERIFY((campo = s->cartoes()->findChild<PickerField*>("cliente")) &&
+                    campo->valor() == "Central");
+        lista = nullptr;
+        connect(campo.data(), &PickerField::sheetAberta, this,
+                [&](AppSheet* sh, AppTextField*, QListWidget* l) {
+                    sheet = sh;
+                    lista = l;
+                });
+        campo->abrir();
+        QTRY_VERIFY(lista);
+        sheet->reject();
+        QTRY_VERIFY(!sheet || !sheet->isVisible());
+        QCOMPARE(s->vendas()[0].cliente, QString("Central"));
     }
 
     void finishingWithoutJustificationAsksForOne() {

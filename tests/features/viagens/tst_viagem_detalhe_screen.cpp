@@ -185,7 +185,7 @@ private Q_SLOTS:
         QTRY_VERIFY(area(s.get(), tap) >= 0);
         viagens_test::clickRow(areaList(s.get()), area(s.get(), tap));
         if (opened.isEmpty()) {
-            QTest::qWait(10);
+            QCoreApplication::processEvents(); // an opening row navigates from its click
             QCOMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/v7"));
         } else {
             QTRY_COMPARE(f_->router->currentLocation(), opened);
@@ -437,7 +437,8 @@ private Q_SLOTS:
         lastDialog_->findChild<QPushButton*>("excluir")->click();
         QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites);
         QCOMPARE(f_->repo->deleteCalls.size(), 1);
-        QTest::qWait(20);
+        // The failure's text is the write's end: a navigation could only have come before it.
+        QCoreApplication::processEvents();
         QCOMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/v7"));
         QCOMPARE(f_->repo->trips.size(), 1);
     }
@@ -478,8 +479,8 @@ private Q_SLOTS:
             lastDialog_->findChild<QPushButton*>("cancelar")->click();
         else
             lastDialog_->close();
-        QTRY_VERIFY(!lastDialog_); // released once closed
-        QTest::qWait(10);
+        QTRY_VERIFY(!lastDialog_);         // released once closed
+        QCoreApplication::processEvents(); // a write would start as the dialog answers
         QVERIFY(f_->repo->deleteCalls.isEmpty());
         QVERIFY(f_->repo->updateCalls.isEmpty());
         QVERIFY(f_->mensagem().isEmpty());
@@ -519,7 +520,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!lastDialog_);
         QTRY_VERIFY(!f_->window.findChild<QWidget*>("appModalBarrier"));
-        QTest::qWait(10);
+        QCoreApplication::processEvents(); // a write would start as the dialog answers
         QVERIFY(f_->repo->deleteCalls.isEmpty());
         QVERIFY(f_->repo->updateCalls.isEmpty());
         QVERIFY(f_->mensagem().isEmpty());
@@ -628,7 +629,8 @@ private Q_SLOTS:
         const QString antes = f_->router->currentLocation();
         s.reset();
         f_->container.reset();
-        QTest::qWait(150);
+        QTRY_COMPARE(f_->repo->writesEnded, 1); // the write ended after the screen left
+        QCoreApplication::processEvents();
         QVERIFY(f_->mensagem().isEmpty());
         QCOMPARE(f_->router->currentLocation(), antes);
     }
@@ -684,7 +686,8 @@ private Q_SLOTS:
         f_->container->invalidate(barcosProvider);
         QTRY_VERIFY(f_->repo->getCalls.size() > leituras);
         QTRY_VERIFY(!f_->container->read(viagemDetalheProvider("v7")).isLoading());
-        QTest::qWait(20); // the redraws the reload caused
+        QTRY_VERIFY(!f_->container->read(barcosProvider).isLoading());
+        QCoreApplication::processEvents(); // the redraws the reload caused
         QCOMPARE(s->confirmaCard(), card);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(campo));
         QCOMPARE(card->numeroField()->text(), QString("12"));

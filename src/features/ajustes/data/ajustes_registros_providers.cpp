@@ -1,6 +1,7 @@
 #include "features/ajustes/data/ajustes_registros_providers.h"
 
 #include "core/http/http_client_provider.h"
+#include "features/ajustes/data/cadastros_event.h"
 
 namespace {
 std::shared_ptr<AjustesRegistrosRepository> repoOf(Ref ref) {
@@ -19,14 +20,14 @@ const FutureProvider<AcertoConfigMap> acertoConfigProvider{"acertoConfigProvider
                                                                const auto repo = repoOf(ref);
                                                                co_return co_await repo->readAcertoConfig();
                                                            },
-                                                           KeepAlive::Yes};
+                                                           KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProvider<BarcosAdmMap> barcosAdmProvider{"barcosAdmProvider",
                                                      [](Ref ref) -> QCoro::Task<BarcosAdmMap> {
                                                          const auto repo = repoOf(ref);
                                                          co_return co_await repo->readBarcosAdm();
                                                      },
-                                                     KeepAlive::Yes};
+                                                     KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProvider<QList<CompradorItem>> compradoresProvider{
     "compradoresProvider",
@@ -34,14 +35,14 @@ const FutureProvider<QList<CompradorItem>> compradoresProvider{
         const auto repo = repoOf(ref);
         co_return co_await repo->readCompradores();
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProvider<QList<PeixeItem>> peixesProvider{"peixesProvider",
                                                       [](Ref ref) -> QCoro::Task<QList<PeixeItem>> {
                                                           const auto repo = repoOf(ref);
                                                           co_return co_await repo->readPeixes();
                                                       },
-                                                      KeepAlive::Yes};
+                                                      KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProvider<QList<PagamentoItem>> pagamentosProvider{
     "pagamentosProvider",
@@ -49,7 +50,7 @@ const FutureProvider<QList<PagamentoItem>> pagamentosProvider{
         const auto repo = repoOf(ref);
         co_return co_await repo->readPagamentos();
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProvider<QList<DespesaCategoriaItem>> despesaCategoriasProvider{
     "despesaCategoriasProvider",
@@ -57,21 +58,21 @@ const FutureProvider<QList<DespesaCategoriaItem>> despesaCategoriasProvider{
         const auto repo = repoOf(ref);
         co_return co_await repo->readDespesaCategorias();
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProvider<QList<CompradorApiItem>> compradoresApiProvider{
     "compradoresApiProvider",
     [](Ref ref) -> QCoro::Task<QList<CompradorApiItem>> {
         co_return co_await readCompradoresApi(ref.watch(httpClientProvider));
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProvider<QList<FornecedorApiItem>> fornecedoresApiProvider{
     "fornecedoresApiProvider",
     [](Ref ref) -> QCoro::Task<QList<FornecedorApiItem>> {
         co_return co_await readFornecedoresApi(ref.watch(httpClientProvider));
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProviderFamily<QList<PescadorItem>, QString> pescadoresPorBarcoProvider{
     "pescadoresPorBarcoProvider",
@@ -79,7 +80,7 @@ const FutureProviderFamily<QList<PescadorItem>, QString> pescadoresPorBarcoProvi
         const auto repo = repoOf(ref);
         co_return co_await repo->listPescadores(barcoId);
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProviderFamily<QList<CaixaReservaItem>, QString> caixaReservasPorBarcoProvider{
     "caixaReservasPorBarcoProvider",
@@ -87,4 +88,4 @@ const FutureProviderFamily<QList<CaixaReservaItem>, QString> caixaReservasPorBar
         const auto repo = repoOf(ref);
         co_return co_await repo->readCaixaReservas(barcoId);
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, cadastrosLifetime()};

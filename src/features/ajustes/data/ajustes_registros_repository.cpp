@@ -6,6 +6,8 @@
 #include "core/http/http_client.h"
 #include "core/json/json_fields.h"
 
+#include <QUuid>
+
 namespace {
 
 using jsonfields::parseBody;
@@ -215,6 +217,25 @@ QCoro::Task<QList<DespesaFixaItem>> AjustesRegistrosRepository::listDespesasFixa
     co_return listFrom<DespesaFixaItem>(r, "Despesa fixa");
 }
 
+QCoro::Task<DespesaFixaItem> AjustesRegistrosRepository::createDespesaFixaMensal(DespesaFixaItem item,
+                                                                                 IdempotencyKey key) {
+    const HttpResponse r =
+        co_await m_http->post("/despesas-fixas-mensais", despesaFixaCreatePayload(item), key);
+    co_return itemFrom<DespesaFixaItem>(r, "Despesa fixa");
+}
+
+QCoro::Task<DespesaFixaItem> AjustesRegistrosRepository::updateDespesaFixaMensal(DespesaFixaItem item) {
+    if (semId(item.id))
+        throw AppException("Despesa fixa sem id para atualização");
+    const HttpResponse r =
+        co_await m_http->put(ApiPath("/despesas-fixas-mensais").id(*item.id), despesaFixaUpdatePayload(item));
+    co_return itemFrom<DespesaFixaItem>(r, "Despesa fixa");
+}
+
+QCoro::Task<> AjustesRegistrosRepository::deleteDespesaFixaMensal(QString id) {
+    co_await m_http->del(ApiPath("/despesas-fixas-mensais").id(id));
+}
+
 // --- Fishermen and allocations
 // ------------------------------------------------------------------------------
 
@@ -336,6 +357,37 @@ QCoro::Task<AcertoConfigMap> AjustesRegistrosRepository::readAcertoConfig() {
 QCoro::Task<> AjustesRegistrosRepository::writeAcertoConfig(AcertoConfigMap porBarcoId) {
     co_await mapFailure(m_http->put("/ajustes/acerto-config", acertoConfigMapToJson(porBarcoId)),
                         "Erro ao salvar configuração de acerto");
+}
+
+// --- Company data, users and profiles
+// ------------------------------------------------------------------------
+
+QCoro::Task<ContaInfo> AjustesRegistrosRepository::readContaInfo() {
+    const HttpResponse r = co_await mapFailure(m_http->get("/conta"), "Erro ao carregar dados da conta");
+    co_return ContaInfo::fromJson(requireObject(parseBody(r.body), QStringLiteral("Conta")));
+}
+
+QCoro::Task<> AjustesRegistrosRepository::writeEmpresa(EmpresaForm form) {
+    co_await mapFailure(m_http->put("/conta", form.toJson()), "Erro ao salvar dados da administração");
+}
+
+QCoro::Task<QList<UsuarioItem>> AjustesRegistrosRepository::readUsuarios() {
+    const HttpResponse r = co_await mapFailure(m_http->get("/usuarios"), "Erro ao carregar usuarios");
+    co_return listFrom<UsuarioItem>(r, "Usuário");
+}
+
+QCoro::Task<QList<PerfilItem>> AjustesRegistrosRepository::readPerfis() {
+    const HttpResponse r = co_await mapFailure(m_http->get("/perfis"), "Erro ao carregar perfis");
+    co_return listFrom<PerfilItem>(r, "Perfil");
+}
+
+QCoro::Task<QJsonObject> AjustesRegistrosRepository::readPermissoesPerfil(QString perfilId) {
+    if (QUuid::fromString(perfilId).isNull())
+        throw AppException("Perfil ainda nao foi salvo no banco");
+    const HttpResponse r = co_await mapFailure(
+        m_http->get(ApiPath("/perfis").id(perfilId).then("/permissoes")), "Erro ao carregar permissoes");
+    const QJsonObject o = requireObject(parseBody(r.body), QStringLiteral("Permissões"));
+    co_return o.value("permissoes").toObject();
 }
 
 // --- Light lists

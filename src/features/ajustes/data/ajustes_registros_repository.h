@@ -4,9 +4,12 @@
 #include "features/ajustes/data/acerto_config.h"
 #include "features/ajustes/data/cadastro_items.h"
 #include "features/ajustes/data/caixa_reserva_item.h"
+#include "features/ajustes/data/conta_info.h"
 #include "features/ajustes/data/despesa_fixa_item.h"
 #include "features/ajustes/data/pescador_item.h"
+#include "features/ajustes/data/usuario_item.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -64,6 +67,10 @@ public:
 
     // Every boat's fixed monthly expenses. Maps no failure: the caller sees the HTTP client's own error.
     QCoro::Task<QList<DespesaFixaItem>> listDespesasFixasMensais();
+    QCoro::Task<DespesaFixaItem> createDespesaFixaMensal(DespesaFixaItem item, IdempotencyKey key);
+    // An entry without id is refused before any request ("Despesa fixa sem id para atualização").
+    QCoro::Task<DespesaFixaItem> updateDespesaFixaMensal(DespesaFixaItem item);
+    QCoro::Task<> deleteDespesaFixaMensal(QString id);
 
     // Every fisherman when the boat id is empty, else those the service lists for the boat.
     QCoro::Task<QList<PescadorItem>> listPescadores(QString barcoId);
@@ -82,6 +89,15 @@ public:
     QCoro::Task<CaixaReservaItem> createCaixaReserva(CaixaReservaItem item, IdempotencyKey key);
     QCoro::Task<CaixaReservaItem> updateCaixaReserva(CaixaReservaItem item, IdempotencyKey keyIfNew);
     QCoro::Task<> deleteCaixaReserva(CaixaReservaItem item);
+
+    // The company data of "/conta"; a body that is not an object fails unmapped (JsonReadError).
+    QCoro::Task<ContaInfo> readContaInfo();
+    // PUT "/conta" with the six texts as typed; the answer is not read.
+    QCoro::Task<> writeEmpresa(EmpresaForm form);
+    QCoro::Task<QList<UsuarioItem>> readUsuarios();
+    QCoro::Task<QList<PerfilItem>> readPerfis();
+    // A profile's permission map; an id that is not in the service's id form is refused before any request.
+    QCoro::Task<QJsonObject> readPermissoesPerfil(QString perfilId);
 
     // Read keyed by boat name; written whole, keyed as given (the caller re-keys by boat id first).
     QCoro::Task<AcertoConfigMap> readAcertoConfig();

@@ -9,6 +9,7 @@
 #include "core/http/http_messages.h"
 #include "core/permissions/app_permission.h"
 #include "core/state/provider.h"
+#include "features/ajustes/data/cadastros_event.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -121,4 +122,5 @@ QCoro::Task<PermissionMap> buildMinhasPermissoes(Ref ref);
 // The signed-in user's permission map for the whole application until invalidated (login, logout, a
 // settings change). While it loads or after it failed, checks pass no map and the role's defaults decide.
 inline const FutureProvider<PermissionMap> minhasPermissoesProvider{"minhasPermissoesProvider",
-                                                                    &buildMinhasPermissoes, KeepAlive::Yes};
+                                                                    &buildMinhasPermissoes, KeepAlive::Yes,
+                                                                    cadastrosLifetime()};

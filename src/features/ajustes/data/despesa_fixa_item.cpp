@@ -36,3 +36,40 @@ QJsonObject DespesaFixaItem::toJson() const {
             {"dia_vencimento", ok ? QJsonValue(diaInt) : QJsonValue(QJsonValue::Null)},
             {"ativo", ativo}};
 }
+
+double parseMoneyValue(const QString& text) {
+    QString t;
+    for (const QChar c : text)
+        if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('-'))
+            t.append(c);
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+namespace {
+int diaVencimento(const QString& dia) {
+    bool ok = false;
+    const int d = dia.trimmed().toInt(&ok);
+    return ok ? d : 1;
+}
+} // namespace
+
+QJsonObject despesaFixaCreatePayload(const DespesaFixaItem& d) {
+    return {{"barco_id", heldOrNull(d.barcoId)},
+            {"fornecedor_id", heldOrNull(d.fornecedorId)},
+            {"nome", d.nome},
+            {"valor", parseMoneyValue(d.valor)},
+            {"dia_vencimento", diaVencimento(d.dia)},
+            {"ativo", d.ativo}};
+}
+
+QJsonObject despesaFixaUpdatePayload(const DespesaFixaItem& d) {
+    QJsonObject o = despesaFixaCreatePayload(d);
+    o.remove("barco_id");
+    return o;
+}

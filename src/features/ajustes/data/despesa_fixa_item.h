@@ -20,3 +20,11 @@ struct DespesaFixaItem {
     QJsonObject toJson() const;
     bool operator==(const DespesaFixaItem&) const = default;
 };
+
+// A typed or held amount as the fixed-expense writes send it: only digits, ",", "." and "-" kept; with a
+// comma, points are thousands separators. Anything that does not parse gives 0.
+double parseMoneyValue(const QString& text);
+// The write bodies: the create carries the boat, the update does not; the day is a whole number, 1 when
+// the text is not one.
+QJsonObject despesaFixaCreatePayload(const DespesaFixaItem& d);
+QJsonObject despesaFixaUpdatePayload(const DespesaFixaItem& d);

@@ -30,6 +30,7 @@ QCoro::Task<void> performLogout(ProviderContainer* container) {
 
 QCoro::Task<std::optional<QString>> completeLogin(ProviderContainer* container, LoginResponse response,
                                                   std::function<bool()> stillMounted) {
+    container->wakeAfterSignIn();
     // The same user signing in again also starts without a boat.
     co_await session_neighbours::clearSelectedBarco(container);
     container->invalidate(currentPapelProvider);

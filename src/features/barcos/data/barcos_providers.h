@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/provider.h"
+#include "features/ajustes/data/cadastros_event.h"
 #include "features/barcos/data/barco_repository.h"
 
 #include <memory>
@@ -17,4 +18,4 @@ public:
 
 inline const AsyncNotifierProvider<BarcosNotifier> barcosProvider{
     "barcosProvider", KeepAlive::Yes,
-    Lifetime::perUser().on(LifetimeEvent::Resume).on(LifetimeEvent::Refresh)};
+    Lifetime::perUser().on(LifetimeEvent::Resume).on(LifetimeEvent::Refresh).on(cadastrosAlterados)};

@@ -88,6 +88,7 @@ QList<AppDataColumn<CaixaLinha>> colunasLargas() {
 }
 
 // The narrow statement: date and description, amount, balance; in the list's own order (newest first).
+// The amount columns are as wide as a six-figure amount in the interface font, so none is cut.
 QList<AppDataColumn<CaixaLinha>> colunasEstreitas() {
     return {
         {.label = QStringLiteral("Data · Descrição"),
@@ -107,14 +108,14 @@ QList<AppDataColumn<CaixaLinha>> colunasEstreitas() {
                                                                            : &AppColorsOf::danger,
                                     true);
              },
-         .width = 80},
+         .width = 108},
         {.label = QStringLiteral("Saldo"),
          .cell =
              [](const CaixaLinha& l) {
                  return AppDataCell(saldoLinhaCaixa(l.saldo),
                                     l.saldo >= 0 ? &AppColorsOf::success : &AppColorsOf::danger);
              },
-         .width = 72,
+         .width = 100,
          .numeric = true},
     };
 }
@@ -302,6 +303,11 @@ QWidget* CaixaScreen::buildFiltros() {
     QPointer<CaixaScreen> self(this);
     connect(m_inicio, &QPushButton::clicked, this, [self] { escolherData(self, true); });
     connect(m_fim, &QPushButton::clicked, this, [self] { escolherData(self, false); });
+    // The two share the card's width and give way on narrow windows.
+    for (QPushButton* b : {m_inicio, m_fim}) {
+        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
+        b->setMinimumWidth(96);
+    }
     datas->addWidget(m_inicio);
     datas->addWidget(m_fim);
     layout->addLayout(datas);

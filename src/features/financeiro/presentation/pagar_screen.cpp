@@ -275,6 +275,11 @@ QWidget* PagarScreen::buildDados() {
     QPointer<PagarScreen> self(this);
     connect(m_inicio, &QPushButton::clicked, this, [self] { escolherData(self, true); });
     connect(m_fim, &QPushButton::clicked, this, [self] { escolherData(self, false); });
+    // The two share the card's width and give way on narrow windows.
+    for (QPushButton* b : {m_inicio, m_fim}) {
+        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
+        b->setMinimumWidth(96);
+    }
     datas->addWidget(m_inicio);
     datas->addWidget(m_fim);
     fl->addLayout(datas);

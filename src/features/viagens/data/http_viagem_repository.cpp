@@ -2,6 +2,7 @@
 
 #include "core/http/api_path.h"
 #include "core/http/http_client.h"
+#include "core/http/paged_list_reader.h"
 
 #include <QJsonArray>
 
@@ -58,7 +59,13 @@ QCoro::Task<ViagemPagina> HttpViagemRepository::list(std::optional<QString> barc
     o.query.append({QStringLiteral("size"), QString::number(size)});
     const HttpResponse r =
         co_await pedir(client->get(QStringLiteral("/viagens"), o), "Erro ao listar viagens");
-    co_return ViagemPagina::fromJson(exigirObjeto(r, "list"));
+    // A page is 200 records: read into them on the thread pool, so the window keeps drawing while the next
+    // pages arrive. A reading failure comes back here as the same exception. The future is a named local:
+    // g++ 12 may destroy a temporary inside a co_await expression twice.
+    const QJsonObject pagina = exigirObjeto(r, "list");
+    QFuture<ViagemPagina> lida =
+        paged_list::onPool<ViagemPagina>([pagina] { return ViagemPagina::fromJson(pagina); });
+    co_return co_await lida;
 }
 
 QCoro::Task<Viagem> HttpViagemRepository::get(QString id) {

@@ -9,7 +9,7 @@
 #include "features/viagens/data/venda_entry.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/vendas_comum.h"
-#include "features/viagens/presentation/viagens_acesso.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -444,10 +445,7 @@ VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container,
     m_scaffold->addSection(m_voltar);
     m_scaffold->addSpacing(80);
     m_scaffold->addStretch();
-    new TokenContextWatcher(this, [this] {
-        m_voltar->setVisible(width() < 1024);
-        preencher();
-    });
+    new TokenContextWatcher(this, [this] { preencher(); });
 
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
@@ -648,4 +646,9 @@ QCoro::Task<> VendasConsolidacaoScreen::excluir(QPointer<VendasConsolidacaoScree
         invalidarVendas(*container, viagemId, barco);
     if (self)
         vendasToast(self, erro ? *erro : QStringLiteral("Venda excluída"));
+}
+
+void VendasConsolidacaoScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_voltar->setVisible(window()->width() < 1024);
 }

@@ -126,6 +126,10 @@ public:
 Q_SIGNALS:
     void dialogOpened(QDialog* dialog);
 
+protected:
+    // "Voltar" shows only while the window is narrower than 1024.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void onInputs();
     void preencher();

@@ -5,11 +5,11 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/vendas_comum.h"
-#include "features/viagens/presentation/viagens_acesso.h"
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
@@ -32,6 +32,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -82,6 +84,22 @@ QToolButton* botaoIcone(AppGlyph glyph, const QColor& cor, const QString& object
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
+
+// One line of text cut with an ellipsis at the label's width (the collapsed sale's title and detail).
+class LinhaCortada final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
 
 } // namespace
 
@@ -285,8 +303,11 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     jo.maxLength = kJustificativaMax;
     jo.counterText = QString();
     jo.capitalization = TextCapitalization::Sentences;
-    m_justificativa = new AppTextField(
-        QStringLiteral("Ex: perda depois da conferência, produto reclassificado na venda."), jo);
+    // The hint sits inside the field: as a label its one long line would widen the narrow layout.
+    m_justificativa = new AppTextField(QString(), jo);
+    if (m_justificativa->textEdit())
+        m_justificativa->textEdit()->setPlaceholderText(
+            QStringLiteral("Ex: perda depois da conferência, produto reclassificado na venda."));
     m_justificativa->setObjectName(QStringLiteral("justificativa"));
     connect(m_justificativa, &AppTextField::textChanged, this, [this] { atualizarResumo(); });
     dl->addWidget(m_justificativa);
@@ -308,10 +329,7 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     m_scaffold->addSection(botoes);
     m_scaffold->addSpacing(80);
     m_scaffold->addStretch();
-    new TokenContextWatcher(this, [this] {
-        m_voltar->setVisible(width() < 1024);
-        reconstruirCartoes();
-    });
+    new TokenContextWatcher(this, [this] { reconstruirCartoes(); });
 
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
@@ -546,13 +564,13 @@ QWidget* VendasLancarScreen::cartaoSalvo(int indice) {
     auto* textos = new QWidget;
     auto* tl = new QVBoxLayout(textos);
     tl->setContentsMargins(0, 0, 0, 0);
-    auto* t = rotulo(titulo, 15, QFont::Bold);
-    t->setWordWrap(false);
+    auto* t = new LinhaCortada(titulo);
+    t->setFont(appFont(15, QFont::Bold));
     t->setObjectName(QStringLiteral("titulo"));
     t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     tl->addWidget(t);
-    auto* d = rotulo(detalhe.join(QStringLiteral(" · ")));
-    d->setWordWrap(false);
+    auto* d = new LinhaCortada(detalhe.join(QStringLiteral(" · ")));
+    d->setFont(appFont(13));
     d->setObjectName(QStringLiteral("detalhe"));
     d->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setTextColor(d, c.textSecondary());
@@ -966,4 +984,9 @@ QCoro::Task<> VendasLancarScreen::finalizarVendas(QPointer<VendasLancarScreen> s
     co_await timer;
     if (self && self->m_router.canPop())
         self->m_router.pop();
+}
+
+void VendasLancarScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_voltar->setVisible(window()->width() < 1024);
 }

@@ -103,6 +103,10 @@ Q_SIGNALS:
     void dialogOpened(QDialog* dialog);
     void picker(PickerField* field);
 
+protected:
+    // "Voltar" shows only while the window is narrower than 1024.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     struct Estado;
     void onInputs();

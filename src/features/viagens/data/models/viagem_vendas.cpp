@@ -134,5 +134,5 @@ QJsonObject FechamentoVendas::toJson() const {
 ViagemDre ViagemDre::fromJson(const QJsonObject& json) {
     return {figure(json.value(QLatin1String("total_receitas"))),
             figure(json.value(QLatin1String("total_despesas"))),
-            figure(json.value(QLatin1String("resultado")))};
+            figure(json.value(QLatin1String("resultado"))), json};
 }

@@ -74,6 +74,8 @@ struct ViagemDre {
     std::optional<double> totalReceitas;
     std::optional<double> totalDespesas;
     std::optional<double> resultado;
+    // The whole statement as the service sent it: its lines are read by the statement screen.
+    QJsonObject json;
 
     static ViagemDre fromJson(const QJsonObject& json);
 };

@@ -1,0 +1,398 @@
+#include "features/financeiro/presentation/consolidado_screen.h"
+
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_empty_state.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_spinner.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace consolidado {
+
+double num(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toDouble();
+    default:
+        break;
+    }
+    bool ok = false;
+    // QString::toDouble reads a decimal point whatever the machine's locale; "1.500,75" does not read.
+    const double d = value.toString().trimmed().toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0;
+}
+
+namespace {
+QString sinal(double x) {
+    return x < 0 ? QStringLiteral("- ") : QString();
+}
+// Halves away from zero, on a magnitude.
+qint64 inteiro(double m) {
+    return qint64(std::floor(m + 0.5));
+}
+} // namespace
+
+QString fmtK(double x) {
+    const double m = std::fabs(x);
+    if (m >= 1000000)
+        return sinal(x) + QStringLiteral("R$ ") + QString::number(m / 1000000, 'f', 2) +
+               QStringLiteral(" mi");
+    if (m >= 1000)
+        return sinal(x) + QStringLiteral("R$ ") + QString::number(inteiro(m / 1000)) + QLatin1Char('k');
+    return sinal(x) + QStringLiteral("R$ ") +
+           QString::number(m, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString fmtKLinha(double x) {
+    const double m = std::fabs(x);
+    if (m >= 1000)
+        return sinal(x) + QStringLiteral("R$ ") + QString::number(inteiro(m / 1000)) + QLatin1Char('k');
+    return sinal(x) + QStringLiteral("R$ ") + QString::number(inteiro(m));
+}
+
+QString viagensTexto(int viagens) {
+    return QString::number(viagens) + (viagens >= 2 ? QStringLiteral(" viagens") : QStringLiteral(" viagem"));
+}
+
+int colunas(int larguraJanela) {
+    return larguraJanela >= 1440 ? 4 : larguraJanela >= 768 ? 3 : 2;
+}
+
+Leitura ler(const QVariantMap& map) {
+    Leitura l;
+    const QVariant totaisV = map.value(QStringLiteral("totais"));
+    const QVariantMap totais = totaisV.typeId() == QMetaType::QVariantMap ? totaisV.toMap() : QVariantMap{};
+    l.receitas = num(totais.value(QStringLiteral("receitas")));
+    l.aReceber = num(totais.value(QStringLiteral("a_receber")));
+    l.aPagar = num(totais.value(QStringLiteral("a_pagar")));
+    l.resultado = num(totais.value(QStringLiteral("resultado")));
+    // Anything but a list reads as no boats.
+    const QVariant lista = map.value(QStringLiteral("por_barco"));
+    if (lista.typeId() != QMetaType::QVariantList)
+        return l;
+    for (const QVariant& e : lista.toList()) {
+        if (e.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap m = e.toMap();
+        Barco b;
+        const QVariant nome = m.value(QStringLiteral("barco"));
+        b.barco = nome.isNull() ? QString() : nome.toString();
+        b.receita = num(m.value(QStringLiteral("receita")));
+        b.lucro = num(m.value(QStringLiteral("lucro")));
+        // A count that is not a number reads 0.
+        const double v = num(m.value(QStringLiteral("viagens")));
+        b.viagens = int(std::trunc(v));
+        l.porBarco.append(b);
+    }
+    return l;
+}
+
+} // namespace consolidado
+
+// One total: its title over its value; a tile with a destination reacts to hover, click and Enter.
+class KpiCard final : public QFrame {
+public:
+    KpiCard(const QString& titulo, const char* nome, std::function<void()> onTap)
+        : m_onTap(std::move(onTap)) {
+        setObjectName(QLatin1String(nome));
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(14, 10, 14, 10);
+        l->setSpacing(4);
+        m_titulo = new QLabel(titulo);
+        m_titulo->setFont(appFont(12));
+        m_valor = new QLabel;
+        m_valor->setObjectName(QStringLiteral("valor"));
+        m_valor->setFont(appFont(20, QFont::Bold));
+        m_valor->setMinimumWidth(1);
+        l->addStretch();
+        l->addWidget(m_titulo);
+        l->addWidget(m_valor);
+        l->addStretch();
+        if (m_onTap) {
+            setCursor(Qt::PointingHandCursor);
+            setFocusPolicy(Qt::StrongFocus);
+            setAttribute(Qt::WA_Hover);
+        }
+    }
+    void set(const QString& valor, const QColor& cor, const AppColorsOf& c) {
+        m_texto = valor;
+        m_cor = cor;
+        m_c = c;
+        setTextColor(m_titulo, c.textMuted());
+        setTextColor(m_valor, cor);
+        elide();
+        restyle();
+    }
+    QString valor() const { return m_texto; }
+    bool tappable() const { return bool(m_onTap); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QFrame::resizeEvent(e);
+        elide();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (m_onTap && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            m_onTap();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (m_onTap &&
+            (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+            m_onTap();
+            return;
+        }
+        QFrame::keyPressEvent(e);
+    }
+    void enterEvent(QEnterEvent* e) override {
+        QFrame::enterEvent(e);
+        m_hover = true;
+        restyle();
+    }
+    void leaveEvent(QEvent* e) override {
+        QFrame::leaveEvent(e);
+        m_hover = false;
+        restyle();
+    }
+
+private:
+    void elide() {
+        const int w = std::max(1, m_valor->width());
+        m_valor->setText(QFontMetrics(m_valor->font()).elidedText(m_texto, Qt::ElideRight, w));
+    }
+    void restyle() {
+        const QColor fundo = m_onTap && m_hover ? m_c.surfaceMuted() : m_c.surfaceRaised();
+        setStyleSheet(
+            QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                .arg(objectName(), fundo.name(), m_c.border().name()));
+    }
+
+    std::function<void()> m_onTap;
+    QLabel* m_titulo;
+    QLabel* m_valor;
+    QString m_texto;
+    QColor m_cor;
+    AppColorsOf m_c{false, false};
+    bool m_hover = false;
+};
+
+namespace {
+constexpr int kLargura = 1200;
+constexpr int kEspaco = 10;
+} // namespace
+
+ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(router) {
+    setObjectName(QStringLiteral("ConsolidadoScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppPageScaffold(kLargura);
+    outer->addWidget(m_scaffold);
+
+    Router* r = &m_router;
+    AppPageTopBarOptions topbar;
+    topbar.title = QStringLiteral("Consolidado Final");
+    topbar.subtitle = QStringLiteral("Leitura executiva de todos os barcos");
+    topbar.onBack = [r] {
+        if (r->canPop())
+            r->pop();
+    };
+    m_scaffold->useAppTopBar(container, router, topbar);
+    m_scaffold->useAppBottomNav(container, router, QStringLiteral("home"));
+    m_scaffold->setTitle(QStringLiteral("Consolidado Final"));
+    m_scaffold->setSubtitle(QStringLiteral("Leitura executiva de todos os barcos"));
+
+    auto* pages = new QWidget;
+    m_stack = new QStackedLayout(pages);
+    m_loading = AppSpinner::centred();
+    m_stack->addWidget(m_loading);
+
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("consolidado"));
+    auto* col = new QVBoxLayout(m_content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+    m_erro = new QLabel;
+    m_erro->setObjectName(QStringLiteral("erro"));
+    m_erro->setWordWrap(true);
+    m_erro->setFont(appFont(12));
+    m_erro->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    col->addWidget(m_erro);
+
+    m_grid = new QWidget;
+    m_grid->setObjectName(QStringLiteral("totais"));
+    m_gridLayout = new QGridLayout(m_grid);
+    m_gridLayout->setContentsMargins(0, 0, 0, 0);
+    m_gridLayout->setSpacing(kEspaco);
+    m_tiles = {
+        new KpiCard(QStringLiteral("Receitas"), "kpiReceitas", {}),
+        new KpiCard(QStringLiteral("Resultado"), "kpiResultado", {}),
+        new KpiCard(QStringLiteral("A pagar"), "kpiPagar", [r] { r->push(QStringLiteral("/pagar")); }),
+        new KpiCard(QStringLiteral("A receber"), "kpiReceber", [r] { r->push(QStringLiteral("/receber")); })};
+    col->addWidget(m_grid);
+
+    auto* comparativo = new QWidget;
+    auto* cl = new QVBoxLayout(comparativo);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(0);
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("barcos"));
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(0, 4, 0, 0);
+    m_rows->setSpacing(0);
+    cl->addWidget(rows);
+    m_semBarcos = new AppEmptyState(appIcon(AppGlyph::Sailboat), QStringLiteral("Nenhum barco cadastrado"));
+    m_semBarcos->setObjectName(QStringLiteral("semBarcos"));
+    cl->addWidget(m_semBarcos);
+    auto* cardComparativo = AppCard::titled(QStringLiteral("Comparativo por barco"), comparativo);
+    cardComparativo->setObjectName(QStringLiteral("comparativo"));
+    col->addWidget(cardComparativo);
+
+    auto* nota = new QWidget;
+    auto* nl = new QVBoxLayout(nota);
+    nl->setContentsMargins(0, 0, 0, 0);
+    auto* notaTexto = new QLabel(QStringLiteral("Não altera lançamentos, acertos, caixa ou manutenção."));
+    notaTexto->setObjectName(QStringLiteral("notaTexto"));
+    notaTexto->setWordWrap(true);
+    notaTexto->setFont(appFont(13));
+    nl->addWidget(notaTexto);
+    col->addWidget(AppCard::titled(QStringLiteral("Painel somente leitura"), nota));
+
+    auto* relatorios = new QPushButton(QStringLiteral("Abrir relatórios"));
+    relatorios->setObjectName(QStringLiteral("abrirRelatorios"));
+    relatorios->setFlat(true);
+    relatorios->setCursor(Qt::PointingHandCursor);
+    relatorios->setFont(appFont(14, QFont::DemiBold));
+    connect(relatorios, &QPushButton::clicked, this, [r] { r->push(QStringLiteral("/rel-barco")); });
+    col->addWidget(relatorios, 0, Qt::AlignLeft);
+    m_stack->addWidget(m_content);
+    m_scaffold->addSection(pages);
+    m_scaffold->addStretch();
+
+    new TokenContextWatcher(this,
+                            [this, relatorios, notaTexto] {
+                                const AppColorsOf c = AppColorsCtx::col(this);
+                                setTextColor(m_erro, c.danger());
+                                setTextColor(notaTexto, c.textSecondary());
+                                QPalette p = relatorios->palette();
+                                p.setColor(QPalette::ButtonText, c.primary());
+                                relatorios->setPalette(p);
+                                // The page takes the dark page colour only on narrow dark windows, as the
+                                // tokens say.
+                                setBackgroundColor(this, c.bg());
+                                m_mostrado.reset();
+                                if (m_consumer)
+                                    m_consumer->rebuildNow();
+                                placeTiles();
+                            },
+                            {768, 1440});
+
+    m_consumer = new Consumer(container, this, [this] { render(); });
+    m_consumer->rebuildNow();
+    placeTiles();
+}
+
+ConsolidadoScreen::~ConsolidadoScreen() = default;
+
+void ConsolidadoScreen::render() {
+    const auto& v = m_consumer->watch(financeiroConsolidadoProvider);
+    if (v.isLoading() && !v.hasValue() && !v.hasError()) {
+        m_stack->setCurrentWidget(m_loading);
+        return;
+    }
+    // An error without an earlier value reads as an empty answer, under the error's text.
+    const QVariantMap map = v.hasValue() ? v.value() : QVariantMap{};
+    m_erro->setVisible(v.hasError() && !v.isLoading());
+    m_erro->setText(v.error());
+    if (!m_mostrado || *m_mostrado != map) {
+        m_mostrado = map;
+        fill(consolidado::ler(map));
+    }
+    m_stack->setCurrentWidget(m_content);
+}
+
+void ConsolidadoScreen::fill(const consolidado::Leitura& l) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_tiles[0]->set(consolidado::fmtK(l.receitas), c.success(), c);
+    m_tiles[1]->set(consolidado::fmtK(l.resultado), l.resultado >= 0 ? c.success() : c.danger(), c);
+    m_tiles[2]->set(consolidado::fmtK(l.aPagar), c.danger(), c);
+    m_tiles[3]->set(consolidado::fmtK(l.aReceber), c.success(), c);
+
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const consolidado::Barco& b : l.porBarco) {
+        m_rows->addWidget(new AppDivider);
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("barcoLinha"));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 10, 0, 10);
+        auto* left = new QVBoxLayout;
+        left->setSpacing(2);
+        auto* nome = new QLabel(b.barco);
+        nome->setObjectName(QStringLiteral("barco"));
+        nome->setFont(appFont(14, QFont::DemiBold));
+        setTextColor(nome, c.textPrimary());
+        auto* linha = new QLabel(QStringLiteral("Receita ") + consolidado::fmtKLinha(b.receita) +
+                                 QStringLiteral(" — ") + consolidado::viagensTexto(b.viagens));
+        linha->setObjectName(QStringLiteral("detalhe"));
+        linha->setFont(appFont(12));
+        setTextColor(linha, c.textMuted());
+        left->addWidget(nome);
+        left->addWidget(linha);
+        h->addLayout(left, 1);
+        auto* lucro = new QLabel(consolidado::fmtKLinha(b.lucro));
+        lucro->setObjectName(QStringLiteral("lucro"));
+        lucro->setFont(appFont(14, QFont::Bold));
+        setTextColor(lucro, b.lucro >= 0 ? c.success() : c.danger());
+        h->addWidget(lucro);
+        m_rows->addWidget(row);
+    }
+    m_semBarcos->setVisible(l.porBarco.isEmpty());
+    m_rows->parentWidget()->setVisible(!l.porBarco.isEmpty());
+}
+
+void ConsolidadoScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // After the column has its new width.
+    QTimer::singleShot(0, this, [this] { placeTiles(); });
+}
+
+void ConsolidadoScreen::placeTiles() {
+    const int n = consolidado::colunas(window()->width());
+    if (n != m_colunas) {
+        m_colunas = n;
+        for (KpiCard* t : std::as_const(m_tiles))
+            m_gridLayout->removeWidget(t);
+        for (int i = 0; i < m_tiles.size(); ++i)
+            m_gridLayout->addWidget(m_tiles[i], i / n, i % n);
+    }
+    // Each tile is 2.2 times as wide as it is tall.
+    const int largura = (m_grid->width() - kEspaco * (n - 1)) / n;
+    const int altura = std::max(48, int(largura / 2.2));
+    for (KpiCard* t : std::as_const(m_tiles))
+        t->setFixedHeight(altura);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class ProviderContainer;
+class Router;
+class AppPageScaffold;
+class AppPageTopBar;
+class AppEmptyState;
+class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
+
+// What the trip's income statement reads: its lines per section, the running balance of a table and the texts
+// of each column. Pure, so the rules are tested without a screen.
+namespace dre {
+
+struct Item {
+    QString categoria;
+    std::optional<QString> descricao;
+    double valor = 0;
+};
+
+enum class Tipo { Receita, Despesa };
+
+struct Secao {
+    QString titulo;
+    QList<Item> itens;
+    Tipo tipo = Tipo::Despesa;
+};
+
+struct Valores {
+    QList<Item> despesasFixas;
+    QList<Item> despesasVariaveis;
+    QList<Item> receitas;
+    double totalDespesas = 0;
+    double totalReceitas = 0;
+};
+
+// A number as it is; any other value (null included) by its text with a decimal point, 0 when that does not
+// read ("1234.5" -> 1234.5, "1.234,50" -> 0).
+double numero(const QJsonValue& value);
+// The maps of a list, in order; anything else is skipped. A missing or null value is an empty list.
+QList<Item> itensDe(const QJsonValue& value);
+Valores valoresDe(const QJsonObject& map);
+
+// One printed line of a table: the balance runs on across the table's sections.
+struct Linha {
+    int secao = 0;
+    Item item;
+    Tipo tipo = Tipo::Despesa;
+    double saldo = 0;   // after this line
+    QString valorTexto; // "—" for a value of 0 or below
+    QString saldoTexto; // the sign tested before rounding
+};
+QList<Linha> linhas(const QList<Secao>& secoes);
+
+QString valorTexto(double valor);
+QString saldoTexto(double saldo);
+// Revenue minus expenses, from the statement's totals.
+double liquido(const Valores& v);
+
+// The subtitle: no trip, the trip still unknown, or its number.
+QString subtitulo(const std::optional<QString>& viagemId, std::optional<qint64> numero);
+
+} // namespace dre
+
+// "DRE": one trip's income statement, read-only. Without a trip it only asks the user to open one.
+class DreScreen : public QWidget {
+    Q_OBJECT
+public:
+    DreScreen(ProviderContainer& container, Router& router, std::optional<QString> viagemId,
+              QWidget* parent = nullptr);
+    ~DreScreen() override;
+
+private:
+    void render();
+    void fill(const dre::Valores& v);
+
+    ProviderContainer& m_container;
+    Router& m_router;
+    std::optional<QString> m_viagemId;
+    class Consumer* m_consumer = nullptr;
+    AppPageScaffold* m_scaffold = nullptr;
+    AppPageTopBar* m_topbar = nullptr;
+    QStackedLayout* m_stack = nullptr;
+    QWidget* m_loading = nullptr;
+    AppEmptyState* m_empty = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_contentLayout = nullptr;
+    QWidget* m_voltar = nullptr;
+    std::optional<QJsonObject> m_mostrado;
+};

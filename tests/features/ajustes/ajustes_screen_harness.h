@@ -1,0 +1,112 @@
+#pragma once
+
+// The settings screen on a stand-in with the demo organisation, signed in, as the application wires it.
+#include "app/app_routes.h"
+#include "app/shell/shell_widgets.h"
+#include "core/http/http_client_provider.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "features/ajustes/presentation/ajustes_screen.h"
+#include "features/ajustes/presentation/ajustes_sheets.h"
+#include "features/ajustes/presentation/ajustes_widgets.h"
+#include "server/auth.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_button_group.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_text_field.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace ajustes_test {
+
+// The settings screen signed in on the demo organisation, as the application wires it.
+struct Harness {
+    StandinFixture fixture;
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    std::unique_ptr<ProviderContainer> container;
+    Router router{appRoutes()};
+    QWidget window;
+    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+
+    explicit Harness(const QString& login = QStringLiteral("dono"), int largura = 1280) {
+        const QJsonObject s = fixture.signIn(login);
+        SecureStorageService::Auth auth;
+        auth.token = s.value("access_token").toString();
+        auth.papel = s.value("papel").toString();
+        auth.contaId = s.value("conta_id").toString();
+        auth.isAccountOwner = s.value("is_account_owner").toBool();
+        storage->saveAuth(auth);
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            secureStorageProvider.overrideWithValue(storage),
+            preferencesProvider.overrideWithValue(std::make_shared<MemoryPreferences>()),
+            httpClientOptionsProvider.overrideWithValue(
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+        AppSnackbarHost::setRoot(snackbar);
+        window.resize(largura, 800);
+        window.show();
+    }
+    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+
+    std::unique_ptr<AjustesScreen> open() {
+        auto s = std::make_unique<AjustesScreen>(*container, router, &window);
+        s->resize(window.size());
+        s->show();
+        return s;
+    }
+    std::unique_ptr<AjustesScreen> openLoaded() {
+        auto s = open();
+        if (!QTest::qWaitFor([&] { return !s->carregando(); }, 15000))
+            qWarning("the settings screen did not load");
+        return s;
+    }
+    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    QStringList gets() const {
+        QStringList out;
+        for (const auto& r : fixture.requests())
+            if (r.method == "GET")
+                out.append(QString(r.path).remove(QRegularExpression("^/v1")));
+        return out;
+    }
+    template <class S> S* sheet() { return window.findChild<S*>(); }
+};
+
+inline QStringList titulos(RegistroSecao* s) {
+    QStringList out;
+    for (const RegistroLinha& l : s->lista()->linhas())
+        out.append(l.isHeader() ? "[" + l.letra + "]" : l.titulo);
+    return out;
+}
+
+inline int linhaDe(RegistroSecao* s, const QString& titulo) {
+    const auto& ls = s->lista()->linhas();
+    for (int i = 0; i < ls.size(); ++i)
+        if (!ls[i].isHeader() && ls[i].titulo == titulo)
+            return i;
+    return -1;
+}
+
+inline std::optional<bool> ativoDe(RegistroSecao* s, const QString& titulo) {
+    const int i = linhaDe(s, titulo);
+    return i < 0 ? std::nullopt : s->lista()->linhas().at(i).ativo;
+}
+
+inline void confirmarDialogo(QWidget& window) {
+    AppDialog* d = nullptr;
+    QTRY_VERIFY((d = window.findChild<AppDialog*>()) && d->isVisible());
+    QCOMPARE(d->title(), QString("Finalizar exclusão?"));
+    d->actionButton()->click();
+}
+
+} // namespace ajustes_test
+
+inline QString sid(const QString& name) {
+    return standin::stableId(name);
+}

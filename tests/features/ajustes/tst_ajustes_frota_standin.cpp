@@ -1,0 +1,234 @@
+#include "ajustes_screen_harness.h"
+#include "core/storage/preferences.h"
+#include "features/ajustes/presentation/barco_cadastro_page.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace ajustes_test;
+
+namespace {
+
+QString pngEm(const QTemporaryDir& dir, const QString& nome) {
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    const QString path = dir.filePath(nome);
+    img.save(path, "PNG");
+    return path;
+}
+
+QCoro::Task<QString> devolve(QString path) {
+    co_return path;
+}
+
+QJsonObject corpo(const standin::RecordedRequest& r) {
+    return QJsonDocument::fromJson(r.body).object();
+}
+
+} // namespace
+
+class TstAjustesFrotaStandin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+    void cleanup() { BarcoCadastroPage::setFotoPicker(nullptr); }
+
+    void aNewBoatWithAPhotoIsCreatedUploadedAndListed() {
+        QTemporaryDir dir;
+        const QString foto = pngEm(dir, "barco.png");
+        BarcoCadastroPage::setFotoPicker([foto](QWidget*) { return devolve(foto); });
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("barcos");
+        RegistroSecao* sec = s->registroSecao();
+        QCOMPARE(sec->titulo(), QString("BARCOS CADASTRO"));
+        const int antes = int(s->dados().barcos.size());
+        sec->addButton()->click();
+        QTRY_VERIFY(s->barcoPage());
+        BarcoCadastroPage* page = s->barcoPage();
+        QTest::keyClicks(page->campo("nome")->lineEdit(), "Netuno II");
+        QTest::keyClicks(page->campo("ano")->lineEdit(), "2018x9");
+        QCOMPARE(page->campo("ano")->text(), QString("2018"));
+        QTest::keyClicks(page->campo("comp")->lineEdit(), "18,5");
+        page->escolherFoto();
+        QTRY_VERIFY(page->fotoBox()->temImagem());
+        QCOMPARE(h.container->read(preferencesProvider)->getString("barco_foto_draft_new"),
+                 std::optional<QString>(foto));
+        page->salvar()->click();
+        QTRY_COMPARE(int(s->dados().barcos.size()), antes + 1);
+        QTRY_VERIFY(!s->salvandoBarco());
+        const Barco novo = s->dados().barcos.last();
+        QCOMPARE(novo.nome, QString("Netuno II"));
+        QVERIFY(novo.fotoUrl && !novo.fotoUrl->isEmpty());
+        QCOMPARE(h.fixture.requests("POST", "/barcos/" + novo.id + "/foto").size(), size_t(1));
+        QCOMPARE(sec->lista()->linhas().last().subtitulo, QString("2018 · 18,5m"));
+        // Both reached the service: the draft is gone.
+        QVERIFY(!h.container->read(preferencesProvider)->getString("barco_foto_draft_new"));
+    }
+
+    void aFailedUploadKeepsTheDraft() {
+        QTemporaryDir dir;
+        const QString foto = pngEm(dir, "b.png");
+        BarcoCadastroPage::setFotoPicker([foto](QWidget*) { return devolve(foto); });
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("barcos");
+        const Barco primeiro = s->dados().barcos.first();
+        h.fixture.failWith("POST", "/barcos/" + primeiro.id + "/foto", 503, QJsonObject{});
+        s->registroSecao()->lista()->acionar(linhaDe(s->registroSecao(), primeiro.nome),
+                                             AcaoRegistro::Editar);
+        QTRY_VERIFY(s->barcoPage());
+        QCOMPARE(s->barcoPage()->campo("nome")->text(), primeiro.nome);
+        s->barcoPage()->escolherFoto();
+        QTRY_VERIFY(s->barcoPage()->fotoEscolhida());
+        s->barcoPage()->salvar()->click();
+        QTRY_COMPARE(h.mensagem(), QString("Não foi possível enviar a foto. Tente novamente."));
+        QTRY_VERIFY(!s->salvandoBarco());
+        const QString chave = "barco_foto_draft_" + primeiro.id;
+        QCOMPARE(h.container->read(preferencesProvider)->getString(chave), std::optional<QString>(foto));
+        // The update carried all four texts and the status.
+        const QJsonObject put = corpo(h.fixture.requests("PUT", "/barcos/" + primeiro.id).front());
+        QVERIFY(put.contains("tie_registro") && put.contains("ano") && put.contains("comprimento_m"));
+        // Opening it again shows the drafted photo; a draft that is no picture is ignored.
+        s->registroSecao()->lista()->acionar(linhaDe(s->registroSecao(), primeiro.nome),
+                                             AcaoRegistro::Editar);
+        QTRY_VERIFY(s->barcoPage());
+        QCOMPARE(s->barcoPage()->fotoEscolhida(), std::optional<QString>(foto));
+        s->barcoPage()->cancelar()->click();
+        QVERIFY(!BarcoCadastroPage::draftUtilizavel(dir.filePath("nada.png")));
+        QFile texto(dir.filePath("texto.png"));
+        QVERIFY(texto.open(QIODevice::WriteOnly));
+        texto.write("not a picture");
+        texto.close();
+        QVERIFY(!BarcoCadastroPage::draftUtilizavel(texto.fileName()));
+        QVERIFY(!BarcoCadastroPage::draftUtilizavel(dir.path()));
+    }
+
+    void deactivatingABoatSendsOnlyTheFlag() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("barcos");
+        RegistroSecao* sec = s->registroSecao();
+        const Barco b = s->dados().barcos.first();
+        QCOMPARE(sec->lista()->acoesDe(linhaDe(sec, b.nome)), (QStringList{"Editar", "Excluir"}));
+        sec->lista()->acionar(linhaDe(sec, b.nome), AcaoRegistro::Excluir);
+        confirmarDialogo(h.window);
+        QTRY_COMPARE(ativoDe(sec, b.nome), std::optional<bool>(false));
+        const auto puts = h.fixture.requests("PUT", "/barcos/" + b.id);
+        QCOMPARE(puts.size(), size_t(1));
+        QCOMPARE(corpo(puts.front()), (QJsonObject{{"ativo", false}}));
+    }
+
+    void aSecondBoatWithTheSameNameIsRefused() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("barcos");
+        const int antes = int(s->dados().barcos.size());
+        s->registroSecao()->addButton()->click();
+        QTRY_VERIFY(s->barcoPage());
+        QTest::keyClicks(s->barcoPage()->campo("nome")->lineEdit(), s->dados().barcos.first().nome);
+        s->barcoPage()->salvar()->click();
+        QTRY_COMPARE(h.mensagem(), QString("Não foi possível salvar o barco. Tente novamente."));
+        QCOMPARE(int(s->dados().barcos.size()), antes);
+        QCOMPARE(h.fixture.requests("POST", "/barcos").size(), size_t(1));
+    }
+
+    void sharesAreCheckedBeforeTheyAreSent() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("barcosAdm");
+        QCOMPARE(s->barcoDe("barcosAdm")->currentText(), s->dados().alocacaoBarco);
+        QList<QLineEdit*> campos;
+        QTRY_COMPARE((campos = s->camposPartes()).size(), 4);
+        QCOMPARE(s->totalDe("barcosAdm")->text(), QString("5.50")); // 2 + 1,5 + 1 + 1
+        const auto commit = [&](int i, const QString& texto) {
+            QLineEdit* f = s->camposPartes().at(i);
+            f->setFocus();
+            f->selectAll();
+            QTest::keyClicks(f, texto);
+            QTest::keyClick(f, Qt::Key_Return);
+        };
+        commit(0, "1");
+        QTRY_COMPARE(s->totalDe("barcosAdm")->text(), QString("4.50"));
+        const auto puts = [&h] {
+            int n = 0;
+            for (const auto& r : h.fixture.requests())
+                n += r.method == "PUT" ? 1 : 0;
+            return n;
+        };
+        commit(1, "1,5");
+        QTRY_COMPARE(puts(), 2);
+        commit(2, "x");
+        QTRY_COMPARE(h.mensagem(), QString("Informe as partes com um número."));
+        QTest::qWait(50);
+        QCOMPARE(puts(), 2);
+        QCOMPARE(s->totalDe("barcosAdm")->text(), QString("4.50"));
+    }
+
+    void aReserveBoxIsSentAsANumberAndShownBack() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("caixa");
+        RegistroSecao* sec = s->registroSecao();
+        QTRY_VERIFY(sec->addButton()->isVisibleTo(sec));
+        QCOMPARE(sec->lista()->linhas().first().subtitulo,
+                 QString("Provisão anual · Saldo inicial R$ 1.500,00"));
+        sec->addButton()->click();
+        CaixaSheet* sheet = nullptr;
+        QTRY_VERIFY(sheet = h.sheet<CaixaSheet>());
+        QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Reserva Fiscal");
+        QTest::keyClicks(sheet->campo("saldoInicial")->lineEdit(), "200000");
+        QCOMPARE(sheet->campo("saldoInicial")->text(), QString("R$ 2.000,00"));
+        sheet->acoes()->saveButton()->click();
+        QTRY_COMPARE(sec->lista()->linhas().last().titulo, QString("Reserva Fiscal"));
+        QCOMPARE(sec->lista()->linhas().last().subtitulo, QString(" · Saldo inicial R$ 2.000,00"));
+        const QJsonObject post = corpo(h.fixture.requests("POST", "/ajustes/caixa-reservas").front());
+        QCOMPARE(post.value("saldo_inicial"), QJsonValue(2000));
+        QCOMPARE(post.value("barco_id").toString(), s->dados().barcos.first().id);
+    }
+
+    void fixedExpensesTotalAndSupplierResolution() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("despesasFixas");
+        RegistroSecao* sec = s->registroSecao();
+        QCOMPARE(titulos(sec), (QStringList{"Seguro do casco", "Rastreador"}));
+        QCOMPARE(s->totalDe("despesasFixas")->text(), QString("R$ 970,90"));
+        QCOMPARE(sec->lista()->linhas().at(1).subtitulo, QString("R$ 120.9 · vence dia 5 · Posto do Cais"));
+
+        // A name that matches no supplier is refused; nothing is sent.
+        auto* add = sec->findChild<AppButton*>("adicionarDespesa");
+        add->click();
+        DespesaSheet* sheet = nullptr;
+        QTRY_VERIFY(sheet = h.sheet<DespesaSheet>());
+        QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Gelo");
+        QTest::keyClicks(sheet->campo("valor")->lineEdit(), "25050");
+        QTest::keyClicks(sheet->campo("fornecedor")->lineEdit(), "Ninguem Daqui");
+        sheet->acoes()->saveButton()->click();
+        QTRY_VERIFY(h.mensagem().contains("não encontrado"));
+        QCOMPARE(h.fixture.requests("POST", "/despesas-fixas-mensais").size(), size_t(0));
+
+        // Any case and blanks find the supplier.
+        add->click();
+        QTRY_VERIFY(sheet = h.sheet<DespesaSheet>());
+        QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Gelo");
+        QTest::keyClicks(sheet->campo("valor")->lineEdit(), "25050");
+        QTest::keyClicks(sheet->campo("fornecedor")->lineEdit(), "  gelo SUL ");
+        sheet->acoes()->saveButton()->click();
+        QTRY_COMPARE(titulos(sec).size(), 3);
+        const QJsonObject post = corpo(h.fixture.requests("POST", "/despesas-fixas-mensais").front());
+        QCOMPARE(post.value("fornecedor_id").toString(), sid("fornecedor:gelo-sul"));
+        QCOMPARE(post.value("valor"), QJsonValue(250.5));
+        QCOMPARE(post.value("dia_vencimento"), QJsonValue(1));
+        QCOMPARE(s->totalDe("despesasFixas")->text(), QString("R$ 1.221,40"));
+
+        // An inactive entry leaves the total.
+        sec->lista()->acionar(0, AcaoRegistro::Alternar);
+        QTRY_COMPARE(ativoDe(sec, "Seguro do casco"), std::optional<bool>(false));
+        QCOMPARE(s->totalDe("despesasFixas")->text(), QString("R$ 371,40"));
+    }
+};
+
+QTEST_MAIN(TstAjustesFrotaStandin)
+#include "tst_ajustes_frota_standin.moc"

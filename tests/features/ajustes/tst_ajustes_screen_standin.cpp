@@ -1,0 +1,355 @@
+#include "ajustes_screen_harness.h"
+
+using namespace ajustes_test;
+
+class TstAjustesScreenStandin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+
+    void readsEveryRegisterInOrderOneAfterAnother() {
+        Harness h;
+        h.fixture.clearFaults();
+        auto s = h.openLoaded();
+        QVERIFY(!s->carregando());
+        const QStringList esperado{"/conta",
+                                   "/barcos",
+                                   "/perfis",
+                                   "/usuarios",
+                                   "/funcoes",
+                                   "/pescadores",
+                                   "/peixes",
+                                   "/compradores",
+                                   "/fornecedores",
+                                   "/formas-pagamento",
+                                   "/despesas-fixas-mensais",
+                                   "/despesa-categorias",
+                                   "/ajustes/caixa-reservas",
+                                   "/ajustes/acerto-config",
+                                   "/ajustes/barcos-adm"};
+        QStringList lidas;
+        for (const QString& p : h.gets())
+            if (!p.startsWith("/perfis/") && p != "/permissoes/me")
+                lidas.append(p);
+        QCOMPARE(lidas, esperado);
+        // Then the first profile the permission editor offers, whose map is read.
+        QVERIFY(h.gets().filter(QRegularExpression("^/perfis/.+/permissoes$")).size() == 1);
+        QVERIFY(!s->dados().usuarios.isEmpty());
+        QVERIFY(!s->dados().permPerfil.isEmpty());
+        QCOMPARE(s->dados().conta.nome, QString("Pescados Boa Maré Ltda"));
+        QCOMPARE(s->dados().caixaBarco, s->dados().barcos.first().nome);
+        // No password travels in the users' answer.
+        for (const UsuarioItem& u : s->dados().usuarios)
+            QVERIFY(u.senha.isEmpty());
+    }
+
+    void aFailedReadShowsItsTextAndTheOthersFill() {
+        Harness h;
+        h.fixture.failWith("GET", "/funcoes", 500, QJsonObject{{"detail", "x"}});
+        h.fixture.failWith("GET", "/compradores", 400, QJsonObject{});
+        auto s = h.openLoaded();
+        QVERIFY(s->dados().funcoes.isEmpty());
+        QVERIFY(s->dados().compradores.isEmpty());
+        QVERIFY(!s->dados().peixes.isEmpty());
+        QVERIFY(!s->dados().fornecedores.isEmpty());
+        // The last failure stays on screen, without "Exception: ".
+        QTRY_COMPARE(h.mensagem(), QString("Erro ao carregar compradores"));
+        QCOMPARE(h.snackbar->shownCount(), 2);
+    }
+
+    void menuSearchAndCounts() {
+        Harness h;
+        auto s = h.openLoaded();
+        QTRY_COMPARE(s->menuCards().size(), 17); // the owner is an administrator: the import is offered
+        QCOMPARE(s->colunasMenu(), 2);
+        AjusteMenuCard* peixes = nullptr;
+        for (auto* c : s->menuCards())
+            if (c->item().key == "peixes")
+                peixes = c;
+        QVERIFY(peixes);
+        QCOMPARE(peixes->contagem(), std::optional<QString>(QString::number(s->dados().peixes.size())));
+        for (auto* c : s->menuCards())
+            if (c->item().key == "permissoes")
+                QVERIFY(!c->contagem());
+        QTest::keyClicks(s->buscaField(), "regras");
+        QTRY_VERIFY(s->menuVazio()->isVisible());
+        QCOMPARE(qobject_cast<QLabel*>(s->menuVazio())->text(), QString("Nenhum ajuste encontrado."));
+        s->buscaField()->clear();
+        QTest::keyClicks(s->buscaField(), "forn");
+        QTRY_COMPARE(s->menuCards().size(), 1);
+        QTest::mouseClick(s->menuCards().first(), Qt::LeftButton);
+        QCOMPARE(s->secao(), QString("fornecedores"));
+        s->voltarAoMenu();
+        QCOMPARE(s->buscaField()->text(), QString("forn")); // the search survives the page
+    }
+
+    void aNonAdminHasNoImport() {
+        Harness h("financeiro");
+        auto s = h.openLoaded();
+        QTRY_COMPARE(s->menuCards().size(), 16);
+        s->abrirSecao("integracao");
+        QVERIFY(s->paginaAtual());
+        QVERIFY(!s->registroSecao());
+        s->abrirSecao("nada-disso");
+        QTRY_COMPARE(s->secao(), QString());
+    }
+
+    void aMestreCannotAddBuyers() {
+        Harness h("mestre");
+        auto s = h.openLoaded();
+        s->abrirSecao("compradores");
+        RegistroSecao* sec = s->registroSecao();
+        QVERIFY(sec);
+        QTRY_VERIFY(!sec->addButton()->isVisibleTo(sec));
+        const int i = linhaDe(sec, "Peixaria Central");
+        QVERIFY(i >= 0);
+        QVERIFY(sec->lista()->acoesDe(i).isEmpty());
+        // Categories offer every action whatever the role.
+        s->abrirSecao("despesasVariaveis");
+        QVERIFY(s->registroSecao()->addButton()->isVisibleTo(s->registroSecao()));
+        QCOMPARE(s->registroSecao()->lista()->acoesDe(0), (QStringList{"Editar", "Inativar", "Excluir"}));
+    }
+
+    void buyersAreGroupedAndCreatedEditedAndDeleted() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("compradores");
+        RegistroSecao* sec = s->registroSecao();
+        QCOMPARE(titulos(sec), (QStringList{"[C]", "Comprador Antigo", "[J]", "José Atacadista", "[M]",
+                                            "Mercado do Porto", "[P]", "Peixaria Central"}));
+        QCOMPARE(ativoDe(sec, "Comprador Antigo"), std::optional<bool>(false));
+        QCOMPARE(sec->lista()->linhas().at(linhaDe(sec, "Peixaria Central")).subtitulo,
+                 QString("12.345.678/0001-90 · Itajaí/SC"));
+        QCOMPARE(sec->lista()->acoesDe(linhaDe(sec, "Comprador Antigo")),
+                 (QStringList{"Editar", "Ativar", "Excluir"}));
+
+        // Create.
+        sec->addButton()->click();
+        CompradorSheet* sheet = nullptr;
+        QTRY_VERIFY(sheet = h.sheet<CompradorSheet>());
+        QTest::keyClicks(sheet->campo("nome")->lineEdit(), "  7 Mares Pescados ");
+        sheet->acoes()->saveButton()->click();
+        QTRY_COMPARE(titulos(sec).mid(titulos(sec).size() - 2), (QStringList{"[#]", "7 Mares Pescados"}));
+        const auto posts = h.fixture.requests("POST", "/compradores");
+        QCOMPARE(posts.size(), size_t(1));
+        QVERIFY(!posts.front().header("Idempotency-Key").isEmpty());
+
+        // Edit: the answer replaces the record with its id.
+        sec->lista()->acionar(linhaDe(sec, "Mercado do Porto"), AcaoRegistro::Editar);
+        QTRY_VERIFY(sheet = h.sheet<CompradorSheet>());
+        QCOMPARE(sheet->title(), QString("Editar Comprador"));
+        sheet->campo("nome")->lineEdit()->clear();
+        QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Mercado Novo");
+        sheet->acoes()->saveButton()->click();
+        QTRY_VERIFY(linhaDe(sec, "Mercado Novo") >= 0);
+        QCOMPARE(linhaDe(sec, "Mercado do Porto"), -1);
+
+        // Delete after the final confirmation.
+        sec->lista()->acionar(linhaDe(sec, "José Atacadista"), AcaoRegistro::Excluir);
+        confirmarDialogo(h.window);
+        QTRY_COMPARE(linhaDe(sec, "José Atacadista"), -1);
+        QCOMPARE(h.fixture.requests("DELETE", "/compradores/" + sid("comprador:jose-atacado")).size(),
+                 size_t(1));
+    }
+
+    void deletingAnUnsavedBuyerSendsNothing() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("compradores");
+        RegistroSecao* sec = s->registroSecao();
+        // The service answers a create without an id: the record is on the page but was never saved.
+        h.fixture.failWith("POST", "/compradores", 201, QJsonObject{{"nome", "Sem Id"}, {"ativo", true}}, 1);
+        sec->addButton()->click();
+        CompradorSheet* sheet = nullptr;
+        QTRY_VERIFY(sheet = h.sheet<CompradorSheet>());
+        QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Sem Id");
+        sheet->acoes()->saveButton()->click();
+        QTRY_VERIFY(linhaDe(sec, "Sem Id") >= 0);
+        h.fixture.clearFaults();
+        sec->lista()->acionar(linhaDe(sec, "Sem Id"), AcaoRegistro::Excluir);
+        confirmarDialogo(h.window);
+        QTRY_COMPARE(h.mensagem(), QString("Comprador ainda não foi salvo no banco."));
+        QVERIFY(linhaDe(sec, "Sem Id") >= 0);
+        for (const auto& r : h.fixture.requests())
+            QVERIFY(r.method != "DELETE");
+    }
+
+    void cancellingTheFinalConfirmationDeletesNothing() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("pagamentos");
+        RegistroSecao* sec = s->registroSecao();
+        sec->lista()->acionar(linhaDe(sec, "PIX"), AcaoRegistro::Excluir);
+        AppDialog* d = nullptr;
+        QTRY_VERIFY((d = h.window.findChild<AppDialog*>()) && d->isVisible());
+        d->cancelButton()->click();
+        QTest::qWait(100);
+        QVERIFY(linhaDe(sec, "PIX") >= 0);
+        QCOMPARE(h.fixture.requests("DELETE", "/formas-pagamento/" + sid("pagamento:PIX")).size(), size_t(0));
+    }
+
+    void togglingAPaymentMethodWaitsForTheAnswer() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("pagamentos");
+        RegistroSecao* sec = s->registroSecao();
+        QCOMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(false));
+        const QString path = "/formas-pagamento/" + sid("pagamento:cartao");
+        h.fixture.delay("PUT", path, 400);
+        sec->lista()->acionar(linhaDe(sec, "Cartão"), AcaoRegistro::Alternar);
+        QTest::qWait(150);
+        QCOMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(false)); // unchanged until the answer
+        QTRY_COMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(true));
+        const auto puts = h.fixture.requests("PUT", path);
+        QCOMPARE(puts.size(), size_t(1));
+        QCOMPARE(QJsonDocument::fromJson(puts.front().body).object().value("ativo"), QJsonValue(true));
+    }
+
+    void aRefusedSaveShowsTheServicesMessage() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("peixes");
+        RegistroSecao* sec = s->registroSecao();
+        QVERIFY(sec->findChild<QLabel*>("nota")->text().contains("alimentada automaticamente"));
+        QVERIFY(!ativoDe(sec, "Espadarte")); // no badge on species
+        h.fixture.failWith("POST", "/peixes", 409, QJsonObject{{"detail", "Espécie já cadastrada."}}, 1);
+        sec->addButton()->click();
+        PeixeSheet* sheet = nullptr;
+        QTRY_VERIFY(sheet = h.sheet<PeixeSheet>());
+        QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Atum");
+        sheet->acoes()->saveButton()->click();
+        QTRY_COMPARE(h.mensagem(), QString("Espécie já cadastrada."));
+        const int antes = int(s->dados().peixes.size());
+        QCOMPARE(sec->lista()->linhas().size(), antes);
+        h.fixture.failWith("POST", "/peixes", 503, QJsonObject{}, 1);
+        sec->addButton()->click();
+        QTRY_VERIFY(sheet = h.sheet<PeixeSheet>());
+        QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Tainha");
+        sheet->acoes()->saveButton()->click();
+        QTRY_COMPARE(h.mensagem(), QString("Servico indisponivel no momento. Tente novamente em instantes."));
+    }
+
+    void categoriesSortAfterAddAndEditButNotAfterToggle() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("despesasVariaveis");
+        RegistroSecao* sec = s->registroSecao();
+        QCOMPARE(titulos(sec), (QStringList{"Combustível", "Gelo", "Isca", "Manutenção antiga", "Rancho"}));
+        QCOMPARE(sec->lista()->linhas().at(3).subtitulo, QString("Inativa"));
+        sec->addButton()->click();
+        AppDialog* d = nullptr;
+        QTRY_VERIFY((d = h.window.findChild<AppDialog*>("CategoriaDialog")) && d->isVisible());
+        auto* campo = d->findChild<AppTextField*>("nome");
+        QTest::keyClicks(campo->lineEdit(), "   ");
+        d->actionButton()->click();
+        QVERIFY(d->isVisible()); // blank: stays open
+        QTest::keyClicks(campo->lineEdit(), "Diesel");
+        d->actionButton()->click();
+        QTRY_COMPARE(titulos(sec),
+                     (QStringList{"Combustível", "Diesel", "Gelo", "Isca", "Manutenção antiga", "Rancho"}));
+        const auto post = h.fixture.requests("POST", "/despesa-categorias");
+        QCOMPARE(QJsonDocument::fromJson(post.front().body).object().value("mensal"), QJsonValue(false));
+        // Toggling keeps the place.
+        sec->lista()->acionar(0, AcaoRegistro::Alternar);
+        QTRY_COMPARE(sec->lista()->linhas().at(0).subtitulo, QString("Inativa"));
+        QCOMPARE(sec->lista()->linhas().at(0).titulo, QString("Combustível"));
+    }
+
+    void companyDataIsSavedAndReadBack() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("administracao");
+        AppTextField* nome = s->campoEmpresa("nome");
+        QVERIFY(nome->lineEdit()->isReadOnly());
+        QCOMPARE(s->campoEmpresa("validade")->text(), QString("31/12/2027")); // as the service sent it
+        QVERIFY(!s->salvarEmpresa()->isEnabled());
+        s->alterarEmpresa()->click();
+        QVERIFY(!nome->lineEdit()->isReadOnly());
+        QVERIFY(!s->alterarEmpresa()->isEnabled());
+        nome->lineEdit()->clear();
+        QTest::keyClicks(nome->lineEdit(), "Nova Pesca");
+        s->cancelarEmpresa()->click(); // back to the loaded texts, read-only
+        QCOMPARE(nome->text(), QString("Pescados Boa Maré Ltda"));
+        QVERIFY(nome->lineEdit()->isReadOnly());
+
+        s->alterarEmpresa()->click();
+        nome->lineEdit()->clear();
+        QTest::keyClicks(nome->lineEdit(), "Nova Pesca Ltda");
+        s->campoEmpresa("licenca")->lineEdit()->clear();
+        QTest::keyClicks(s->campoEmpresa("licenca")->lineEdit(), "ab1234567890");
+        QCOMPARE(s->campoEmpresa("licenca")->text(), QString("AB-123.456.789-0"));
+        s->campoEmpresa("validade")->lineEdit()->clear();
+        QTest::keyClicks(s->campoEmpresa("validade")->lineEdit(), "311220299");
+        QCOMPARE(s->campoEmpresa("validade")->text(), QString("31/12/2029"));
+        s->salvarEmpresa()->click();
+        QTRY_VERIFY(!s->editandoEmpresa());
+        // A later cancel restores what was saved.
+        s->alterarEmpresa()->click();
+        nome->lineEdit()->clear();
+        s->cancelarEmpresa()->click();
+        QCOMPARE(nome->text(), QString("Nova Pesca Ltda"));
+
+        auto http = h.container->read(httpClientProvider);
+        const QJsonObject conta = testsupport::await(http->get("/conta")).object();
+        QCOMPARE(conta.value("nome").toString(), QString("Nova Pesca Ltda"));
+        QCOMPARE(conta.value("licenca_pesca_numero").toString(), QString("AB-123.456.789-0"));
+        QCOMPARE(conta.value("licenca_pesca_validade").toString(), QString("31/12/2029"));
+        QCOMPARE(conta.value("licenca_pesca_orgao").toString(), QString("MPA"));
+    }
+
+    void aFailedCompanySaveKeepsTheForm() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("administracao");
+        s->alterarEmpresa()->click();
+        h.fixture.failWith("PUT", "/conta", 409, QJsonObject{{"detail", "Conflito."}}, 1);
+        s->campoEmpresa("resp")->lineEdit()->clear();
+        QTest::keyClicks(s->campoEmpresa("resp")->lineEdit(), "Outro");
+        s->salvarEmpresa()->click();
+        QTRY_COMPARE(h.mensagem(), QString("Não foi possível salvar. Tente novamente."));
+        QVERIFY(s->editandoEmpresa());
+        QCOMPARE(s->campoEmpresa("resp")->text(), QString("Outro"));
+        s->cancelarEmpresa()->click();
+        QVERIFY(s->campoEmpresa("resp")->text() != QString("Outro"));
+    }
+
+    void deactivatingAFishermanFlipsBackWhenTheServiceFails() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("pescadores");
+        RegistroSecao* sec = s->registroSecao();
+        QVERIFY(sec->lista()
+                    ->linhas()
+                    .at(linhaDe(sec, "Carlos Nunes"))
+                    .subtitulo.startsWith("Motorista · 123.456."));
+        const QString path = "/pescadores/" + sid("pescador:carlos");
+        h.fixture.setFault("PUT", path, [] {
+            standin::Fault f;
+            f.status = 503;
+            f.body = "{}";
+            f.delayMs = 300;
+            return f;
+        }());
+        sec->lista()->acionar(linhaDe(sec, "Carlos Nunes"), AcaoRegistro::Alternar);
+        QCOMPARE(ativoDe(sec, "Carlos Nunes"), std::optional<bool>(false)); // at once
+        QTRY_COMPARE(ativoDe(sec, "Carlos Nunes"), std::optional<bool>(true));
+        QCOMPARE(h.mensagem(), QString("Servico indisponivel no momento. Tente novamente em instantes."));
+    }
+
+    void narrowWindowsUseButtonsAndOneColumnUnder340() {
+        Harness h(QStringLiteral("dono"), 400);
+        auto s = h.openLoaded();
+        QTRY_COMPARE(s->colunasMenu(), 2);
+        s->abrirSecao("pagamentos");
+        RegistroSecao* sec = s->registroSecao();
+        QVERIFY(!sec->lista()->isWide());
+        QCOMPARE(sec->lista()->botoes(linhaDe(sec, "PIX")).size(), 3);
+        s->voltarAoMenu();
+        h.window.resize(330, 800);
+        s->resize(330, 800);
+        QTRY_COMPARE(s->colunasMenu(), 1);
+    }
+};
+
+QTEST_MAIN(TstAjustesScreenStandin)
+#include "tst_ajustes_screen_standin.moc"

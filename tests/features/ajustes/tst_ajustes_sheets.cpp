@@ -1,0 +1,305 @@
+#include "features/ajustes/presentation/ajustes_sheets.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_button_group.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Types into a field as a user would, through its formatters.
+void digitar(AjusteSheet* s, const QString& campo, const QString& texto) {
+    AppTextField* f = s->campo(campo);
+    QVERIFY2(f, qPrintable(campo));
+    if (f->lineEdit()) {
+        f->lineEdit()->clear();
+        // QTest types only ASCII keys; other letters are inserted as an input method would.
+        for (const QChar c : texto) {
+            if (c.unicode() < 128)
+                QTest::keyClicks(f->lineEdit(), QString(c));
+            else
+                f->lineEdit()->insert(QString(c));
+        }
+    } else {
+        f->textEdit()->setPlainText(texto);
+    }
+}
+
+void escolher(AjusteSheet* s, const QString& nome, const QString& opcao) {
+    QComboBox* box = s->dropdown(nome);
+    QVERIFY2(box, qPrintable(nome));
+    const int i = box->findText(opcao);
+    QVERIFY2(i >= 0, qPrintable(opcao));
+    box->setCurrentIndex(i);
+    Q_EMIT box->activated(i);
+}
+
+bool salvar(AjusteSheet* s) {
+    s->acoes()->saveButton()->click();
+    return s->result() == QDialog::Accepted;
+}
+
+struct Janela {
+    QWidget w;
+    Janela() {
+        w.resize(1280, 800);
+        w.show();
+    }
+    template <class S, class... A> S* abrir(A... a) {
+        auto* s = new S(&w, std::move(a)...);
+        s->open();
+        return s;
+    }
+};
+
+} // namespace
+
+class TstAjustesSheets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Every sheet stays open, silent, while its name is blank, and returns the name trimmed.
+    void aBlankNameKeepsTheSheetOpen_data() {
+        QTest::addColumn<QString>("sheet");
+        for (const char* s :
+             {"pagamento", "peixe", "comprador", "fornecedor", "funcao", "pescador", "caixa", "despesa"})
+            QTest::newRow(s) << QString(s);
+    }
+    void aBlankNameKeepsTheSheetOpen() {
+        QFETCH(QString, sheet);
+        Janela j;
+        AjusteSheet* s = nullptr;
+        std::function<QString()> nome;
+        if (sheet == "pagamento") {
+            auto* x = j.abrir<PagamentoSheet>(std::optional<PagamentoItem>());
+            nome = [x] { return x->resultado()->nome; };
+            s = x;
+        } else if (sheet == "peixe") {
+            auto* x = j.abrir<PeixeSheet>(std::optional<PeixeItem>());
+            nome = [x] { return x->resultado()->nome; };
+            s = x;
+        } else if (sheet == "comprador") {
+            auto* x = j.abrir<CompradorSheet>(std::optional<CompradorItem>());
+            nome = [x] { return x->resultado()->nome; };
+            s = x;
+        } else if (sheet == "fornecedor") {
+            auto* x = j.abrir<FornecedorSheet>(std::optional<FornecedorItem>(), QStringList{"PIX"});
+            nome = [x] { return x->resultado()->nome; };
+            s = x;
+        } else if (sheet == "funcao") {
+            auto* x = j.abrir<FuncaoSheet>(std::optional<FuncaoItem>());
+            nome = [x] { return x->resultado()->nome; };
+            s = x;
+        } else if (sheet == "pescador") {
+            auto* x = j.abrir<PescadorSheet>(std::optional<PescadorItem>(), QList<FuncaoItem>());
+            nome = [x] { return x->resultado()->nome; };
+            s = x;
+        } else if (sheet == "caixa") {
+            auto* x = j.abrir<CaixaSheet>(std::optional<CaixaReservaItem>());
+            nome = [x] { return x->resultado()->nome; };
+            s = x;
+        } else {
+            auto* x = j.abrir<DespesaSheet>(std::optional<DespesaFixaItem>());
+            nome = [x] { return x->resultado()->nome; };
+            s = x;
+        }
+        digitar(s, "nome", "   ");
+        QVERIFY(!salvar(s));
+        QVERIFY(s->isVisible());
+        digitar(s, "nome", "  Nome X  ");
+        QVERIFY(salvar(s));
+        QCOMPARE(nome(), QString("Nome X"));
+    }
+
+    void titlesFollowNewOrEdit() {
+        Janela j;
+        QCOMPARE(j.abrir<PagamentoSheet>(std::optional<PagamentoItem>())->title(),
+                 QString("Nova Forma de Pagamento"));
+        QCOMPARE(j.abrir<PagamentoSheet>(std::optional<PagamentoItem>(PagamentoItem{}))->title(),
+                 QString("Editar Pagamento"));
+        QCOMPARE(j.abrir<CaixaSheet>(std::optional<CaixaReservaItem>())->title(),
+                 QString("Novo Caixa / Reserva"));
+        QCOMPARE(j.abrir<DespesaSheet>(std::optional<DespesaFixaItem>(DespesaFixaItem{}))->title(),
+                 QString("Editar Despesa"));
+    }
+
+    void cancelReturnsNothing() {
+        Janela j;
+        auto* s = j.abrir<CompradorSheet>(std::optional<CompradorItem>());
+        digitar(s, "nome", "Ana");
+        s->acoes()->cancelButton()->click();
+        QCOMPARE(s->result(), int(QDialog::Rejected));
+        QVERIFY(!s->resultado());
+    }
+
+    void buyerReturnsMaskedContactTexts() {
+        Janela j;
+        CompradorItem antigo;
+        antigo.id = "c1";
+        antigo.nome = "Velho";
+        antigo.tel = "4799999"; // stored unmasked: shown as stored
+        auto* s = j.abrir<CompradorSheet>(std::optional<CompradorItem>(antigo));
+        QCOMPARE(s->campo("tel")->text(), QString("4799999"));
+        digitar(s, "nome", "Peixaria Nova");
+        digitar(s, "doc", "123456789012");
+        digitar(s, "tel", "4799");
+        digitar(s, "email", "sem-arroba");
+        s->ativo()->setChecked(false);
+        QVERIFY(salvar(s));
+        const CompradorItem r = *s->resultado();
+        QCOMPARE(r.id, std::optional<QString>("c1"));
+        QCOMPARE(r.doc, QString("12.345.678/9012"));
+        QCOMPARE(r.tel, QString("(47) 99"));
+        QCOMPARE(r.email, QString("sem-arroba"));
+        QVERIFY(!r.ativo);
+    }
+
+    void supplierKeepsAMethodNoLongerOffered() {
+        Janela j;
+        FornecedorItem f;
+        f.id = "f1";
+        f.nome = "Gelo Sul";
+        f.formaPagamento = "Cartão";
+        auto* s = j.abrir<FornecedorSheet>(std::optional<FornecedorItem>(f), QStringList{"PIX", "Boleto"});
+        QComboBox* box = s->dropdown("forma");
+        QCOMPARE(box->count(), 3);
+        QCOMPARE(box->itemText(2), QString("Cartão"));
+        QCOMPARE(box->currentText(), QString("Cartão"));
+        QVERIFY(salvar(s));
+        QCOMPARE(s->resultado()->formaPagamento, QString("Cartão"));
+
+        auto* novo = j.abrir<FornecedorSheet>(std::optional<FornecedorItem>(), QStringList{"PIX"});
+        QCOMPARE(novo->dropdown("forma")->currentIndex(), -1); // "Selecione..."
+        QCOMPARE(novo->dropdown("forma")->placeholderText(), QString("Selecione..."));
+        digitar(novo, "nome", "Novo");
+        QVERIFY(salvar(novo));
+        QCOMPARE(novo->resultado()->formaPagamento, QString());
+    }
+
+    void speciesPassesUnitPriceAndFlagThrough() {
+        Janela j;
+        auto* novo = j.abrir<PeixeSheet>(std::optional<PeixeItem>());
+        digitar(novo, "nome", "Tainha");
+        QVERIFY(salvar(novo));
+        QCOMPARE(novo->resultado()->unidade, QString("kg"));
+        QCOMPARE(novo->resultado()->precoPadrao, QString());
+        QVERIFY(novo->resultado()->ativo);
+
+        PeixeItem atum{QString("p1"), "Atum", "cx", "28.5", false};
+        auto* s = j.abrir<PeixeSheet>(std::optional<PeixeItem>(atum));
+        digitar(s, "nome", "Atum Grande");
+        QVERIFY(salvar(s));
+        PeixeItem esperado = atum;
+        esperado.nome = "Atum Grande";
+        QCOMPARE(*s->resultado(), esperado);
+    }
+
+    void moneyOpensMaskedAndReturnsTheMask() {
+        Janela j;
+        FuncaoItem f{QString("f1"), "Mestre", "", "2500", true};
+        auto* s = j.abrir<FuncaoSheet>(std::optional<FuncaoItem>(f));
+        QCOMPARE(s->campo("salario")->text(), QString("R$ 2.500,00"));
+        QVERIFY(salvar(s));
+        QCOMPARE(s->resultado()->salarioBase, QString("R$ 2.500,00"));
+
+        CaixaReservaItem c;
+        c.nome = "13º";
+        c.saldoInicial = "1500.5";
+        c.tipo = "Tipo antigo";
+        auto* cx = j.abrir<CaixaSheet>(std::optional<CaixaReservaItem>(c));
+        QCOMPARE(cx->campo("saldoInicial")->text(), QString("R$ 1.500,50"));
+        QCOMPARE(cx->dropdown("tipo")->currentIndex(), -1); // a type outside the five shows "Selecione..."
+        QVERIFY(salvar(cx));
+        QCOMPARE(cx->resultado()->tipo, QString("Tipo antigo"));
+    }
+
+    void newBoxWithoutTypeAndExpenseDay() {
+        Janela j;
+        auto* cx = j.abrir<CaixaSheet>(std::optional<CaixaReservaItem>());
+        digitar(cx, "nome", "Férias");
+        QVERIFY(salvar(cx));
+        QCOMPARE(cx->resultado()->tipo, QString());
+        QVERIFY(!cx->resultado()->barcoId);
+
+        DespesaFixaItem d;
+        d.id = "d1";
+        d.barcoId = "b1";
+        d.fornecedorId = "f1";
+        d.nome = "Seguro";
+        d.fornecedor = "Gelo Sul";
+        auto* s = j.abrir<DespesaSheet>(std::optional<DespesaFixaItem>(d));
+        digitar(s, "dia", "32"); // 32 is refused: the field keeps "3"
+        QCOMPARE(s->campo("dia")->text(), QString("3"));
+        digitar(s, "fornecedor", "Outro Fornecedor");
+        QVERIFY(salvar(s));
+        QCOMPARE(s->resultado()->fornecedorId, std::optional<QString>("f1"));
+        QCOMPARE(s->resultado()->fornecedor, QString("Outro Fornecedor"));
+    }
+
+    void fishermanRoleAndSalary() {
+        Janela j;
+        const QList<FuncaoItem> funcoes{{QString("fm"), "Mestre", "", "3500", true},
+                                        {QString("fp"), "Pescador", "", "1800", true}};
+        PescadorItem p;
+        p.id = "p1";
+        p.barcoId = "b1";
+        p.funcaoId = "fm";
+        p.funcao = "Nome antigo";
+        p.partes = "1,5";
+        p.nome = "João";
+        auto* s = j.abrir<PescadorSheet>(std::optional<PescadorItem>(p), funcoes);
+        QCOMPARE(s->dropdown("funcao")->currentText(), QString("Mestre")); // by id, under its current name
+        escolher(s, "funcao", "Pescador");
+        QCOMPARE(s->campo("salario")->text(), QString("R$ 1.800,00")); // blank salary filled
+        escolher(s, "funcao", "Mestre");
+        QCOMPARE(s->campo("salario")->text(), QString("R$ 1.800,00")); // a filled one stays
+        QVERIFY(salvar(s));
+        const PescadorItem r = *s->resultado();
+        QCOMPARE(r.funcaoId, std::optional<QString>("fm"));
+        QCOMPARE(r.funcao, QString("Mestre"));
+        QCOMPARE(r.partes, QString("1,5"));
+        QCOMPARE(r.barcoId, std::optional<QString>("b1"));
+
+        auto* livre = j.abrir<PescadorSheet>(std::optional<PescadorItem>(p), QList<FuncaoItem>());
+        QVERIFY(!livre->dropdown("funcao"));
+        digitar(livre, "funcaoTexto", " Gelador ");
+        QVERIFY(salvar(livre));
+        QCOMPARE(livre->resultado()->funcao, QString("Gelador"));
+        QCOMPARE(livre->resultado()->funcaoId, std::optional<QString>("fm"));
+    }
+
+    void allocationTakesTheFishermansRole() {
+        Janela j;
+        PescadorItem a, b, c;
+        a.id = "p1";
+        a.nome = "Zé";
+        a.funcao = "Pescador";
+        b.id = "p2";
+        b.nome = "Zé"; // same name: the first one's id is taken
+        c.id = "p3";
+        c.nome = "Sem função";
+        const QList<FuncaoItem> funcoes{{QString("fp"), "Pescador", "", "", true},
+                                        {QString("fm"), "Mestre", "", "", true}};
+        auto* s = j.abrir<AlocacaoSheet>(QString("b1"), QList<PescadorItem>{a, b, c}, funcoes);
+        QVERIFY(!salvar(s)); // no fisherman yet
+        escolher(s, "funcao", "Mestre");
+        escolher(s, "pescador", "Sem função"); // no role of his own: the choice stays
+        QCOMPARE(s->dropdown("funcao")->currentText(), QString("Mestre"));
+        escolher(s, "pescador", "Zé");
+        QCOMPARE(s->dropdown("funcao")->currentText(), QString("Pescador"));
+        digitar(s, "partes", "1,5.2");
+        QCOMPARE(s->campo("partes")->text(), QString("1,52")); // one separator at most
+        QVERIFY(salvar(s));
+        const BarcoAlocacao r = *s->resultado();
+        QCOMPARE(r.pescadorId, std::optional<QString>("p1"));
+        QCOMPARE(r.funcaoId, std::optional<QString>("fp"));
+        QCOMPARE(r.barcoId, std::optional<QString>("b1"));
+        QVERIFY(!r.id);
+    }
+};
+
+QTEST_MAIN(TstAjustesSheets)
+#include "tst_ajustes_sheets.moc"
