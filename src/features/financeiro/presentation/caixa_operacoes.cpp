@@ -131,7 +131,9 @@ void setBusy(OperacaoDialog* d, const Campos& c, bool busy) {
 }
 
 // The statement the screen shows, read again after a write; a failed reload does not undo the success.
-QCoro::Task<> recarregarExtrato(ProviderContainer* container, MovimentosFiltro filtro) {
+QCoro::Task<> recarregarExtrato(QPointer<ProviderContainer> container, MovimentosFiltro filtro) {
+    if (!container)
+        co_return;
     container->invalidate(movimentosCaixaFiltroProvider(filtro));
     try {
         co_await container->future(movimentosCaixaFiltroProvider(filtro));
@@ -230,9 +232,11 @@ QCoro::Task<> acertoFluxo(Contexto ctx, QString barco) {
         w.intent =
             QStringLiteral("acerto|%1|%2|%3|%4").arg(barco, tipo, QString::number(valor, 'f', 2), texto);
         w.send = [pc, barco, tipo, valor, texto, filtro](QString key) -> QCoro::Task<void> {
-            return [](ProviderContainer* pc, QString barco, QString tipo, double valor, QString texto,
-                      MovimentosFiltro filtro, QString key) -> QCoro::Task<void> {
+            return [](QPointer<ProviderContainer> pc, QString barco, QString tipo, double valor,
+                      QString texto, MovimentosFiltro filtro, QString key) -> QCoro::Task<void> {
                 co_await enviarAcerto(pc->read(financeiroRepositoryProvider), barco, tipo, valor, texto, key);
+                if (!pc)
+                    co_return; // the session's state has gone with its container
                 invalidateFinanceiroBarco(*pc, barco);
                 co_await recarregarExtrato(pc, filtro);
             }(pc, barco, tipo, valor, texto, filtro, key);
@@ -276,10 +280,12 @@ QCoro::Task<> transferenciaFluxo(Contexto ctx, QString barco) {
         w.intent = QStringLiteral("transferencia|%1|%2|%3|%4")
                        .arg(barco, para, QString::number(valor, 'f', 2), texto);
         w.send = [pc, barco, para, valor, texto, filtro](QString key) -> QCoro::Task<void> {
-            return [](ProviderContainer* pc, QString barco, QString para, double valor, QString texto,
-                      MovimentosFiltro filtro, QString key) -> QCoro::Task<void> {
+            return [](QPointer<ProviderContainer> pc, QString barco, QString para, double valor,
+                      QString texto, MovimentosFiltro filtro, QString key) -> QCoro::Task<void> {
                 co_await enviarTransferencia(pc->read(financeiroRepositoryProvider), barco, para, valor,
                                              texto, key);
+                if (!pc)
+                    co_return; // the session's state has gone with its container
                 invalidateFinanceiroBarco(*pc, barco);
                 invalidateFinanceiroBarco(*pc, para);
                 co_await recarregarExtrato(pc, filtro);
@@ -340,10 +346,12 @@ QCoro::Task<> emprestimoFluxo(Contexto ctx, QString barco) {
                        .arg(barco, forn.value_or(QString()), venc, QString::number(valor, 'f', 2), texto);
         w.send = [pc, barco, forn, valor, venc, texto, filtro](QString key) -> QCoro::Task<void> {
             return
-                [](ProviderContainer* pc, QString barco, std::optional<QString> forn, double valor,
+                [](QPointer<ProviderContainer> pc, QString barco, std::optional<QString> forn, double valor,
                    QString venc, QString texto, MovimentosFiltro filtro, QString key) -> QCoro::Task<void> {
                     co_await enviarEmprestimo(pc->read(financeiroRepositoryProvider), barco, forn, valor,
                                               venc, texto, key);
+                    if (!pc)
+                        co_return;
                     invalidateFinanceiroBarco(*pc, barco);
                     co_await recarregarExtrato(pc, filtro);
                 }(pc, barco, forn, valor, venc, texto, filtro, key);
