@@ -194,7 +194,7 @@ private Q_SLOTS:
         auto lista = h.open<AcertoScreen>();
         QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")));
         auto* linha = lista->findChild<QWidget*>(QStringLiteral("acertoLinha"));
-        QCOMPARE(linha->findChild<QLabel*>(QStringLiteral("resumo"))->text(),
+        QTRY_COMPARE(linha->findChild<QLabel*>(QStringLiteral("resumo"))->text(),
                  QStringLiteral("3 viagens · Lucro R$ 11.333,38"));
         QCOMPARE(linha->findChild<AppStatusBadge*>()->label(), QStringLiteral("Em andamento"));
         // One settlement: no toggle; the note names the rule's size.
@@ -209,9 +209,11 @@ private Q_SLOTS:
         QVERIFY(h.container->read(acertoSelecionadoIdProvider).startsWith(QStringLiteral("acerto-")));
         QCOMPARE(h.container->read(acertoOrigemProvider), QStringLiteral("acertos"));
 
-        // Owner side (the start value): the engine's figures, to the cent.
+        // Owner side (the start value): the engine's figures, to the cent, once every holder it reads
+        // (the boat's rule among them) has answered.
         auto tela = h.open<AcertoDetalheScreen>();
         QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("resultado")));
+        QTRY_VERIFY(textos(tela.get()).contains(QStringLiteral("Acerto do Dono (60%)")));
         QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("resultado"))
                      ->findChild<QLabel*>(QStringLiteral("navyValor"))
                      ->text(),
