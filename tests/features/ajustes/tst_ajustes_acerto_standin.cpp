@@ -51,9 +51,13 @@ private Q_SLOTS:
         digitar(s.get(), "pctDono", "150");
         QTRY_COMPARE(corposPut(h).size(), 1);
         const QJsonObject corpo = corposPut(h).first();
-        // Every boat of the organisation is in the write, keyed by its id.
-        QCOMPARE(corpo.size(), s->dados().barcos.size());
-        const QJsonObject cfg = corpo.value(s->dados().barcos.first().id.value_or(QString())).toObject();
+        // Every configured boat is in the write, keyed by its id.
+        QCOMPARE(corpo.size(), s->dados().acertoConfigs.size());
+        for (const QString& chave : corpo.keys())
+            QVERIFY2(std::any_of(s->dados().barcos.cbegin(), s->dados().barcos.cend(),
+                                 [&](const Barco& b) { return b.id == chave; }),
+                     qPrintable(chave));
+        const QJsonObject cfg = corpo.value(s->dados().barcos.first().id).toObject();
         QCOMPARE(cfg.value("pctDono").toString(), QString("100"));
         QCOMPARE(cfg.value("pctTrip").toString(), QString("0"));
         QTRY_COMPARE(texto(s.get(), "pctDono"), QString("100"));
@@ -119,7 +123,7 @@ private Q_SLOTS:
         QTRY_COMPARE(corposPut(h).size(), 2);
         QTest::qWait(400);
         QCOMPARE(corposPut(h).size(), 2); // one write at a time, the second one carrying the latest map
-        const QString id = s->dados().barcos.first().id.value_or(QString());
+        const QString id = s->dados().barcos.first().id;
         QCOMPARE(corposPut(h).last().value(id).toObject().value("viagens").toString(), QString("5"));
     }
 

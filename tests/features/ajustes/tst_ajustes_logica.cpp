@@ -156,20 +156,48 @@ private Q_SLOTS:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("entrada");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("above 100 is limited") << "pct" << "150" << "100";
-        QTest::newRow("negative is limited") << "pct" << "-5" << "0";
-        QTest::newRow("comma kept") << "pct" << " 37,5 " << "37,5";
-        QTest::newRow("two decimals") << "pct" << "33,333" << "33,33";
-        QTest::newRow("tiny rounds to 0") << "pct" << "0.004" << "0";
-        QTest::newRow("letters give empty") << "pct" << "abc" << "";
-        QTest::newRow("complement of 150") << "comp" << "150" << "0";
-        QTest::newRow("complement of 37,5") << "comp" << "37,5" << "62,5";
-        QTest::newRow("complement of letters") << "comp" << "x" << "";
-        QTest::newRow("leading comma") << "dec" << ",5" << "0,5";
-        QTest::newRow("two commas") << "dec" << "1,2,3" << "1,23";
-        QTest::newRow("trailing comma") << "dec" << "2," << "2";
-        QTest::newRow("point becomes comma") << "dec" << "1.5" << "1,5";
-        QTest::newRow("no digits") << "dec" << "abc" << "";
+        QTest::newRow("above 100 is limited") << "pct"
+                                              << "150"
+                                              << "100";
+        QTest::newRow("negative is limited") << "pct"
+                                             << "-5"
+                                             << "0";
+        QTest::newRow("comma kept") << "pct"
+                                    << " 37,5 "
+                                    << "37,5";
+        QTest::newRow("two decimals") << "pct"
+                                      << "33,333"
+                                      << "33,33";
+        QTest::newRow("tiny rounds to 0") << "pct"
+                                          << "0.004"
+                                          << "0";
+        QTest::newRow("letters give empty") << "pct"
+                                            << "abc"
+                                            << "";
+        QTest::newRow("complement of 150") << "comp"
+                                           << "150"
+                                           << "0";
+        QTest::newRow("complement of 37,5") << "comp"
+                                            << "37,5"
+                                            << "62,5";
+        QTest::newRow("complement of letters") << "comp"
+                                               << "x"
+                                               << "";
+        QTest::newRow("leading comma") << "dec"
+                                       << ",5"
+                                       << "0,5";
+        QTest::newRow("two commas") << "dec"
+                                    << "1,2,3"
+                                    << "1,23";
+        QTest::newRow("trailing comma") << "dec"
+                                        << "2,"
+                                        << "2";
+        QTest::newRow("point becomes comma") << "dec"
+                                             << "1.5"
+                                             << "1,5";
+        QTest::newRow("no digits") << "dec"
+                                   << "abc"
+                                   << "";
     }
     void settlementTextForms() {
         QFETCH(QString, op);

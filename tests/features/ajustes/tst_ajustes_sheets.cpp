@@ -219,7 +219,8 @@ private Q_SLOTS:
     void bonusBandTriggerFollowsTheMetric() {
         Janela j;
         // A stored "1.5" opens with a comma and is returned so; a blank trigger keeps the sheet open.
-        auto* f = j.abrir<FaixaSheet>(QString("meta"), std::optional<AcertoFaixa>(AcertoFaixa{"R$ 500,00", "1.5"}));
+        auto* f =
+            j.abrir<FaixaSheet>(QString("meta"), std::optional<AcertoFaixa>(AcertoFaixa{"R$ 500,00", "1.5"}));
         QCOMPARE(f->campo("gatilho")->text(), QString("R$ 500,00"));
         QCOMPARE(f->campo("bonus")->text(), QString("1,5"));
         digitar(f, "gatilho", "");

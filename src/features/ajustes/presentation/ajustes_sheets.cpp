@@ -424,7 +424,8 @@ AlocacaoSheet::AlocacaoSheet(QWidget* context, QString barcoId, QList<PescadorIt
 }
 
 FaixaSheet::FaixaSheet(QWidget* context, QString metrica, std::optional<AcertoFaixa> faixa)
-    : AjusteSheet(context, faixa ? QStringLiteral("Editar Faixa de Bônus") : QStringLiteral("Nova Faixa de Bônus")) {
+    : AjusteSheet(context,
+                  faixa ? QStringLiteral("Editar Faixa de Bônus") : QStringLiteral("Nova Faixa de Bônus")) {
     setObjectName(QStringLiteral("FaixaSheet"));
     const bool meta = metrica == QLatin1String("meta");
     AppTextFieldOptions gatilho;
@@ -434,8 +435,8 @@ FaixaSheet::FaixaSheet(QWidget* context, QString metrica, std::optional<AcertoFa
     else
         gatilho.formatters = {std::make_shared<RealInputFormatter>()};
     // A trigger stored under the other metric is shown as it was stored until it is edited.
-    addCampo("gatilho", meta ? "Gatilho (% da meta)" : "Gatilho (valor R$)", faixa ? faixa->gatilho : QString(),
-             gatilho);
+    addCampo("gatilho", meta ? "Gatilho (% da meta)" : "Gatilho (valor R$)",
+             faixa ? faixa->gatilho : QString(), gatilho);
     AppTextFieldOptions bonus;
     bonus.keyboardType = TextInputType::number(false, true);
     bonus.formatters = {std::make_shared<DecimalInputFormatter>()};
