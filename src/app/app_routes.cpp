@@ -7,14 +7,15 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/financeiro/presentation/acerto_bonus_screen.h"
 #include "features/financeiro/presentation/acerto_detalhe_screen.h"
+#include "features/financeiro/presentation/acerto_fechado_screen.h"
 #include "features/financeiro/presentation/acerto_receptor_screen.h"
 #include "features/financeiro/presentation/acerto_screen.h"
-#include "features/financeiro/presentation/acerto_fechado_screen.h"
-#include "features/financeiro/presentation/decimo_quarto_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
 #include "features/financeiro/presentation/consolidado_screen.h"
 #include "features/financeiro/presentation/dre_screen.h"
+#include "features/financeiro/presentation/decimo_quarto_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
@@ -312,6 +313,10 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("acerto-receptor"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new AcertoReceptorScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("acerto-bonus"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new AcertoBonusScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("acerto-fechado"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
