@@ -1,3 +1,4 @@
+#include "features/ajustes/presentation/acerto_regras.h"
 #include "features/ajustes/presentation/ajustes_logica.h"
 #include "features/ajustes/presentation/ajustes_menu.h"
 
@@ -149,6 +150,77 @@ private Q_SLOTS:
         QList<PagamentoItem> semId{{std::nullopt, "Novo", true}};
         QCOMPARE(posicaoDe(semId, std::nullopt, 0, semId.at(0)), 0);
         QCOMPARE(posicaoDe(semId, std::nullopt, 0, PagamentoItem{std::nullopt, "Outro", true}), -1);
+    }
+
+    void settlementTextForms_data() {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("above 100 is limited") << "pct"
+                                              << "150"
+                                              << "100";
+        QTest::newRow("negative is limited") << "pct"
+                                             << "-5"
+                                             << "0";
+        QTest::newRow("comma kept") << "pct"
+                                    << " 37,5 "
+                                    << "37,5";
+        QTest::newRow("two decimals") << "pct"
+                                      << "33,333"
+                                      << "33,33";
+        QTest::newRow("tiny rounds to 0") << "pct"
+                                          << "0.004"
+                                          << "0";
+        QTest::newRow("letters give empty") << "pct"
+                                            << "abc"
+                                            << "";
+        QTest::newRow("complement of 150") << "comp"
+                                           << "150"
+                                           << "0";
+        QTest::newRow("complement of 37,5") << "comp"
+                                            << "37,5"
+                                            << "62,5";
+        QTest::newRow("complement of letters") << "comp"
+                                               << "x"
+                                               << "";
+        QTest::newRow("leading comma") << "dec"
+                                       << ",5"
+                                       << "0,5";
+        QTest::newRow("two commas") << "dec"
+                                    << "1,2,3"
+                                    << "1,23";
+        QTest::newRow("trailing comma") << "dec"
+                                        << "2,"
+                                        << "2";
+        QTest::newRow("point becomes comma") << "dec"
+                                             << "1.5"
+                                             << "1,5";
+        QTest::newRow("no digits") << "dec"
+                                   << "abc"
+                                   << "";
+    }
+    void settlementTextForms() {
+        QFETCH(QString, op);
+        QFETCH(QString, entrada);
+        QFETCH(QString, esperado);
+        const QString r = op == "pct"    ? acerto_regras::normalizarPercentual(entrada)
+                          : op == "comp" ? acerto_regras::percentualComplementar(entrada)
+                                         : acerto_regras::normalizarDecimalPtBr(entrada);
+        QCOMPARE(r, esperado);
+    }
+
+    void settlementBandTitlesAndSums() {
+        using namespace acerto_regras;
+        QCOMPARE(tituloFaixa("meta", {"80", "1.5"}), QString("80% da meta → 1,5"));
+        QCOMPARE(tituloFaixa("valor", {"R$ 10.000,00", "1.5"}), QString("Acima de R$ 10.000,00 → 1,5"));
+        const double tres = somaReceptores({{"a", "33,33"}, {"b", "33,33"}, {"c", "33,33"}});
+        QCOMPARE(formatarPercentual(tres), QString("99,99"));
+        QVERIFY(!somaReceptoresCerta(tres));
+        QVERIFY(somaReceptoresCerta(somaReceptores({{"a", "50"}, {"b", "50"}, {"c", "x"}})));
+        QVERIFY(somaParCerta(somaPar("30", "70")));
+        // 99,5 is shown rounded as 100 but is not right.
+        QCOMPARE(qRound(somaPar("30", "69,5")), 100);
+        QVERIFY(!somaParCerta(somaPar("30", "69,5")));
     }
 
     void stripsOnlyTheFirstExceptionPrefix() {

@@ -216,6 +216,39 @@ private Q_SLOTS:
         QCOMPARE(cx->resultado()->tipo, QString("Tipo antigo"));
     }
 
+    void bonusBandTriggerFollowsTheMetric() {
+        Janela j;
+        // A stored "1.5" opens with a comma and is returned so; a blank trigger keeps the sheet open.
+        auto* f =
+            j.abrir<FaixaSheet>(QString("meta"), std::optional<AcertoFaixa>(AcertoFaixa{"R$ 500,00", "1.5"}));
+        QCOMPARE(f->campo("gatilho")->text(), QString("R$ 500,00"));
+        QCOMPARE(f->campo("bonus")->text(), QString("1,5"));
+        digitar(f, "gatilho", "");
+        QVERIFY(!salvar(f));
+        digitar(f, "gatilho", "150"); // a percentage above 100 is refused while typing
+        QCOMPARE(f->campo("gatilho")->text(), QString("15"));
+        digitar(f, "gatilho", "92,5");
+        QVERIFY(salvar(f));
+        QCOMPARE(*f->resultado(), (AcertoFaixa{"92,5", "1,5"}));
+
+        auto* v = j.abrir<FaixaSheet>(QString("valor"), std::optional<AcertoFaixa>());
+        digitar(v, "gatilho", "1000000");
+        QVERIFY(salvar(v));
+        QCOMPARE(*v->resultado(), (AcertoFaixa{"R$ 10.000,00", ""}));
+    }
+
+    void receiverNeedsAUser() {
+        Janela j;
+        auto* vazio = j.abrir<ReceptorSheet>(QStringList());
+        digitar(vazio, "pct", "50");
+        QVERIFY(!salvar(vazio));
+        auto* r = j.abrir<ReceptorSheet>(QStringList{"Ana", "Bruno"});
+        QVERIFY(!salvar(r));
+        escolher(r, "usuario", "Bruno");
+        QVERIFY(salvar(r));
+        QCOMPARE(*r->resultado(), (AcertoReceptor{"Bruno", ""}));
+    }
+
     void newBoxWithoutTypeAndExpenseDay() {
         Janela j;
         auto* cx = j.abrir<CaixaSheet>(std::optional<CaixaReservaItem>());

@@ -35,7 +35,9 @@ QCoro::Task<AjustesDados> carregarAjustes(std::shared_ptr<AjustesRegistrosReposi
     d.fixasPorBarco = ajustes_logica::despesasFixasPorBarco(fixas, d.barcos, d.fornecedores);
     const QList<DespesaCategoriaItem> categorias = co_await lerOuVazio(repo->readDespesaCategorias(), erros);
     const QList<CaixaReservaItem> caixas = co_await lerOuVazio(repo->readCaixaReservas(QString()), erros);
+    const qsizetype errosAntes = erros->size();
     d.acertoConfigs = co_await lerOuVazio(repo->readAcertoConfig(), erros);
+    d.acertoConfigLido = erros->size() == errosAntes;
     d.alocacoes = co_await lerOuVazio(repo->readBarcosAdm(), erros);
 
     const QString primeiroBarco = d.barcos.isEmpty() ? QString() : d.barcos.first().nome;

@@ -29,6 +29,8 @@ struct AjustesDados {
     QList<DespesaCategoriaItem> despesasVariaveis;
     ajustes_logica::CaixasPorBarco caixasPorBarco;
     AcertoConfigMap acertoConfigs;
+    // Whether the configurations were read: every write replaces the whole set, so none is sent before.
+    bool acertoConfigLido = false;
     BarcosAdmMap alocacoes;
     // The permission editor's first profile (display text) and its map.
     QString permPerfil;

@@ -371,6 +371,8 @@ QWidget* AjustesScreen::montarPagina(const QString& key) {
 
     if (key == QLatin1String("administracao")) {
         page->addSection(montarEmpresa());
+    } else if (key == QLatin1String("acertos")) {
+        page->addSection(montarAcerto());
     } else if (key == QLatin1String("integracao") && !ajustes_menu::podeVerIntegracao(m_acesso.papel)) {
         // Only administrators import: the page has no body.
     } else if (RegistroSecao* secao = montarRegistro(key)) {
@@ -937,6 +939,7 @@ void AjustesScreen::excluirCategoria(int posicao) {
 // --------------------------------------------------------------------------------------------------------
 
 void AjustesScreen::renderTodas() {
+    renderAcerto();
     for (auto it = m_registros.constBegin(); it != m_registros.constEnd(); ++it)
         renderSecao(it.key());
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class AcertoSecao;
 class AjusteMenuCard;
 class QComboBox;
 class QLabel;
@@ -73,6 +74,8 @@ public:
     // The crew page's rows: each allocation's shares field.
     QList<QLineEdit*> camposPartes() const;
     BarcoCadastroPage* barcoPage() const { return m_barcoPage; }
+    // The settlement rules page, once opened.
+    AcertoSecao* acertoSecao() const { return m_acerto; }
     bool salvandoBarco() const { return m_salvandoBarco; }
 
     // Company data.
@@ -152,6 +155,11 @@ private:
     static QCoro::Task<> fluxoAlocacao(QPointer<AjustesScreen> self, QString barco, QString barcoId);
     void gravarPartes(QString barco, BarcoAlocacao alocacao, QString partes);
     void excluirAlocacao(QString barco, BarcoAlocacao alocacao);
+    // Settlement rules.
+    QWidget* montarAcerto();
+    void renderAcerto();
+    void salvarAcertoConfig(const QString& barco, const AcertoConfig& config);
+    static QCoro::Task<> enviarAcertoConfig(QPointer<AjustesScreen> self);
 
     ProviderContainer& m_container;
     Router& m_router;
@@ -187,6 +195,12 @@ private:
     QHash<QString, QLabel*> m_totais;
     QWidget* m_alocacoesBox = nullptr;
     QList<BarcoAlocacao> m_alocacaoAtual; // the crew the shares fields were drawn for
+
+    // Settlement rules: one whole-map write at a time; the map last known stored is what a failure restores.
+    AcertoSecao* m_acerto = nullptr;
+    bool m_acertoEnviando = false;
+    quint64 m_acertoGeracao = 0;
+    AcertoConfigMap m_acertoGravado;
 
     // Company data.
     QHash<QString, AppTextField*> m_empresa;

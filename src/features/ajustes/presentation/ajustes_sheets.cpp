@@ -4,6 +4,7 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
 #include "features/ajustes/formatters/register_input_formatters.h"
+#include "features/ajustes/presentation/acerto_regras.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_button_group.h"
 #include "shared/widgets/app_dialog.h"
@@ -420,6 +421,56 @@ AlocacaoSheet::AlocacaoSheet(QWidget* context, QString barcoId, QList<PescadorIt
         m_resultado = a;
         concluir();
     });
+}
+
+FaixaSheet::FaixaSheet(QWidget* context, QString metrica, std::optional<AcertoFaixa> faixa)
+    : AjusteSheet(context,
+                  faixa ? QStringLiteral("Editar Faixa de Bônus") : QStringLiteral("Nova Faixa de Bônus")) {
+    setObjectName(QStringLiteral("FaixaSheet"));
+    const bool meta = metrica == QLatin1String("meta");
+    AppTextFieldOptions gatilho;
+    gatilho.keyboardType = TextInputType::number(false, true);
+    if (meta)
+        gatilho.formatters = {std::make_shared<PctInputFormatter>()};
+    else
+        gatilho.formatters = {std::make_shared<RealInputFormatter>()};
+    // A trigger stored under the other metric is shown as it was stored until it is edited.
+    addCampo("gatilho", meta ? "Gatilho (% da meta)" : "Gatilho (valor R$)",
+             faixa ? faixa->gatilho : QString(), gatilho);
+    AppTextFieldOptions bonus;
+    bonus.keyboardType = TextInputType::number(false, true);
+    bonus.formatters = {std::make_shared<DecimalInputFormatter>()};
+    addCampo("bonus", "Partes extras", faixa ? acerto_regras::normalizarDecimalPtBr(faixa->bonus) : QString(),
+             bonus);
+    addAcoes([this] {
+        const QString g = aparado(campo("gatilho"));
+        if (g.isEmpty())
+            return;
+        m_resultado = AcertoFaixa{g, acerto_regras::normalizarDecimalPtBr(campo("bonus")->text())};
+        concluir();
+    });
+}
+
+ReceptorSheet::ReceptorSheet(QWidget* context, QStringList usuarios)
+    : AjusteSheet(context, QStringLiteral("Adicionar Receptor")) {
+    setObjectName(QStringLiteral("ReceptorSheet"));
+    addDropdown("usuario", "Usuário", usuarios, QString(), [this](const QString& u) { m_usuario = u; });
+    AppTextFieldOptions pct;
+    pct.keyboardType = TextInputType::number();
+    pct.formatters = {std::make_shared<PctInputFormatter>()};
+    addCampo("pct", "Percentual (%)", QString(), pct);
+    addAcoes([this] {
+        if (m_usuario.isEmpty())
+            return;
+        m_resultado = AcertoReceptor{m_usuario, aparado(campo("pct"))};
+        concluir();
+    });
+}
+
+void ReceptorSheet::selecionarUsuario(const QString& nome) {
+    m_usuario = nome;
+    if (auto* box = dropdown("usuario"))
+        box->setCurrentIndex(box->findText(nome));
 }
 
 void AlocacaoSheet::selecionarPescador(const QString& nome) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/ajustes/data/acerto_config.h"
 #include "features/ajustes/data/cadastro_items.h"
 #include "features/ajustes/data/caixa_reserva_item.h"
 #include "features/ajustes/data/despesa_fixa_item.h"
@@ -172,6 +173,32 @@ public:
 
 private:
     std::optional<DespesaFixaItem> m_item, m_resultado;
+};
+
+// One band of the master's bonus; the trigger is a percentage of the goal under the metric "meta", else money.
+class FaixaSheet final : public AjusteSheet {
+    Q_OBJECT
+public:
+    using Resultado = AcertoFaixa;
+    FaixaSheet(QWidget* context, QString metrica, std::optional<AcertoFaixa> faixa);
+    std::optional<AcertoFaixa> resultado() const { return m_resultado; }
+
+private:
+    std::optional<AcertoFaixa> m_resultado;
+};
+
+// One receiver of the owner side: a user among those offered and a percentage (normalised by the opener).
+class ReceptorSheet final : public AjusteSheet {
+    Q_OBJECT
+public:
+    using Resultado = AcertoReceptor;
+    ReceptorSheet(QWidget* context, QStringList usuarios);
+    std::optional<AcertoReceptor> resultado() const { return m_resultado; }
+    void selecionarUsuario(const QString& nome);
+
+private:
+    QString m_usuario;
+    std::optional<AcertoReceptor> m_resultado;
 };
 
 // Shows a sheet for the context and waits: the record it closed with, or none.

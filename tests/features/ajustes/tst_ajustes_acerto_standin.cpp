@@ -1,0 +1,158 @@
+#include "ajustes_screen_harness.h"
+#include "features/ajustes/presentation/acerto_secao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+using namespace ajustes_test;
+
+namespace {
+
+QList<QJsonObject> corposPut(const Harness& h) {
+    QList<QJsonObject> out;
+    for (const auto& r : h.fixture.requests("PUT", "/ajustes/acerto-config"))
+        out.append(QJsonDocument::fromJson(r.body).object());
+    return out;
+}
+
+template <class W> W* achar(AjustesScreen* s, const QString& nome) {
+    return s->acertoSecao() ? s->acertoSecao()->findChild<W*>(nome) : nullptr;
+}
+
+void digitar(AjustesScreen* s, const QString& nome, const QString& texto) {
+    QLineEdit* f = nullptr;
+    QTRY_VERIFY((f = achar<QLineEdit>(s, nome)) && f->isVisible());
+    f->setFocus();
+    f->selectAll();
+    QTest::keyClicks(f, texto);
+    QTest::keyClick(f, Qt::Key_Return);
+}
+
+QString texto(AjustesScreen* s, const QString& nome) {
+    if (auto* f = achar<QLineEdit>(s, nome))
+        return f->text();
+    if (auto* l = achar<QLabel>(s, nome))
+        return l->text();
+    return QStringLiteral("<ausente>");
+}
+
+} // namespace
+
+class TstAjustesAcertoStandin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+
+    void ownerShareIsNormalisedAndSentWholeByBoatId() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("acertos");
+        const QString barco = s->dados().barcos.first().nome;
+        digitar(s.get(), "pctDono", "150");
+        QTRY_COMPARE(corposPut(h).size(), 1);
+        const QJsonObject corpo = corposPut(h).first();
+        // Every configured boat is in the write, keyed by its id.
+        QCOMPARE(corpo.size(), s->dados().acertoConfigs.size());
+        for (const QString& chave : corpo.keys())
+            QVERIFY2(std::any_of(s->dados().barcos.cbegin(), s->dados().barcos.cend(),
+                                 [&](const Barco& b) { return b.id == chave; }),
+                     qPrintable(chave));
+        const QJsonObject cfg = corpo.value(s->dados().barcos.first().id).toObject();
+        QCOMPARE(cfg.value("pctDono").toString(), QString("100"));
+        QCOMPARE(cfg.value("pctTrip").toString(), QString("0"));
+        QTRY_COMPARE(texto(s.get(), "pctDono"), QString("100"));
+        QCOMPARE(texto(s.get(), "pctTrip"), QString("0"));
+        QCOMPARE(acertoConfigDoBarco(s->dados().acertoConfigs, barco).pctTrip, QString("0"));
+
+        digitar(s.get(), "pctTrip", "37,5");
+        QTRY_COMPARE(texto(s.get(), "pctDono"), QString("62,5"));
+        QTRY_COMPARE(corposPut(h).size(), 2);
+    }
+
+    void aFailedWriteRestoresTheValuesAndSaysSo() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("acertos");
+        QTRY_VERIFY(achar<QLineEdit>(s.get(), "viagens"));
+        const QString antes = texto(s.get(), "viagens");
+        h.fixture.failWith("PUT", "/ajustes/acerto-config", 400, QJsonObject{}, 1);
+        digitar(s.get(), "viagens", "9");
+        QTRY_COMPARE(h.mensagem(), QString("Erro ao salvar configuração de acerto"));
+        QTRY_COMPARE(texto(s.get(), "viagens"), antes);
+    }
+
+    void receiversSumIsOnlyWarnedAbout() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("acertos");
+        // Three receivers of 33,333 each, added through the sheet.
+        QTRY_VERIFY(achar<QWidget>(s.get(), "pctDono"));
+        const QString usuario = s->dados().usuarios.first().nome;
+        const int jaHavia =
+            acertoConfigDoBarco(s->dados().acertoConfigs, s->acertoSecao()->estado().barco).receptores.size();
+        for (int i = 0; i < 3; ++i) {
+            AppButton* add = nullptr;
+            QTRY_VERIFY((add = achar<AppButton>(s.get(), "adicionarReceptor")));
+            add->click();
+            ReceptorSheet* sheet = nullptr;
+            QTRY_VERIFY((sheet = h.sheet<ReceptorSheet>()));
+            sheet->selecionarUsuario(usuario);
+            sheet->campo("pct")->setText("33,333");
+            sheet->acoes()->saveButton()->click();
+            QTRY_VERIFY(!h.sheet<ReceptorSheet>() || !h.sheet<ReceptorSheet>()->isVisible());
+            QTRY_COMPARE(corposPut(h).size(), i + 1);
+        }
+        const AcertoConfig cfg =
+            acertoConfigDoBarco(s->dados().acertoConfigs, s->acertoSecao()->estado().barco);
+        QCOMPARE(cfg.receptores.size(), jaHavia + 3);
+        QCOMPARE(cfg.receptores.last().pct, QString("33,33"));
+        if (jaHavia == 0) {
+            QTRY_COMPARE(texto(s.get(), "somaReceptores"), QString("99,99%"));
+            QCOMPARE(achar<QLabel>(s.get(), "somaReceptores")->property("certa").toBool(), false);
+        }
+    }
+
+    void quickEditsEndWithTheServiceHoldingTheLast() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("acertos");
+        h.fixture.delay("PUT", "/ajustes/acerto-config", 300);
+        digitar(s.get(), "viagens", "4");
+        QTRY_COMPARE(texto(s.get(), "viagens"), QString("4"));
+        digitar(s.get(), "viagens", "5");
+        QTRY_COMPARE(corposPut(h).size(), 2);
+        QTest::qWait(400);
+        QCOMPARE(corposPut(h).size(), 2); // one write at a time, the second one carrying the latest map
+        const QString id = s->dados().barcos.first().id;
+        QCOMPARE(corposPut(h).last().value(id).toObject().value("viagens").toString(), QString("5"));
+    }
+
+    void anUnreadMapIsNeverWrittenOver() {
+        Harness h;
+        h.fixture.failWith("GET", "/ajustes/acerto-config", 503, QJsonObject{});
+        auto s = h.openLoaded();
+        s->abrirSecao("acertos");
+        digitar(s.get(), "viagens", "7");
+        QTRY_COMPARE(h.mensagem(), QString("Erro ao carregar configuração de acerto"));
+        QTest::qWait(50);
+        QCOMPARE(corposPut(h).size(), 0);
+        QTRY_COMPARE(texto(s.get(), "viagens"), QString());
+    }
+
+    void withoutThePermissionNothingChangesOrIsSent() {
+        Harness h("mestre");
+        auto s = h.openLoaded();
+        s->abrirSecao("acertos");
+        QCheckBox* box = nullptr;
+        QTRY_VERIFY((box = achar<QCheckBox>(s.get(), "pagar14")));
+        const bool antes = box->isChecked();
+        box->click();
+        QTRY_VERIFY(achar<QCheckBox>(s.get(), "pagar14") &&
+                    achar<QCheckBox>(s.get(), "pagar14")->isChecked() == antes);
+        QTest::qWait(50);
+        QCOMPARE(corposPut(h).size(), 0);
+    }
+};
+
+QTEST_MAIN(TstAjustesAcertoStandin)
+#include "tst_ajustes_acerto_standin.moc"
