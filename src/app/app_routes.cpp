@@ -12,7 +12,9 @@
 #include "features/financeiro/presentation/acerto_screen.h"
 #include "features/financeiro/presentation/acerto_fechado_screen.h"
 #include "features/financeiro/presentation/decimo_quarto_screen.h"
+#include "features/financeiro/presentation/caixa_reserva_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/manut_fechamento_screen.h"
 #include "features/financeiro/presentation/consolidado_screen.h"
 #include "features/financeiro/presentation/dre_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
@@ -229,6 +231,22 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("caixa"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new CaixaScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("caixa-13"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new CaixaReservaScreen(ctx.container, ctx.router, kCaixa13Config);
+            };
+        if (r.name == QLatin1String("caixa-ferias"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new CaixaReservaScreen(ctx.container, ctx.router, kCaixaFeriasConfig);
+            };
+        if (r.name == QLatin1String("caixa-manut"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new CaixaReservaScreen(ctx.container, ctx.router, kCaixaManutConfig);
+            };
+        if (r.name == QLatin1String("manut-fechamento"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ManutFechamentoScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("viagem-detalhe"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
