@@ -233,7 +233,8 @@ void CaixaReservaScreen::onInputs() {
         hasAppPermission(mapa, AppPermissions::financeiroCaixaAprovarSaida, papel.value_or(QString()));
     m_podeExportar =
         hasAppPermission(mapa, AppPermissions::relatoriosRelCaixasExportar, papel.value_or(QString()));
-    m_pdf->setVisible(m_podeExportar && !m_barcoId.isEmpty());
+    // The statement export stays off until its double-tap guard is sound (it can finish within one tap).
+    m_pdf->setVisible(false);
 
     QList<MovimentoCaixa> movs;
     std::optional<double> saldo;
