@@ -1,7 +1,10 @@
 // Start-up, from process start to the first frame that shows the splash's images, against a bare Qt window's
 // first frame: both are started as processes in turns, and each prints the steady-clock time of its first
-// frame (the app through QUILLMAR_FIRST_FRAME_PROBE). Then a few full starts to the login screen: how long
-// the splash stays (its minimum is 1,600 ms) and how soon after its end the login screen is painted.
+// frame (the app through QUILLMAR_FIRST_FRAME_PROBE). Beside that wall time, each run's processor time (user
+// and system, the whole process, which quits right after its first frame): on a loaded machine the wall time
+// mostly measures the scheduler, the processor time what the start-up itself costs. Then a few full starts to
+// the login screen: how long the splash stays (its minimum is 1,600 ms) and how soon after its end the login
+// screen is painted.
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_startup
 //   build/bench/bench_startup        (or bench/run_all for every benchmark)
 #include "bench_common.h"
@@ -12,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
+#include <sys/resource.h>
 
 namespace {
 
@@ -21,8 +25,17 @@ qint64 steadyNs() {
         .count();
 }
 
-// Starts `program`, waits for it, and answers its "name N" lines as milliseconds after the start.
+double childrenCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// Starts `program`, waits for it, and answers its "name N" lines as milliseconds after the start, and its
+// processor time as "cpu" (the children's usage grows by it once QProcess has reaped it).
 QMap<QString, double> run(const QString& program, const QProcessEnvironment& env) {
+    const double cpuBefore = childrenCpuMs();
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProgram(program);
@@ -39,6 +52,7 @@ QMap<QString, double> run(const QString& program, const QProcessEnvironment& env
         if (parts.size() == 2)
             out.insert(QString::fromLatin1(parts[0]), double(parts[1].toLongLong() - started) / 1e6);
     }
+    out.insert(QStringLiteral("cpu"), childrenCpuMs() - cpuBefore);
     return out;
 }
 
@@ -62,8 +76,12 @@ int main(int argc, char** argv) {
     appEnv.insert(QStringLiteral("QUILLMAR_FIRST_FRAME_PROBE"), QStringLiteral("1"));
 
     bool failed = false;
-    const auto firstFrame = [&](const QString& program, const QProcessEnvironment& e) {
+    bench::Samples appCpu, bareCpu;
+    const auto firstFrame = [&](const QString& program, const QProcessEnvironment& e,
+                                bench::Samples* cpu = nullptr) {
         const auto times = run(program, e);
+        if (cpu)
+            cpu->ms.push_back(times.value(QStringLiteral("cpu")));
         if (!times.contains(QStringLiteral("first-frame"))) {
             std::printf("%s gave no first frame\n", qPrintable(program));
             failed = true;
@@ -73,9 +91,10 @@ int main(int argc, char** argv) {
     firstFrame(QStringLiteral(QUILLMAR_APP), appEnv); // fills the disk cache for both
     firstFrame(QStringLiteral(BARE_WINDOW), env);
     const auto s =
-        bench::interleave(kRounds, {[&] { return firstFrame(QStringLiteral(QUILLMAR_APP), appEnv); },
-                                    [&] { return firstFrame(QStringLiteral(BARE_WINDOW), env); }});
+        bench::interleave(kRounds, {[&] { return firstFrame(QStringLiteral(QUILLMAR_APP), appEnv, &appCpu); },
+                                    [&] { return firstFrame(QStringLiteral(BARE_WINDOW), env, &bareCpu); }});
     bench::row("start-up: first frame with content", s[0], "bare Qt window's first frame", s[1], 1.5);
+    bench::row("start-up: processor time to the first frame", appCpu, "bare Qt window's", bareCpu, 0);
 
     appEnv.insert(QStringLiteral("QUILLMAR_FIRST_FRAME_PROBE"), QStringLiteral("login"));
     bench::Samples held, handOver, minimum, frame;

@@ -1,6 +1,7 @@
 #include "server/server.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
@@ -22,13 +23,18 @@ int main(int argc, char* argv[]) {
                                    QStringLiteral("PATH"), QStringLiteral(":memory:"));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed data set: demo."),
                                      QStringLiteral("NAME"));
+    const QCommandLineOption seedFileOpt(
+        QStringLiteral("seed-file"),
+        QStringLiteral(
+            "Load the organisation from a JSON document (format in README.md); the demo users stay."),
+        QStringLiteral("FILE"));
     const QCommandLineOption ttlOpt(QStringLiteral("access-ttl"), QStringLiteral("Access-token lifetime."),
                                     QStringLiteral("SECONDS"), QStringLiteral("900"));
     const QCommandLineOption passOpt(QStringLiteral("demo-password"),
                                      QStringLiteral("Password of every demo user (seed data)."),
                                      QStringLiteral("TEXT"), QStringLiteral("quillmar"));
     const QCommandLineOption quietOpt(QStringLiteral("quiet"), QStringLiteral("No request log."));
-    parser.addOptions({portOpt, dbOpt, seedOpt, ttlOpt, passOpt, quietOpt});
+    parser.addOptions({portOpt, dbOpt, seedOpt, seedFileOpt, ttlOpt, passOpt, quietOpt});
     parser.process(app);
 
     standin::Options options;
@@ -45,6 +51,18 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     options.seedDemo = parser.isSet(seedOpt);
+    if (parser.isSet(seedFileOpt)) {
+        QFile file(parser.value(seedFileOpt));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::cerr << "cannot read --seed-file: " << file.errorString().toStdString() << "\n";
+            return 2;
+        }
+        options.seedDocument = file.readAll();
+        if (options.seedDocument.isEmpty()) {
+            std::cerr << "empty --seed-file\n";
+            return 2;
+        }
+    }
     options.accessTtlSeconds = parser.value(ttlOpt).toInt(&ok);
     if (!ok || options.accessTtlSeconds <= 0) {
         std::cerr << "invalid --access-ttl\n";

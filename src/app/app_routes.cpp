@@ -7,16 +7,18 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/financeiro/presentation/acerto_bonus_screen.h"
 #include "features/financeiro/presentation/acerto_detalhe_screen.h"
+#include "features/financeiro/presentation/acerto_fechado_screen.h"
 #include "features/financeiro/presentation/acerto_receptor_screen.h"
 #include "features/financeiro/presentation/acerto_screen.h"
-#include "features/financeiro/presentation/acerto_fechado_screen.h"
-#include "features/financeiro/presentation/decimo_quarto_screen.h"
 #include "features/financeiro/presentation/caixa_reserva_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
 #include "features/financeiro/presentation/manut_fechamento_screen.h"
+#include "features/financeiro/presentation/receber_screen.h"
 #include "features/financeiro/presentation/consolidado_screen.h"
 #include "features/financeiro/presentation/dre_screen.h"
+#include "features/financeiro/presentation/decimo_quarto_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
@@ -230,6 +232,8 @@ std::vector<RouteDefinition> appRoutes() {
             };
         if (r.name == QLatin1String("caixa"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                // The manual operations (adjustment, transfer, loan) stay hidden until their dialogs are
+                // shown to end cleanly: a transfer's dialog was seen to crash on the way out.
                 return new CaixaScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("caixa-13"))
@@ -247,6 +251,10 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("manut-fechamento"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new ManutFechamentoScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("receber"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ReceberScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("viagem-detalhe"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
@@ -330,6 +338,10 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("acerto-receptor"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new AcertoReceptorScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("acerto-bonus"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new AcertoBonusScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("acerto-fechado"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

@@ -1,5 +1,10 @@
 #include "domain/acertos.h"
 
+#include "domain/financeiro_despesas.h"
+#include "domain/registros_crud.h"
+#include "features/ajustes/data/acerto_config.h"
+#include "features/financeiro/data/acerto_bonus.h"
+#include "features/financeiro/data/acerto_numeros.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
@@ -12,6 +17,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QUuid>
+#include <cmath>
 
 // The stored settlements: the whole settlement, its crew side and its owner side, one row each, kept as the
 // JSON object the service answers with. Lists are bare arrays of one boat, newest record first.
@@ -75,60 +81,37 @@ QSet<int> numerosDoSnapshot(const QJsonObject& r) {
     return out;
 }
 
-Reply fechar(Request& req) {
-    requirePermission(req, QStringLiteral("painel"), QStringLiteral("acerto-detalhe"),
-                      QStringLiteral("fechar"));
-    const CurrentUser& user = currentUser(req);
-    const QJsonObject body = req.jsonObject();
-    const QString barcoId = body.value(QLatin1String("barco_id")).toString();
-    const QJsonArray ids = body.value(QLatin1String("viagem_ids")).toArray();
-    if (barcoId.isEmpty() || ids.isEmpty())
-        throw httpError(422, QStringLiteral("Informe o barco e as viagens do acerto."));
-    static const char* const kNumeros[] = {
-        "pct_dono",         "pct_tripulacao",   "total_receitas",       "total_despesas",
-        "lucro_bruto",      "valor_dono_bruto", "total_retiradas_dono", "valor_dono_liquido",
-        "valor_tripulacao", "total_vales",      "saldo_tripulacao"};
-    for (const char* k : kNumeros) {
-        if (!body.value(QLatin1String(k)).isDouble())
-            throw httpError(422, QStringLiteral("Campo %1 deve ser um número.").arg(QLatin1String(k)));
+// A trip's income statement as the service answers it.
+QJsonObject dreOuVazio(Store& store, const QString& contaId, const QString& viagemId) {
+    return financeiro_despesas::dreDaViagem(store, contaId, viagemId);
+}
+
+// The master's bonus of the settlement being closed, by the boat's present configuration and crew shares.
+BonusMestreCalculo bonusDoFechamento(Store& store, const QString& contaId, const QString& barcoId,
+                                     const QList<AcertoViagem>& viagens, int meses) {
+    AcertoConfig config = AcertoConfig::padrao();
+    if (const auto row = store.queryOne(
+            QStringLiteral("SELECT config FROM acerto_config WHERE barco_id = ? AND conta_id = ?"),
+            {barcoId, contaId}))
+        config = AcertoConfig::fromJson(QJsonDocument::fromJson(row->value("config").toByteArray()).object());
+    QList<BarcoAlocacao> alocacoes;
+    for (const auto& row : store.query(QStringLiteral("SELECT partes FROM alocacoes WHERE barco_id = ? AND "
+                                                      "conta_id = ? ORDER BY ordem"),
+                                       {barcoId, contaId})) {
+        BarcoAlocacao a;
+        a.partes = row.value("partes").toString();
+        alocacoes.append(a);
     }
+    return bonusMestreDaRegra(config, alocacoes, viagens, meses);
+}
 
-    Store& store = req.store();
-    std::lock_guard lock(store.mutex()); // the checks, the records and the trips' move are one step
-    if (!store.queryOne(QStringLiteral("SELECT id FROM barcos WHERE id = ? AND conta_id = ?"),
-                        {barcoId, user.contaId}))
-        throw httpError(422, QStringLiteral("Barco não encontrado."));
-
-    QList<QJsonObject> anteriores; // this boat's settlement records, newest first
-    for (const auto& row :
-         store.query(QStringLiteral("SELECT json FROM acertos_registros WHERE conta_id = ? AND "
-                                    "barco_id = ? AND tipo = 'acerto' ORDER BY seq DESC"),
-                     {user.contaId, barcoId}))
-        anteriores.append(QJsonDocument::fromJson(row.value("json").toByteArray()).object());
-    QSet<int> jaAcertadas;
-    for (const QJsonObject& r : anteriores) {
-        if (r.value(QLatin1String("status")).toString() != QLatin1String("aberto"))
-            jaAcertadas.unite(numerosDoSnapshot(r));
-    }
-
-    QStringList viagemIds;
-    for (const QJsonValue& v : ids) {
-        const QString id = v.toString();
-        const auto viagem = store.queryOne(
-            QStringLiteral(
-                "SELECT numero, status FROM viagens WHERE id = ? AND conta_id = ? AND barco_id = ?"),
-            {id, user.contaId, barcoId});
-        if (!viagem)
-            throw httpError(422, QStringLiteral("A viagem %1 não é deste barco.").arg(id));
-        if (viagem->value("status").toString() != QLatin1String("fechada"))
-            throw httpError(
-                422, QStringLiteral("A viagem %1 não está fechada.").arg(viagem->value("numero").toInt()));
-        if (jaAcertadas.contains(viagem->value("numero").toInt()))
-            throw httpError(422, QStringLiteral("A viagem %1 já está em um acerto fechado.")
-                                     .arg(viagem->value("numero").toInt()));
-        viagemIds.append(id);
-    }
-
+// Stores one closed settlement of a boat from a checked close body: the settlement, crew and owner records
+// with the balances carried from the boat's last closed record (`anteriores`, newest first) and the master's
+// bonus, and moves its trips to "acertada". Returns the settlement record.
+QJsonObject gravarFechamento(Store& store, const QString& contaId, const QString& barcoId,
+                             const QList<QJsonObject>& anteriores, const QJsonObject& body,
+                             const QStringList& viagemIds, const BonusMestreCalculo& bonus,
+                             const QString& fechadoEm) {
     QJsonObject anterior;
     for (const QJsonObject& r : anteriores) {
         if (r.value(QLatin1String("status")).toString() != QLatin1String("aberto")) {
@@ -143,7 +126,6 @@ Reply fechar(Request& req) {
         numero = std::max(numero, r.value(QLatin1String("numero")).toInt() + 1);
 
     const QString acertoId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString fechadoEm = req.now().toUTC().toString(Qt::ISODate);
     const auto v = [&body](const char* k) { return body.value(QLatin1String(k)); };
     const QJsonObject acerto{{"id", acertoId},
                              {"barco_id", barcoId},
@@ -170,9 +152,9 @@ Reply fechar(Request& req) {
                              {"pescadores_snapshot", v("pescadores_snapshot")},
                              {"receptores_snapshot", v("receptores_snapshot")},
                              {"vales_snapshot", v("vales_snapshot")},
-                             {"bonus_mestre_valor", 0.0},
-                             {"bonus_mestre_partes", 0.0},
-                             {"bonus_mestre_snapshot", QJsonObject()},
+                             {"bonus_mestre_valor", bonus.valorBonus},
+                             {"bonus_mestre_partes", bonus.partesBonus},
+                             {"bonus_mestre_snapshot", bonusMestreSnapshot(bonus)},
                              {"bonus_decimo_valor", 0.0},
                              {"bonus_decimo_snapshot", QJsonObject()},
                              {"status", "fechado"},
@@ -213,13 +195,96 @@ Reply fechar(Request& req) {
                            {"bonus_decimo_valor", 0.0},
                            {"bonus_decimo_snapshot", QJsonObject()},
                            {"fechado_em", fechadoEm}};
-    inserirRegistro(store, user.contaId, QStringLiteral("acerto"), acerto);
-    inserirRegistro(store, user.contaId, QStringLiteral("tripulacao"), tripulacao);
-    inserirRegistro(store, user.contaId, QStringLiteral("dono"), dono);
+    inserirRegistro(store, contaId, QStringLiteral("acerto"), acerto);
+    inserirRegistro(store, contaId, QStringLiteral("tripulacao"), tripulacao);
+    inserirRegistro(store, contaId, QStringLiteral("dono"), dono);
     for (const QString& id : viagemIds)
         store.exec(QStringLiteral("UPDATE viagens SET status = 'acertada' WHERE id = ? AND conta_id = ?"),
-                   {id, user.contaId});
-    return jsonReply(acerto);
+                   {id, contaId});
+    return acerto;
+}
+
+Reply fechar(Request& req) {
+    requirePermission(req, QStringLiteral("painel"), QStringLiteral("acerto-detalhe"),
+                      QStringLiteral("fechar"));
+    const CurrentUser& user = currentUser(req);
+    const QJsonObject body = req.jsonObject();
+    const QString barcoId = body.value(QLatin1String("barco_id")).toString();
+    const QJsonArray ids = body.value(QLatin1String("viagem_ids")).toArray();
+    if (barcoId.isEmpty() || ids.isEmpty())
+        throw httpError(422, QStringLiteral("Informe o barco e as viagens do acerto."));
+    static const char* const kNumeros[] = {
+        "pct_dono",         "pct_tripulacao",   "total_receitas",       "total_despesas",
+        "lucro_bruto",      "valor_dono_bruto", "total_retiradas_dono", "valor_dono_liquido",
+        "valor_tripulacao", "total_vales",      "saldo_tripulacao"};
+    for (const char* k : kNumeros) {
+        if (!body.value(QLatin1String(k)).isDouble())
+            throw httpError(422, QStringLiteral("Campo %1 deve ser um número.").arg(QLatin1String(k)));
+    }
+
+    Store& store = req.store();
+    std::lock_guard lock(store.mutex()); // the checks, the records and the trips' move are one step
+    if (!store.queryOne(QStringLiteral("SELECT id FROM barcos WHERE id = ? AND conta_id = ?"),
+                        {barcoId, user.contaId}))
+        throw httpError(422, QStringLiteral("Barco não encontrado."));
+
+    QList<QJsonObject> anteriores; // this boat's settlement records, newest first
+    for (const auto& row :
+         store.query(QStringLiteral("SELECT json FROM acertos_registros WHERE conta_id = ? AND "
+                                    "barco_id = ? AND tipo = 'acerto' ORDER BY seq DESC"),
+                     {user.contaId, barcoId}))
+        anteriores.append(QJsonDocument::fromJson(row.value("json").toByteArray()).object());
+    QSet<int> jaAcertadas;
+    for (const QJsonObject& r : anteriores) {
+        if (r.value(QLatin1String("status")).toString() != QLatin1String("aberto"))
+            jaAcertadas.unite(numerosDoSnapshot(r));
+    }
+
+    QStringList viagemIds;
+    QList<AcertoViagem> viagens; // as the bonus reads them: worked, with their statement's result
+    double receitas = 0, despesas = 0, lucro = 0;
+    for (const QJsonValue& v : ids) {
+        const QString id = v.toString();
+        const auto viagem = store.queryOne(
+            QStringLiteral(
+                "SELECT numero, status FROM viagens WHERE id = ? AND conta_id = ? AND barco_id = ?"),
+            {id, user.contaId, barcoId});
+        if (!viagem)
+            throw httpError(422, QStringLiteral("A viagem %1 não é deste barco.").arg(id));
+        if (viagem->value("status").toString() != QLatin1String("fechada"))
+            throw httpError(
+                422, QStringLiteral("A viagem %1 não está fechada.").arg(viagem->value("numero").toInt()));
+        if (jaAcertadas.contains(viagem->value("numero").toInt()))
+            throw httpError(422, QStringLiteral("A viagem %1 já está em um acerto fechado.")
+                                     .arg(viagem->value("numero").toInt()));
+        if (viagemIds.contains(id))
+            throw httpError(
+                422,
+                QStringLiteral("A viagem %1 está repetida no acerto.").arg(viagem->value("numero").toInt()));
+        viagemIds.append(id);
+        const QJsonObject dre = dreOuVazio(store, user.contaId, id);
+        AcertoViagem av;
+        av.status = QStringLiteral("fechada");
+        av.resultado = dreNumToDouble(dre.value(QLatin1String("resultado")));
+        receitas += dreNumToDouble(dre.value(QLatin1String("total_receitas")));
+        despesas += dreNumToDouble(dre.value(QLatin1String("total_despesas")));
+        lucro += av.resultado;
+        viagens.append(av);
+    }
+    // The figures must be those of the trips' statements; a cent of rounding is allowed.
+    const std::pair<const char*, double> totais[] = {
+        {"total_receitas", receitas}, {"total_despesas", despesas}, {"lucro_bruto", lucro}};
+    for (const auto& [chave, esperado] : totais) {
+        if (std::fabs(body.value(QLatin1String(chave)).toDouble() - esperado) > 0.01 + 1e-9)
+            throw httpError(
+                422,
+                QStringLiteral("O campo %1 não confere com o DRE das viagens.").arg(QLatin1String(chave)));
+    }
+    const BonusMestreCalculo bonus = bonusDoFechamento(store, user.contaId, barcoId, viagens,
+                                                       body.value(QLatin1String("meses_acerto")).toInt(1));
+
+    return jsonReply(gravarFechamento(store, user.contaId, barcoId, anteriores, body, viagemIds, bonus,
+                                      req.now().toUTC().toString(Qt::ISODate)));
 }
 
 } // namespace
@@ -233,6 +298,12 @@ void inserirRegistro(Store& store, const QString& contaId, const QString& tipo, 
                 QJsonDocument(registro).toJson(QJsonDocument::Compact)});
 }
 
+void gravarDre(Store& store, const QString& contaId, const QString& viagemId, const QJsonObject& dre) {
+    store.exec(
+        QStringLiteral("INSERT OR REPLACE INTO viagens_dre (viagem_id, conta_id, json) VALUES (?, ?, ?)"),
+        {viagemId, contaId, QJsonDocument(dre).toJson(QJsonDocument::Compact)});
+}
+
 void schema(Store& store) {
     store.execScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS acertos_registros (
@@ -244,6 +315,11 @@ CREATE TABLE IF NOT EXISTS acertos_registros (
     json TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS acertos_registros_barco ON acertos_registros (conta_id, barco_id, tipo);
+CREATE TABLE IF NOT EXISTS viagens_dre (
+    viagem_id TEXT PRIMARY KEY,
+    conta_id TEXT NOT NULL,
+    json TEXT NOT NULL
+);
 )sql"));
 }
 
@@ -254,6 +330,194 @@ void routes(Router& router) {
     router.post("/acertos/fechar", &fechar);
 }
 
-void seed(Store&, const SeedContext&) {}
+namespace {
+
+// A worked trip's statement in the demo: figures that vary by trip number, always in profit.
+QJsonObject dreDemo(int numero, int barco) {
+    const double receitas = 16000 + 850.0 * (numero % 9) + 310.5 * barco;
+    const double variaveis = 7200 + 415.25 * (numero % 7);
+    const double fixas = 2300;
+    return {{"total_receitas", receitas},
+            {"total_despesas", variaveis + fixas},
+            {"resultado", receitas - variaveis - fixas},
+            {"receitas",
+             QJsonArray{QJsonObject{
+                 {"categoria", "Venda de pescado"}, {"descricao", "Vendas da viagem"}, {"valor", receitas}}}},
+            {"despesas_variaveis",
+             QJsonArray{
+                 QJsonObject{{"categoria", "Combustível"}, {"descricao", "Diesel"}, {"valor", variaveis}}}},
+            {"despesas_fixas", QJsonArray{QJsonObject{{"categoria", "Manutenção"},
+                                                      {"descricao", "Rateio mensal"},
+                                                      {"competencia_mes", "2025-01"},
+                                                      {"valor", fixas}}}}};
+}
+
+struct ViagemDemo {
+    QString id;
+    int numero = 0;
+    QString saida;
+    QString retorno;
+};
+
+// A boat's worked trips ("fechada" or "acertada", not imported), by number: the trips its settlements cut.
+QList<ViagemDemo> trabalhadas(Store& store, const QString& conta, const QString& barco) {
+    QList<ViagemDemo> out;
+    for (const auto& r : store.query(
+             QStringLiteral(
+                 "SELECT id, numero, data_saida, data_retorno FROM viagens WHERE conta_id = ? AND "
+                 "barco_id = ? AND importada = 0 AND status IN ('fechada', 'acertada') ORDER BY numero"),
+             {conta, barco}))
+        out.append({r.value("id").toString(), r.value("numero").toInt(), r.value("data_saida").toString(),
+                    r.value("data_retorno").toString()});
+    return out;
+}
+
+// The last `quantas` worked trips are "fechada", every earlier one "acertada".
+void fecharUltimas(Store& store, const QString& conta, const QList<ViagemDemo>& viagens, qsizetype quantas) {
+    for (qsizetype i = 0; i < viagens.size(); ++i)
+        store.exec(QStringLiteral("UPDATE viagens SET status = ? WHERE id = ? AND conta_id = ?"),
+                   {i >= viagens.size() - quantas ? QStringLiteral("fechada") : QStringLiteral("acertada"),
+                    viagens[i].id, conta});
+}
+
+QString periodoDemo(const QString& data) {
+    static const char* const kMeses[] = {"Janeiro",  "Fevereiro", "Março",    "Abril",
+                                         "Maio",     "Junho",     "Julho",    "Agosto",
+                                         "Setembro", "Outubro",   "Novembro", "Dezembro"};
+    const QDate d = QDate::fromString(data.left(10), Qt::ISODate);
+    return d.isValid() ? QStringLiteral("%1/%2").arg(QString::fromUtf8(kMeses[d.month() - 1])).arg(d.year())
+                       : QString();
+}
+
+// Closes every full window of `n` worked trips (the last full one too when trips are left after it), oldest
+// first, through the same path as the close request: crew advances and the owner's withdrawals leave a small
+// balance now and then, so the balances carried from one settlement into the next are not zero.
+void historicoDemo(Store& store, const QString& conta, const QString& barco, const QList<ViagemDemo>& viagens,
+                   int n, double pctDono) {
+    const double pctTrip = 100 - pctDono;
+    const qsizetype fechar =
+        (viagens.size() / n) * n == viagens.size() ? viagens.size() - n : (viagens.size() / n) * n;
+    for (qsizetype inicio = 0, k = 0; inicio + n <= fechar; inicio += n, ++k) {
+        QJsonArray ids, snapshot;
+        QStringList idLista;
+        QList<AcertoViagem> bonusViagens;
+        double receitas = 0, despesas = 0, lucro = 0;
+        for (qsizetype i = inicio; i < inicio + n; ++i) {
+            const ViagemDemo& v = viagens[i];
+            const QJsonObject dre = dreOuVazio(store, conta, v.id);
+            const double r = dre.value(QLatin1String("resultado")).toDouble();
+            receitas += dre.value(QLatin1String("total_receitas")).toDouble();
+            despesas += dre.value(QLatin1String("total_despesas")).toDouble();
+            lucro += r;
+            ids.append(v.id);
+            idLista.append(v.id);
+            snapshot.append(QJsonObject{
+                {"num", v.numero}, {"data", v.retorno}, {"lucro", r}, {"pescadores", QJsonArray()}});
+            AcertoViagem av;
+            av.status = QStringLiteral("fechada");
+            av.resultado = r;
+            bonusViagens.append(av);
+        }
+        const double bruto = pctDono * lucro / 100;
+        const double tripulacao = pctTrip * lucro / 100;
+        const double sobra = k % 3 == 0 ? 180.5 : k % 3 == 1 ? -240 : 0;
+        const double vales = tripulacao - sobra;
+        // The owner withdraws about his net share: a little is left over or overdrawn now and then.
+        const double retiradas = bruto - (k % 4 == 0 ? 150 : k % 4 == 2 ? -90 : 0);
+        const QString dataInicio = viagens[inicio].saida;
+        const QString dataFim = viagens[inicio + n - 1].retorno;
+        const QJsonObject body{
+            {"barco_id", barco},
+            {"viagem_ids", ids},
+            {"periodo_label", periodoDemo(dataFim)},
+            {"meses_acerto", 1},
+            {"data_inicio", dataInicio},
+            {"data_fim", dataFim},
+            {"pct_dono", pctDono},
+            {"pct_tripulacao", pctTrip},
+            {"descontar_vales", true},
+            {"total_receitas", receitas},
+            {"total_despesas", despesas},
+            {"lucro_bruto", lucro},
+            {"valor_dono_bruto", bruto},
+            {"total_retiradas_dono", retiradas},
+            {"valor_dono_liquido", bruto},
+            {"valor_tripulacao", tripulacao},
+            {"total_vales", vales},
+            {"saldo_tripulacao", tripulacao - vales},
+            {"viagens_snapshot", snapshot},
+            {"pescadores_snapshot", QJsonArray()},
+            {"receptores_snapshot", QJsonArray()},
+            {"vales_snapshot",
+             QJsonArray{
+                 QJsonObject{{"descricao", "Vales da tripulação"}, {"data", dataFim}, {"valor", vales}}}},
+            {"retiradas_dono_snapshot",
+             retiradas > 0 ? QJsonArray{QJsonObject{
+                                 {"descricao", "Retirada do dono"}, {"data", dataFim}, {"valor", retiradas}}}
+                           : QJsonArray()}};
+        QList<QJsonObject> anteriores;
+        for (const auto& row :
+             store.query(QStringLiteral("SELECT json FROM acertos_registros WHERE conta_id = ? AND "
+                                        "barco_id = ? AND tipo = 'acerto' ORDER BY seq DESC LIMIT 1"),
+                         {conta, barco}))
+            anteriores.append(QJsonDocument::fromJson(row.value("json").toByteArray()).object());
+        gravarFechamento(store, conta, barco, anteriores, body, idLista,
+                         bonusDoFechamento(store, conta, barco, bonusViagens, 1),
+                         dataFim + QStringLiteral("T18:00:00Z"));
+    }
+}
+
+QString barcoDemo(const char* key) {
+    return stableId(QStringLiteral("barco:") + QLatin1String(key));
+}
+
+} // namespace
+
+// Every worked trip of the demo organisation gets a statement. "Mar Azul" (3 trips a settlement) has a
+// window ready to close and a partial one after it; "Estrela do Sul" (2 a settlement) a history of closed
+// settlements with carried balances and a partial window; "Boa Esperança" (the default 3 a settlement) a
+// partial window.
+void seed(Store& store, const SeedContext&) {
+    const QString conta = registros::demoContaId(store);
+    if (conta.isEmpty())
+        return;
+    int b = 0;
+    for (const auto& barco : store.query(
+             QStringLiteral("SELECT id FROM barcos WHERE conta_id = ? ORDER BY ordem, rowid"), {conta})) {
+        for (const auto& v : store.query(
+                 QStringLiteral("SELECT id, numero FROM viagens WHERE conta_id = ? AND barco_id = ? AND "
+                                "status IN ('fechada', 'acertada')"),
+                 {conta, barco.value("id")})) {
+            // Trips whose sales and expenses the demo already holds keep the statement they give.
+            const QString id = v.value("id").toString();
+            const QJsonObject dre = dreOuVazio(store, conta, id);
+            if (dre.value(QLatin1String("total_receitas")).toDouble() == 0 &&
+                dre.value(QLatin1String("total_despesas")).toDouble() == 0)
+                gravarDre(store, conta, id, dreDemo(v.value("numero").toInt(), b));
+        }
+        ++b;
+    }
+
+    const QString marAzul = barcoDemo("mar-azul");
+    const QList<ViagemDemo> mar = trabalhadas(store, conta, marAzul);
+    fecharUltimas(store, conta, mar, mar.size() % 3 + 3);
+
+    const QString estrela = barcoDemo("estrela-do-sul");
+    const QList<ViagemDemo> est = trabalhadas(store, conta, estrela);
+    fecharUltimas(store, conta, est, est.size());
+    historicoDemo(store, conta, estrela, est, 2, 55);
+
+    const QString boa = barcoDemo("boa-esperanca");
+    QList<ViagemDemo> boaViagens = trabalhadas(store, conta, boa);
+    // The default rule, 3 trips a settlement: with a whole number of windows the last worked trip goes back
+    // to having its sales entered, so the last window is left with 2 of its 3 trips.
+    if (!boaViagens.isEmpty() && boaViagens.size() % 3 == 0) {
+        store.exec(QStringLiteral(
+                       "UPDATE viagens SET status = 'vendas_lancadas', data_retorno = NULL WHERE id = ? AND "
+                       "conta_id = ?"),
+                   {boaViagens.takeLast().id, conta});
+    }
+    fecharUltimas(store, conta, boaViagens, boaViagens.size() % 3);
+}
 
 } // namespace standin::acertos

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 
 namespace standin {
 class Store;
@@ -9,5 +10,9 @@ namespace acertos {
 // Stores one settlement record of one kind ("acerto", "tripulacao" or "dono") exactly as given; it is
 // listed before every earlier record of its boat and kind.
 void inserirRegistro(Store& store, const QString& contaId, const QString& tipo, const QJsonObject& registro);
+
+// Keeps a trip's income statement as given: "/viagens/{id}/dre" answers it instead of the one worked out from
+// the trip's sales and expenses.
+void gravarDre(Store& store, const QString& contaId, const QString& viagemId, const QJsonObject& dre);
 } // namespace acertos
 } // namespace standin

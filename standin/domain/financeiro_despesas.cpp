@@ -1,3 +1,5 @@
+#include "domain/financeiro_despesas.h"
+
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
@@ -360,17 +362,10 @@ std::optional<QJsonObject> dreGuardado(Store& store, const QString& contaId, con
 }
 
 // The trip's income statement: the sales against every expense of the trip, recomputed on each read.
-Reply dre(Request& req) {
-    const CurrentUser& user = currentUser(req);
-    const QString viagemId = req.param(QStringLiteral("id"));
-    Store& store = req.store();
-    std::lock_guard lock(store.mutex());
-    if (!store.queryOne(QStringLiteral("SELECT 1 FROM viagens WHERE conta_id = ? AND id = ?"),
-                        {user.contaId, viagemId}))
-        throw notFound(QStringLiteral("Viagem não encontrada."));
-    if (auto guardado = dreGuardado(store, user.contaId, viagemId))
-        return jsonReply(*guardado);
-    const QJsonArray receitas = receitasDaViagem(store, user.contaId, viagemId);
+QJsonObject dreCalculado(Store& store, const QString& contaId, const QString& viagemId) {
+    if (auto guardado = dreGuardado(store, contaId, viagemId))
+        return *guardado;
+    const QJsonArray receitas = receitasDaViagem(store, contaId, viagemId);
     double totalReceitas = 0;
     for (const QJsonValue& r : receitas)
         totalReceitas += r.toObject().value(QStringLiteral("valor")).toDouble();
@@ -379,7 +374,7 @@ Reply dre(Request& req) {
     const auto despesas =
         store.query(QStringLiteral("SELECT categoria, descricao, data, competencia_mes, valor "
                                    "FROM despesas WHERE conta_id = ? AND viagem_id = ? ORDER BY seq"),
-                    {user.contaId, viagemId});
+                    {contaId, viagemId});
     for (const auto& d : despesas) {
         const double valor = d.value(QStringLiteral("valor")).toDouble();
         totalDespesas += valor;
@@ -396,13 +391,24 @@ Reply dre(Request& req) {
     auto centavos = [](double v) { return std::round(v * 100.0) / 100.0; };
     totalReceitas = centavos(totalReceitas);
     totalDespesas = centavos(totalDespesas);
-    return jsonReply(QJsonObject{{QStringLiteral("viagem_id"), viagemId},
-                                 {QStringLiteral("total_receitas"), totalReceitas},
-                                 {QStringLiteral("total_despesas"), totalDespesas},
-                                 {QStringLiteral("resultado"), centavos(totalReceitas - totalDespesas)},
-                                 {QStringLiteral("receitas"), receitas},
-                                 {QStringLiteral("despesas_variaveis"), variaveis},
-                                 {QStringLiteral("despesas_fixas"), QJsonArray{}}});
+    return QJsonObject{{QStringLiteral("viagem_id"), viagemId},
+                       {QStringLiteral("total_receitas"), totalReceitas},
+                       {QStringLiteral("total_despesas"), totalDespesas},
+                       {QStringLiteral("resultado"), centavos(totalReceitas - totalDespesas)},
+                       {QStringLiteral("receitas"), receitas},
+                       {QStringLiteral("despesas_variaveis"), variaveis},
+                       {QStringLiteral("despesas_fixas"), QJsonArray{}}};
+}
+
+Reply dre(Request& req) {
+    const CurrentUser& user = currentUser(req);
+    const QString viagemId = req.param(QStringLiteral("id"));
+    Store& store = req.store();
+    std::lock_guard lock(store.mutex());
+    if (!store.queryOne(QStringLiteral("SELECT 1 FROM viagens WHERE conta_id = ? AND id = ?"),
+                        {user.contaId, viagemId}))
+        throw notFound(QStringLiteral("Viagem não encontrada."));
+    return jsonReply(dreCalculado(store, user.contaId, viagemId));
 }
 
 struct DemoDespesa {
@@ -609,6 +615,10 @@ void seed(Store& store, const SeedContext& ctx) {
                      QString::fromUtf8(p.categoria), QString::fromUtf8(p.descricao), p.valor,
                      hoje.addDays(-p.diasAtras).toString(Qt::ISODate), QString::fromLatin1(p.origem)});
     });
+}
+
+QJsonObject dreDaViagem(Store& store, const QString& contaId, const QString& viagemId) {
+    return dreCalculado(store, contaId, viagemId);
 }
 
 } // namespace standin::financeiro_despesas

@@ -1,5 +1,6 @@
 #include "server/server.h"
 
+#include "domain/semente_arquivo.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/router.h"
@@ -42,12 +43,15 @@ Server::Server(Options options) : options_(std::move(options)) {
     for (const auto& d : domains())
         if (d.schema)
             d.schema(*store_);
-    if (options_.seedDemo) {
+    const bool comArquivo = !options_.seedDocument.isEmpty();
+    if (options_.seedDemo || comArquivo) {
         const SeedContext ctx{options_, nowSecs()};
         // Each domain seeds once per database: a file database keeps its demo data across runs and still
-        // gets the seed of a domain added since.
+        // gets the seed of a domain added since. A seed document keeps only the demo users and roles.
         for (const auto& d : domains()) {
             if (!d.seed)
+                continue;
+            if (comArquivo && qstrcmp(d.name, "sessao") != 0 && qstrcmp(d.name, "permissoes") != 0)
                 continue;
             store_->transaction([&] {
                 if (store_->queryOne(QStringLiteral("SELECT 1 FROM semeaduras WHERE dominio = ?"),
@@ -58,6 +62,13 @@ Server::Server(Options options) : options_(std::move(options)) {
                              {QString::fromLatin1(d.name)});
             });
         }
+        // A file database keeps what a seed document loaded; it is not loaded twice.
+        if (comArquivo &&
+            !store_->queryOne(QStringLiteral("SELECT 1 FROM semeaduras WHERE dominio = 'arquivo'")))
+            store_->transaction([&] {
+                carregarSementeArquivo(*store_, options_.seedDocument);
+                store_->exec(QStringLiteral("INSERT INTO semeaduras (dominio) VALUES ('arquivo')"));
+            });
     }
 
     http_ = std::make_unique<httplib::Server>();

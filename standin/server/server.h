@@ -30,6 +30,9 @@ struct Options {
     quint16 port = 0; // 0: any free port
     QString dbPath = QStringLiteral(":memory:");
     bool seedDemo = true;
+    // An organisation to load instead of the demo's data (the --seed-file document, format in README.md):
+    // when set, only the demo users and roles are seeded and the rest comes from it.
+    QByteArray seedDocument;
     // Seed data, not a built-in secret: every demo user gets this password.
     QString demoPassword = QStringLiteral("quillmar");
     int accessTtlSeconds = 15 * 60;

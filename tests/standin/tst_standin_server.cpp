@@ -139,6 +139,33 @@ private Q_SLOTS:
         }
     }
 
+    // A seed document that cannot be read stops the start with the reason, never a half-loaded organisation.
+    void seedDocumentRefusals_data() {
+        QTest::addColumn<QByteArray>("documento");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("json inválido") << QByteArray("{\"barcos\": [") << "JSON inválido";
+        QTest::newRow("não é objeto") << QByteArray("[]") << "o documento deve ser um objeto";
+        QTest::newRow("lista esperada") << QByteArray(R"({"barcos": {}})") << "\"barcos\" deve ser uma lista";
+        QTest::newRow("barco sem nome") << QByteArray(R"({"barcos": [{"id": "b"}]})") << "barco sem \"nome\"";
+        QTest::newRow("configuração de barco desconhecido")
+            << QByteArray(R"({"acerto_config": {"Fantasma": {}}})")
+            << "barco \"Fantasma\" não está em \"barcos\"";
+        QTest::newRow("registro sem barco")
+            << QByteArray(R"({"acertos": [{"id": "s"}]})") << "acertos sem \"barco_id\"";
+    }
+    void seedDocumentRefusals() {
+        QFETCH(QByteArray, documento);
+        QFETCH(QString, motivo);
+        StandinFixture::Config config;
+        config.seedDocument = documento;
+        try {
+            StandinFixture f(config);
+            QFAIL("the stand-in started");
+        } catch (const std::runtime_error& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(motivo), e.what());
+        }
+    }
+
     void stopRightAfterStartReturns() {
         for (int i = 0; i < 20; ++i) {
             StandinFixture::Config config;

@@ -10,6 +10,7 @@ StandinFixture::StandinFixture(const Config& config) {
     standin::Options options;
     options.port = 0;
     options.seedDemo = config.seedDemo;
+    options.seedDocument = config.seedDocument;
     options.demoPassword = demoPassword();
     options.accessTtlSeconds = config.accessTtlSeconds;
     options.fastHashing = true;

@@ -25,6 +25,7 @@ public:
         bool recordRequests = true; // see requests()
         // Extra routes for a test (e.g. a probe that calls requirePermission).
         std::function<void(standin::Router&)> extraRoutes;
+        QByteArray seedDocument; // an organisation to load instead of the demo's data (--seed-file)
     };
 
     StandinFixture();

@@ -1,6 +1,5 @@
 #include "core/router/router.h"
 
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 #include <QUrlQuery>
 
@@ -115,13 +114,30 @@ QCoro::Task<QVariant> Router::push(QString location) {
     if (!self || !state)
         co_return QVariant();
     const auto id = nextEntryId_++;
+    auto waiter = std::make_shared<Waiter>();
+    waiters_[id] = waiter;
     stack_.push_back(Entry{id, std::move(*state)});
     Q_EMIT currentChanged(false);
-    while (true) {
-        const auto [poppedId, result] = co_await qCoro(this, &Router::entryPopped);
-        if (poppedId == id)
-            co_return result;
-    }
+    // Each entry has its own waiter, settled once: a `go` that drops several pushed entries at once must
+    // not hand one caller's resumption to another (awaiting the shared signal did, and crashed).
+    co_return co_await WaiterAwaitable{waiter};
+}
+
+void Router::settle(quint64 entryId, const QVariant& result) {
+    const auto it = waiters_.find(entryId);
+    if (it == waiters_.end())
+        return;
+    const std::shared_ptr<Waiter> waiter = it->second;
+    waiters_.erase(it);
+    waiter->result = result;
+    // The caller resumes on the next turn, never inside the navigation that removed its page.
+    QMetaObject::invokeMethod(
+        this,
+        [waiter] {
+            if (auto h = std::exchange(waiter->handle, {}))
+                h.resume();
+        },
+        Qt::QueuedConnection);
 }
 
 void Router::pop(QVariant result) {
@@ -130,6 +146,7 @@ void Router::pop(QVariant result) {
     const auto id = stack_.back().id;
     stack_.pop_back();
     Q_EMIT currentChanged(false);
+    settle(id, result);
     Q_EMIT entryPopped(id, result);
 }
 
@@ -137,6 +154,7 @@ void Router::popEntries(int keep) {
     while (int(stack_.size()) > keep) {
         const auto id = stack_.back().id;
         stack_.pop_back();
+        settle(id, QVariant());
         Q_EMIT entryPopped(id, QVariant());
     }
 }

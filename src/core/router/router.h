@@ -8,9 +8,11 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QWidget;
@@ -101,13 +103,26 @@ private:
         quint64 id;
         RouteState state;
     };
+    // What a pushed entry's caller waits for: the result once the entry leaves the stack.
+    struct Waiter {
+        std::optional<QVariant> result;
+        std::coroutine_handle<> handle;
+    };
+    struct WaiterAwaitable {
+        std::shared_ptr<Waiter> waiter;
+        bool await_ready() const noexcept { return waiter->result.has_value(); }
+        void await_suspend(std::coroutine_handle<> h) noexcept { waiter->handle = h; }
+        QVariant await_resume() const { return *waiter->result; }
+    };
     QCoro::Task<std::optional<RouteState>> resolve(QString location, quint64 navigation);
     void popEntries(int keep);
+    void settle(quint64 entryId, const QVariant& result);
 
     std::vector<RouteDefinition> routes_;
     Redirect redirect_;
     std::vector<Entry> stack_;
     quint64 nextEntryId_ = 1;
+    std::unordered_map<quint64, std::shared_ptr<Waiter>> waiters_;
     quint64 navigation_ = 0;
     RouteState empty_;
 };

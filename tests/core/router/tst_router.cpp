@@ -233,6 +233,31 @@ private Q_SLOTS:
         QCOMPARE(router.currentLocation(), QStringLiteral("/home"));
     }
 
+    // A page pushed for a result and then replaced by `go` hands back nothing, once, and the router
+    // goes on working.
+    void replacingAPushedPageEndsItsWait() {
+        Router router(appRoutes());
+        testsupport::await(router.go(QStringLiteral("/home")));
+        std::optional<QVariant> result;
+        auto pushed = [](Router* r, std::optional<QVariant>* out) -> QCoro::Task<void> {
+            *out = co_await r->push(QStringLiteral("/viagens"));
+        };
+        auto task = pushed(&router, &result);
+        QTRY_COMPARE(router.depth(), 2);
+        auto second = pushed(&router, &result);
+        QTRY_COMPARE(router.depth(), 3);
+        testsupport::await(router.go(QStringLiteral("/login")));
+        testsupport::await(std::move(task));
+        testsupport::await(std::move(second));
+        QVERIFY(result.has_value());
+        QVERIFY(!result->isValid());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        testsupport::await(router.go(QStringLiteral("/home")));
+        QCOMPARE(router.currentLocation(), QStringLiteral("/home"));
+        QCOMPARE(router.depth(), 1);
+    }
+
     void newerNavigationSupersedesOneWaitingForItsRedirect() {
         Router router(appRoutes());
         router.setRedirect([](QString location) -> QCoro::Task<std::optional<QString>> {

@@ -2,6 +2,7 @@
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
 #include "domain/acertos.h"
+#include "features/ajustes/data/acerto_config.h"
 #include "features/financeiro/data/acerto_repository.h"
 #include "server/server.h"
 #include "store/store.h"
@@ -11,11 +12,11 @@
 
 namespace {
 // The demo organisation's first boat, whose stored settlements the tests write straight into the service.
-struct Barco {
+struct BarcoTeste {
     QString id;
     QString contaId;
 };
-Barco primeiroBarco(RegistersSession& s) {
+BarcoTeste primeiroBarco(RegistersSession& s) {
     const auto row = s.standin->server().store().queryOne(
         QStringLiteral("SELECT b.id, b.conta_id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id "
                        "WHERE u.login = 'dono' ORDER BY b.rowid LIMIT 1"));
@@ -23,7 +24,7 @@ Barco primeiroBarco(RegistersSession& s) {
 }
 
 // Closed trips numbered from `primeiro`, straight into the service's store.
-QStringList inserirViagens(standin::Store& store, const Barco& b, int primeiro, int quantas,
+QStringList inserirViagens(standin::Store& store, const BarcoTeste& b, int primeiro, int quantas,
                            const char* status = "fechada") {
     QStringList ids;
     for (int n = primeiro; n < primeiro + quantas; ++n) {
@@ -33,12 +34,16 @@ QStringList inserirViagens(standin::Store& store, const Barco& b, int primeiro, 
                            "criado_em) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {id, b.contaId, b.id, 900 + n, QString::fromLatin1(status),
              QStringLiteral("2025-03-%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("2025-01-01")});
+        // Each trip's statement: 300 in, 200 out, 100 of profit.
+        standin::acertos::gravarDre(
+            store, b.contaId, id,
+            {{"total_receitas", 300.0}, {"total_despesas", 200.0}, {"resultado", 100.0}});
         ids.append(id);
     }
     return ids;
 }
 
-QJsonObject corpo(const Barco& b, const QStringList& ids, double saldoTrip, double liquido,
+QJsonObject corpo(const BarcoTeste& b, const QStringList& ids, double saldoTrip, double liquido,
                   double retiradas) {
     QJsonArray viagens, idsJson;
     for (qsizetype i = 0; i < ids.size(); ++i) {
@@ -89,7 +94,7 @@ private Q_SLOTS:
     void listsNewestFirstPerKindAndShareOneRequest() {
         RegistersSession s;
         s.signIn();
-        const Barco b = primeiroBarco(s);
+        const BarcoTeste b = primeiroBarco(s);
         standin::Store& store = s.standin->server().store();
         using standin::acertos::inserirRegistro;
         inserirRegistro(store, b.contaId, QStringLiteral("acerto"),
@@ -135,8 +140,8 @@ private Q_SLOTS:
         QTest::newRow("corpo nulo") << 200 << QByteArray("null") << 0 << QString();
         QTest::newRow("lista mista") << 200 << QByteArray(R"([{"id":"x"},3,null,"t",{"id":"y"}])") << 2
                                      << QString();
-        QTest::newRow("recusa com mensagem")
-            << 400 << QByteArray(R"({"message":"Barco inválido"})") << 0 << QStringLiteral("Barco inválido");
+        QTest::newRow("recusa com mensagem") << 400 << QByteArray(R"({"message":"Barco inválido"})") << 0
+                                             << QStringLiteral("Barco inválido");
         QTest::newRow("recusa sem mensagem")
             << 400 << QByteArray("{}") << 0 << QStringLiteral("Erro ao listar acertos");
         QTest::newRow("servico fora")
@@ -165,7 +170,7 @@ private Q_SLOTS:
     void closeStoresThreeRecordsAndCarriesBalances() {
         RegistersSession s;
         s.signIn();
-        const Barco b = primeiroBarco(s);
+        const BarcoTeste b = primeiroBarco(s);
         standin::Store& store = s.standin->server().store();
         const QStringList primeiras = inserirViagens(store, b, 1, 3);
         const QStringList segundas = inserirViagens(store, b, 4, 3);
@@ -207,13 +212,21 @@ private Q_SLOTS:
             << "repetida" << QStringLiteral("A viagem 901 já está em um acerto fechado.");
         QTest::newRow("outro barco") << "outro" << QStringLiteral("A viagem teste-v1 não é deste barco.");
         QTest::newRow("valor em texto") << "texto" << QStringLiteral("Campo lucro_bruto deve ser um número.");
+        QTest::newRow("lucro difere do DRE em mais de um centavo")
+            << "lucro+0.02" << QStringLiteral("O campo lucro_bruto não confere com o DRE das viagens.");
+        QTest::newRow("receitas diferem do DRE")
+            << "receitas-1" << QStringLiteral("O campo total_receitas não confere com o DRE das viagens.");
+        QTest::newRow("DRE mudou depois do cálculo")
+            << "dre" << QStringLiteral("O campo total_despesas não confere com o DRE das viagens.");
+        QTest::newRow("viagem repetida")
+            << "repetida2" << QStringLiteral("A viagem 901 está repetida no acerto.");
     }
     void closeRefusals() {
         QFETCH(QString, caso);
         QFETCH(QString, mensagem);
         RegistersSession s;
         s.signIn();
-        Barco b = primeiroBarco(s);
+        BarcoTeste b = primeiroBarco(s);
         standin::Store& store = s.standin->server().store();
         const QStringList ids =
             inserirViagens(store, b, 1, 3, caso == QLatin1String("aberta") ? "aberta" : "fechada");
@@ -229,9 +242,71 @@ private Q_SLOTS:
         }
         if (caso == QLatin1String("texto"))
             c.insert(QStringLiteral("lucro_bruto"), QStringLiteral("300"));
+        if (caso == QLatin1String("lucro+0.02"))
+            c.insert(QStringLiteral("lucro_bruto"), 300.02);
+        if (caso == QLatin1String("receitas-1"))
+            c.insert(QStringLiteral("total_receitas"), 899.0);
+        if (caso == QLatin1String("dre"))
+            standin::acertos::gravarDre(
+                store, b.contaId, ids[1],
+                {{"total_receitas", 300.0}, {"total_despesas", 250.0}, {"resultado", 100.0}});
+        if (caso == QLatin1String("repetida2")) {
+            QJsonArray dupla = c.value(QStringLiteral("viagem_ids")).toArray();
+            dupla.append(ids[0]);
+            c.insert(QStringLiteral("viagem_ids"), dupla);
+        }
         const int antes = store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt();
         QCOMPARE(mensagemDe([&] { testsupport::await(repo.fecharAcerto(c)); }), mensagem);
         QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt(), antes);
+    }
+
+    // Totals within a cent of the statements are the trips' own figures, rounded by the client.
+    void closeAcceptsACentOfRounding() {
+        RegistersSession s;
+        s.signIn();
+        const BarcoTeste b = primeiroBarco(s);
+        standin::Store& store = s.standin->server().store();
+        QJsonObject c = corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0);
+        c.insert(QStringLiteral("lucro_bruto"), 300.01);
+        c.insert(QStringLiteral("total_despesas"), 599.99);
+        HttpAcertosRepository repo(s.http);
+        QCOMPARE(testsupport::await(repo.fecharAcerto(c)).numero, 1);
+    }
+
+    // The service works out the master's bonus itself from the boat's configuration and crew shares: three
+    // trips of 100 in one month reach the band of 200 (2 shares); the crew's 50 % of 300 over 8 + 2 shares.
+    void closeStoresTheMastersBonus() {
+        RegistersSession s;
+        s.signIn();
+        const BarcoTeste b = primeiroBarco(s);
+        standin::Store& store = s.standin->server().store();
+        AcertoConfig config;
+        config.pctDono = QStringLiteral("50");
+        config.bonusFaixas = {{QStringLiteral("200"), QStringLiteral("2")},
+                              {QStringLiteral("1.000"), QStringLiteral("5")}};
+        store.exec(QStringLiteral(
+                       "INSERT OR REPLACE INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)"),
+                   {b.id, b.contaId, QJsonDocument(config.toJson()).toJson(QJsonDocument::Compact)});
+        store.exec(QStringLiteral("DELETE FROM alocacoes WHERE barco_id = ?"), {b.id});
+        for (const char* partes : {"5", "3"})
+            store.exec(
+                QStringLiteral("INSERT INTO alocacoes (id, conta_id, barco_id, pescador_id, partes) VALUES "
+                               "(?, ?, ?, 'p', ?)"),
+                {QStringLiteral("aloc-%1").arg(QLatin1String(partes)), b.contaId, b.id,
+                 QString::fromLatin1(partes)});
+        HttpAcertosRepository repo(s.http);
+        const AcertoPersistido a =
+            testsupport::await(repo.fecharAcerto(corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0)));
+        QCOMPARE(a.bonusMestrePartes, 2.0);
+        QCOMPARE(a.bonusMestreValor, 30.0);
+        const QJsonObject snap = a.bonusMestreSnapshot;
+        QCOMPARE(snap.value("faixa_label").toString(), QStringLiteral("R$ 200,00 · 2 partes"));
+        QCOMPARE(snap.value("total_partes_base").toDouble(), 8.0);
+        QCOMPARE(snap.value("total_partes_com_bonus").toDouble(), 10.0);
+        QCOMPARE(snap.value("valor_por_parte").toDouble(), 15.0);
+        QCOMPARE(snap.value("lucro_mensal").toDouble(), 300.0);
+        QCOMPARE(snap.value("faixas").toArray().size(), 2);
+        QCOMPARE(snap.value("faixas").toArray().at(1).toObject().value("atingida").toBool(), false);
     }
 
     void closeNeedsThePermission() {

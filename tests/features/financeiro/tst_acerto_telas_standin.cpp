@@ -11,12 +11,14 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/acerto_leitor_holders.h"
 #include "features/financeiro/data/acerto_repository.h"
+#include "features/financeiro/presentation/acerto_bonus_screen.h"
 #include "features/financeiro/presentation/acerto_detalhe_screen.h"
 #include "features/financeiro/presentation/acerto_documentos.h"
 #include "features/financeiro/presentation/acerto_fechado_screen.h"
 #include "features/financeiro/presentation/acerto_navegacao.h"
 #include "features/financeiro/presentation/acerto_receptor_screen.h"
 #include "features/financeiro/presentation/acerto_screen.h"
+#include "features/financeiro/presentation/decimo_quarto_screen.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "server/auth.h"
 #include "shared/widgets/app_button.h"
@@ -99,6 +101,15 @@ struct Harness {
                        "VALUES (?, ?, ?, ?, 'vendas_lancadas', ?, '2025-03-01T00:00:00Z')",
                        {id, kConta, kBarco, 901 + i, QString::fromLatin1(datas[i])});
         }
+        // The trips' statements as the service holds them; the close is checked against them.
+        const double resultados[] = {10000.10, -2000.05, 3333.33};
+        for (int i = 0; i < 3; ++i) {
+            const double receitas = std::max(0.0, resultados[i]) + 1000;
+            standin::acertos::gravarDre(store, kConta, viagemIds[i],
+                                        {{"total_receitas", receitas},
+                                         {"total_despesas", receitas - resultados[i]},
+                                         {"resultado", resultados[i]}});
+        }
         SecureStorageService::Auth auth;
         auth.token = token;
         auth.papel = papel;
@@ -118,16 +129,7 @@ struct Harness {
                 HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
             acertoRelogioProvider.overrideWithValue(
                 [] { return QDateTime(QDate(2025, 6, 15), QTime(10, 0)); }),
-            documentServicesProvider.overrideWithValue(io),
-            viagemDreProvider.overrideWith([](Ref, QString id) -> QCoro::Task<ViagemDre> {
-                static const QHash<QString, double> resultados{
-                    {"vt-901", 10000.10}, {"vt-902", -2000.05}, {"vt-903", 3333.33}};
-                ViagemDre d;
-                d.resultado = resultados.value(id);
-                d.totalReceitas = std::max(0.0, resultados.value(id)) + 1000;
-                d.totalDespesas = *d.totalReceitas - *d.resultado;
-                co_return d;
-            })});
+            documentServicesProvider.overrideWithValue(io)});
         AppSnackbarHost::setRoot(snackbar);
         window.resize(1280, 800);
         window.show();
@@ -192,7 +194,7 @@ private Q_SLOTS:
         auto lista = h.open<AcertoScreen>();
         QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")));
         auto* linha = lista->findChild<QWidget*>(QStringLiteral("acertoLinha"));
-        QCOMPARE(linha->findChild<QLabel*>(QStringLiteral("resumo"))->text(),
+        QTRY_COMPARE(linha->findChild<QLabel*>(QStringLiteral("resumo"))->text(),
                  QStringLiteral("3 viagens · Lucro R$ 11.333,38"));
         QCOMPARE(linha->findChild<AppStatusBadge*>()->label(), QStringLiteral("Em andamento"));
         // One settlement: no toggle; the note names the rule's size.
@@ -207,9 +209,11 @@ private Q_SLOTS:
         QVERIFY(h.container->read(acertoSelecionadoIdProvider).startsWith(QStringLiteral("acerto-")));
         QCOMPARE(h.container->read(acertoOrigemProvider), QStringLiteral("acertos"));
 
-        // Owner side (the start value): the engine's figures, to the cent.
+        // Owner side (the start value): the engine's figures, to the cent, once every holder it reads
+        // (the boat's rule among them) has answered.
         auto tela = h.open<AcertoDetalheScreen>();
         QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("resultado")));
+        QTRY_VERIFY(textos(tela.get()).contains(QStringLiteral("Acerto do Dono (60%)")));
         QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("resultado"))
                      ->findChild<QLabel*>(QStringLiteral("navyValor"))
                      ->text(),
@@ -310,9 +314,9 @@ private Q_SLOTS:
                                 {"viagem_ids", QJsonArray::fromStringList(h.viagemIds)},
                                 {"pct_dono", 60.0},
                                 {"pct_tripulacao", 40.0},
-                                {"total_receitas", 0.0},
-                                {"total_despesas", 0.0},
-                                {"lucro_bruto", 0.0},
+                                {"total_receitas", 16333.43},
+                                {"total_despesas", 5000.05},
+                                {"lucro_bruto", 11333.38},
                                 {"valor_dono_bruto", 0.0},
                                 {"total_retiradas_dono", 0.0},
                                 {"valor_dono_liquido", 0.0},
@@ -396,8 +400,9 @@ private Q_SLOTS:
 
         // A document that cannot be made: the message, and both buttons back.
         h.container->set(acertoDocumentoBuilderProvider,
-                         AcertoDocumentoBuilder([](const AcertoDocumento&) -> QByteArray {
+                         AcertoDocumentoBuilder([](AcertoPdfData) -> QCoro::Task<QByteArray> {
                              throw AppException(QStringLiteral("sem fontes"));
+                             co_return QByteArray();
                          }));
         tela->render();
         QCoro::waitFor(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
@@ -428,6 +433,7 @@ private Q_SLOTS:
                                            {"valor_tripulacao", 5621.36},
                                            {"total_vales", 250.5},
                                            {"saldo_tripulacao", -80.0},
+                                           {"bonus_mestre_valor", 500.0},
                                            {"viagens_snapshot", viagens},
                                            {"fechado_em", "2025-03-21T10:00:00Z"}});
         store.exec("UPDATE viagens SET status = 'acertada' WHERE barco_id = ?", {kBarco});
@@ -441,6 +447,26 @@ private Q_SLOTS:
                                       QStringLiteral("Parte tripulação (50%)=R$ 5.621,36"),
                                       QStringLiteral("Vales descontados=− R$ 250,50")}));
         QCOMPARE(tela->findChild<QLabel*>(QStringLiteral("saldo"))->text(), QStringLiteral("- R$ 80,00"));
+
+        // The master's bonus of that settlement: the stored amount, with an empty stored detail.
+        h.container->set(bonusAcertoIdProvider, QStringLiteral("reg-1"));
+        auto bonus = h.open<AcertoBonusScreen>();
+        QTRY_VERIFY(bonus->findChild<QWidget*>(QStringLiteral("resumo")));
+        QCOMPARE(bonus->findChild<QWidget*>(QStringLiteral("resumo"))
+                     ->findChild<QLabel*>(QStringLiteral("navyValor"))
+                     ->text(),
+                 QStringLiteral("R$ 500,00"));
+        QVERIFY(bonus->findChild<QWidget*>(QStringLiteral("calculoBonus")));
+        QCOMPARE(valorDe(bonus.get(), QStringLiteral("lucro")), QStringLiteral("R$ 11.333,38"));
+
+        // Both documents are written under the boat's name, blanks as "_".
+        QCoro::waitFor(bonus->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
+        QTRY_VERIFY(h.documentos.files->appFiles().contains(QStringLiteral("bonus_mestre_Mar_Azul_II.pdf")));
+        auto decimo = h.open<DecimoQuartoScreen>();
+        QTRY_VERIFY(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf")));
+        QCoro::waitFor(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
+        QTRY_VERIFY(h.documentos.files->appFiles().contains(QStringLiteral("bonus_14_Mar_Azul_II.pdf")));
+        QVERIFY(h.mensagem().isEmpty());
     }
 };
 

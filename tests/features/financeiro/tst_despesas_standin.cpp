@@ -1,5 +1,6 @@
 #include "despesas_standin.h"
 #include "features/financeiro/data/financeiro_repository.h"
+#include "features/viagens/data/http_viagem_repository.h"
 #include "support/wait.h"
 
 #include <QtTest>
@@ -242,6 +243,62 @@ private Q_SLOTS:
         const Answer liberada = s_->as("admin", "POST", path);
         QCOMPARE(liberada.status, 200);
         QCOMPARE(liberada.object().value("status").toString(), QString("em_viagem"));
+    }
+
+    // The trip's whole road on the service through the app's repositories: created, its pre-departure cost,
+    // production released, a haul saved, production closed, the conference confirmed, a sale entered and the
+    // sales finished, and the trip closed with its return date.
+    void mainRoadEndToEnd() {
+        auto viagens = std::make_shared<HttpViagemRepository>(s_->clientAs("admin"));
+        auto financeiro = repo();
+        const QString barcoId = s_->trip("aberta").value("barco_id").toString();
+        const Viagem trip = await(viagens->create(barcoId, IdempotencyKey::generate()));
+        QCOMPARE(trip.status, QString("aberta"));
+        if (s_->as("admin", "GET", "/viagens/" + trip.id + "/vendas").status == 404)
+            QSKIP("this service does not keep sales yet");
+
+        QVERIFY(awaitError(viagens->iniciar(trip.id, IdempotencyKey::generate())));
+        QJsonObject t{{"id", trip.id}, {"barco_id", barcoId}};
+        await(financeiro->createDespesa(nova(t, "viagem_variavel", 500), generateIdempotencyKey()));
+        QCOMPARE(await(viagens->iniciar(trip.id, IdempotencyKey::generate())).status, QString("em_viagem"));
+
+        Largada largada;
+        largada.tripulacao = {{"Atum", 10.0}};
+        await(viagens->registrarLargada(trip.id, largada, IdempotencyKey::generate()));
+        QCOMPARE(await(viagens->encerrarProducao(trip.id, IdempotencyKey::generate())).status,
+                 QString("descarregando"));
+
+        Conferencia conferencia;
+        conferencia.data = "2025-03-10";
+        ConferenciaItem item;
+        item.peixe = "Atum";
+        item.qtdLancada = 10;
+        item.qtdConferida = 10;
+        conferencia.itens = {item};
+        await(viagens->registrarConferencia(trip.id, conferencia, IdempotencyKey::generate()));
+        QCOMPARE(await(viagens->get(trip.id)).status, QString("conferencia_fechada"));
+
+        VendaEnvio venda;
+        venda.data = "2025-03-11";
+        venda.compradorId = s_->idDe("compradores", "Peixaria Central");
+        VendaItemEnvio linha;
+        linha.peixeId = s_->idDe("peixes", "Atum");
+        linha.quantidade = 10;
+        linha.quantidadeKg = 100;
+        linha.precoKg = 28.5;
+        venda.itens = {linha};
+        await(viagens->createVenda(trip.id, venda, IdempotencyKey::generate()));
+        QCOMPARE(await(viagens->fecharVendas(trip.id, FechamentoVendas{}, IdempotencyKey::generate())).status,
+                 QString("vendas_lancadas"));
+
+        await(financeiro->createDespesa(nova(t, "viagem_pos_chegada", 120.4), generateIdempotencyKey()));
+        const Viagem fechada = await(viagens->fechar(trip.id, "2025-03-12", IdempotencyKey::generate()));
+        QCOMPARE(fechada.status, QString("fechada"));
+        QCOMPARE(fechada.dataRetorno, std::optional<QString>("2025-03-12"));
+        const QJsonObject dre = s_->dre(trip.id);
+        QCOMPARE(dre.value("total_despesas").toDouble(), 620.4);
+        QCOMPARE(dre.value("total_receitas").toDouble(), 2850.0);
+        QCOMPARE(dre.value("resultado").toDouble(), 2229.6);
     }
 };
 

@@ -160,6 +160,13 @@ private Q_SLOTS:
                                                           : kPosChegada);
     }
 
+    void displayName() {
+        DespesaEntry e;
+        QCOMPARE(nomeExibido(e), QString("(sem fornecedor)"));
+        e.nome = "Gelo Sul";
+        QCOMPARE(nomeExibido(e), QString("Gelo Sul"));
+    }
+
     void titles() {
         QCOMPARE(tituloFinanceiro(12), QString("Viagem 12"));
         QCOMPARE(tituloFinanceiro(std::nullopt), QString("Financeiro"));

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
 
@@ -41,13 +42,18 @@ class TstViagemFinanceiroScreen : public QObject {
 
     std::unique_ptr<ViagemFinanceiroScreen> open(const std::optional<QString>& id,
                                                  const QString& login = "admin", bool dono = false,
-                                                 bool novaDespesa = false) {
-        const std::optional<QString> papel = QStringLiteral("admin");
+                                                 bool novaDespesa = false,
+                                                 const QString& papelTexto = "admin") {
+        const std::optional<QString> papel = papelTexto;
         container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
             httpClientProvider.overrideWithValue(s_->clientAs(login)),
             selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); }),
-            currentPapelProvider.overrideWith(
-                [papel](Ref) -> QCoro::Task<std::optional<QString>> { co_return papel; }),
+            currentPapelProvider.overrideWith([papel](Ref) -> QCoro::Task<std::optional<QString>> {
+                // A role that cannot be read stays unknown.
+                if (papel == QStringLiteral("<erro>"))
+                    throw std::runtime_error("papel");
+                co_return papel;
+            }),
             currentIsAccountOwnerProvider.overrideWith([dono](Ref) -> QCoro::Task<bool> { co_return dono; }),
         });
         auto s =
@@ -62,7 +68,8 @@ class TstViagemFinanceiroScreen : public QObject {
     }
 
     static bool carregada(ViagemFinanceiroScreen* s) {
-        return (!s->viagemSection() || s->viagemSection()->state() == AppAsyncSectionBase::State::Data) &&
+        return s->acessoResolvido() &&
+               (!s->viagemSection() || s->viagemSection()->state() == AppAsyncSectionBase::State::Data) &&
                (!s->despesasSection() || s->despesasSection()->state() == AppAsyncSectionBase::State::Data);
     }
 
@@ -339,6 +346,73 @@ private Q_SLOTS:
             QVERIFY(!s->secao(viagem_financeiro::kDescarga)->adicionar()->isVisible());
             QVERIFY(s->secao(viagem_financeiro::kPreSaida)->adicionar()->isVisible());
         }
+    }
+
+    // Each write control follows its own permission; the owner flag counts for posting, editing and deleting
+    // but not for closing; an unknown role shows none.
+    void permissionsShapeTheControls_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("papel");
+        QTest::addColumn<bool>("dono");
+        QTest::addColumn<bool>("form");
+        QTest::addColumn<bool>("editar");
+        QTest::addColumn<bool>("excluir");
+        QTest::addColumn<bool>("fechar");
+        QTest::newRow("admin") << "aberta"
+                               << "admin" << false << true << true << true << false;
+        QTest::newRow("master posts only") << "aberta"
+                                           << "mestre" << false << true << false << false << false;
+        QTest::newRow("finance edits, never deletes")
+            << "aberta"
+            << "financeiro" << false << true << true << false << false;
+        QTest::newRow("partner only looks") << "aberta"
+                                            << "socio" << false << false << false << false << false;
+        QTest::newRow("role not known yet") << "aberta"
+                                            << "<erro>" << true << false << false << false << false;
+        QTest::newRow("finance closes") << "vendas_lancadas"
+                                        << "financeiro" << false << true << true << false << true;
+        QTest::newRow("master may not close") << "vendas_lancadas"
+                                              << "mestre" << false << true << false << false << false;
+        QTest::newRow("owner without the close permission")
+            << "vendas_lancadas"
+            << "operador" << true << true << true << true << false;
+    }
+    void permissionsShapeTheControls() {
+        QFETCH(QString, status);
+        QFETCH(QString, papel);
+        QFETCH(bool, dono);
+        QFETCH(bool, form);
+        QFETCH(bool, editar);
+        QFETCH(bool, excluir);
+        QFETCH(bool, fechar);
+        const QJsonObject trip = s_->trip(status);
+        const QString id = trip.value("id").toString();
+        // The open phase has an expense, so its row shows the icons the reader may use.
+        const QString origem =
+            status == "aberta" ? viagem_financeiro::kPreSaida : viagem_financeiro::kPosChegada;
+        QCOMPARE(s_->as("admin", "POST", "/despesas",
+                        corpo({{"barco_id", trip.value("barco_id")},
+                               {"viagem_id", id},
+                               {"categoria", "Gelo"},
+                               {"descricao", "Gelo"},
+                               {"valor", 10},
+                               {"data", "2025-03-10"},
+                               {"origem", origem}}))
+                     .status,
+                 201);
+        auto s = open(id, papel == "<erro>" ? QString("admin") : papel, dono, false, papel);
+        QTRY_VERIFY(carregada(s.get()));
+        QTRY_VERIFY(!s->secao(origem)->findChildren<QWidget*>(QRegularExpression("^despesa_")).isEmpty());
+        QTRY_COMPARE(s->form()->isVisible(), form);
+        QWidget* row = s->secao(origem)->findChildren<QWidget*>(QRegularExpression("^despesa_")).constFirst();
+        QCOMPARE(row->findChild<QToolButton*>("editar") != nullptr, editar);
+        QCOMPARE(row->findChild<QToolButton*>("excluir") != nullptr, excluir);
+        QCOMPARE(s->fecharButton()->isVisible(), fechar);
+        // The chip closes only for those who may close.
+        QTest::mouseClick(s->chip(), Qt::LeftButton);
+        QCOMPARE(lastDialog_ != nullptr, fechar);
+        if (lastDialog_)
+            static_cast<FecharViagemDialog*>(lastDialog_.data())->cancelarButton()->click();
     }
 
     // Without a trip id: nothing to post, the no-trip box, and the statement shortcut goes nowhere.

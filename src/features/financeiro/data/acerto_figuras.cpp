@@ -36,7 +36,9 @@ AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, co
                                                  : f.valorTripulacao;
     f.receptores = receptoresAcertoCalculados(configs, barcoNome);
     f.contas = leitor.contasPagar();
-    f.retiradas = retiradasDonoDoPeriodo(f.contas, barcoId, acerto.dataInicio, acerto.dataFim);
+    f.retiradas = acerto.retiradasDono
+                      ? *acerto.retiradasDono
+                      : retiradasDonoDoPeriodo(f.contas, barcoId, acerto.dataInicio, acerto.dataFim);
     if (f.usaSnapshotDono) {
         f.totalRetiradas = acerto.totalRetiradasDonoSnapshot;
     } else {

@@ -17,10 +17,20 @@ bool mesmoConjunto(const QList<int>& a, const QSet<int>& b) {
     return true;
 }
 
-template <class R> const R* primeiroQueCasa(const QList<R>& lista, const QSet<int>& nums) {
-    for (const R& r : lista) {
-        if (mesmoConjunto(r.numViagensSet(), nums))
-            return &r;
+// Each record's trip numbers, read once per evaluation rather than once per window.
+template <class R> QList<QList<int>> numerosDosRegistros(const QList<R>& lista) {
+    QList<QList<int>> out;
+    out.reserve(lista.size());
+    for (const R& r : lista)
+        out.append(r.numViagensSet());
+    return out;
+}
+
+template <class R>
+const R* primeiroQueCasa(const QList<R>& lista, const QList<QList<int>>& numeros, const QSet<int>& nums) {
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        if (mesmoConjunto(numeros[i], nums))
+            return &lista[i];
     }
     return nullptr;
 }
@@ -103,28 +113,43 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
     std::stable_sort(acertaveis.begin(), acertaveis.end(),
                      [](const Viagem& a, const Viagem& b) { return a.numero < b.numero; });
 
+    // Read once per evaluation: the same for every window.
+    const QList<QList<int>> numerosRegistros = numerosDosRegistros(registros);
+    const QList<QList<int>> numerosTrip = numerosDosRegistros(tripRegs);
+    const QList<QList<int>> numerosDono = numerosDosRegistros(donoRegs);
+    const ValesIndexados valesDoBarco = indexarValesAcerto(contas, barcoId, &contaPagarEhValeTripulacao);
+    const ValesIndexados retiradasDoBarco = indexarValesAcerto(contas, barcoId, &contaPagarEhRetiradaDono);
+    const std::optional<QList<BarcoAlocacao>> alocacoes = leitor.alocacoes(barcoNome);
+    const QList<QJsonObject> tripulacaoPadrao =
+        alocacoes ? tripulacaoSnapshotDeAlocacoes(*alocacoes) : QList<QJsonObject>{};
+
     QList<Acerto> lista;
+    std::optional<QDateTime> ultimaAnterior; // the latest dated trip before the window
     for (qsizetype inicio = 0; inicio < acertaveis.size(); inicio += n) {
         const QList<Viagem> janela = acertaveis.mid(inicio, n);
-        const QList<Viagem> anteriores = acertaveis.mid(0, inicio);
         bool fechado = janela.size() == n;
         for (const Viagem& v : janela)
             fechado = fechado && v.status == QLatin1String("acertada");
 
-        JanelaVales periodo = janelaValesAcerto(fechado, anteriores, janela, agora);
+        JanelaVales periodo = janelaValesAcerto(fechado, ultimaAnterior, janela, agora);
+        for (const Viagem& v : janela) {
+            const auto d = dataViagemAcerto(v, agora);
+            if (d && (!ultimaAnterior || *d > *ultimaAnterior))
+                ultimaAnterior = d;
+        }
         if (!fechado && abertoReg && !abertoReg->dataInicio.isEmpty())
             periodo.inicio = abertoReg->dataInicio;
         const QList<AcertoVale> valesCalculados =
-            valesTripulacaoDoPeriodo(contas, barcoId, periodo.inicio, periodo.fim);
+            valesIndexadosDoPeriodo(valesDoBarco, periodo.inicio, periodo.fim);
 
         QSet<int> nums;
         for (const Viagem& v : janela)
             nums.insert(v.numero);
-        const AcertoPersistido* s = primeiroQueCasa(registros, nums);
+        const AcertoPersistido* s = primeiroQueCasa(registros, numerosRegistros, nums);
         if (!s && !fechado)
             s = abertoReg;
-        const AcertoTripulacaoPersistido* c = primeiroQueCasa(tripRegs, nums);
-        const AcertoDonoPersistido* o = primeiroQueCasa(donoRegs, nums);
+        const AcertoTripulacaoPersistido* c = primeiroQueCasa(tripRegs, numerosTrip, nums);
+        const AcertoDonoPersistido* o = primeiroQueCasa(donoRegs, numerosDono, nums);
 
         Acerto a;
         if (!fechado && abertoReg)
@@ -149,9 +174,6 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
         else if (!registros.isEmpty())
             a.saldoDonoAnterior = registros.first().saldoDonoCarregado();
 
-        const std::optional<QList<BarcoAlocacao>> alocacoes = leitor.alocacoes(barcoNome);
-        const QList<QJsonObject> tripulacaoPadrao =
-            alocacoes ? tripulacaoSnapshotDeAlocacoes(*alocacoes) : QList<QJsonObject>{};
         QList<AcertoViagem> calculadas;
         for (const Viagem& v : janela)
             calculadas.append(viagemParaAcerto(v, leitor.dre(v.id), tripulacaoPadrao));
@@ -169,6 +191,7 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
         a.status = fechado ? QStringLiteral("fechado") : QStringLiteral("aberto");
         a.dataInicio = periodo.inicio;
         a.dataFim = periodo.fim;
+        a.retiradasDono = valesIndexadosDoPeriodo(retiradasDoBarco, a.dataInicio, a.dataFim);
         if (c)
             a.dataFechamento = c->fechadoEm;
         else if (o)
@@ -210,7 +233,8 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
             const QString hoje = isoDiaAcerto(agora);
             a.dataFim = hoje;
             a.dataInicio = r.dataInicio.isEmpty() ? hoje : r.dataInicio;
-            a.vales = valesTripulacaoDoPeriodo(contas, barcoId, a.dataInicio, a.dataFim);
+            a.vales = valesIndexadosDoPeriodo(valesDoBarco, a.dataInicio, a.dataFim);
+            a.retiradasDono = valesIndexadosDoPeriodo(retiradasDoBarco, a.dataInicio, a.dataFim);
             a.id = !r.id.isEmpty() ? r.id : QStringLiteral("acerto-aberto-%1-%2").arg(barcoId).arg(r.numero);
             a.periodo = !r.periodoLabel.isEmpty() ? r.periodoLabel : periodoAcerto({}, agora);
             a.mesesAcerto = r.mesesAcerto >= 1 ? r.mesesAcerto : 1;
@@ -230,7 +254,8 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
             const JanelaVales j = janelaProximoAcertoAberto(ultimo, agora);
             a.dataInicio = j.inicio;
             a.dataFim = j.fim;
-            a.vales = valesTripulacaoDoPeriodo(contas, barcoId, j.inicio, j.fim);
+            a.vales = valesIndexadosDoPeriodo(valesDoBarco, j.inicio, j.fim);
+            a.retiradasDono = valesIndexadosDoPeriodo(retiradasDoBarco, j.inicio, j.fim);
             a.id = QStringLiteral("acerto-%1-aberto-proximo").arg(barcoId);
             a.periodo = periodoAcerto({}, agora);
             a.mesesAcerto = 1;

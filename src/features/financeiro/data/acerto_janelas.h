@@ -43,6 +43,10 @@ struct Acerto {
     int mesesAcerto = 1;
     QList<AcertoViagem> viagens;
     QList<AcertoVale> vales;
+    // The owner's withdrawals paid from dataInicio to dataFim, when the engine read them with the settlement
+    // in the same evaluation; none for a settlement built otherwise (the figures then read them from the
+    // payables).
+    std::optional<QList<AcertoVale>> retiradasDono;
     std::optional<QString> acertoPersistidoId;
     std::optional<QString> acertoTripulacaoId;
     std::optional<QString> acertoDonoId;

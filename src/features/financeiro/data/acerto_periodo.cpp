@@ -52,10 +52,14 @@ std::optional<QDateTime> maisRecente(const QList<Viagem>& viagens, const QDateTi
 
 JanelaVales janelaValesAcerto(bool fechado, const QList<Viagem>& anteriores, const QList<Viagem>& janela,
                               const QDateTime& agora) {
+    return janelaValesAcerto(fechado, maisRecente(anteriores, agora), janela, agora);
+}
+
+JanelaVales janelaValesAcerto(bool fechado, const std::optional<QDateTime>& ultimaAnterior,
+                              const QList<Viagem>& janela, const QDateTime& agora) {
     const std::optional<QDateTime> ultimaDaJanela = maisRecente(janela, agora);
     if (!ultimaDaJanela)
         return {isoDiaAcerto(agora), QStringLiteral("1900-01-01")};
-    const std::optional<QDateTime> ultimaAnterior = maisRecente(anteriores, agora);
     const QString inicio =
         ultimaAnterior ? isoDiaAcerto(ultimaAnterior->addSecs(24 * 3600)) : QStringLiteral("1900-01-01");
     const QString fim = fechado ? isoDiaAcerto(*ultimaDaJanela) : isoDiaAcerto(agora);

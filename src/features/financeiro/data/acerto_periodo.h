@@ -33,6 +33,10 @@ struct JanelaVales {
 // trip runs from 1900-01-01 to today.
 JanelaVales janelaValesAcerto(bool fechado, const QList<Viagem>& anteriores, const QList<Viagem>& janela,
                               const QDateTime& agora);
+// The same, given the latest moment among the earlier trips (none when none is dated), for callers that walk
+// the windows in order and keep it as they go.
+JanelaVales janelaValesAcerto(bool fechado, const std::optional<QDateTime>& ultimaAnterior,
+                              const QList<Viagem>& janela, const QDateTime& agora);
 
 // Calendar months from the earliest to the latest dated trip, both counted; 1 when none is dated.
 int mesesDoAcerto(const QList<Viagem>& viagens, const QDateTime& agora);

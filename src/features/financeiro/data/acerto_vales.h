@@ -29,6 +29,25 @@ bool contaPagarEhRetiradaDono(const ContaPagar& c);
 // its UTC day; one without on the day as written. Unreadable texts are outside.
 bool dataDentroDoPeriodo(const QString& data, const QDate& inicio, const QDate& fim);
 
+// The payment day a payable counts on: a text with a zone on its UTC day, one without on the day as written;
+// invalid when the text does not read.
+QDate diaDoPagamentoAcerto(const QString& data);
+
+// One boat's counted payables of one kind with their payment day read once, in the order given: for callers
+// that cut many periods from the same payables in one evaluation. Nothing of it outlives that evaluation.
+struct ValesIndexados {
+    struct Item {
+        QDate dia;
+        AcertoVale vale;
+    };
+    QList<Item> itens;
+};
+ValesIndexados indexarValesAcerto(const QList<ContaPagar>& contas, const QString& barcoId,
+                                  bool (*doTipo)(const ContaPagar&));
+// Exactly what the *DoPeriodo readers give for the same payables, kind and period.
+QList<AcertoVale> valesIndexadosDoPeriodo(const ValesIndexados& vales, const QString& inicio,
+                                          const QString& fim);
+
 // The boat's payables of one kind paid in the period (yyyy-mm-dd texts), in the order given; empty when
 // either end does not read.
 QList<AcertoVale> valesTripulacaoDoPeriodo(const QList<ContaPagar>& contas, const QString& barcoId,

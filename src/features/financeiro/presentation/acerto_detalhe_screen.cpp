@@ -437,25 +437,16 @@ QWidget* AcertoDetalheScreen::linhaDocumentos(const AcertoDetalhe& d, const Barc
     const AppColorsOf c = AppColorsCtx::col(this);
     const Acerto& a = d.acerto;
     const AcertoFiguras& f = d.figuras;
-    AcertoDocumento doc;
-    doc.tipo = tripulacao ? AcertoDocumentoTipo::Tripulacao : AcertoDocumentoTipo::Dono;
-    doc.barcoNome = barco.nome;
-    doc.periodo = a.periodo;
-    doc.previa = a.status == QLatin1String("aberto");
-    doc.linhas = {{QStringLiteral("Lucro"), fmtBrlPrefixed(f.lucro)},
-                  {QStringLiteral("Receitas"), fmtBrlPrefixed(f.totalReceitas)},
-                  {QStringLiteral("Despesas"), fmtBrlPrefixed(f.totalDespesas)}};
-    if (tripulacao) {
-        doc.linhas.append({QStringLiteral("Valor tripulação"), fmtBrlPrefixed(f.valorTripulacao)});
-        doc.linhas.append({QStringLiteral("Vales"), fmtBrlPrefixed(f.totalVales)});
-        doc.linhas.append({QStringLiteral("Saldo tripulação"), fmtBrlPrefixed(f.saldoTripulacao)});
-    } else {
-        doc.linhas.append({QStringLiteral("Dono bruto"), fmtBrlPrefixed(f.valorDonoBruto)});
-        doc.linhas.append({QStringLiteral("Retiradas"), fmtBrlPrefixed(f.totalRetiradas)});
-        doc.linhas.append({QStringLiteral("Dono líquido"), fmtBrlPrefixed(f.valorDonoLiquido)});
-    }
-    const QString nome = nomeArquivoDocumentoAcerto(doc.tipo, doc.previa, barco.nome);
-    const QString assunto = assuntoDocumentoAcerto(doc.tipo, doc.previa, a.periodo, barco.nome);
+    // The figures of this build, as the screen shows them.
+    AcertoPdfAberto aberto = acertoPdfAbertoDeFiguras(
+        barco.id, barco.nome, f, tripulacao ? AcertoPdfTipo::tripulacao : AcertoPdfTipo::dono);
+    aberto.isPrevia = a.status == QLatin1String("aberto");
+    aberto.fechadoEm = a.dataFechamento;
+    aberto.dataInicio = dataInicioExibicaoAcerto(a, d.agora);
+    const AcertoPdfData doc = AcertoPdfData::fromAcertoAberto(a, aberto, d.agora);
+    const AcertoDocumentoTipo tipo = tripulacao ? AcertoDocumentoTipo::Tripulacao : AcertoDocumentoTipo::Dono;
+    const QString nome = nomeArquivoDocumentoAcerto(tipo, doc.isPrevia, barco.nome);
+    const QString assunto = assuntoDocumentoAcerto(tipo, doc.isPrevia, a.periodo, barco.nome);
     QPointer<AcertoDetalheScreen> self(this);
     auto* pdf = botaoContorno(
         c, QStringLiteral("PDF"), QStringLiteral("Gerando..."),
@@ -479,7 +470,7 @@ QWidget* AcertoDetalheScreen::linhaDocumentos(const AcertoDetalhe& d, const Barc
     return lado(pdf, compartilhar);
 }
 
-QCoro::Task<void> AcertoDetalheScreen::documento(AcertoDocumento doc, QString nome,
+QCoro::Task<void> AcertoDetalheScreen::documento(AcertoPdfData doc, QString nome,
                                                  std::optional<QString> assunto) {
     if (m_gerandoPdf)
         co_return;

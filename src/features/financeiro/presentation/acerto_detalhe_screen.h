@@ -31,7 +31,7 @@ private:
     void mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, const Barco& barco);
     QWidget* divisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
     QWidget* linhaDocumentos(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
-    QCoro::Task<void> documento(AcertoDocumento doc, QString nome, std::optional<QString> assunto);
+    QCoro::Task<void> documento(AcertoPdfData doc, QString nome, std::optional<QString> assunto);
 
     AppMutation* m_fechamento = nullptr;
     bool m_gerandoPdf = false;

@@ -240,6 +240,8 @@ AcertoTelaBase::AcertoTelaBase(ProviderContainer& container, Router& router, con
     topbar.title = titulo;
     topbar.onBack = std::move(voltar);
     m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
+    if (m_topbar)
+        m_topbar->setShowBarcoChip(false); // the settlement screens follow the chosen boat without a chip
     m_scaffold->useAppBottomNav(container, router, QStringLiteral("home"));
     m_scaffold->setTitle(titulo);
     m_consumer = new Consumer(container, this, [this] { construir(); });

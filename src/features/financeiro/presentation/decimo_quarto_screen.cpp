@@ -28,6 +28,24 @@ const ProviderFamily<DecimoQuartoCalculo, QString> decimoQuartoProvider{
         return decimoQuartoCalculado(leitor, lista, p.value(0), p.value(1));
     }};
 
+AcertoPdfData decimoQuartoPdfData(const QString& barcoNome, const DecimoQuartoCalculo& d) {
+    AcertoPdfData p;
+    p.tipo = AcertoPdfTipo::bonusDecimo;
+    p.barcoNome = barcoNome;
+    p.periodo = QString::number(d.ano);
+    p.numero = 0;
+    p.dataInicio = QString::number(d.ano) + QStringLiteral("-01-01");
+    p.dataFim = QString::number(d.ano) + QStringLiteral("-12-31");
+    p.qtdViagens = d.viagensConsideradas;
+    p.mesesAcerto = d.mesesPassados;
+    p.pctDono = d.pctDono;
+    p.pctTripulacao = 100 - d.pctDono;
+    p.bonusDecimoValor = d.totalAPagar;
+    p.bonusDecimoSnapshot = decimoQuartoSnapshot(d);
+    p.isPrevia = true;
+    return p;
+}
+
 QJsonObject decimoQuartoSnapshot(const DecimoQuartoCalculo& d) {
     QJsonArray pescadores;
     for (const DecimoQuartoPescadorCalculo& p : d.pescadores)
@@ -146,17 +164,7 @@ void DecimoQuartoScreen::montar(QVBoxLayout* corpo) {
                                  "abaixo da meta proporcional."),
                   QStringLiteral("notaAbaixo")));
 
-    AcertoDocumento doc;
-    doc.tipo = AcertoDocumentoTipo::BonusDecimo;
-    doc.barcoNome = barco->nome;
-    doc.periodo = QString::number(d.ano);
-    doc.previa = true;
-    doc.linhas = {{QStringLiteral("Meta anual"), fmtBrlPrefixed(d.metaAnual)},
-                  {QStringLiteral("Lucro do dono acumulado"), fmtBrlPrefixed(d.acumulado)},
-                  {QStringLiteral("Meta proporcional"), fmtBrlPrefixed(d.metaProporcional)},
-                  {QStringLiteral("14º a pagar"), fmtBrlPrefixed(d.totalAPagar)}};
-    for (const DecimoQuartoPescadorCalculo& pc : d.pescadores)
-        doc.linhas.append({pc.nome, fmtBrlPrefixed(pc.aPagar)});
+    const AcertoPdfData doc = decimoQuartoPdfData(barco->nome, d);
     const QString nome = nomeArquivoDocumentoAcerto(AcertoDocumentoTipo::BonusDecimo, false, barco->nome);
     const QString assunto = QStringLiteral("14º Salário %1 - ").arg(d.ano) + barco->nome;
     const AcertoDocumentoBuilder builder = m_container.read(acertoDocumentoBuilderProvider);

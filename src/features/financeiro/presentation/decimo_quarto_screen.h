@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/financeiro/data/acerto_pdf_data.h"
 #include "features/financeiro/data/decimo_quarto.h"
 #include "features/financeiro/presentation/acerto_pecas.h"
 
@@ -8,6 +9,9 @@ extern const ProviderFamily<DecimoQuartoCalculo, QString> decimoQuartoProvider; 
 
 // The 14th salary's document snapshot, keys in the documents' order.
 QJsonObject decimoQuartoSnapshot(const DecimoQuartoCalculo& d);
+
+// The 14th salary's document: always a preview of the whole year.
+AcertoPdfData decimoQuartoPdfData(const QString& barcoNome, const DecimoQuartoCalculo& d);
 
 // "/decimo-quarto": the chosen boat's 14th salary through the current year, with its document.
 class DecimoQuartoScreen : public AcertoTelaBase {

@@ -180,6 +180,10 @@ QString tituloFinanceiro(const std::optional<int>& numero) {
     return numero ? QStringLiteral("Viagem ") + QString::number(*numero) : QStringLiteral("Financeiro");
 }
 
+QString nomeExibido(const DespesaEntry& e) {
+    return e.nome.isEmpty() ? QStringLiteral("(sem fornecedor)") : e.nome;
+}
+
 QString metaLine(const DespesaEntry& e) {
     static const char* const kMeses[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
                                          "Jul", "Ago", "Set", "Out", "Nov", "Dez"};

@@ -78,6 +78,8 @@ struct FaseStatus {
 FaseStatus resolveStatus(const std::optional<QString>& status, bool semViagem, bool dono);
 QString tituloFinanceiro(const std::optional<int>& numero);
 
+// The name a row shows: the entry's name, or "(sem fornecedor)" when it has none.
+QString nomeExibido(const DespesaEntry& entry);
 // The line under an expense's name: amount, payment method, "vence dd/mm/yy", "Ref: Mmm/yyyy".
 QString metaLine(const DespesaEntry& entry);
 // What a save sends as the description: the supplier name and the trimmed note joined by " - ", or the

@@ -9,16 +9,17 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/ajustes/data/ajustes_repository.h"
 #include "features/financeiro/data/acerto_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
 #include "features/viagens/data/viagem_datas.h"
 #include "features/viagens/data/viagem_providers.h"
-#include "shared/widgets/app_date_field_picker.h"
-#include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/app_date_field_picker.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
@@ -285,7 +286,7 @@ void SecaoDespesas::mostrar(const QList<DespesaEntry>& entries, Acao editar, Aca
             auto* rl = new QHBoxLayout(row);
             rl->setContentsMargins(0, 0, 0, 0);
             auto* textos = new QVBoxLayout;
-            auto* n = rotulo(e.nome.isEmpty() ? QStringLiteral("(sem fornecedor)") : e.nome, 14);
+            auto* n = rotulo(nomeExibido(e), 14);
             n->setObjectName(QStringLiteral("nome"));
             textos->addWidget(n);
             auto* meta = rotulo(metaLine(e), 12);
@@ -594,6 +595,8 @@ QWidget* ViagemFinanceiroScreen::buildRodape() {
         b->setObjectName(QStringLiteral("atalho_") + chave);
         b->setIcon(appIcon(glyph));
         b->setIconSize(QSize(18, 18));
+        // Tones of their own, so the kit draws the icon beside the label.
+        b->setTones({&AppColorsOf::primarySoft, &AppColorsOf::primary, &AppColorsOf::primaryBorder});
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         const QString k = chave;
         connect(b, &QPushButton::clicked, this, [this, k] { abrirAtalho(k); });
@@ -724,7 +727,10 @@ void ViagemFinanceiroScreen::onInputs() {
     m_categorias = cat.hasValue() ? cat.value() : QList<DespesaCategoriaItem>{};
     m_acesso = acessoAtual(*m_consumer);
     // Until the role is known nothing may be written from here: the controls stay hidden.
-    m_papelConhecido = m_consumer->watch(currentPapelProvider).hasValue();
+    const auto& papel = m_consumer->watch(currentPapelProvider);
+    m_papelConhecido = papel.hasValue();
+    const auto& mapa = m_consumer->watch(minhasPermissoesProvider);
+    m_papelResolvido = (papel.hasValue() || papel.hasError()) && !mapa.isLoading();
     render();
     showHeading();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/financeiro/presentation/viagem_financeiro_logica.h"
 #include "features/viagens/data/models/viagem.h"
-#include "features/ajustes/data/acesso_usuario.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -133,6 +133,8 @@ public:
     std::optional<QString> editandoId() const { return m_editandoId; }
     bool temAcaoNoRodape() const;
     AppPageBottomNav* bottomNav() const { return m_nav; }
+    // The reader's role has been read (or failed to be): the write controls are settled.
+    bool acessoResolvido() const { return m_papelResolvido; }
 
     // The screen's actions, as its buttons run them.
     void liberarProducao();
@@ -215,6 +217,7 @@ private:
     bool m_despesasCarregadas = false;
     AcessoUsuario m_acesso;
     bool m_papelConhecido = false;
+    bool m_papelResolvido = false;
     QList<FornecedorApiItem> m_fornecedores;
     QList<PagamentoItem> m_formas;
     QList<DespesaCategoriaItem> m_categorias;

@@ -1,0 +1,226 @@
+#include "domain/semente_arquivo.h"
+
+#include "domain/acertos.h"
+#include "server/auth.h"
+#include "store/store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVariant>
+#include <stdexcept>
+
+namespace standin {
+
+namespace {
+
+[[noreturn]] void falha(const QString& motivo) {
+    throw std::runtime_error(("--seed-file: " + motivo).toStdString());
+}
+
+QVariant texto(const QJsonObject& o, const char* chave) {
+    const QJsonValue v = o.value(QLatin1String(chave));
+    if (v.isNull() || v.isUndefined())
+        return QVariant();
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 17);
+    return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+QString exigirTexto(const QJsonObject& o, const char* chave, const QString& onde) {
+    const QVariant v = texto(o, chave);
+    if (!v.isValid() || v.toString().isEmpty())
+        falha(QStringLiteral("%1 sem \"%2\"").arg(onde, QLatin1String(chave)));
+    return v.toString();
+}
+
+double numero(const QJsonObject& o, const char* chave, double padrao = 0) {
+    const QJsonValue v = o.value(QLatin1String(chave));
+    return v.isDouble() ? v.toDouble() : padrao;
+}
+
+QJsonArray lista(const QJsonObject& raiz, const char* chave) {
+    const QJsonValue v = raiz.value(QLatin1String(chave));
+    if (v.isUndefined() || v.isNull())
+        return {};
+    if (!v.isArray())
+        falha(QStringLiteral("\"%1\" deve ser uma lista").arg(QLatin1String(chave)));
+    return v.toArray();
+}
+
+QJsonObject mapa(const QJsonObject& raiz, const char* chave) {
+    const QJsonValue v = raiz.value(QLatin1String(chave));
+    if (v.isUndefined() || v.isNull())
+        return {};
+    if (!v.isObject())
+        falha(QStringLiteral("\"%1\" deve ser um objeto").arg(QLatin1String(chave)));
+    return v.toObject();
+}
+
+QJsonObject objeto(const QJsonValue& v, const QString& onde) {
+    if (!v.isObject())
+        falha(onde + QStringLiteral(" deve ser um objeto"));
+    return v.toObject();
+}
+
+QString compacto(const QJsonValue& v) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+// A boat of the file by its name; the settings and allocations are keyed by name as the service answers them.
+QString barcoPorNome(Store& store, const QString& contaId, const QString& nome, const QString& onde) {
+    const auto row = store.queryOne(QStringLiteral("SELECT id FROM barcos WHERE conta_id = ? AND nome = ? "
+                                                   "ORDER BY ordem, rowid LIMIT 1"),
+                                    {contaId, nome});
+    if (!row)
+        falha(QStringLiteral("%1: barco \"%2\" não está em \"barcos\"").arg(onde, nome));
+    return row->value("id").toString();
+}
+
+// A named register row (fisherman, role) of the organisation, added when the file only names it.
+QString idPorNome(Store& store, const QString& contaId, const QString& tabela, const QString& nome) {
+    // The table is one of the two fixed names the callers pass, never text from the file.
+    if (const auto row = store.queryOne(
+            QStringLiteral("SELECT id FROM %1 WHERE conta_id = ? AND nome = ? LIMIT 1").arg(tabela),
+            {contaId, nome}))
+        return row->value("id").toString();
+    const QString id = stableId(QStringLiteral("semente:%1:%2").arg(tabela, nome));
+    store.exec(QStringLiteral("INSERT INTO %1 (id, conta_id, nome, ativo) VALUES (?, ?, ?, 1)").arg(tabela),
+               {id, contaId, nome});
+    return id;
+}
+
+} // namespace
+
+void carregarSementeArquivo(Store& store, const QByteArray& documento) {
+    QJsonParseError erro;
+    const QJsonDocument doc = QJsonDocument::fromJson(documento, &erro);
+    if (erro.error != QJsonParseError::NoError)
+        falha(QStringLiteral("JSON inválido: %1 (posição %2)").arg(erro.errorString()).arg(erro.offset));
+    if (!doc.isObject())
+        falha(QStringLiteral("o documento deve ser um objeto"));
+    const QJsonObject raiz = doc.object();
+    // Everything belongs to the demo organisation, so the demo users see it.
+    const QString conta = stableId(QStringLiteral("conta:demo"));
+
+    store.transaction([&] {
+        int ordem = 0;
+        for (const QJsonValue& v : lista(raiz, "barcos")) {
+            const QJsonObject b = objeto(v, QStringLiteral("barco"));
+            store.exec(QStringLiteral("INSERT OR REPLACE INTO barcos (id, conta_id, nome, tie_registro, ano, "
+                                      "comprimento_m, ativo, ordem) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {exigirTexto(b, "id", QStringLiteral("barco")), conta,
+                        exigirTexto(b, "nome", QStringLiteral("barco")), texto(b, "tie_registro"),
+                        texto(b, "ano"), texto(b, "comprimento_m"),
+                        b.value(QLatin1String("ativo")).toBool(true) ? 1 : 0, ++ordem});
+        }
+
+        ordem = 0;
+        for (const QJsonValue& v : lista(raiz, "pescadores")) {
+            const QJsonObject p = objeto(v, QStringLiteral("pescador"));
+            const QVariant doc = texto(p, "doc").isValid() ? texto(p, "doc") : texto(p, "documento");
+            store.exec(
+                QStringLiteral("INSERT OR REPLACE INTO pescadores (id, conta_id, ordem, nome, barco_id, "
+                               "funcao_id, documento, telefone, partes, salario_base, ativo) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {exigirTexto(p, "id", QStringLiteral("pescador")), conta, ++ordem,
+                 texto(p, "nome").toString(), texto(p, "barco_id"), texto(p, "funcao_id"), doc,
+                 texto(p, "telefone"),
+                 p.value(QLatin1String("partes")).isDouble() ? QVariant(numero(p, "partes")) : QVariant(),
+                 p.value(QLatin1String("salario_base")).isDouble() ? QVariant(numero(p, "salario_base"))
+                                                                   : QVariant(),
+                 p.value(QLatin1String("ativo")).toBool(true) ? 1 : 0});
+        }
+
+        for (const QJsonValue& v : lista(raiz, "viagens")) {
+            const QJsonObject t = objeto(v, QStringLiteral("viagem"));
+            const QString id = exigirTexto(t, "id", QStringLiteral("viagem"));
+            const QJsonValue snap = t.value(QLatin1String("tripulacao_snapshot"));
+            const QVariant criado = texto(t, "criado_em").isValid() ? texto(t, "criado_em")
+                                    : texto(t, "data_retorno").isValid()
+                                        ? texto(t, "data_retorno")
+                                        : QVariant(QStringLiteral("2000-01-01"));
+            store.exec(
+                QStringLiteral("INSERT OR REPLACE INTO viagens (id, conta_id, barco_id, numero, status, "
+                               "data_saida, data_retorno, observacoes, criado_em, tripulacao_snapshot) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {id, conta, exigirTexto(t, "barco_id", QStringLiteral("viagem ") + id),
+                 qint64(numero(t, "numero")), exigirTexto(t, "status", QStringLiteral("viagem ") + id),
+                 texto(t, "data_saida"), texto(t, "data_retorno"), texto(t, "observacoes"), criado,
+                 snap.isArray() ? compacto(snap) : QStringLiteral("[]")});
+        }
+
+        const QJsonObject dres = mapa(raiz, "dre");
+        for (auto it = dres.begin(); it != dres.end(); ++it)
+            acertos::gravarDre(store, conta, it.key(), objeto(it.value(), QStringLiteral("dre ") + it.key()));
+
+        const QJsonObject configs = mapa(raiz, "acerto_config");
+        for (auto it = configs.begin(); it != configs.end(); ++it) {
+            const QString barcoId = barcoPorNome(store, conta, it.key(), QStringLiteral("acerto_config"));
+            store.exec(
+                QStringLiteral("INSERT OR REPLACE INTO acerto_config (barco_id, conta_id, config) "
+                               "VALUES (?, ?, ?)"),
+                {barcoId, conta, compacto(objeto(it.value(), QStringLiteral("acerto_config ") + it.key()))});
+        }
+
+        const QJsonObject adm = mapa(raiz, "barcos_adm");
+        ordem = 0;
+        for (auto it = adm.begin(); it != adm.end(); ++it) {
+            const QString barcoId = barcoPorNome(store, conta, it.key(), QStringLiteral("barcos_adm"));
+            if (!it.value().isArray())
+                falha(QStringLiteral("barcos_adm \"%1\" deve ser uma lista").arg(it.key()));
+            for (const QJsonValue& av : it.value().toArray()) {
+                const QJsonObject a = objeto(av, QStringLiteral("alocação"));
+                QVariant pescador = texto(a, "pescador_id");
+                if (!pescador.isValid())
+                    pescador = idPorNome(store, conta, QStringLiteral("pescadores"),
+                                         exigirTexto(a, "pescador", QStringLiteral("alocação")));
+                QVariant funcao = texto(a, "funcao_id");
+                if (!funcao.isValid() && texto(a, "funcao").isValid())
+                    funcao =
+                        idPorNome(store, conta, QStringLiteral("funcoes"), texto(a, "funcao").toString());
+                const QVariant partes = texto(a, "partes");
+                store.exec(
+                    QStringLiteral("INSERT OR REPLACE INTO alocacoes (id, conta_id, barco_id, pescador_id, "
+                                   "funcao_id, partes, ordem) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {texto(a, "id").isValid()
+                         ? texto(a, "id")
+                         : QVariant(stableId(
+                               QStringLiteral("semente:alocacao:%1:%2").arg(barcoId).arg(ordem + 1))),
+                     conta, barcoId, pescador, funcao, partes.isValid() ? partes.toString() : QString(),
+                     ++ordem});
+            }
+        }
+
+        for (const QJsonValue& v : lista(raiz, "contas_pagar")) {
+            const QJsonObject c = objeto(v, QStringLiteral("conta a pagar"));
+            const QString id = exigirTexto(c, "id", QStringLiteral("conta a pagar"));
+            store.exec(
+                QStringLiteral("INSERT OR REPLACE INTO contas_pagar (id, conta_id, barco_id, categoria, "
+                               "descricao, valor, valor_pago, vencimento, status, pago_em) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {id, conta, texto(c, "barco_id"), texto(c, "categoria").toString(),
+                 texto(c, "descricao").toString(), numero(c, "valor"), numero(c, "valor_pago"),
+                 exigirTexto(c, "vencimento", QStringLiteral("conta a pagar ") + id),
+                 exigirTexto(c, "status", QStringLiteral("conta a pagar ") + id), texto(c, "pago_em")});
+        }
+
+        // Each list is written newest first, as the service answers it; stored oldest first so it is served
+        // in the file's order. Records keep every key the file gives them.
+        const std::pair<const char*, const char*> registros[] = {
+            {"acertos", "acerto"}, {"acertos_tripulacao", "tripulacao"}, {"acertos_dono", "dono"}};
+        for (const auto& [chave, tipo] : registros) {
+            const QJsonArray l = lista(raiz, chave);
+            for (qsizetype i = l.size() - 1; i >= 0; --i) {
+                const QJsonObject r = objeto(l.at(i), QLatin1String(chave));
+                exigirTexto(r, "id", QLatin1String(chave));
+                exigirTexto(r, "barco_id", QLatin1String(chave));
+                acertos::inserirRegistro(store, conta, QString::fromLatin1(tipo), r);
+            }
+        }
+    });
+}
+
+} // namespace standin

@@ -1,0 +1,236 @@
+#include "../../standin/standin_client.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QtTest>
+
+// One boat, "Golfinho", settled every 2 trips, 60 % owner / 40 % crew, crew advances discounted, a receiver
+// ("Sócio Ana", 25 %) with her own advances discounted, a master's bonus band of R$ 5.000,00 (1 share) and
+// crew allocations of 2 and 1,5 shares. Trips 1 and 2 were settled (one stored settlement: crew balance −200,
+// owner net 3150 less 300 withdrawn); trips 3 and 4 are closed; trip 5 is open. Organisation ids in the file
+// are ignored: everything lands in the demo organisation.
+static const char kSemente[] = R"json({
+  "barcos": [{"id": "barco-g", "conta_id": "outra", "nome": "Golfinho", "ativo": true}],
+  "viagens": [
+    {"id": "g1", "barco_id": "barco-g", "numero": 1, "status": "acertada", "data_saida": "2025-01-02", "data_retorno": "2025-01-10"},
+    {"id": "g2", "barco_id": "barco-g", "numero": 2, "status": "acertada", "data_saida": "2025-01-14", "data_retorno": "2025-01-25"},
+    {"id": "g3", "barco_id": "barco-g", "numero": 3, "status": "fechada", "data_saida": "2025-02-01", "data_retorno": "2025-02-10"},
+    {"id": "g4", "barco_id": "barco-g", "numero": 4, "status": "fechada", "data_saida": "2025-02-14", "data_retorno": "2025-02-24"},
+    {"id": "g5", "barco_id": "barco-g", "numero": 5, "status": "aberta", "criado_em": "2025-03-01T08:00:00.000Z"}
+  ],
+  "dre": {
+    "g1": {"total_receitas": 10000, "total_despesas": 6000, "resultado": 4000},
+    "g2": {"total_receitas": 8000, "total_despesas": 5000, "resultado": 3000},
+    "g3": {"total_receitas": 12000, "total_despesas": 7000, "resultado": 5000},
+    "g4": {"total_receitas": 9000.5, "total_despesas": 4000.25, "resultado": 5000.25}
+  },
+  "acerto_config": {
+    "Golfinho": {"viagens": "2", "pctDono": "60", "pctTrip": "40", "descontarVales": true,
+                 "receptores": [{"usuario": "Sócio Ana", "pct": "25"}], "descontarValesIndividual": true,
+                 "bonusMetrica": "valor", "bonusMeta": "",
+                 "bonusFaixas": [{"gatilho": "R$ 5.000,00", "bonus": "1"}]}
+  },
+  "barcos_adm": {
+    "Golfinho": [{"pescador": "João", "funcao": "Mestre", "partes": "2"},
+                 {"pescador": "Pedro", "funcao": "Marinheiro", "partes": "1,5"}]
+  },
+  "pescadores": [{"id": "pes-joao", "nome": "João"}],
+  "contas_pagar": [
+    {"id": "cp1", "barco_id": "barco-g", "categoria": "Vale", "descricao": "Tripulação", "valor": 999,
+     "valor_pago": 999, "vencimento": "2025-01-20", "status": "paga", "pago_em": "2025-01-20"},
+    {"id": "cp2", "barco_id": "barco-g", "categoria": "Vale", "descricao": "Tripulação", "valor": 500,
+     "valor_pago": 500, "vencimento": "2025-02-15", "status": "paga", "pago_em": "2025-02-15"},
+    {"id": "cp3", "barco_id": "barco-g", "categoria": "Vale do receptor", "descricao": "Sócio Ana", "valor": 200,
+     "valor_pago": 200, "vencimento": "2025-02-12", "status": "paga", "pago_em": "2025-02-12"},
+    {"id": "cp4", "barco_id": "barco-g", "categoria": "Retirada do dono", "descricao": "Retirada", "valor": 700,
+     "valor_pago": 700, "vencimento": "2025-02-20", "status": "paga", "pago_em": "2025-02-20"}
+  ],
+  "acertos": [
+    {"id": "s1", "barco_id": "barco-g", "numero": 1, "periodo_label": "Janeiro/2025", "qtd_viagens": 2,
+     "meses_acerto": 1, "data_inicio": "2025-01-02", "data_fim": "2025-01-25", "total_receitas": 18000,
+     "total_despesas": 11000, "lucro_bruto": 7000, "pct_dono": 60, "pct_tripulacao": 40,
+     "valor_dono_bruto": 4200, "total_retiradas_dono": 300, "valor_dono_liquido": 3150,
+     "valor_tripulacao": 2800, "total_vales": 3000, "saldo_tripulacao": -200,
+     "saldo_tripulacao_anterior": 0, "saldo_dono_anterior": 0,
+     "viagens_snapshot": [{"num": 1, "data": "2025-01-10", "lucro": 4000}, {"num": 2, "data": "2025-01-25", "lucro": 3000}],
+     "status": "fechado", "fechado_em": "2025-01-31T12:00:00Z", "chave_extra": "mantida"}
+  ]
+})json";
+
+namespace {
+struct Servico {
+    QProcess processo;
+    int porta = 0;
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/v1").arg(porta); }
+};
+
+QJsonObject figuras(const Servico& s) {
+    QProcess p;
+    p.start(QStringLiteral(FIGURES_EXE), {"--api-base-url", s.url(), "--login", "admin", "--now",
+                                          "2025-03-10T12:00:00", "--utc-offset-minutes", "0"});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        qWarning("acerto_figures: %s", p.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QJsonObject barco(const QJsonObject& saida, const QString& nome) {
+    for (const QJsonValue& b : saida.value("barcos").toArray()) {
+        if (b.toObject().value("barco_nome").toString() == nome)
+            return b.toObject();
+    }
+    return {};
+}
+
+// The settlement holding trip `num`.
+QJsonObject acertoComViagem(const QJsonObject& b, int num) {
+    for (const QJsonValue& a : b.value("acertos").toArray()) {
+        for (const QJsonValue& v : a.toObject().value("viagens").toArray()) {
+            if (v.toObject().value("num").toInt() == num)
+                return a.toObject();
+        }
+    }
+    return {};
+}
+} // namespace
+
+// The engine against the stand-in loaded from a seed document, read through the figures tool, every figure
+// compared with the values worked out by hand; then the window is closed and the next one carries on.
+class TstAcertoGolden : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(arquivo_.open());
+        arquivo_.write(kSemente);
+        arquivo_.flush();
+        s_.processo.start(QStringLiteral(STANDIN_EXE),
+                          {"--port", "0", "--seed-file", arquivo_.fileName(), "--quiet"});
+        QVERIFY(s_.processo.waitForStarted());
+        QVERIFY(s_.processo.waitForReadyRead(60000));
+        const QString linha = QString::fromUtf8(s_.processo.readLine()).trimmed();
+        const auto m = QRegularExpression(QStringLiteral(R"(:(\d+)/v1$)")).match(linha);
+        QVERIFY2(m.hasMatch(), qPrintable(linha + s_.processo.readAllStandardError()));
+        s_.porta = m.captured(1).toInt();
+    }
+    void cleanupTestCase() {
+        s_.processo.terminate();
+        s_.processo.waitForFinished(5000);
+    }
+
+    void arquivoServidoComoDado() {
+        const QString token = tokenOf(s_.porta, QStringLiteral("admin"));
+        const Answer a = call(s_.porta, "GET", "/v1/acertos/?barco_id=barco-g", {}, token);
+        QCOMPARE(a.status, 200);
+        QCOMPARE(a.json.toArray().size(), 1);
+        QCOMPARE(a.json.toArray().at(0).toObject().value("chave_extra").toString(), QStringLiteral("mantida"));
+        const Answer dre = call(s_.porta, "GET", "/v1/viagens/g4/dre", {}, token);
+        QCOMPARE(dre.object().value("resultado").toDouble(), 5000.25);
+        const Answer semDre = call(s_.porta, "GET", "/v1/viagens/g5/dre", {}, token);
+        QCOMPARE(semDre.status, 200);
+        QCOMPARE(semDre.object().value("resultado").toDouble(), 0.0);
+        const Answer outra = call(s_.porta, "GET", "/v1/viagens/nao-existe/dre", {}, token);
+        QCOMPARE(outra.status, 404);
+    }
+
+    void figurasEFechamento() {
+        QJsonObject b = barco(figuras(s_), QStringLiteral("Golfinho"));
+        QVERIFY(!b.isEmpty());
+        QCOMPARE(b.value("barco_id").toString(), QStringLiteral("barco-g"));
+        QCOMPARE(b.value("regra").toObject().value("viagensPorAcerto").toInt(), 2);
+        QCOMPARE(b.value("receptores").toArray().at(0).toObject().value("pct").toInt(), 25);
+        const QJsonArray acertos = b.value("acertos").toArray();
+        QCOMPARE(acertos.size(), 3); // newest first: [5], [3, 4], [1, 2]
+        QCOMPARE(acertos.at(0).toObject().value("viagens").toArray().at(0).toObject().value("num").toInt(), 5);
+
+        // The stored window: its figures are the record's.
+        const QJsonObject a1 = acertoComViagem(b, 1);
+        QCOMPARE(a1.value("status").toString(), QStringLiteral("fechado"));
+        QCOMPARE(a1.value("acertoPersistidoId").toString(), QStringLiteral("s1"));
+        QCOMPARE(a1.value("periodo").toString(), QStringLiteral("Janeiro/2025"));
+        const QJsonObject f1 = a1.value("figuras").toObject();
+        QCOMPARE(f1.value("saldoTripulacao").toDouble(), -200.0);
+        QCOMPARE(f1.value("valorDonoLiquido").toDouble(), 3150.0);
+        QCOMPARE(f1.value("totalRetiradas").toDouble(), 300.0);
+        QCOMPARE(f1.value("totalVales").toDouble(), 3000.0);
+        QVERIFY(a1.value("fecharPayload").isNull());
+
+        // The open window of trips 3 and 4, from 2025-01-26 (the day after trip 2) to today.
+        const QJsonObject a2 = acertoComViagem(b, 3);
+        QCOMPARE(a2.value("status").toString(), QStringLiteral("aberto"));
+        QCOMPARE(a2.value("periodo").toString(), QStringLiteral("Fevereiro/2025"));
+        QCOMPARE(a2.value("dataInicio").toString(), QStringLiteral("2025-01-26"));
+        QCOMPARE(a2.value("dataFim").toString(), QStringLiteral("2025-03-10"));
+        QCOMPARE(a2.value("mesesAcerto").toInt(), 1);
+        QCOMPARE(a2.value("saldoTripulacaoAnterior").toDouble(), -200.0); // −200 + 0
+        QCOMPARE(a2.value("saldoDonoAnterior").toDouble(), 2850.0);       // 3150 − 300 + 0
+        QCOMPARE(a2.value("vales").toArray().size(), 1);                  // January's 999 is outside
+        const QJsonObject f2 = a2.value("figuras").toObject();
+        const double lucro = 5000 + 5000.25;
+        const double bruto = 60 * lucro / 100;
+        const double tripulacao = 40 * lucro / 100;
+        QCOMPARE(f2.value("totalReceitas").toDouble(), 12000 + 9000.5);
+        QCOMPARE(f2.value("totalDespesas").toDouble(), 7000 + 4000.25);
+        QCOMPARE(f2.value("lucro").toDouble(), lucro);
+        QCOMPARE(f2.value("valorDonoBruto").toDouble(), bruto);
+        QCOMPARE(f2.value("valorTripulacao").toDouble(), tripulacao);
+        QCOMPARE(f2.value("totalVales").toDouble(), 500.0);
+        QCOMPARE(f2.value("saldoTripulacao").toDouble(), tripulacao - 500);
+        QCOMPARE(f2.value("totalRetiradas").toDouble(), 700.0);
+        QCOMPARE(f2.value("valorDonoLiquido").toDouble(), bruto - bruto * 25 / 100);
+        QCOMPARE(f2.value("podeFechar").toBool(), true);
+
+        const QJsonObject corpo = a2.value("fecharPayload").toObject();
+        QCOMPARE(corpo.value("barco_id").toString(), QStringLiteral("barco-g"));
+        QCOMPARE(corpo.value("viagem_ids").toArray(), (QJsonArray{"g3", "g4"}));
+        QCOMPARE(corpo.value("data_inicio").toString(), QStringLiteral("2025-01-26"));
+        QCOMPARE(corpo.value("saldo_tripulacao").toDouble(), tripulacao - 500); // without the −200 carried in
+        const QJsonObject ana = corpo.value("receptores_snapshot").toArray().at(0).toObject();
+        QCOMPARE(ana.value("parte").toDouble(), bruto * 25 / 100);
+        QCOMPARE(ana.value("total_vales").toDouble(), 200.0);
+        QCOMPARE(ana.value("saldo_anterior").toDouble(), 2850.0 * 25 / 100);
+        QCOMPARE(ana.value("valor").toDouble(), bruto * 25 / 100 - 200 + 712.5);
+        QCOMPARE(corpo.value("retiradas_dono_snapshot").toArray().size(), 1);
+
+        // The open window of trip 5 alone: nothing worked yet.
+        const QJsonObject a3 = acertoComViagem(b, 5);
+        QCOMPARE(a3.value("figuras").toObject().value("faltam").toInt(), 2);
+        QVERIFY(a3.value("fecharPayload").isNull());
+
+        // Closing it: the service keeps the figures, works out the carried balances and the master's bonus
+        // (10000.25 a month reaches the band; 1 share over 2 + 1,5 + 1).
+        const QString token = tokenOf(s_.porta, QStringLiteral("admin"));
+        const Answer fechado = call(s_.porta, "POST", "/v1/acertos/fechar", json(corpo), token);
+        QCOMPARE(fechado.status, 200);
+        const QJsonObject r = fechado.object();
+        QCOMPARE(r.value("numero").toInt(), 2);
+        QCOMPARE(r.value("saldo_tripulacao_anterior").toDouble(), -200.0);
+        QCOMPARE(r.value("saldo_dono_anterior").toDouble(), 2850.0);
+        QCOMPARE(r.value("bonus_mestre_partes").toDouble(), 1.0);
+        QCOMPARE(r.value("bonus_mestre_valor").toDouble(), tripulacao / 4.5);
+        QCOMPARE(r.value("bonus_mestre_snapshot").toObject().value("faixa_label").toString(),
+                 QStringLiteral("R$ 5.000,00 · 1 parte"));
+
+        b = barco(figuras(s_), QStringLiteral("Golfinho"));
+        const QJsonObject fechadoAgora = acertoComViagem(b, 3);
+        QCOMPARE(fechadoAgora.value("status").toString(), QStringLiteral("fechado"));
+        QCOMPARE(fechadoAgora.value("acertoPersistidoId").toString(), r.value("id").toString());
+        QCOMPARE(fechadoAgora.value("bonusMestreValor").toDouble(), tripulacao / 4.5);
+        QCOMPARE(fechadoAgora.value("figuras").toObject().value("valorDonoLiquido").toDouble(),
+                 bruto - bruto * 25 / 100);
+        const QJsonObject proximo = acertoComViagem(b, 5);
+        QCOMPARE(proximo.value("saldoTripulacaoAnterior").toDouble(), tripulacao - 500 - 200);
+        QCOMPARE(proximo.value("saldoDonoAnterior").toDouble(), (bruto - bruto * 25 / 100) - 700 + 2850);
+
+        // The same close again is refused: its trips are settled now.
+        QCOMPARE(call(s_.porta, "POST", "/v1/acertos/fechar", json(corpo), token).status, 422);
+    }
+
+private:
+    QTemporaryFile arquivo_;
+    Servico s_;
+};
+
+QTEST_GUILESS_MAIN(TstAcertoGolden)
+#include "tst_acerto_golden.moc"
