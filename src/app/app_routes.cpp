@@ -12,7 +12,9 @@
 #include "features/financeiro/presentation/acerto_fechado_screen.h"
 #include "features/financeiro/presentation/acerto_receptor_screen.h"
 #include "features/financeiro/presentation/acerto_screen.h"
+#include "features/financeiro/presentation/caixa_reserva_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/manut_fechamento_screen.h"
 #include "features/financeiro/presentation/receber_screen.h"
 #include "features/financeiro/presentation/consolidado_screen.h"
 #include "features/financeiro/presentation/dre_screen.h"
@@ -233,6 +235,22 @@ std::vector<RouteDefinition> appRoutes() {
                 // The manual operations (adjustment, transfer, loan) stay hidden until their dialogs are
                 // shown to end cleanly: a transfer's dialog was seen to crash on the way out.
                 return new CaixaScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("caixa-13"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new CaixaReservaScreen(ctx.container, ctx.router, kCaixa13Config);
+            };
+        if (r.name == QLatin1String("caixa-ferias"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new CaixaReservaScreen(ctx.container, ctx.router, kCaixaFeriasConfig);
+            };
+        if (r.name == QLatin1String("caixa-manut"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new CaixaReservaScreen(ctx.container, ctx.router, kCaixaManutConfig);
+            };
+        if (r.name == QLatin1String("manut-fechamento"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ManutFechamentoScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("receber"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

@@ -438,6 +438,61 @@ bool temDespesaPreSaida(Store& store, const QString& contaId, const QString& via
         .has_value();
 }
 
+// A reserve box's pending spending: approving moves the money out of its box and creates the payable to the
+// supplier; refusing only closes it. Either happens once: a second call finds it no longer pending (409).
+Store::Row pendenteDaReserva(Store& store, const CurrentUser& user, const QString& id) {
+    const Store::Row d = carregar(store, user.contaId, id);
+    const QString origem = d.value(QStringLiteral("origem")).toString();
+    if (!origem.startsWith(QLatin1String("caixa_")))
+        throw notFound(QStringLiteral("Despesa não encontrada."));
+    if (d.value(QStringLiteral("status")).toString() != QLatin1String("pendente"))
+        throw httpError(409, QStringLiteral("Esta despesa não está pendente de aprovação."));
+    return d;
+}
+
+Reply aprovar(Request& req) {
+    requirePermission(req, QStringLiteral("financeiro"), QStringLiteral("caixa"),
+                      QStringLiteral("aprovar_saida"));
+    const CurrentUser& user = currentUser(req);
+    const QString id = req.param(QStringLiteral("id"));
+    Store& store = req.store();
+    return store.transaction([&] {
+        const Store::Row d = pendenteDaReserva(store, user, id);
+        const QString contaPagarId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QVariant barcoId = d.value(QStringLiteral("barco_id"));
+        const QVariant descricao = d.value(QStringLiteral("descricao"));
+        const QVariant valor = d.value(QStringLiteral("valor"));
+        const QString hoje = req.now().toUTC().date().toString(Qt::ISODate);
+        store.exec(
+            QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                           "valor_pago, vencimento, status) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 'aberta')"),
+            {contaPagarId, user.contaId, barcoId, d.value(QStringLiteral("categoria")), descricao, valor,
+             d.value(QStringLiteral("data"))});
+        store.exec(
+            QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, "
+                           "data, origem, referencia_tipo, referencia_id) "
+                           "VALUES (?, ?, ?, 'saida', ?, ?, ?, ?, 'despesa', ?)"),
+            {QUuid::createUuid().toString(QUuid::WithoutBraces), user.contaId, barcoId, valor, descricao,
+             hoje, d.value(QStringLiteral("origem")), id});
+        store.exec(QStringLiteral("UPDATE despesas SET status = 'aprovada', conta_pagar_id = ? WHERE id = ?"),
+                   {contaPagarId, id});
+        return jsonReply(paraJson(carregar(store, user.contaId, id)));
+    });
+}
+
+Reply recusar(Request& req) {
+    requirePermission(req, QStringLiteral("financeiro"), QStringLiteral("caixa"),
+                      QStringLiteral("aprovar_saida"));
+    const CurrentUser& user = currentUser(req);
+    const QString id = req.param(QStringLiteral("id"));
+    Store& store = req.store();
+    return store.transaction([&] {
+        pendenteDaReserva(store, user, id);
+        store.exec(QStringLiteral("UPDATE despesas SET status = 'recusada' WHERE id = ?"), {id});
+        return jsonReply(paraJson(carregar(store, user.contaId, id)));
+    });
+}
+
 void schema(Store& store) {
     store.execScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS despesas (
@@ -471,13 +526,15 @@ void routes(Router& router) {
     router.post("/despesas", &criar);
     router.put("/despesas/:id", &editar);
     router.del("/despesas/:id", &excluir);
+    router.post("/despesas/:id/aprovar", &aprovar);
+    router.post("/despesas/:id/recusar", &recusar);
     router.get("/viagens/:id/dre", &dre);
 }
 
 // The demo trips carry the expenses of the phases they reached, so a trip that left for sea has its
 // pre-departure costs and the newest one can be released at once. These are older than the ledger's payables:
 // no payable is linked, so the payables lists keep their own demo rows.
-void seed(Store& store, const SeedContext&) {
+void seed(Store& store, const SeedContext& ctx) {
     const auto viagens = store.query(
         QStringLiteral("SELECT v.id, v.conta_id, v.barco_id, v.status, v.data_saida FROM viagens v "
                        "WHERE v.status IN ('aberta', 'em_viagem', 'descarregando', 'conferencia_fechada', "
@@ -528,6 +585,35 @@ void seed(Store& store, const SeedContext&) {
                      data.toString(Qt::ISODate), origem});
             }
         }
+    });
+    // Each boat's reserve boxes have spending waiting for approval: two for maintenance, one for holidays.
+    const QDate hoje = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date();
+    struct Pendente {
+        const char* chave;
+        const char* origem;
+        const char* categoria;
+        const char* descricao;
+        double valor;
+        int diasAtras;
+    };
+    const Pendente pendentes[] = {
+        {"correia", "caixa_manutencao", "Manutenção", "Troca da correia do motor", 480.00, 3},
+        {"casco", "caixa_manutencao", "Manutenção", "Pintura do casco", 1250.00, 1},
+        {"ferias", "caixa_ferias", "Pessoal", "Adiantamento de férias", 900.00, 2},
+    };
+    const auto barcos = store.query(QStringLiteral("SELECT id, conta_id FROM barcos ORDER BY rowid"));
+    store.transaction([&] {
+        for (const auto& b : barcos)
+            for (const Pendente& p : pendentes)
+                store.exec(
+                    QStringLiteral(
+                        "INSERT INTO despesas (id, conta_id, barco_id, categoria, descricao, "
+                        "valor, data, status, origem) VALUES (?, ?, ?, ?, ?, ?, ?, 'pendente', ?)"),
+                    {stableId(QStringLiteral("despesa-reserva:%1:%2")
+                                  .arg(b.value(QStringLiteral("id")).toString(), QLatin1String(p.chave))),
+                     b.value(QStringLiteral("conta_id")), b.value(QStringLiteral("id")),
+                     QString::fromUtf8(p.categoria), QString::fromUtf8(p.descricao), p.valor,
+                     hoje.addDays(-p.diasAtras).toString(Qt::ISODate), QString::fromLatin1(p.origem)});
     });
 }
 

@@ -112,6 +112,8 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"POST /despesas", financeiroViagemFinanceiroLancar},
         {"PUT /despesas/:id", financeiroViagemFinanceiroEditar},
         {"DELETE /despesas/:id", financeiroViagemFinanceiroExcluir},
+        {"POST /despesas/:id/aprovar", financeiroCaixaAprovarSaida},
+        {"POST /despesas/:id/recusar", financeiroCaixaAprovarSaida},
     };
     return targets;
 }

@@ -87,8 +87,8 @@ public:
     }
     QCoro::Task<> deleteDespesa(QString) override { return write("excluirDespesa", {}); }
     QCoro::Task<> deleteDespesaAvulsa(QString) override { return write("excluirAvulsa", {}); }
-    QCoro::Task<> aprovarDespesa(QString) override { return write("aprovar", {}); }
-    QCoro::Task<> recusarDespesa(QString) override { return write("recusarDespesa", {}); }
+    QCoro::Task<> aprovarDespesa(QString, std::optional<QString>) override { return write("aprovar", {}); }
+    QCoro::Task<> recusarDespesa(QString, std::optional<QString>) override { return write("recusarDespesa", {}); }
 
 private:
     QCoro::Task<> list() {

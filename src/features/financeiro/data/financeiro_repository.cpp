@@ -369,14 +369,16 @@ QCoro::Task<> HttpFinanceiroRepository::deleteDespesaAvulsa(QString id) {
     return discard(del(m_http, path, QStringLiteral("Erro ao excluir despesa")));
 }
 
-QCoro::Task<> HttpFinanceiroRepository::aprovarDespesa(QString id) {
+QCoro::Task<> HttpFinanceiroRepository::aprovarDespesa(QString id, std::optional<QString> idempotencyKey) {
     const QString path = ApiPath(QStringLiteral("/despesas")).id(id).then(QStringLiteral("/aprovar"));
-    return discard(post(m_http, path, std::nullopt, std::nullopt, QStringLiteral("Erro ao aprovar despesa")));
+    return discard(
+        post(m_http, path, std::nullopt, idempotencyKey, QStringLiteral("Erro ao aprovar despesa")));
 }
 
-QCoro::Task<> HttpFinanceiroRepository::recusarDespesa(QString id) {
+QCoro::Task<> HttpFinanceiroRepository::recusarDespesa(QString id, std::optional<QString> idempotencyKey) {
     const QString path = ApiPath(QStringLiteral("/despesas")).id(id).then(QStringLiteral("/recusar"));
-    return discard(post(m_http, path, std::nullopt, std::nullopt, QStringLiteral("Erro ao recusar despesa")));
+    return discard(
+        post(m_http, path, std::nullopt, idempotencyKey, QStringLiteral("Erro ao recusar despesa")));
 }
 
 QCoro::Task<QList<ManutencaoFechamentoPersistido>> listFechamentosManutencao(std::shared_ptr<HttpClient> http,

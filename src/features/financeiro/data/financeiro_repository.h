@@ -81,8 +81,10 @@ public:
                                                      QString origem) = 0;
     virtual QCoro::Task<> deleteDespesa(QString id) = 0;
     virtual QCoro::Task<> deleteDespesaAvulsa(QString id) = 0;
-    virtual QCoro::Task<> aprovarDespesa(QString id) = 0;
-    virtual QCoro::Task<> recusarDespesa(QString id) = 0;
+    virtual QCoro::Task<> aprovarDespesa(QString id,
+                                         std::optional<QString> idempotencyKey = std::nullopt) = 0;
+    virtual QCoro::Task<> recusarDespesa(QString id,
+                                         std::optional<QString> idempotencyKey = std::nullopt) = 0;
 };
 
 class HttpFinanceiroRepository : public FinanceiroRepository {
@@ -129,8 +131,8 @@ public:
                                              QString origem) override;
     QCoro::Task<> deleteDespesa(QString id) override;
     QCoro::Task<> deleteDespesaAvulsa(QString id) override;
-    QCoro::Task<> aprovarDespesa(QString id) override;
-    QCoro::Task<> recusarDespesa(QString id) override;
+    QCoro::Task<> aprovarDespesa(QString id, std::optional<QString> idempotencyKey) override;
+    QCoro::Task<> recusarDespesa(QString id, std::optional<QString> idempotencyKey) override;
 
     static constexpr int kPageSize = 200;
 

@@ -1,0 +1,493 @@
+#include "features/financeiro/presentation/caixa_reserva_screen.h"
+
+#include "core/auth/session_providers.h"
+#include "core/permissions/app_permission.h"
+#include "core/reporting/error_reporter.h"
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "core/state/provider.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/theme_context.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/ajustes/data/ajustes_repository.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/data/financeiro_saldos.h"
+#include "features/financeiro/presentation/caixa_extrato_pdf_builder.h"
+#include "shared/pdf/pdf_viewer_io.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_spinner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+const CaixaReservaConfig kCaixa13Config{
+    QStringLiteral("Caixa 13º"), QStringLiteral("Reserva acumulada por viagem"), QStringLiteral("caixa_13")};
+const CaixaReservaConfig kCaixaFeriasConfig{QStringLiteral("Caixa Férias"),
+                                            QStringLiteral("Reserva de férias da tripulação"),
+                                            QStringLiteral("caixa_ferias")};
+const CaixaReservaConfig kCaixaManutConfig{QStringLiteral("Caixa Manutenção"),
+                                           QStringLiteral("Reserva interna para manutenção do barco"),
+                                           QStringLiteral("caixa_manutencao")};
+
+QString barcoDaReserva(const QList<Barco>& barcos, const QString& atual) {
+    for (const Barco& b : barcos)
+        if (!atual.isEmpty() && b.id == atual)
+            return atual;
+    return barcos.isEmpty() ? QString() : barcos.first().id;
+}
+
+QList<Despesa> pendentesDaReserva(const QList<Despesa>& pendentes, const QString& origem) {
+    QList<Despesa> out;
+    for (const Despesa& d : pendentes)
+        if (d.origem && *d.origem == origem)
+            out.append(d);
+    return out;
+}
+
+namespace {
+
+constexpr int kConteudoMaximo = 800;
+
+QLabel* rotulo(const QString& texto, const QString& nome = {}) {
+    auto* l = new QLabel(texto);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    l->setWordWrap(true);
+    return l;
+}
+
+// Date and description over the running balance, the signed amount at the right; newest first.
+QList<AppDataColumn<CaixaLinha>> colunas() {
+    return {
+        {.label = QStringLiteral("Data · Origem"),
+         .cell =
+             [](const CaixaLinha& l) {
+                 return AppDataCell(dataLinhaCaixa(l.mov.data) + QStringLiteral(" · ") + l.mov.descricao +
+                                    QStringLiteral("\nSaldo ") + fmtBrlPrefixed(l.saldo));
+             }},
+        {.label = QStringLiteral("Valor"),
+         .cell =
+             [](const CaixaLinha& l) {
+                 return AppDataCell(valorLinhaCaixa(l.mov),
+                                    l.mov.tipo == QLatin1String("entrada") ? &AppColorsOf::success
+                                                                           : &AppColorsOf::danger,
+                                    true);
+             },
+         .width = 120,
+         .numeric = true},
+    };
+}
+
+} // namespace
+
+CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& router,
+                                       CaixaReservaConfig config, QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(router), m_config(std::move(config)) {
+    setObjectName(QStringLiteral("CaixaReservaScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    outer->addWidget(m_scaffold);
+
+    AppPageTopBarOptions topbar;
+    topbar.title = m_config.titulo;
+    topbar.subtitle = m_config.subtitulo;
+    Router* r = &m_router;
+    topbar.onBack = [r] {
+        if (r->canPop())
+            r->pop();
+    };
+    m_scaffold->useAppTopBar(container, router, topbar);
+    m_scaffold->useAppBottomNav(container, router, QStringLiteral("financeiro"));
+    m_scaffold->setTitle(m_config.titulo);
+    m_scaffold->setSubtitle(m_config.subtitulo);
+
+    // The screen's own boat choice.
+    auto* barcosBox = new QWidget;
+    auto* barcosLayout = new QVBoxLayout(barcosBox);
+    barcosLayout->setContentsMargins(0, 0, 0, 0);
+    m_semBarco = rotulo(QStringLiteral("Cadastre um barco em Ajustes."), QStringLiteral("semBarco"));
+    barcosLayout->addWidget(m_semBarco);
+    m_chips = new QWidget;
+    m_chips->setObjectName(QStringLiteral("chips"));
+    m_chipsLayout = new QHBoxLayout(m_chips);
+    m_chipsLayout->setContentsMargins(0, 0, 0, 0);
+    barcosLayout->addWidget(m_chips);
+    m_scaffold->addSection(barcosBox);
+
+    // The balance card.
+    auto* saldoBox = new QWidget;
+    auto* saldoLayout = new QVBoxLayout(saldoBox);
+    m_saldoTitulo = rotulo(QStringLiteral("Saldo do ") + m_config.titulo, QStringLiteral("saldoTitulo"));
+    m_saldo = rotulo(fmtBrlPrefixed(0), QStringLiteral("saldo"));
+    QFont grande = m_saldo->font();
+    grande.setPointSizeF(grande.pointSizeF() * 1.8);
+    grande.setBold(true);
+    m_saldo->setFont(grande);
+    auto* totais = new QHBoxLayout;
+    auto* colEntradas = new QVBoxLayout;
+    colEntradas->addWidget(rotulo(QStringLiteral("Entradas")));
+    m_entradas = rotulo(fmtBrlPrefixed(0), QStringLiteral("entradas"));
+    colEntradas->addWidget(m_entradas);
+    auto* colSaidas = new QVBoxLayout;
+    colSaidas->addWidget(rotulo(QStringLiteral("Saídas")));
+    m_saidas = rotulo(fmtBrlPrefixed(0), QStringLiteral("saidas"));
+    colSaidas->addWidget(m_saidas);
+    totais->addLayout(colEntradas);
+    totais->addLayout(colSaidas);
+    saldoLayout->addWidget(m_saldoTitulo);
+    saldoLayout->addWidget(m_saldo);
+    saldoLayout->addLayout(totais);
+    m_scaffold->addSection(AppCard::elevated(saldoBox));
+
+    m_pdf = new AppButton(QStringLiteral("Exportar PDF"), AppButton::Kind::Filled);
+    m_pdf->setObjectName(QStringLiteral("exportarPdf"));
+    m_pdf->setIcon(appIcon(AppGlyph::Document));
+    m_pdf->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_pdf, &QPushButton::clicked, this, &CaixaReservaScreen::exportarPdf);
+    auto* pdfLinha = new QWidget;
+    auto* pdfLayout = new QHBoxLayout(pdfLinha);
+    pdfLayout->setContentsMargins(0, 0, 0, 0);
+    pdfLayout->addWidget(m_pdf);
+    pdfLayout->addStretch();
+    m_pdf->setVisible(false);
+    m_scaffold->addSection(pdfLinha);
+
+    // The pending expenses, only when there are some.
+    auto* pendBox = new QWidget;
+    m_pendentesLayout = new QVBoxLayout(pendBox);
+    m_pendentesTitulo = rotulo(QString(), QStringLiteral("pendentesTitulo"));
+    QFont negrito = m_pendentesTitulo->font();
+    negrito.setBold(true);
+    m_pendentesTitulo->setFont(negrito);
+    m_pendentesLayout->addWidget(m_pendentesTitulo);
+    m_pendentesCard = AppCard::alert(pendBox);
+    m_pendentesCard->setObjectName(QStringLiteral("pendentesCard"));
+    m_pendentesCard->setVisible(false);
+    m_scaffold->addSection(m_pendentesCard);
+
+    // The movements.
+    auto* movBox = new QWidget;
+    auto* movLayout = new QVBoxLayout(movBox);
+    movLayout->setContentsMargins(0, 0, 0, 0);
+    m_carregando = new AppSpinner;
+    m_carregando->setObjectName(QStringLiteral("carregando"));
+    movLayout->addWidget(m_carregando, 0, Qt::AlignHCenter);
+    m_movimentos = new AppDataTable<CaixaLinha>(colunas(), {}, appIcon(AppGlyph::Inbox),
+                                                QStringLiteral("Sem movimentações"));
+    m_movimentos->setObjectName(QStringLiteral("movimentos"));
+    m_movimentos->setMinimumHeight(320);
+    movLayout->addWidget(m_movimentos);
+    m_scaffold->addSection(AppCard::flat(movBox), 1);
+    m_scaffold->addSpacing(80);
+
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+    m_consumer = new Consumer(container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+}
+
+void CaixaReservaScreen::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_entradas->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.success().name()));
+    m_saidas->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.danger().name()));
+    m_semBarco->setStyleSheet(QStringLiteral("color: %1;").arg(c.textMuted().name()));
+}
+
+void CaixaReservaScreen::escolherBarco(const QString& barcoId) {
+    m_barcoId = barcoId;
+    onInputs();
+}
+
+bool CaixaReservaScreen::processando(const QString& despesaId) const {
+    const AppMutation* m = m_escritas.value(despesaId);
+    return m && m->isBusy();
+}
+
+void CaixaReservaScreen::onInputs() {
+    const auto& barcos = m_consumer->watch(barcosProvider);
+    const QList<Barco> lista = barcos.hasValue() && !barcos.hasError() ? barcos.value() : QList<Barco>{};
+    m_barcoId = barcoDaReserva(lista, m_barcoId);
+    montarChips(lista);
+
+    std::optional<QString> papel;
+    const auto& p = m_consumer->watch(currentPapelProvider);
+    if (p.hasValue())
+        papel = p.value();
+    std::optional<PermissionMap> mapa;
+    const auto& m = m_consumer->watch(minhasPermissoesProvider);
+    if (m.hasValue() && !m.isLoading() && !m.hasError())
+        mapa = m.value();
+    m_podeAprovar =
+        hasAppPermission(mapa, AppPermissions::financeiroCaixaAprovarSaida, papel.value_or(QString()));
+    m_podeExportar =
+        hasAppPermission(mapa, AppPermissions::relatoriosRelCaixasExportar, papel.value_or(QString()));
+    // The statement export stays off until its double-tap guard is sound (it can finish within one tap).
+    m_pdf->setVisible(false);
+
+    QList<MovimentoCaixa> movs;
+    std::optional<double> saldo;
+    QList<Despesa> pendentes;
+    bool carregando = false;
+    if (!m_barcoId.isEmpty()) {
+        const CaixaReservaKey key{m_barcoId, m_config.origem};
+        const auto& mv = m_consumer->watch(movimentosCaixaReservaProvider(key));
+        if (mv.hasValue() && !mv.hasError())
+            movs = mv.value();
+        carregando = mv.isLoading() && !mv.hasValue();
+        const auto& s = m_consumer->watch(saldoCaixaReservaProvider(key));
+        if (s.hasValue() && !s.hasError())
+            saldo = s.value();
+        const auto& pd = m_consumer->watch(despesasPendentesBarcoProvider(std::optional<QString>(m_barcoId)));
+        if (pd.hasValue() && !pd.hasError())
+            pendentes = pendentesDaReserva(pd.value(), m_config.origem);
+    }
+    const CaixaTotais t = totaisCaixa(movs);
+    const double valor = saldo.value_or(t.entradas - t.saidas);
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_saldo->setText(fmtBrlPrefixed(valor));
+    m_saldo->setStyleSheet(QStringLiteral("color: %1;").arg((valor < 0 ? c.danger() : c.success()).name()));
+    m_entradas->setText(fmtBrlPrefixed(t.entradas));
+    m_saidas->setText(fmtBrlPrefixed(t.saidas));
+    m_carregando->setVisible(carregando);
+    m_movimentos->setVisible(!carregando);
+    m_movimentos->setRows(extratoCaixa(movs));
+    m_pendentes = pendentes;
+    montarPendentes();
+}
+
+void CaixaReservaScreen::montarChips(const QList<Barco>& barcos) {
+    m_semBarco->setVisible(barcos.isEmpty());
+    m_chips->setVisible(!barcos.isEmpty());
+    const bool mesmos = [&] {
+        if (barcos.size() != m_barcos.size())
+            return false;
+        for (int i = 0; i < barcos.size(); ++i)
+            if (barcos[i].id != m_barcos[i].id || barcos[i].nome != m_barcos[i].nome)
+                return false;
+        return true;
+    }();
+    if (!mesmos) {
+        m_barcos = barcos;
+        while (QLayoutItem* item = m_chipsLayout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (const Barco& b : barcos) {
+            auto* chip = new AppButton(b.nome, AppButton::Kind::Outlined);
+            chip->setObjectName(QStringLiteral("chip_") + b.id);
+            chip->setProperty("barcoId", b.id);
+            const QString id = b.id;
+            connect(chip, &QPushButton::clicked, this, [this, id] { escolherBarco(id); });
+            m_chipsLayout->addWidget(chip);
+        }
+        m_chipsLayout->addStretch();
+    }
+    const AppColorsOf c = AppColorsCtx::col(this);
+    for (auto* chip : m_chips->findChildren<AppButton*>()) {
+        const bool escolhido = chip->property("barcoId").toString() == m_barcoId;
+        chip->setChecked(escolhido);
+        chip->setStyleSheet(escolhido
+                                ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px "
+                                                 "solid %1; border-radius: 16px; padding: 4px 14px; }")
+                                      .arg(c.primary().name())
+                                : QString());
+    }
+}
+
+void CaixaReservaScreen::montarPendentes() {
+    m_pendentesCard->setVisible(!m_pendentes.isEmpty());
+    m_pendentesTitulo->setText(
+        QStringLiteral("Despesas pendentes de aprovação (%1)").arg(m_pendentes.size()));
+    // Called from a button of the old body too (its click starts the write): it goes once that click is over.
+    if (m_pendentesCorpo) {
+        m_pendentesCorpo->hide();
+        m_pendentesCorpo->deleteLater();
+    }
+    m_pendentesCorpo = new QWidget;
+    auto* corpo = new QVBoxLayout(m_pendentesCorpo);
+    corpo->setContentsMargins(0, 0, 0, 0);
+    const AppColorsOf c = AppColorsCtx::col(this);
+    for (const Despesa& d : m_pendentes) {
+        auto* bloco = new QWidget;
+        bloco->setObjectName(QStringLiteral("pendente_") + d.id);
+        auto* bl = new QVBoxLayout(bloco);
+        bl->setContentsMargins(0, 6, 0, 6);
+        auto* topo = new QHBoxLayout;
+        auto* textos = new QVBoxLayout;
+        textos->addWidget(rotulo(d.descricao));
+        auto* data = rotulo(dataLinhaCaixa(d.data));
+        data->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(c.textMuted().name()));
+        textos->addWidget(data);
+        topo->addLayout(textos, 1);
+        auto* valor = new QLabel(fmtBrlPrefixed(d.valor));
+        QFont f = valor->font();
+        f.setBold(true);
+        valor->setFont(f);
+        topo->addWidget(valor);
+        bl->addLayout(topo);
+        if (processando(d.id)) {
+            bl->addWidget(new AppSpinner(18), 0, Qt::AlignHCenter);
+        } else if (m_podeAprovar) {
+            auto* botoes = new QHBoxLayout;
+            auto* botaoRecusar = new AppButton(QStringLiteral("Recusar"), AppButton::Kind::Danger);
+            botaoRecusar->setObjectName(QStringLiteral("recusar"));
+            auto* botaoAprovar = new AppButton(QStringLiteral("Aprovar"), AppButton::Kind::Filled);
+            botaoAprovar->setObjectName(QStringLiteral("aprovar"));
+            connect(botaoRecusar, &QPushButton::clicked, this, [this, d] { recusar(d); });
+            connect(botaoAprovar, &QPushButton::clicked, this, [this, d] { aprovar(d); });
+            botoes->addWidget(botaoRecusar, 1);
+            botoes->addWidget(botaoAprovar, 1);
+            bl->addLayout(botoes);
+        }
+        corpo->addWidget(bloco);
+    }
+    m_pendentesLayout->addWidget(m_pendentesCorpo);
+}
+
+// One write per expense at a time; approving one leaves the others' buttons alone.
+AppMutation* CaixaReservaScreen::escritaDe(const QString& despesaId) {
+    AppMutation*& mutation = m_escritas[despesaId];
+    if (!mutation) {
+        AppMutation::Messages mensagens;
+        mensagens.showFailure = false;
+        mutation = new AppMutation(this, mensagens);
+        connect(mutation, &AppMutation::busyChanged, this, [this] { montarPendentes(); });
+    }
+    return mutation;
+}
+
+void CaixaReservaScreen::aprovar(const Despesa& d) {
+    if (processando(d.id) || m_barcoId.isEmpty())
+        return;
+    AppMutation* mutation = escritaDe(d.id);
+    ProviderContainer* pc = &m_container;
+    const QString id = d.id;
+    const QString barco = m_barcoId;
+    AppWrite<void> w;
+    w.intent = QStringLiteral("aprovar:") + id;
+    w.send = [pc, id](QString key) -> QCoro::Task<void> {
+        return pc->read(financeiroRepositoryProvider)->aprovarDespesa(id, key);
+    };
+    w.settle = [pc, barco] { invalidateFinanceiroBarco(*pc, barco); };
+    QPointer<CaixaReservaScreen> self(this);
+    w.onSuccess = [self] {
+        if (self)
+            AppSnackbar::show(self, QStringLiteral("Despesa aprovada."), AppMutation::successStyle());
+    };
+    w.onFailure = [self](const QString&) {
+        if (self)
+            AppSnackbar::show(self, QStringLiteral("Não foi possível aprovar a despesa. Tente novamente."),
+                              AppMutation::failureStyle());
+    };
+    mutation->run(std::move(w));
+}
+
+namespace {
+QCoro::Task<> confirmarRecusa(QPointer<CaixaReservaScreen> self, Despesa d, std::function<void()> seguir) {
+    AppConfirmOptions o;
+    o.title = QStringLiteral("Recusar despesa?");
+    o.text = QStringLiteral("Recusar \"") + d.descricao + QStringLiteral("\"?");
+    o.action = QStringLiteral("Recusar");
+    o.destructive = true;
+    const bool ok = co_await AppDialog::confirm(self, o);
+    if (ok && self)
+        seguir();
+}
+} // namespace
+
+void CaixaReservaScreen::recusar(const Despesa& d) {
+    if (processando(d.id) || m_barcoId.isEmpty())
+        return;
+    QPointer<CaixaReservaScreen> self(this);
+    const QString id = d.id;
+    const QString barco = m_barcoId;
+    confirmarRecusa(self, d, [self, id, barco] {
+        if (!self || self->processando(id))
+            return;
+        AppMutation* mutation = self->escritaDe(id);
+        ProviderContainer* pc = &self->m_container;
+        AppWrite<void> w;
+        w.intent = QStringLiteral("recusar:") + id;
+        w.send = [pc, id](QString key) -> QCoro::Task<void> {
+            return pc->read(financeiroRepositoryProvider)->recusarDespesa(id, key);
+        };
+        w.settle = [pc, barco] { invalidateFinanceiroBarco(*pc, barco); };
+        w.onSuccess = [self] {
+            if (self)
+                AppSnackbar::show(self, QStringLiteral("Despesa recusada."));
+        };
+        w.onFailure = [self](const QString&) {
+            if (self)
+                AppSnackbar::show(self,
+                                  QStringLiteral("Não foi possível recusar a despesa. Tente novamente."),
+                                  AppMutation::failureStyle());
+        };
+        mutation->run(std::move(w));
+    });
+}
+
+void CaixaReservaScreen::mostrarGerando() {
+    m_pdf->setText(m_gerandoPdf ? QStringLiteral("Gerando PDF...") : QStringLiteral("Exportar PDF"));
+    m_pdf->setEnabled(!m_gerandoPdf);
+}
+
+void CaixaReservaScreen::exportarPdf() {
+    if (m_gerandoPdf || m_barcoId.isEmpty())
+        return;
+    m_gerandoPdf = true;
+    mostrarGerando();
+    gerarPdf(QPointer<CaixaReservaScreen>(this));
+}
+
+// The statement's figures come from the box's opening balance and its movements as read now, not from the
+// balance the card shows.
+QCoro::Task<> CaixaReservaScreen::gerarPdf(QPointer<CaixaReservaScreen> self) {
+    ProviderContainer* pc = &self->m_container;
+    const QString barcoId = self->m_barcoId;
+    const CaixaReservaConfig config = self->m_config;
+    QString barcoNome;
+    for (const Barco& b : self->m_barcos)
+        if (b.id == barcoId) {
+            barcoNome = b.nome;
+            break;
+        }
+    const DocumentServices io = pc->read(documentServicesProvider);
+    bool falhou = false;
+    try {
+        CaixaExtratoPdfData data;
+        data.titulo = config.titulo;
+        data.subtitulo = config.subtitulo;
+        data.barcoNome = barcoNome;
+        data.movimentos =
+            co_await pc->future(movimentosCaixaReservaProvider(CaixaReservaKey{barcoId, config.origem}));
+        const QList<CaixaReservaItem> caixas = co_await pc->future(caixaReservasPorBarcoProvider(barcoId));
+        data.saldoInicial = saldoInicialCaixaReserva(caixas, config.origem);
+        const pdf::Document doc = co_await buildCaixaExtratoPdf(data);
+        const QByteArray bytes = doc.save();
+        if (self)
+            co_await openPdfBytes(bytes, config.origem + QStringLiteral("_extrato.pdf"), io);
+    } catch (...) {
+        falhou = true;
+        if (ErrorReporter* r = ErrorReporter::global())
+            r->capture(exceptionText(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    if (falhou)
+        AppSnackbar::show(self, QStringLiteral("Não foi possível gerar o PDF. Tente novamente."),
+                          AppMutation::failureStyle());
+    self->m_gerandoPdf = false;
+    self->mostrarGerando();
+}

@@ -1,0 +1,303 @@
+#include "features/financeiro/presentation/manut_fechamento_screen.h"
+
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "core/state/provider.h"
+#include "design/tokens/app_colors.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "shared/pdf/pdf_exporter.h"
+#include "shared/pdf/pdf_viewer_io.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_snackbar.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kConteudoMaximo = 1200;
+
+QLabel* rotulo(const QString& texto, const QString& nome = {}) {
+    auto* l = new QLabel(texto);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    l->setWordWrap(true);
+    return l;
+}
+
+QWidget* regua() {
+    auto* f = new QFrame;
+    f->setFrameShape(QFrame::HLine);
+    f->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
+    return f;
+}
+
+// A label at the left and a bold value at the right, in the value's colour.
+QWidget* linhaDado(const QString& rotuloTexto, const QString& valor, const QColor& cor,
+                   bool recuado = false) {
+    auto* w = new QWidget;
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(recuado ? 18 : 0, 4, 0, 4);
+    auto* esquerda = rotulo(rotuloTexto);
+    auto* direita = new QLabel(valor);
+    direita->setObjectName(QStringLiteral("valor"));
+    QFont f = direita->font();
+    f.setBold(true);
+    direita->setFont(f);
+    direita->setStyleSheet(QStringLiteral("color: %1;").arg(cor.name()));
+    l->addWidget(esquerda, 1);
+    l->addWidget(direita);
+    return w;
+}
+
+QWidget* cartao(const QString& titulo, const QList<QWidget*>& linhas, const QString& nome) {
+    auto* box = new QWidget;
+    auto* l = new QVBoxLayout(box);
+    auto* t = rotulo(titulo);
+    QFont f = t->font();
+    f.setBold(true);
+    t->setFont(f);
+    l->addWidget(t);
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (i > 0)
+            l->addWidget(regua());
+        l->addWidget(linhas.at(i));
+    }
+    auto* c = AppCard::elevated(box);
+    c->setObjectName(nome);
+    return c;
+}
+
+QString pct(double p) {
+    return fmtPctManutencao(p) + QStringLiteral("%)");
+}
+
+} // namespace
+
+ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(router), m_ano(QDate::currentDate().year()) {
+    setObjectName(QStringLiteral("ManutFechamentoScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    outer->addWidget(m_scaffold);
+    Router* r = &m_router;
+    AppPageTopBarOptions topbar;
+    topbar.title = QStringLiteral("Fechamento Manutenção");
+    topbar.subtitle = QStringLiteral("Prévia anual · Barco");
+    topbar.onBack = [r] { r->go(QStringLiteral("/home")); };
+    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
+    m_scaffold->useAppBottomNav(container, router, QStringLiteral("home"));
+    m_scaffold->setTitle(QStringLiteral("Fech. Manutenção"));
+
+    auto* corpo = new QWidget;
+    m_corpo = new QVBoxLayout(corpo);
+    m_corpo->setContentsMargins(0, 0, 0, 0);
+    m_corpo->setSpacing(14);
+    m_scaffold->addSection(corpo);
+
+    QPointer<ManutFechamentoScreen> self(this);
+    ProviderContainer* pc = &m_container;
+    AppAsyncActionButtonOptions pdf;
+    pdf.label = QStringLiteral("PDF");
+    pdf.icon = appIcon(AppGlyph::Document);
+    pdf.action = [self, pc]() -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        const ManutFechamentoVista v = self->m_vista;
+        const DocumentServices io = pc->read(documentServicesProvider);
+        try {
+            const pdf::Document doc = co_await buildManutencaoFechamentoPdf(pdfDataFechamento(v));
+            const QByteArray bytes = doc.save();
+            if (!self)
+                co_return;
+            co_await openPdfBytes(bytes, nomeArquivoFechamento(v.barcoNome, v.ano), io);
+        } catch (...) {
+            if (self)
+                AppSnackbar::show(
+                    self, QStringLiteral("Erro ao gerar PDF: ") + exceptionText(std::current_exception()),
+                    SnackbarOptions{.isError = true});
+        }
+    };
+    m_pdf = new AppAsyncActionButton(pdf);
+    m_pdf->setObjectName(QStringLiteral("pdf"));
+    AppAsyncActionButtonOptions share;
+    share.label = QStringLiteral("Compartilhar");
+    share.icon = appIcon(AppGlyph::Download);
+    share.action = [self, pc]() -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        const ManutFechamentoVista v = self->m_vista;
+        const DocumentServices io = pc->read(documentServicesProvider);
+        QByteArray bytes;
+        try {
+            const pdf::Document doc = co_await buildManutencaoFechamentoPdf(pdfDataFechamento(v));
+            bytes = doc.save();
+        } catch (...) {
+            if (self)
+                AppSnackbar::show(
+                    self, QStringLiteral("Erro ao compartilhar: ") + exceptionText(std::current_exception()),
+                    SnackbarOptions{.isError = true});
+            co_return;
+        }
+        if (!self)
+            co_return;
+        co_await compartilharPdf(bytes, self, nomeArquivoFechamento(v.barcoNome, v.ano),
+                                 assuntoFechamento(v.barcoNome, v.ano), io);
+    };
+    m_compartilhar = new AppAsyncActionButton(share);
+    m_compartilhar->setObjectName(QStringLiteral("compartilhar"));
+    auto* botoes = new QWidget;
+    auto* bl = new QHBoxLayout(botoes);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(m_pdf, 1);
+    bl->addWidget(m_compartilhar, 1);
+    m_scaffold->addSection(botoes);
+    auto* voltar = new AppButton(QStringLiteral("Voltar ao Início"), AppButton::Kind::Outlined);
+    voltar->setObjectName(QStringLiteral("voltarInicio"));
+    connect(voltar, &QPushButton::clicked, this, [r] { r->go(QStringLiteral("/home")); });
+    m_voltar = voltar;
+    m_scaffold->addSection(voltar);
+    m_scaffold->addSpacing(80);
+
+    m_consumer = new Consumer(container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+}
+
+void ManutFechamentoScreen::setAno(int ano) {
+    m_ano = ano;
+    onInputs();
+}
+
+void ManutFechamentoScreen::onInputs() {
+    const auto& barcos = m_consumer->watch(barcosProvider);
+    const QList<Barco> lista = barcos.hasValue() && !barcos.hasError() ? barcos.value() : QList<Barco>{};
+    const std::optional<Barco> barco = barcoDoFechamento(lista, m_consumer->watch(selectedBarcoProvider));
+    QList<ManutencaoFechamentoPersistido> fechamentos;
+    std::optional<double> saldo;
+    if (barco) {
+        const auto& f = m_consumer->watch(fechamentosManutencaoPorBarcoProvider(barco->id));
+        if (f.hasValue() && !f.hasError())
+            fechamentos = f.value();
+        const auto& s = m_consumer->watch(saldoCaixaManutencaoCicloProvider(barco->id));
+        if (s.hasValue() && !s.hasError())
+            saldo = s.value();
+    }
+    const auto& c = m_consumer->watch(acertoConfigProvider);
+    const AcertoConfigMap configs = c.hasValue() && !c.hasError() ? c.value() : AcertoConfigMap{};
+    m_vista = vistaFechamentoManutencao(barco, fechamentos, saldo, configs, m_ano);
+    montar();
+}
+
+void ManutFechamentoScreen::montar() {
+    const ManutFechamentoVista& v = m_vista;
+    const QString subtitulo = v.fechado() ? QStringLiteral("Fechado %1 · %2").arg(v.ano).arg(v.barcoNome)
+                                          : QStringLiteral("Prévia anual · ") + v.barcoNome;
+    m_scaffold->setSubtitle(subtitulo);
+    if (m_topbar)
+        m_topbar->setSubtitle(subtitulo);
+    const AppColorsOf c = AppColorsCtx::col(this);
+    if (m_conteudo) {
+        m_conteudo->hide();
+        m_conteudo->deleteLater();
+    }
+    m_conteudo = new QWidget;
+    m_conteudo->setObjectName(QStringLiteral("conteudo"));
+    auto* l = new QVBoxLayout(m_conteudo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(14);
+
+    const bool positivo = v.saldo >= 0;
+    auto* saldoBox = new QWidget;
+    auto* sl = new QVBoxLayout(saldoBox);
+    sl->addWidget(rotulo(QStringLiteral("Fechamento Manutenção · %1").arg(v.ano)));
+    auto* saldo = rotulo(fmtBrlSigned(v.saldo), QStringLiteral("saldo"));
+    QFont grande = saldo->font();
+    grande.setPointSizeF(grande.pointSizeF() * 1.8);
+    grande.setBold(true);
+    saldo->setFont(grande);
+    saldo->setStyleSheet(QStringLiteral("color: %1;").arg((positivo ? c.success() : c.danger()).name()));
+    sl->addWidget(saldo);
+    sl->addWidget(rotulo(positivo ? QStringLiteral("Saldo disponível para distribuição")
+                                  : QStringLiteral("Dívida no caixa de manutenção")));
+    l->addWidget(AppCard::elevated(saldoBox));
+
+    if (positivo) {
+        l->addWidget(cartao(QStringLiteral("Cálculo da distribuição"),
+                            {linhaDado(QStringLiteral("Próximo ano (") + pct(v.pct.novoCaixa),
+                                       fmtBrlPrefixed(v.proximoAno), c.textPrimary()),
+                             linhaDado(QStringLiteral("Total distribuído (") + pct(v.pct.distribuicao),
+                                       fmtBrlPrefixed(v.valorDistribuicao), c.success()),
+                             linhaDado(QStringLiteral("Mestre (") + pct(v.pct.mestre),
+                                       fmtBrlPrefixed(v.valorMestre), c.textPrimary(), true),
+                             linhaDado(QStringLiteral("Dono (") + pct(v.pct.dono),
+                                       fmtBrlPrefixed(v.valorDono), c.textPrimary(), true)},
+                            QStringLiteral("distribuicao")));
+        if (!v.receptores.isEmpty()) {
+            QList<QWidget*> linhas;
+            for (const ManutReceptorLinha& r : v.receptores)
+                linhas.append(
+                    linhaDado(r.usuario + QStringLiteral("\n") +
+                                  QStringLiteral("%1% · %2").arg(pctReceptorTela(r.pct)).arg(r.perfil),
+                              fmtBrlPrefixed(v.valorReceptor(r)), c.success()));
+            l->addWidget(
+                cartao(QStringLiteral("Distribuição do lado Dono"), linhas, QStringLiteral("receptores")));
+        }
+        auto* nota = rotulo(QStringLiteral("Esta é uma projeção. Os valores reais dependem do saldo final "
+                                           "confirmado no fechamento."),
+                            QStringLiteral("nota"));
+        nota->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
+                           "12px; padding: 10px; }")
+                .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name()));
+        l->addWidget(nota);
+    } else {
+        auto* divida = new QWidget;
+        auto* dl = new QVBoxLayout(divida);
+        auto* titulo = rotulo(QStringLiteral("Dívida arrastada"));
+        QFont f = titulo->font();
+        f.setBold(true);
+        titulo->setFont(f);
+        titulo->setStyleSheet(QStringLiteral("color: %1;").arg(c.danger().name()));
+        dl->addWidget(titulo);
+        dl->addWidget(rotulo(QStringLiteral("O caixa de manutenção está negativo em ") +
+                                 fmtBrlPrefixed(-v.saldo) +
+                                 QStringLiteral(". Este valor será descontado do próximo fechamento antes de "
+                                                "qualquer distribuição."),
+                             QStringLiteral("dividaTexto")));
+        auto* card = AppCard::alert(divida);
+        card->setObjectName(QStringLiteral("divida"));
+        l->addWidget(card);
+        l->addWidget(
+            rotulo(QStringLiteral("Nenhuma distribuição será feita enquanto o caixa estiver negativo."),
+                   QStringLiteral("avisoDivida")));
+    }
+
+    if (!v.anteriores.isEmpty()) {
+        QList<QWidget*> linhas;
+        for (const ManutencaoFechamentoPersistido& f : v.anteriores)
+            linhas.append(linhaDado(QStringLiteral("Fechamento %1").arg(f.ano), fmtBrlPrefixed(f.saldoAtual),
+                                    f.saldoAtual >= 0 ? c.success() : c.danger()));
+        l->addWidget(cartao(QStringLiteral("Fechamentos anteriores"), linhas, QStringLiteral("anteriores")));
+    }
+    m_corpo->addWidget(m_conteudo);
+    m_voltar->setVisible(width() < 1024);
+}
+
+void ManutFechamentoScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_voltar->setVisible(width() < 1024);
+}

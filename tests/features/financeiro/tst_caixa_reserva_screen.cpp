@@ -1,0 +1,337 @@
+#include "../../shared/pdf/document_fakes.h"
+#include "app/app_routes.h"
+#include "app/shell/shell_widgets.h"
+#include "core/http/http_client_provider.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/presentation/caixa_extrato_pdf_builder.h"
+#include "features/financeiro/presentation/caixa_reserva_screen.h"
+#include "shared/pdf/document_io.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_snackbar.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+MovimentoCaixa mov(const char* tipo, double valor, const char* data) {
+    MovimentoCaixa m;
+    m.id = QString::fromLatin1(data) + QString::fromLatin1(tipo);
+    m.tipo = QString::fromLatin1(tipo);
+    m.valor = valor;
+    m.descricao = QStringLiteral("Movimento");
+    m.data = QString::fromLatin1(data);
+    return m;
+}
+
+Despesa despesa(const char* id, std::optional<QString> origem) {
+    Despesa d;
+    d.id = QString::fromLatin1(id);
+    d.origem = std::move(origem);
+    return d;
+}
+
+qint64 centavos(double v) {
+    return std::llround(v * 100.0);
+}
+
+double valorDe(const QLabel* l) {
+    // "R$ 1.234,56" / "- R$ 1.234,56" → reais, without the machine's locale.
+    QString t = l->text();
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    t.remove(QStringLiteral("R$"))
+        .remove(QLatin1Char('-'))
+        .remove(QLatin1Char('.'))
+        .replace(QLatin1Char(','), QLatin1Char('.'));
+    const double v = t.trimmed().toDouble();
+    return negativo ? -v : v;
+}
+
+// A reserve screen in a container wired as the application wires it, signed in on the demo stand-in.
+struct Harness {
+    StandinFixture fixture;
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+    DocumentFixture documentos;
+    std::unique_ptr<ProviderContainer> container;
+    Router router{appRoutes()};
+    QWidget window;
+    AppSnackbarHost* snackbar = new AppSnackbarHost(&window); // the user's boats in the service's order
+
+    explicit Harness(const QString& login = QStringLiteral("admin")) {
+        const QJsonObject s = fixture.signIn(login);
+        SecureStorageService::Auth auth;
+        auth.token = s.value("access_token").toString();
+        auth.papel = s.value("papel").toString();
+        auth.contaId = s.value("conta_id").toString();
+        storage->saveAuth(auth);
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
+            documentServicesProvider.overrideWithValue(documentos.services()),
+            httpClientOptionsProvider.overrideWithValue(
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+        AppSnackbarHost::setRoot(snackbar);
+        window.resize(1280, 800);
+        window.show();
+    }
+    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+
+    std::unique_ptr<CaixaReservaScreen> open(const CaixaReservaConfig& config) {
+        auto s = std::make_unique<CaixaReservaScreen>(*container, router, config, &window);
+        s->resize(1280, 800);
+        s->show();
+        return s;
+    }
+
+    int movimentosDaDespesa(const QString& id) {
+        return fixture.server()
+            .store()
+            .scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_tipo = 'despesa' AND "
+                    "referencia_id = ?",
+                    {id})
+            .toInt();
+    }
+};
+
+// The statement laid out at a fixed time, its first page's text operations in drawing order.
+std::vector<pdf::DrawOp> textosDoExtrato(const CaixaExtratoPdfData& d) {
+    const pdf::DocumentLayout layout =
+        caixaExtratoDocumento(d, PdfTheme::imagesFromAssets(), PdfTheme::pageThemeFromAssets(),
+                              QDateTime(QDate(2024, 3, 1), QTime(10, 30)))
+            .layout();
+    std::vector<pdf::DrawOp> out;
+    for (const auto& op : layout.pages.at(0).layout.ops)
+        if (op.kind == pdf::DrawOp::Kind::Text)
+            out.push_back(op);
+    return out;
+}
+
+QStringList textos(const std::vector<pdf::DrawOp>& ops) {
+    QStringList out;
+    for (const auto& op : ops)
+        out << op.text;
+    return out;
+}
+
+// The last drawn text op with this text (the table comes after the summary card).
+const pdf::DrawOp* ultimo(const std::vector<pdf::DrawOp>& ops, const QString& texto) {
+    const pdf::DrawOp* achado = nullptr;
+    for (const auto& op : ops)
+        if (op.text == texto)
+            achado = &op;
+    return achado;
+}
+
+} // namespace
+
+class TstCaixaReservaScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+
+    // Rows newest first with the running balance from 0, whatever the box's opening balance: an opening
+    // balance of 100, +50 then −30 shows 20 and 50 under the rows.
+    void rowsRunFromZero() {
+        const QList<MovimentoCaixa> lista{mov("saida", 30, "2024-05-20"), mov("entrada", 50, "2024-05-17")};
+        const QList<CaixaLinha> linhas = extratoCaixa(lista);
+        QCOMPARE(linhas.size(), 2);
+        QCOMPARE(fmtBrlPrefixed(linhas.at(0).saldo), QString("R$ 20,00"));
+        QCOMPARE(fmtBrlPrefixed(linhas.at(1).saldo), QString("R$ 50,00"));
+        QCOMPARE(dataLinhaCaixa(linhas.at(1).mov.data), QString("17/05"));
+        QCOMPARE(dataLinhaCaixa("17/05/2024"), QString("17/05/2024"));
+        const CaixaTotais t = totaisCaixa(lista);
+        QCOMPARE(t.entradas, 50.0);
+        QCOMPARE(t.saidas, 30.0);
+    }
+
+    void boatChoice_data() {
+        QTest::addColumn<QStringList>("barcos");
+        QTest::addColumn<QString>("atual");
+        QTest::addColumn<QString>("escolhido");
+        QTest::newRow("first open") << QStringList{"a", "b", "c"} << ""
+                                    << "a";
+        QTest::newRow("chosen stays") << QStringList{"a", "b", "c"} << "b"
+                                      << "b";
+        QTest::newRow("chosen gone") << QStringList{"a", "c"} << "b"
+                                     << "a";
+        QTest::newRow("no boats") << QStringList{} << "b"
+                                  << "";
+    }
+    void boatChoice() {
+        QFETCH(QStringList, barcos);
+        QFETCH(QString, atual);
+        QFETCH(QString, escolhido);
+        QList<Barco> lista;
+        for (const QString& id : barcos) {
+            Barco b;
+            b.id = id;
+            lista.append(b);
+        }
+        QCOMPARE(barcoDaReserva(lista, atual), escolhido);
+    }
+
+    // Plain equality on the origin; an expense without one belongs to no box.
+    void pendingByOrigin() {
+        const QList<Despesa> todas{despesa("1", QStringLiteral("caixa_ferias")), despesa("2", std::nullopt),
+                                   despesa("3", QStringLiteral("caixa_13")),
+                                   despesa("4", QStringLiteral("caixa_ferias"))};
+        const QList<Despesa> ferias = pendentesDaReserva(todas, QStringLiteral("caixa_ferias"));
+        QCOMPARE(ferias.size(), 2);
+        QCOMPARE(ferias.at(0).id, QString("1"));
+        QCOMPARE(ferias.at(1).id, QString("4"));
+        QCOMPARE(pendentesDaReserva(todas, QStringLiteral("caixa_13")).size(), 1);
+        QCOMPARE(pendentesDaReserva(todas, QStringLiteral("caixa_manutencao")).size(), 0);
+    }
+
+    // The screen opens on the first boat whatever is selected elsewhere, and its chips leave that selection.
+    void opensOnFirstBoatAndLeavesSelection() {
+        Harness h;
+        const QList<Barco> barcos = testsupport::await(h.container->future(barcosProvider));
+        QVERIFY(barcos.size() >= 2);
+        testsupport::await(h.container->notifier(selectedBarcoProvider).select(barcos.at(1).id));
+        auto s = h.open(kCaixa13Config);
+        QTRY_COMPARE(s->barcoId(), barcos.at(0).id);
+        QTRY_VERIFY(!s->movimentos()->rows().isEmpty());
+        const double saldo = testsupport::await(
+            h.container->future(saldoCaixaReservaProvider(CaixaReservaKey{barcos.at(0).id, "caixa_13"})));
+        QTRY_COMPARE(centavos(valorDe(s->saldoLabel())), centavos(saldo));
+
+        QVERIFY(s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(1).id));
+        QTest::mouseClick(s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(1).id),
+                          Qt::LeftButton);
+        QCOMPARE(s->barcoId(), barcos.at(1).id);
+        testsupport::await(h.container->notifier(selectedBarcoProvider).select(barcos.at(0).id));
+        QTest::mouseClick(s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(1).id),
+                          Qt::LeftButton);
+        QCOMPARE(h.container->read(selectedBarcoProvider), std::optional<QString>(barcos.at(0).id));
+        // The 13th box has no pending spending in the demo; holidays has one.
+        QTRY_VERIFY(!s->pendentesCard()->isVisible());
+        auto f = h.open(kCaixaFeriasConfig);
+        QTRY_VERIFY(f->pendentesCard()->isVisible());
+        QCOMPARE(f->pendentesTitulo()->text(), QString("Despesas pendentes de aprovação (1)"));
+    }
+
+    // Approving moves the money out of the box once, however often it is tapped; the list drops the expense.
+    void approveChangesBalanceOnce() {
+        Harness h;
+        auto s = h.open(kCaixaManutConfig);
+        QTRY_VERIFY(s->pendentesCard()->isVisible());
+        QCOMPARE(s->pendentesTitulo()->text(), QString("Despesas pendentes de aprovação (2)"));
+        QTRY_VERIFY(valorDe(s->saldoLabel()) != 0);
+        const qint64 antes = centavos(valorDe(s->saldoLabel()));
+        QWidget* primeiro = nullptr;
+        for (QWidget* w : s->pendentesCard()->findChildren<QWidget*>())
+            if (w->objectName().startsWith(QLatin1String("pendente_")) && !primeiro)
+                primeiro = w;
+        QVERIFY(primeiro);
+        const QString id = primeiro->objectName().mid(QStringLiteral("pendente_").size());
+        auto* aprovar = primeiro->findChild<QPushButton*>(QStringLiteral("aprovar"));
+        QVERIFY(aprovar);
+        QTest::mouseClick(aprovar, Qt::LeftButton);
+        QVERIFY(s->processando(id));
+        // A second approval of the same expense while the first runs sends nothing.
+        Despesa d;
+        d.id = id;
+        s->aprovar(d);
+        QTRY_VERIFY(!s->processando(id));
+        QTRY_COMPARE(s->pendentesTitulo()->text(), QString("Despesas pendentes de aprovação (1)"));
+        const double debitado =
+            h.fixture.server().store().scalar("SELECT valor FROM despesas WHERE id = ?", {id}).toDouble();
+        QTRY_COMPARE(centavos(valorDe(s->saldoLabel())), antes - centavos(debitado));
+        QCOMPARE(h.movimentosDaDespesa(id), 1);
+        QCOMPARE(
+            h.fixture.server().store().scalar("SELECT status FROM despesas WHERE id = ?", {id}).toString(),
+            QString("aprovada"));
+        QTRY_COMPARE(h.snackbar->currentMessage(), QString("Despesa aprovada."));
+    }
+
+    // The running balance starts from the opening balance; the rows run oldest first whatever order they
+    // came in; the negative final balance is red in the table, its total and the summary.
+    void statementFromOpeningBalance() {
+        CaixaExtratoPdfData d;
+        d.titulo = QStringLiteral("Caixa 13º");
+        d.subtitulo = QStringLiteral("Reserva acumulada por viagem");
+        d.barcoNome = QStringLiteral("Mar Azul");
+        d.saldoInicial = 100;
+        MovimentoCaixa saida = mov("saida", 150, "2024-02-01");
+        saida.descricao = QStringLiteral("Pagamento");
+        MovimentoCaixa entrada = mov("entrada", 20, "2024-01-15");
+        entrada.descricao = QStringLiteral("Provisão");
+        d.movimentos = {saida, entrada};
+        const auto ops = textosDoExtrato(d);
+        const QStringList t = textos(ops);
+        QVERIFY(t.contains("Total Saías"));
+        QVERIFY(t.join(' ').contains("Extrato de movimentos (2)")); // the title wraps inside its column
+        QVERIFY(t.contains("Reserva acumulada por viagem · Mar Azul"));
+        const int inicial = t.indexOf("Saldo inicial");
+        const int provisao = t.indexOf("Provisão");
+        const int pagamento = t.indexOf("Pagamento");
+        QVERIFY(inicial >= 0 && inicial < provisao && provisao < pagamento);
+        QCOMPARE(t.at(provisao - 1), QString("15/01/2024"));
+        QCOMPARE(t.at(provisao + 3), QString("R$ 120,00"));
+        QCOMPARE(t.at(pagamento + 3), QString("- R$ 30,00"));
+        QCOMPARE(t.count("- R$ 30,00"), 4); // the row, the total, the card's right side, the summary
+        for (const auto& op : ops)
+            if (op.text == QLatin1String("- R$ 30,00"))
+                QCOMPARE(op.style.color, std::optional<QColor>(PdfTheme::colorNegative));
+        QCOMPARE(ultimo(ops, "R$ 120,00")->style.color, std::optional<QColor>(PdfTheme::colorPositive));
+    }
+
+    // No movements: the opening row and the totals only; an empty boat name keeps the separator; a date that
+    // is not ISO stays as written; another tipo lowers the balance but counts in no total.
+    void statementEdges() {
+        CaixaExtratoPdfData vazio;
+        vazio.titulo = QStringLiteral("Caixa Férias");
+        vazio.subtitulo = QStringLiteral("Reserva de férias da tripulação");
+        vazio.saldoInicial = 50;
+        QStringList t = textos(textosDoExtrato(vazio));
+        QVERIFY(t.join(' ').contains("Extrato de movimentos"));
+        QVERIFY(!t.join(' ').contains("Extrato de movimentos ("));
+        QVERIFY(t.join(' ').trimmed().endsWith("Reserva de férias da tripulação ·") ||
+                t.join(' ').contains("tripulação · "));
+        QVERIFY(t.contains("Saldo inicial"));
+        const int total = t.indexOf("Total");
+        QVERIFY(total > 0);
+        QCOMPARE(t.mid(total + 1, 3), QStringList({"R$ 0,00", "R$ 0,00", "R$ 50,00"}));
+
+        CaixaExtratoPdfData outro = vazio;
+        MovimentoCaixa estorno = mov("estorno", 10, "05/01/2024");
+        estorno.descricao = QStringLiteral("Estorno");
+        outro.movimentos = {estorno};
+        QCOMPARE(outro.totalSaidas(), 0.0);
+        QCOMPARE(outro.saldoFinal(), 50.0);
+        t = textos(textosDoExtrato(outro));
+        const int linha = t.indexOf("Estorno");
+        QCOMPARE(t.at(linha - 1), QString("05/01/2024"));
+        QCOMPARE(t.mid(linha + 1, 3), QStringList({"—", "R$ 10,00", "R$ 40,00"}));
+        const int tot = t.lastIndexOf("Total");
+        QCOMPARE(t.at(tot + 3), QString("R$ 50,00"));
+    }
+
+    // Without the approval right the expenses are listed without their buttons.
+    void noApprovalRightNoButtons() {
+        Harness h(QStringLiteral("operador3"));
+        auto s = h.open(kCaixaManutConfig);
+        QTRY_VERIFY(s->pendentesCard()->isVisible());
+        QVERIFY(!s->pendentesCard()->findChild<QPushButton*>(QStringLiteral("aprovar")));
+        QVERIFY(!s->pendentesCard()->findChild<QPushButton*>(QStringLiteral("recusar")));
+    }
+};
+
+QTEST_MAIN(TstCaixaReservaScreen)
+#include "tst_caixa_reserva_screen.moc"
