@@ -112,6 +112,9 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"POST /despesas", financeiroViagemFinanceiroLancar},
         {"PUT /despesas/:id", financeiroViagemFinanceiroEditar},
         {"DELETE /despesas/:id", financeiroViagemFinanceiroExcluir},
+        // Boat-level expenses: the hub offers their edit and delete on these targets.
+        {"PUT /despesas/:id/manual", AppPermissionTarget{"financeiro", "despesa-avulsa", "editar"}},
+        {"DELETE /despesas/:id/manual", AppPermissionTarget{"financeiro", "despesa-avulsa", "excluir"}},
     };
     return targets;
 }
