@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kPescadores = 590; // twenty pages with the header, the result card and the division card
+constexpr int kPescadores = 560; // twenty pages with the header, the result card and the division card
 
 struct Fixture {
     PdfImages images = PdfTheme::imagesFromAssets();

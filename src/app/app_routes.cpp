@@ -13,6 +13,7 @@
 #include "features/financeiro/presentation/acerto_receptor_screen.h"
 #include "features/financeiro/presentation/acerto_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/receber_screen.h"
 #include "features/financeiro/presentation/consolidado_screen.h"
 #include "features/financeiro/presentation/dre_screen.h"
 #include "features/financeiro/presentation/decimo_quarto_screen.h"
@@ -229,7 +230,13 @@ std::vector<RouteDefinition> appRoutes() {
             };
         if (r.name == QLatin1String("caixa"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                // The manual operations (adjustment, transfer, loan) stay hidden until their dialogs are
+                // shown to end cleanly: a transfer's dialog was seen to crash on the way out.
                 return new CaixaScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("receber"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ReceberScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("viagem-detalhe"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {

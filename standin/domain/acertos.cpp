@@ -1,6 +1,6 @@
 #include "domain/acertos.h"
-#include "domain/financeiro_despesas.h"
 
+#include "domain/financeiro_despesas.h"
 #include "domain/registros_crud.h"
 #include "features/ajustes/data/acerto_config.h"
 #include "features/financeiro/data/acerto_bonus.h"
@@ -81,8 +81,7 @@ QSet<int> numerosDoSnapshot(const QJsonObject& r) {
     return out;
 }
 
-// A trip's income statement: the one the service holds for it, else an empty one (no sales, no expenses).
-// The statement a trip's close is checked against: the same one "/viagens/{id}/dre" answers.
+// A trip's income statement as the service answers it.
 QJsonObject dreOuVazio(Store& store, const QString& contaId, const QString& viagemId) {
     return financeiro_despesas::dreDaViagem(store, contaId, viagemId);
 }
@@ -299,15 +298,6 @@ void inserirRegistro(Store& store, const QString& contaId, const QString& tipo, 
                 QJsonDocument(registro).toJson(QJsonDocument::Compact)});
 }
 
-std::optional<QJsonObject> dreDaViagem(Store& store, const QString& contaId, const QString& viagemId) {
-    const auto row =
-        store.queryOne(QStringLiteral("SELECT json FROM viagens_dre WHERE viagem_id = ? AND conta_id = ?"),
-                       {viagemId, contaId});
-    if (!row)
-        return std::nullopt;
-    return QJsonDocument::fromJson(row->value("json").toByteArray()).object();
-}
-
 void gravarDre(Store& store, const QString& contaId, const QString& viagemId, const QJsonObject& dre) {
     store.exec(
         QStringLiteral("INSERT OR REPLACE INTO viagens_dre (viagem_id, conta_id, json) VALUES (?, ?, ?)"),
@@ -497,8 +487,14 @@ void seed(Store& store, const SeedContext&) {
         for (const auto& v : store.query(
                  QStringLiteral("SELECT id, numero FROM viagens WHERE conta_id = ? AND barco_id = ? AND "
                                 "status IN ('fechada', 'acertada')"),
-                 {conta, barco.value("id")}))
-            gravarDre(store, conta, v.value("id").toString(), dreDemo(v.value("numero").toInt(), b));
+                 {conta, barco.value("id")})) {
+            // Trips whose sales and expenses the demo already holds keep the statement they give.
+            const QString id = v.value("id").toString();
+            const QJsonObject dre = dreOuVazio(store, conta, id);
+            if (dre.value(QLatin1String("total_receitas")).toDouble() == 0 &&
+                dre.value(QLatin1String("total_despesas")).toDouble() == 0)
+                gravarDre(store, conta, id, dreDemo(v.value("numero").toInt(), b));
+        }
         ++b;
     }
 

@@ -11,9 +11,8 @@ namespace acertos {
 // listed before every earlier record of its boat and kind.
 void inserirRegistro(Store& store, const QString& contaId, const QString& tipo, const QJsonObject& registro);
 
-// The income statement the service holds for a trip, as stored; none when the trip has none (it then reads as
-// a statement of zeros).
-std::optional<QJsonObject> dreDaViagem(Store& store, const QString& contaId, const QString& viagemId);
+// Keeps a trip's income statement as given: "/viagens/{id}/dre" answers it instead of the one worked out from
+// the trip's sales and expenses.
 void gravarDre(Store& store, const QString& contaId, const QString& viagemId, const QJsonObject& dre);
 } // namespace acertos
 } // namespace standin

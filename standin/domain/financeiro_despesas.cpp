@@ -1,4 +1,5 @@
 #include "domain/financeiro_despesas.h"
+
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
@@ -480,11 +481,8 @@ std::optional<QJsonObject> dreGuardado(Store& store, const QString& contaId, con
     return QJsonDocument::fromJson(row->value(QStringLiteral("json")).toByteArray()).object();
 }
 
-} // namespace
-
-// The trip's income statement: the one kept as it came when the service keeps one, else the sales against
-// every expense of the trip, recomputed on each read.
-QJsonObject dreDaViagem(Store& store, const QString& contaId, const QString& viagemId) {
+// The trip's income statement: the sales against every expense of the trip, recomputed on each read.
+QJsonObject dreCalculado(Store& store, const QString& contaId, const QString& viagemId) {
     if (auto guardado = dreGuardado(store, contaId, viagemId))
         return *guardado;
     const QJsonArray receitas = receitasDaViagem(store, contaId, viagemId);
@@ -514,17 +512,14 @@ QJsonObject dreDaViagem(Store& store, const QString& contaId, const QString& via
     totalReceitas = centavos(totalReceitas);
     totalDespesas = centavos(totalDespesas);
     return QJsonObject{{QStringLiteral("viagem_id"), viagemId},
-                                 {QStringLiteral("total_receitas"), totalReceitas},
-                                 {QStringLiteral("total_despesas"), totalDespesas},
-                                 {QStringLiteral("resultado"), centavos(totalReceitas - totalDespesas)},
-                                 {QStringLiteral("receitas"), receitas},
-                                 {QStringLiteral("despesas_variaveis"), variaveis},
-                                 {QStringLiteral("despesas_fixas"), QJsonArray{}}};
+                       {QStringLiteral("total_receitas"), totalReceitas},
+                       {QStringLiteral("total_despesas"), totalDespesas},
+                       {QStringLiteral("resultado"), centavos(totalReceitas - totalDespesas)},
+                       {QStringLiteral("receitas"), receitas},
+                       {QStringLiteral("despesas_variaveis"), variaveis},
+                       {QStringLiteral("despesas_fixas"), QJsonArray{}}};
 }
 
-namespace {
-
-// The trip's income statement over HTTP.
 Reply dre(Request& req) {
     const CurrentUser& user = currentUser(req);
     const QString viagemId = req.param(QStringLiteral("id"));
@@ -533,7 +528,7 @@ Reply dre(Request& req) {
     if (!store.queryOne(QStringLiteral("SELECT 1 FROM viagens WHERE conta_id = ? AND id = ?"),
                         {user.contaId, viagemId}))
         throw notFound(QStringLiteral("Viagem não encontrada."));
-    return jsonReply(dreDaViagem(store, user.contaId, viagemId));
+    return jsonReply(dreCalculado(store, user.contaId, viagemId));
 }
 
 struct DemoDespesa {
@@ -699,6 +694,10 @@ void seed(Store& store, const SeedContext& ctx) {
         }
         seedAvulsas(store, ctx);
     });
+}
+
+QJsonObject dreDaViagem(Store& store, const QString& contaId, const QString& viagemId) {
+    return dreCalculado(store, contaId, viagemId);
 }
 
 } // namespace standin::financeiro_despesas

@@ -6,8 +6,8 @@
 namespace standin {
 class Store;
 namespace financeiro_despesas {
-// A trip's income statement as "/viagens/{id}/dre" answers it: the one kept as it came, else its sales
-// against its expenses. The caller holds the store's lock.
+// A trip's income statement as GET "/viagens/{id}/dre" answers it: the one kept for the trip (table
+// `viagens_dre`), else its sales against its expenses.
 QJsonObject dreDaViagem(Store& store, const QString& contaId, const QString& viagemId);
 } // namespace financeiro_despesas
 } // namespace standin

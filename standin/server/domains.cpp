@@ -14,12 +14,12 @@
     X(viagens_producao)                                                                                      \
     X(relatorios_pdf)                                                                                        \
     X(financeiro)                                                                                            \
-    X(acertos)                                                                                               \
     X(financeiro_pagar)                                                                                      \
     X(financeiro_receber)                                                                                    \
     X(financeiro_caixa)                                                                                      \
     X(financeiro_despesas)                                                                                   \
     X(viagens_vendas)                                                                                        \
+    X(acertos)                                                                                               \
     /* new families go above this line */
 
 namespace standin {

@@ -185,6 +185,32 @@ private slots:
         QTEST(AcertoPdfData::fromAcertoAberto(a, parametros(false), kAgora).dataInicio, "esperado");
     }
 
+    // An open settlement's bonus document carries the bonus calculated now; a closed one its stored figures.
+    void bonusDoMestre() {
+        Acerto a = acerto();
+        BonusMestreCalculo c;
+        c.valorBonus = 321;
+        c.partesBonus = 2;
+        c.faixas = {BonusMestreFaixaCalculada{"80", "2", 80, 2, true, true}};
+        c.faixaAtingida = c.faixas.first();
+        c.indiceFaixaAtingida = 0;
+        AcertoFiguras f;
+        f.regraExibida.pctTripulacao = 40;
+        AcertoPdfData d = acertoPdfBonusMestre(a, QStringLiteral("b1"), QStringLiteral("Mar"), f, c, kAgora);
+        QCOMPARE(d.tipo, AcertoPdfTipo::bonusMestre);
+        QVERIFY(d.isPrevia);
+        QCOMPARE(d.bonusMestreValor, 321.0);
+        QCOMPARE(d.bonusMestrePartes, 2.0);
+        QCOMPARE(d.bonusMestreSnapshot.value("faixa_label").toString(), QStringLiteral("80% · 2 partes"));
+
+        a.status = QStringLiteral("fechado");
+        a.dataFechamento = QStringLiteral("2025-04-01T10:00:00Z");
+        d = acertoPdfBonusMestre(a, QStringLiteral("b1"), QStringLiteral("Mar"), f, c, kAgora);
+        QVERIFY(!d.isPrevia);
+        QCOMPARE(d.bonusMestreValor, 7.0); // stored with the settlement
+        QCOMPARE(d.fechadoEm, QStringLiteral("2025-04-01T10:00:00Z"));
+    }
+
     void doPersistido() {
         QJsonObject o{
             {"id", "s1"},

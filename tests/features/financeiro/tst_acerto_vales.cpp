@@ -70,6 +70,12 @@ private Q_SLOTS:
             << conta("retirada_dono", "x", "y", 1, 1, "") << false << false << true;
         QTest::newRow("despesa comum")
             << conta("despesa", "Diesel", "Tripulação", 1, 1, "") << false << false << false;
+        QTest::newRow("maiusculas acentuadas")
+            << conta(nullptr, "VALE", "TRIPULAÇÃO", 1, 1, "") << true << false << false;
+        QTest::newRow("espaco nao separavel nas pontas")
+            << conta(nullptr, "\u00A0Vale\u00A0", "Tripulação", 1, 1, "") << true << false << false;
+        QTest::newRow("i com ponto nao vira i")
+            << conta("VALE_TR\u0130PULACAO", "", "", 1, 1, "") << false << false << false;
     }
     void kind() {
         QFETCH(ContaPagar, c);
@@ -94,6 +100,36 @@ private Q_SLOTS:
         QTest::newRow("utc na vespera local") << "2025-03-01T01:00:00+03:00" << false;
         QTest::newRow("vazio") << "" << false;
         QTest::newRow("ilegivel") << "31/03/2025" << false;
+        QTest::newRow("dia que nao existe") << "2025-02-30" << false;
+        QTest::newRow("mes sem zero") << "2025-3-15" << false;
+        QTest::newRow("com espacos") << " 2025-03-15 " << true;
+    }
+
+    // The per-evaluation index gives exactly what the period readers give, for any period.
+    void indexMatchesThePeriodReaders() {
+        const QList<ContaPagar> contas{
+            conta("vale_tripulacao", "", "A", 100, 100, "2025-03-01"),
+            conta(nullptr, "Vale", "Tripulação", 50, 20, "2025-03-15T23:30:00-03:00"),
+            conta("retirada_dono", "", "R", 70, 70, "2025-03-20"),
+            conta("vale_tripulacao", "", "outro barco", 10, 10, "2025-03-02", "b2"),
+            conta("vale_tripulacao", "", "ilegivel", 10, 10, "15/03/2025"),
+            conta(nullptr, "Retirada do dono", "R2", 30, 30, "2025-04-01"),
+        };
+        const ValesIndexados vales =
+            indexarValesAcerto(contas, QStringLiteral("b1"), &contaPagarEhValeTripulacao);
+        const ValesIndexados retiradas =
+            indexarValesAcerto(contas, QStringLiteral("b1"), &contaPagarEhRetiradaDono);
+        const QList<QPair<QString, QString>> periodos{{"2025-03-01", "2025-03-31"},
+                                                      {"2025-03-16", "2025-04-30"},
+                                                      {"1900-01-01", "2025-03-15"},
+                                                      {"2025-03-31", "2025-03-01"},
+                                                      {"x", "2025-03-31"}};
+        for (const auto& [inicio, fim] : periodos) {
+            QCOMPARE(valesIndexadosDoPeriodo(vales, inicio, fim),
+                     valesTripulacaoDoPeriodo(contas, QStringLiteral("b1"), inicio, fim));
+            QCOMPARE(valesIndexadosDoPeriodo(retiradas, inicio, fim),
+                     retiradasDonoDoPeriodo(contas, QStringLiteral("b1"), inicio, fim));
+        }
     }
     void periodTest() {
         QFETCH(QString, data);

@@ -190,3 +190,18 @@ AcertoPdfAberto acertoPdfAbertoDeFiguras(const QString& barcoId, const QString& 
     p.tipo = tipo;
     return p;
 }
+
+AcertoPdfData acertoPdfBonusMestre(const Acerto& acerto, const QString& barcoId, const QString& barcoNome,
+                                   const AcertoFiguras& figuras, const BonusMestreCalculo& calculo,
+                                   const QDateTime& agora) {
+    AcertoPdfAberto p = acertoPdfAbertoDeFiguras(barcoId, barcoNome, figuras, AcertoPdfTipo::bonusMestre);
+    const bool fechado = acerto.status == QLatin1String("fechado");
+    p.isPrevia = !fechado;
+    p.fechadoEm = acerto.dataFechamento;
+    if (!fechado) {
+        p.bonusMestreValor = calculo.valorBonus;
+        p.bonusMestrePartes = calculo.partesBonus;
+        p.bonusMestreSnapshot = bonusMestreSnapshot(calculo);
+    }
+    return AcertoPdfData::fromAcertoAberto(acerto, p, agora);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/financeiro/data/acerto_bonus.h"
 #include "features/financeiro/data/acerto_figuras.h"
 #include "features/financeiro/data/acerto_persistido.h"
 
@@ -98,6 +99,12 @@ struct AcertoPdfData {
 // The start date a document shows: the settlement's own when it is a real date (year above 1900), else its
 // earliest readable trip date (yyyy-MM-dd), else its end date.
 QString _dataInicioExibicaoPdf(const Acerto& acerto, const QDateTime& agora);
+
+// The master's bonus document of a computed settlement: a closed one prints its stored bonus figures; an open
+// one (a preview) prints the bonus calculated now from the boat's configuration and crew shares.
+AcertoPdfData acertoPdfBonusMestre(const Acerto& acerto, const QString& barcoId, const QString& barcoNome,
+                                   const AcertoFiguras& figuras, const BonusMestreCalculo& calculo,
+                                   const QDateTime& agora);
 
 // The caller's part filled from the figure set of a settlement: its figures, receivers, payables and the rule
 // it displays.

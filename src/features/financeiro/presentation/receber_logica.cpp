@@ -1,0 +1,265 @@
+#include "features/financeiro/presentation/receber_logica.h"
+
+#include "features/financeiro/presentation/caixa_logica.h"
+#include "shared/utils/formatters.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+QString receberTabLabel(ReceberTab tab) {
+    switch (tab) {
+    case ReceberTab::Todas:
+        return QStringLiteral("Todas");
+    case ReceberTab::AReceber:
+        return QStringLiteral("A receber");
+    case ReceberTab::Atrasados:
+        return QStringLiteral("Atrasados");
+    case ReceberTab::Recebidos:
+        return QStringLiteral("Recebidos");
+    }
+    return {};
+}
+
+bool receberNaTab(const ContaReceber& c, ReceberTab tab) {
+    const QString& s = c.status;
+    switch (tab) {
+    case ReceberTab::Todas:
+        return true;
+    case ReceberTab::AReceber:
+        return s == QLatin1String("aberta") || s == QLatin1String("parcial") || s == QLatin1String("credito");
+    case ReceberTab::Atrasados:
+        return s == QLatin1String("vencida");
+    case ReceberTab::Recebidos:
+        return s == QLatin1String("recebida");
+    }
+    return false;
+}
+
+double saldoReceber(const ContaReceber& c) {
+    if (c.status == QLatin1String("recebida"))
+        return 0;
+    if (c.status == QLatin1String("credito"))
+        return c.valor;
+    if (c.saldoPendente > 0)
+        return c.saldoPendente;
+    if (c.valorRecebido > 0)
+        return c.saldoPendente;
+    return c.valor;
+}
+
+double valorMostradoReceber(const ContaReceber& c) {
+    if (c.status == QLatin1String("recebida"))
+        return c.valorRecebido > 0 ? c.valorRecebido : c.valor;
+    return saldoReceber(c);
+}
+
+double referenciaRecebimento(const ContaReceber& c) {
+    const double s = saldoReceber(c);
+    return s > 0 ? s : c.valor;
+}
+
+QString receberStatusLabel(const QString& status) {
+    if (status == QLatin1String("aberta"))
+        return QStringLiteral("A receber");
+    if (status == QLatin1String("parcial"))
+        return QStringLiteral("Parcial");
+    if (status == QLatin1String("vencida"))
+        return QStringLiteral("Atrasado");
+    if (status == QLatin1String("recebida"))
+        return QStringLiteral("Recebido");
+    if (status == QLatin1String("credito"))
+        return QStringLiteral("Credito");
+    return status;
+}
+
+AppBadgeVariant receberStatusVariant(const QString& status) {
+    if (status == QLatin1String("aberta"))
+        return AppBadgeVariant::Warning;
+    if (status == QLatin1String("parcial"))
+        return AppBadgeVariant::Info;
+    if (status == QLatin1String("vencida"))
+        return AppBadgeVariant::Error;
+    if (status == QLatin1String("recebida") || status == QLatin1String("credito"))
+        return AppBadgeVariant::Success;
+    return AppBadgeVariant::Neutral;
+}
+
+ReceberAcoes receberAcoes(const ContaReceber& c, const ReceberPermissoes& p) {
+    ReceberAcoes a;
+    const QString& s = c.status;
+    const bool aberta = s == QLatin1String("aberta") || s == QLatin1String("vencida");
+    const bool parcial = s == QLatin1String("parcial");
+    const bool recebida = s == QLatin1String("recebida");
+    a.baixar = (aberta || parcial) && p.baixar && c.valor > 0;
+    a.estornar = (parcial || recebida) && p.reabrir;
+    a.excluir = !parcial && !recebida && p.excluir;
+    return a;
+}
+
+QString fmtDateReceber(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("sem vencimento definido");
+    if (text.count(QLatin1Char('-')) < 2)
+        return text;
+    const QStringList p = text.split(QLatin1Char('-'));
+    return p.value(2).left(2) + QLatin1Char('/') + p.value(1) + QLatin1Char('/') + p.value(0).mid(2);
+}
+
+QString receberFriendlyError(const QString& errorText) {
+    QString t = errorText;
+    const int i = t.indexOf(QLatin1String("Exception: "));
+    if (i >= 0)
+        t.remove(i, 11);
+    const QString lower = t.toLower();
+    if (lower.contains(QLatin1String("permiss")))
+        return QStringLiteral("Voce ainda nao tem permissao para fazer isso.");
+    if (lower.contains(QLatin1String("httpfailure")) || lower.contains(QLatin1String("httperror")))
+        return QStringLiteral("Nao foi possivel concluir a operacao. Tente novamente.");
+    return t;
+}
+
+namespace {
+std::optional<QDate> lerData(const std::optional<QString>& t) {
+    if (!t || t->trimmed().isEmpty())
+        return std::nullopt;
+    QDate d = QDate::fromString(t->left(10), Qt::ISODate);
+    if (!d.isValid()) {
+        const QDateTime dt = QDateTime::fromString(*t, Qt::ISODate);
+        if (dt.isValid())
+            d = dt.date();
+    }
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+} // namespace
+
+std::optional<QDate> dataContaReceber(const ContaReceber& c) {
+    if (c.status == QLatin1String("recebida"))
+        return lerData(c.recebidoEm);
+    return lerData(c.vencimento);
+}
+
+QList<ContaReceber> receberFiltradas(const QList<ContaReceber>& contas, const ReceberFiltros& f) {
+    QList<std::pair<std::optional<QDate>, ContaReceber>> out;
+    for (const ContaReceber& c : contas) {
+        if (f.compradorId && c.compradorId != f.compradorId)
+            continue;
+        const std::optional<QDate> d = dataContaReceber(c);
+        if (f.inicio || f.fim) {
+            if (!d)
+                continue;
+            if (f.inicio && *d < *f.inicio)
+                continue;
+            if (f.fim && *d > *f.fim)
+                continue;
+        }
+        out.append({d, c});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        if (a.first && b.first)
+            return *a.first > *b.first;
+        return a.first.has_value() && !b.first.has_value();
+    });
+    QList<ContaReceber> r;
+    r.reserve(out.size());
+    for (auto& [d, c] : out)
+        r.append(std::move(c));
+    return r;
+}
+
+ReceberTotais receberTotais(const QList<ContaReceber>& contas) {
+    ReceberTotais t;
+    for (const ContaReceber& c : contas) {
+        const QString& s = c.status;
+        if (s == QLatin1String("aberta") || s == QLatin1String("parcial") || s == QLatin1String("credito"))
+            t.aReceber += saldoReceber(c);
+        else if (s == QLatin1String("vencida"))
+            t.atrasado += saldoReceber(c);
+        else if (s == QLatin1String("recebida"))
+            t.recebido += c.valorRecebido > 0 ? c.valorRecebido : c.valor;
+    }
+    return t;
+}
+
+std::optional<RecebimentoDraft> RecebimentoEntrada::chequePendente() const {
+    if (!chequeCompleto())
+        return std::nullopt;
+    return RecebimentoDraft{QStringLiteral("CH"), valorCheque, numero.trimmed(), vencimento};
+}
+
+double RecebimentoEntrada::lancado() const {
+    double t = dinheiro + pix;
+    for (const RecebimentoDraft& c : cheques)
+        t += c.valor;
+    if (const auto p = chequePendente())
+        t += p->valor;
+    return t;
+}
+
+QList<RecebimentoDraft> RecebimentoEntrada::partes() const {
+    QList<RecebimentoDraft> out;
+    if (dinheiro > 0)
+        out.append({QStringLiteral("Dinheiro"), dinheiro, {}, {}});
+    if (pix > 0)
+        out.append({QStringLiteral("PIX"), pix, {}, {}});
+    out.append(cheques);
+    if (const auto p = chequePendente())
+        out.append(*p);
+    return out;
+}
+
+ResumoRecebimento resumoRecebimento(double referencia, double lancado) {
+    ResumoRecebimento r;
+    r.lancado = lancado;
+    r.restante = referencia - lancado;
+    r.credito = std::max(0.0, lancado - referencia);
+    return r;
+}
+
+QString textoLancado(const ResumoRecebimento& r) {
+    return QStringLiteral("Lancado: ") + fmtBrlPrefixed(r.lancado);
+}
+
+QString textoRestante(const ResumoRecebimento& r) {
+    // Cents left by the sum of doubles are not an amount still to be received.
+    return r.restante > 0.004 ? QStringLiteral("Restante: ") + fmtBrlPrefixed(r.restante)
+                              : QStringLiteral("Restante: R$ 0,00");
+}
+
+QString textoCredito(const ResumoRecebimento& r) {
+    return r.credito > 0.004 ? QStringLiteral("Credito do cliente: ") + fmtBrlPrefixed(r.credito) : QString();
+}
+
+QString formaPagamentoDe(const QList<RecebimentoDraft>& partes) {
+    return partes.size() == 1 ? partes.first().forma : QStringLiteral("Dinheiro");
+}
+
+QList<RecebimentoPagamento> pagamentosDe(const QList<RecebimentoDraft>& partes) {
+    QList<RecebimentoPagamento> out;
+    for (const RecebimentoDraft& d : partes) {
+        RecebimentoPagamento p;
+        p.formaPagamento = d.forma;
+        p.valor = d.valor;
+        if (d.forma == QLatin1String("CH")) {
+            p.numeroCheque = d.numeroCheque;
+            if (d.vencimentoCheque)
+                p.vencimentoCheque = isoDate(*d.vencimentoCheque);
+        }
+        out.append(p);
+    }
+    return out;
+}
+
+QString textoSucessoRecebimento(const QList<RecebimentoDraft>& partes) {
+    bool cheque = false, principal = false;
+    for (const RecebimentoDraft& d : partes)
+        (d.forma == QLatin1String("CH") ? cheque : principal) = true;
+    if (cheque && principal)
+        return QStringLiteral("Recebimento registrado no Caixa Principal e Caixa Cheque.");
+    if (cheque)
+        return QStringLiteral("Recebimento registrado no Caixa Cheque.");
+    return QStringLiteral("Recebimento registrado no Caixa Principal.");
+}
+
+bool operacaoCaixaConfirmavel(double valor, const QString& texto) {
+    return valor > 0 && texto.trimmed().size() >= 3;
+}

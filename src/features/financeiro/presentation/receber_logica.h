@@ -1,0 +1,103 @@
+#pragma once
+
+#include "features/financeiro/data/financeiro_models.h"
+#include "shared/widgets/app_status_badge.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// How the receivables screen reads one receivable and a list of them, and the running figures of a
+// receipt being typed. Plain functions of their arguments.
+
+enum class ReceberTab { Todas, AReceber, Atrasados, Recebidos };
+QString receberTabLabel(ReceberTab tab);
+bool receberNaTab(const ContaReceber& c, ReceberTab tab);
+
+// Open amount: 0 when received; valor for a credit; saldoPendente when above 0; saldoPendente (zero or
+// below) once something was received; else valor.
+double saldoReceber(const ContaReceber& c);
+// What a row shows: what was received for a received one, else the open amount.
+double valorMostradoReceber(const ContaReceber& c);
+// What a receipt is measured against: the open amount when above 0, else valor.
+double referenciaRecebimento(const ContaReceber& c);
+QString receberStatusLabel(const QString& status);
+AppBadgeVariant receberStatusVariant(const QString& status);
+
+struct ReceberPermissoes {
+    bool baixar = false, reabrir = false, excluir = false;
+};
+struct ReceberAcoes {
+    bool baixar = false, estornar = false, excluir = false;
+};
+// Receipt only while something is still to be received (aberta, vencida, parcial); reversal only under
+// the reopen permission, for what was (partly) received; deletion of what was not.
+ReceberAcoes receberAcoes(const ContaReceber& c, const ReceberPermissoes& p);
+
+// dd/MM/yy from a yyyy-MM-dd text; blank gives "sem vencimento definido"; fewer than two "-" unchanged.
+QString fmtDateReceber(const QString& text);
+// The failure text of the screen's actions, unaccented.
+QString receberFriendlyError(const QString& errorText);
+
+// recebidoEm for a received one, else vencimento; none when absent or unreadable.
+std::optional<QDate> dataContaReceber(const ContaReceber& c);
+
+struct ReceberFiltros {
+    std::optional<QString> compradorId;
+    std::optional<QDate> inicio;
+    std::optional<QDate> fim;
+    bool ativos() const { return compradorId || inicio || fim; }
+};
+// Buyer and date filters (both bounds inclusive), then newest first (undated last).
+QList<ContaReceber> receberFiltradas(const QList<ContaReceber>& contas, const ReceberFiltros& filtros);
+
+struct ReceberTotais {
+    double aReceber = 0, atrasado = 0, recebido = 0;
+    double total() const { return aReceber + atrasado; }
+};
+ReceberTotais receberTotais(const QList<ContaReceber>& contas);
+
+// One part of a receipt being typed: "Dinheiro", "PIX" or "CH".
+struct RecebimentoDraft {
+    QString forma;
+    double valor = 0;
+    QString numeroCheque;
+    std::optional<QDate> vencimentoCheque;
+};
+
+// The receipt dialog's inputs and what follows from them.
+struct RecebimentoEntrada {
+    double dinheiro = 0;
+    double pix = 0;
+    QList<RecebimentoDraft> cheques; // added, in order
+    QString numero;                  // the cheque being typed
+    double valorCheque = 0;
+    std::optional<QDate> vencimento;
+
+    bool chequeIniciado() const { return !numero.trimmed().isEmpty() || valorCheque > 0 || vencimento; }
+    bool chequeCompleto() const { return !numero.trimmed().isEmpty() && valorCheque > 0 && vencimento; }
+    bool chequeIncompleto() const { return chequeIniciado() && !chequeCompleto(); }
+    std::optional<RecebimentoDraft> chequePendente() const;
+    double lancado() const;
+    bool confirmavel() const { return lancado() > 0 && !chequeIncompleto(); }
+    // The parts sent, in order: Dinheiro, PIX, the added cheques, the pending cheque.
+    QList<RecebimentoDraft> partes() const;
+};
+
+struct ResumoRecebimento {
+    double lancado = 0, restante = 0, credito = 0;
+};
+ResumoRecebimento resumoRecebimento(double referencia, double lancado);
+// The three lines of the totals box (the credit line empty when there is none).
+QString textoLancado(const ResumoRecebimento& r);
+QString textoRestante(const ResumoRecebimento& r);
+QString textoCredito(const ResumoRecebimento& r);
+
+// The call's forma_pagamento: the single part's, else "Dinheiro".
+QString formaPagamentoDe(const QList<RecebimentoDraft>& partes);
+QList<RecebimentoPagamento> pagamentosDe(const QList<RecebimentoDraft>& partes);
+QString textoSucessoRecebimento(const QList<RecebimentoDraft>& partes);
+
+// The manual cash operations' confirm rule: an amount above 0 and a text of at least 3 characters.
+bool operacaoCaixaConfirmavel(double valor, const QString& texto);
