@@ -3,6 +3,7 @@
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
+#include "server/permissions.h"
 #include "server/router.h"
 #include "server/server.h"
 #include "store/paged_json.h"
@@ -17,7 +18,10 @@
 #include <QUuid>
 
 // The expenses of a trip, by phase ("origem"), each with the payable it creates: listed by trip (paged),
-// created once per Idempotency-Key (the router's gate), edited and deleted. A trip expense is written only in
+// created once per Idempotency-Key (the router's gate), edited and deleted. An expense without a trip (a
+// boat-level one: reserve-box spending, advances, the owner's withdrawals) has its own permission targets and
+// its own edit and delete routes ("/manual"); reserve-box spending by a user who may not approve cash-outs is
+// stored "pendente", without a payable until it is approved. A trip expense is written only in
 // its phase's window of the trip's status (the account owner also after the close), else 409. Deleting an
 // expense removes its payable while nothing of it was paid. The trip's income statement is recomputed from
 // the trip's sales and expenses on every read.
@@ -183,6 +187,45 @@ void exigirPermissaoViagem(Request& req, const char* acao) {
                       QString::fromLatin1(acao));
 }
 
+void exigirPermissaoAvulsa(Request& req, const char* acao) {
+    requirePermission(req, QStringLiteral("financeiro"), QStringLiteral("despesa-avulsa"),
+                      QString::fromLatin1(acao));
+}
+
+// The origins of a boat-level expense; the reserve boxes among them need an approver.
+const QStringList kOrigensAvulsas{QStringLiteral("caixa_13"),         QStringLiteral("caixa_ferias"),
+                                  QStringLiteral("caixa_manutencao"), QStringLiteral("vale_tripulacao"),
+                                  QStringLiteral("vale_usuario"),     QStringLiteral("retirada_dono")};
+
+bool origemDeCaixaReserva(const QString& origem) {
+    return origem == QLatin1String("caixa_13") || origem == QLatin1String("caixa_ferias") ||
+           origem == QLatin1String("caixa_manutencao");
+}
+
+void exigirOrigemAvulsa(const QString& origem) {
+    if (!kOrigensAvulsas.contains(origem))
+        throw httpError(422, QStringLiteral("Origem inválida para uma despesa avulsa."));
+}
+
+// Whether the caller may approve a cash-out, decided as requirePermission decides, without refusing.
+bool podeAprovarSaida(Request& req) {
+    const CurrentUser& user = currentUser(req);
+    if (user.isAccountOwner || perm::isAdminPapel(user.papel))
+        return true;
+    const perm::Target alvo{QStringLiteral("financeiro"), QStringLiteral("caixa"),
+                            QStringLiteral("aprovar_saida"), false};
+    return perm::hasPermission(permissionMapOf(req.store(), user), alvo, user.papel, user.isAccountOwner);
+}
+
+// A body that names a trip; anything that is not an object counts as a trip expense (checked below).
+bool corpoDeViagem(const Request& req) {
+    const QJsonDocument doc = QJsonDocument::fromJson(req.rawBody());
+    if (!doc.isObject())
+        return true;
+    const QJsonValue v = doc.object().value(QStringLiteral("viagem_id"));
+    return v.isString() && !v.toString().trimmed().isEmpty();
+}
+
 QVariant opt(const std::optional<QString>& v) {
     return v ? QVariant(*v) : QVariant();
 }
@@ -203,32 +246,47 @@ Reply listar(Request& req) {
 }
 
 Reply criar(Request& req) {
-    exigirPermissaoViagem(req, "lancar");
+    const bool deViagem = corpoDeViagem(req);
+    if (deViagem)
+        exigirPermissaoViagem(req, "lancar");
+    else
+        exigirPermissaoAvulsa(req, "lancar");
     const CurrentUser& user = currentUser(req);
     const QJsonObject body = req.jsonObject();
     Store& store = req.store();
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString contaPagarId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const bool pendente = !deViagem &&
+                          origemDeCaixaReserva(body.value(QStringLiteral("origem")).toString()) &&
+                          !podeAprovarSaida(req);
     return store.transaction([&] {
         const Campos c = lerCampos(store, user.contaId, body);
-        if (!c.viagemId)
-            throw httpError(422, QStringLiteral("Informe a viagem da despesa."));
-        exigirJanela(store, user, *c.viagemId, c.barcoId, c.origem);
-        // The payable the expense creates: due on the expense's date, open until paid on the ledger.
-        store.exec(
-            QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+        if (deViagem) {
+            if (!c.viagemId)
+                throw httpError(422, QStringLiteral("Informe a viagem da despesa."));
+            exigirJanela(store, user, *c.viagemId, c.barcoId, c.origem);
+        } else {
+            exigirOrigemAvulsa(c.origem);
+        }
+        // The payable the expense creates: due on the expense's date, open until paid on the ledger. A
+        // pending expense is no debt yet: its payable comes with its approval.
+        if (!pendente)
+            store.exec(QStringLiteral(
+                           "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
                            "valor_pago, vencimento, status) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 'aberta')"),
-            {contaPagarId, user.contaId, c.barcoId, c.categoria, c.descricao, c.valor, c.data});
+                       {contaPagarId, user.contaId, c.barcoId, c.categoria, c.descricao, c.valor, c.data});
+        const QString status =
+            deViagem ? QString() : (pendente ? QStringLiteral("pendente") : QStringLiteral("aprovada"));
         store.exec(
             QStringLiteral("INSERT INTO despesas (id, conta_id, barco_id, viagem_id, fornecedor_id, "
                            "fornecedor_nome, forma_pagamento_id, forma_pagamento_nome, categoria, descricao, "
                            "valor, data, status, origem, competencia_mes, conta_pagar_id, criado_em) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)"),
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {id, user.contaId, c.barcoId, opt(c.viagemId), opt(c.fornecedorId),
              c.fornecedorId ? QVariant(c.fornecedorNome) : QVariant(), opt(c.formaPagamentoId),
              c.formaPagamentoId ? QVariant(c.formaPagamentoNome) : QVariant(), c.categoria, c.descricao,
-             c.valor, c.data, c.origem, opt(c.competenciaMes), contaPagarId,
-             req.now().toUTC().toString(Qt::ISODateWithMs)});
+             c.valor, c.data, status, c.origem, opt(c.competenciaMes),
+             pendente ? QVariant() : QVariant(contaPagarId), req.now().toUTC().toString(Qt::ISODateWithMs)});
         return jsonReply(paraJson(carregar(store, user.contaId, id)), 201);
     });
 }
@@ -247,12 +305,14 @@ bool temPagamento(const Store::Row& conta) {
            conta.value(QStringLiteral("status")).toString() == QLatin1String("paga");
 }
 
-// The phase window of the stored expense (a trip expense) must be open to change or remove it.
+// The phase window of the stored expense (a trip expense) must be open to change or remove it. A boat-level
+// expense is changed only through its own routes, under its own permission targets.
 void exigirJanelaDaDespesa(Store& store, const CurrentUser& user, const Store::Row& atual) {
     const QVariant viagemId = atual.value(QStringLiteral("viagem_id"));
-    if (!viagemId.isNull())
-        exigirJanela(store, user, viagemId.toString(), atual.value(QStringLiteral("barco_id")).toString(),
-                     atual.value(QStringLiteral("origem")).toString());
+    if (viagemId.isNull())
+        throw httpError(409, QStringLiteral("Esta despesa é avulsa: altere-a pelas despesas avulsas."));
+    exigirJanela(store, user, viagemId.toString(), atual.value(QStringLiteral("barco_id")).toString(),
+                 atual.value(QStringLiteral("origem")).toString());
 }
 
 Reply editar(Request& req) {
@@ -300,6 +360,66 @@ Reply excluir(Request& req) {
     store.transaction([&] {
         const Store::Row atual = carregar(store, user.contaId, id);
         exigirJanelaDaDespesa(store, user, atual);
+        // A payable with a payment stays on the ledger; an open one goes with its expense.
+        if (const auto conta = contaVinculada(store, atual); conta && !temPagamento(*conta))
+            store.exec(QStringLiteral("DELETE FROM contas_pagar WHERE id = ?"),
+                       {conta->value(QStringLiteral("id"))});
+        store.exec(QStringLiteral("DELETE FROM despesas WHERE conta_id = ? AND id = ?"), {user.contaId, id});
+    });
+    return noContent();
+}
+
+// A boat-level expense: the "/manual" routes change only expenses without a trip.
+Store::Row carregarAvulsa(Store& store, const QString& contaId, const QString& id) {
+    Store::Row atual = carregar(store, contaId, id);
+    if (!atual.value(QStringLiteral("viagem_id")).isNull())
+        throw httpError(409,
+                        QStringLiteral("Esta despesa é de uma viagem: altere-a pelo financeiro da viagem."));
+    return atual;
+}
+
+// The update keeps the expense's supplier, payment method, month and status; an unpaid payable follows it.
+Reply editarAvulsa(Request& req) {
+    exigirPermissaoAvulsa(req, "editar");
+    const CurrentUser& user = currentUser(req);
+    const QString id = req.param(QStringLiteral("id"));
+    const QJsonObject body = req.jsonObject();
+    Store& store = req.store();
+    return store.transaction([&] {
+        const Store::Row atual = carregarAvulsa(store, user.contaId, id);
+        if (body.contains(QStringLiteral("viagem_id")) && !body.value(QStringLiteral("viagem_id")).isNull())
+            throw httpError(422, QStringLiteral("Uma despesa avulsa não pertence a uma viagem."));
+        QJsonObject campos = body;
+        campos.remove(QStringLiteral("fornecedor_id"));
+        campos.remove(QStringLiteral("forma_pagamento_id"));
+        campos.remove(QStringLiteral("competencia_mes"));
+        const Campos c = lerCampos(store, user.contaId, campos);
+        exigirOrigemAvulsa(c.origem);
+        if (const auto conta = contaVinculada(store, atual)) {
+            if (temPagamento(*conta))
+                throw httpError(409,
+                                QStringLiteral("A conta a pagar desta despesa já tem pagamento registrado."));
+            store.exec(
+                QStringLiteral(
+                    "UPDATE contas_pagar SET barco_id = ?, categoria = ?, descricao = ?, valor = ?, "
+                    "vencimento = ? WHERE id = ?"),
+                {c.barcoId, c.categoria, c.descricao, c.valor, c.data, conta->value(QStringLiteral("id"))});
+        }
+        store.exec(
+            QStringLiteral("UPDATE despesas SET barco_id = ?, categoria = ?, descricao = ?, valor = ?, "
+                           "data = ?, origem = ? WHERE conta_id = ? AND id = ?"),
+            {c.barcoId, c.categoria, c.descricao, c.valor, c.data, c.origem, user.contaId, id});
+        return jsonReply(paraJson(carregar(store, user.contaId, id)));
+    });
+}
+
+Reply excluirAvulsa(Request& req) {
+    exigirPermissaoAvulsa(req, "excluir");
+    const CurrentUser& user = currentUser(req);
+    const QString id = req.param(QStringLiteral("id"));
+    Store& store = req.store();
+    store.transaction([&] {
+        const Store::Row atual = carregarAvulsa(store, user.contaId, id);
         // A payable with a payment stays on the ledger; an open one goes with its expense.
         if (const auto conta = contaVinculada(store, atual); conta && !temPagamento(*conta))
             store.exec(QStringLiteral("DELETE FROM contas_pagar WHERE id = ?"),
@@ -427,6 +547,48 @@ const DemoDespesa kDemo[] = {
     {"viagem_pos_chegada", "Combustível", "posto-cais", "Boleto", 1150.00},
 };
 
+struct DemoAvulsa {
+    const char* origem;
+    const char* categoria;
+    const char* descricao;
+    const char* status;
+    int mes;     // months from the current one
+    bool ultimo; // the month's last day, else its first
+    double valor;
+};
+
+// Boat-level expenses of the first boat on both sides of the month turns, so the period filters have edges to
+// show; one reserve-box spending awaits approval.
+const DemoAvulsa kDemoAvulsas[] = {
+    {"caixa_13", "Caixa 13º", "José Santos", "aprovada", -1, true, 850.00},
+    {"vale_tripulacao", "Vale", "Tripulação", "aprovada", 0, false, 400.00},
+    {"caixa_manutencao", "Manutenção", "Oficina Naval: troca de hélice", "pendente", 0, false, 2300.00},
+    {"retirada_dono", "Retirada do dono", "Dono", "aprovada", 0, true, 1500.00},
+};
+
+// Older than the ledger's payables, as the trips' demo expenses: no payable is linked.
+void seedAvulsas(Store& store, const SeedContext& ctx) {
+    const QDate hoje = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date();
+    const auto barcos = store.query(QStringLiteral("SELECT id, conta_id FROM barcos WHERE rowid IN "
+                                                   "(SELECT MIN(rowid) FROM barcos GROUP BY conta_id)"));
+    for (const auto& b : barcos) {
+        int n = 0;
+        for (const DemoAvulsa& d : kDemoAvulsas) {
+            ++n;
+            const QDate mes = QDate(hoje.year(), hoje.month(), 1).addMonths(d.mes);
+            const QDate data = d.ultimo ? mes.addDays(mes.daysInMonth() - 1) : mes;
+            const QString barcoId = b.value(QStringLiteral("id")).toString();
+            store.exec(
+                QStringLiteral("INSERT INTO despesas (id, conta_id, barco_id, categoria, descricao, valor, "
+                               "data, status, origem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {stableId(QStringLiteral("despesa-avulsa:%1:%2").arg(barcoId).arg(n)),
+                 b.value(QStringLiteral("conta_id")), barcoId, QString::fromUtf8(d.categoria),
+                 QString::fromUtf8(d.descricao), d.valor, data.toString(Qt::ISODate),
+                 QString::fromUtf8(d.status), QString::fromUtf8(d.origem)});
+        }
+    }
+}
+
 } // namespace
 
 // Whether the trip has an expense of its first phase: production is released only after them.
@@ -528,6 +690,8 @@ void routes(Router& router) {
     router.del("/despesas/:id", &excluir);
     router.post("/despesas/:id/aprovar", &aprovar);
     router.post("/despesas/:id/recusar", &recusar);
+    router.put("/despesas/:id/manual", &editarAvulsa);
+    router.del("/despesas/:id/manual", &excluirAvulsa);
     router.get("/viagens/:id/dre", &dre);
 }
 
@@ -585,6 +749,7 @@ void seed(Store& store, const SeedContext& ctx) {
                      data.toString(Qt::ISODate), origem});
             }
         }
+        seedAvulsas(store, ctx);
     });
     // Each boat's reserve boxes have spending waiting for approval: two for maintenance, one for holidays.
     const QDate hoje = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date();

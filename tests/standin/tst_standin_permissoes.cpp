@@ -114,6 +114,9 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"DELETE /despesas/:id", financeiroViagemFinanceiroExcluir},
         {"POST /despesas/:id/aprovar", financeiroCaixaAprovarSaida},
         {"POST /despesas/:id/recusar", financeiroCaixaAprovarSaida},
+        // Boat-level expenses: the hub offers their edit and delete on these targets.
+        {"PUT /despesas/:id/manual", AppPermissionTarget{"financeiro", "despesa-avulsa", "editar"}},
+        {"DELETE /despesas/:id/manual", AppPermissionTarget{"financeiro", "despesa-avulsa", "excluir"}},
     };
     return targets;
 }

@@ -1,6 +1,7 @@
 #include "despesas_standin.h"
 #include "features/financeiro/data/financeiro_repository.h"
 #include "features/viagens/data/http_viagem_repository.h"
+#include "store/store.h"
 #include "support/wait.h"
 
 #include <QtTest>
@@ -30,6 +31,32 @@ class TstDespesasStandin : public QObject {
         d.origem = origem;
         d.valor = valor;
         return d;
+    }
+    // A boat-level expense of the first demo boat, as the expense sheet sends it.
+    FinanceiroRepository::NovaDespesa avulsa(const QString& origem, double valor,
+                                             const QString& categoria = "Caixa 13º") {
+        FinanceiroRepository::NovaDespesa d;
+        d.barcoId = s_->trip("aberta").value("barco_id").toString();
+        d.categoria = categoria;
+        d.descricao = "Beneficiário";
+        d.data = "2026-03-31";
+        d.origem = origem;
+        d.valor = valor;
+        return d;
+    }
+    // The boat-level expense as the service lists it, with its payable id.
+    QJsonObject despesaListada(const QString& id) {
+        for (const QJsonValue& v :
+             s_->as("admin", "GET", "/despesas?page=1&size=1000").object().value("items").toArray())
+            if (v.toObject().value("id").toString() == id)
+                return v.toObject();
+        return {};
+    }
+    // The demo finance profile without the right to approve cash-outs.
+    void financeiroSemAprovarSaida() {
+        s_->fixture.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
     }
     QJsonObject body(const QJsonObject& trip, const QString& origem, const QJsonValue& valor,
                      const QString& data = "2025-03-10", const QString& categoria = "Gelo") {
@@ -195,6 +222,177 @@ private Q_SLOTS:
         const Answer a =
             s_->as(login, metodo.toStdString(), path,
                    metodo == "DELETE" ? QByteArray() : corpo(body(trip, "viagem_variavel", valor, data)));
+        QCOMPARE(a.status, esperado);
+        if (esperado >= 400)
+            QVERIFY(!a.object().value("message").toString().isEmpty());
+    }
+
+    // A boat-level expense is "pendente" only when it spends a reserve box and its author may not approve
+    // cash-outs; a pending one books no payable until it is approved, any other books its open payable.
+    void boatLevelStatusFollowsOriginAndApprover_data() {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("semAprovar");
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("admin, 13th box") << "admin" << false << "caixa_13"
+                                         << "aprovada";
+        QTest::newRow("finance approver, holiday box") << "financeiro" << false << "caixa_ferias"
+                                                       << "aprovada";
+        QTest::newRow("finance without approval, maintenance box")
+            << "financeiro" << true << "caixa_manutencao"
+            << "pendente";
+        QTest::newRow("finance without approval, 13th box") << "financeiro" << true << "caixa_13"
+                                                            << "pendente";
+        QTest::newRow("finance without approval, crew advance") << "financeiro" << true << "vale_tripulacao"
+                                                                << "aprovada";
+        QTest::newRow("finance without approval, owner withdrawal") << "financeiro" << true << "retirada_dono"
+                                                                    << "aprovada";
+    }
+    void boatLevelStatusFollowsOriginAndApprover() {
+        QFETCH(QString, login);
+        QFETCH(bool, semAprovar);
+        QFETCH(QString, origem);
+        QFETCH(QString, status);
+        if (semAprovar)
+            financeiroSemAprovarSaida();
+        const int contasAntes =
+            s_->as("admin", "GET", "/contas-pagar?page=1&size=1000").object().value("items").toArray().size();
+        const Despesa criada =
+            await(repo(login)->createDespesa(avulsa(origem, 321.5), generateIdempotencyKey()));
+        QCOMPARE(criada.status, status);
+        QVERIFY(!criada.viagemId);
+        QCOMPARE(criada.origem, std::optional<QString>(origem));
+        const QJsonObject listada = despesaListada(criada.id);
+        const int contasDepois =
+            s_->as("admin", "GET", "/contas-pagar?page=1&size=1000").object().value("items").toArray().size();
+        if (status == "pendente") {
+            QVERIFY(listada.value("conta_pagar_id").isNull());
+            QCOMPARE(contasDepois, contasAntes);
+        } else {
+            const QJsonObject conta = s_->contaPagar(listada.value("conta_pagar_id").toString());
+            QCOMPARE(conta.value("status").toString(), QString("aberta"));
+            QCOMPARE(conta.value("valor").toDouble(), 321.5);
+            QCOMPARE(contasDepois, contasAntes + 1);
+        }
+    }
+
+    // One key per opening of the sheet: a retry with it books nothing twice, the same key with changed inputs
+    // is refused with the service's message, and a new key books a second expense.
+    void boatLevelCreationIsIdempotent() {
+        auto r = repo();
+        const QString chave = generateIdempotencyKey();
+        const Despesa primeira = await(r->createDespesa(avulsa("vale_tripulacao", 80, "Vale"), chave));
+        const Despesa repetida = await(r->createDespesa(avulsa("vale_tripulacao", 80, "Vale"), chave));
+        QCOMPARE(repetida.id, primeira.id);
+        const QString erro =
+            errorText(awaitError(r->createDespesa(avulsa("vale_tripulacao", 95, "Vale"), chave)));
+        QVERIFY2(erro.contains("chave"), qPrintable(erro));
+        const Despesa outra =
+            await(r->createDespesa(avulsa("vale_tripulacao", 80, "Vale"), generateIdempotencyKey()));
+        QVERIFY(outra.id != primeira.id);
+    }
+
+    // The "/manual" routes edit and delete a boat-level expense; its open payable follows the edit and goes
+    // with the deletion, while a payable with a payment stays on the ledger.
+    void boatLevelEditAndDelete() {
+        auto r = repo();
+        const Despesa criada = await(r->createDespesa(avulsa("caixa_13", 500), generateIdempotencyKey()));
+        const QString contaId = despesaListada(criada.id).value("conta_pagar_id").toString();
+        const Despesa editada = await(r->updateDespesaAvulsa(criada.id, criada.barcoId, "Caixa Férias",
+                                                             "Pedro", 612.4, "2026-04-01", "caixa_ferias"));
+        QCOMPARE(editada.valor, 612.4);
+        QCOMPARE(editada.origem, std::optional<QString>("caixa_ferias"));
+        QCOMPARE(editada.status, QString("aprovada"));
+        QJsonObject conta = s_->contaPagar(contaId);
+        QCOMPARE(conta.value("valor").toDouble(), 612.4);
+        QCOMPARE(conta.value("vencimento").toString(), QString("2026-04-01"));
+        QCOMPARE(conta.value("descricao").toString(), QString("Pedro"));
+        await(r->deleteDespesaAvulsa(criada.id));
+        QVERIFY(despesaListada(criada.id).isEmpty());
+        QVERIFY(s_->contaPagar(contaId).isEmpty());
+
+        const Despesa paga = await(
+            r->createDespesa(avulsa("retirada_dono", 300, "Retirada do dono"), generateIdempotencyKey()));
+        const QString contaPaga = despesaListada(paga.id).value("conta_pagar_id").toString();
+        s_->fixture.server().store().exec(
+            "UPDATE contas_pagar SET valor_pago = 300, status = 'paga' WHERE id = ?", {contaPaga});
+        await(r->deleteDespesaAvulsa(paga.id));
+        QVERIFY(despesaListada(paga.id).isEmpty());
+        QCOMPARE(s_->contaPagar(contaPaga).value("status").toString(), QString("paga"));
+    }
+
+    // Who may write a boat-level expense, and which route may change which kind of expense.
+    void boatLevelRefusals_data() {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<QString>("alvo"); // "avulsa", "viagem" or "nova"
+        QTest::addColumn<QString>("sufixo");
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("master may post to a trip, not to the boat") << "mestre"
+                                                                    << "POST"
+                                                                    << "nova"
+                                                                    << ""
+                                                                    << "caixa_13" << 403;
+        QTest::newRow("finance may not delete") << "financeiro"
+                                                << "DELETE"
+                                                << "avulsa"
+                                                << "/manual"
+                                                << "" << 403;
+        QTest::newRow("finance may edit") << "financeiro"
+                                          << "PUT"
+                                          << "avulsa"
+                                          << "/manual"
+                                          << "caixa_13" << 200;
+        QTest::newRow("an origin of no boat-level kind") << "admin"
+                                                         << "POST"
+                                                         << "nova"
+                                                         << ""
+                                                         << "viagem_variavel" << 422;
+        QTest::newRow("the manual edit refuses a trip expense") << "admin"
+                                                                << "PUT"
+                                                                << "viagem"
+                                                                << "/manual"
+                                                                << "caixa_13" << 409;
+        QTest::newRow("the manual delete refuses a trip expense") << "admin"
+                                                                  << "DELETE"
+                                                                  << "viagem"
+                                                                  << "/manual"
+                                                                  << "" << 409;
+        QTest::newRow("the trip delete refuses a boat-level expense") << "admin"
+                                                                      << "DELETE"
+                                                                      << "avulsa"
+                                                                      << ""
+                                                                      << "" << 409;
+        QTest::newRow("the trip edit refuses a boat-level expense") << "admin"
+                                                                    << "PUT"
+                                                                    << "avulsa"
+                                                                    << ""
+                                                                    << "caixa_13" << 409;
+    }
+    void boatLevelRefusals() {
+        QFETCH(QString, login);
+        QFETCH(QString, metodo);
+        QFETCH(QString, alvo);
+        QFETCH(QString, sufixo);
+        QFETCH(QString, origem);
+        QFETCH(int, esperado);
+        const QJsonObject trip = s_->trip("aberta");
+        const Despesa existente =
+            await(repo()->createDespesa(avulsa("caixa_13", 50), generateIdempotencyKey()));
+        const QString deViagem =
+            s_->despesas(trip.value("id").toString()).first().toObject().value("id").toString();
+        QString path = "/despesas";
+        if (alvo != "nova")
+            path += "/" + (alvo == "avulsa" ? existente.id : deViagem) + sufixo;
+        const QJsonObject b{{"barco_id", trip.value("barco_id")},
+                            {"categoria", "Caixa 13º"},
+                            {"descricao", "Pedro"},
+                            {"valor", 75.0},
+                            {"data", "2026-03-01"},
+                            {"origem", origem}};
+        const Answer a =
+            s_->as(login, metodo.toStdString(), path, metodo == "DELETE" ? QByteArray() : corpo(b));
         QCOMPARE(a.status, esperado);
         if (esperado >= 400)
             QVERIFY(!a.object().value("message").toString().isEmpty());
