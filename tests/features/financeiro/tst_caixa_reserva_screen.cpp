@@ -229,9 +229,10 @@ private Q_SLOTS:
     // Approving moves the money out of the box once, however often it is tapped; the list drops the expense.
     void approveChangesBalanceOnce() {
         Harness h;
+        // Two seeded maintenance spendings and one boat-level expense drawn on the box await approval.
         auto s = h.open(kCaixaManutConfig);
         QTRY_VERIFY(s->pendentesCard()->isVisible());
-        QCOMPARE(s->pendentesTitulo()->text(), QString("Despesas pendentes de aprovação (2)"));
+        QCOMPARE(s->pendentesTitulo()->text(), QString("Despesas pendentes de aprovação (3)"));
         QTRY_VERIFY(valorDe(s->saldoLabel()) != 0);
         const qint64 antes = centavos(valorDe(s->saldoLabel()));
         QWidget* primeiro = nullptr;
@@ -249,7 +250,7 @@ private Q_SLOTS:
         d.id = id;
         s->aprovar(d);
         QTRY_VERIFY(!s->processando(id));
-        QTRY_COMPARE(s->pendentesTitulo()->text(), QString("Despesas pendentes de aprovação (1)"));
+        QTRY_COMPARE(s->pendentesTitulo()->text(), QString("Despesas pendentes de aprovação (2)"));
         const double debitado =
             h.fixture.server().store().scalar("SELECT valor FROM despesas WHERE id = ?", {id}).toDouble();
         QTRY_COMPARE(centavos(valorDe(s->saldoLabel())), antes - centavos(debitado));
