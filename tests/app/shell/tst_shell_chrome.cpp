@@ -1,6 +1,7 @@
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/shell_logic.h"
+#include "app/shell/shell_navigation.h"
 #include "app/shell/shell_widgets.h"
 #include "app/wrapper_chain.h"
 #include "core/auth/session_providers.h"
@@ -25,6 +26,7 @@
 #include <QMap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QtTest>
@@ -482,8 +484,16 @@ private Q_SLOTS:
         QTRY_VERIFY(!w.entryCentre(QStringLiteral("financeiro")).isNull());
         QTest::mouseMove(w.app.windowHandle(), w.entryCentre(QStringLiteral("home")));
         QTRY_COMPARE(c.read(sidePanelGroupProvider), std::optional<QString>(QStringLiteral("home")));
-        // Well past the close delay with the pointer still resting there.
-        QTest::qWait(kPanelOpenDelayMs + 2 * kPanelCloseDelayMs);
+        // With the pointer resting there no hover timer is left running, so nothing can close the panel.
+        auto* hover = w.shell->findChild<SidePanelHoverTimers*>();
+        QVERIFY(hover);
+        const auto nothingPending = [hover] {
+            for (const QTimer* t : hover->findChildren<QTimer*>())
+                if (t->isActive())
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY(nothingPending());
         QCOMPARE(groups, (QList<std::optional<QString>>{QStringLiteral("home")}));
         QCOMPARE(w.shell->sidePanel()->headingText(), QStringLiteral("Painel")); // the entry's own case
 
@@ -492,7 +502,7 @@ private Q_SLOTS:
         QTest::mouseMove(w.app.windowHandle(), w.entryCentre(QStringLiteral("financeiro")));
         QTRY_COMPARE(c.read(sidePanelGroupProvider), std::optional<QString>(QStringLiteral("financeiro")));
         QVERIFY(moved.elapsed() >= kPanelOpenDelayMs - 10);
-        QTest::qWait(2 * kPanelCloseDelayMs);
+        QTRY_VERIFY(nothingPending());
         QCOMPARE(groups,
                  (QList<std::optional<QString>>{QStringLiteral("home"), QStringLiteral("financeiro")}));
         QTRY_COMPARE(w.shell->sidePanel()->headingText(), QStringLiteral("Financeiro"));

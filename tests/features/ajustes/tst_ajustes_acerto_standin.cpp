@@ -121,7 +121,7 @@ private Q_SLOTS:
         QTRY_COMPARE(texto(s.get(), "viagens"), QString("4"));
         digitar(s.get(), "viagens", "5");
         QTRY_COMPARE(corposPut(h).size(), 2);
-        QTest::qWait(400);
+        QTRY_VERIFY(!s->enviandoAcerto());
         QCOMPARE(corposPut(h).size(), 2); // one write at a time, the second one carrying the latest map
         const QString id = s->dados().barcos.first().id;
         QCOMPARE(corposPut(h).last().value(id).toObject().value("viagens").toString(), QString("5"));
@@ -134,7 +134,7 @@ private Q_SLOTS:
         s->abrirSecao("acertos");
         digitar(s.get(), "viagens", "7");
         QTRY_COMPARE(h.mensagem(), QString("Erro ao carregar configuração de acerto"));
-        QTest::qWait(50);
+        QVERIFY(!s->enviandoAcerto()); // no write started, so none can reach the service later
         QCOMPARE(corposPut(h).size(), 0);
         QTRY_COMPARE(texto(s.get(), "viagens"), QString());
     }
@@ -149,7 +149,7 @@ private Q_SLOTS:
         box->click();
         QTRY_VERIFY(achar<QCheckBox>(s.get(), "pagar14") &&
                     achar<QCheckBox>(s.get(), "pagar14")->isChecked() == antes);
-        QTest::qWait(50);
+        QVERIFY(!s->enviandoAcerto()); // no write started, so none can reach the service later
         QCOMPARE(corposPut(h).size(), 0);
     }
 };

@@ -77,6 +77,8 @@ public:
     // The settlement rules page, once opened.
     AcertoSecao* acertoSecao() const { return m_acerto; }
     bool salvandoBarco() const { return m_salvandoBarco; }
+    // A settlement configuration write is out (the next edits wait for it and go in one write).
+    bool enviandoAcerto() const { return m_acertoEnviando; }
 
     // Company data.
     AppTextField* campoEmpresa(const QString& nome) const;
