@@ -140,8 +140,8 @@ private Q_SLOTS:
         QTest::newRow("corpo nulo") << 200 << QByteArray("null") << 0 << QString();
         QTest::newRow("lista mista") << 200 << QByteArray(R"([{"id":"x"},3,null,"t",{"id":"y"}])") << 2
                                      << QString();
-        QTest::newRow("recusa com mensagem") << 400 << QByteArray(R"({"message":"Barco inválido"})") << 0
-                                             << QStringLiteral("Barco inválido");
+        QTest::newRow("recusa com mensagem")
+            << 400 << QByteArray(R"({"message":"Barco inválido"})") << 0 << QStringLiteral("Barco inválido");
         QTest::newRow("recusa sem mensagem")
             << 400 << QByteArray("{}") << 0 << QStringLiteral("Erro ao listar acertos");
         QTest::newRow("servico fora")
@@ -175,8 +175,8 @@ private Q_SLOTS:
         const QStringList primeiras = inserirViagens(store, b, 1, 3);
         const QStringList segundas = inserirViagens(store, b, 4, 3);
         HttpAcertosRepository repo(s.http);
-        const AcertoPersistido a1 =
-            testsupport::await(repo.fecharAcerto(corpo(b, primeiras, -40.5, 135, 20)));
+        const AcertoPersistido a1 = testsupport::await(
+            repo.fecharAcerto(corpo(b, primeiras, -40.5, 135, 20), IdempotencyKey::generate()));
         QCOMPARE(a1.numero, 1);
         QCOMPARE(a1.status, QStringLiteral("fechado"));
         QCOMPARE(a1.saldoTripulacaoAnterior, 0.0);
@@ -191,7 +191,8 @@ private Q_SLOTS:
         const auto posts = s.standin->requests(QStringLiteral("POST"), QStringLiteral("/v1/acertos/fechar"));
         QCOMPARE(int(posts.size()), 1);
 
-        const AcertoPersistido a2 = testsupport::await(repo.fecharAcerto(corpo(b, segundas, 10, 200, 0)));
+        const AcertoPersistido a2 =
+            testsupport::await(repo.fecharAcerto(corpo(b, segundas, 10, 200, 0), IdempotencyKey::generate()));
         QCOMPARE(a2.numero, 2);
         QCOMPARE(a2.saldoTripulacaoAnterior, -40.5); // -40.5 + 0
         QCOMPARE(a2.saldoDonoAnterior, 115.0);       // 135 − 20 + 0
@@ -233,7 +234,7 @@ private Q_SLOTS:
         HttpAcertosRepository repo(s.http);
         QJsonObject c = corpo(b, ids, 0, 0, 0);
         if (caso == QLatin1String("acertada") || caso == QLatin1String("repetida"))
-            testsupport::await(repo.fecharAcerto(c));
+            testsupport::await(repo.fecharAcerto(c, IdempotencyKey::generate()));
         // A trip put back to "fechada" is still refused while a closed record covers its number.
         if (caso == QLatin1String("repetida"))
             store.exec(QStringLiteral("UPDATE viagens SET status = 'fechada' WHERE id LIKE 'teste-v%'"));
@@ -256,7 +257,8 @@ private Q_SLOTS:
             c.insert(QStringLiteral("viagem_ids"), dupla);
         }
         const int antes = store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt();
-        QCOMPARE(mensagemDe([&] { testsupport::await(repo.fecharAcerto(c)); }), mensagem);
+        QCOMPARE(mensagemDe([&] { testsupport::await(repo.fecharAcerto(c, IdempotencyKey::generate())); }),
+                 mensagem);
         QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt(), antes);
     }
 
@@ -270,7 +272,7 @@ private Q_SLOTS:
         c.insert(QStringLiteral("lucro_bruto"), 300.01);
         c.insert(QStringLiteral("total_despesas"), 599.99);
         HttpAcertosRepository repo(s.http);
-        QCOMPARE(testsupport::await(repo.fecharAcerto(c)).numero, 1);
+        QCOMPARE(testsupport::await(repo.fecharAcerto(c, IdempotencyKey::generate())).numero, 1);
     }
 
     // The service works out the master's bonus itself from the boat's configuration and crew shares: three
@@ -295,8 +297,8 @@ private Q_SLOTS:
                 {QStringLiteral("aloc-%1").arg(QLatin1String(partes)), b.contaId, b.id,
                  QString::fromLatin1(partes)});
         HttpAcertosRepository repo(s.http);
-        const AcertoPersistido a =
-            testsupport::await(repo.fecharAcerto(corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0)));
+        const AcertoPersistido a = testsupport::await(
+            repo.fecharAcerto(corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0), IdempotencyKey::generate()));
         QCOMPARE(a.bonusMestrePartes, 2.0);
         QCOMPARE(a.bonusMestreValor, 30.0);
         const QJsonObject snap = a.bonusMestreSnapshot;
@@ -314,7 +316,7 @@ private Q_SLOTS:
         s.signIn(QStringLiteral("mestre"));
         HttpAcertosRepository repo(s.http);
         const QString erro = mensagemDe([&] {
-            testsupport::await(repo.fecharAcerto(QJsonObject{{"barco_id", "x"}}));
+            testsupport::await(repo.fecharAcerto(QJsonObject{{"barco_id", "x"}}, IdempotencyKey::generate()));
         });
         QVERIFY2(!erro.isEmpty() && erro != QStringLiteral("Erro ao fechar acerto"), qPrintable(erro));
     }
@@ -327,7 +329,8 @@ private Q_SLOTS:
         f.body = "[]";
         s.standin->setFault(QStringLiteral("POST"), QStringLiteral("/v1/acertos/fechar"), f);
         HttpAcertosRepository repo(s.http);
-        const QString erro = mensagemDe([&] { testsupport::await(repo.fecharAcerto(QJsonObject{})); });
+        const QString erro = mensagemDe(
+            [&] { testsupport::await(repo.fecharAcerto(QJsonObject{}, IdempotencyKey::generate())); });
         QVERIFY2(erro.startsWith(QStringLiteral("Erro ao processar resposta do acerto: ")), qPrintable(erro));
     }
 };

@@ -74,14 +74,13 @@ QCoro::Task<QList<AcertoDonoPersistido>> HttpAcertosRepository::listAcertosDono(
     co_return co_await listar<AcertoDonoPersistido>(m_http, kDono, porBarco(barcoId));
 }
 
-QCoro::Task<AcertoPersistido> HttpAcertosRepository::fecharAcerto(QJsonObject payload) {
+QCoro::Task<AcertoPersistido> HttpAcertosRepository::fecharAcerto(QJsonObject payload, IdempotencyKey chave) {
     const std::shared_ptr<HttpClient> http = m_http;
     HttpResponse r;
     try {
-        // The client sends a key with every POST; a fresh one per attempt, since the service itself refuses a
-        // second close of the same trips.
-        r = co_await http->post(QStringLiteral("/acertos/fechar"), HttpBody(payload),
-                                IdempotencyKey::generate());
+        // One key per close the user asked for: a retry after a lost answer gets the stored close back
+        // instead of the service's refusal of a second close of the same trips.
+        r = co_await http->post(QStringLiteral("/acertos/fechar"), HttpBody(payload), std::move(chave));
     } catch (const HttpFailure& failure) {
         throw AppException(friendlyHttpMessage(failure, QStringLiteral("Erro ao fechar acerto")));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/idempotency_key.h"
 #include "core/state/provider.h"
 #include "features/financeiro/data/acerto_persistido.h"
 
@@ -18,7 +19,7 @@ public:
     virtual QCoro::Task<QList<AcertoPersistido>> listAcertos(QString barcoId) = 0;
     virtual QCoro::Task<QList<AcertoTripulacaoPersistido>> listAcertosTripulacao(QString barcoId) = 0;
     virtual QCoro::Task<QList<AcertoDonoPersistido>> listAcertosDono(QString barcoId) = 0;
-    virtual QCoro::Task<AcertoPersistido> fecharAcerto(QJsonObject payload) = 0;
+    virtual QCoro::Task<AcertoPersistido> fecharAcerto(QJsonObject payload, IdempotencyKey chave) = 0;
 };
 
 class HttpAcertosRepository : public AcertosRepository {
@@ -28,7 +29,7 @@ public:
     QCoro::Task<QList<AcertoPersistido>> listAcertos(QString barcoId) override;
     QCoro::Task<QList<AcertoTripulacaoPersistido>> listAcertosTripulacao(QString barcoId) override;
     QCoro::Task<QList<AcertoDonoPersistido>> listAcertosDono(QString barcoId) override;
-    QCoro::Task<AcertoPersistido> fecharAcerto(QJsonObject payload) override;
+    QCoro::Task<AcertoPersistido> fecharAcerto(QJsonObject payload, IdempotencyKey chave) override;
 
 private:
     std::shared_ptr<HttpClient> m_http;

@@ -518,7 +518,7 @@ QCoro::Task<void> AcertoDetalheScreen::fecharAcerto() {
     AppWrite<AcertoPersistido> w;
     w.intent = QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact));
     // The service refuses a second close of the same trips, so the request carries no key of its own.
-    w.send = [repo, corpo](QString) { return repo->fecharAcerto(corpo); };
+    w.send = [repo, corpo](QString key) { return repo->fecharAcerto(corpo, IdempotencyKey(key)); };
     // Runs even when the screen has gone: the windows must read the trips and the records again.
     w.settle = [container, barcoId](const AcertoPersistido&) {
         if (!container)
