@@ -18,6 +18,7 @@
 #include "features/financeiro/presentation/consolidado_screen.h"
 #include "features/financeiro/presentation/dre_screen.h"
 #include "features/financeiro/presentation/decimo_quarto_screen.h"
+#include "features/financeiro/presentation/despesas_avulsas_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
@@ -228,6 +229,10 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("pagar"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new PagarScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("despesas-avulsas"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new DespesasAvulsasScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("caixa"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

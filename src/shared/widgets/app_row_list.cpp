@@ -22,7 +22,7 @@ QVariant AppRowListModelBase::data(const QModelIndex& index, int role) const {
     if (role == Qt::AccessibleTextRole) {
         const AppListRow r = rowAt(index.row());
         QStringList parts{r.title};
-        for (const QString& p : {r.tag, r.subtitle, r.trailing})
+        for (const QString& p : {r.tag, r.subtitle, r.trailing, r.trailingBadge})
             if (!p.isEmpty())
                 parts << p;
         return parts.join(QStringLiteral(", "));
@@ -47,8 +47,18 @@ QFont trailingFont() {
     return appFont(13, QFont::DemiBold);
 }
 
-// The few distinct trailing texts (statuses, states) are measured once each.
+int trailingTextWidth(const AppListRow& row);
+
+// The trailing column: its text and, under a plain one, its pill.
 int trailingWidth(const AppListRow& row) {
+    const int w = trailingTextWidth(row);
+    if (row.trailingBadge.isEmpty() || row.trailingPill)
+        return w;
+    return std::max(w, AppStatusBadge::badgeSize(row.trailingBadge).width());
+}
+
+// The few distinct trailing texts (statuses, states) are measured once each.
+int trailingTextWidth(const AppListRow& row) {
     if (row.trailing.isEmpty())
         return 0;
     static QHash<QString, int> pills, plain;
@@ -115,8 +125,12 @@ int measure(const AppListRow& row, int width) {
     const int left = leftWidth(row, width);
     const int sub = subtitleHeight(row, left);
     int h = titleLineHeight(row) + (sub > 0 ? kLineGap + sub : 0);
-    if (!row.trailing.isEmpty())
-        h = std::max(h, row.trailingPill ? metrics().tagHeight : QFontMetrics(trailingFont()).height());
+    if (!row.trailing.isEmpty()) {
+        int th = row.trailingPill ? metrics().tagHeight : QFontMetrics(trailingFont()).height();
+        if (!row.trailingPill && !row.trailingBadge.isEmpty())
+            th += kLineGap + metrics().tagHeight;
+        h = std::max(h, th);
+    }
     return h + 2 * AppRowList::kPaddingY;
 }
 
@@ -166,6 +180,17 @@ public:
                 const QRect pill(tx, r.center().y() - m.tagHeight / 2, tw, m.tagHeight);
                 AppStatusBadge::paintBadge(*p, pill, row.trailing, row.trailingTones,
                                            row.trailingTones.border != nullptr, c);
+            } else if (!row.trailingBadge.isEmpty()) {
+                // The text over its pill, both right-aligned, the pair centred on the row's height.
+                const int textH = QFontMetrics(trailingFont()).height();
+                const int top = r.center().y() - (textH + kLineGap + m.tagHeight) / 2;
+                p->setFont(trailingFont());
+                p->setPen((c.*row.trailingTones.text)());
+                p->drawText(QRect(tx, top, tw, textH), Qt::AlignVCenter | Qt::AlignRight, row.trailing);
+                const int bw = AppStatusBadge::badgeSize(row.trailingBadge).width();
+                const QRect pill(tx + tw - bw, top + textH + kLineGap, bw, m.tagHeight);
+                AppStatusBadge::paintBadge(*p, pill, row.trailingBadge, row.trailingBadgeTones,
+                                           row.trailingBadgeTones.border != nullptr, c);
             } else {
                 p->setFont(trailingFont());
                 p->setPen((c.*row.trailingTones.text)());

@@ -235,6 +235,8 @@ DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& cont
         connect(m_excluir, &QPushButton::clicked, this, [this] { excluir(); });
         l->addWidget(m_excluir);
     }
+    // A full-height side sheet keeps its fields together at the top.
+    l->addStretch(1);
 
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
