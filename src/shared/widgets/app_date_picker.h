@@ -51,7 +51,8 @@ public:
     // Asks for a period in two steps over the context: its first day ("Início do período"), then its last
     // day ("Fim do período", from the first day chosen on). Cancelling either step answers none. Each step
     // opens on the matching end of `initial`, kept within the range.
-    static QCoro::Task<std::optional<Range>> pickRange(QWidget* context, Range initial, QDate first, QDate last);
+    static QCoro::Task<std::optional<Range>> pickRange(QWidget* context, Range initial, QDate first,
+                                                       QDate last);
 
     // The caption above the chosen date ("Selecionar data" unless set).
     void setCaption(const QString& caption);

@@ -176,7 +176,8 @@ public:
         const int left = leftWidth(row, r.width());
         int y = r.top() + AppRowList::kPaddingY;
 
-        // Trailing text, centred on the row's height; with a pill under it, the two at the top, right-aligned.
+        // Trailing text, centred on the row's height; with a pill under it, the two at the top,
+        // right-aligned.
         if (!row.trailingBadge.isEmpty()) {
             const int tw = trailingWidth(row);
             const int tx = r.right() + 1 - AppRowList::kPaddingX - tw;
