@@ -13,6 +13,7 @@
 #include "features/financeiro/presentation/periodo_filtro_card.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_date_picker.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
@@ -20,6 +21,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
 
@@ -74,6 +76,14 @@ struct Harness {
     }
 };
 
+// The period step that is up, by its caption.
+AppDatePickerDialog* passo(QWidget* janela, const QString& legenda) {
+    for (AppDatePickerDialog* d : janela->findChildren<AppDatePickerDialog*>())
+        if (d->isVisible() && d->caption() == legenda)
+            return d;
+    return nullptr;
+}
+
 bool carregando(const HubListaCard* c) {
     return c->estado() == HubListaCard::Estado::Carregando;
 }
@@ -92,6 +102,53 @@ class TstFinanceiroScreen : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { installShellPageBars(); }
+
+    // The period is asked in two steps, the last day from the first on; cancelling either changes nothing.
+    void periodPickerStepsAndCancel() {
+        QWidget janela;
+        janela.resize(800, 700);
+        janela.show();
+        auto* card = new PeriodoFiltroCard(&janela);
+        card->show();
+        card->setPeriodo({QDate(2026, 3, 1), QDate(2026, 3, 31)});
+        QCOMPARE(card->label(), QString("01/03/26 a 31/03/26"));
+        QSignalSpy mudou(card, &PeriodoFiltroCard::periodoAlterado);
+
+        card->selecionar();
+        AppDatePickerDialog* inicio = nullptr;
+        QTRY_VERIFY((inicio = passo(&janela, QStringLiteral("Início do período"))));
+        inicio->reject();
+        QTRY_VERIFY(!passo(&janela, QStringLiteral("Início do período")));
+        QVERIFY(!passo(&janela, QStringLiteral("Fim do período")));
+        QTRY_VERIFY(!card->escolhendo());
+
+        card->selecionar();
+        QTRY_VERIFY((inicio = passo(&janela, QStringLiteral("Início do período"))));
+        QCOMPARE(inicio->selectedDate(), QDate(2026, 3, 1));
+        inicio->calendar()->setSelectedDate(QDate(2026, 2, 27));
+        inicio->accept();
+        AppDatePickerDialog* fim = nullptr;
+        QTRY_VERIFY((fim = passo(&janela, QStringLiteral("Fim do período"))));
+        QCOMPARE(fim->calendar()->minimumDate(), QDate(2026, 2, 27));
+        QCOMPARE(fim->selectedDate(), QDate(2026, 3, 31));
+        fim->reject(); // the second step cancelled: still nothing
+        QTRY_VERIFY(!card->escolhendo());
+        QVERIFY(!passo(&janela, QStringLiteral("Fim do período")));
+        QCOMPARE(mudou.count(), 0);
+        QCOMPARE(card->label(), QString("01/03/26 a 31/03/26"));
+
+        card->selecionar();
+        QTRY_VERIFY((inicio = passo(&janela, QStringLiteral("Início do período"))));
+        inicio->calendar()->setSelectedDate(QDate(2026, 2, 27));
+        inicio->accept();
+        QTRY_VERIFY((fim = passo(&janela, QStringLiteral("Fim do período"))));
+        fim->calendar()->setSelectedDate(QDate(2026, 3, 2));
+        fim->accept();
+        QTRY_COMPARE(mudou.count(), 1);
+        QCOMPARE(card->periodo().inicio, QDate(2026, 2, 27));
+        QCOMPARE(card->periodo().fim, QDate(2026, 3, 2));
+        QCOMPARE(card->label(), QString("27/02/26 a 02/03/26"));
+    }
 
     // The summary against the ledger itself: the whole main box, plus what is still open of each receivable
     // due in the period (a partly received sale counts only its rest), less each open payable's balance.

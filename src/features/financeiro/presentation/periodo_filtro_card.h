@@ -21,6 +21,8 @@ public:
     QString label() const;
     // Opens the period choice (what a click does).
     void selecionar();
+    // A choice is up (its steps still open or closing).
+    bool escolhendo() const { return m_escolhendo; }
 
 Q_SIGNALS:
     void periodoAlterado(const PeriodoFinanceiro& periodo);
