@@ -1,4 +1,5 @@
 #include "ajustes_screen_harness.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/ajustes/presentation/acessos_sheets.h"
 #include "features/ajustes/presentation/permissoes_editor.h"
 #include "features/ajustes/presentation/permissoes_secao.h"
@@ -234,7 +235,7 @@ private Q_SLOTS:
         for (const PermModulo& m : perm_catalogo::modulos())
             QCOMPARE(secao->moduloStatus(m.key)->text(), QString("Bloqueado"));
         QCOMPARE(secao->moduloResumo("ajustes")->text(), QString("21 telas · 0/48 ações ativas"));
-        QCOMPARE(secao->usuariosLinha()->text(), QString("Nenhum usuário com este perfil"));
+        QCOMPARE(secao->usuariosLinha()->text(), QString("Usuários: Lucas Rocha"));
         h.fixture.clearFaults();
         secao->moduloCheck("ajustes")->click();
         QTRY_VERIFY(!s->permissoesEditor()->enviando());
@@ -327,13 +328,14 @@ private Q_SLOTS:
         auto s = h.openLoaded();
         s->abrirSecao("permissoes");
         const QString id = idDe(*s, "Mestre");
-        h.fixture.failWith("GET", "/perfis/" + id + "/permissoes", 500,
+        h.fixture.failWith("GET", "/perfis/" + id + "/permissoes", 400,
                            QJsonObject{{"message", "Fora do ar"}}, 1);
         PermissoesSecao* secao = s->permissoesSecao();
         const int i = secao->perfilCombo()->findText("Mestre");
         secao->perfilCombo()->setCurrentIndex(i);
         Q_EMIT secao->perfilCombo()->activated(i);
         QTRY_VERIFY(secao->erroPainel());
+        QCOMPARE(secao->erroPainel()->findChild<QLabel*>("erroTexto")->text(), QString("Fora do ar"));
         QTRY_COMPARE(h.mensagem(), QString("Fora do ar"));
         QVERIFY(!secao->moduloCheck("painel")->isEnabled());
         QVERIFY(!secao->restaurarButton()->isEnabled());
