@@ -4,6 +4,7 @@
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_status_badge.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -241,8 +242,7 @@ ConviteSheet::ConviteSheet(QWidget* context, QString mensagem)
 
     auto* whatsapp = new AppButton(QStringLiteral("Enviar pelo WhatsApp"), AppButton::Kind::Filled);
     whatsapp->setObjectName(QStringLiteral("whatsapp"));
-    whatsapp->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; }").arg(c.success().name()));
+    whatsapp->setTones(AppBadgeTones{&AppColorsOf::success, &AppColorsOf::surface, &AppColorsOf::success});
     connect(whatsapp, &QPushButton::clicked, this, &ConviteSheet::abrirWhatsApp);
     bodyLayout()->addWidget(whatsapp);
 
@@ -256,6 +256,7 @@ ConviteSheet::ConviteSheet(QWidget* context, QString mensagem)
     linha->addWidget(copiarBtn, 1);
     linha->addWidget(fechar, 1);
     bodyLayout()->addLayout(linha);
+    bodyLayout()->addStretch(); // the message keeps its own height in the tall side sheet
 }
 
 void ConviteSheet::copiar() {
