@@ -6,6 +6,7 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/despesas_avulsas_screen.h"
 #include "features/financeiro/presentation/dialogs/despesa_avulsa_sheet.h"
+#include "features/financeiro/presentation/periodo_filtro_card.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
@@ -135,7 +136,7 @@ private Q_SLOTS:
         QTRY_VERIFY(carregada(s.get()));
         QVERIFY(s->barco());
         const PeriodoFinanceiro mes = periodoDoMes(QDate::currentDate());
-        QCOMPARE(s->periodoLabel()->text(), periodoLabel(mes));
+        QCOMPARE(s->periodoCard()->label(), periodoLabel(mes));
         const QList<QJsonObject> doMes = esperadas(s->barco()->id, mes);
         QVERIFY(!doMes.isEmpty());
         QTRY_COMPARE(s->linhas().size(), doMes.size());
@@ -160,7 +161,7 @@ private Q_SLOTS:
 
         const QDate anterior = mes.inicio.addDays(-1);
         s->setPeriodo({periodoDoMes(anterior).inicio, anterior});
-        QCOMPARE(s->periodoLabel()->text(), periodoLabel({periodoDoMes(anterior).inicio, anterior}));
+        QCOMPARE(s->periodoCard()->label(), periodoLabel({periodoDoMes(anterior).inicio, anterior}));
         QCOMPARE(s->linhas().size(),
                  esperadas(s->barco()->id, {periodoDoMes(anterior).inicio, anterior}).size());
         QCOMPARE(s->lista()->row(0).subtitle, "Caixa 13º · " + anterior.toString("dd/MM/yy"));

@@ -7,8 +7,8 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/dialogs/despesa_avulsa_sheet.h"
-#include "features/financeiro/presentation/dialogs/periodo_dialog.h"
 #include "features/financeiro/presentation/financeiro_lista_frame.h"
+#include "features/financeiro/presentation/periodo_filtro_card.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
@@ -49,34 +49,11 @@ DespesasAvulsasScreen::DespesasAvulsasScreen(ProviderContainer& container, Route
     };
     m_frame = new FinanceiroListaFrame(this, container, router, std::move(opcoes));
 
-    // The period card: a tap anywhere on it opens the period picker.
-    m_periodoBotao = new QPushButton;
-    m_periodoBotao->setObjectName(QStringLiteral("periodo"));
-    m_periodoBotao->setCursor(Qt::PointingHandCursor);
-    m_periodoBotao->setFlat(true);
-    m_periodoBotao->setMinimumHeight(56);
-    auto* pl = new QHBoxLayout(m_periodoBotao);
-    pl->setContentsMargins(0, 0, 0, 0);
-    auto* icone = new QLabel;
-    icone->setPixmap(appIcon(AppGlyph::Calendar).pixmap(20, 20));
-    pl->addWidget(icone);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(0);
-    textos->addWidget(rotulo(QStringLiteral("Período"), QStringLiteral("periodoCaption")));
-    m_periodoLabel = rotulo(QString(), QStringLiteral("periodoLabel"));
-    QFont pf = m_periodoLabel->font();
-    pf.setBold(true);
-    m_periodoLabel->setFont(pf);
-    textos->addWidget(m_periodoLabel);
-    pl->addLayout(textos, 1);
-    auto* expandir = new QLabel;
-    expandir->setPixmap(appIcon(AppGlyph::ChevronDown).pixmap(18, 18));
-    pl->addWidget(expandir);
-    for (QLabel* l : m_periodoBotao->findChildren<QLabel*>())
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPointer<DespesasAvulsasScreen> self(this);
-    connect(m_periodoBotao, &QPushButton::clicked, this, [self] { escolherPeriodo(self); });
-    m_frame->corpo()->addWidget(AppCard::elevated(m_periodoBotao));
+    // The period card: a tap anywhere on it asks for another period.
+    m_periodoCard = new PeriodoFiltroCard;
+    connect(m_periodoCard, &PeriodoFiltroCard::periodoAlterado, this,
+            [this](const PeriodoFinanceiro& p) { setPeriodo(p); });
+    m_frame->corpo()->addWidget(m_periodoCard);
 
     // The expenses card: header, the line under it, and the rows (the data section).
     auto* card = new QWidget;
@@ -149,7 +126,7 @@ AppAsyncSectionBase* DespesasAvulsasScreen::despesasSection() const {
 
 void DespesasAvulsasScreen::setPeriodo(const PeriodoFinanceiro& periodo) {
     m_periodo = periodo;
-    m_periodoLabel->setText(::periodoLabel(periodo));
+    m_periodoCard->setPeriodo(periodo);
     mostrar();
 }
 
@@ -206,16 +183,6 @@ void DespesasAvulsasScreen::mostrar() {
     m_listaModel->setRecords(m_linhas);
     m_lista->setVisible(!m_linhas.isEmpty());
     m_vazio->setVisible(m_linhas.isEmpty());
-}
-
-QCoro::Task<> DespesasAvulsasScreen::escolherPeriodo(QPointer<DespesasAvulsasScreen> self) {
-    if (!self)
-        co_return;
-    const QDate hoje = QDate::currentDate();
-    const std::optional<PeriodoFinanceiro> p = co_await escolherPeriodoFinanceiro(
-        self, self->m_periodo, QDate(2020, 1, 1), QDate(hoje.year() + 5, 12, 31));
-    if (self && p)
-        self->setPeriodo(*p);
 }
 
 void DespesasAvulsasScreen::abrirNova() {

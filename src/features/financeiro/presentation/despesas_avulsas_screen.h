@@ -13,6 +13,7 @@ class AppAsyncSectionBase;
 class AppRowList;
 class Consumer;
 class FinanceiroListaFrame;
+class PeriodoFiltroCard;
 class ProviderContainer;
 class QLabel;
 class QPushButton;
@@ -42,8 +43,7 @@ public:
 
     AppAsyncSectionBase* barcosSection() const;
     AppAsyncSectionBase* despesasSection() const;
-    QPushButton* periodoButton() const { return m_periodoBotao; }
-    QLabel* periodoLabel() const { return m_periodoLabel; }
+    PeriodoFiltroCard* periodoCard() const { return m_periodoCard; }
     QPushButton* novaButton() const { return m_nova; }
     AppRowList* lista() const { return m_lista; }
     QLabel* vazioLabel() const { return m_vazio; }
@@ -53,14 +53,12 @@ private:
     void trocarDespesas();
     void mostrar();
 
-    static QCoro::Task<> escolherPeriodo(QPointer<DespesasAvulsasScreen> self);
     static QCoro::Task<> abrirSheet(QPointer<DespesasAvulsasScreen> self, std::optional<Despesa> despesa);
 
     ProviderContainer& m_container;
     Consumer* m_consumer = nullptr;
     FinanceiroListaFrame* m_frame = nullptr;
-    QPushButton* m_periodoBotao = nullptr;
-    QLabel* m_periodoLabel = nullptr;
+    PeriodoFiltroCard* m_periodoCard = nullptr;
     QPushButton* m_nova = nullptr;
     QWidget* m_dados = nullptr;
     QLabel* m_semBarco = nullptr;
