@@ -6,6 +6,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/despesas_viagens_screen.h"
 #include "features/financeiro/presentation/financeiro_hub_cards.h"
@@ -21,6 +22,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
@@ -254,6 +257,17 @@ private Q_SLOTS:
         QCOMPARE(h.router.currentLocation(), QStringLiteral("/viagem-detalhe/") + card->linhas().at(0).id);
     }
 
+    // With the boats already known, "section=despesas-avulsas" opens that card expanded and brings it up.
+    void sectionScrollsToTheExpenses() {
+        Harness h;
+        testsupport::await(h.container->future(barcosProvider));
+        auto s = h.hub(QStringLiteral("despesas-avulsas"));
+        QVERIFY(s->despesasCard()->isExpanded());
+        QVERIFY(!s->viagensCard()->isExpanded());
+        QScrollBar* barra = s->findChild<QScrollArea*>()->verticalScrollBar();
+        QTRY_VERIFY(barra->value() > 0);
+    }
+
     // A failed payables list says so above its card, and the rest of the page still shows.
     void payablesFailureShowsItsLine() {
         Harness h;
@@ -265,9 +279,27 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(s->saldoBox()->valueText().startsWith(QStringLiteral("R$")), 15000);
     }
 
-    // The trip expenses screen: the boat's trips of the period, all of them, highest number first.
+    // The trip expenses screen: the boat's trips of the period, all of them, highest number first; a trip
+    // is placed by its return day (any hour of it), or by its departure while it has no return.
     void tripExpensesListsThePeriod() {
         Harness h;
+        const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
+        struct Fixa {
+            int numero;
+            const char* saida;
+            const char* retorno;
+        };
+        for (const Fixa& f :
+             {Fixa{900, "2021-01-31", "2021-02-01"}, Fixa{901, "2021-02-20", "2021-02-28T23:30:00"},
+              Fixa{902, "2021-02-25", "2021-03-01"}, Fixa{903, "2021-02-27", nullptr},
+              Fixa{904, nullptr, nullptr}})
+            h.fixture.server().store().exec(
+                "INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, data_retorno, "
+                "criado_em) "
+                "VALUES (?, ?, ?, ?, 'fechada', ?, ?, '2021-01-01T00:00:00.000Z')",
+                {QStringLiteral("fim-de-mes-%1").arg(f.numero), conta, h.barco, f.numero,
+                 f.saida ? QVariant(QString::fromLatin1(f.saida)) : QVariant(),
+                 f.retorno ? QVariant(QString::fromLatin1(f.retorno)) : QVariant()});
         h.router.go(QStringLiteral("/despesas-viagens"));
         auto s = std::make_unique<DespesasViagensScreen>(*h.container, h.router, &h.window);
         s->resize(1280, 800);
@@ -287,6 +319,12 @@ private Q_SLOTS:
             QVERIFY(numero(i - 1) > numero(i));
         QVERIFY(card->rows()->activate(n - 1));
         QCOMPARE(h.router.currentLocation(), QStringLiteral("/viagem-detalhe/") + card->linhas().last().id);
+
+        s->periodoCard()->setPeriodo({QDate(2021, 2, 1), QDate(2021, 2, 28)});
+        QStringList mostradas;
+        for (int i = 0; i < card->rows()->rowCount(); ++i)
+            mostradas << card->rows()->row(i).title;
+        QCOMPARE(mostradas, QStringList({"Viagem 903", "Viagem 901", "Viagem 900"}));
     }
 };
 
