@@ -9,13 +9,16 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/despesas_viagens_screen.h"
+#include "features/financeiro/presentation/dialogs/despesa_avulsa_sheet.h"
 #include "features/financeiro/presentation/financeiro_hub_cards.h"
 #include "features/financeiro/presentation/financeiro_screen.h"
 #include "features/financeiro/presentation/periodo_filtro_card.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/app_date_picker.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_text_field.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
@@ -66,13 +69,20 @@ struct Harness {
         window.show();
     }
     ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    DespesaAvulsaSheet* sheet() {
+        for (DespesaAvulsaSheet* d : window.findChildren<DespesaAvulsaSheet*>())
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    }
 
     QVariant scalar(const QString& sql, const standin::Store::Params& params = {}) {
         return fixture.server().store().scalar(sql, params);
     }
 
-    std::unique_ptr<FinanceiroScreen> hub(std::optional<QString> section = std::nullopt) {
-        auto s = std::make_unique<FinanceiroScreen>(*container, router, false, std::move(section), &window);
+    std::unique_ptr<FinanceiroScreen> hub(std::optional<QString> section = std::nullopt, bool nova = false) {
+        auto s = std::make_unique<FinanceiroScreen>(*container, router, nova, std::move(section), &window);
         s->resize(1280, 800);
         s->show();
         return s;
@@ -266,6 +276,51 @@ private Q_SLOTS:
         QVERIFY(!s->viagensCard()->isExpanded());
         QScrollBar* barra = s->findChild<QScrollArea*>()->verticalScrollBar();
         QTRY_VERIFY(barra->value() > 0);
+    }
+
+    // "?nova=despesa" opens the expense sheet once the boat is known, and only once; what it books shows in
+    // the card with its message.
+    void newExpenseRequestOpensTheSheetOnce() {
+        Harness h;
+        auto s = h.hub(std::nullopt, true);
+        DespesaAvulsaSheet* sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = h.sheet()), 15000);
+        QVERIFY(!sheet->editando());
+        QCOMPARE(s->despesasCard()->linkButton()->text(), QString("+ Nova"));
+        QTRY_VERIFY_WITH_TIMEOUT(!carregando(s->despesasCard()), 15000);
+        const int antes = s->despesasCard()->linhas().size();
+        sheet->setOrigem(QStringLiteral("vale_tripulacao"));
+        sheet->valorField()->setText(QStringLiteral("80,00"));
+        sheet->salvarButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Despesa lançada."), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(s->despesasCard()->linhas().size(), antes + 1, 15000);
+        bool achou = false;
+        for (const HubLinha& l : s->despesasCard()->linhas())
+            achou = achou || (l.row.subtitle.startsWith(QStringLiteral("Vale tripulação")) &&
+                              l.row.trailing == QStringLiteral("R$ 80,00"));
+        QVERIFY(achou);
+        QVERIFY(s->despesasCard()->linhas().first().row.activatable); // admin may edit and delete
+        // Later changes of the page do not bring the request back.
+        s->periodoCard()->setPeriodo(kTudo);
+        QTRY_VERIFY_WITH_TIMEOUT(assentado(s.get()), 15000);
+        QVERIFY(!h.sheet());
+    }
+
+    // Without the right to enter expenses the request is dropped silently, "+ Nova" is not offered, and
+    // without the rights to edit or delete the rows do not open.
+    void withoutRightsNothingOpens() {
+        Harness h(QStringLiteral("socio"));
+        auto s = h.hub(std::nullopt, true);
+        s->periodoCard()->setPeriodo(kTudo);
+        QTRY_VERIFY_WITH_TIMEOUT(assentado(s.get()), 15000);
+        QVERIFY(!h.sheet());
+        QVERIFY(s->despesasCard()->linkButton()->isHidden());
+        QCOMPARE(h.mensagem(), QString());
+        if (!s->despesasCard()->linhas().isEmpty()) {
+            QVERIFY(!s->despesasCard()->linhas().first().row.activatable);
+            s->abrirDespesa(s->despesasCard()->linhas().first().id);
+            QVERIFY(!h.sheet());
+        }
     }
 
     // A failed payables list says so above its card, and the rest of the page still shows.
