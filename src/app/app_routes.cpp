@@ -12,6 +12,7 @@
 #include "features/financeiro/presentation/acerto_fechado_screen.h"
 #include "features/financeiro/presentation/acerto_receptor_screen.h"
 #include "features/financeiro/presentation/acerto_screen.h"
+#include "features/financeiro/presentation/caixa_operacoes.h"
 #include "features/financeiro/presentation/caixa_reserva_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
 #include "features/financeiro/presentation/receber_screen.h"
@@ -231,9 +232,9 @@ std::vector<RouteDefinition> appRoutes() {
             };
         if (r.name == QLatin1String("caixa"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                // The manual operations (adjustment, transfer, loan) stay hidden until their dialogs are
-                // shown to end cleanly: a transfer's dialog was seen to crash on the way out.
-                return new CaixaScreen(ctx.container, ctx.router);
+                auto* screen = new CaixaScreen(ctx.container, ctx.router);
+                instalarOperacoesCaixa(screen, ctx.container);
+                return screen;
             };
         if (r.name == QLatin1String("caixa-13"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
