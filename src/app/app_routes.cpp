@@ -15,6 +15,7 @@
 #include "features/financeiro/presentation/caixa_operacoes.h"
 #include "features/financeiro/presentation/caixa_reserva_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/manut_fechamento_screen.h"
 #include "features/financeiro/presentation/receber_screen.h"
 #include "features/financeiro/presentation/consolidado_screen.h"
 #include "features/financeiro/presentation/dre_screen.h"
@@ -248,8 +249,10 @@ std::vector<RouteDefinition> appRoutes() {
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new CaixaReservaScreen(ctx.container, ctx.router, kCaixaManutConfig);
             };
-        // The maintenance closing screen waits for a memory fault seen when it is torn down at exit; until it
-        // is found the route keeps its placeholder.
+        if (r.name == QLatin1String("manut-fechamento"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ManutFechamentoScreen(ctx.container, ctx.router);
+            };
         if (r.name == QLatin1String("receber"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new ReceberScreen(ctx.container, ctx.router);
