@@ -12,8 +12,10 @@
 #include "features/financeiro/presentation/acerto_fechado_screen.h"
 #include "features/financeiro/presentation/acerto_receptor_screen.h"
 #include "features/financeiro/presentation/acerto_screen.h"
+#include "features/financeiro/presentation/caixa_operacoes.h"
 #include "features/financeiro/presentation/caixa_reserva_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/manut_fechamento_screen.h"
 #include "features/financeiro/presentation/receber_screen.h"
 #include "features/financeiro/presentation/consolidado_screen.h"
 #include "features/financeiro/presentation/dre_screen.h"
@@ -251,9 +253,9 @@ std::vector<RouteDefinition> appRoutes() {
             };
         if (r.name == QLatin1String("caixa"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                // The manual operations (adjustment, transfer, loan) stay hidden until their dialogs are
-                // shown to end cleanly: a transfer's dialog was seen to crash on the way out.
-                return new CaixaScreen(ctx.container, ctx.router);
+                auto* screen = new CaixaScreen(ctx.container, ctx.router);
+                instalarOperacoesCaixa(screen, ctx.container);
+                return screen;
             };
         if (r.name == QLatin1String("caixa-13"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
@@ -267,8 +269,10 @@ std::vector<RouteDefinition> appRoutes() {
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new CaixaReservaScreen(ctx.container, ctx.router, kCaixaManutConfig);
             };
-        // The maintenance closing screen waits for a memory fault seen when it is torn down at exit; until it
-        // is found the route keeps its placeholder.
+        if (r.name == QLatin1String("manut-fechamento"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ManutFechamentoScreen(ctx.container, ctx.router);
+            };
         if (r.name == QLatin1String("receber"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new ReceberScreen(ctx.container, ctx.router);
