@@ -20,6 +20,7 @@
     X(financeiro_despesas)                                                                                   \
     X(viagens_vendas)                                                                                        \
     X(acertos)                                                                                               \
+    X(lgpd)                                                                                                  \
     /* new families go above this line */
 
 namespace standin {
