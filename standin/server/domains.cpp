@@ -21,6 +21,7 @@
     X(viagens_vendas)                                                                                        \
     X(acertos)                                                                                               \
     X(lgpd)                                                                                                  \
+    X(importacao_dre)                                                                                        \
     /* new families go above this line */
 
 namespace standin {
