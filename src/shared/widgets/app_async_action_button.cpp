@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QVariantAnimation>
+#include <cmath>
 
 namespace {
 
@@ -192,7 +193,9 @@ void AppAsyncActionButton::paintContent(QPainter& p, bool busy, qreal opacity) {
              : m_options.label;
     const int icon = m_options.iconSize;
     const QRect area = rect().adjusted(8, m_options.verticalInset, -8, -m_options.verticalInset);
-    const int textWidth = std::min(fm.horizontalAdvance(label), area.width() - icon - 6);
+    // The label's advance is fractional: rounded down, eliding to it would cut a label that fits.
+    const int textWidth =
+        std::min(int(std::ceil(QFontMetricsF(font).horizontalAdvance(label))) + 1, area.width() - icon - 6);
     const int total = icon + 6 + textWidth;
     const int x = area.left() + (area.width() - total) / 2;
     const QRect iconRect(x, area.center().y() - icon / 2 + 1, icon, icon);

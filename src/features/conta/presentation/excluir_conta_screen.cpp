@@ -111,6 +111,7 @@ ExcluirContaScreen::ExcluirContaScreen(ProviderContainer& container, Router& rou
                                          "excluídos permanentemente após 15 dias."),
                           14);
     m_linhaTexto->setObjectName(QStringLiteral("textoConfirmacao"));
+    m_linhaTexto->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_linhaTexto->installEventFilter(this);
     linha->addWidget(m_linhaTexto, 1);
     form->addWidget(m_linha);
