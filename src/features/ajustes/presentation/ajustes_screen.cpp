@@ -166,6 +166,7 @@ void AjustesScreen::montarMenu() {
     AppPageTopBarOptions top;
     top.title = QStringLiteral("Ajustes");
     top.subtitle = QStringLiteral("Cadastros, permissões e regras");
+    top.chipText = QStringLiteral("Todos ▾");
     m_menu->useAppTopBar(m_container, m_router, top);
     m_menu->useAppBottomNav(m_container, m_router, QStringLiteral("ajustes"));
     m_menu->setTitle(QStringLiteral("Ajustes"));
@@ -356,6 +357,7 @@ QWidget* AjustesScreen::montarPagina(const QString& key) {
     AppPageTopBarOptions top;
     top.title = item.titulo;
     top.subtitle = item.descricao;
+    top.chipText = QStringLiteral("Admin");
     top.onBack = [self] {
         if (self)
             self->voltarAoMenu();
