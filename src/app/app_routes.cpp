@@ -7,6 +7,9 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/conta/presentation/conta_screen.h"
+#include "features/conta/presentation/excluir_conta_screen.h"
+#include "features/conta/presentation/exportar_dados_screen.h"
 #include "features/financeiro/presentation/acerto_bonus_screen.h"
 #include "features/financeiro/presentation/acerto_detalhe_screen.h"
 #include "features/financeiro/presentation/acerto_fechado_screen.h"
@@ -371,6 +374,18 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("decimo-quarto"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new DecimoQuartoScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("conta"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ContaScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("conta-exportar"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ExportarDadosScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("conta-excluir"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ExcluirContaScreen(ctx.container, ctx.router);
             };
     }
     return routes;
