@@ -86,6 +86,7 @@ AjustesScreen::AjustesScreen(ProviderContainer& container, Router& router, QWidg
     m_empresaMut = new AppMutation(
         this, AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(), false});
 
+    iniciarAcessos();
     m_consumer = new Consumer(container, this, [this] { onAcesso(); });
     m_consumer->rebuildNow();
     carregar(QPointer<AjustesScreen>(this), m_repo, m_barcoRepo);
@@ -110,6 +111,7 @@ void AjustesScreen::aplicar(AjustesDados dados) {
         // A new account opens its company form ready for typing.
         m_editandoEmpresa = m_dados.conta.nome.trimmed().isEmpty();
         m_stack->setCurrentWidget(m_menu);
+        aplicarAcessos();
         for (const QString& erro : m_dados.erros)
             mostrarErro(erro);
     } catch (...) {
@@ -376,6 +378,11 @@ QWidget* AjustesScreen::montarPagina(const QString& key) {
         page->addSection(montarEmpresa());
     } else if (key == QLatin1String("acertos")) {
         page->addSection(montarAcerto());
+    } else if (key == QLatin1String("permissoes")) {
+        page->addSection(montarPermissoes());
+    } else if (RegistroSecao* acessos = montarAcessos(key)) {
+        m_registros.insert(key, acessos);
+        page->addSection(acessos);
     } else if (key == QLatin1String("integracao")) {
         // Only administrators import: for anyone else the page has no body.
         if (ajustes_menu::podeVerIntegracao(m_acesso.papel)) {
@@ -948,6 +955,7 @@ void AjustesScreen::excluirCategoria(int posicao) {
 
 void AjustesScreen::renderTodas() {
     renderAcerto();
+    renderAcessos(QString());
     for (auto it = m_registros.constBegin(); it != m_registros.constEnd(); ++it)
         renderSecao(it.key());
 }
@@ -965,6 +973,10 @@ void AjustesScreen::renderSecao(const QString& key) {
     if (key == QLatin1String("barcosAdm") || key == QLatin1String("caixa") ||
         key == QLatin1String("despesasFixas")) {
         renderPorBarco(key);
+        return;
+    }
+    if (key == QLatin1String("usuarios") || key == QLatin1String("perfil")) {
+        renderAcessos(key);
         return;
     }
     bool criar = true, editar = true, apagar = true;
