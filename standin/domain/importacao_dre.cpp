@@ -55,7 +55,7 @@ Resumo examinar(Request& req) {
     r.receitas = r.viagens * 3;
     r.despesas = r.viagens * 4 + b(1) % 3;
     if (b(1) % 3 != 0)
-        r.avisos << QStringLiteral("%1 despesas sem categoria serão lançadas em \"Outros\".").arg(b(1) % 3);
+        r.avisos << QStringLiteral("Despesas sem categoria lançadas em \"Outros\": %1.").arg(b(1) % 3);
     if (r.barcoId.isEmpty()) {
         r.erros << QStringLiteral("Selecione o barco de referência da importação.");
         return r;

@@ -2,12 +2,18 @@
 
 #include "design/tokens/theme_context.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QScrollArea>
 
 AppContentConstraint::AppContentConstraint(QWidget* child, int maxWidth, QWidget* parent)
     : QWidget(parent), m_child(child), m_maxWidth(maxWidth) {
     child->setParent(this);
-    setSizePolicy(child->sizePolicy());
+    // A scroll area reads the height-for-width flag from the policy (not from hasHeightForWidth()): without
+    // it, wrapped text that grows after the page is shown is cut instead of scrolled to.
+    QSizePolicy policy = child->sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     new TokenContextWatcher(this, [this] { place(); }, {kMinWindowWidth});
 }
 
@@ -38,6 +44,12 @@ bool AppContentConstraint::event(QEvent* event) {
     if (event->type() == QEvent::LayoutRequest) {
         updateGeometry();
         place();
+        // Inside a scroll area the request reaches its viewport, which does not size the content again: a
+        // section that grew after the page was shown (a wrapped line, a new box) would be cut at the bottom.
+        if (QWidget* viewport = parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(viewport->parentWidget());
+                area && area->widget() == this)
+                QCoreApplication::postEvent(area, new QEvent(QEvent::LayoutRequest));
     }
     return QWidget::event(event);
 }

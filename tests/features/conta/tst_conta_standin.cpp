@@ -250,6 +250,8 @@ private Q_SLOTS:
         h.fixture.delay("DELETE", "/lgpd/exclusao", 300);
         d->actionButton()->click();
         QVERIFY(!d->cancelButton()->isEnabled() && !d->actionButton()->isEnabled());
+        QTest::keyClick(d, Qt::Key_Escape); // nor does Escape close it while the answer is awaited
+        QVERIFY(d->isVisible());
         QTRY_COMPARE(h.mensagem(), QString("Pedido cancelado."));
         QCOMPARE(h.fixture.requestCount("DELETE", "/lgpd/exclusao"), 1);
         QTRY_VERIFY(!s->banner()->isVisible());

@@ -11,6 +11,7 @@
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_info_row.h"
 #include "shared/widgets/app_page_header.h"
+#include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_text_field.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -55,6 +58,7 @@ private Q_SLOTS:
     void pageHeaderBackOrder();
     void contentConstraintSpace_data();
     void contentConstraintSpace();
+    void scaffoldScrollsToWrappedTextAddedAfterShow();
     void cardColoursByVariant_data();
     void cardColoursByVariant();
     void cardRestylesWhenTheThemeChanges();
@@ -186,6 +190,20 @@ void TstWidgets::contentConstraintSpace() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     constraint->setGeometry(0, 0, available, 400);
     QTRY_COMPARE(child->geometry(), QRect(childX, 0, childWidth, 400));
+}
+
+// A section that grows after the page is shown (a summary arriving, say) gets the height its wrapped lines
+// need, and the page scrolls to it instead of cutting it.
+void TstWidgets::scaffoldScrollsToWrappedTextAddedAfterShow() {
+    AppPageScaffold page;
+    page.resize(400, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* label = new QLabel(QStringLiteral("palavra ").repeated(400));
+    label->setWordWrap(true);
+    page.addSection(label);
+    QTRY_VERIFY(page.scrollArea()->verticalScrollBar()->maximum() > 0);
+    QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
 }
 
 void TstWidgets::cardColoursByVariant_data() {

@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -35,6 +36,19 @@
 namespace {
 
 constexpr int kConteudoMaximo = 800;
+
+// While the cancellation runs, Escape does not close its dialog: the answer is awaited like the actions.
+class SemEscape final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 QIcon relogio(const QColor& cor) {
     QPixmap pm(40, 40);
@@ -298,6 +312,7 @@ QCoro::Task<> ContaScreen::cancelar(QPointer<ContaScreen> self, QPointer<AppDial
         co_return;
     // Busy: neither action answers, and the confirmation shows a small progress circle for its text.
     dialog->setBarrierDismisses(false);
+    dialog->installEventFilter(new SemEscape(dialog));
     dialog->cancelButton()->setEnabled(false);
     AppButton* acao = dialog->actionButton();
     acao->setEnabled(false);
