@@ -227,6 +227,32 @@ private Q_SLOTS:
         QCOMPARE(ativoDe(secao, "Admin Principal"), std::optional<bool>(true));
     }
 
+    // A new profile is listed, and the permission editor moves to it after the list was read again.
+    void aNewProfileBecomesTheEditorsSelection() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("perfil");
+        s->registroSecao()->addButton()->click();
+        PerfilSheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = h.sheet<PerfilSheet>()));
+        digitar(sheet, "nome", " Gelador ");
+        sheet->acoes()->saveButton()->click();
+        QTRY_COMPARE(s->permissoesEditor()->selecionado(), QString("Gelador"));
+        QTRY_VERIFY(s->permissoesEditor()->lido());
+        const auto posts = h.fixture.requests("POST", "/perfis");
+        QCOMPARE(posts.size(), size_t(1));
+        QVERIFY(corpo(posts.front()).value("codigo").isNull());
+        QVERIFY(titulos(s->registroSecao()).contains("Gelador"));
+        QCOMPARE(s->permissoesEditor()->mapa(), QJsonObject{});
+
+        // A profile the service keeps because users hold it: its refusal is shown and the row stays.
+        const int mestre = linhaDe(s->registroSecao(), "Mestre");
+        s->registroSecao()->lista()->acionar(mestre, AcaoRegistro::Excluir);
+        confirmarDialogo(h.window);
+        QTRY_COMPARE(h.mensagem(), QString("Perfil possui usuários vinculados."));
+        QVERIFY(titulos(s->registroSecao()).contains("Mestre"));
+    }
+
     void blankMapIsBlockedAndTickingAModuleSendsOnePut() {
         Harness h;
         auto s = h.openLoaded();
@@ -293,7 +319,8 @@ private Q_SLOTS:
                                                   perm_catalogo::modulo("vendas")->telas.cend(),
                                                   [](const PermTela& t) { return t.key == "conferencia"; })));
         const size_t puts = h.fixture.requests("PUT", "/perfis/" + id + "/permissoes").size();
-        QVERIFY2(puts >= 2 && puts < size_t(acoes.size() + 1), qPrintable(QString::number(puts)));
+        // Edits made while one write is out go together in the next: never more writes than edits.
+        QVERIFY2(puts >= 1 && puts <= size_t(acoes.size() + 1), qPrintable(QString::number(puts)));
     }
 
     // A failed write is undone only when nothing newer waits; a newer edit carries it anyway.

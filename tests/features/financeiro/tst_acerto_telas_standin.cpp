@@ -377,7 +377,8 @@ private Q_SLOTS:
         h.container->set(receptorSelecionadoProvider, QStringLiteral("Ana"));
         auto tela = h.open<AcertoReceptorScreen>();
         QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("saldoFinal")));
-        QCOMPARE(valorDe(tela.get(), QStringLiteral("saldoFinal")), QStringLiteral("R$ 680,00"));
+        // The card may show before its figures arrive.
+        QTRY_COMPARE(valorDe(tela.get(), QStringLiteral("saldoFinal")), QStringLiteral("R$ 680,00"));
         QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("saldoFinal"))
                      ->findChild<QLabel*>(QStringLiteral("rotulo"))
                      ->text(),
