@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 AppBadgeTones tonsDoBadgeHub(TomBadge tom) {
@@ -75,7 +74,9 @@ HubListaCard::HubListaCard(const QString& objectName, const QString& title, cons
     layout->addSpacing(6);
 
     auto* pages = new QWidget;
-    m_stack = new QStackedLayout(pages);
+    m_stack = new QVBoxLayout(pages);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->setSpacing(0);
     m_loading = new QWidget;
     auto* loadingLayout = new QHBoxLayout(m_loading);
     loadingLayout->setContentsMargins(0, 12, 0, 12);
@@ -128,8 +129,14 @@ HubListaCard::HubListaCard(const QString& objectName, const QString& title, cons
 
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
-    m_stack->setCurrentWidget(m_loading);
+    mostrarPagina(m_loading);
     updateToggle();
+}
+
+void HubListaCard::mostrarPagina(QWidget* pagina) {
+    // One page in a plain column, the others hidden: a hidden page takes no room, whatever its height.
+    for (QWidget* p : {m_loading, static_cast<QWidget*>(m_error), static_cast<QWidget*>(m_empty), m_listPage})
+        p->setVisible(p == pagina);
 }
 
 void HubListaCard::restyle() {
@@ -154,18 +161,18 @@ void HubListaCard::setLink(const QString& text) {
 
 void HubListaCard::showLoading() {
     m_estado = Estado::Carregando;
-    m_stack->setCurrentWidget(m_loading);
+    mostrarPagina(m_loading);
 }
 
 void HubListaCard::showError(const QString& text) {
     m_estado = Estado::Erro;
     m_error->setText(text);
-    m_stack->setCurrentWidget(m_error);
+    mostrarPagina(m_error);
 }
 
 void HubListaCard::setRows(QList<HubLinha> rows) {
     m_estado = rows.isEmpty() ? Estado::Vazio : Estado::Linhas;
-    m_stack->setCurrentWidget(rows.isEmpty() ? static_cast<QWidget*>(m_empty) : m_listPage);
+    mostrarPagina(rows.isEmpty() ? static_cast<QWidget*>(m_empty) : m_listPage);
     if (m_collapsible)
         m_model->setLimit(colapso(int(rows.size()), m_expanded).visiveis);
     else

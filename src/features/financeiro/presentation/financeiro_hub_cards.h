@@ -10,7 +10,7 @@
 class AppButton;
 class QLabel;
 class QPushButton;
-class QStackedLayout;
+class QVBoxLayout;
 
 // The pill colours of a mark of the finance hub.
 AppBadgeTones tonsDoBadgeHub(TomBadge tom);
@@ -66,12 +66,14 @@ Q_SIGNALS:
 private:
     void updateToggle();
     void restyle();
+    // Shows one state page; the others take no room, so an empty card is as short as its text.
+    void mostrarPagina(QWidget* pagina);
 
     AppRowListModel<HubLinha>* m_model;
     QLabel* m_title;
     QLabel* m_subtitle;
     AppButton* m_link;
-    QStackedLayout* m_stack;
+    QVBoxLayout* m_stack;
     QWidget* m_loading;
     QLabel* m_error;
     QLabel* m_empty;
