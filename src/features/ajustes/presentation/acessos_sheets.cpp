@@ -2,6 +2,7 @@
 
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
+#include "features/auth/presentation/widgets/login_icons.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
@@ -29,9 +30,9 @@ AppTextFieldOptions opcoesSenha() {
     auto* olho = new QToolButton;
     olho->setObjectName(QStringLiteral("olho"));
     olho->setCheckable(true);
-    olho->setText(QStringLiteral("👁"));
-    olho->setToolTip(QStringLiteral("Mostrar senha"));
+    olho->setToolTip(QStringLiteral("Mostrar/ocultar"));
     olho->setAutoRaise(true);
+    olho->setIconSize(QSize(20, 20));
     o.suffixButton = olho;
     o.counterText = QString();
     return o;
@@ -42,10 +43,14 @@ void ocultar(AppTextField* f) {
     line->setEchoMode(QLineEdit::Password);
     line->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                               Qt::ImhNoAutoUppercase);
-    if (auto* olho = f->findChild<QToolButton*>(QStringLiteral("olho")))
-        QObject::connect(olho, &QToolButton::toggled, f, [line](bool mostrar) {
+    if (auto* olho = f->findChild<QToolButton*>(QStringLiteral("olho"))) {
+        const QColor cor = AppColorsCtx::col(f).textSecondary();
+        olho->setIcon(loginIcon(LoginGlyph::EyeClosed, cor));
+        QObject::connect(olho, &QToolButton::toggled, f, [line, olho, cor](bool mostrar) {
             line->setEchoMode(mostrar ? QLineEdit::Normal : QLineEdit::Password);
+            olho->setIcon(loginIcon(mostrar ? LoginGlyph::EyeOpen : LoginGlyph::EyeClosed, cor));
         });
+    }
 }
 
 QLabel* linhaDeErro(QWidget* sheet) {
@@ -98,6 +103,7 @@ UsuarioSheet::UsuarioSheet(QWidget* context, std::optional<UsuarioItem> item, QL
     bodyLayout()->addWidget(m_erro);
     addAtivo(u.ativo);
     addAcoes([this] { salvar(); });
+    bodyLayout()->addStretch();
 }
 
 void UsuarioSheet::selecionarPerfil(const QString& label) {
@@ -197,6 +203,7 @@ RegenerarPinSheet::RegenerarPinSheet(QWidget* context)
     m_erro = linhaDeErro(this);
     bodyLayout()->addWidget(m_erro);
     addAcoes([this] { salvar(); });
+    bodyLayout()->addStretch();
 }
 
 QString RegenerarPinSheet::erro() const {
