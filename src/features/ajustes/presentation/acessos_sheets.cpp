@@ -2,7 +2,6 @@
 
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
-#include "features/auth/presentation/widgets/login_icons.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
@@ -30,9 +29,9 @@ AppTextFieldOptions opcoesSenha() {
     auto* olho = new QToolButton;
     olho->setObjectName(QStringLiteral("olho"));
     olho->setCheckable(true);
+    olho->setText(QStringLiteral("Mostrar"));
     olho->setToolTip(QStringLiteral("Mostrar/ocultar"));
     olho->setAutoRaise(true);
-    olho->setIconSize(QSize(20, 20));
     o.suffixButton = olho;
     o.counterText = QString();
     return o;
@@ -43,14 +42,11 @@ void ocultar(AppTextField* f) {
     line->setEchoMode(QLineEdit::Password);
     line->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                               Qt::ImhNoAutoUppercase);
-    if (auto* olho = f->findChild<QToolButton*>(QStringLiteral("olho"))) {
-        const QColor cor = AppColorsCtx::col(f).textSecondary();
-        olho->setIcon(loginIcon(LoginGlyph::EyeClosed, cor));
-        QObject::connect(olho, &QToolButton::toggled, f, [line, olho, cor](bool mostrar) {
+    if (auto* olho = f->findChild<QToolButton*>(QStringLiteral("olho")))
+        QObject::connect(olho, &QToolButton::toggled, f, [line, olho](bool mostrar) {
             line->setEchoMode(mostrar ? QLineEdit::Normal : QLineEdit::Password);
-            olho->setIcon(loginIcon(mostrar ? LoginGlyph::EyeOpen : LoginGlyph::EyeClosed, cor));
+            olho->setText(mostrar ? QStringLiteral("Ocultar") : QStringLiteral("Mostrar"));
         });
-    }
 }
 
 QLabel* linhaDeErro(QWidget* sheet) {
