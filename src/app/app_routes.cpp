@@ -7,17 +7,23 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/conta/presentation/conta_screen.h"
+#include "features/conta/presentation/excluir_conta_screen.h"
+#include "features/conta/presentation/exportar_dados_screen.h"
 #include "features/financeiro/presentation/acerto_bonus_screen.h"
 #include "features/financeiro/presentation/acerto_detalhe_screen.h"
 #include "features/financeiro/presentation/acerto_fechado_screen.h"
 #include "features/financeiro/presentation/acerto_receptor_screen.h"
 #include "features/financeiro/presentation/acerto_screen.h"
+#include "features/financeiro/presentation/caixa_operacoes.h"
 #include "features/financeiro/presentation/caixa_reserva_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/manut_fechamento_screen.h"
 #include "features/financeiro/presentation/receber_screen.h"
 #include "features/financeiro/presentation/consolidado_screen.h"
 #include "features/financeiro/presentation/dre_screen.h"
 #include "features/financeiro/presentation/decimo_quarto_screen.h"
+#include "features/financeiro/presentation/despesas_avulsas_screen.h"
 #include "features/financeiro/presentation/despesas_viagens_screen.h"
 #include "features/financeiro/presentation/financeiro_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
@@ -231,6 +237,10 @@ std::vector<RouteDefinition> appRoutes() {
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new PagarScreen(ctx.container, ctx.router);
             };
+        if (r.name == QLatin1String("despesas-avulsas"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new DespesasAvulsasScreen(ctx.container, ctx.router);
+            };
         if (r.name == QLatin1String("financeiro"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
                 const QVariant section = a.value(QStringLiteral("section"));
@@ -246,9 +256,9 @@ std::vector<RouteDefinition> appRoutes() {
             };
         if (r.name == QLatin1String("caixa"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                // The manual operations (adjustment, transfer, loan) stay hidden until their dialogs are
-                // shown to end cleanly: a transfer's dialog was seen to crash on the way out.
-                return new CaixaScreen(ctx.container, ctx.router);
+                auto* screen = new CaixaScreen(ctx.container, ctx.router);
+                instalarOperacoesCaixa(screen, ctx.container);
+                return screen;
             };
         if (r.name == QLatin1String("caixa-13"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
@@ -262,8 +272,10 @@ std::vector<RouteDefinition> appRoutes() {
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new CaixaReservaScreen(ctx.container, ctx.router, kCaixaManutConfig);
             };
-        // The maintenance closing screen waits for a memory fault seen when it is torn down at exit; until it
-        // is found the route keeps its placeholder.
+        if (r.name == QLatin1String("manut-fechamento"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ManutFechamentoScreen(ctx.container, ctx.router);
+            };
         if (r.name == QLatin1String("receber"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new ReceberScreen(ctx.container, ctx.router);
@@ -362,6 +374,18 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("decimo-quarto"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new DecimoQuartoScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("conta"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ContaScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("conta-exportar"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ExportarDadosScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("conta-excluir"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new ExcluirContaScreen(ctx.container, ctx.router);
             };
     }
     return routes;

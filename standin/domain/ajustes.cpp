@@ -328,6 +328,17 @@ Reply readConta(Request& req) {
     QJsonObject o{{"id", user.contaId}, {"nome", nome}};
     for (const QString& k : kContaKeys)
         o.insert(k, dados ? dados->value(k).toString() : QString());
+    // A deletion asked for through "/lgpd/exclusao" (its table belongs to that family).
+    const auto exclusao = req.store().queryOne(
+        "SELECT solicitada_em, efetiva_em, efetivada_em FROM conta_exclusao WHERE conta_id = ?",
+        {user.contaId});
+    const auto momento = [&](const char* coluna) {
+        const QVariant v = exclusao ? exclusao->value(coluna) : QVariant();
+        return v.isValid() && !v.isNull() ? QJsonValue(v.toString()) : QJsonValue(QJsonValue::Null);
+    };
+    o.insert("exclusao_solicitada_em", momento("solicitada_em"));
+    o.insert("exclusao_efetiva_em", momento("efetiva_em"));
+    o.insert("exclusao_efetivada_em", momento("efetivada_em"));
     return jsonReply(o);
 }
 

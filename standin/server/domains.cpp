@@ -21,6 +21,8 @@
     X(financeiro_despesas)                                                                                   \
     X(viagens_vendas)                                                                                        \
     X(acertos)                                                                                               \
+    X(lgpd)                                                                                                  \
+    X(importacao_dre)                                                                                        \
     /* new families go above this line */
 
 namespace standin {

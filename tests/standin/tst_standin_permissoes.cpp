@@ -126,6 +126,13 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         // Boat-level expenses: the hub offers their edit and delete on these targets.
         {"PUT /despesas/:id/manual", AppPermissionTarget{"financeiro", "despesa-avulsa", "editar"}},
         {"DELETE /despesas/:id/manual", AppPermissionTarget{"financeiro", "despesa-avulsa", "excluir"}},
+        // The import of an income-statement history is a settings page, for administrators.
+        {"POST /admin/importacao-dre/validar", ajustesVer},
+        {"POST /admin/importacao-dre/importar", ajustesVer},
+        // Owner-only (no role or map grants them) and a user's own export: checked by tst_conta_standin.
+        {"POST /lgpd/exclusao", std::nullopt},
+        {"DELETE /lgpd/exclusao", std::nullopt},
+        {"POST /lgpd/export-usuario", std::nullopt},
     };
     return targets;
 }

@@ -1,12 +1,13 @@
 // Renders a route offscreen to PNG at 1280×800 and 400×860 for review.
 //   QT_QPA_PLATFORM=offscreen render_route --route /home --out /tmp/shots [--dark]
 //       [--api-base-url URL] [--wait MS] [--role ROLE] [--panel GROUP] [--search TEXT] [--chrome]
-//       [--click NAME[,NAME...]]
+//       [--click NAME[,NAME...]] [--choose NAME=TEXT[,NAME=TEXT...]]
 //       [--boat-menu]
 // --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
 // global search with that text, --chrome adds the narrow top bar and bottom navigation, and --click presses
 // the visible buttons (or clicks the visible widgets) of those object names in turn before the shot (to open
-// a dialog, a picker or a menu card). Files:
+// a dialog, a picker or a menu card); --choose then picks the item of that text in the visible drop-down of
+// that object name, as the user would. Files:
 // <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
@@ -21,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
@@ -70,6 +72,10 @@ int main(int argc, char** argv) {
         {QStringLiteral("chrome"), QStringLiteral("Add the narrow top bar and bottom navigation.")});
     parser.addOption({QStringLiteral("click"), QStringLiteral("Press these buttons (comma-separated names)."),
                       QStringLiteral("names")});
+    parser.addOption(
+        {QStringLiteral("choose"),
+         QStringLiteral("Pick items of drop-downs after the clicks (comma-separated NAME=TEXT)."),
+         QStringLiteral("choices")});
     parser.addOption({QStringLiteral("boat-menu"), QStringLiteral("Open the sidebar's boat menu (wide).")});
     parser.addOption({QStringLiteral("acerto-foco"), QStringLiteral("Settlement side before the route."),
                       QStringLiteral("foco")});
@@ -231,6 +237,23 @@ int main(int argc, char** argv) {
                 continue;
             }
             target->click();
+            settle(300);
+        }
+        for (const QString& escolha :
+             parser.value(QStringLiteral("choose")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString name = escolha.section(QLatin1Char('='), 0, 0);
+            const QString text = escolha.section(QLatin1Char('='), 1);
+            QComboBox* combo = nullptr;
+            for (auto* c : window.findChildren<QComboBox*>(name))
+                if (c->isVisible())
+                    combo = c;
+            const int index = combo ? combo->findText(text) : -1;
+            if (index < 0) {
+                qWarning("no visible drop-down %s with %s", qPrintable(name), qPrintable(text));
+                return 1;
+            }
+            combo->setCurrentIndex(index);
+            Q_EMIT combo->activated(index);
             settle(300);
         }
         QPixmap image = window.grab();

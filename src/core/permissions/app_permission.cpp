@@ -217,6 +217,8 @@ const QList<AppPermissionTarget>& all() {
                                                  financeiroViagemFinanceiroFechar,
                                                  financeiroDreVer,
                                                  financeiroDespesaAvulsaVer,
+                                                 financeiroDespesaAvulsaEditar,
+                                                 financeiroDespesaAvulsaExcluir,
                                                  financeiroCaixaVer,
                                                  financeiroCaixaAcertar,
                                                  financeiroCaixaAprovarSaida,

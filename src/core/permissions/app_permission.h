@@ -127,6 +127,10 @@ inline const AppPermissionTarget financeiroDreVer{QStringLiteral("financeiro"), 
                                                   QStringLiteral("ver")};
 inline const AppPermissionTarget financeiroDespesaAvulsaVer{
     QStringLiteral("financeiro"), QStringLiteral("despesa-avulsa"), QStringLiteral("ver")};
+inline const AppPermissionTarget financeiroDespesaAvulsaEditar{
+    QStringLiteral("financeiro"), QStringLiteral("despesa-avulsa"), QStringLiteral("editar")};
+inline const AppPermissionTarget financeiroDespesaAvulsaExcluir{
+    QStringLiteral("financeiro"), QStringLiteral("despesa-avulsa"), QStringLiteral("excluir")};
 inline const AppPermissionTarget financeiroCaixaVer{QStringLiteral("financeiro"), QStringLiteral("caixa"),
                                                     QStringLiteral("ver")};
 inline const AppPermissionTarget financeiroCaixaAcertar{QStringLiteral("financeiro"), QStringLiteral("caixa"),

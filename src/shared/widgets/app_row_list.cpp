@@ -47,6 +47,16 @@ QFont trailingFont() {
     return appFont(13, QFont::DemiBold);
 }
 
+int trailingTextWidth(const AppListRow& row);
+
+// The trailing column: its text and, under a plain one, its pill.
+int trailingWidth(const AppListRow& row) {
+    const int w = trailingTextWidth(row);
+    if (row.trailingBadge.isEmpty() || row.trailingPill)
+        return w;
+    return std::max(w, AppStatusBadge::badgeSize(row.trailingBadge).width());
+}
+
 // The few distinct trailing texts (statuses, states) are measured once each.
 int trailingTextWidth(const AppListRow& row) {
     if (row.trailing.isEmpty())
@@ -61,22 +71,6 @@ int trailingTextWidth(const AppListRow& row) {
     cache.insert(row.trailing, w);
     return w;
 }
-
-int trailingBadgeWidth(const AppListRow& row) {
-    if (row.trailingBadge.isEmpty())
-        return 0;
-    static QHash<QString, int> badges;
-    auto it = badges.constFind(row.trailingBadge);
-    if (it == badges.constEnd())
-        it = badges.insert(row.trailingBadge, AppStatusBadge::badgeSize(row.trailingBadge).width());
-    return *it;
-}
-
-int trailingWidth(const AppListRow& row) {
-    return std::max(trailingTextWidth(row), trailingBadgeWidth(row));
-}
-
-constexpr int kBadgeGap = 4; // between a trailing text and the pill under it
 
 struct Metrics {
     QFontMetrics title{titleFont()};
@@ -131,10 +125,12 @@ int measure(const AppListRow& row, int width) {
     const int left = leftWidth(row, width);
     const int sub = subtitleHeight(row, left);
     int h = titleLineHeight(row) + (sub > 0 ? kLineGap + sub : 0);
-    if (!row.trailing.isEmpty())
-        h = std::max(h, row.trailingPill ? metrics().tagHeight : QFontMetrics(trailingFont()).height());
-    if (!row.trailingBadge.isEmpty())
-        h = std::max(h, QFontMetrics(trailingFont()).height() + kBadgeGap + metrics().tagHeight);
+    if (!row.trailing.isEmpty()) {
+        int th = row.trailingPill ? metrics().tagHeight : QFontMetrics(trailingFont()).height();
+        if (!row.trailingPill && !row.trailingBadge.isEmpty())
+            th += kLineGap + metrics().tagHeight;
+        h = std::max(h, th);
+    }
     return h + 2 * AppRowList::kPaddingY;
 }
 
@@ -176,26 +172,25 @@ public:
         const int left = leftWidth(row, r.width());
         int y = r.top() + AppRowList::kPaddingY;
 
-        // Trailing text, centred on the row's height; with a pill under it, the two at the top,
-        // right-aligned.
-        if (!row.trailingBadge.isEmpty()) {
-            const int tw = trailingWidth(row);
-            const int tx = r.right() + 1 - AppRowList::kPaddingX - tw;
-            const int th = QFontMetrics(trailingFont()).height();
-            p->setFont(trailingFont());
-            p->setPen((c.*row.trailingTones.text)());
-            p->drawText(QRect(tx, y, tw, th), Qt::AlignVCenter | Qt::AlignRight, row.trailing);
-            const int bw = trailingBadgeWidth(row);
-            const QRect pill(tx + tw - bw, y + th + kBadgeGap, bw, m.tagHeight);
-            AppStatusBadge::paintBadge(*p, pill, row.trailingBadge, row.trailingBadgeTones,
-                                       row.trailingBadgeTones.border != nullptr, c);
-        } else if (!row.trailing.isEmpty()) {
+        // Trailing text, centred on the row's height.
+        if (!row.trailing.isEmpty()) {
             const int tw = trailingWidth(row);
             const int tx = r.right() + 1 - AppRowList::kPaddingX - tw;
             if (row.trailingPill) {
                 const QRect pill(tx, r.center().y() - m.tagHeight / 2, tw, m.tagHeight);
                 AppStatusBadge::paintBadge(*p, pill, row.trailing, row.trailingTones,
                                            row.trailingTones.border != nullptr, c);
+            } else if (!row.trailingBadge.isEmpty()) {
+                // The text over its pill, both right-aligned, the pair centred on the row's height.
+                const int textH = QFontMetrics(trailingFont()).height();
+                const int top = r.center().y() - (textH + kLineGap + m.tagHeight) / 2;
+                p->setFont(trailingFont());
+                p->setPen((c.*row.trailingTones.text)());
+                p->drawText(QRect(tx, top, tw, textH), Qt::AlignVCenter | Qt::AlignRight, row.trailing);
+                const int bw = AppStatusBadge::badgeSize(row.trailingBadge).width();
+                const QRect pill(tx + tw - bw, top + textH + kLineGap, bw, m.tagHeight);
+                AppStatusBadge::paintBadge(*p, pill, row.trailingBadge, row.trailingBadgeTones,
+                                           row.trailingBadgeTones.border != nullptr, c);
             } else {
                 p->setFont(trailingFont());
                 p->setPen((c.*row.trailingTones.text)());

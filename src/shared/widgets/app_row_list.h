@@ -19,7 +19,7 @@ struct AppListRow {
     QString trailing;
     bool trailingPill = true;
     AppBadgeTones trailingTones; // a pill's colours; plain text takes `trailingTones.text`
-    // A small pill under a plain trailing text (an amount with its state), both right-aligned.
+    // A small pill under a plain trailing text (a status under an amount); none when empty.
     QString trailingBadge;
     AppBadgeTones trailingBadgeTones;
     bool activatable = false;

@@ -211,7 +211,7 @@ void TstPermissions::moduleFlagInMapOverridesDefaultsForWholeModule() {
             QCOMPARE(allowed, defaultPermissionForPapel(QStringLiteral("financeiro"), target));
         }
     }
-    QCOMPARE(financeiroTargets, 24);
+    QCOMPARE(financeiroTargets, 26);
     QVERIFY(
         ::hasAppPermission(map, AppPermissions::relatoriosRelAnualExportar, QStringLiteral("financeiro")));
 }
@@ -262,7 +262,7 @@ void TstPermissions::normalizesRoles() {
 
 void TstPermissions::targetConstants() {
     const QList<AppPermissionTarget>& all = AppPermissions::all();
-    QCOMPARE(all.size(), 109);
+    QCOMPARE(all.size(), 111);
     QSet<QString> seen;
     for (const AppPermissionTarget& target : all) {
         QVERIFY2(!seen.contains(target.toString()), qPrintable(target.toString()));

@@ -1,8 +1,11 @@
 #include "ajustes_screen_harness.h"
 #include "features/ajustes/presentation/acerto_secao.h"
+#include "shared/widgets/app_page_scaffold.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace ajustes_test;
 
@@ -151,6 +154,21 @@ private Q_SLOTS:
                     achar<QCheckBox>(s.get(), "pagar14")->isChecked() == antes);
         QVERIFY(!s->enviandoAcerto()); // no write started, so none can reach the service later
         QCOMPARE(corposPut(h).size(), 0);
+    }
+
+    // A 400-wide window scrolls the rules page down only, never sideways.
+    void narrowPageFitsTheWidth() {
+        Harness h(QStringLiteral("dono"), 400);
+        auto s = h.openLoaded();
+        s->abrirSecao("acertos");
+        QTRY_VERIFY(achar<QCheckBox>(s.get(), "carregarSaldoNegativo"));
+        auto* scaffold = qobject_cast<AppPageScaffold*>(s->paginaAtual());
+        QVERIFY(scaffold);
+        QScrollBar* barra = scaffold->scrollArea()->horizontalScrollBar();
+        QVERIFY(scaffold->scrollArea()->verticalScrollBar()->maximum() > 0 ||
+                QTest::qWaitFor([&] { return scaffold->scrollArea()->verticalScrollBar()->maximum() > 0; }));
+        QCOMPARE(barra->maximum(), 0);
+        QVERIFY(!barra->isVisible());
     }
 };
 

@@ -20,8 +20,10 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QtTest>
 #include <cmath>
 
@@ -143,6 +145,7 @@ class TstCaixaReservaScreen : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { installShellPageBars(); }
+    void cleanup() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(-1); }
 
     // Rows newest first with the running balance from 0, whatever the box's opening balance: an opening
     // balance of 100, +50 then −30 shows 20 and 50 under the rows.
@@ -322,6 +325,26 @@ private Q_SLOTS:
         QCOMPARE(t.mid(linha + 1, 3), QStringList({"—", "R$ 10,00", "R$ 40,00"}));
         const int tot = t.lastIndexOf("Total");
         QCOMPARE(t.at(tot + 3), QString("R$ 50,00"));
+    }
+
+    // A double tap on export writes one statement, opened under the box's file name, also when it is
+    // written before the second tap arrives.
+    void doubleTapOnExportWritesOnce() {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(60000);
+        Harness h;
+        auto s = h.open(kCaixa13Config);
+        QTRY_VERIFY_WITH_TIMEOUT(s->pdfButton()->isVisible(), 10000);
+        QTest::mouseClick(s->pdfButton(), Qt::LeftButton);
+        QVERIFY(s->gerandoPdf());
+        QCOMPARE(s->pdfButton()->text(), QString("Gerando PDF..."));
+        s->exportarPdf();
+        QTRY_VERIFY_WITH_TIMEOUT(!s->gerandoPdf(), 10000);
+        QCOMPARE(s->pdfButton()->text(), QString("Exportar PDF"));
+        QTest::mouseClick(s->pdfButton(), Qt::LeftButton);
+        QVERIFY(!s->gerandoPdf());
+        QCOMPARE(h.documentos.launcher->launched.size(), 1);
+        QCOMPARE(h.documentos.launcher->launched.at(0).fileName(), QString("caixa_13_extrato.pdf"));
+        QCOMPARE(h.documentos.files->appFiles(), QStringList{"caixa_13_extrato.pdf"});
     }
 
     // Without the approval right the expenses are listed without their buttons.

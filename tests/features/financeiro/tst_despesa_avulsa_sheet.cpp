@@ -413,34 +413,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("origem");    // stored
         QTest::addColumn<QString>("data");      // stored
         QTest::addColumn<QString>("tipo");      // shown
+        QTest::addColumn<QString>("novoTipo");  // chosen before saving (empty: kept)
         QTest::addColumn<QString>("descricao"); // typed over the stored one (null: left as it is)
         QTest::addColumn<QString>("enviada");   // the description sent
         QTest::addColumn<QString>("categoria"); // sent
-        QTest::newRow("maintenance box, cleared") << "caixa_manutencao"
-                                                  << "2026-03-05"
-                                                  << "Caixa manutenção"
-                                                  << ""
-                                                  << "Caixa Manutenção"
-                                                  << "Manutenção";
-        QTest::newRow("13th box, new text") << "caixa_13"
-                                            << "2026-03-05"
-                                            << "Caixa 13º"
-                                            << "  Pedro "
-                                            << "Pedro"
-                                            << "Caixa 13º";
-        QTest::newRow("unknown origin, unreadable date") << "outra"
-                                                         << "05/03/2026"
-                                                         << "Caixa 13º" << QString() << "Antigo"
-                                                         << "Caixa 13º";
-        QTest::newRow("receptor no longer configured") << "vale_usuario"
-                                                       << "2026-03-05"
-                                                       << "Vale do receptor" << QString() << "Antigo"
-                                                       << "Vale do receptor";
+        // clang-format off
+        QTest::newRow("maintenance box, cleared")
+            << "caixa_manutencao" << "2026-03-05" << "Caixa manutenção" << "" << "" << "Caixa Manutenção" << "Manutenção";
+        QTest::newRow("13th box, new text")
+            << "caixa_13" << "2026-03-05" << "Caixa 13º" << "" << "  Pedro " << "Pedro" << "Caixa 13º";
+        QTest::newRow("unknown origin, unreadable date")
+            << "outra" << "05/03/2026" << "Caixa 13º" << "" << QString() << "Antigo" << "Caixa 13º";
+        QTest::newRow("receptor no longer configured")
+            << "vale_usuario" << "2026-03-05" << "Vale do receptor" << "" << QString() << "Antigo" << "Vale do receptor";
+        QTest::newRow("13th box turned crew advance, no beneficiary asked")
+            << "caixa_13" << "2026-03-05" << "Caixa 13º" << "vale_tripulacao" << QString() << "Tripulação" << "Vale";
+        // clang-format on
     }
     void editingOpensOnTheExpenseAndUpdates() {
         QFETCH(QString, origem);
         QFETCH(QString, data);
         QFETCH(QString, tipo);
+        QFETCH(QString, novoTipo);
         QFETCH(QString, descricao);
         QFETCH(QString, enviada);
         QFETCH(QString, categoria);
@@ -469,6 +463,9 @@ private Q_SLOTS:
         }
         if (!descricao.isNull())
             s->descricaoField()->setText(descricao);
+        if (!novoTipo.isEmpty())
+            s->setOrigem(novoTipo);
+        const QString origemEnviada = s->origem();
         s->salvarButton()->click();
         QTRY_VERIFY(a.fim->has_value());
         QCOMPARE(a.fim->value(), std::optional<QString>("atualizada"));
@@ -477,6 +474,7 @@ private Q_SLOTS:
         const QJsonObject corpo = QJsonDocument::fromJson(puts[0].body).object();
         QCOMPARE(corpo.value("descricao").toString(), enviada);
         QCOMPARE(corpo.value("categoria").toString(), categoria);
+        QCOMPARE(corpo.value("origem").toString(), origemEnviada);
         QVERIFY(!corpo.contains("fornecedor_id"));
         QVERIFY(puts[0].header("Idempotency-Key").isEmpty());
     }

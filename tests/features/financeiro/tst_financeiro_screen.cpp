@@ -6,21 +6,27 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/despesas_viagens_screen.h"
+#include "features/financeiro/presentation/dialogs/despesa_avulsa_sheet.h"
 #include "features/financeiro/presentation/financeiro_hub_cards.h"
 #include "features/financeiro/presentation/financeiro_screen.h"
 #include "features/financeiro/presentation/periodo_filtro_card.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/app_date_picker.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_text_field.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
@@ -63,13 +69,20 @@ struct Harness {
         window.show();
     }
     ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    DespesaAvulsaSheet* sheet() {
+        for (DespesaAvulsaSheet* d : window.findChildren<DespesaAvulsaSheet*>())
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    }
 
     QVariant scalar(const QString& sql, const standin::Store::Params& params = {}) {
         return fixture.server().store().scalar(sql, params);
     }
 
-    std::unique_ptr<FinanceiroScreen> hub(std::optional<QString> section = std::nullopt) {
-        auto s = std::make_unique<FinanceiroScreen>(*container, router, false, std::move(section), &window);
+    std::unique_ptr<FinanceiroScreen> hub(std::optional<QString> section = std::nullopt, bool nova = false) {
+        auto s = std::make_unique<FinanceiroScreen>(*container, router, nova, std::move(section), &window);
         s->resize(1280, 800);
         s->show();
         return s;
@@ -254,6 +267,62 @@ private Q_SLOTS:
         QCOMPARE(h.router.currentLocation(), QStringLiteral("/viagem-detalhe/") + card->linhas().at(0).id);
     }
 
+    // With the boats already known, "section=despesas-avulsas" opens that card expanded and brings it up.
+    void sectionScrollsToTheExpenses() {
+        Harness h;
+        testsupport::await(h.container->future(barcosProvider));
+        auto s = h.hub(QStringLiteral("despesas-avulsas"));
+        QVERIFY(s->despesasCard()->isExpanded());
+        QVERIFY(!s->viagensCard()->isExpanded());
+        QScrollBar* barra = s->findChild<QScrollArea*>()->verticalScrollBar();
+        QTRY_VERIFY(barra->value() > 0);
+    }
+
+    // "?nova=despesa" opens the expense sheet once the boat is known, and only once; what it books shows in
+    // the card with its message.
+    void newExpenseRequestOpensTheSheetOnce() {
+        Harness h;
+        auto s = h.hub(std::nullopt, true);
+        DespesaAvulsaSheet* sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = h.sheet()), 15000);
+        QVERIFY(!sheet->editando());
+        QCOMPARE(s->despesasCard()->linkButton()->text(), QString("+ Nova"));
+        QTRY_VERIFY_WITH_TIMEOUT(!carregando(s->despesasCard()), 15000);
+        const int antes = s->despesasCard()->linhas().size();
+        sheet->setOrigem(QStringLiteral("vale_tripulacao"));
+        sheet->valorField()->setText(QStringLiteral("80,00"));
+        sheet->salvarButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Despesa lançada."), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(s->despesasCard()->linhas().size(), antes + 1, 15000);
+        bool achou = false;
+        for (const HubLinha& l : s->despesasCard()->linhas())
+            achou = achou || (l.row.subtitle.startsWith(QStringLiteral("Vale tripulação")) &&
+                              l.row.trailing == QStringLiteral("R$ 80,00"));
+        QVERIFY(achou);
+        QVERIFY(s->despesasCard()->linhas().first().row.activatable); // admin may edit and delete
+        // Later changes of the page do not bring the request back.
+        s->periodoCard()->setPeriodo(kTudo);
+        QTRY_VERIFY_WITH_TIMEOUT(assentado(s.get()), 15000);
+        QVERIFY(!h.sheet());
+    }
+
+    // Without the right to enter expenses the request is dropped silently, "+ Nova" is not offered, and
+    // without the rights to edit or delete the rows do not open.
+    void withoutRightsNothingOpens() {
+        Harness h(QStringLiteral("socio"));
+        auto s = h.hub(std::nullopt, true);
+        s->periodoCard()->setPeriodo(kTudo);
+        QTRY_VERIFY_WITH_TIMEOUT(assentado(s.get()), 15000);
+        QVERIFY(!h.sheet());
+        QVERIFY(s->despesasCard()->linkButton()->isHidden());
+        QCOMPARE(h.mensagem(), QString());
+        if (!s->despesasCard()->linhas().isEmpty()) {
+            QVERIFY(!s->despesasCard()->linhas().first().row.activatable);
+            s->abrirDespesa(s->despesasCard()->linhas().first().id);
+            QVERIFY(!h.sheet());
+        }
+    }
+
     // A failed payables list says so above its card, and the rest of the page still shows.
     void payablesFailureShowsItsLine() {
         Harness h;
@@ -265,9 +334,27 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(s->saldoBox()->valueText().startsWith(QStringLiteral("R$")), 15000);
     }
 
-    // The trip expenses screen: the boat's trips of the period, all of them, highest number first.
+    // The trip expenses screen: the boat's trips of the period, all of them, highest number first; a trip
+    // is placed by its return day (any hour of it), or by its departure while it has no return.
     void tripExpensesListsThePeriod() {
         Harness h;
+        const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
+        struct Fixa {
+            int numero;
+            const char* saida;
+            const char* retorno;
+        };
+        for (const Fixa& f :
+             {Fixa{900, "2021-01-31", "2021-02-01"}, Fixa{901, "2021-02-20", "2021-02-28T23:30:00"},
+              Fixa{902, "2021-02-25", "2021-03-01"}, Fixa{903, "2021-02-27", nullptr},
+              Fixa{904, nullptr, nullptr}})
+            h.fixture.server().store().exec(
+                "INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, data_retorno, "
+                "criado_em) "
+                "VALUES (?, ?, ?, ?, 'fechada', ?, ?, '2021-01-01T00:00:00.000Z')",
+                {QStringLiteral("fim-de-mes-%1").arg(f.numero), conta, h.barco, f.numero,
+                 f.saida ? QVariant(QString::fromLatin1(f.saida)) : QVariant(),
+                 f.retorno ? QVariant(QString::fromLatin1(f.retorno)) : QVariant()});
         h.router.go(QStringLiteral("/despesas-viagens"));
         auto s = std::make_unique<DespesasViagensScreen>(*h.container, h.router, &h.window);
         s->resize(1280, 800);
@@ -287,6 +374,12 @@ private Q_SLOTS:
             QVERIFY(numero(i - 1) > numero(i));
         QVERIFY(card->rows()->activate(n - 1));
         QCOMPARE(h.router.currentLocation(), QStringLiteral("/viagem-detalhe/") + card->linhas().last().id);
+
+        s->periodoCard()->setPeriodo({QDate(2021, 2, 1), QDate(2021, 2, 28)});
+        QStringList mostradas;
+        for (int i = 0; i < card->rows()->rowCount(); ++i)
+            mostradas << card->rows()->row(i).title;
+        QCOMPARE(mostradas, QStringList({"Viagem 903", "Viagem 901", "Viagem 900"}));
     }
 };
 

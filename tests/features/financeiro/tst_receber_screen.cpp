@@ -60,7 +60,7 @@ struct Harness {
                  "SELECT b.id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id WHERE u.login = ? "
                  "ORDER BY b.rowid",
                  {login}))
-            barcos << r.value(0).toString();
+            barcos << r.value(QStringLiteral("id")).toString();
         prefs->setString(kSelectedBarcoKey, barcos.value(0));
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
@@ -256,7 +256,6 @@ private Q_SLOTS:
     // The three manual operations through their dialogs: a transfer moves the amount between two boats'
     // boxes, a loan leaves its payable, an adjustment lowers the box.
     void cashOperationsThroughTheirDialogs() {
-        QSKIP("Open fault: the cash dialogs' success is not observed yet (no message after Transferir)");
         Harness h;
         QVERIFY(h.barcos.size() >= 2);
         QString a = h.barcos.value(0);
@@ -268,10 +267,11 @@ private Q_SLOTS:
         // The boat in view is the first of the service's list; the transfer goes to another one.
         a = s->barco()->id;
         for (const QString& id : h.barcos)
-            if (id != a && b == h.barcos.value(1))
+            if (id != a) {
                 b = id;
-        if (b == a)
-            b = h.barcos.value(0);
+                break;
+            }
+        QVERIFY(!b.isEmpty() && b != a);
         const double saldoA = h.saldoPrincipal(a);
         const double saldoB = h.saldoPrincipal(b);
 
@@ -328,7 +328,6 @@ private Q_SLOTS:
 
     // A failed operation keeps its dialog and values; confirming again sends the same key.
     void failedOperationKeepsItsDialogAndKey() {
-        QSKIP("Open fault: the cash dialogs' success is not observed yet (no message after Transferir)");
         Harness h;
         auto s = h.open<CaixaScreen>();
         instalarOperacoesCaixa(s.get(), *h.container);

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -132,13 +133,39 @@ QLineEdit* campoInline(QWidget* owner, const QString& nome, const QString& valor
     return f;
 }
 
-QCheckBox* checkRow(QWidget* owner, const QString& nome, const QString& texto, bool valor,
-                    std::function<void(bool)> commit) {
-    auto* c = new QCheckBox(texto);
+// The text of a check box row: it wraps in narrow windows (a check box's own text never does, and would
+// widen the page past the window), and a click on it flips the box.
+class TextoDoCheck final : public QLabel {
+public:
+    TextoDoCheck(const QString& texto, QCheckBox* box) : QLabel(texto), m_box(box) {
+        setWordWrap(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && m_box->isEnabled())
+            m_box->toggle();
+    }
+
+private:
+    QCheckBox* m_box;
+};
+
+QWidget* checkRow(QWidget* owner, const QString& nome, const QString& texto, bool valor,
+                  std::function<void(bool)> commit) {
+    auto* w = new QWidget;
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto* c = new QCheckBox;
     c->setObjectName(nome);
+    c->setAccessibleName(texto);
     c->setChecked(valor);
     QObject::connect(c, &QCheckBox::toggled, owner, commit);
-    return c;
+    h->addWidget(c, 0, Qt::AlignTop);
+    h->addWidget(new TextoDoCheck(texto, c), 1);
+    return w;
 }
 
 QComboBox* dropdown(const QString& nome, const QStringList& itens, const QString& valor) {
@@ -455,6 +482,7 @@ QWidget* AcertoSecao::card5() {
         auto* linhaSoma = new QLabel(
             QStringLiteral("A soma dos dois acima deve ser 100% (atual: %1%)").arg(qint64(std::llround(s))));
         linhaSoma->setObjectName(nome);
+        linhaSoma->setWordWrap(true);
         linhaSoma->setProperty("certa", somaParCerta(s));
         linhaSoma->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;")
                                      .arg((somaParCerta(s) ? cores.success() : cores.warning()).name()));

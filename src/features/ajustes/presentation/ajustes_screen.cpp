@@ -13,6 +13,7 @@
 #include "features/ajustes/presentation/ajustes_sheets.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "features/ajustes/presentation/barco_cadastro_page.h"
+#include "features/ajustes/presentation/integracao_secao.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
@@ -382,8 +383,13 @@ QWidget* AjustesScreen::montarPagina(const QString& key) {
     } else if (RegistroSecao* acessos = montarAcessos(key)) {
         m_registros.insert(key, acessos);
         page->addSection(acessos);
-    } else if (key == QLatin1String("integracao") && !ajustes_menu::podeVerIntegracao(m_acesso.papel)) {
-        // Only administrators import: the page has no body.
+    } else if (key == QLatin1String("integracao")) {
+        // Only administrators import: for anyone else the page has no body.
+        if (ajustes_menu::podeVerIntegracao(m_acesso.papel)) {
+            auto* integracao = new IntegracaoSecao(m_container);
+            connect(integracao, &IntegracaoSecao::erro, this, &AjustesScreen::mostrarErro);
+            page->addSection(integracao);
+        }
     } else if (RegistroSecao* secao = montarRegistro(key)) {
         m_registros.insert(key, secao);
         page->addSection(secao);
@@ -955,6 +961,12 @@ void AjustesScreen::renderTodas() {
 }
 
 void AjustesScreen::renderSecao(const QString& key) {
+    if (key == QLatin1String("integracao")) {
+        if (QWidget* pagina = m_paginas.value(key))
+            if (auto* integracao = pagina->findChild<IntegracaoSecao*>())
+                integracao->setBarcos(m_dados.barcos);
+        return;
+    }
     RegistroSecao* s = m_registros.value(key);
     if (!s)
         return;

@@ -250,8 +250,10 @@ QCoro::Task<double> saldoManutencaoCiclo(Ref ref, QString barcoId) {
     if (const auto doAno = fechamentoDoAno(fechamentos, ano))
         co_return doAno->saldoAtual;
     const QList<CaixaReservaItem> items = co_await await(ref, caixaReservasPorBarcoProvider(barcoId));
-    const QList<MovimentoCaixa> movimentos =
-        co_await await(ref, movimentosCaixaReservaProvider(CaixaReservaKey{barcoId, kCaixaManutencao}));
+    // Named first: g++ 12 destroys a braced temporary inside a co_await expression twice (here the key's
+    // boat id, which corrupted the heap).
+    const CaixaReservaKey manutencao{barcoId, kCaixaManutencao};
+    const QList<MovimentoCaixa> movimentos = co_await await(ref, movimentosCaixaReservaProvider(manutencao));
     co_return saldoManutencaoCicloSemFechamento(fechamentos, items, movimentos, ano);
 }
 

@@ -223,7 +223,7 @@ QCoro::Task<> acertoFluxo(Contexto ctx, QString barco) {
         });
     ProviderContainer* pc = ctx.container;
     QPointer<CaixaScreen> screen = ctx.screen;
-    co_await executar(ctx, d, campos, [pc, screen, barco, campos, saida] {
+    const std::function<AppWrite<void>()> escrita = [pc, screen, barco, campos, saida] {
         const QString tipo = saida->isChecked() ? QStringLiteral("saida") : QStringLiteral("entrada");
         const double valor = parseValor(campos->valor->text());
         const QString texto = campos->texto->text().trimmed();
@@ -243,7 +243,9 @@ QCoro::Task<> acertoFluxo(Contexto ctx, QString barco) {
         };
         w.successText = [] { return QStringLiteral("Acerto de caixa registrado."); };
         return w;
-    });
+    };
+    // Named first: g++ 12 destroys the captures of a lambda made inside a co_await expression twice.
+    co_await executar(ctx, d, campos, escrita);
 }
 
 QCoro::Task<> transferenciaFluxo(Contexto ctx, QString barco) {
@@ -271,7 +273,7 @@ QCoro::Task<> transferenciaFluxo(Contexto ctx, QString barco) {
                      QStringLiteral("Informe um valor valido"), QStringLiteral("Campo obrigatorio"));
     ProviderContainer* pc = ctx.container;
     QPointer<CaixaScreen> screen = ctx.screen;
-    co_await executar(ctx, d, campos, [pc, screen, barco, campos, destino] {
+    const std::function<AppWrite<void>()> escrita = [pc, screen, barco, campos, destino] {
         const QString para = destino->currentData().toString();
         const double valor = parseValor(campos->valor->text());
         const QString texto = campos->texto->text().trimmed();
@@ -293,7 +295,9 @@ QCoro::Task<> transferenciaFluxo(Contexto ctx, QString barco) {
         };
         w.successText = [] { return QStringLiteral("Transferencia registrada."); };
         return w;
-    });
+    };
+    // Named first: g++ 12 destroys the captures of a lambda made inside a co_await expression twice.
+    co_await executar(ctx, d, campos, escrita);
 }
 
 QCoro::Task<> emprestimoFluxo(Contexto ctx, QString barco) {
@@ -333,7 +337,7 @@ QCoro::Task<> emprestimoFluxo(Contexto ctx, QString barco) {
                      QStringLiteral("Informe um valor valido"), QStringLiteral("Campo obrigatorio"));
     ProviderContainer* pc = ctx.container;
     QPointer<CaixaScreen> screen = ctx.screen;
-    co_await executar(ctx, d, campos, [pc, screen, barco, campos, fornecedor, vencimento] {
+    const std::function<AppWrite<void>()> escrita = [pc, screen, barco, campos, fornecedor, vencimento] {
         const std::optional<QString> forn = fornecedor->currentIndex() > 0
                                                 ? std::optional<QString>(fornecedor->currentData().toString())
                                                 : std::nullopt;
@@ -358,7 +362,9 @@ QCoro::Task<> emprestimoFluxo(Contexto ctx, QString barco) {
         };
         w.successText = [] { return QStringLiteral("Emprestimo registrado."); };
         return w;
-    });
+    };
+    // Named first: g++ 12 destroys the captures of a lambda made inside a co_await expression twice.
+    co_await executar(ctx, d, campos, escrita);
 }
 
 } // namespace

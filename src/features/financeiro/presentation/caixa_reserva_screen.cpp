@@ -26,6 +26,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_spinner.h"
 
+#include <QCoro/QCoroTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -233,8 +234,7 @@ void CaixaReservaScreen::onInputs() {
         hasAppPermission(mapa, AppPermissions::financeiroCaixaAprovarSaida, papel.value_or(QString()));
     m_podeExportar =
         hasAppPermission(mapa, AppPermissions::relatoriosRelCaixasExportar, papel.value_or(QString()));
-    // The statement export stays off until its double-tap guard is sound (it can finish within one tap).
-    m_pdf->setVisible(false);
+    m_pdf->setVisible(m_podeExportar && !m_barcoId.isEmpty());
 
     QList<MovimentoCaixa> movs;
     std::optional<double> saldo;
@@ -452,7 +452,7 @@ void CaixaReservaScreen::mostrarGerando() {
 }
 
 void CaixaReservaScreen::exportarPdf() {
-    if (m_gerandoPdf || m_barcoId.isEmpty())
+    if (m_gerandoPdf || m_barcoId.isEmpty() || !m_exportacao.tryStart())
         return;
     m_gerandoPdf = true;
     mostrarGerando();
@@ -462,6 +462,12 @@ void CaixaReservaScreen::exportarPdf() {
 // The statement's figures come from the box's opening balance and its movements as read now, not from the
 // balance the card shows.
 QCoro::Task<> CaixaReservaScreen::gerarPdf(QPointer<CaixaReservaScreen> self) {
+    // The statement is laid out on a later turn: "Gerando PDF..." shows first, and the tap that started it
+    // has returned with the guard held.
+    const std::chrono::milliseconds proximaVolta(0);
+    co_await QCoro::sleepFor(proximaVolta);
+    if (!self)
+        co_return;
     ProviderContainer* pc = &self->m_container;
     const QString barcoId = self->m_barcoId;
     const CaixaReservaConfig config = self->m_config;
@@ -478,8 +484,9 @@ QCoro::Task<> CaixaReservaScreen::gerarPdf(QPointer<CaixaReservaScreen> self) {
         data.titulo = config.titulo;
         data.subtitulo = config.subtitulo;
         data.barcoNome = barcoNome;
-        data.movimentos =
-            co_await pc->future(movimentosCaixaReservaProvider(CaixaReservaKey{barcoId, config.origem}));
+        // Named first: g++ 12 destroys a braced temporary inside a co_await expression twice.
+        const CaixaReservaKey caixa{barcoId, config.origem};
+        data.movimentos = co_await pc->future(movimentosCaixaReservaProvider(caixa));
         const QList<CaixaReservaItem> caixas = co_await pc->future(caixaReservasPorBarcoProvider(barcoId));
         data.saldoInicial = saldoInicialCaixaReserva(caixas, config.origem);
         const pdf::Document doc = co_await buildCaixaExtratoPdf(data);
@@ -497,5 +504,6 @@ QCoro::Task<> CaixaReservaScreen::gerarPdf(QPointer<CaixaReservaScreen> self) {
         AppSnackbar::show(self, QStringLiteral("Não foi possível gerar o PDF. Tente novamente."),
                           AppMutation::failureStyle());
     self->m_gerandoPdf = false;
+    self->m_exportacao.finish();
     self->mostrarGerando();
 }

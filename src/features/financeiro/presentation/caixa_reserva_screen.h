@@ -3,6 +3,7 @@
 #include "features/barcos/data/barco.h"
 #include "features/financeiro/data/financeiro_models.h"
 #include "features/financeiro/presentation/caixa_logica.h"
+#include "shared/pdf/export_guard.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -103,5 +104,6 @@ private:
     QWidget* m_carregando = nullptr;
     QPushButton* m_pdf = nullptr;
     bool m_gerandoPdf = false;
+    ExportGuard m_exportacao;
     bool m_podeExportar = false;
 };

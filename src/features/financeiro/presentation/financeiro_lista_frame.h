@@ -2,6 +2,8 @@
 
 #include "core/permissions/app_permission.h"
 #include "features/barcos/data/barco.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/financeiro/data/financeiro_providers.h"
 #include "shared/widgets/app_async_section.h"
 
 #include <QObject>
@@ -81,6 +83,29 @@ public:
         inserirSecao(layout ? layout : corpoBox(), posicao);
         delete antiga;
         return m_secao;
+    }
+    // The section of a list read per boat (`familia` keyed by the boat; none reads every boat's): a reload
+    // shows the loading state and a failed one its error, whose "Tentar novamente" reads the boat's finance
+    // again (or the list of every boat) and the boats.
+    template <class T, class F>
+    AppAsyncSectionBase* trocarSecaoDoBarco(const F& familia, const std::optional<QString>& barcoId,
+                                            std::function<void(const T&)> onData, int posicao,
+                                            const QString& nome) {
+        AppAsyncSectionBase::Options opcoes;
+        opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
+        opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::ShowError;
+        QPointer<ProviderContainer> pc(&m_container);
+        const F* definicao = &familia;
+        opcoes.onRetry = [pc, barcoId, definicao] {
+            if (!pc)
+                return;
+            if (barcoId)
+                invalidateFinanceiroBarco(*pc, *barcoId);
+            else
+                pc->invalidate(*definicao);
+            pc->invalidate(barcosProvider);
+        };
+        return trocarSecao<T>(familia(barcoId), std::move(onData), std::move(opcoes), posicao, nome);
     }
     // No data section (no boat): the data view waits outside.
     void removerSecao();

@@ -6,9 +6,11 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/presentation/dialogs/despesa_avulsa_sheet.h"
 #include "features/financeiro/presentation/financeiro_hub_cards.h"
 #include "features/financeiro/presentation/pagar_logica.h"
 #include "features/financeiro/presentation/periodo_filtro_card.h"
@@ -18,7 +20,9 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QCoro/QCoroTask>
@@ -127,8 +131,8 @@ QCoro::Task<> recarregarBarco(QPointer<ProviderContainer> container, QString bar
 
 FinanceiroScreen::FinanceiroScreen(ProviderContainer& container, Router& router, bool abrirNovaDespesa,
                                    std::optional<QString> section, QWidget* parent)
-    : QWidget(parent), m_container(container), m_router(router), m_section(std::move(section)) {
-    Q_UNUSED(abrirNovaDespesa);
+    : QWidget(parent), m_container(container), m_router(router), m_section(std::move(section)),
+      m_abrirNovaDespesa(abrirNovaDespesa) {
     setObjectName(QStringLiteral("FinanceiroScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -212,6 +216,8 @@ QWidget* FinanceiroScreen::buildBody() {
                                   QStringLiteral("Lançamentos avulsos sem vínculo com viagem."),
                                   QStringLiteral("Nenhuma despesa avulsa lançada."));
     m_despesas->setCollapsible(true);
+    connect(m_despesas, &HubListaCard::linkClicked, this, &FinanceiroScreen::abrirNovaDespesa);
+    connect(m_despesas, &HubListaCard::rowActivated, this, &FinanceiroScreen::abrirDespesa);
     connect(m_despesas, &HubListaCard::toggleRequested, this,
             [this] { m_despesas->setExpanded(!m_despesas->isExpanded()); });
     layout->addWidget(m_despesas);
@@ -323,7 +329,20 @@ void FinanceiroScreen::onInputs() {
     for (const Barco& b : barcos.value())
         refs.append({b.id, b.nome});
     m_barco = barcoDoHub(refs, selecionado);
+    m_barcoRegistro.reset();
+    if (m_barco)
+        for (const Barco& b : barcos.value())
+            if (b.id == m_barco->id) {
+                m_barcoRegistro = b;
+                break;
+            }
     m_atualizar->setVisible(m_barco.has_value());
+    // The permission checks never let the account owner through by the flag alone.
+    const AcessoUsuario acesso = acessoAtual(*m_consumer);
+    m_podeLancar = acesso.pode(AppPermissions::financeiroFinanceiroLancarDespesa, false);
+    m_podeEditar = acesso.pode(AppPermissions::financeiroDespesaAvulsaEditar, false);
+    m_podeExcluir = acesso.pode(AppPermissions::financeiroDespesaAvulsaExcluir, false);
+    m_despesas->setLink(m_barco && m_podeLancar ? QStringLiteral("+ Nova") : QString());
 
     const PeriodoFinanceiro periodo = m_periodo->periodo();
     const std::optional<QString> barcoId = m_barco ? std::optional<QString>(m_barco->id) : std::nullopt;
@@ -369,10 +388,15 @@ void FinanceiroScreen::onInputs() {
     double saldo = 0;
     if (m_barco) {
         const auto& despesas = m_consumer->watch(despesasBarcoProvider(id));
+        const bool abre = m_podeEditar || m_podeExcluir;
         mostrar<Despesa>(m_despesas, &despesas, [&](const QList<Despesa>& todas) {
+            m_despesasListadas = despesasAvulsasDoBarco(todas, id, periodo);
             QList<HubLinha> out;
-            for (const Despesa& d : despesasAvulsasDoBarco(todas, id, periodo))
-                out.append(linhaDespesa(d));
+            for (const Despesa& d : m_despesasListadas) {
+                HubLinha l = linhaDespesa(d);
+                l.row.activatable = abre;
+                out.append(l);
+            }
             return out;
         });
         const auto& s = m_consumer->watch(saldoCaixaPrincipalProvider(id));
@@ -385,6 +409,7 @@ void FinanceiroScreen::onInputs() {
         else
             m_saldo->setValue(fmtBrlPrefixed(saldo), &AppColorsOf::textPrimary);
     } else {
+        m_despesasListadas.clear();
         m_despesas->setRows({});
         m_saldo->setValue(fmtBrlPrefixed(0), &AppColorsOf::textPrimary);
     }
@@ -398,6 +423,54 @@ void FinanceiroScreen::onInputs() {
 
     m_atalhosSubtitulo->setText(QStringLiteral("Acumulado do barco ") +
                                 (m_barco ? m_barco->nome : QStringLiteral("-")) + QLatin1Char('.'));
+
+    // "?nova=despesa" is looked at once a boat is known, and only once: without the right to enter an
+    // expense at that moment it is dropped for this visit.
+    if (m_abrirNovaDespesa && !m_despesaInicialVerificada && m_barco) {
+        m_despesaInicialVerificada = true;
+        if (m_podeLancar)
+            QTimer::singleShot(0, this, [this] { abrirNovaDespesa(); });
+    }
+}
+
+void FinanceiroScreen::abrirNovaDespesa() {
+    if (m_barcoRegistro && m_podeLancar)
+        abrirSheet(QPointer<FinanceiroScreen>(this), std::nullopt);
+}
+
+void FinanceiroScreen::abrirDespesa(const QString& despesaId) {
+    if (!m_barcoRegistro || !(m_podeEditar || m_podeExcluir))
+        return;
+    for (const Despesa& d : m_despesasListadas)
+        if (d.id == despesaId) {
+            abrirSheet(QPointer<FinanceiroScreen>(this), d);
+            return;
+        }
+}
+
+QCoro::Task<> FinanceiroScreen::abrirSheet(QPointer<FinanceiroScreen> self, std::optional<Despesa> despesa) {
+    if (!self || !self->m_barcoRegistro)
+        co_return;
+    const Barco barco = *self->m_barcoRegistro;
+    DespesaAvulsaSheet::Acoes acoes;
+    acoes.atualizar = self->m_podeEditar;
+    acoes.excluir = self->m_podeExcluir;
+    const bool editando = despesa.has_value();
+    const std::optional<QString> r =
+        co_await abrirDespesaAvulsaSheet(self, self->m_container, barco, std::move(despesa), acoes);
+    if (!self || !r)
+        co_return;
+    co_await recarregarBarco(QPointer<ProviderContainer>(&self->m_container), barco.id);
+    if (!self)
+        co_return;
+    QString texto;
+    if (editando)
+        texto =
+            *r == u"excluida" ? QStringLiteral("Despesa excluída.") : QStringLiteral("Despesa atualizada.");
+    else
+        texto = *r == u"pendente" ? QStringLiteral("Despesa enviada para aprovação.")
+                                  : QStringLiteral("Despesa lançada.");
+    AppSnackbar::show(self, texto, AppMutation::successStyle());
 }
 
 void FinanceiroScreen::recarregar() {

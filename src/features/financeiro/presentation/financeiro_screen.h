@@ -1,7 +1,10 @@
 #pragma once
 
+#include "features/barcos/data/barco.h"
 #include "features/financeiro/presentation/financeiro_hub_logica.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -31,6 +34,12 @@ public:
                      std::optional<QString> section, QWidget* parent = nullptr);
     ~FinanceiroScreen() override;
 
+    // Opens the expense sheet for the boat: a new expense ("+ Nova"), or one of the card's rows to edit or
+    // delete it (only under the rights to edit or to delete boat-level expenses). What the sheet did is
+    // read again and said in a message.
+    void abrirNovaDespesa();
+    void abrirDespesa(const QString& despesaId);
+
     // Reads the boat's money again: its expenses, payables, receivables and movements at once, then its
     // balance from the fresh movements. Nothing without a boat; trips are not read again.
     void recarregar();
@@ -58,6 +67,7 @@ private:
     QWidget* buildResumo();
     QWidget* buildAtalhos();
     void scrollToSection();
+    static QCoro::Task<> abrirSheet(QPointer<FinanceiroScreen> self, std::optional<Despesa> despesa);
 
     ProviderContainer& m_container;
     Router& m_router;
@@ -81,6 +91,13 @@ private:
     HubMetricBox* m_resultado = nullptr;
 
     std::optional<BarcoHub> m_barco;
+    std::optional<Barco> m_barcoRegistro;
+    QList<Despesa> m_despesasListadas; // the card's expenses, as listed
+    bool m_abrirNovaDespesa = false;
+    bool m_despesaInicialVerificada = false;
+    bool m_podeLancar = false;
+    bool m_podeEditar = false;
+    bool m_podeExcluir = false;
     ResumoFinanceiro m_resumo;
     bool m_recarregando = false;
 };

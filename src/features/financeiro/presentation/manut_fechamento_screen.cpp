@@ -8,6 +8,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "shared/pdf/export_guard.h"
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/pdf/pdf_viewer_io.h"
 #include "shared/utils/formatters.h"
@@ -18,6 +19,7 @@
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDate>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -85,6 +87,18 @@ QString pct(double p) {
     return fmtPctManutencao(p) + QStringLiteral("%)");
 }
 
+// Ends an export however its coroutine leaves.
+struct ExportEnd {
+    std::shared_ptr<ExportGuard> guard;
+    ~ExportEnd() { guard->finish(); }
+};
+
+// The document is laid out on a later turn, so the tap that asked for it returns with the button busy.
+QCoro::Task<> proximaVolta() {
+    const std::chrono::milliseconds agora(0);
+    co_await QCoro::sleepFor(agora);
+}
+
 } // namespace
 
 ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Router& router, QWidget* parent)
@@ -114,17 +128,25 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
     AppAsyncActionButtonOptions pdf;
     pdf.label = QStringLiteral("PDF");
     pdf.icon = appIcon(AppGlyph::Document);
-    pdf.action = [self, pc]() -> QCoro::Task<void> {
+    auto guardaPdf = std::make_shared<ExportGuard>();
+    pdf.action = [self, pc, guardaPdf]() -> QCoro::Task<void> {
+        if (!self || !guardaPdf->tryStart())
+            co_return;
+        const ExportEnd fim{guardaPdf};
+        co_await proximaVolta();
         if (!self)
             co_return;
         const ManutFechamentoVista v = self->m_vista;
         const DocumentServices io = pc->read(documentServicesProvider);
         try {
-            const pdf::Document doc = co_await buildManutencaoFechamentoPdf(pdfDataFechamento(v));
+            // Each argument named before its await: g++ 12 mishandles temporaries inside co_await.
+            const ManutencaoFechamentoPdfData dados = pdfDataFechamento(v);
+            const pdf::Document doc = co_await buildManutencaoFechamentoPdf(dados);
             const QByteArray bytes = doc.save();
             if (!self)
                 co_return;
-            co_await openPdfBytes(bytes, nomeArquivoFechamento(v.barcoNome, v.ano), io);
+            const QString nome = nomeArquivoFechamento(v.barcoNome, v.ano);
+            co_await openPdfBytes(bytes, nome, io);
         } catch (...) {
             if (self)
                 AppSnackbar::show(
@@ -137,14 +159,20 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
     AppAsyncActionButtonOptions share;
     share.label = QStringLiteral("Compartilhar");
     share.icon = appIcon(AppGlyph::Download);
-    share.action = [self, pc]() -> QCoro::Task<void> {
+    auto guardaShare = std::make_shared<ExportGuard>();
+    share.action = [self, pc, guardaShare]() -> QCoro::Task<void> {
+        if (!self || !guardaShare->tryStart())
+            co_return;
+        const ExportEnd fim{guardaShare};
+        co_await proximaVolta();
         if (!self)
             co_return;
         const ManutFechamentoVista v = self->m_vista;
         const DocumentServices io = pc->read(documentServicesProvider);
         QByteArray bytes;
         try {
-            const pdf::Document doc = co_await buildManutencaoFechamentoPdf(pdfDataFechamento(v));
+            const ManutencaoFechamentoPdfData dados = pdfDataFechamento(v);
+            const pdf::Document doc = co_await buildManutencaoFechamentoPdf(dados);
             bytes = doc.save();
         } catch (...) {
             if (self)
@@ -155,8 +183,10 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
         }
         if (!self)
             co_return;
-        co_await compartilharPdf(bytes, self, nomeArquivoFechamento(v.barcoNome, v.ano),
-                                 assuntoFechamento(v.barcoNome, v.ano), io);
+        QWidget* tela = self;
+        const QString nome = nomeArquivoFechamento(v.barcoNome, v.ano);
+        const QString assunto = assuntoFechamento(v.barcoNome, v.ano);
+        co_await compartilharPdf(bytes, tela, nome, assunto, io);
     };
     m_compartilhar = new AppAsyncActionButton(share);
     m_compartilhar->setObjectName(QStringLiteral("compartilhar"));

@@ -417,28 +417,14 @@ void PagarScreen::trocarContas() {
     if (m_chave && *m_chave == m_barcoId)
         return;
     m_chave = m_barcoId;
-    AppAsyncSectionBase::Options opcoes;
-    opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
-    opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::ShowError;
-    QPointer<ProviderContainer> pc(&m_container);
-    const std::optional<QString> barco = m_barcoId;
-    opcoes.onRetry = [pc, barco] {
-        if (!pc)
-            return;
-        if (barco)
-            invalidateFinanceiroBarco(*pc, *barco);
-        else
-            pc->invalidate(contasPagarProvider);
-        pc->invalidate(barcosProvider);
-    };
     QPointer<PagarScreen> self(this);
-    m_frame->trocarSecao<QList<ContaPagar>>(
-        contasPagarProvider(m_barcoId),
+    m_frame->trocarSecaoDoBarco<QList<ContaPagar>>(
+        contasPagarProvider, m_barcoId,
         [self](const QList<ContaPagar>& contas) {
             if (self)
                 self->mostrarContas(contas);
         },
-        std::move(opcoes), 0, QStringLiteral("contasSection"));
+        0, QStringLiteral("contasSection"));
 }
 
 void PagarScreen::mostrarContas(const QList<ContaPagar>& contas) {

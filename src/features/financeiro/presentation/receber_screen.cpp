@@ -385,28 +385,14 @@ void ReceberScreen::trocarContas() {
     if (m_chave && *m_chave == m_barcoId)
         return;
     m_chave = m_barcoId;
-    AppAsyncSectionBase::Options opcoes;
-    opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
-    opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::ShowError;
-    QPointer<ProviderContainer> pc(&m_container);
-    const std::optional<QString> barco = m_barcoId;
-    opcoes.onRetry = [pc, barco] {
-        if (!pc)
-            return;
-        if (barco)
-            invalidateFinanceiroBarco(*pc, *barco);
-        else
-            pc->invalidate(contasReceberProvider);
-        pc->invalidate(barcosProvider);
-    };
     QPointer<ReceberScreen> self(this);
-    m_frame->trocarSecao<QList<ContaReceber>>(
-        contasReceberProvider(m_barcoId),
+    m_frame->trocarSecaoDoBarco<QList<ContaReceber>>(
+        contasReceberProvider, m_barcoId,
         [self](const QList<ContaReceber>& contas) {
             if (self)
                 self->mostrarContas(contas);
         },
-        std::move(opcoes), 0, QStringLiteral("contasSection"));
+        0, QStringLiteral("contasSection"));
 }
 
 void ReceberScreen::mostrarContas(const QList<ContaReceber>& contas) {

@@ -23,6 +23,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -235,6 +236,10 @@ DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& cont
         connect(m_excluir, &QPushButton::clicked, this, [this] { excluir(); });
         l->addWidget(m_excluir);
     }
+    // A full-height side sheet keeps its fields together at the top.
+    l->addStretch(1);
+    // A click on the sheet's empty area takes the keyboard focus away from the fields.
+    body()->installEventFilter(this);
 
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
@@ -242,6 +247,13 @@ DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& cont
     // list at once.
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
+}
+
+bool DespesaAvulsaSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == body() && event->type() == QEvent::MouseButtonPress)
+        if (QWidget* f = focusWidget())
+            f->clearFocus();
+    return AppSheet::eventFilter(watched, event);
 }
 
 QComboBox* DespesaAvulsaSheet::beneficiarioCombo() const {

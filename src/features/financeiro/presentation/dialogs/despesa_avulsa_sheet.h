@@ -75,6 +75,9 @@ Q_SIGNALS:
     // A dialog of the sheet opened (tests answer it).
     void dialogOpened(QWidget* dialog);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onInputs();
     void montarBeneficiario();

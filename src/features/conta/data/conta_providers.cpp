@@ -1,0 +1,12 @@
+#include "features/conta/data/conta_providers.h"
+
+#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/ajustes/data/cadastros_event.h"
+
+const FutureProvider<ContaInfo> contaInfoProvider{
+    "contaInfoProvider",
+    [](Ref ref) -> QCoro::Task<ContaInfo> {
+        const auto repo = ref.watch(ajustesRegistrosRepositoryProvider);
+        co_return co_await repo->readContaInfo();
+    },
+    KeepAlive::Yes, cadastrosLifetime().on(contaExclusaoAlterada)};

@@ -1,0 +1,357 @@
+#include "features/conta/presentation/conta_screen.h"
+
+#include "core/auth/session_providers.h"
+#include "core/config/app_settings.h"
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "core/state/provider.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/storage_providers.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "features/app_version/data/version_check_providers.h"
+#include "features/auth/data/session_actions.h"
+#include "features/conta/data/conta_providers.h"
+#include "features/conta/data/lgpd_repository.h"
+#include "features/conta/presentation/conta_logica.h"
+#include "features/conta/presentation/conta_widgets.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_spinner.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kConteudoMaximo = 800;
+
+QIcon relogio(const QColor& cor) {
+    QPixmap pm(40, 40);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(cor, 3.2);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.drawEllipse(QRectF(4, 4, 32, 32));
+    p.drawLine(QPointF(20, 20), QPointF(20, 10));
+    p.drawLine(QPointF(20, 20), QPointF(27, 24));
+    return QIcon(pm);
+}
+
+} // namespace
+
+// --- Banner
+// ------------------------------------------------------------------------------------------------------
+
+ContaExclusaoBanner::ContaExclusaoBanner(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("bannerExclusao"));
+    const QColor cor = QColor::fromRgba(kCor);
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(14, 12, 14, 8);
+    col->setSpacing(4);
+    auto* linha = new QHBoxLayout;
+    linha->setSpacing(10);
+    m_icone = new QLabel;
+    m_icone->setPixmap(relogio(cor).pixmap(20, 20));
+    m_icone->setAlignment(Qt::AlignTop);
+    linha->addWidget(m_icone, 0, Qt::AlignTop);
+    m_texto = new QLabel;
+    m_texto->setObjectName(QStringLiteral("textoBanner"));
+    m_texto->setWordWrap(true);
+    m_texto->setFont(appFont(13.5));
+    linha->addWidget(m_texto, 1);
+    col->addLayout(linha);
+    m_cancelar = new QPushButton(QStringLiteral("Cancelar pedido"));
+    m_cancelar->setObjectName(QStringLiteral("cancelarPedido"));
+    m_cancelar->setFlat(true);
+    m_cancelar->setCursor(Qt::PointingHandCursor);
+    m_cancelar->setFont(appFont(13.5, QFont::DemiBold));
+    m_cancelar->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 8px; "
+                                             "background: transparent; }")
+                                  .arg(cor.name()));
+    connect(m_cancelar, &QPushButton::clicked, this, &ContaExclusaoBanner::cancelar);
+    col->addWidget(m_cancelar, 0, Qt::AlignRight);
+    new TokenContextWatcher(this, [this] { setTextColor(m_texto, AppColorsCtx::col(this).textPrimary()); });
+    setTextColor(m_texto, AppColorsCtx::col(this).textPrimary());
+}
+
+void ContaExclusaoBanner::mostrar(const QString& data, bool podeCancelar) {
+    m_texto->setText(
+        QStringLiteral("Exclusão agendada para ") + data +
+        QStringLiteral(". Para cancelar antes desse prazo, fale com o administrador da sua empresa."));
+    m_cancelar->setVisible(podeCancelar);
+}
+
+QString ContaExclusaoBanner::texto() const {
+    return m_texto->text();
+}
+
+void ContaExclusaoBanner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = QColor::fromRgba(kCor);
+    fill.setAlphaF(0.10);
+    QColor border = QColor::fromRgba(kCor);
+    border.setAlphaF(0.30);
+    p.setPen(QPen(border, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+// --- Screen
+// ------------------------------------------------------------------------------------------------------
+
+ContaScreen::ContaScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(router) {
+    setObjectName(QStringLiteral("ContaScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    outer->addWidget(m_scaffold);
+
+    Router* r = &router;
+    const auto voltar = [r] {
+        if (r->canPop())
+            r->pop();
+    };
+    AppPageTopBarOptions topbar;
+    topbar.title = QStringLiteral("Conta");
+    topbar.onBack = voltar;
+    if (AppPageTopBar* bar = m_scaffold->useAppTopBar(container, router, topbar))
+        bar->setShowBarcoChip(false);
+    m_scaffold->setTitle(QStringLiteral("Conta"));
+    auto* voltarBtn = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
+    voltarBtn->setObjectName(QStringLiteral("voltar"));
+    voltarBtn->setIcon(appIcon(AppGlyph::Back));
+    connect(voltarBtn, &QPushButton::clicked, this, voltar);
+    m_scaffold->setHeaderAction(voltarBtn);
+
+    m_banner = new ContaExclusaoBanner;
+    m_banner->setVisible(false);
+    connect(m_banner, &ContaExclusaoBanner::cancelar, this, &ContaScreen::abrirCancelamento);
+    m_scaffold->addSection(m_banner);
+
+    // Session.
+    m_scaffold->addSection(new SectionHeader(QStringLiteral("Sessão")));
+    auto* sessao = new AccountCard;
+    auto* identidade = new QWidget;
+    auto* idCol = new QVBoxLayout(identidade);
+    idCol->setContentsMargins(12, 10, 12, 10);
+    idCol->setSpacing(4);
+    m_nome = new QLabel;
+    m_nome->setObjectName(QStringLiteral("nome"));
+    m_nome->setFont(appFont(20, QFont::Bold));
+    m_nome->setWordWrap(true);
+    m_sessao = new QLabel;
+    m_sessao->setObjectName(QStringLiteral("sessao"));
+    m_sessao->setFont(appFont(13.5));
+    m_sessao->setWordWrap(true);
+    idCol->addWidget(m_nome);
+    idCol->addWidget(m_sessao);
+    sessao->addRow(identidade);
+    m_scaffold->addSection(sessao);
+
+    // Legal pages.
+    const AppSettings settings = container.read(appSettingsProvider);
+    m_scaffold->addSection(new SectionHeader(QStringLiteral("Documentos")));
+    auto* docs = new AccountCard;
+    m_politica = new AccountItem(QStringLiteral("Política de Privacidade"),
+                                 AccountItem::Trailing::OpenExternal, false);
+    m_politica->setObjectName(QStringLiteral("politica"));
+    connect(m_politica, &QAbstractButton::clicked, this,
+            [this, url = settings.privacyPolicyUrl] { abrirLink(url); });
+    m_termos = new AccountItem(QStringLiteral("Termos de Uso"), AccountItem::Trailing::OpenExternal, true);
+    m_termos->setObjectName(QStringLiteral("termos"));
+    connect(m_termos, &QAbstractButton::clicked, this, [this, url = settings.termsUrl] { abrirLink(url); });
+    docs->addRow(m_politica);
+    docs->addRow(m_termos);
+    m_scaffold->addSection(docs);
+
+    // Data-protection requests.
+    m_scaffold->addSection(new SectionHeader(QStringLiteral("Meus dados")));
+    auto* dados = new AccountCard;
+    m_pedirDados = new AccountItem(QStringLiteral("Pedir meus dados"), AccountItem::Trailing::Chevron, false);
+    m_pedirDados->setObjectName(QStringLiteral("pedirDados"));
+    connect(m_pedirDados, &QAbstractButton::clicked, this,
+            [r] { r->push(QStringLiteral("/conta/exportar")); });
+    m_pedirExclusao = new AccountItem(QStringLiteral("Pedir exclusão"), AccountItem::Trailing::Chevron, true);
+    m_pedirExclusao->setObjectName(QStringLiteral("pedirExclusao"));
+    m_pedirExclusao->setVisible(false);
+    connect(m_pedirExclusao, &QAbstractButton::clicked, this,
+            [r] { r->push(QStringLiteral("/conta/excluir")); });
+    dados->addRow(m_pedirDados);
+    dados->addRow(m_pedirExclusao);
+    m_scaffold->addSection(dados);
+
+    // About.
+    m_scaffold->addSection(new SectionHeader(QStringLiteral("Sobre")));
+    auto* sobre = new AccountCard;
+    auto* versaoRow = new QWidget;
+    auto* versaoLayout = new QHBoxLayout(versaoRow);
+    versaoLayout->setContentsMargins(12, 14, 12, 14);
+    auto* versaoTitulo = new QLabel(QStringLiteral("Versão"));
+    versaoTitulo->setFont(appFont(14, QFont::Medium));
+    m_versao = new QLabel;
+    m_versao->setObjectName(QStringLiteral("versao"));
+    m_versao->setFont(appFont(14));
+    versaoLayout->addWidget(versaoTitulo, 1);
+    versaoLayout->addWidget(m_versao);
+    sobre->addRow(versaoRow);
+    m_scaffold->addSection(sobre);
+
+    m_scaffold->addSpacing(8);
+    m_sair = new AppButton(QStringLiteral("Sair"), AppButton::Kind::Outlined);
+    m_sair->setObjectName(QStringLiteral("sair"));
+    m_sair->setMinimumHeight(46);
+    m_sair->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_sair, &QPushButton::clicked, this, [this] { sairAgora(QPointer<ContaScreen>(this)); });
+    m_scaffold->addSection(m_sair);
+    m_scaffold->addStretch();
+
+    const auto recolor = [this, versaoTitulo] {
+        const AppColorsOf c = AppColorsCtx::col(this);
+        setTextColor(m_nome, c.textPrimary());
+        setTextColor(m_sessao, c.textSecondary());
+        setTextColor(versaoTitulo, c.textPrimary());
+        setTextColor(m_versao, c.textSecondary());
+    };
+    recolor();
+    new TokenContextWatcher(this, recolor);
+
+    // The stored identity is read once per visit; a store that cannot be read leaves the texts empty.
+    try {
+        const auto storage = container.read(secureStorageProvider);
+        m_nome->setText(storage->readNome().value_or(QString()));
+        m_papel = storage->readPapel().value_or(QString());
+    } catch (const std::exception&) {
+    }
+    if (m_nome->text().isEmpty())
+        m_nome->setText(QStringLiteral("—"));
+    m_versao->setText(QCoreApplication::applicationVersion());
+
+    m_consumer = new Consumer(container, this, [this] { render(); });
+    m_consumer->rebuildNow();
+}
+
+ContaScreen::~ContaScreen() = default;
+
+void ContaScreen::render() {
+    const auto& owner = m_consumer->watch(currentIsAccountOwnerProvider);
+    const bool dono = owner.hasValue() && !owner.hasError() && owner.value();
+    const std::optional<QString> contaNome = m_consumer->watch(currentContaNomeProvider);
+    const QString linha = conta_logica::linhaSessao(m_papel, contaNome);
+    m_sessao->setText(linha);
+    m_sessao->setVisible(!linha.isEmpty());
+    m_pedirExclusao->setVisible(dono);
+
+    // A pending or failed read hides the banner; the rest of the screen does not depend on it.
+    const auto& conta = m_consumer->watch(contaInfoProvider);
+    const bool agendada =
+        conta.hasValue() && !conta.hasError() && conta_logica::exclusaoAgendada(conta.value());
+    if (agendada)
+        m_banner->mostrar(conta_logica::dataBr(*conta.value().exclusaoEfetivaEm), dono);
+    m_banner->setVisible(agendada);
+}
+
+void ContaScreen::abrirLink(const QString& endereco) {
+    const QUrl url(endereco, QUrl::StrictMode);
+    const UrlLauncher launcher = m_container.read(urlLauncherProvider);
+    if (url.isValid() && !url.scheme().isEmpty() && launcher && launcher(url))
+        return;
+    AppSnackbar::show(this, QStringLiteral("Não foi possível abrir o link"));
+}
+
+void ContaScreen::abrirCancelamento() {
+    if (m_dialog)
+        return;
+    auto* dialog = new AppDialog(this, QStringLiteral("Cancelar exclusão?"),
+                                 QStringLiteral("Confirmar cancelamento"), AppDialog::Action::Destructive);
+    dialog->setObjectName(QStringLiteral("cancelarExclusao"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->addText(QStringLiteral("Tem certeza que quer cancelar o pedido de exclusão da organização?"));
+    dialog->cancelButton()->setText(QStringLiteral("Voltar"));
+    m_dialog = dialog;
+    QPointer<ContaScreen> self(this);
+    QPointer<AppDialog> d(dialog);
+    dialog->setActionHandler([self, d] {
+        if (!d || !d->actionButton()->isEnabled())
+            return;
+        cancelar(self, d);
+    });
+    dialog->open();
+}
+
+QCoro::Task<> ContaScreen::cancelar(QPointer<ContaScreen> self, QPointer<AppDialog> dialog) {
+    if (!self || !dialog)
+        co_return;
+    // Busy: neither action answers, and the confirmation shows a small progress circle for its text.
+    dialog->setBarrierDismisses(false);
+    dialog->cancelButton()->setEnabled(false);
+    AppButton* acao = dialog->actionButton();
+    acao->setEnabled(false);
+    acao->setText(QString());
+    auto* spinner = new AppSpinner(18, acao);
+    spinner->setObjectName(QStringLiteral("spinner"));
+    spinner->move((acao->width() - spinner->sizeHint().width()) / 2,
+                  (acao->height() - spinner->sizeHint().height()) / 2);
+    spinner->show();
+
+    const auto repo = self->m_container.read(lgpdRepositoryProvider);
+    QPointer<ProviderContainer> container(&self->m_container);
+    bool ok = false;
+    QString falha;
+    try {
+        co_await repo->cancelarExclusao();
+        ok = true;
+    } catch (...) {
+        falha = conta_logica::textoDoErro(std::current_exception());
+    }
+    if (ok && container)
+        container->raise(contaExclusaoAlterada);
+    if (!ok)
+        conta_logica::reportar(falha);
+    if (!dialog)
+        co_return;
+    dialog->close();
+    if (!self)
+        co_return;
+    if (ok)
+        AppSnackbar::show(self, QStringLiteral("Pedido cancelado."), {.isSuccess = true});
+    else
+        AppSnackbar::show(self, QStringLiteral("Não foi possível cancelar. Tente novamente."),
+                          {.isError = true});
+}
+
+QCoro::Task<> ContaScreen::sairAgora(QPointer<ContaScreen> self) {
+    ProviderContainer* container = &self->m_container;
+    Router* router = &self->m_router;
+    self->m_sair->setEnabled(false);
+    // A sign-out that failed must not look like one that worked: the user stays and is told why.
+    QString falha;
+    try {
+        co_await performLogout(container);
+    } catch (...) {
+        falha = QStringLiteral("Não foi possível sair: os dados desta sessão não puderam ser limpos. "
+                               "Tente novamente.");
+    }
+    if (!self)
+        co_return;
+    self->m_sair->setEnabled(true);
+    if (!falha.isEmpty()) {
+        AppSnackbar::show(self, falha, {.isError = true});
+        co_return;
+    }
+    router->go(QStringLiteral("/login"));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class AccountItem;
+class AppButton;
+class AppDialog;
+class AppPageScaffold;
+class Consumer;
+class ContaExclusaoBanner;
+class ProviderContainer;
+class QLabel;
+class QPushButton;
+class Router;
+
+// "/conta": who is signed in, the legal pages, the data-protection requests, the deletion banner (with the
+// owner's cancellation), the version and the sign-out.
+class ContaScreen : public QWidget {
+    Q_OBJECT
+public:
+    ContaScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+    ~ContaScreen() override;
+
+    QLabel* nomeLabel() const { return m_nome; }
+    QLabel* sessaoLabel() const { return m_sessao; }
+    QLabel* versaoLabel() const { return m_versao; }
+    ContaExclusaoBanner* banner() const { return m_banner; }
+    AccountItem* pedirDados() const { return m_pedirDados; }
+    AccountItem* pedirExclusao() const { return m_pedirExclusao; }
+    AccountItem* politica() const { return m_politica; }
+    AccountItem* termos() const { return m_termos; }
+    AppButton* sair() const { return m_sair; }
+    // The open cancellation dialog, if any.
+    AppDialog* cancelDialog() const { return m_dialog; }
+
+    // Asks whether to cancel the scheduled deletion and cancels it on confirmation.
+    void abrirCancelamento();
+
+private:
+    void render();
+    void abrirLink(const QString& endereco);
+    static QCoro::Task<> cancelar(QPointer<ContaScreen> self, QPointer<AppDialog> dialog);
+    static QCoro::Task<> sairAgora(QPointer<ContaScreen> self);
+
+    ProviderContainer& m_container;
+    Router& m_router;
+    Consumer* m_consumer = nullptr;
+    AppPageScaffold* m_scaffold = nullptr;
+    QString m_papel;
+    QLabel* m_nome = nullptr;
+    QLabel* m_sessao = nullptr;
+    QLabel* m_versao = nullptr;
+    ContaExclusaoBanner* m_banner = nullptr;
+    AccountItem* m_pedirDados = nullptr;
+    AccountItem* m_pedirExclusao = nullptr;
+    AccountItem* m_politica = nullptr;
+    AccountItem* m_termos = nullptr;
+    AppButton* m_sair = nullptr;
+    QPointer<AppDialog> m_dialog;
+};
+
+// The warning that the organisation's deletion is scheduled, with the owner's "Cancelar pedido".
+class ContaExclusaoBanner final : public QWidget {
+    Q_OBJECT
+public:
+    // The amber-gold of the warning.
+    static constexpr QRgb kCor = 0xFFC9A961;
+
+    explicit ContaExclusaoBanner(QWidget* parent = nullptr);
+    // The effective date (dd/MM/yyyy) and whether the user may cancel.
+    void mostrar(const QString& data, bool podeCancelar);
+    QString texto() const;
+    QPushButton* cancelarPedido() const { return m_cancelar; }
+
+Q_SIGNALS:
+    void cancelar();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* m_icone;
+    QLabel* m_texto;
+    QPushButton* m_cancelar;
+};

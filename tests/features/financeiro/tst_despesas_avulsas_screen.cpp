@@ -1,0 +1,313 @@
+#include "app/app_routes.h"
+#include "core/auth/session_providers.h"
+#include "core/http/http_client_provider.h"
+#include "core/router/router.h"
+#include "despesas_standin.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/presentation/despesas_avulsas_screen.h"
+#include "features/financeiro/presentation/dialogs/despesa_avulsa_sheet.h"
+#include "features/financeiro/presentation/periodo_filtro_card.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_row_list.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_text_field.h"
+#include "store/store.h"
+#include "support/wait.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+// The stand-alone boat-level expenses screen against the stand-in over HTTP: the rows of the period, what
+// each permission offers, and what the user reads after each kind of write made in the sheet.
+class TstDespesasAvulsasScreen : public QObject {
+    Q_OBJECT
+
+    struct SemBarco : SelectedBarcoNotifier {
+        std::optional<QString> build(Ref) override { return std::nullopt; }
+    };
+
+    std::unique_ptr<DespesasStandin> s_;
+    std::unique_ptr<ProviderContainer> container_;
+    std::unique_ptr<Router> router_;
+    std::unique_ptr<QWidget> window_;
+    AppSnackbarHost* snackbar_ = nullptr;
+
+    QString mensagem() const { return snackbar_->isShowing() ? snackbar_->currentMessage() : QString(); }
+
+    std::unique_ptr<DespesasAvulsasScreen> open(const QString& login = "admin", int largura = 1280) {
+        const std::optional<QString> papel = login == "admin" ? QString("admin") : QString("financeiro");
+        container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
+            httpClientProvider.overrideWithValue(s_->clientAs(login)),
+            selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); }),
+            currentPapelProvider.overrideWith(
+                [papel](Ref) -> QCoro::Task<std::optional<QString>> { co_return papel; }),
+        });
+        window_->resize(largura, 800);
+        auto s = std::make_unique<DespesasAvulsasScreen>(*container_, *router_, window_.get());
+        s->resize(largura, 800);
+        s->show();
+        return s;
+    }
+
+    static bool carregada(DespesasAvulsasScreen* s) {
+        return s->despesasSection() && s->despesasSection()->state() == AppAsyncSectionBase::State::Data;
+    }
+
+    // The finance profile with these rights of the boat-level expenses (and no direct approval of cash-outs).
+    void perfilFinanceiro(bool lancar, bool editar, bool excluir) {
+        const QJsonObject mapa{
+            {"financeiro",
+             QJsonObject{
+                 {"financeiro", QJsonObject{{"ver", true}, {"lancar_despesa", lancar}}},
+                 {"despesa-avulsa",
+                  QJsonObject{{"ver", true}, {"lancar", true}, {"editar", editar}, {"excluir", excluir}}},
+                 {"caixa", QJsonObject{{"ver", true}, {"aprovar_saida", false}}}}}};
+        s_->fixture.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QString::fromUtf8(QJsonDocument(mapa).toJson(QJsonDocument::Compact))});
+    }
+
+    DespesaAvulsaSheet* sheetAberta() const {
+        for (DespesaAvulsaSheet* s : window_->findChildren<DespesaAvulsaSheet*>())
+            if (s->isVisible())
+                return s;
+        return nullptr;
+    }
+
+    static QComboBox* lista(DespesaAvulsaSheet* s) {
+        QComboBox* c = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                c = s->beneficiarioCombo();
+                return c && c->count() > 0;
+            },
+            testsupport::kWaitTimeoutMs);
+        return c;
+    }
+
+private Q_SLOTS:
+    void init() {
+        s_ = std::make_unique<DespesasStandin>();
+        router_ = std::make_unique<Router>(appRoutes());
+        window_ = std::make_unique<QWidget>();
+        window_->resize(1280, 800);
+        snackbar_ = new AppSnackbarHost(window_.get());
+        AppSnackbarHost::setRoot(snackbar_);
+        window_->show();
+    }
+    void cleanup() {
+        AppSnackbarHost::setRoot(nullptr);
+        container_.reset();
+        window_.reset();
+        router_.reset();
+        s_.reset();
+    }
+
+    // The boat's expenses as the service lists them, kept by plain reading: no trip, not refused, one of the
+    // six types, dated inside the period.
+    QList<QJsonObject> esperadas(const QString& barcoId, const PeriodoFinanceiro& p) {
+        static const QStringList tipos{"caixa_13",        "caixa_ferias", "caixa_manutencao",
+                                       "vale_tripulacao", "vale_usuario", "retirada_dono"};
+        QList<QJsonObject> out;
+        for (const QJsonValue& v : s_->as("admin", "GET", "/despesas?page=1&size=1000&barco_id=" + barcoId)
+                                       .object()
+                                       .value("items")
+                                       .toArray()) {
+            const QJsonObject d = v.toObject();
+            const QString data = d.value("data").toString().left(10);
+            if (d.value("viagem_id").toString().isEmpty() && d.value("status").toString() != "recusada" &&
+                tipos.contains(d.value("origem").toString()) && data >= p.inicio.toString(Qt::ISODate) &&
+                data <= p.fim.toString(Qt::ISODate))
+                out.append(d);
+        }
+        return out;
+    }
+
+    // The month's boat-level expenses of the boat, newest first, each with its amount and badge; the last day
+    // of the month before belongs to another period, where the 13th-box payment of that day comes first.
+    void rowsOfThePeriod() {
+        auto s = open();
+        QTRY_VERIFY(carregada(s.get()));
+        QVERIFY(s->barco());
+        const PeriodoFinanceiro mes = periodoDoMes(QDate::currentDate());
+        QCOMPARE(s->periodoCard()->label(), periodoLabel(mes));
+        const QList<QJsonObject> doMes = esperadas(s->barco()->id, mes);
+        QVERIFY(!doMes.isEmpty());
+        QTRY_COMPARE(s->linhas().size(), doMes.size());
+        QCOMPARE(s->lista()->rowCount(), int(doMes.size()));
+        QVERIFY(s->lista()->isVisible());
+        QVERIFY(!s->vazioLabel()->isVisible());
+        int pendentes = 0;
+        for (const QJsonObject& d : doMes)
+            pendentes += d.value("status").toString() == "pendente";
+        QStringList badges;
+        for (int i = 0; i < s->lista()->rowCount(); ++i) {
+            badges << s->lista()->row(i).trailingBadge;
+            QCOMPARE(s->lista()->row(i).trailing, fmtBrlPrefixed(s->linhas().at(i).valor));
+            if (i > 0)
+                QVERIFY(s->linhas().at(i - 1).data >= s->linhas().at(i).data);
+        }
+        QCOMPARE(int(badges.count("Pendente")), pendentes);
+        QCOMPARE(int(badges.count("Aprovada")), int(doMes.size()) - pendentes);
+        // The withdrawal of the month's last day is the newest.
+        QCOMPARE(s->linhas().at(0).origem, std::optional<QString>("retirada_dono"));
+        QCOMPARE(s->lista()->row(0).subtitle, "Retirada do dono · " + mes.fim.toString("dd/MM/yy"));
+
+        const QDate anterior = mes.inicio.addDays(-1);
+        s->setPeriodo({periodoDoMes(anterior).inicio, anterior});
+        QCOMPARE(s->periodoCard()->label(), periodoLabel({periodoDoMes(anterior).inicio, anterior}));
+        QCOMPARE(s->linhas().size(),
+                 esperadas(s->barco()->id, {periodoDoMes(anterior).inicio, anterior}).size());
+        QCOMPARE(s->lista()->row(0).subtitle, "Caixa 13º · " + anterior.toString("dd/MM/yy"));
+        s->setPeriodo({QDate(2020, 1, 1), QDate(2020, 1, 31)});
+        QVERIFY(s->linhas().isEmpty());
+        QVERIFY(!s->lista()->isVisible());
+        QVERIFY(s->vazioLabel()->isVisible());
+        QCOMPARE(s->vazioLabel()->text(), QString("Nenhuma despesa avulsa lançada."));
+    }
+
+    // "+ Nova" needs lancar_despesa; a row opens the sheet only with editar or excluir, and the sheet then
+    // offers only what is allowed.
+    void whatEachPermissionOffers_data() {
+        QTest::addColumn<bool>("lancar");
+        QTest::addColumn<bool>("editar");
+        QTest::addColumn<bool>("excluir");
+        QTest::newRow("everything") << true << true << true;
+        QTest::newRow("only enter new ones") << true << false << false;
+        QTest::newRow("edit, not delete") << false << true << false;
+        QTest::newRow("delete, not edit") << false << false << true;
+    }
+    void whatEachPermissionOffers() {
+        QFETCH(bool, lancar);
+        QFETCH(bool, editar);
+        QFETCH(bool, excluir);
+        perfilFinanceiro(lancar, editar, excluir);
+        auto s = open("financeiro");
+        QTRY_VERIFY(carregada(s.get()));
+        QTRY_COMPARE(s->novaButton()->isVisible(), lancar);
+        QTRY_COMPARE(s->linhasAbrem(), editar || excluir);
+        QTRY_VERIFY(!s->linhas().isEmpty());
+        QCOMPARE(s->lista()->row(0).activatable, editar || excluir);
+        s->abrirLinha(0);
+        if (!editar && !excluir) {
+            QVERIFY(!sheetAberta());
+            return;
+        }
+        QTRY_VERIFY(sheetAberta());
+        DespesaAvulsaSheet* sheet = sheetAberta();
+        QCOMPARE(sheet->salvarButton()->isVisible(), editar);
+        QCOMPARE(bool(sheet->excluirButton()), excluir);
+        sheet->fecharButton()->click();
+        QTRY_VERIFY(!sheetAberta());
+        QCOMPARE(mensagem(), QString());
+    }
+
+    // Each type entered from "+ Nova" by the finance profile that may not approve cash-outs: the reserve
+    // boxes wait for approval, the rest is entered at once; the list shows the new row.
+    void eachTypeSaysWhatHappened_data() {
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("13th box") << "caixa_13"
+                                  << "Despesa enviada para aprovação."
+                                  << "Pendente";
+        QTest::newRow("holiday box") << "caixa_ferias"
+                                     << "Despesa enviada para aprovação."
+                                     << "Pendente";
+        QTest::newRow("maintenance box") << "caixa_manutencao"
+                                         << "Despesa enviada para aprovação."
+                                         << "Pendente";
+        QTest::newRow("crew advance") << "vale_tripulacao"
+                                      << "Despesa lançada."
+                                      << "Aprovada";
+        QTest::newRow("receptor advance") << "vale_usuario"
+                                          << "Despesa lançada."
+                                          << "Aprovada";
+        QTest::newRow("owner withdrawal") << "retirada_dono"
+                                          << "Despesa lançada."
+                                          << "Aprovada";
+    }
+    void eachTypeSaysWhatHappened() {
+        QFETCH(QString, origem);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, badge);
+        perfilFinanceiro(true, true, true);
+        auto s = open("financeiro");
+        QTRY_VERIFY(carregada(s.get()));
+        QTRY_VERIFY(s->novaButton()->isVisible());
+        const int antes = int(s->linhas().size());
+        s->novaButton()->click();
+        QTRY_VERIFY(sheetAberta());
+        DespesaAvulsaSheet* sheet = sheetAberta();
+        sheet->setOrigem(origem);
+        if (sheet->beneficiarioCombo() || origem.startsWith("caixa") || origem == "vale_usuario") {
+            QComboBox* c = lista(sheet);
+            QVERIFY(c);
+            c->setCurrentIndex(0);
+            Q_EMIT c->activated(0);
+        }
+        sheet->valorField()->setText("7.777,77");
+        sheet->salvarButton()->click();
+        QTRY_COMPARE(this->mensagem(), mensagem);
+        QTRY_COMPARE(s->linhas().size(), antes + 1);
+        bool achou = false;
+        for (int i = 0; i < s->lista()->rowCount(); ++i)
+            if (s->lista()->row(i).trailing == fmtBrlPrefixed(7777.77)) {
+                achou = true;
+                QCOMPARE(s->lista()->row(i).trailingBadge, badge);
+            }
+        QVERIFY(achou);
+    }
+
+    // From a row: an update and a deletion, each followed by the list and its message.
+    void updateAndDeleteFromARow() {
+        auto s = open();
+        QTRY_VERIFY(carregada(s.get()));
+        QTRY_VERIFY(!s->linhas().isEmpty());
+        const int n = int(s->linhas().size());
+        const QString id = s->linhas().at(0).id;
+        s->abrirLinha(0);
+        QTRY_VERIFY(sheetAberta());
+        DespesaAvulsaSheet* sheet = sheetAberta();
+        QCOMPARE(sheet->tituloLabel()->text(), QString("Editar despesa"));
+        sheet->valorField()->setText("1.600,00");
+        sheet->salvarButton()->click();
+        QTRY_COMPARE(mensagem(), QString("Despesa atualizada."));
+        QTRY_COMPARE(s->lista()->row(0).trailing, fmtBrlPrefixed(1600));
+        QCOMPARE(s->linhas().at(0).id, id);
+
+        s->abrirLinha(0);
+        QTRY_VERIFY(sheetAberta());
+        sheet = sheetAberta();
+        QPointer<QWidget> dialogo;
+        connect(sheet, &DespesaAvulsaSheet::dialogOpened, this, [&dialogo](QWidget* d) { dialogo = d; });
+        sheet->excluirButton()->click();
+        QTRY_VERIFY(dialogo);
+        qobject_cast<AppDialog*>(dialogo.data())->actionButton()->click();
+        QTRY_COMPARE(mensagem(), QString("Despesa excluída."));
+        QTRY_COMPARE(s->linhas().size(), n - 1);
+        for (const Despesa& d : s->linhas())
+            QVERIFY(d.id != id);
+    }
+
+    // The expenses failing to load show the failure and a retry, not an empty list.
+    void aFailedLoadIsNotAnEmptyList() {
+        s_->fixture.failWith("GET", "/despesas", 500, QJsonObject{{"message", "fora do ar"}}, 1);
+        auto s = open();
+        QTRY_VERIFY(s->despesasSection());
+        QTRY_COMPARE(s->despesasSection()->state(), AppAsyncSectionBase::State::Error);
+        QVERIFY(s->despesasSection()->retryButton());
+        s->despesasSection()->retryButton()->click();
+        QTRY_VERIFY(carregada(s.get()));
+        QTRY_VERIFY(!s->linhas().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstDespesasAvulsasScreen)
+#include "tst_despesas_avulsas_screen.moc"

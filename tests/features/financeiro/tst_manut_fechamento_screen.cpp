@@ -1,0 +1,214 @@
+#include "../../shared/pdf/document_fakes.h"
+#include "app/app_routes.h"
+#include "app/shell/shell_widgets.h"
+#include "core/http/http_client_provider.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/presentation/manut_fechamento_screen.h"
+#include "shared/pdf/document_io.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_snackbar.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QStyleHints>
+#include <QtTest>
+
+using testsupport::await;
+
+namespace {
+
+// The closing screen in a container wired as the application wires it, signed in as admin on the demo
+// stand-in, with the first boat selected.
+struct Harness {
+    StandinFixture fixture;
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+    DocumentFixture documentos;
+    std::unique_ptr<ProviderContainer> container;
+    Router router{appRoutes()};
+    QWidget window;
+    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    QString barco;
+    QString barcoNome;
+    QString contaId;
+    int ano = QDate::currentDate().year();
+
+    Harness() {
+        const QJsonObject s = fixture.signIn(QStringLiteral("admin"));
+        SecureStorageService::Auth auth;
+        auth.token = s.value("access_token").toString();
+        auth.papel = s.value("papel").toString();
+        auth.contaId = s.value("conta_id").toString();
+        storage->saveAuth(auth);
+        const auto primeiro = fixture.server().store().query(
+            "SELECT b.id, b.nome, b.conta_id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id "
+            "WHERE u.login = 'admin' ORDER BY b.rowid LIMIT 1");
+        barco = primeiro.at(0).value("id").toString();
+        barcoNome = primeiro.at(0).value("nome").toString();
+        contaId = primeiro.at(0).value("conta_id").toString();
+        prefs->setString(kSelectedBarcoKey, barco);
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
+            documentServicesProvider.overrideWithValue(documentos.services()),
+            httpClientOptionsProvider.overrideWithValue(
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+        AppSnackbarHost::setRoot(snackbar);
+        window.resize(1280, 800);
+        window.show();
+    }
+    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+
+    std::unique_ptr<ManutFechamentoScreen> open() {
+        auto s = std::make_unique<ManutFechamentoScreen>(*container, router, &window);
+        s->resize(1280, 800);
+        s->show();
+        return s;
+    }
+
+    // The year's closing as the dashboard records it: balance 1000 split 20 / 80, then 25 / 75.
+    void fecharAno(double saldo, const QString& receptores) {
+        fixture.server().store().exec(
+            "INSERT INTO manutencao_fechamentos (id, conta_id, barco_id, ano, saldo_atual, "
+            "saldo_proximo_ano, "
+            "pct_novo_caixa, pct_distribuicao, pct_mestre, pct_dono, valor_novo_caixa, valor_distribuicao, "
+            "valor_mestre, valor_dono, receptores_snapshot, fechado_em) "
+            "VALUES ('fech-teste', ?, ?, ?, ?, 200, 20, 80, 25, 75, 200, 800, 200, 600, ?, ?)",
+            {contaId, barco, ano, saldo, receptores, QStringLiteral("%1-12-31T18:00:00Z").arg(ano)});
+    }
+};
+
+QString subtitulo(const ManutFechamentoScreen& s) {
+    return s.findChild<AppPageScaffold*>()->subtitle();
+}
+
+// A card's texts in reading order ("label=value" for its rows); empty when the card is not shown.
+QStringList linhas(const ManutFechamentoScreen& s, const QString& card) {
+    QStringList out;
+    if (!s.conteudo())
+        return out;
+    const QWidget* c = s.conteudo()->findChild<QWidget*>(card);
+    if (!c)
+        return out;
+    for (const QLabel* l : c->findChildren<QLabel*>()) {
+        if (l->objectName() == QLatin1String("valor") && !out.isEmpty())
+            out.last() += QLatin1Char('=') + l->text();
+        else
+            out << l->text();
+    }
+    return out;
+}
+
+QString texto(const ManutFechamentoScreen& s, const QString& nome) {
+    const auto* l = s.conteudo() ? s.conteudo()->findChild<QLabel*>(nome) : nullptr;
+    return l ? l->text() : QString();
+}
+
+void tocar(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+} // namespace
+
+class TstManutFechamentoScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+    void cleanup() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(-1); }
+
+    // Before the year is closed: the cycle balance distributed by the boat's configuration, and the two
+    // closed years newest first.
+    void previewShowsTheCycleBalanceAndEarlierClosings() {
+        Harness h;
+        const double saldo = await(h.container->future(saldoCaixaManutencaoCicloProvider(h.barco)));
+        auto s = h.open();
+        QTRY_COMPARE_WITH_TIMEOUT(texto(*s, QStringLiteral("saldo")), fmtBrlSigned(saldo), 10000);
+        QVERIFY(!s->vista().fechado());
+        QCOMPARE(subtitulo(*s), QStringLiteral("Prévia anual · ") + h.barcoNome);
+        QTRY_COMPARE(linhas(*s, QStringLiteral("anteriores")).size(), 3);
+        const QStringList anteriores = linhas(*s, QStringLiteral("anteriores"));
+        QCOMPARE(anteriores.at(0), QStringLiteral("Fechamentos anteriores"));
+        QVERIFY(anteriores.at(1).startsWith(QStringLiteral("Fechamento %1=").arg(h.ano - 1)));
+        QVERIFY(anteriores.at(2).startsWith(QStringLiteral("Fechamento %1=").arg(h.ano - 2)));
+        const QStringList dist = linhas(*s, QStringLiteral("distribuicao"));
+        QCOMPARE(dist.size(), 5);
+        QVERIFY(dist.at(1).startsWith(QStringLiteral("Próximo ano (")));
+        QVERIFY(dist.at(2).startsWith(QStringLiteral("Total distribuído (")));
+        QVERIFY(!texto(*s, QStringLiteral("nota")).isEmpty());
+        QVERIFY(linhas(*s, QStringLiteral("divida")).isEmpty());
+    }
+
+    // The year's closing replaces the preview: its stored percentages and amounts, its own receivers (the
+    // configured ones are not used), and it is not listed among the earlier closings.
+    void closedYearShowsItsRecord() {
+        Harness h;
+        h.fecharAno(1000, QStringLiteral(R"([{"nome":"Ana","perfil":"Sócio","pct":60},)"
+                                         R"({"nome":"Caio","pct":"40"},{"nome":" ","pct":10}])"));
+        auto s = h.open();
+        QTRY_COMPARE_WITH_TIMEOUT(subtitulo(*s),
+                                  QStringLiteral("Fechado %1 · %2").arg(h.ano).arg(h.barcoNome), 10000);
+        QCOMPARE(texto(*s, QStringLiteral("saldo")), QStringLiteral("R$ 1.000,00"));
+        QCOMPARE(linhas(*s, QStringLiteral("distribuicao")),
+                 (QStringList{"Cálculo da distribuição", "Próximo ano (20%)=R$ 200,00",
+                              "Total distribuído (80%)=R$ 800,00", "Mestre (25%)=R$ 200,00",
+                              "Dono (75%)=R$ 600,00"}));
+        QCOMPARE(linhas(*s, QStringLiteral("receptores")),
+                 (QStringList{"Distribuição do lado Dono", "Ana\n60% · Sócio=R$ 360,00",
+                              "Caio\n40% · Receptor=R$ 240,00"}));
+        QTRY_COMPARE(linhas(*s, QStringLiteral("anteriores")).size(), 3);
+        QVERIFY(!linhas(*s, QStringLiteral("anteriores")).join('|').contains(QString::number(h.ano) + '='));
+    }
+
+    // A negative balance is a debt: the debt section instead of the distribution, and no receivers.
+    void negativeBalanceShowsTheDebt() {
+        Harness h;
+        h.fecharAno(-250, QStringLiteral(R"([{"nome":"Ana","pct":100}])"));
+        auto s = h.open();
+        QTRY_COMPARE_WITH_TIMEOUT(texto(*s, QStringLiteral("saldo")), QStringLiteral("- R$ 250,00"), 10000);
+        QCOMPARE(
+            texto(*s, QStringLiteral("dividaTexto")),
+            QStringLiteral("O caixa de manutenção está negativo em R$ 250,00. Este valor será descontado "
+                           "do próximo fechamento antes de qualquer distribuição."));
+        QCOMPARE(texto(*s, QStringLiteral("avisoDivida")),
+                 QStringLiteral("Nenhuma distribuição será feita enquanto o caixa estiver negativo."));
+        QVERIFY(linhas(*s, QStringLiteral("distribuicao")).isEmpty());
+        QVERIFY(linhas(*s, QStringLiteral("receptores")).isEmpty());
+    }
+
+    // A double tap on export writes once, also when the document is ready before the second tap; the file
+    // takes the boat's name with blanks as "_" and nothing that leaves the documents folder.
+    void doubleTapOnExportWritesOnce() {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(60000);
+        Harness h;
+        h.fixture.server().store().exec("UPDATE barcos SET nome = 'Mar Azul/../Norte' WHERE id = ?",
+                                        {h.barco});
+        auto s = h.open();
+        QTRY_COMPARE_WITH_TIMEOUT(subtitulo(*s), QStringLiteral("Prévia anual · Mar Azul/../Norte"), 10000);
+        tocar(s->pdfButton());
+        QVERIFY(s->pdfButton()->isBusy());
+        tocar(s->pdfButton());
+        QTRY_VERIFY_WITH_TIMEOUT(!s->pdfButton()->isBusy(), 10000);
+        tocar(s->pdfButton()); // the double tap's second half, after the document was written
+        QTRY_VERIFY(!s->pdfButton()->isBusy());
+        QCOMPARE(h.documentos.launcher->launched.size(), 1);
+        QCOMPARE(h.documentos.launcher->launched.at(0).fileName(),
+                 QStringLiteral("manutencao_Mar_Azul_Norte_%1.pdf").arg(h.ano));
+        QCOMPARE(h.documentos.files->appFiles(),
+                 QStringList{h.documentos.launcher->launched.at(0).fileName()});
+        QVERIFY(h.documentos.messages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstManutFechamentoScreen)
+#include "tst_manut_fechamento_screen.moc"
