@@ -159,6 +159,26 @@ private Q_SLOTS:
             h.window.grab().save(QStringLiteral("%1/convite_%2x%3.png").arg(pasta).arg(largura).arg(altura)));
     }
 
+    // The permission editor on a profile with a partial map, one module open.
+    void editorPictures_data() { invitationPictures_data(); }
+    void editorPictures() {
+        QFETCH(int, largura);
+        QFETCH(int, altura);
+        const QString pasta = qEnvironmentVariable("QUILLMAR_SHOTS_DIR");
+        if (pasta.isEmpty())
+            QSKIP("QUILLMAR_SHOTS_DIR not set");
+        Harness h("dono", largura);
+        h.window.resize(largura, altura);
+        auto s = h.openLoaded();
+        s->resize(largura, altura);
+        PermissoesSecao* secao = abrirPermissoes(s.get(), "Financeiro");
+        QVERIFY(secao);
+        s->permissoesEditor()->expandir("financeiro");
+        QTest::qWait(400);
+        QVERIFY(
+            h.window.grab().save(QStringLiteral("%1/editor_%2x%3.png").arg(pasta).arg(largura).arg(altura)));
+    }
+
     void editingAUserSendsNoPasswordAndShowsNoInvitation() {
         Harness h;
         auto s = h.openLoaded();

@@ -29,8 +29,8 @@ AppTextFieldOptions opcoesSenha() {
     auto* olho = new QToolButton;
     olho->setObjectName(QStringLiteral("olho"));
     olho->setCheckable(true);
-    olho->setText(QStringLiteral("👁"));
-    olho->setToolTip(QStringLiteral("Mostrar senha"));
+    olho->setText(QStringLiteral("Mostrar"));
+    olho->setToolTip(QStringLiteral("Mostrar/ocultar"));
     olho->setAutoRaise(true);
     o.suffixButton = olho;
     o.counterText = QString();
@@ -43,8 +43,9 @@ void ocultar(AppTextField* f) {
     line->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                               Qt::ImhNoAutoUppercase);
     if (auto* olho = f->findChild<QToolButton*>(QStringLiteral("olho")))
-        QObject::connect(olho, &QToolButton::toggled, f, [line](bool mostrar) {
+        QObject::connect(olho, &QToolButton::toggled, f, [line, olho](bool mostrar) {
             line->setEchoMode(mostrar ? QLineEdit::Normal : QLineEdit::Password);
+            olho->setText(mostrar ? QStringLiteral("Ocultar") : QStringLiteral("Mostrar"));
         });
 }
 
@@ -98,6 +99,7 @@ UsuarioSheet::UsuarioSheet(QWidget* context, std::optional<UsuarioItem> item, QL
     bodyLayout()->addWidget(m_erro);
     addAtivo(u.ativo);
     addAcoes([this] { salvar(); });
+    bodyLayout()->addStretch();
 }
 
 void UsuarioSheet::selecionarPerfil(const QString& label) {
@@ -197,6 +199,7 @@ RegenerarPinSheet::RegenerarPinSheet(QWidget* context)
     m_erro = linhaDeErro(this);
     bodyLayout()->addWidget(m_erro);
     addAcoes([this] { salvar(); });
+    bodyLayout()->addStretch();
 }
 
 QString RegenerarPinSheet::erro() const {
