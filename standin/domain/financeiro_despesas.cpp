@@ -192,6 +192,18 @@ void exigirPermissaoAvulsa(Request& req, const char* acao) {
                       QString::fromLatin1(acao));
 }
 
+// A boat-level expense is entered from its own screen (despesa-avulsa/lancar) or from the finance hub's
+// "+ Nova" (financeiro/lancar_despesa); either right lets the call through, so the hub's button never
+// meets a refusal.
+void exigirLancarAvulsa(Request& req) {
+    try {
+        exigirPermissaoAvulsa(req, "lancar");
+    } catch (const HttpError&) {
+        requirePermission(req, QStringLiteral("financeiro"), QStringLiteral("financeiro"),
+                          QStringLiteral("lancar_despesa"));
+    }
+}
+
 // The origins of a boat-level expense; the reserve boxes among them need an approver.
 const QStringList kOrigensAvulsas{QStringLiteral("caixa_13"),         QStringLiteral("caixa_ferias"),
                                   QStringLiteral("caixa_manutencao"), QStringLiteral("vale_tripulacao"),
@@ -250,7 +262,7 @@ Reply criar(Request& req) {
     if (deViagem)
         exigirPermissaoViagem(req, "lancar");
     else
-        exigirPermissaoAvulsa(req, "lancar");
+        exigirLancarAvulsa(req);
     const CurrentUser& user = currentUser(req);
     const QJsonObject body = req.jsonObject();
     Store& store = req.store();

@@ -276,6 +276,39 @@ private Q_SLOTS:
         }
     }
 
+    // The hub's "+ Nova" (financeiro/lancar_despesa) and the stand-alone screen (despesa-avulsa/lancar) both
+    // enter boat-level expenses: either right is enough, neither is refused.
+    void boatLevelCreationTakesEitherRight_data() {
+        QTest::addColumn<QString>("mapa");
+        QTest::addColumn<bool>("aceita");
+        // A right left out of the map falls back to the role's default: each row states both.
+        QTest::newRow("hub right")
+            << R"({"financeiro": {"financeiro": {"lancar_despesa": true}, "despesa-avulsa": {"lancar": false}}})"
+            << true;
+        QTest::newRow("list right")
+            << R"({"financeiro": {"financeiro": {"lancar_despesa": false}, "despesa-avulsa": {"lancar": true}}})"
+            << true;
+        QTest::newRow("neither")
+            << R"({"financeiro": {"financeiro": {"lancar_despesa": false}, "despesa-avulsa": {"lancar": false}}})"
+            << false;
+    }
+    void boatLevelCreationTakesEitherRight() {
+        QFETCH(QString, mapa);
+        QFETCH(bool, aceita);
+        s_->fixture.server().store().exec("UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+                                          {mapa});
+        auto r = repo("financeiro");
+        if (aceita) {
+            QCOMPARE(await(r->createDespesa(avulsa("vale_tripulacao", 40, "Vale"), generateIdempotencyKey()))
+                         .status,
+                     QString("aprovada"));
+        } else {
+            const QString erro = errorText(awaitError(
+                r->createDespesa(avulsa("vale_tripulacao", 40, "Vale"), generateIdempotencyKey())));
+            QVERIFY2(!erro.isEmpty(), "refused");
+        }
+    }
+
     // One key per opening of the sheet: a retry with it books nothing twice, the same key with changed inputs
     // is refused with the service's message, and a new key books a second expense.
     void boatLevelCreationIsIdempotent() {

@@ -142,6 +142,13 @@ FinanceiroScreen::FinanceiroScreen(ProviderContainer& container, Router& router,
     AppPageTopBarOptions topbar;
     topbar.title = kTitulo;
     topbar.subtitle = kSubtitulo;
+    // Narrow windows reload from the top bar; wide ones from the heading's "Atualizar". Without a boat
+    // there is nothing to reload and the tap does nothing.
+    QPointer<FinanceiroScreen> eu(this);
+    topbar.onRefresh = [eu] {
+        if (eu)
+            eu->recarregar();
+    };
     m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
     m_nav = m_scaffold->useAppBottomNav(container, router, QStringLiteral("financeiro"));
     m_scaffold->setTitle(kTitulo);
