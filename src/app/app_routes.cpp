@@ -18,6 +18,8 @@
 #include "features/financeiro/presentation/consolidado_screen.h"
 #include "features/financeiro/presentation/dre_screen.h"
 #include "features/financeiro/presentation/decimo_quarto_screen.h"
+#include "features/financeiro/presentation/despesas_viagens_screen.h"
+#include "features/financeiro/presentation/financeiro_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
@@ -228,6 +230,19 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("pagar"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new PagarScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("financeiro"))
+            r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
+                const QVariant section = a.value(QStringLiteral("section"));
+                return new FinanceiroScreen(ctx.container, ctx.router,
+                                            a.value(QStringLiteral("abrirNovaDespesa")).toBool(),
+                                            section.isValid() && !section.isNull()
+                                                ? std::optional<QString>(section.toString())
+                                                : std::nullopt);
+            };
+        if (r.name == QLatin1String("despesas-viagens"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new DespesasViagensScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("caixa"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

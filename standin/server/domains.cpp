@@ -6,6 +6,7 @@
 // and add one line X(<family>) below. Order matters: a family's seed sees the seeds listed before it.
 #define STANDIN_DOMAINS(X)                                                                                   \
     X(sessao)                                                                                                \
+    X(acessos)                                                                                               \
     X(permissoes)                                                                                            \
     X(barcos)                                                                                                \
     X(registros)                                                                                             \

@@ -28,6 +28,8 @@ struct Reply {
     std::string body;
     std::string contentType = "application/json";
     std::vector<std::pair<std::string, std::string>> headers;
+    // False for an answer carrying a secret (an activation PIN): the idempotency gate does not keep it.
+    bool keep = true;
 };
 
 Reply jsonReply(const QJsonValue& value, int status = 200);

@@ -81,7 +81,7 @@ Reply IdempotencyGate::run(Store& store, const QString& usuarioId, const QString
     try {
         reply = produce();
         // Kept before the key leaves the in-flight set, so a repeat always finds one or the other.
-        if (reply.status >= 200 && reply.status < 300)
+        if (reply.keep && reply.status >= 200 && reply.status < 300)
             store.exec(
                 QStringLiteral("INSERT OR REPLACE INTO idempotencia (usuario_id, chave, metodo, caminho, "
                                "status, corpo, tipo, impressao) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -21,7 +21,8 @@ class Store;
 // - a repeat that arrives while the first still runs is refused with 409, so a resend never waits on
 //   (or doubles) a slow write;
 // - a call that reuses the key with another query or body is refused with 422: the key names one request.
-// Failed answers are not kept, so a failed call may be retried with the same key.
+// Failed answers are not kept, so a failed call may be retried with the same key; nor are answers marked
+// not to be kept (Reply::keep), which carry a secret: a resend of those runs again.
 class IdempotencyGate {
 public:
     Reply run(Store& store, const QString& usuarioId, const QString& chave, const QString& metodo,

@@ -13,6 +13,7 @@
 #include "features/financeiro/data/acerto_fechar.h"
 #include "features/financeiro/data/acerto_leitor_holders.h"
 #include "features/financeiro/data/acerto_repository.h"
+#include "features/financeiro/data/decimo_quarto.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 
@@ -157,6 +158,34 @@ J acerto(const Acerto& a) {
     return o;
 }
 
+J decimoQuarto(const DecimoQuartoCalculo& d) {
+    J pescadores = J::lista();
+    for (const DecimoQuartoPescadorCalculo& p : d.pescadores) {
+        J o = J::objeto();
+        o.add("nome", texto(p.nome))
+            .add("funcao", texto(p.funcao))
+            .add("salario", numero(p.salario))
+            .add("aPagar", numero(p.aPagar));
+        pescadores.append(std::move(o));
+    }
+    J o = J::objeto();
+    o.add("nomeBarco", texto(d.nomeBarco))
+        .add("ano", J::inteiro(d.ano))
+        .add("ativo", J::booleano(d.ativo))
+        .add("metaAnual", numero(d.metaAnual))
+        .add("pctDono", numero(d.pctDono))
+        .add("mesesPassados", J::inteiro(d.mesesPassados))
+        .add("metaProporcional", numero(d.metaProporcional))
+        .add("acumulado", numero(d.acumulado))
+        .add("dentroDaMeta", J::booleano(d.dentroDaMeta))
+        .add("percentual", numero(d.percentual))
+        .add("diferenca", numero(d.diferenca))
+        .add("totalAPagar", numero(d.totalAPagar))
+        .add("viagensConsideradas", J::inteiro(d.viagensConsideradas))
+        .add("pescadores", std::move(pescadores));
+    return o;
+}
+
 // One boat's part of the output, computed by a holder over the application's holders.
 const ProviderFamily<QByteArray, QString> barcoFiguras{
     "acertoFigurasBarco",
@@ -180,13 +209,17 @@ const ProviderFamily<QByteArray, QString> barcoFiguras{
             o.add("fecharPayload", f.podeFechar ? corpoFecharAcerto(a, barcoId, f, agora) : J());
             lista.append(std::move(o));
         }
+        const auto& pescadores = ref.watch(pescadoresPorBarcoProvider(barcoId));
+        const QList<PescadorItem> listaPescadores =
+            pescadores.hasValue() && !pescadores.hasError() ? pescadores.value() : QList<PescadorItem>{};
         const AcertoConfigMap configs = leitor.configuracoes();
         J b = J::objeto();
         b.add("barco_id", texto(barcoId))
             .add("barco_nome", texto(nome))
             .add("regra", regra(regraAcertoCalculada(configs, nome)))
             .add("receptores", receptores(receptoresAcertoCalculados(configs, nome)))
-            .add("acertos", std::move(lista));
+            .add("acertos", std::move(lista))
+            .add("decimoQuarto", decimoQuarto(decimoQuartoCalculado(leitor, listaPescadores, barcoId, nome)));
         return b.toJson();
     },
     KeepAlive::Yes};
@@ -289,6 +322,7 @@ int main(int argc, char* argv[]) {
             olhar(c.read(acertosPorBarcoProvider(b.id)), "acertos");
             olhar(c.read(acertosTripulacaoPorBarcoProvider(b.id)), "acertos da tripulação");
             olhar(c.read(acertosDonoPorBarcoProvider(b.id)), "acertos do dono");
+            olhar(c.read(pescadoresPorBarcoProvider(b.id)), "pescadores");
         }
         const auto& viagens = c.read(viagensAcertoProvider);
         if (!viagens.hasValue())

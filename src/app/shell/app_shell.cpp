@@ -1,10 +1,9 @@
 #include "app/shell/app_shell.h"
 
 #include "app/quillmar_app.h"
-#include "core/auth/session_providers.h"
-#include "features/ajustes/data/ajustes_repository.h"
 #include "app/shell/shell_chrome.h"
 #include "app/shell/shell_widgets.h"
+#include "features/ajustes/data/acesso_usuario.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,30 +18,6 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <cmath>
-
-namespace {
-
-// What the shell knows of the user so far; none while loading or failed.
-struct KnownUser {
-    std::optional<PermissionMap> permissoes;
-    QString papel;
-    bool owner = false;
-};
-
-KnownUser watchUser(Consumer* c) {
-    KnownUser u;
-    const auto& papel = c->watch(currentPapelProvider);
-    if (papel.hasValue() && papel.value())
-        u.papel = *papel.value();
-    const auto& owner = c->watch(currentIsAccountOwnerProvider);
-    u.owner = owner.hasValue() && owner.value();
-    const auto& map = c->watch(minhasPermissoesProvider);
-    if (map.hasValue() && !map.isLoading() && !map.hasError())
-        u.permissoes = map.value();
-    return u;
-}
-
-} // namespace
 
 // ------------------------------------------------------------------ AppShell
 
@@ -366,7 +341,7 @@ void ShellSidebar::render() {
     version_->setText(versionText());
     version_->setToolTip(collapsed_ ? versionText() : QString());
     footer_->setToolTip(collapsed_ ? QStringLiteral("Expandir menu") : QString());
-    const auto user = watchUser(consumer_);
+    const AcessoUsuario user = acessoAtual(*consumer_);
     const auto openGroup = consumer_->watch(sidePanelGroupProvider);
     logo_->update();
     footer_->update();
@@ -393,7 +368,7 @@ void ShellSidebar::render() {
             entryButtons_.insert(e.id, button);
         }
         // A refused entry takes no room at all.
-        const bool permitted = hasAppPermission(user.permissoes, e.target, user.papel, user.owner);
+        const bool permitted = user.pode(e.target, true);
         button->setVisible(permitted);
         if (!permitted)
             continue;

@@ -1149,6 +1149,13 @@ void AppTopbar::setShowBarcoChip(bool show) {
     consumer_->rebuildNow();
 }
 
+void AppTopbar::setChipText(const std::optional<QString>& text) {
+    if (options_.chipText == text)
+        return;
+    options_.chipText = text;
+    consumer_->rebuildNow();
+}
+
 void AppTopbar::tapChip() {
     if (chipAction_)
         chipAction_();
@@ -1398,6 +1405,9 @@ void installShellPageBars() {
         options.title = page.title;
         options.subtitle = page.subtitle;
         options.onBack = page.onBack;
+        options.chipText = page.chipText;
+        options.onChipTap = page.onChipTap;
+        options.onRefresh = page.onRefresh;
         return new AppTopbar(container, router, std::move(options), parent);
     };
     bars.bottomNav = [](ProviderContainer& container, Router& router, const QString& currentId,

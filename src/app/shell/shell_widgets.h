@@ -224,6 +224,7 @@ public:
     void setSubtitle(const std::optional<QString>& subtitle) override;
     // The boat chip of a screen that shows it only once its boats are known.
     void setShowBarcoChip(bool show) override;
+    void setChipText(const std::optional<QString>& text) override;
     void tapChip();
     void tapHome();
     QStringList buttonTooltips() const;

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QVariantAnimation>
+#include <cmath>
 
 namespace {
 
@@ -142,9 +143,9 @@ void AppAsyncActionButton::updateCursor() {
 }
 
 QSize AppAsyncActionButton::sizeHint() const {
-    const QFontMetrics fm(appFont(m_options.fontSize, QFont::DemiBold));
-    const int content = std::max(m_options.iconSize, fm.height());
-    return {m_options.iconSize + 6 + fm.horizontalAdvance(shownLabel()) + 32,
+    const QFont font = appFont(m_options.fontSize, QFont::DemiBold);
+    const int content = std::max(m_options.iconSize, QFontMetrics(font).height());
+    return {m_options.iconSize + 6 + int(std::ceil(QFontMetricsF(font).horizontalAdvance(shownLabel()))) + 32,
             content + 2 * m_options.verticalInset + 2};
 }
 
@@ -192,7 +193,10 @@ void AppAsyncActionButton::paintContent(QPainter& p, bool busy, qreal opacity) {
              : m_options.label;
     const int icon = m_options.iconSize;
     const QRect area = rect().adjusted(8, m_options.verticalInset, -8, -m_options.verticalInset);
-    const int textWidth = std::min(fm.horizontalAdvance(label), area.width() - icon - 6);
+    // Rounded up from the fractional advance: elidedText measures unrounded, so a width cut to the whole
+    // pixel below turned a short label such as "PDF" into "P…".
+    const int advance = int(std::ceil(QFontMetricsF(font).horizontalAdvance(label)));
+    const int textWidth = std::min(advance, area.width() - icon - 6);
     const int total = icon + 6 + textWidth;
     const int x = area.left() + (area.width() - total) / 2;
     const QRect iconRect(x, area.center().y() - icon / 2 + 1, icon, icon);

@@ -255,6 +255,42 @@ QCoro::Task<std::optional<QDate>> AppDatePickerDialog::pick(QWidget* context, QD
     co_return out;
 }
 
+QCoro::Task<std::optional<AppDatePickerDialog::Range>>
+AppDatePickerDialog::pickRange(QWidget* context, Range initial, QDate first, QDate last) {
+    QPointer<QWidget> guard(context);
+    QPointer<AppDatePickerDialog> inicio = new AppDatePickerDialog(context, initial.start, first, last);
+    inicio->setCaption(QStringLiteral("Início do período"));
+    const DialogResult r1 = co_await inicio->ask();
+    std::optional<QDate> start;
+    if (inicio) {
+        if (r1 == DialogResult::Confirmed)
+            start = inicio->selectedDate();
+        inicio->deleteLater();
+    }
+    if (!start || !guard)
+        co_return std::nullopt;
+    const QDate endInitial = initial.end.isValid() && initial.end >= *start ? initial.end : *start;
+    QPointer<AppDatePickerDialog> fim = new AppDatePickerDialog(guard, endInitial, *start, last);
+    fim->setCaption(QStringLiteral("Fim do período"));
+    const DialogResult r2 = co_await fim->ask();
+    std::optional<Range> out;
+    if (fim) {
+        if (r2 == DialogResult::Confirmed)
+            out = Range{*start, fim->selectedDate()};
+        fim->deleteLater();
+    }
+    co_return out;
+}
+
+void AppDatePickerDialog::setCaption(const QString& caption) {
+    m_headerCaption->setText(caption);
+    setWindowTitle(caption);
+}
+
+QString AppDatePickerDialog::caption() const {
+    return m_headerCaption->text();
+}
+
 QDate AppDatePickerDialog::selectedDate() const {
     return m_calendar->selectedDate();
 }

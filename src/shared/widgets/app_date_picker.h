@@ -43,6 +43,21 @@ public:
     // Opens the picker over the context and answers the picked day, or none.
     static QCoro::Task<std::optional<QDate>> pick(QWidget* context, QDate initial, QDate first, QDate last);
 
+    // A period of days, both ends included.
+    struct Range {
+        QDate start;
+        QDate end;
+    };
+    // Asks for a period in two steps over the context: its first day ("Início do período"), then its last
+    // day ("Fim do período", from the first day chosen on). Cancelling either step answers none. Each step
+    // opens on the matching end of `initial`, kept within the range.
+    static QCoro::Task<std::optional<Range>> pickRange(QWidget* context, Range initial, QDate first,
+                                                       QDate last);
+
+    // The caption above the chosen date ("Selecionar data" unless set).
+    void setCaption(const QString& caption);
+    QString caption() const;
+
     QDate selectedDate() const;
     AppCalendar* calendar() const { return m_calendar; }
     // The header's date, as it reads: "qua., 5 de mar. de 2025".

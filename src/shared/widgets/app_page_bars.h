@@ -18,6 +18,12 @@ struct AppPageTopBarOptions {
     std::optional<QString> subtitle;
     // A back arrow that runs this, in place of the home icon.
     std::function<void()> onBack;
+    // The small text under the bar's buttons (a mode, a status, a section), shown while the boat chip is
+    // off; a tap runs `onChipTap`, or does nothing without one.
+    std::optional<QString> chipText;
+    std::function<void()> onChipTap;
+    // A refresh button ("Atualizar dados") that runs this.
+    std::function<void()> onRefresh;
 };
 
 class AppPageTopBar {
@@ -29,6 +35,8 @@ public:
     virtual void setSubtitle(const std::optional<QString>& subtitle) = 0;
     // The boat chip of a screen that shows it only once its boats are known.
     virtual void setShowBarcoChip(bool show) = 0;
+    // A chip that follows the screen's data (a mode, a status); none hides it.
+    virtual void setChipText(const std::optional<QString>& text) = 0;
 };
 
 class AppPageBottomNav {

@@ -22,7 +22,7 @@ QVariant AppRowListModelBase::data(const QModelIndex& index, int role) const {
     if (role == Qt::AccessibleTextRole) {
         const AppListRow r = rowAt(index.row());
         QStringList parts{r.title};
-        for (const QString& p : {r.tag, r.subtitle, r.trailing})
+        for (const QString& p : {r.tag, r.subtitle, r.trailing, r.trailingBadge})
             if (!p.isEmpty())
                 parts << p;
         return parts.join(QStringLiteral(", "));
@@ -48,7 +48,7 @@ QFont trailingFont() {
 }
 
 // The few distinct trailing texts (statuses, states) are measured once each.
-int trailingWidth(const AppListRow& row) {
+int trailingTextWidth(const AppListRow& row) {
     if (row.trailing.isEmpty())
         return 0;
     static QHash<QString, int> pills, plain;
@@ -61,6 +61,22 @@ int trailingWidth(const AppListRow& row) {
     cache.insert(row.trailing, w);
     return w;
 }
+
+int trailingBadgeWidth(const AppListRow& row) {
+    if (row.trailingBadge.isEmpty())
+        return 0;
+    static QHash<QString, int> badges;
+    auto it = badges.constFind(row.trailingBadge);
+    if (it == badges.constEnd())
+        it = badges.insert(row.trailingBadge, AppStatusBadge::badgeSize(row.trailingBadge).width());
+    return *it;
+}
+
+int trailingWidth(const AppListRow& row) {
+    return std::max(trailingTextWidth(row), trailingBadgeWidth(row));
+}
+
+constexpr int kBadgeGap = 4; // between a trailing text and the pill under it
 
 struct Metrics {
     QFontMetrics title{titleFont()};
@@ -117,6 +133,8 @@ int measure(const AppListRow& row, int width) {
     int h = titleLineHeight(row) + (sub > 0 ? kLineGap + sub : 0);
     if (!row.trailing.isEmpty())
         h = std::max(h, row.trailingPill ? metrics().tagHeight : QFontMetrics(trailingFont()).height());
+    if (!row.trailingBadge.isEmpty())
+        h = std::max(h, QFontMetrics(trailingFont()).height() + kBadgeGap + metrics().tagHeight);
     return h + 2 * AppRowList::kPaddingY;
 }
 
@@ -158,8 +176,20 @@ public:
         const int left = leftWidth(row, r.width());
         int y = r.top() + AppRowList::kPaddingY;
 
-        // Trailing text, centred on the row's height.
-        if (!row.trailing.isEmpty()) {
+        // Trailing text, centred on the row's height; with a pill under it, the two at the top,
+        // right-aligned.
+        if (!row.trailingBadge.isEmpty()) {
+            const int tw = trailingWidth(row);
+            const int tx = r.right() + 1 - AppRowList::kPaddingX - tw;
+            const int th = QFontMetrics(trailingFont()).height();
+            p->setFont(trailingFont());
+            p->setPen((c.*row.trailingTones.text)());
+            p->drawText(QRect(tx, y, tw, th), Qt::AlignVCenter | Qt::AlignRight, row.trailing);
+            const int bw = trailingBadgeWidth(row);
+            const QRect pill(tx + tw - bw, y + th + kBadgeGap, bw, m.tagHeight);
+            AppStatusBadge::paintBadge(*p, pill, row.trailingBadge, row.trailingBadgeTones,
+                                       row.trailingBadgeTones.border != nullptr, c);
+        } else if (!row.trailing.isEmpty()) {
             const int tw = trailingWidth(row);
             const int tx = r.right() + 1 - AppRowList::kPaddingX - tw;
             if (row.trailingPill) {

@@ -19,6 +19,9 @@ struct AppListRow {
     QString trailing;
     bool trailingPill = true;
     AppBadgeTones trailingTones; // a pill's colours; plain text takes `trailingTones.text`
+    // A small pill under a plain trailing text (an amount with its state), both right-aligned.
+    QString trailingBadge;
+    AppBadgeTones trailingBadgeTones;
     bool activatable = false;
     bool fadedWhenInert = false; // drawn at 45 % when it cannot be activated
 };

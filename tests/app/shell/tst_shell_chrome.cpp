@@ -15,6 +15,7 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
+#include "shared/widgets/app_page_bars.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"
 
@@ -728,6 +729,37 @@ private Q_SLOTS:
                     brightest = image.pixelColor(x, y);
         QVERIFY2(brightest.red() > 150 && std::abs(brightest.blue() - brightest.red()) < 16,
                  qPrintable(brightest.name()));
+    }
+
+    void pageChipShowsItsTextAndRunsItsAction() {
+        // A screen's own chip (a mode, a status) reaches the narrow top bar through the page bars, follows
+        // the screen's data, and disappears when the screen has none to show.
+        ProviderContainer c(chromeOverrides(std::make_shared<MemoryPreferences>()));
+        QuillmarApp app(c);
+        installShellPageBars();
+        QWidget window;
+        int taps = 0;
+        AppPageTopBarOptions o;
+        o.title = QStringLiteral("Financeiro");
+        o.chipText = QStringLiteral("Pré-saída");
+        o.onChipTap = [&taps] { ++taps; };
+        AppPageTopBar* bar = appPageBars().topBar(c, app.router(), o, &window);
+        QVERIFY(bar);
+        auto* top = dynamic_cast<AppTopbar*>(bar);
+        QVERIFY(top);
+        auto* chip = top->findChild<QWidget*>(QStringLiteral("topbarChip"));
+        QVERIFY(chip);
+        window.resize(400, 200);
+        window.show();
+        QCOMPARE(top->chipText(), QStringLiteral("Pré-saída"));
+        QVERIFY(chip->isVisible());
+        top->tapChip();
+        QCOMPARE(taps, 1);
+        bar->setChipText(QStringLiteral("Fechar"));
+        QCOMPARE(top->chipText(), QStringLiteral("Fechar"));
+        bar->setChipText(std::nullopt);
+        QVERIFY(top->chipText().isEmpty());
+        QVERIFY(!chip->isVisible());
     }
 
     void boatSelectorSelectsAndStoresTheFirstBoat() {

@@ -29,7 +29,8 @@ static const char kSemente[] = R"json({
     "Golfinho": {"viagens": "2", "pctDono": "60", "pctTrip": "40", "descontarVales": true,
                  "receptores": [{"usuario": "Sócio Ana", "pct": "25"}], "descontarValesIndividual": true,
                  "bonusMetrica": "valor", "bonusMeta": "",
-                 "bonusFaixas": [{"gatilho": "R$ 5.000,00", "bonus": "1"}]}
+                 "bonusFaixas": [{"gatilho": "R$ 5.000,00", "bonus": "1"}],
+                 "pagar14": true, "decimoMeta": "36.000,00"}
   },
   "barcos_adm": {
     "Golfinho": [{"pescador": "João", "funcao": "Mestre", "partes": "2"},
@@ -124,7 +125,8 @@ private Q_SLOTS:
         const Answer a = call(s_.porta, "GET", "/v1/acertos/?barco_id=barco-g", {}, token);
         QCOMPARE(a.status, 200);
         QCOMPARE(a.json.toArray().size(), 1);
-        QCOMPARE(a.json.toArray().at(0).toObject().value("chave_extra").toString(), QStringLiteral("mantida"));
+        QCOMPARE(a.json.toArray().at(0).toObject().value("chave_extra").toString(),
+                 QStringLiteral("mantida"));
         const Answer dre = call(s_.porta, "GET", "/v1/viagens/g4/dre", {}, token);
         QCOMPARE(dre.object().value("resultado").toDouble(), 5000.25);
         const Answer semDre = call(s_.porta, "GET", "/v1/viagens/g5/dre", {}, token);
@@ -142,7 +144,8 @@ private Q_SLOTS:
         QCOMPARE(b.value("receptores").toArray().at(0).toObject().value("pct").toInt(), 25);
         const QJsonArray acertos = b.value("acertos").toArray();
         QCOMPARE(acertos.size(), 3); // newest first: [5], [3, 4], [1, 2]
-        QCOMPARE(acertos.at(0).toObject().value("viagens").toArray().at(0).toObject().value("num").toInt(), 5);
+        QCOMPARE(acertos.at(0).toObject().value("viagens").toArray().at(0).toObject().value("num").toInt(),
+                 5);
 
         // The stored window: its figures are the record's.
         const QJsonObject a1 = acertoComViagem(b, 1);
@@ -197,6 +200,19 @@ private Q_SLOTS:
         const QJsonObject a3 = acertoComViagem(b, 5);
         QCOMPARE(a3.value("figuras").toObject().value("faltam").toInt(), 2);
         QVERIFY(a3.value("fecharPayload").isNull());
+
+        // The 14th salary: no stored owner settlement yet, so the owner's share of the worked trips of 2025
+        // (60 % of 4000 + 3000 + 5000 + 5000,25) against three twelfths of the yearly goal.
+        const QJsonObject dq = b.value("decimoQuarto").toObject();
+        QCOMPARE(dq.value("ativo").toBool(), true);
+        QCOMPARE(dq.value("ano").toInt(), 2025);
+        QCOMPARE(dq.value("metaAnual").toDouble(), 36000.0);
+        QCOMPARE(dq.value("mesesPassados").toInt(), 3);
+        QCOMPARE(dq.value("metaProporcional").toDouble(), 9000.0);
+        QCOMPARE(dq.value("viagensConsideradas").toInt(), 4);
+        QCOMPARE(dq.value("acumulado").toDouble(), (4000 + 3000 + 5000 + 5000.25) * 60 / 100);
+        QCOMPARE(dq.value("dentroDaMeta").toBool(), true);
+        QCOMPARE(dq.value("pescadores").toArray().size(), 2); // one per crew allocation
 
         // Closing it: the service keeps the figures, works out the carried balances and the master's bonus
         // (10000.25 a month reaches the band; 1 share over 2 + 1,5 + 1).

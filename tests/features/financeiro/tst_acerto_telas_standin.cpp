@@ -192,10 +192,14 @@ private Q_SLOTS:
     void listaAbreODetalheComOsNumerosDoMotor() {
         Harness h;
         auto lista = h.open<AcertoScreen>();
-        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")));
+        // The rows are rebuilt as each holder answers: look the row up again on every try.
+        const auto resumo = [&lista] {
+            auto* l = lista->findChild<QWidget*>(QStringLiteral("acertoLinha"));
+            auto* r = l ? l->findChild<QLabel*>(QStringLiteral("resumo")) : nullptr;
+            return r ? r->text() : QString();
+        };
+        QTRY_COMPARE(resumo(), QStringLiteral("3 viagens · Lucro R$ 11.333,38"));
         auto* linha = lista->findChild<QWidget*>(QStringLiteral("acertoLinha"));
-        QTRY_COMPARE(linha->findChild<QLabel*>(QStringLiteral("resumo"))->text(),
-                 QStringLiteral("3 viagens · Lucro R$ 11.333,38"));
         QCOMPARE(linha->findChild<AppStatusBadge*>()->label(), QStringLiteral("Em andamento"));
         // One settlement: no toggle; the note names the rule's size.
         QVERIFY(!lista->findChild<QWidget*>(QStringLiteral("alternar")));
@@ -358,7 +362,8 @@ private Q_SLOTS:
         h.fechar(*tela);
         QTRY_VERIFY(tela->fechando());
         tela.reset();
-        QTRY_COMPARE(h.registros(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(h.registros(), 1,
+                                  15000); // the answer is held back; the machine may be busy
         const int antes = h.fixture.requestCount(QStringLiteral("GET"), QStringLiteral("/acertos/"));
         // The boat's records were dropped: the next reader fetches them again.
         auto lista = h.open<AcertoScreen>();

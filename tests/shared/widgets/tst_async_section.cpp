@@ -222,6 +222,7 @@ private Q_SLOTS:
             void setTitle(const QString& t) override { setText(t); }
             void setSubtitle(const std::optional<QString>&) override {}
             void setShowBarcoChip(bool) override {}
+            void setChipText(const std::optional<QString>&) override {}
         };
         struct FakeNav : QLabel, AppPageBottomNav {
             std::function<void()> add;

@@ -382,12 +382,13 @@ QCoro::Task<QList<PerfilItem>> AjustesRegistrosRepository::readPerfis() {
 }
 
 QCoro::Task<QJsonObject> AjustesRegistrosRepository::readPermissoesPerfil(QString perfilId) {
-    if (QUuid::fromString(perfilId).isNull())
+    if (!perfilIdValido(perfilId))
         throw AppException("Perfil ainda nao foi salvo no banco");
     const HttpResponse r = co_await mapFailure(
         m_http->get(ApiPath("/perfis").id(perfilId).then("/permissoes")), "Erro ao carregar permissoes");
     const QJsonObject o = requireObject(parseBody(r.body), QStringLiteral("Permissões"));
-    co_return o.value("permissoes").toObject();
+    // A missing map must not read as an empty one: every edit sends the whole map, built on what was read.
+    co_return requireObject(o.value("permissoes"), QStringLiteral("Permissões"));
 }
 
 // --- Light lists

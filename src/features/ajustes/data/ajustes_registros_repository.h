@@ -98,6 +98,22 @@ public:
     QCoro::Task<QList<PerfilItem>> readPerfis();
     // A profile's permission map; an id that is not in the service's id form is refused before any request.
     QCoro::Task<QJsonObject> readPermissoesPerfil(QString perfilId);
+    // Users, profiles, activation PINs and profile maps (ajustes_acessos_repository.cpp).
+    QCoro::Task<PerfilItem> createPerfil(PerfilItem perfil, IdempotencyKey key);
+    // A profile without id is created instead.
+    QCoro::Task<PerfilItem> updatePerfil(PerfilItem perfil, IdempotencyKey keyIfNew);
+    // A profile without id is left alone: nothing is sent and nothing fails.
+    QCoro::Task<> deletePerfil(PerfilItem perfil);
+    // "senha" goes as typed. The answer carries the activation PIN.
+    QCoro::Task<UsuarioItem> createUsuario(UsuarioItem usuario, QList<PerfilItem> perfis, IdempotencyKey key);
+    // A user without id is created instead. "senha" goes only when one was typed, as typed.
+    QCoro::Task<UsuarioItem> updateUsuario(UsuarioItem usuario, QList<PerfilItem> perfis,
+                                           IdempotencyKey keyIfNew);
+    QCoro::Task<> deleteUsuario(UsuarioItem usuario);
+    // The answer carries the new "pin_ativacao".
+    QCoro::Task<UsuarioItem> regenerarPin(QString usuarioId, QString senha, IdempotencyKey key);
+    // The whole map replaces the profile's; same id check as the read.
+    QCoro::Task<> writePermissoesPerfil(QString perfilId, QJsonObject permissoes);
 
     // Read keyed by boat name; written whole, keyed as given (the caller re-keys by boat id first).
     QCoro::Task<AcertoConfigMap> readAcertoConfig();

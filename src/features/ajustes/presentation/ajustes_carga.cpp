@@ -45,7 +45,9 @@ QCoro::Task<AjustesDados> carregarAjustes(std::shared_ptr<AjustesRegistrosReposi
         if (!perfilPermissaoDisponivel(p))
             continue;
         d.permPerfil = perfilDisplay(p);
+        const qsizetype antes = erros->size();
         d.perms = co_await lerOuVazio(repo->readPermissoesPerfil(p.id.value_or(QString())), erros);
+        d.permsLidas = erros->size() == antes;
         break;
     }
     d.fixaBarco = d.fixasPorBarco.isEmpty() ? primeiroBarco : d.fixasPorBarco.keys().first();

@@ -35,6 +35,8 @@ struct AjustesDados {
     // The permission editor's first profile (display text) and its map.
     QString permPerfil;
     QJsonObject perms;
+    // Whether that map was read: the editor accepts no edit before, since every save sends the whole map.
+    bool permsLidas = false;
     // Each section's boat name.
     QString fixaBarco, caixaBarco, acertoBarco, alocacaoBarco;
     // The failed reads' texts, less "Exception: ", in the order they failed.

@@ -85,6 +85,7 @@ AjustesScreen::AjustesScreen(ProviderContainer& container, Router& router, QWidg
     m_empresaMut = new AppMutation(
         this, AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(), false});
 
+    iniciarAcessos();
     m_consumer = new Consumer(container, this, [this] { onAcesso(); });
     m_consumer->rebuildNow();
     carregar(QPointer<AjustesScreen>(this), m_repo, m_barcoRepo);
@@ -109,6 +110,7 @@ void AjustesScreen::aplicar(AjustesDados dados) {
         // A new account opens its company form ready for typing.
         m_editandoEmpresa = m_dados.conta.nome.trimmed().isEmpty();
         m_stack->setCurrentWidget(m_menu);
+        aplicarAcessos();
         for (const QString& erro : m_dados.erros)
             mostrarErro(erro);
     } catch (...) {
@@ -165,6 +167,7 @@ void AjustesScreen::montarMenu() {
     AppPageTopBarOptions top;
     top.title = QStringLiteral("Ajustes");
     top.subtitle = QStringLiteral("Cadastros, permissões e regras");
+    top.chipText = QStringLiteral("Todos ▾");
     m_menu->useAppTopBar(m_container, m_router, top);
     m_menu->useAppBottomNav(m_container, m_router, QStringLiteral("ajustes"));
     m_menu->setTitle(QStringLiteral("Ajustes"));
@@ -355,6 +358,7 @@ QWidget* AjustesScreen::montarPagina(const QString& key) {
     AppPageTopBarOptions top;
     top.title = item.titulo;
     top.subtitle = item.descricao;
+    top.chipText = QStringLiteral("Admin");
     top.onBack = [self] {
         if (self)
             self->voltarAoMenu();
@@ -373,6 +377,11 @@ QWidget* AjustesScreen::montarPagina(const QString& key) {
         page->addSection(montarEmpresa());
     } else if (key == QLatin1String("acertos")) {
         page->addSection(montarAcerto());
+    } else if (key == QLatin1String("permissoes")) {
+        page->addSection(montarPermissoes());
+    } else if (RegistroSecao* acessos = montarAcessos(key)) {
+        m_registros.insert(key, acessos);
+        page->addSection(acessos);
     } else if (key == QLatin1String("integracao") && !ajustes_menu::podeVerIntegracao(m_acesso.papel)) {
         // Only administrators import: the page has no body.
     } else if (RegistroSecao* secao = montarRegistro(key)) {
@@ -940,6 +949,7 @@ void AjustesScreen::excluirCategoria(int posicao) {
 
 void AjustesScreen::renderTodas() {
     renderAcerto();
+    renderAcessos(QString());
     for (auto it = m_registros.constBegin(); it != m_registros.constEnd(); ++it)
         renderSecao(it.key());
 }
@@ -951,6 +961,10 @@ void AjustesScreen::renderSecao(const QString& key) {
     if (key == QLatin1String("barcosAdm") || key == QLatin1String("caixa") ||
         key == QLatin1String("despesasFixas")) {
         renderPorBarco(key);
+        return;
+    }
+    if (key == QLatin1String("usuarios") || key == QLatin1String("perfil")) {
+        renderAcessos(key);
         return;
     }
     bool criar = true, editar = true, apagar = true;

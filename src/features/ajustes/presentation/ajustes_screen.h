@@ -13,6 +13,8 @@
 #include <optional>
 
 class AcertoSecao;
+class PermissoesEditor;
+class PermissoesSecao;
 class AjusteMenuCard;
 class QComboBox;
 class QLabel;
@@ -79,6 +81,10 @@ public:
     bool salvandoBarco() const { return m_salvandoBarco; }
     // A settlement configuration write is out (the next edits wait for it and go in one write).
     bool enviandoAcerto() const { return m_acertoEnviando; }
+
+    // Users, profiles and the permission editor.
+    PermissoesEditor* permissoesEditor() const { return m_permissoes; }
+    PermissoesSecao* permissoesSecao() const { return m_permSecao; }
 
     // Company data.
     AppTextField* campoEmpresa(const QString& nome) const;
@@ -163,6 +169,23 @@ private:
     void salvarAcertoConfig(const QString& barco, const AcertoConfig& config);
     static QCoro::Task<> enviarAcertoConfig(QPointer<AjustesScreen> self);
 
+    // Users, profiles and the permission editor (ajustes_screen_acessos.cpp).
+    void iniciarAcessos();
+    void aplicarAcessos();
+    QWidget* montarPermissoes();
+    RegistroSecao* montarAcessos(const QString& key);
+    void renderAcessos(const QString& key);
+    static QCoro::Task<> fluxoUsuario(QPointer<AjustesScreen> self, int posicao);
+    void gravarUsuario(std::optional<UsuarioItem> original, int posicao, UsuarioItem novo);
+    void alternarUsuario(int posicao);
+    void excluirUsuario(int posicao);
+    static QCoro::Task<> fluxoPin(QPointer<AjustesScreen> self, int posicao);
+    static QCoro::Task<> fluxoPerfil(QPointer<AjustesScreen> self, int posicao);
+    void gravarPerfil(std::optional<PerfilItem> original, int posicao, PerfilItem novo);
+    void alternarPerfil(int posicao);
+    void excluirPerfil(int posicao);
+    static QCoro::Task<> recarregarPerfis(QPointer<AjustesScreen> self, QString preferido);
+
     ProviderContainer& m_container;
     Router& m_router;
     std::shared_ptr<AjustesRegistrosRepository> m_repo;
@@ -203,6 +226,9 @@ private:
     bool m_acertoEnviando = false;
     quint64 m_acertoGeracao = 0;
     AcertoConfigMap m_acertoGravado;
+
+    PermissoesEditor* m_permissoes = nullptr;
+    PermissoesSecao* m_permSecao = nullptr;
 
     // Company data.
     QHash<QString, AppTextField*> m_empresa;

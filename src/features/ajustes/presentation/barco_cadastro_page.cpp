@@ -162,6 +162,7 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
     AppPageTopBarOptions top;
     top.title = titulo;
     top.subtitle = sub;
+    top.chipText = QStringLiteral("Frota");
     top.onBack = [self] {
         if (self)
             Q_EMIT self->concluido(std::nullopt);

@@ -257,6 +257,11 @@ void AcertoTelaBase::setTitulos(const QString& titulo, const QString& subtitulo)
     }
 }
 
+void AcertoTelaBase::setChip(const std::optional<QString>& texto) {
+    if (m_topbar)
+        m_topbar->setChipText(texto);
+}
+
 bool AcertoTelaBase::estreita() const {
     return !AppColorsCtx::isDesktopLight(this);
 }

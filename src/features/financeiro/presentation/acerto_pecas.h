@@ -102,6 +102,8 @@ protected:
     virtual void montar(QVBoxLayout* corpo) = 0;
     Consumer& consumer() { return *m_consumer; }
     void setTitulos(const QString& titulo, const QString& subtitulo);
+    // The narrow top bar's chip (a tap does nothing); none hides it.
+    void setChip(const std::optional<QString>& texto);
     bool estreita() const;
     // The boat chosen for the screen: none while the boats load, fail or are none (then `estado` tells which
     // and the body already shows it, a spinner or the failure with a retry).

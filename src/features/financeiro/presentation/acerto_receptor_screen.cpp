@@ -53,6 +53,7 @@ void AcertoReceptorScreen::montar(QVBoxLayout* corpo) {
     const int p = receptor->pct;
     const bool aPagar = conta.saldo >= 0;
     setTitulos(usuario, receptor->perfil + QStringLiteral(" · %1% do lado Dono").arg(p));
+    setChip(a.periodo);
     scaffold()->setTitle(QStringLiteral("Receptor do Acerto"));
 
     auto* saldo = navyCard((aPagar ? QStringLiteral("Saldo a pagar") : QStringLiteral("Saldo a descontar")) +

@@ -108,7 +108,7 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
         if (r->canPop())
             r->pop();
     };
-    m_scaffold->useAppTopBar(container, router, topbar);
+    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
     m_scaffold->useAppBottomNav(container, router, QStringLiteral("financeiro"));
     m_scaffold->setTitle(m_config.titulo);
     m_scaffold->setSubtitle(m_config.subtitulo);
@@ -268,6 +268,14 @@ void CaixaReservaScreen::onInputs() {
 }
 
 void CaixaReservaScreen::montarChips(const QList<Barco>& barcos) {
+    // The top bar names the boat in view; it is not the shell's boat chip, so a tap does nothing.
+    if (m_topbar) {
+        std::optional<QString> nome;
+        for (const Barco& b : barcos)
+            if (b.id == m_barcoId)
+                nome = b.nome;
+        m_topbar->setChipText(nome);
+    }
     m_semBarco->setVisible(barcos.isEmpty());
     m_chips->setVisible(!barcos.isEmpty());
     const bool mesmos = [&] {

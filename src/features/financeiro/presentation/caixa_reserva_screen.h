@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AppPageScaffold;
+class AppPageTopBar;
 class AppMutation;
 class Consumer;
 class ProviderContainer;
@@ -81,6 +82,7 @@ private:
     CaixaReservaConfig m_config;
     Consumer* m_consumer = nullptr;
     AppPageScaffold* m_scaffold = nullptr;
+    AppPageTopBar* m_topbar = nullptr;
     QString m_barcoId;
     QList<Barco> m_barcos;
     QList<Despesa> m_pendentes;

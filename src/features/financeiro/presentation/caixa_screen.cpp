@@ -12,6 +12,7 @@
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/presentation/financeiro_lista_frame.h"
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
@@ -31,9 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kConteudoMaximo = 800;
-constexpr int kLarguraTabela = 1024;
 
 QLabel* rotulo(const QString& texto, const QString& nome = {}) {
     auto* l = new QLabel(texto);
@@ -139,37 +137,11 @@ QCoro::Task<> escolherData(QPointer<CaixaScreen> self, bool inicio) {
 CaixaScreen::CaixaScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(QStringLiteral("CaixaScreen"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AppPageScaffold(kConteudoMaximo);
-    outer->addWidget(m_scaffold);
-
-    AppPageTopBarOptions topbar;
-    topbar.title = QStringLiteral("Caixa Principal");
-    topbar.subtitle = QStringLiteral("Dinheiro real (PIX, Boleto, Dinheiro)");
-    Router* r = &m_router;
-    topbar.onBack = [r] {
-        if (r->canPop())
-            r->pop();
-    };
-    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
-    m_nav = m_scaffold->useAppBottomNav(container, router, QStringLiteral("financeiro"));
-    m_scaffold->setTitle(QStringLiteral("Caixa"));
-    m_scaffold->setSubtitle(QStringLiteral("Dinheiro real (PIX, Boleto, Dinheiro)"));
-    auto* voltarTopo = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
-    voltarTopo->setObjectName(QStringLiteral("voltarTopo"));
-    connect(voltarTopo, &QPushButton::clicked, this, [r] {
-        if (r->canPop())
-            r->pop();
-        else
-            r->go(QStringLiteral("/financeiro"));
-    });
-    m_scaffold->setHeaderAction(voltarTopo);
-
-    auto* body = new QWidget;
-    m_bodyLayout = new QVBoxLayout(body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->setSpacing(14);
+    FinanceiroListaFrame::Opcoes opcoes;
+    opcoes.titulo = QStringLiteral("Caixa Principal");
+    opcoes.subtitulo = QStringLiteral("Dinheiro real (PIX, Boleto, Dinheiro)");
+    opcoes.tituloPagina = QStringLiteral("Caixa");
+    m_frame = new FinanceiroListaFrame(this, container, router, std::move(opcoes));
 
     // No boats: the fixed balance card and the notice, nothing else.
     m_semBarco = new QWidget;
@@ -184,36 +156,28 @@ CaixaScreen::CaixaScreen(ProviderContainer& container, Router& router, QWidget* 
     sem->addWidget(AppCard::elevated(semCard));
     sem->addWidget(AppCard::flat(rotulo(QStringLiteral("Nenhum barco cadastrado."))));
     m_semBarco->setVisible(false);
-    m_bodyLayout->addWidget(m_semBarco);
+    m_frame->corpo()->addWidget(m_semBarco);
 
     m_dados = buildDados();
     m_dados->setVisible(false);
-    m_bodyLayout->addStretch();
-
-    AppAsyncSectionBase::Options barcos;
-    barcos.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-    m_barcosSection =
-        new AppAsyncSection<QList<Barco>>(container, barcosProvider, body, {}, std::move(barcos));
-    m_barcosSection->setObjectName(QStringLiteral("barcosSection"));
-    m_scaffold->addSection(m_barcosSection, 1);
-
-    m_voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
-    m_voltar->setObjectName(QStringLiteral("voltar"));
-    connect(m_voltar, &QPushButton::clicked, this, &CaixaScreen::voltar);
-    m_scaffold->addSection(m_voltar);
-    m_scaffold->addSpacing(80);
+    m_frame->setDados(m_dados);
+    m_frame->corpo()->addStretch();
+    m_frame->setTabelaLista(m_tabela->parentWidget(), m_lista->parentWidget());
 
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
-    syncLargura();
 }
 
-CaixaScreen::~CaixaScreen() {
-    // The data view may sit outside any section between two keys; it is ours either way.
-    if (m_dados && !m_dados->parent())
-        delete m_dados;
+CaixaScreen::~CaixaScreen() = default;
+
+AppAsyncSectionBase* CaixaScreen::barcosSection() const {
+    return m_frame->barcosSection();
+}
+
+AppAsyncSectionBase* CaixaScreen::extratoSection() const {
+    return m_frame->secao();
 }
 
 QWidget* CaixaScreen::buildDados() {
@@ -293,23 +257,10 @@ QWidget* CaixaScreen::buildFiltros() {
         setFornecedor(i <= 0 ? std::nullopt : std::optional<QString>(m_fornecedor->itemData(i).toString()));
     });
     layout->addWidget(m_fornecedor);
-    auto* datas = new QHBoxLayout;
-    m_inicio = new AppButton(QStringLiteral("Data inicial"), AppButton::Kind::Outlined);
-    m_inicio->setObjectName(QStringLiteral("dataInicial"));
-    m_inicio->setIcon(appIcon(AppGlyph::Calendar));
-    m_fim = new AppButton(QStringLiteral("Data final"), AppButton::Kind::Outlined);
-    m_fim->setObjectName(QStringLiteral("dataFinal"));
-    m_fim->setIcon(appIcon(AppGlyph::Calendar));
+    QLayout* datas = FinanceiroListaFrame::botoesDeData(m_inicio, m_fim);
     QPointer<CaixaScreen> self(this);
     connect(m_inicio, &QPushButton::clicked, this, [self] { escolherData(self, true); });
     connect(m_fim, &QPushButton::clicked, this, [self] { escolherData(self, false); });
-    // The two share the card's width and give way on narrow windows.
-    for (QPushButton* b : {m_inicio, m_fim}) {
-        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
-        b->setMinimumWidth(96);
-    }
-    datas->addWidget(m_inicio);
-    datas->addWidget(m_fim);
     layout->addLayout(datas);
     m_limpar = new AppButton(QStringLiteral("Limpar filtros"), AppButton::Kind::Outlined);
     m_limpar->setObjectName(QStringLiteral("limparFiltros"));
@@ -373,10 +324,7 @@ void CaixaScreen::setAbrirOperacao(AbrirOperacao abrir) {
 
 void CaixaScreen::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
-    m_nota->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
-                       "12px; padding: 10px; }")
-            .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name()));
+    m_nota->setStyleSheet(FinanceiroListaFrame::estiloNota(this));
     m_entradas->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.success().name()));
     m_saidas->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.danger().name()));
     m_saldoNegativo->setStyleSheet(QStringLiteral("color: %1;").arg(c.danger().name()));
@@ -442,17 +390,8 @@ void CaixaScreen::syncFiltros() {
 
 // Boats, selection, role and permissions, suppliers and the balance: everything around the statement.
 void CaixaScreen::onInputs() {
-    const auto& barcos = m_consumer->watch(barcosProvider);
-    const std::optional<QString> selecionado = m_consumer->watch(selectedBarcoProvider);
-    std::optional<QString> papel;
-    const auto& p = m_consumer->watch(currentPapelProvider);
-    if (p.hasValue())
-        papel = p.value();
-    std::optional<PermissionMap> mapa;
-    const auto& m = m_consumer->watch(minhasPermissoesProvider);
-    if (m.hasValue() && !m.isLoading() && !m.hasError())
-        mapa = m.value();
-    m_podeAcertar = hasAppPermission(mapa, AppPermissions::financeiroCaixaAcertar, papel.value_or(QString()));
+    m_podeAcertar =
+        FinanceiroListaFrame::lerPermissoes(*m_consumer).pode(AppPermissions::financeiroCaixaAcertar);
 
     const auto& fornecedores = m_consumer->watch(fornecedoresApiProvider);
     QList<std::pair<QString, QString>> lista;
@@ -469,20 +408,14 @@ void CaixaScreen::onInputs() {
         m_syncing = false;
     }
 
-    const bool pronto = barcos.hasValue();
-    if (m_topbar)
-        m_topbar->setShowBarcoChip(pronto && !barcos.value().isEmpty());
-    if (!pronto)
+    const FinanceiroListaFrame::BarcoEmVista emVista = m_frame->lerBarco(*m_consumer, true);
+    if (!emVista.pronto)
         return;
-    m_barco = barcoDoCaixa(barcos.value(), selecionado);
+    m_barco = emVista.barco;
     m_semBarco->setVisible(!m_barco);
     if (!m_barco) {
-        if (m_extratoSection) {
-            m_dados->setParent(nullptr);
-            delete m_extratoSection;
-            m_extratoSection = nullptr;
-            m_chave.reset();
-        }
+        m_frame->removerSecao();
+        m_chave.reset();
         return;
     }
     m_acoes->setVisible(m_podeAcertar && m_abrir);
@@ -512,24 +445,18 @@ void CaixaScreen::trocarExtrato() {
     if (m_chave && *m_chave == chave)
         return;
     m_chave = chave;
-    AppAsyncSectionBase* antiga = m_extratoSection;
-    if (antiga)
-        m_dados->setParent(nullptr);
     AppAsyncSectionBase::Options opcoes;
     opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::KeepData;
     opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::ShowError;
     QPointer<CaixaScreen> self(this);
-    m_extratoSection = new AppAsyncSection<QList<MovimentoCaixa>>(
-        m_container, movimentosCaixaFiltroProvider(chave), m_dados,
+    m_frame->trocarSecao<QList<MovimentoCaixa>>(
+        movimentosCaixaFiltroProvider(chave),
         [self](const QList<MovimentoCaixa>& movimentos) {
             if (self)
                 self->mostrarExtrato(movimentos);
         },
-        std::move(opcoes));
-    m_extratoSection->setObjectName(QStringLiteral("extratoSection"));
+        std::move(opcoes), 1, QStringLiteral("extratoSection"));
     m_dados->setVisible(true);
-    m_bodyLayout->insertWidget(1, m_extratoSection);
-    delete antiga;
 }
 
 void CaixaScreen::mostrarExtrato(const QList<MovimentoCaixa>& movimentos) {
@@ -539,18 +466,6 @@ void CaixaScreen::mostrarExtrato(const QList<MovimentoCaixa>& movimentos) {
     const QList<CaixaLinha> linhas = extratoCaixa(movimentos);
     m_tabela->setRows(linhas);
     m_lista->setRows(linhas);
-}
-
-void CaixaScreen::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    syncLargura();
-}
-
-void CaixaScreen::syncLargura() {
-    const bool largo = width() >= kLarguraTabela;
-    m_tabela->parentWidget()->setVisible(largo);
-    m_lista->parentWidget()->setVisible(!largo);
-    m_voltar->setVisible(!largo);
 }
 
 QList<std::pair<QString, QString>> CaixaScreen::exportQuery() const {
@@ -565,9 +480,4 @@ void CaixaScreen::exportar() {
         query.insert(k, v);
     exportarPdf(this, m_container.read(httpClientProvider), QStringLiteral("/relatorios/caixas/exportar"),
                 QStringLiteral("caixa.pdf"), query);
-}
-
-void CaixaScreen::voltar() {
-    if (m_router.canPop())
-        m_router.pop();
 }

@@ -9,10 +9,8 @@
 #include <optional>
 
 class AppAsyncSectionBase;
-class AppPageScaffold;
-class AppPageTopBar;
-class AppPageBottomNav;
 class Consumer;
+class FinanceiroListaFrame;
 class ProviderContainer;
 class QComboBox;
 class QLabel;
@@ -47,8 +45,8 @@ public:
     std::optional<QDate> dataFim() const { return m_dataFim; }
     std::optional<Barco> barco() const { return m_barco; }
 
-    AppAsyncSectionBase* barcosSection() const { return m_barcosSection; }
-    AppAsyncSectionBase* extratoSection() const { return m_extratoSection; }
+    AppAsyncSectionBase* barcosSection() const;
+    AppAsyncSectionBase* extratoSection() const;
     QLabel* saldoLabel() const { return m_saldo; }
     QLabel* saldoNegativoLabel() const { return m_saldoNegativo; }
     QLabel* entradasLabel() const { return m_entradas; }
@@ -66,18 +64,13 @@ public:
     // The export's query as the button would send it now.
     QList<std::pair<QString, QString>> exportQuery() const;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void onInputs();
     void trocarExtrato();
     void mostrarExtrato(const QList<MovimentoCaixa>& movimentos);
     void mostrarSaldo();
     void syncFiltros();
-    void syncLargura();
     void exportar();
-    void voltar();
     QWidget* buildDados();
     QWidget* buildFiltros();
     QWidget* buildAcoes();
@@ -86,12 +79,7 @@ private:
     ProviderContainer& m_container;
     Router& m_router;
     Consumer* m_consumer = nullptr;
-    AppPageScaffold* m_scaffold = nullptr;
-    AppPageTopBar* m_topbar = nullptr;
-    AppPageBottomNav* m_nav = nullptr;
-    AppAsyncSectionBase* m_barcosSection = nullptr;
-    AppAsyncSectionBase* m_extratoSection = nullptr;
-    QVBoxLayout* m_bodyLayout = nullptr;
+    FinanceiroListaFrame* m_frame = nullptr;
     QWidget* m_semBarco = nullptr;
     QWidget* m_dados = nullptr;
     QWidget* m_saldoCard = nullptr;
@@ -109,7 +97,6 @@ private:
     AppDataTable<CaixaLinha>* m_lista = nullptr;
     QPushButton* m_solicitarSaida = nullptr;
     QPushButton* m_exportar = nullptr;
-    QPushButton* m_voltar = nullptr;
     QLabel* m_nota = nullptr;
     AbrirOperacao m_abrir;
     std::optional<Barco> m_barco;

@@ -13,6 +13,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/caixa_logica.h"
+#include "features/financeiro/presentation/financeiro_lista_frame.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
@@ -42,9 +43,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kConteudoMaximo = 800;
-constexpr int kLarguraTabela = 1024;
 
 const QString kSolicitar = QStringLiteral("Solicitar autorização");
 const QString kAutorizar = QStringLiteral("Autorizar");
@@ -137,67 +135,27 @@ QList<AppDataColumn<ContaPagar>> colunas() {
 PagarScreen::PagarScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(QStringLiteral("PagarScreen"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AppPageScaffold(kConteudoMaximo);
-    outer->addWidget(m_scaffold);
-
-    Router* r = &m_router;
-    AppPageTopBarOptions topbar;
-    topbar.title = QStringLiteral("Contas a Pagar");
-    topbar.subtitle = QStringLiteral("Despesas pendentes de pagamento");
-    topbar.onBack = [r] {
-        if (r->canPop())
-            r->pop();
+    FinanceiroListaFrame::Opcoes opcoes;
+    opcoes.titulo = QStringLiteral("Contas a Pagar");
+    opcoes.subtitulo = QStringLiteral("Despesas pendentes de pagamento");
+    QPointer<ProviderContainer> pc(&container);
+    opcoes.aoTentarBarcos = [pc] {
+        if (pc) {
+            pc->invalidate(contasPagarProvider);
+            pc->invalidate(barcosProvider);
+        }
     };
-    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
-    m_nav = m_scaffold->useAppBottomNav(container, router, QStringLiteral("financeiro"));
-    m_scaffold->setTitle(QStringLiteral("Contas a Pagar"));
-    m_scaffold->setSubtitle(QStringLiteral("Despesas pendentes de pagamento"));
-    auto* voltarTopo = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
-    voltarTopo->setObjectName(QStringLiteral("voltarTopo"));
-    connect(voltarTopo, &QPushButton::clicked, this, [r] {
-        if (r->canPop())
-            r->pop();
-        else
-            r->go(QStringLiteral("/financeiro"));
-    });
-    m_scaffold->setHeaderAction(voltarTopo);
+    m_frame = new FinanceiroListaFrame(this, container, router, std::move(opcoes));
 
     // Failures show the screen's own texts, accents kept.
     AppMutation::Messages mensagens;
     mensagens.showFailure = false;
     m_mutation = new AppMutation(this, mensagens);
 
-    auto* body = new QWidget;
-    m_bodyLayout = new QVBoxLayout(body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->setSpacing(14);
     m_dados = buildDados();
-    m_bodyLayout->addStretch();
-
-    AppAsyncSectionBase::Options barcos;
-    barcos.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-    QPointer<ProviderContainer> pc(&container);
-    barcos.onRetry = [pc] {
-        if (pc) {
-            pc->invalidate(contasPagarProvider);
-            pc->invalidate(barcosProvider);
-        }
-    };
-    m_barcosSection =
-        new AppAsyncSection<QList<Barco>>(container, barcosProvider, body, {}, std::move(barcos));
-    m_barcosSection->setObjectName(QStringLiteral("barcosSection"));
-    m_scaffold->addSection(m_barcosSection, 1);
-
-    m_voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
-    m_voltar->setObjectName(QStringLiteral("voltar"));
-    connect(m_voltar, &QPushButton::clicked, this, [r] {
-        if (r->canPop())
-            r->pop();
-    });
-    m_scaffold->addSection(m_voltar);
-    m_scaffold->addSpacing(80);
+    m_frame->setDados(m_dados);
+    m_frame->corpo()->addStretch();
+    m_frame->setTabelaLista(m_tabela, m_lista);
 
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
@@ -206,9 +164,18 @@ PagarScreen::PagarScreen(ProviderContainer& container, Router& router, QWidget* 
     syncLargura();
 }
 
-PagarScreen::~PagarScreen() {
-    if (m_dados && !m_dados->parent())
-        delete m_dados;
+PagarScreen::~PagarScreen() = default;
+
+AppAsyncSectionBase* PagarScreen::barcosSection() const {
+    return m_frame->barcosSection();
+}
+
+AppAsyncSectionBase* PagarScreen::contasSection() const {
+    return m_frame->secao();
+}
+
+QList<QPushButton*> PagarScreen::tabButtons() const {
+    return m_abas->botoes();
 }
 
 QWidget* PagarScreen::buildDados() {
@@ -265,23 +232,10 @@ QWidget* PagarScreen::buildDados() {
         setFiltros(f);
     });
     fl->addWidget(m_fornecedor);
-    auto* datas = new QHBoxLayout;
-    m_inicio = new AppButton(QStringLiteral("Data inicial"), AppButton::Kind::Outlined);
-    m_inicio->setObjectName(QStringLiteral("dataInicial"));
-    m_inicio->setIcon(appIcon(AppGlyph::Calendar));
-    m_fim = new AppButton(QStringLiteral("Data final"), AppButton::Kind::Outlined);
-    m_fim->setObjectName(QStringLiteral("dataFinal"));
-    m_fim->setIcon(appIcon(AppGlyph::Calendar));
+    QLayout* datas = FinanceiroListaFrame::botoesDeData(m_inicio, m_fim);
     QPointer<PagarScreen> self(this);
     connect(m_inicio, &QPushButton::clicked, this, [self] { escolherData(self, true); });
     connect(m_fim, &QPushButton::clicked, this, [self] { escolherData(self, false); });
-    // The two share the card's width and give way on narrow windows.
-    for (QPushButton* b : {m_inicio, m_fim}) {
-        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
-        b->setMinimumWidth(96);
-    }
-    datas->addWidget(m_inicio);
-    datas->addWidget(m_fim);
     fl->addLayout(datas);
     m_limpar = new AppButton(QStringLiteral("Limpar filtros"), AppButton::Kind::Outlined);
     m_limpar->setObjectName(QStringLiteral("limparFiltros"));
@@ -290,33 +244,13 @@ QWidget* PagarScreen::buildDados() {
     layout->addWidget(AppCard::elevated(filtros));
 
     // Tabs.
-    m_tabs = new QWidget;
-    m_tabs->setObjectName(QStringLiteral("tabs"));
-    // One row that scrolls sideways in narrow windows.
-    auto* tabsScroll = new QScrollArea;
-    tabsScroll->setObjectName(QStringLiteral("tabsScroll"));
-    tabsScroll->setWidgetResizable(true);
-    tabsScroll->setFrameShape(QFrame::NoFrame);
-    tabsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    tabsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tabsScroll->setWidget(m_tabs);
-    tabsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_tabs->setAutoFillBackground(false);
-    auto* tabsLayout = new QHBoxLayout(m_tabs);
-    tabsLayout->setContentsMargins(0, 0, 0, 0);
+    QList<std::pair<int, QString>> abas;
     for (PagarTab t :
-         {PagarTab::Todas, PagarTab::APagar, PagarTab::Aguardando, PagarTab::Autorizadas, PagarTab::Pagos}) {
-        auto* b = new QPushButton(pagarTabLabel(t));
-        b->setObjectName(QStringLiteral("tab%1").arg(int(t)));
-        b->setCheckable(true);
-        b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QPushButton::clicked, this, [this, t] { setTab(t); });
-        tabsLayout->addWidget(b);
-        m_tabButtons.append(b);
-    }
-    tabsLayout->addStretch();
-    tabsScroll->setFixedHeight(m_tabs->sizeHint().height() + 14);
-    layout->addWidget(tabsScroll);
+         {PagarTab::Todas, PagarTab::APagar, PagarTab::Aguardando, PagarTab::Autorizadas, PagarTab::Pagos})
+        abas.append({int(t), pagarTabLabel(t)});
+    m_abas = new FinanceiroAbas(abas);
+    connect(m_abas, &FinanceiroAbas::escolhida, this, [this](int t) { setTab(PagarTab(t)); });
+    layout->addWidget(m_abas);
 
     m_nota = rotulo(
         QStringLiteral("Solicite autorização para liberar o pagamento. Contas autorizadas podem ser pagas."),
@@ -392,7 +326,6 @@ QWidget* PagarScreen::buildDados() {
 }
 
 void PagarScreen::restyle() {
-    const AppColorsOf c = AppColorsCtx::col(this);
     if (auto* totais = m_dados->findChild<QWidget*>(QStringLiteral("totais")))
         totais->setStyleSheet(QStringLiteral("#totais { background: #0B1F3A; border-radius: 16px; }"
                                              "#totais QLabel { color: #CBD5E1; }"
@@ -401,17 +334,8 @@ void PagarScreen::restyle() {
                                              "#totais QLabel#atrasado { color: #FB7185; font-weight: 600; }"
                                              "#totais QLabel#aguardando { color: #E2E8F0; font-weight: 600; }"
                                              "#totais QLabel#pago { color: #34D399; font-weight: 600; }"));
-    m_nota->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
-                       "12px; padding: 10px; }")
-            .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name()));
-    m_tabs->setStyleSheet(
-        QStringLiteral("#tabs QPushButton { background: %1; border: 1px solid %2; border-radius: 14px;"
-                       " padding: 6px 14px; color: %3; }"
-                       "#tabs QPushButton:checked { background: #0B1F3A; color: white; }")
-            .arg(c.surfaceRaised().name(), c.border().name(), c.textPrimary().name()));
-    for (int i = 0; i < m_tabButtons.size(); ++i)
-        m_tabButtons[i]->setChecked(int(m_tab) == i);
+    m_nota->setStyleSheet(FinanceiroListaFrame::estiloNota(this));
+    m_abas->setAtual(int(m_tab));
 }
 
 void PagarScreen::setTab(PagarTab tab) {
@@ -442,23 +366,13 @@ void PagarScreen::syncFiltros() {
 }
 
 void PagarScreen::onInputs() {
-    const auto& barcos = m_consumer->watch(barcosProvider);
-    const std::optional<QString> selecionado = m_consumer->watch(selectedBarcoProvider);
-    std::optional<QString> papel;
-    const auto& p = m_consumer->watch(currentPapelProvider);
-    if (p.hasValue())
-        papel = p.value();
-    std::optional<PermissionMap> mapa;
-    const auto& m = m_consumer->watch(minhasPermissoesProvider);
-    if (m.hasValue() && !m.isLoading() && !m.hasError())
-        mapa = m.value();
-    const QString r = papel.value_or(QString());
+    const FinanceiroListaFrame::Permissoes acesso = FinanceiroListaFrame::lerPermissoes(*m_consumer);
     PagarPermissoes perm;
-    perm.ver = hasAppPermission(mapa, AppPermissions::financeiroPagarVer, r);
-    perm.aprovar = hasAppPermission(mapa, AppPermissions::financeiroPagarAprovar, r);
-    perm.pagar = hasAppPermission(mapa, AppPermissions::financeiroPagarPagar, r);
-    perm.reabrir = hasAppPermission(mapa, AppPermissions::financeiroPagarReabrir, r);
-    perm.excluir = hasAppPermission(mapa, AppPermissions::financeiroPagarExcluir, r);
+    perm.ver = acesso.pode(AppPermissions::financeiroPagarVer);
+    perm.aprovar = acesso.pode(AppPermissions::financeiroPagarAprovar);
+    perm.pagar = acesso.pode(AppPermissions::financeiroPagarPagar);
+    perm.reabrir = acesso.pode(AppPermissions::financeiroPagarReabrir);
+    perm.excluir = acesso.pode(AppPermissions::financeiroPagarExcluir);
     const bool permMudou = perm.ver != m_perm.ver || perm.aprovar != m_perm.aprovar ||
                            perm.pagar != m_perm.pagar || perm.reabrir != m_perm.reabrir ||
                            perm.excluir != m_perm.excluir;
@@ -480,21 +394,14 @@ void PagarScreen::onInputs() {
         syncFiltros();
     }
 
-    const bool pronto = barcos.hasValue();
-    if (m_topbar)
-        m_topbar->setShowBarcoChip(pronto);
-    if (!pronto)
+    const FinanceiroListaFrame::BarcoEmVista emVista = m_frame->lerBarco(*m_consumer);
+    if (!emVista.pronto)
         return;
     m_barcoId.reset();
     m_barcoNome.reset();
-    if (!barcos.value().isEmpty()) {
-        const Barco* escolhido = &barcos.value().first();
-        if (selecionado)
-            for (const Barco& b : barcos.value())
-                if (b.id == *selecionado)
-                    escolhido = &b;
-        m_barcoId = escolhido->id;
-        m_barcoNome = escolhido->nome;
+    if (emVista.barco) {
+        m_barcoId = emVista.barco->id;
+        m_barcoNome = emVista.barco->nome;
     }
     m_tituloTotais->setText(m_barcoNome ? QStringLiteral("Total a pagar — ") + *m_barcoNome
                                         : QStringLiteral("Total a pagar"));
@@ -510,9 +417,6 @@ void PagarScreen::trocarContas() {
     if (m_chave && *m_chave == m_barcoId)
         return;
     m_chave = m_barcoId;
-    AppAsyncSectionBase* antiga = m_contasSection;
-    if (antiga)
-        m_dados->setParent(nullptr);
     AppAsyncSectionBase::Options opcoes;
     opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
     opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::ShowError;
@@ -528,16 +432,13 @@ void PagarScreen::trocarContas() {
         pc->invalidate(barcosProvider);
     };
     QPointer<PagarScreen> self(this);
-    m_contasSection = new AppAsyncSection<QList<ContaPagar>>(
-        m_container, contasPagarProvider(m_barcoId), m_dados,
+    m_frame->trocarSecao<QList<ContaPagar>>(
+        contasPagarProvider(m_barcoId),
         [self](const QList<ContaPagar>& contas) {
             if (self)
                 self->mostrarContas(contas);
         },
-        std::move(opcoes));
-    m_contasSection->setObjectName(QStringLiteral("contasSection"));
-    m_bodyLayout->insertWidget(0, m_contasSection);
-    delete antiga;
+        std::move(opcoes), 0, QStringLiteral("contasSection"));
 }
 
 void PagarScreen::mostrarContas(const QList<ContaPagar>& contas) {
@@ -817,12 +718,9 @@ void PagarScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void PagarScreen::syncLargura() {
-    const bool largo = width() >= kLarguraTabela;
     // The four totals in a row, or two rows of two where a row would not fit.
     const int porLinha = width() >= 600 ? 4 : 2;
     for (int i = 0; i < m_celulasWidgets.size(); ++i)
         m_celulas->addWidget(m_celulasWidgets[i], i / porLinha, i % porLinha);
-    m_tabela->setVisible(largo);
-    m_lista->setVisible(!largo);
-    m_voltar->setVisible(!largo);
+    m_frame->syncLargura();
 }

@@ -10,11 +10,10 @@
 
 class AppAsyncSectionBase;
 class AppMutation;
-class AppPageScaffold;
-class AppPageTopBar;
-class AppPageBottomNav;
 class AppRowList;
 class Consumer;
+class FinanceiroAbas;
+class FinanceiroListaFrame;
 class ProviderContainer;
 class QComboBox;
 class QGridLayout;
@@ -49,8 +48,8 @@ public:
     // Runs one of those actions on the payable, as choosing it in the row's menu does.
     void executar(const ContaPagar& c, const QString& acao);
 
-    AppAsyncSectionBase* barcosSection() const { return m_barcosSection; }
-    AppAsyncSectionBase* contasSection() const { return m_contasSection; }
+    AppAsyncSectionBase* barcosSection() const;
+    AppAsyncSectionBase* contasSection() const;
     QLabel* totalLabel() const { return m_total; }
     QLabel* aPagarLabel() const { return m_aPagar; }
     QLabel* atrasadoLabel() const { return m_atrasado; }
@@ -62,7 +61,7 @@ public:
     QPushButton* limparButton() const { return m_limpar; }
     AppDataTable<ContaPagar>* tabela() const { return m_tabela; }
     AppRowList* lista() const { return m_lista; }
-    QList<QPushButton*> tabButtons() const { return m_tabButtons; }
+    QList<QPushButton*> tabButtons() const;
     AppMutation* mutation() const { return m_mutation; }
 
 Q_SIGNALS:
@@ -91,12 +90,7 @@ private:
     ProviderContainer& m_container;
     Router& m_router;
     Consumer* m_consumer = nullptr;
-    AppPageScaffold* m_scaffold = nullptr;
-    AppPageTopBar* m_topbar = nullptr;
-    AppPageBottomNav* m_nav = nullptr;
-    AppAsyncSectionBase* m_barcosSection = nullptr;
-    AppAsyncSectionBase* m_contasSection = nullptr;
-    QVBoxLayout* m_bodyLayout = nullptr;
+    FinanceiroListaFrame* m_frame = nullptr;
     QWidget* m_dados = nullptr;
     QLabel* m_tituloTotais = nullptr;
     QLabel* m_total = nullptr;
@@ -111,14 +105,12 @@ private:
     QPushButton* m_inicio = nullptr;
     QPushButton* m_fim = nullptr;
     QPushButton* m_limpar = nullptr;
-    QWidget* m_tabs = nullptr;
-    QList<QPushButton*> m_tabButtons;
+    FinanceiroAbas* m_abas = nullptr;
     QLabel* m_nota = nullptr;
     QLabel* m_contagem = nullptr;
     AppDataTable<ContaPagar>* m_tabela = nullptr;
     AppRowList* m_lista = nullptr;
     AppRowListModel<ContaPagar>* m_listaModel = nullptr;
-    QPushButton* m_voltar = nullptr;
     AppMutation* m_mutation = nullptr;
     PagarTab m_tab = PagarTab::Todas;
     PagarFiltros m_filtros;

@@ -13,6 +13,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/caixa_logica.h"
+#include "features/financeiro/presentation/financeiro_lista_frame.h"
 #include "features/financeiro/presentation/recebimento_dialog.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
@@ -45,9 +46,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kConteudoMaximo = 800;
-constexpr int kLarguraTabela = 1024;
 
 const QString kBaixar = QStringLiteral("Baixar");
 const QString kEstornar = QStringLiteral("Estornar");
@@ -134,66 +132,26 @@ QList<AppDataColumn<ContaReceber>> colunas() {
 ReceberScreen::ReceberScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(QStringLiteral("ReceberScreen"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AppPageScaffold(kConteudoMaximo);
-    outer->addWidget(m_scaffold);
-
-    Router* r = &m_router;
-    AppPageTopBarOptions topbar;
-    topbar.title = QStringLiteral("Contas a Receber");
-    topbar.subtitle = QStringLiteral("Vendas pendentes de pagamento");
-    topbar.onBack = [r] {
-        if (r->canPop())
-            r->pop();
-    };
-    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
-    m_nav = m_scaffold->useAppBottomNav(container, router, QStringLiteral("financeiro"));
-    m_scaffold->setTitle(QStringLiteral("Contas a Receber"));
-    m_scaffold->setSubtitle(QStringLiteral("Vendas pendentes de pagamento"));
-    auto* voltarTopo = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
-    voltarTopo->setObjectName(QStringLiteral("voltarTopo"));
-    connect(voltarTopo, &QPushButton::clicked, this, [r] {
-        if (r->canPop())
-            r->pop();
-        else
-            r->go(QStringLiteral("/financeiro"));
-    });
-    m_scaffold->setHeaderAction(voltarTopo);
-
-    AppMutation::Messages mensagens;
-    mensagens.showFailure = false;
-    m_mutation = new AppMutation(this, mensagens);
-
-    auto* body = new QWidget;
-    m_bodyLayout = new QVBoxLayout(body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->setSpacing(14);
-    m_dados = buildDados();
-    m_bodyLayout->addStretch();
-
-    AppAsyncSectionBase::Options barcos;
-    barcos.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    FinanceiroListaFrame::Opcoes opcoes;
+    opcoes.titulo = QStringLiteral("Contas a Receber");
+    opcoes.subtitulo = QStringLiteral("Vendas pendentes de pagamento");
     QPointer<ProviderContainer> pc(&container);
-    barcos.onRetry = [pc] {
+    opcoes.aoTentarBarcos = [pc] {
         if (pc) {
             pc->invalidate(contasReceberProvider);
             pc->invalidate(barcosProvider);
         }
     };
-    m_barcosSection =
-        new AppAsyncSection<QList<Barco>>(container, barcosProvider, body, {}, std::move(barcos));
-    m_barcosSection->setObjectName(QStringLiteral("barcosSection"));
-    m_scaffold->addSection(m_barcosSection, 1);
+    m_frame = new FinanceiroListaFrame(this, container, router, std::move(opcoes));
 
-    m_voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
-    m_voltar->setObjectName(QStringLiteral("voltar"));
-    connect(m_voltar, &QPushButton::clicked, this, [r] {
-        if (r->canPop())
-            r->pop();
-    });
-    m_scaffold->addSection(m_voltar);
-    m_scaffold->addSpacing(80);
+    AppMutation::Messages mensagens;
+    mensagens.showFailure = false;
+    m_mutation = new AppMutation(this, mensagens);
+
+    m_dados = buildDados();
+    m_frame->setDados(m_dados);
+    m_frame->corpo()->addStretch();
+    m_frame->setTabelaLista(m_tabela, m_lista);
 
     // Rows take no second action while a write of this screen runs.
     connect(m_mutation, &AppMutation::busyChanged, this, [this](bool busy) {
@@ -208,9 +166,14 @@ ReceberScreen::ReceberScreen(ProviderContainer& container, Router& router, QWidg
     syncLargura();
 }
 
-ReceberScreen::~ReceberScreen() {
-    if (m_dados && !m_dados->parent())
-        delete m_dados;
+ReceberScreen::~ReceberScreen() = default;
+
+AppAsyncSectionBase* ReceberScreen::barcosSection() const {
+    return m_frame->barcosSection();
+}
+
+AppAsyncSectionBase* ReceberScreen::contasSection() const {
+    return m_frame->secao();
 }
 
 QWidget* ReceberScreen::buildDados() {
@@ -259,17 +222,9 @@ QWidget* ReceberScreen::buildDados() {
     QPointer<ReceberScreen> self(this);
     connect(m_comprador, &QPushButton::clicked, this, [self] { escolherComprador(self); });
     fl->addWidget(m_comprador);
-    auto* datas = new QHBoxLayout;
-    m_inicio = new AppButton(QStringLiteral("Data inicial"), AppButton::Kind::Outlined);
-    m_inicio->setObjectName(QStringLiteral("dataInicial"));
-    m_inicio->setIcon(appIcon(AppGlyph::Calendar));
-    m_fim = new AppButton(QStringLiteral("Data final"), AppButton::Kind::Outlined);
-    m_fim->setObjectName(QStringLiteral("dataFinal"));
-    m_fim->setIcon(appIcon(AppGlyph::Calendar));
+    QLayout* datas = FinanceiroListaFrame::botoesDeData(m_inicio, m_fim);
     connect(m_inicio, &QPushButton::clicked, this, [self] { escolherData(self, true); });
     connect(m_fim, &QPushButton::clicked, this, [self] { escolherData(self, false); });
-    datas->addWidget(m_inicio);
-    datas->addWidget(m_fim);
     fl->addLayout(datas);
     m_limpar = new AppButton(QStringLiteral("Limpar filtros"), AppButton::Kind::Outlined);
     m_limpar->setObjectName(QStringLiteral("limparFiltros"));
@@ -277,32 +232,13 @@ QWidget* ReceberScreen::buildDados() {
     fl->addWidget(m_limpar);
     layout->addWidget(AppCard::elevated(filtros));
 
-    m_tabs = new QWidget;
-    m_tabs->setObjectName(QStringLiteral("tabs"));
-    auto* tabsScroll = new QScrollArea;
-    tabsScroll->setObjectName(QStringLiteral("tabsScroll"));
-    tabsScroll->setWidgetResizable(true);
-    tabsScroll->setFrameShape(QFrame::NoFrame);
-    tabsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    tabsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tabsScroll->setWidget(m_tabs);
-    tabsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_tabs->setAutoFillBackground(false);
-    auto* tabsLayout = new QHBoxLayout(m_tabs);
-    tabsLayout->setContentsMargins(0, 0, 0, 0);
+    QList<std::pair<int, QString>> abas;
     for (ReceberTab t :
-         {ReceberTab::Todas, ReceberTab::AReceber, ReceberTab::Atrasados, ReceberTab::Recebidos}) {
-        auto* b = new QPushButton(receberTabLabel(t));
-        b->setObjectName(QStringLiteral("tab%1").arg(int(t)));
-        b->setCheckable(true);
-        b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QPushButton::clicked, this, [this, t] { setTab(t); });
-        tabsLayout->addWidget(b);
-        m_tabButtons.append(b);
-    }
-    tabsLayout->addStretch();
-    tabsScroll->setFixedHeight(m_tabs->sizeHint().height() + 14);
-    layout->addWidget(tabsScroll);
+         {ReceberTab::Todas, ReceberTab::AReceber, ReceberTab::Atrasados, ReceberTab::Recebidos})
+        abas.append({int(t), receberTabLabel(t)});
+    m_abas = new FinanceiroAbas(abas);
+    connect(m_abas, &FinanceiroAbas::escolhida, this, [this](int t) { setTab(ReceberTab(t)); });
+    layout->addWidget(m_abas);
 
     m_nota =
         rotulo(QStringLiteral("Dinheiro e PIX entram no Caixa Principal. Cheques entram no Caixa Cheque."),
@@ -367,7 +303,6 @@ QWidget* ReceberScreen::buildDados() {
 }
 
 void ReceberScreen::restyle() {
-    const AppColorsOf c = AppColorsCtx::col(this);
     if (auto* totais = m_dados->findChild<QWidget*>(QStringLiteral("totais")))
         totais->setStyleSheet(
             QStringLiteral("#totais { background: #0B1F3A; border-radius: 16px; }"
@@ -376,17 +311,8 @@ void ReceberScreen::restyle() {
                            "#totais QLabel#aReceber { color: #FBBF24; font-weight: 600; }"
                            "#totais QLabel#atrasado { color: #FB7185; font-weight: 600; }"
                            "#totais QLabel#recebido { color: #34D399; font-weight: 600; }"));
-    m_nota->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
-                       "12px; padding: 10px; }")
-            .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name()));
-    m_tabs->setStyleSheet(
-        QStringLiteral("#tabs QPushButton { background: %1; border: 1px solid %2; border-radius: 14px;"
-                       " padding: 6px 14px; color: %3; }"
-                       "#tabs QPushButton:checked { background: #0B1F3A; color: white; }")
-            .arg(c.surfaceRaised().name(), c.border().name(), c.textPrimary().name()));
-    for (int i = 0; i < m_tabButtons.size(); ++i)
-        m_tabButtons[i]->setChecked(int(m_tab) == i);
+    m_nota->setStyleSheet(FinanceiroListaFrame::estiloNota(this));
+    m_abas->setAtual(int(m_tab));
 }
 
 void ReceberScreen::setTab(ReceberTab tab) {
@@ -419,21 +345,11 @@ void ReceberScreen::syncFiltros() {
 }
 
 void ReceberScreen::onInputs() {
-    const auto& barcos = m_consumer->watch(barcosProvider);
-    const std::optional<QString> selecionado = m_consumer->watch(selectedBarcoProvider);
-    std::optional<QString> papel;
-    const auto& p = m_consumer->watch(currentPapelProvider);
-    if (p.hasValue())
-        papel = p.value();
-    std::optional<PermissionMap> mapa;
-    const auto& m = m_consumer->watch(minhasPermissoesProvider);
-    if (m.hasValue() && !m.isLoading() && !m.hasError())
-        mapa = m.value();
-    const QString r = papel.value_or(QString());
+    const FinanceiroListaFrame::Permissoes acesso = FinanceiroListaFrame::lerPermissoes(*m_consumer);
     ReceberPermissoes perm;
-    perm.baixar = hasAppPermission(mapa, AppPermissions::financeiroReceberBaixar, r);
-    perm.reabrir = hasAppPermission(mapa, AppPermissions::financeiroReceberReabrir, r);
-    perm.excluir = hasAppPermission(mapa, AppPermissions::financeiroReceberExcluir, r);
+    perm.baixar = acesso.pode(AppPermissions::financeiroReceberBaixar);
+    perm.reabrir = acesso.pode(AppPermissions::financeiroReceberReabrir);
+    perm.excluir = acesso.pode(AppPermissions::financeiroReceberExcluir);
     const bool permMudou =
         perm.baixar != m_perm.baixar || perm.reabrir != m_perm.reabrir || perm.excluir != m_perm.excluir;
     m_perm = perm;
@@ -448,21 +364,14 @@ void ReceberScreen::onInputs() {
         syncFiltros();
     }
 
-    const bool pronto = barcos.hasValue();
-    if (m_topbar)
-        m_topbar->setShowBarcoChip(pronto);
-    if (!pronto)
+    const FinanceiroListaFrame::BarcoEmVista emVista = m_frame->lerBarco(*m_consumer);
+    if (!emVista.pronto)
         return;
     m_barcoId.reset();
     m_barcoNome.reset();
-    if (!barcos.value().isEmpty()) {
-        const Barco* escolhido = &barcos.value().first();
-        if (selecionado)
-            for (const Barco& b : barcos.value())
-                if (b.id == *selecionado)
-                    escolhido = &b;
-        m_barcoId = escolhido->id;
-        m_barcoNome = escolhido->nome;
+    if (emVista.barco) {
+        m_barcoId = emVista.barco->id;
+        m_barcoNome = emVista.barco->nome;
     }
     m_tituloTotais->setText(m_barcoNome ? QStringLiteral("Total a receber — ") + *m_barcoNome
                                         : QStringLiteral("Total a receber"));
@@ -476,9 +385,6 @@ void ReceberScreen::trocarContas() {
     if (m_chave && *m_chave == m_barcoId)
         return;
     m_chave = m_barcoId;
-    AppAsyncSectionBase* antiga = m_contasSection;
-    if (antiga)
-        m_dados->setParent(nullptr);
     AppAsyncSectionBase::Options opcoes;
     opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
     opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::ShowError;
@@ -494,16 +400,13 @@ void ReceberScreen::trocarContas() {
         pc->invalidate(barcosProvider);
     };
     QPointer<ReceberScreen> self(this);
-    m_contasSection = new AppAsyncSection<QList<ContaReceber>>(
-        m_container, contasReceberProvider(m_barcoId), m_dados,
+    m_frame->trocarSecao<QList<ContaReceber>>(
+        contasReceberProvider(m_barcoId),
         [self](const QList<ContaReceber>& contas) {
             if (self)
                 self->mostrarContas(contas);
         },
-        std::move(opcoes));
-    m_contasSection->setObjectName(QStringLiteral("contasSection"));
-    m_bodyLayout->insertWidget(0, m_contasSection);
-    delete antiga;
+        std::move(opcoes), 0, QStringLiteral("contasSection"));
 }
 
 void ReceberScreen::mostrarContas(const QList<ContaReceber>& contas) {
@@ -709,11 +612,8 @@ void ReceberScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void ReceberScreen::syncLargura() {
-    const bool largo = width() >= kLarguraTabela;
     const int porLinha = width() >= 600 ? 3 : 2;
     for (int i = 0; i < m_celulasWidgets.size(); ++i)
         m_celulas->addWidget(m_celulasWidgets[i], i / porLinha, i % porLinha);
-    m_tabela->setVisible(largo);
-    m_lista->setVisible(!largo);
-    m_voltar->setVisible(!largo);
+    m_frame->syncLargura();
 }

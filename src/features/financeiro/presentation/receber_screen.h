@@ -10,11 +10,10 @@
 
 class AppAsyncSectionBase;
 class AppMutation;
-class AppPageScaffold;
-class AppPageTopBar;
-class AppPageBottomNav;
 class AppRowList;
 class Consumer;
+class FinanceiroAbas;
+class FinanceiroListaFrame;
 class ProviderContainer;
 class QGridLayout;
 class QLabel;
@@ -48,8 +47,8 @@ public:
     QStringList acoesDe(const ContaReceber& c) const;
     void executar(const ContaReceber& c, const QString& acao);
 
-    AppAsyncSectionBase* barcosSection() const { return m_barcosSection; }
-    AppAsyncSectionBase* contasSection() const { return m_contasSection; }
+    AppAsyncSectionBase* barcosSection() const;
+    AppAsyncSectionBase* contasSection() const;
     QLabel* totalLabel() const { return m_total; }
     QLabel* aReceberLabel() const { return m_aReceber; }
     QLabel* atrasadoLabel() const { return m_atrasado; }
@@ -89,12 +88,7 @@ private:
     ProviderContainer& m_container;
     Router& m_router;
     Consumer* m_consumer = nullptr;
-    AppPageScaffold* m_scaffold = nullptr;
-    AppPageTopBar* m_topbar = nullptr;
-    AppPageBottomNav* m_nav = nullptr;
-    AppAsyncSectionBase* m_barcosSection = nullptr;
-    AppAsyncSectionBase* m_contasSection = nullptr;
-    QVBoxLayout* m_bodyLayout = nullptr;
+    FinanceiroListaFrame* m_frame = nullptr;
     QWidget* m_dados = nullptr;
     QLabel* m_tituloTotais = nullptr;
     QLabel* m_total = nullptr;
@@ -107,14 +101,12 @@ private:
     QPushButton* m_inicio = nullptr;
     QPushButton* m_fim = nullptr;
     QPushButton* m_limpar = nullptr;
-    QWidget* m_tabs = nullptr;
-    QList<QPushButton*> m_tabButtons;
+    FinanceiroAbas* m_abas = nullptr;
     QLabel* m_nota = nullptr;
     QLabel* m_contagem = nullptr;
     AppDataTable<ContaReceber>* m_tabela = nullptr;
     AppRowList* m_lista = nullptr;
     AppRowListModel<ContaReceber>* m_listaModel = nullptr;
-    QPushButton* m_voltar = nullptr;
     AppMutation* m_mutation = nullptr;
     ReceberTab m_tab = ReceberTab::Todas;
     ReceberFiltros m_filtros;

@@ -341,6 +341,11 @@ ViagemFinanceiroScreen::ViagemFinanceiroScreen(ProviderContainer& container, Rou
     AppPageTopBarOptions topbar;
     topbar.title = QStringLiteral("Financeiro");
     topbar.subtitle = m_id ? QStringLiteral("Carregando...") : QStringLiteral("Financeiro da viagem");
+    QPointer<ViagemFinanceiroScreen> eu(this);
+    topbar.onChipTap = [eu] {
+        if (eu)
+            eu->tocarChip();
+    };
     Router* routerPtr = &router;
     topbar.onBack = [routerPtr] {
         if (routerPtr->canPop())
@@ -646,8 +651,12 @@ void ViagemFinanceiroScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutAtalhos();
     const QWidget* janela = window();
+    const bool estreita = (janela ? janela->width() : width()) < 1024;
     if (m_voltar)
-        m_voltar->setVisible((janela ? janela->width() : width()) < 1024);
+        m_voltar->setVisible(estreita);
+    // Narrow windows show the status in the top bar's chip.
+    if (m_chip)
+        m_chip->setVisible(!estreita || !m_topbar);
 }
 
 SecaoDespesas* ViagemFinanceiroScreen::secao(const QString& origem) const {
@@ -745,6 +754,8 @@ void ViagemFinanceiroScreen::render() {
     const bool podeExcluir = m_papelConhecido && m_acesso.pode(kExcluir, true);
 
     m_chip->setLabel(fase.chip);
+    if (m_topbar)
+        m_topbar->setChipText(fase.chip);
     m_chip->setCursor(fase.vendasLancadas && m_papelConhecido && m_acesso.pode(kFechar, false)
                           ? Qt::PointingHandCursor
                           : Qt::ArrowCursor);
@@ -881,13 +892,18 @@ void ViagemFinanceiroScreen::renderRodape(const FaseStatus& fase) {
 
 bool ViagemFinanceiroScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_chip && event->type() == QEvent::MouseButtonRelease) {
-        const FaseStatus fase = resolveStatus(
-            m_viagem ? std::optional<QString>(m_viagem->status) : std::nullopt, !m_id, m_acesso.dono);
-        if (fase.vendasLancadas && m_papelConhecido && m_acesso.pode(kFechar, false))
-            fecharViagem();
+        tocarChip();
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The status chip closes the trip once its sales are in, for whoever may close it; otherwise it only tells.
+void ViagemFinanceiroScreen::tocarChip() {
+    const FaseStatus fase = resolveStatus(m_viagem ? std::optional<QString>(m_viagem->status) : std::nullopt,
+                                          !m_id, m_acesso.dono);
+    if (fase.vendasLancadas && m_papelConhecido && m_acesso.pode(kFechar, false))
+        fecharViagem();
 }
 
 void ViagemFinanceiroScreen::abrirAtalho(const QString& chave) {

@@ -151,6 +151,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void tocarChip();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

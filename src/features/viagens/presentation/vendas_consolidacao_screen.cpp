@@ -5,11 +5,11 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/viagens/data/venda_entry.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/vendas_comum.h"
-#include "features/ajustes/data/acesso_usuario.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
@@ -359,6 +359,7 @@ VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container,
     outer->addWidget(m_scaffold);
     AppPageTopBarOptions topbar;
     topbar.title = QStringLiteral("Consolidação");
+    topbar.chipText = QStringLiteral("Vendas fechadas");
     topbar.subtitle =
         m_id ? QStringLiteral("Carregando viagem...") : QStringLiteral("Nenhuma viagem selecionada");
     Router* r = &router;

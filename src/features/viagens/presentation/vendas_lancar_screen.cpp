@@ -241,6 +241,7 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
 
     AppPageTopBarOptions topbar;
     topbar.title = QStringLiteral("Lançamento da Venda");
+    topbar.chipText = QStringLiteral("Visualização");
     topbar.subtitle =
         m_id ? QStringLiteral("Carregando viagem...") : QStringLiteral("Nenhuma viagem selecionada");
     Router* r = &router;
@@ -393,6 +394,8 @@ void VendasLancarScreen::onInputs() {
          (status == QLatin1String("fechada") && acesso.dono));
     m_pendente = permissao && viagem && status == QLatin1String("conferencia_fechada");
     m_chip->setLabel(modo());
+    if (m_topbar)
+        m_topbar->setChipText(modo());
     m_chip->setTones(m_pendente   ? AppBadgeTones{&AppColorsOf::warningSoft, &AppColorsOf::warningText,
                                                 &AppColorsOf::warningBorder}
                      : m_editavel ? AppBadgeTones{&AppColorsOf::primarySoft, &AppColorsOf::primary,

@@ -1,0 +1,376 @@
+// The users and profiles pages and the permission editor of the settings screen.
+#include "core/state/async_value.h"
+#include "core/state/provider.h"
+#include "features/ajustes/data/cadastros_event.h"
+#include "features/ajustes/presentation/acessos_sheets.h"
+#include "features/ajustes/presentation/ajustes_screen.h"
+#include "features/ajustes/presentation/ajustes_widgets.h"
+#include "features/ajustes/presentation/permissoes_editor.h"
+#include "features/ajustes/presentation/permissoes_secao.h"
+#include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_snackbar.h"
+
+#include <QCryptographicHash>
+#include <QPointer>
+
+namespace {
+
+// What a write sends, for its intent; a typed password counts only by its digest, kept in memory.
+QString intencaoUsuario(const QString& tipo, const UsuarioItem& u) {
+    const QByteArray senha =
+        u.senha.isEmpty() ? QByteArray()
+                          : QCryptographicHash::hash(u.senha.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringList{tipo,
+                       u.id.value_or(QString()),
+                       u.nome,
+                       u.login,
+                       u.perfil,
+                       u.perfilCodigo.value_or(QString()),
+                       u.ativo ? QStringLiteral("1") : QStringLiteral("0"),
+                       QString::fromLatin1(senha)}
+        .join(QChar(0x1f));
+}
+
+QString intencaoPerfil(const QString& tipo, const PerfilItem& p) {
+    return QStringList{tipo, p.id.value_or(QString()), p.codigo.value_or(QString()), p.nome,
+                       p.ativo ? QStringLiteral("1") : QStringLiteral("0")}
+        .join(QChar(0x1f));
+}
+
+int posicaoPorId(const auto& lista, const std::optional<QString>& id, int posicao) {
+    if (id && !id->isEmpty()) {
+        for (int i = 0; i < lista.size(); ++i)
+            if (lista.at(i).id == id)
+                return i;
+        return -1;
+    }
+    return posicao < lista.size() ? posicao : -1;
+}
+
+} // namespace
+
+void AjustesScreen::iniciarAcessos() {
+    m_permissoes = new PermissoesEditor(m_repo, this);
+    connect(m_permissoes, &PermissoesEditor::falhou, this, &AjustesScreen::mostrarErro);
+    connect(m_permissoes, &PermissoesEditor::aviso, this,
+            [this](const QString& texto) { AppSnackbar::show(this, texto); });
+}
+
+void AjustesScreen::aplicarAcessos() {
+    m_permissoes->iniciar(m_dados.perfis, m_dados.permPerfil, m_dados.perms, m_dados.permsLidas);
+}
+
+QWidget* AjustesScreen::montarPermissoes() {
+    m_permSecao = new PermissoesSecao(m_permissoes);
+    m_permSecao->setUsuarios(m_dados.usuarios);
+    return m_permSecao;
+}
+
+RegistroSecao* AjustesScreen::montarAcessos(const QString& key) {
+    QPointer<AjustesScreen> self(this);
+    if (key == QLatin1String("usuarios")) {
+        auto* s = new RegistroSecao(QStringLiteral("Usuários"), QStringLiteral("Nenhum usuário cadastrado."));
+        s->setPodeCriar(true);
+        connect(s, &RegistroSecao::adicionar, this, [self] { fluxoUsuario(self, -1); });
+        connect(s->lista(), &RegistroList::acao, this, [this, self](AcaoRegistro a, int index) {
+            switch (a) {
+            case AcaoRegistro::Pin:
+                fluxoPin(self, index);
+                break;
+            case AcaoRegistro::Editar:
+                fluxoUsuario(self, index);
+                break;
+            case AcaoRegistro::Alternar:
+                alternarUsuario(index);
+                break;
+            case AcaoRegistro::Excluir:
+                excluirUsuario(index);
+                break;
+            }
+        });
+        return s;
+    }
+    if (key == QLatin1String("perfil")) {
+        auto* s = new RegistroSecao(QStringLiteral("Perfil"), QStringLiteral("Nenhum perfil cadastrado."));
+        s->setPodeCriar(true);
+        connect(s, &RegistroSecao::adicionar, this, [self] { fluxoPerfil(self, -1); });
+        connect(s->lista(), &RegistroList::acao, this, [this, self](AcaoRegistro a, int index) {
+            if (a == AcaoRegistro::Editar)
+                fluxoPerfil(self, index);
+            else if (a == AcaoRegistro::Alternar)
+                alternarPerfil(index);
+            else if (a == AcaoRegistro::Excluir)
+                excluirPerfil(index);
+        });
+        return s;
+    }
+    return nullptr;
+}
+
+void AjustesScreen::renderAcessos(const QString& key) {
+    if (m_permSecao)
+        m_permSecao->setUsuarios(m_dados.usuarios);
+    RegistroSecao* s = m_registros.value(key);
+    if (!s)
+        return;
+    QList<RegistroLinha> linhas;
+    if (key == QLatin1String("usuarios")) {
+        for (int i = 0; i < m_dados.usuarios.size(); ++i) {
+            const UsuarioItem& u = m_dados.usuarios.at(i);
+            RegistroLinha l;
+            l.index = i;
+            l.titulo = u.nome.isEmpty() ? u.login : u.nome;
+            l.subtitulo = QStringLiteral("@") + u.login + QStringLiteral(" · ") + u.perfil;
+            l.ativo = u.ativo;
+            // The owner's access is never reset by a new PIN.
+            l.pin = !u.isAccountOwner;
+            l.editar = l.alternar = l.excluir = true;
+            linhas.append(l);
+        }
+    } else {
+        for (int i = 0; i < m_dados.perfis.size(); ++i) {
+            const PerfilItem& p = m_dados.perfis.at(i);
+            RegistroLinha l;
+            l.index = i;
+            l.titulo = perfilDisplay(p);
+            l.subtitulo =
+                perfilEhAdminPrincipal(p) ? QStringLiteral("Acesso total") : p.codigo.value_or(QString());
+            l.ativo = p.ativo;
+            l.editar = l.alternar = l.excluir = true;
+            linhas.append(l);
+        }
+    }
+    s->setLinhas(std::move(linhas));
+}
+
+// --- Users
+// ---------------------------------------------------------------------------------------------------
+
+QCoro::Task<> AjustesScreen::fluxoUsuario(QPointer<AjustesScreen> self, int posicao) {
+    std::optional<UsuarioItem> original;
+    if (posicao >= 0) {
+        if (posicao >= self->m_dados.usuarios.size())
+            co_return;
+        original = self->m_dados.usuarios.at(posicao);
+    }
+    const QList<PerfilItem> perfis = perfisParaUsuario(original, self->m_dados.perfis);
+    const std::optional<UsuarioItem> r = co_await abrirSheet<UsuarioSheet>(self, original, perfis);
+    if (!r || !self)
+        co_return;
+    self->gravarUsuario(original, posicao, *r);
+}
+
+void AjustesScreen::gravarUsuario(std::optional<UsuarioItem> original, int posicao, UsuarioItem novo) {
+    auto repo = m_repo;
+    QPointer<ProviderContainer> container(&m_container);
+    const QList<PerfilItem> perfis = m_dados.perfis;
+    AppWrite<UsuarioItem> w;
+    w.intent = intencaoUsuario(QStringLiteral("usuario"), novo);
+    w.send = [repo, novo, perfis](QString key) {
+        return repo->updateUsuario(novo, perfis, IdempotencyKey(key));
+    };
+    w.settle = [container](const UsuarioItem&) {
+        if (container)
+            container->raise(cadastrosAlterados);
+    };
+    const QString login = novo.login;
+    w.onSuccess = [this, original, posicao, login](const UsuarioItem& resposta) {
+        // The PIN goes only into the invitation, never into the list.
+        if (!original) {
+            m_dados.usuarios.append(semPin(resposta));
+        } else {
+            const int onde = posicaoPorId(m_dados.usuarios, original->id, posicao);
+            if (onde >= 0)
+                m_dados.usuarios[onde] = semPin(resposta);
+        }
+        renderTodas();
+        montarGrade();
+        if (!original && resposta.pinAtivacao && !resposta.pinAtivacao->isEmpty())
+            mostrarConvite(this, *resposta.pinAtivacao, login);
+    };
+    w.onFailure = [this](const QString& texto) { mostrarErro(texto); };
+    mutacao(QStringLiteral("usuarios"))->run(std::move(w));
+}
+
+void AjustesScreen::alternarUsuario(int posicao) {
+    if (posicao < 0 || posicao >= m_dados.usuarios.size())
+        return;
+    const UsuarioItem original = m_dados.usuarios.at(posicao);
+    if (original.isAccountOwner) {
+        mostrarErro(QStringLiteral("Admin Principal nao pode ser inativado."));
+        return;
+    }
+    UsuarioItem novo = semPin(original);
+    novo.ativo = !original.ativo;
+    novo.senha.clear();
+    gravarUsuario(original, posicao, novo);
+}
+
+void AjustesScreen::excluirUsuario(int posicao) {
+    if (posicao < 0 || posicao >= m_dados.usuarios.size())
+        return;
+    const UsuarioItem original = m_dados.usuarios.at(posicao);
+    if (original.isAccountOwner) {
+        mostrarErro(QStringLiteral("Admin Principal nao pode ser excluido."));
+        return;
+    }
+    AppMutation* m = mutacao(QStringLiteral("usuarios"));
+    if (m->isBusy())
+        return;
+    auto repo = m_repo;
+    QPointer<ProviderContainer> container(&m_container);
+    AppWrite<void> w;
+    w.intent = intencaoUsuario(QStringLiteral("excluir"), original);
+    w.send = [repo, original](QString) { return repo->deleteUsuario(original); };
+    w.settle = [container] {
+        if (container)
+            container->raise(cadastrosAlterados);
+    };
+    w.onSuccess = [this, original, posicao] {
+        const int onde = posicaoPorId(m_dados.usuarios, original.id, posicao);
+        if (onde >= 0)
+            m_dados.usuarios.removeAt(onde);
+        renderTodas();
+        montarGrade();
+    };
+    w.onFailure = [this](const QString& texto) { mostrarErro(texto); };
+    m->run(std::move(w));
+}
+
+QCoro::Task<> AjustesScreen::fluxoPin(QPointer<AjustesScreen> self, int posicao) {
+    if (posicao < 0 || posicao >= self->m_dados.usuarios.size())
+        co_return;
+    const UsuarioItem usuario = self->m_dados.usuarios.at(posicao);
+    const QString id = usuario.id.value_or(QString());
+    if (id.isEmpty()) {
+        self->mostrarErro(QStringLiteral("Usuario ainda nao foi salvo no banco."));
+        co_return;
+    }
+    const std::optional<QString> senha = co_await abrirSheet<RegenerarPinSheet>(self);
+    if (!senha || !self)
+        co_return;
+    auto repo = self->m_repo;
+    UsuarioItem pedido = usuario;
+    pedido.senha = *senha;
+    AppWrite<UsuarioItem> w;
+    w.intent = intencaoUsuario(QStringLiteral("pin"), pedido);
+    const QString novaSenha = *senha;
+    w.send = [repo, id, novaSenha](QString key) {
+        return repo->regenerarPin(id, novaSenha, IdempotencyKey(key));
+    };
+    AjustesScreen* tela = self;
+    w.onSuccess = [tela, id, posicao](const UsuarioItem& resposta) {
+        const int onde = posicaoPorId(tela->m_dados.usuarios, id, posicao);
+        if (onde >= 0)
+            tela->m_dados.usuarios[onde] = semPin(resposta);
+        tela->renderTodas();
+        if (resposta.pinAtivacao && !resposta.pinAtivacao->isEmpty())
+            mostrarConvite(tela, *resposta.pinAtivacao, resposta.login);
+    };
+    w.onFailure = [tela](const QString& texto) { tela->mostrarErro(texto); };
+    self->mutacao(QStringLiteral("usuarios"))->run(std::move(w));
+}
+
+// --- Profiles
+// ------------------------------------------------------------------------------------------------
+
+QCoro::Task<> AjustesScreen::fluxoPerfil(QPointer<AjustesScreen> self, int posicao) {
+    std::optional<PerfilItem> original;
+    if (posicao >= 0) {
+        if (posicao >= self->m_dados.perfis.size())
+            co_return;
+        original = self->m_dados.perfis.at(posicao);
+    }
+    const std::optional<PerfilItem> r = co_await abrirSheet<PerfilSheet>(self, original);
+    if (!r || !self)
+        co_return;
+    self->gravarPerfil(original, posicao, *r);
+}
+
+void AjustesScreen::gravarPerfil(std::optional<PerfilItem> original, int posicao, PerfilItem novo) {
+    auto repo = m_repo;
+    QPointer<ProviderContainer> container(&m_container);
+    AppWrite<PerfilItem> w;
+    w.intent = intencaoPerfil(QStringLiteral("perfil"), novo);
+    w.send = [repo, novo](QString key) { return repo->updatePerfil(novo, IdempotencyKey(key)); };
+    w.settle = [container](const PerfilItem&) {
+        if (container)
+            container->raise(cadastrosAlterados);
+    };
+    w.onSuccess = [this, original, posicao](const PerfilItem& resposta) {
+        if (!original) {
+            m_dados.perfis.append(resposta);
+        } else {
+            const int onde = posicaoPorId(m_dados.perfis, original->id, posicao);
+            if (onde >= 0)
+                m_dados.perfis[onde] = resposta;
+        }
+        m_permissoes->setPerfis(m_dados.perfis);
+        renderTodas();
+        montarGrade();
+        recarregarPerfis(QPointer<AjustesScreen>(this), perfilDisplay(resposta));
+    };
+    w.onFailure = [this](const QString& texto) { mostrarErro(texto); };
+    mutacao(QStringLiteral("perfil"))->run(std::move(w));
+}
+
+void AjustesScreen::alternarPerfil(int posicao) {
+    if (posicao < 0 || posicao >= m_dados.perfis.size())
+        return;
+    const PerfilItem original = m_dados.perfis.at(posicao);
+    if (perfilEhAdminPrincipal(original)) {
+        mostrarErro(QStringLiteral("Admin Principal nao pode ser inativado."));
+        return;
+    }
+    PerfilItem novo = original;
+    novo.ativo = !original.ativo;
+    gravarPerfil(original, posicao, novo);
+}
+
+void AjustesScreen::excluirPerfil(int posicao) {
+    if (posicao < 0 || posicao >= m_dados.perfis.size())
+        return;
+    const PerfilItem original = m_dados.perfis.at(posicao);
+    if (perfilEhAdminPrincipal(original)) {
+        mostrarErro(QStringLiteral("Admin Principal nao pode ser excluido."));
+        return;
+    }
+    AppMutation* m = mutacao(QStringLiteral("perfil"));
+    if (m->isBusy())
+        return;
+    auto repo = m_repo;
+    AppWrite<void> w;
+    w.intent = intencaoPerfil(QStringLiteral("excluir"), original);
+    w.send = [repo, original](QString) { return repo->deletePerfil(original); };
+    w.onSuccess = [this, original, posicao] {
+        const int onde = posicaoPorId(m_dados.perfis, original.id, posicao);
+        if (onde >= 0)
+            m_dados.perfis.removeAt(onde);
+        m_permissoes->setPerfis(m_dados.perfis);
+        renderTodas();
+        montarGrade();
+        recarregarPerfis(QPointer<AjustesScreen>(this), QString());
+    };
+    w.onFailure = [this](const QString& texto) { mostrarErro(texto); };
+    m->run(std::move(w));
+}
+
+// The list read again and the editor re-pointed; a failure leaves the change made on the row in place.
+QCoro::Task<> AjustesScreen::recarregarPerfis(QPointer<AjustesScreen> self, QString preferido) {
+    if (!self)
+        co_return;
+    QPointer<PermissoesEditor> editor(self->m_permissoes);
+    try {
+        const QList<PerfilItem> perfis = co_await editor->recarregar(preferido);
+        if (!self)
+            co_return;
+        self->m_dados.perfis = perfis;
+        self->renderTodas();
+        self->montarGrade();
+        self->invalidarCadastros();
+    } catch (...) {
+        const QString texto = exceptionText(std::current_exception());
+        if (self)
+            self->mostrarErro(texto);
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "features/ajustes/data/usuario_item.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+class AppButton;
+class PermissoesEditor;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+// The "Permissões" page: the profile chooser with its users, "Restaurar padrões", and one card per module
+// of the catalogue (at most one open) with its screens' "Liberar tudo"/"Bloquear tudo" and action chips.
+// Draws the editor's state; every tap goes to the editor.
+class PermissoesSecao final : public QWidget {
+    Q_OBJECT
+public:
+    PermissoesSecao(PermissoesEditor* editor, QWidget* parent = nullptr);
+
+    void setUsuarios(const QList<UsuarioItem>& usuarios);
+    void render();
+
+    QComboBox* perfilCombo() const { return m_combo; }
+    AppButton* restaurarButton() const { return m_restaurar; }
+    QLabel* usuariosLinha() const { return m_usuarios; }
+    QLabel* dica() const { return m_dica; }
+    // A module card's parts (the card of that module key), for the taps a user makes.
+    QCheckBox* moduloCheck(const QString& modulo) const;
+    QLabel* moduloStatus(const QString& modulo) const;
+    QLabel* moduloResumo(const QString& modulo) const;
+    QWidget* moduloHeader(const QString& modulo) const;
+    QPushButton* telaPill(const QString& modulo, const QString& tela) const;
+    QCheckBox* chip(const QString& modulo, const QString& tela, const QString& acao) const;
+    QWidget* erroPainel() const;
+
+private:
+    struct Card {
+        QWidget* card = nullptr;
+        QWidget* header = nullptr;
+        QCheckBox* check = nullptr;
+        QLabel* resumo = nullptr;
+        QLabel* status = nullptr;
+        QLabel* seta = nullptr;
+        QWidget* corpo = nullptr;
+        QString corpoDe; // the module the body was built for
+    };
+
+    void montarCorpo(const QString& modulo, Card& card);
+    void sincronizar();
+
+    PermissoesEditor* m_editor;
+    QList<UsuarioItem> m_listaUsuarios;
+    QWidget* m_topo = nullptr;
+    QLabel* m_dica = nullptr;
+    QWidget* m_escolha = nullptr;
+    QComboBox* m_combo = nullptr;
+    QLabel* m_usuarios = nullptr;
+    AppButton* m_restaurar = nullptr;
+    QStackedWidget* m_estado = nullptr;
+    QWidget* m_carregando = nullptr;
+    QWidget* m_erro = nullptr;
+    QLabel* m_erroTexto = nullptr;
+    QWidget* m_modulos = nullptr;
+    QHash<QString, Card> m_cards;
+    bool m_sincronizando = false;
+};

@@ -1,0 +1,226 @@
+#include "features/financeiro/presentation/financeiro_hub_cards.h"
+
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_spinner.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+AppBadgeTones tonsDoBadgeHub(TomBadge tom) {
+    switch (tom) {
+    case TomBadge::Primario:
+        return {&AppColorsOf::primarySoft, &AppColorsOf::primaryStrong};
+    case TomBadge::Aviso:
+        return {&AppColorsOf::warningSoft, &AppColorsOf::warningText};
+    case TomBadge::Perigo:
+        return {&AppColorsOf::dangerSoft, &AppColorsOf::danger};
+    case TomBadge::Sucesso:
+        break;
+    }
+    return {&AppColorsOf::successSoft, &AppColorsOf::successText};
+}
+
+HubLinha linhaViagemHub(const Viagem& v) {
+    HubLinha l;
+    l.id = v.id;
+    l.row.title = QStringLiteral("Viagem ") + QString::number(v.numero);
+    l.row.subtitle = viagemStatusLabel(v.status);
+    l.row.trailing = QStringLiteral("Abrir →");
+    l.row.trailingTones = viagemAbertaOuEmFluxo(v.status)
+                              ? AppBadgeTones{&AppColorsOf::primarySoft, &AppColorsOf::primary}
+                              : AppBadgeTones{&AppColorsOf::successSoft, &AppColorsOf::successText};
+    l.row.activatable = true;
+    return l;
+}
+
+HubListaCard::HubListaCard(const QString& objectName, const QString& title, const QString& subtitle,
+                           const QString& emptyText, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(objectName);
+    m_model = new AppRowListModel<HubLinha>([](const HubLinha& l) { return l.row; }, this);
+
+    auto* inner = new QWidget;
+    auto* layout = new QVBoxLayout(inner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    m_title = new QLabel(title);
+    m_title->setObjectName(QStringLiteral("cardTitle"));
+    m_title->setFont(appFont(16, QFont::Bold));
+    m_title->setWordWrap(true);
+    heading->addWidget(m_title, 1);
+    m_link = new AppButton(QString(), AppButton::Kind::Outlined);
+    m_link->setObjectName(QStringLiteral("link"));
+    m_link->setVisible(false);
+    connect(m_link, &QPushButton::clicked, this, &HubListaCard::linkClicked);
+    heading->addWidget(m_link, 0, Qt::AlignTop);
+    layout->addLayout(heading);
+
+    m_subtitle = new QLabel(subtitle);
+    m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
+    m_subtitle->setFont(appFont(13));
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    layout->addWidget(m_subtitle);
+    layout->addSpacing(6);
+
+    auto* pages = new QWidget;
+    m_stack = new QStackedLayout(pages);
+    m_loading = new QWidget;
+    auto* loadingLayout = new QHBoxLayout(m_loading);
+    loadingLayout->setContentsMargins(0, 12, 0, 12);
+    auto* spinner = new AppSpinner;
+    spinner->setObjectName(QStringLiteral("spinner"));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    m_loading->setObjectName(QStringLiteral("carregando"));
+    m_stack->addWidget(m_loading);
+
+    m_error = new QLabel;
+    m_error->setObjectName(QStringLiteral("erro"));
+    m_error->setWordWrap(true);
+    m_error->setFont(appFont(13));
+    m_error->setContentsMargins(0, 8, 0, 8);
+    m_stack->addWidget(m_error);
+
+    m_empty = new QLabel(emptyText);
+    m_empty->setObjectName(QStringLiteral("vazio"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_empty->setFont(appFont(13));
+    m_empty->setContentsMargins(0, 12, 0, 12);
+    m_stack->addWidget(m_empty);
+
+    m_listPage = new QWidget;
+    auto* listLayout = new QVBoxLayout(m_listPage);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    m_rows = new AppRowList;
+    m_rows->setObjectName(QStringLiteral("linhas"));
+    m_rows->setRowModel(m_model);
+    connect(m_rows, &AppRowList::rowActivated, this,
+            [this](int row) { Q_EMIT rowActivated(m_model->record(row).id); });
+    listLayout->addWidget(m_rows);
+    m_toggle = new QPushButton;
+    m_toggle->setObjectName(QStringLiteral("expandir"));
+    m_toggle->setFlat(true);
+    m_toggle->setCursor(Qt::PointingHandCursor);
+    m_toggle->setFont(appFont(14, QFont::DemiBold));
+    m_toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_toggle, &QPushButton::clicked, this, &HubListaCard::toggleRequested);
+    listLayout->addWidget(m_toggle);
+    m_stack->addWidget(m_listPage);
+    layout->addWidget(pages);
+
+    auto* card = AppCard::elevated(inner);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
+
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+    m_stack->setCurrentWidget(m_loading);
+    updateToggle();
+}
+
+void HubListaCard::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    setTextColor(m_title, c.textPrimary());
+    setTextColor(m_subtitle, c.textSecondary());
+    setTextColor(m_empty, c.textSecondary());
+    setTextColor(m_error, c.danger());
+    QPalette p = m_toggle->palette();
+    p.setColor(QPalette::ButtonText, c.primary());
+    m_toggle->setPalette(p);
+}
+
+void HubListaCard::setTitle(const QString& title) {
+    m_title->setText(title);
+}
+
+void HubListaCard::setLink(const QString& text) {
+    m_link->setText(text);
+    m_link->setVisible(!text.isEmpty());
+}
+
+void HubListaCard::showLoading() {
+    m_estado = Estado::Carregando;
+    m_stack->setCurrentWidget(m_loading);
+}
+
+void HubListaCard::showError(const QString& text) {
+    m_estado = Estado::Erro;
+    m_error->setText(text);
+    m_stack->setCurrentWidget(m_error);
+}
+
+void HubListaCard::setRows(QList<HubLinha> rows) {
+    m_estado = rows.isEmpty() ? Estado::Vazio : Estado::Linhas;
+    m_stack->setCurrentWidget(rows.isEmpty() ? static_cast<QWidget*>(m_empty) : m_listPage);
+    if (m_collapsible)
+        m_model->setLimit(colapso(int(rows.size()), m_expanded).visiveis);
+    else
+        m_model->setLimit(m_fixedLimit);
+    m_model->setRecords(std::move(rows));
+    updateToggle();
+}
+
+void HubListaCard::setExpanded(bool expanded) {
+    m_expanded = expanded;
+    if (m_collapsible)
+        m_model->setLimit(colapso(m_model->recordCount(), m_expanded).visiveis);
+    updateToggle();
+}
+
+void HubListaCard::updateToggle() {
+    const std::optional<QString> botao =
+        m_collapsible ? colapso(m_model->recordCount(), m_expanded).botao : std::nullopt;
+    m_toggle->setVisible(botao.has_value());
+    if (botao)
+        m_toggle->setText(*botao);
+}
+
+HubMetricBox::HubMetricBox(const QString& objectName, const QString& label, QWidget* parent)
+    : QWidget(parent), m_label(new QLabel(label)), m_value(new QLabel) {
+    setObjectName(objectName);
+    setAttribute(Qt::WA_StyledBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(4);
+    m_label->setFont(appFont(12));
+    m_label->setWordWrap(true);
+    m_value->setObjectName(QStringLiteral("valor"));
+    m_value->setFont(appFont(17, QFont::Bold));
+    m_value->setWordWrap(true);
+    layout->addWidget(m_label);
+    layout->addWidget(m_value);
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+void HubMetricBox::setValue(const QString& text, Cor cor) {
+    m_value->setText(text);
+    m_cor = cor;
+    restyle();
+}
+
+QString HubMetricBox::valueText() const {
+    return m_value->text();
+}
+
+void HubMetricBox::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                      .arg(objectName(), c.surfaceMuted().name(), c.divider().name()));
+    setTextColor(m_label, c.textSecondary());
+    setTextColor(m_value, (c.*m_cor)());
+}

@@ -1,0 +1,223 @@
+#include "features/financeiro/presentation/financeiro_lista_frame.h"
+
+#include "core/auth/session_providers.h"
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/theme_context.h"
+#include "features/ajustes/data/ajustes_repository.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/presentation/caixa_logica.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_page_bars.h"
+#include "shared/widgets/app_page_scaffold.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FinanceiroListaFrame::FinanceiroListaFrame(QWidget* tela, ProviderContainer& container, Router& router,
+                                           Opcoes opcoes)
+    : QObject(tela), m_tela(tela), m_container(container) {
+    auto* outer = new QVBoxLayout(tela);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    outer->addWidget(m_scaffold);
+
+    Router* r = &router;
+    AppPageTopBarOptions topbar;
+    topbar.title = opcoes.titulo;
+    topbar.subtitle = opcoes.subtitulo;
+    if (opcoes.voltarNaBarra)
+        topbar.onBack = [r] {
+            if (r->canPop())
+                r->pop();
+        };
+    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
+    m_nav = m_scaffold->useAppBottomNav(container, router, QStringLiteral("financeiro"));
+    m_scaffold->setTitle(opcoes.tituloPagina.isEmpty() ? opcoes.titulo : opcoes.tituloPagina);
+    m_scaffold->setSubtitle(opcoes.subtitulo);
+    if (opcoes.voltarNoTopo) {
+        auto* voltarTopo = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
+        voltarTopo->setObjectName(QStringLiteral("voltarTopo"));
+        connect(voltarTopo, &QPushButton::clicked, this, [r] {
+            if (r->canPop())
+                r->pop();
+            else
+                r->go(QStringLiteral("/financeiro"));
+        });
+        m_scaffold->setHeaderAction(voltarTopo);
+    }
+
+    auto* body = new QWidget;
+    m_corpo = new QVBoxLayout(body);
+    m_corpo->setContentsMargins(0, 0, 0, 0);
+    m_corpo->setSpacing(14);
+
+    AppAsyncSectionBase::Options barcos;
+    barcos.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    barcos.onRetry = std::move(opcoes.aoTentarBarcos);
+    m_barcosSection =
+        new AppAsyncSection<QList<Barco>>(container, barcosProvider, body, {}, std::move(barcos));
+    m_barcosSection->setObjectName(QStringLiteral("barcosSection"));
+    m_scaffold->addSection(m_barcosSection, 1);
+
+    if (opcoes.voltarNoRodape) {
+        m_voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
+        m_voltar->setObjectName(QStringLiteral("voltar"));
+        connect(m_voltar, &QPushButton::clicked, this, [r] {
+            if (r->canPop())
+                r->pop();
+        });
+        m_scaffold->addSection(m_voltar);
+    }
+    m_scaffold->addSpacing(80);
+    tela->installEventFilter(this);
+}
+
+FinanceiroListaFrame::~FinanceiroListaFrame() {
+    // Between two keys the data view sits outside any section; it is ours either way.
+    if (m_dados && !m_dados->parent())
+        delete m_dados;
+}
+
+void FinanceiroListaFrame::setDados(QWidget* dados) {
+    m_dados = dados;
+}
+
+void FinanceiroListaFrame::inserirSecao(QBoxLayout* layout, AppAsyncSectionBase* secao, int posicao) {
+    layout->insertWidget(posicao, secao);
+}
+
+QBoxLayout* FinanceiroListaFrame::corpoBox() const {
+    return m_corpo;
+}
+
+void FinanceiroListaFrame::removerSecao() {
+    if (!m_secao)
+        return;
+    m_dados->setParent(nullptr);
+    delete m_secao;
+    m_secao = nullptr;
+}
+
+void FinanceiroListaFrame::setTabelaLista(QWidget* tabela, QWidget* lista) {
+    m_tabela = tabela;
+    m_lista = lista;
+    syncLargura();
+}
+
+bool FinanceiroListaFrame::largo() const {
+    return m_tela->width() >= kLarguraTabela;
+}
+
+void FinanceiroListaFrame::syncLargura() {
+    const bool l = largo();
+    if (m_tabela)
+        m_tabela->setVisible(l);
+    if (m_lista)
+        m_lista->setVisible(!l);
+    if (m_voltar)
+        m_voltar->setVisible(!l);
+}
+
+bool FinanceiroListaFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tela && event->type() == QEvent::Resize)
+        syncLargura();
+    return QObject::eventFilter(watched, event);
+}
+
+FinanceiroListaFrame::BarcoEmVista FinanceiroListaFrame::lerBarco(Consumer& consumer, bool chipComBarcos) {
+    const auto& barcos = consumer.watch(barcosProvider);
+    const std::optional<QString> selecionado = consumer.watch(selectedBarcoProvider);
+    BarcoEmVista out;
+    out.pronto = barcos.hasValue();
+    if (m_topbar)
+        m_topbar->setShowBarcoChip(out.pronto && (!chipComBarcos || !barcos.value().isEmpty()));
+    if (out.pronto)
+        out.barco = barcoDoCaixa(barcos.value(), selecionado);
+    return out;
+}
+
+FinanceiroListaFrame::Permissoes FinanceiroListaFrame::lerPermissoes(Consumer& consumer) {
+    Permissoes out;
+    const auto& p = consumer.watch(currentPapelProvider);
+    if (p.hasValue())
+        out.papel = p.value().value_or(QString());
+    const auto& m = consumer.watch(minhasPermissoesProvider);
+    if (m.hasValue() && !m.isLoading() && !m.hasError())
+        out.mapa = m.value();
+    return out;
+}
+
+QHBoxLayout* FinanceiroListaFrame::botoesDeData(QPushButton*& inicio, QPushButton*& fim) {
+    auto* datas = new QHBoxLayout;
+    inicio = new AppButton(QStringLiteral("Data inicial"), AppButton::Kind::Outlined);
+    inicio->setObjectName(QStringLiteral("dataInicial"));
+    inicio->setIcon(appIcon(AppGlyph::Calendar));
+    fim = new AppButton(QStringLiteral("Data final"), AppButton::Kind::Outlined);
+    fim->setObjectName(QStringLiteral("dataFinal"));
+    fim->setIcon(appIcon(AppGlyph::Calendar));
+    // The two share the card's width and give way on narrow windows.
+    for (QPushButton* b : {inicio, fim}) {
+        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
+        b->setMinimumWidth(96);
+        datas->addWidget(b);
+    }
+    return datas;
+}
+
+QString FinanceiroListaFrame::estiloNota(const QWidget* contexto) {
+    const AppColorsOf c = AppColorsCtx::col(contexto);
+    return QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
+                          "12px; padding: 10px; }")
+        .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name());
+}
+
+FinanceiroAbas::FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidget* parent)
+    : QScrollArea(parent) {
+    setObjectName(QStringLiteral("tabsScroll"));
+    m_abas = new QWidget;
+    m_abas->setObjectName(QStringLiteral("tabs"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(m_abas);
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_abas->setAutoFillBackground(false);
+    auto* layout = new QHBoxLayout(m_abas);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [id, rotulo] : abas) {
+        auto* b = new QPushButton(rotulo);
+        b->setObjectName(QStringLiteral("tab%1").arg(id));
+        b->setCheckable(true);
+        b->setCursor(Qt::PointingHandCursor);
+        const int escolhido = id;
+        connect(b, &QPushButton::clicked, this, [this, escolhido] { Q_EMIT escolhida(escolhido); });
+        layout->addWidget(b);
+        m_botoes.append(b);
+        m_ids.append(id);
+    }
+    layout->addStretch();
+    setFixedHeight(m_abas->sizeHint().height() + 14);
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+void FinanceiroAbas::setAtual(int id) {
+    for (int i = 0; i < m_botoes.size(); ++i)
+        m_botoes[i]->setChecked(m_ids[i] == id);
+}
+
+void FinanceiroAbas::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_abas->setStyleSheet(
+        QStringLiteral("#tabs QPushButton { background: %1; border: 1px solid %2; border-radius: 14px;"
+                       " padding: 6px 14px; color: %3; }"
+                       "#tabs QPushButton:checked { background: #0B1F3A; color: white; }")
+            .arg(c.surfaceRaised().name(), c.border().name(), c.textPrimary().name()));
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "core/permissions/app_permission.h"
+#include "features/barcos/data/barco.h"
+#include "shared/widgets/app_async_section.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QScrollArea>
+#include <functional>
+#include <optional>
+
+class AppPageBottomNav;
+class AppPageScaffold;
+class AppPageTopBar;
+class Consumer;
+class ProviderContainer;
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class Router;
+
+// The frame every boat-level finance list shares: the page scaffold with its narrow bars ("financeiro" as the
+// current navigation entry) and its wide heading, the boats section around the body, the section of the
+// boat's data (one per key; the data view moves from one to the next), the way back, and the switch between
+// the table (from 1024 wide) and the list. The screen builds its data view and its rows; the frame places
+// them.
+class FinanceiroListaFrame : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kConteudoMaximo = 800;
+    static constexpr int kLarguraTabela = 1024;
+
+    struct Opcoes {
+        // The narrow top bar's title and subtitle; the wide heading's subtitle too.
+        QString titulo;
+        QString subtitulo;
+        // The wide heading's title; the top bar's when empty.
+        QString tituloPagina;
+        // The ways back: an arrow on the top bar (in place of the home icon), "Voltar" at the wide heading
+        // and, in narrow windows, "Voltar" under the page.
+        bool voltarNaBarra = true;
+        bool voltarNoTopo = true;
+        bool voltarNoRodape = true;
+        // "Tentar novamente" of the boats section; none: the boats' failure has no retry.
+        std::function<void()> aoTentarBarcos;
+    };
+
+    // The frame fills `tela` (which must have no layout yet) and lives as its child.
+    FinanceiroListaFrame(QWidget* tela, ProviderContainer& container, Router& router, Opcoes opcoes);
+    ~FinanceiroListaFrame() override;
+
+    AppPageScaffold* scaffold() const { return m_scaffold; }
+    AppPageTopBar* topbar() const { return m_topbar; }
+    AppPageBottomNav* nav() const { return m_nav; }
+    // The column inside the boats section, where the data section and anything around it go.
+    QVBoxLayout* corpo() const { return m_corpo; }
+    AppAsyncSectionBase* barcosSection() const { return m_barcosSection; }
+    // The narrow "Voltar" under the page; none without a way back.
+    QPushButton* voltarRodape() const { return m_voltar; }
+
+    // The data view the screen built; the frame keeps it (also while no section holds it) and deletes it.
+    void setDados(QWidget* dados);
+    QWidget* dados() const { return m_dados; }
+
+    // A data section for another key: it watches `provider`, fills the data view through `onData` and
+    // takes the place `posicao` of `layout` (the body when none); the previous section goes. The screen
+    // decides when the key changed.
+    template <class T, class P>
+    AppAsyncSectionBase* trocarSecao(const P& provider, std::function<void(const T&)> onData,
+                                     AppAsyncSectionBase::Options opcoes, int posicao, const QString& nome,
+                                     QBoxLayout* layout = nullptr) {
+        AppAsyncSectionBase* antiga = m_secao;
+        if (antiga)
+            m_dados->setParent(nullptr);
+        m_secao =
+            new AppAsyncSection<T>(m_container, provider, m_dados, std::move(onData), std::move(opcoes));
+        m_secao->setObjectName(nome);
+        inserirSecao(layout ? layout : corpoBox(), posicao);
+        delete antiga;
+        return m_secao;
+    }
+    // No data section (no boat): the data view waits outside.
+    void removerSecao();
+    AppAsyncSectionBase* secao() const { return m_secao; }
+
+    // The table from 1024 wide, the list below it; the narrow "Voltar" with the list.
+    void setTabelaLista(QWidget* tabela, QWidget* lista);
+    bool largo() const;
+    void syncLargura();
+
+    // The boat in view: none while the boats load (`pronto` false) or when there are none; otherwise the
+    // selected boat, or the first when none or an unknown one is selected. The boat chip shows once the boats
+    // are known (with `chipComBarcos`, only when there is one).
+    struct BarcoEmVista {
+        bool pronto = false;
+        std::optional<Barco> barco;
+    };
+    BarcoEmVista lerBarco(Consumer& consumer, bool chipComBarcos = false);
+
+    // The signed-in user's permission map (none while it loads or failed) and role (empty while unknown).
+    struct Permissoes {
+        std::optional<PermissionMap> mapa;
+        QString papel;
+        bool pode(const AppPermissionTarget& alvo) const { return hasAppPermission(mapa, alvo, papel); }
+    };
+    static Permissoes lerPermissoes(Consumer& consumer);
+
+    // The two date buttons of a filter ("Data inicial", "Data final"), sharing the width and giving way in
+    // narrow windows.
+    static QHBoxLayout* botoesDeData(QPushButton*& inicio, QPushButton*& fim);
+    // The look of a notice line under the filters, in the page's colours.
+    static QString estiloNota(const QWidget* contexto);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static void inserirSecao(QBoxLayout* layout, AppAsyncSectionBase* secao, int posicao);
+    QBoxLayout* corpoBox() const;
+    void inserirSecao(QBoxLayout* layout, int posicao) { inserirSecao(layout, m_secao, posicao); }
+
+    QWidget* m_tela;
+    ProviderContainer& m_container;
+    AppPageScaffold* m_scaffold = nullptr;
+    AppPageTopBar* m_topbar = nullptr;
+    AppPageBottomNav* m_nav = nullptr;
+    QVBoxLayout* m_corpo = nullptr;
+    AppAsyncSectionBase* m_barcosSection = nullptr;
+    AppAsyncSectionBase* m_secao = nullptr;
+    QPointer<QWidget> m_dados;
+    QPointer<QPushButton> m_voltar;
+    QPointer<QWidget> m_tabela;
+    QPointer<QWidget> m_lista;
+};
+
+// The row of tabs over a finance list: pill buttons in one row that scrolls sideways in narrow windows; the
+// current one is checked. Each button is named "tab" followed by its id.
+class FinanceiroAbas : public QScrollArea {
+    Q_OBJECT
+public:
+    FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidget* parent = nullptr);
+
+    void setAtual(int id);
+    QList<QPushButton*> botoes() const { return m_botoes; }
+
+Q_SIGNALS:
+    void escolhida(int id);
+
+private:
+    void restyle();
+
+    QWidget* m_abas;
+    QList<QPushButton*> m_botoes;
+    QList<int> m_ids;
+};

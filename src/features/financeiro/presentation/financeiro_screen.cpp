@@ -1,0 +1,428 @@
+#include "features/financeiro/presentation/financeiro_screen.h"
+
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "core/state/provider.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/presentation/financeiro_hub_cards.h"
+#include "features/financeiro/presentation/pagar_logica.h"
+#include "features/financeiro/presentation/periodo_filtro_card.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QCoro/QCoroTask>
+#include <QEasingCurve>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kConteudoMaximo = 800;
+constexpr int kEspaco = 12;
+
+const QString kTitulo = QStringLiteral("Financeiro do Barco");
+const QString kSubtitulo = QStringLiteral("Lançamentos por viagem");
+
+QString origemLabel(const std::optional<QString>& origem) {
+    return origemAvulsaLabel(origem);
+}
+
+HubLinha linhaComBadge(const QString& id, const QString& titulo, const QString& detalhe, const QString& valor,
+                       const BadgeHub& badge) {
+    HubLinha l;
+    l.id = id;
+    l.row.title = titulo;
+    l.row.subtitle = detalhe;
+    l.row.trailing = valor;
+    l.row.trailingPill = false;
+    l.row.trailingTones = {&AppColorsOf::surfaceMuted, &AppColorsOf::textPrimary};
+    l.row.trailingBadge = badge.texto;
+    l.row.trailingBadgeTones = tonsDoBadgeHub(badge.tom);
+    return l;
+}
+
+HubLinha linhaReceber(const ContaReceber& c) {
+    return linhaComBadge(c.id, c.descricao,
+                         QStringLiteral("Vence ") + fmtDataCurta(c.vencimento.value_or(QString())),
+                         fmtBrlPrefixed(c.valor), badgeContaReceberHub(c));
+}
+
+HubLinha linhaPagar(const ContaPagar& c) {
+    return linhaComBadge(c.id, c.descricao,
+                         c.categoria + QStringLiteral(" · vence ") + fmtDataCurta(c.vencimento),
+                         valorContaPagarHub(c), badgeContaPagarHub(c));
+}
+
+HubLinha linhaDespesa(const Despesa& d) {
+    return linhaComBadge(d.id, d.descricao.isEmpty() ? d.categoria : d.descricao,
+                         origemLabel(d.origem) + QStringLiteral(" · ") + fmtDataCurta(d.data),
+                         fmtBrlPrefixed(d.valor), badgeDespesaAvulsaHub(d));
+}
+
+// A card's rows from its holder: loading (also while it reloads), its failure, or the rows.
+template <class T, class F> void mostrar(HubListaCard* card, const AsyncValue<QList<T>>* valor, F linhas) {
+    if (!valor) {
+        card->setRows({});
+        return;
+    }
+    if (valor->isLoading()) {
+        card->showLoading();
+        return;
+    }
+    if (valor->hasError() && !valor->hasValue()) {
+        card->showError(mensagemDoErro(valor->error()));
+        return;
+    }
+    card->setRows(valor->hasValue() ? linhas(valor->value()) : QList<HubLinha>{});
+}
+
+QCoro::Task<> recarregarBarco(QPointer<ProviderContainer> container, QString barcoId) {
+    if (!container)
+        co_return;
+    invalidateFinanceiroBarco(*container, barcoId);
+    // The four reads leave together (the invalidation started them); each failure stays in its card.
+    auto despesas = container->future(despesasBarcoProvider(barcoId));
+    auto pagar = container->future(contasPagarProvider(std::optional<QString>(barcoId)));
+    auto receber = container->future(contasReceberProvider(std::optional<QString>(barcoId)));
+    auto movimentos = container->future(movimentosPorBarcoProvider(barcoId));
+    try {
+        co_await std::move(despesas);
+    } catch (...) {
+    }
+    try {
+        co_await std::move(pagar);
+    } catch (...) {
+    }
+    try {
+        co_await std::move(receber);
+    } catch (...) {
+    }
+    try {
+        co_await std::move(movimentos);
+    } catch (...) {
+    }
+    if (container)
+        container->invalidate(saldoCaixaPrincipalProvider(barcoId));
+}
+
+} // namespace
+
+FinanceiroScreen::FinanceiroScreen(ProviderContainer& container, Router& router, bool abrirNovaDespesa,
+                                   std::optional<QString> section, QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(router), m_section(std::move(section)) {
+    Q_UNUSED(abrirNovaDespesa);
+    setObjectName(QStringLiteral("FinanceiroScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    outer->addWidget(m_scaffold);
+
+    AppPageTopBarOptions topbar;
+    topbar.title = kTitulo;
+    topbar.subtitle = kSubtitulo;
+    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
+    m_nav = m_scaffold->useAppBottomNav(container, router, QStringLiteral("financeiro"));
+    m_scaffold->setTitle(kTitulo);
+    m_scaffold->setSubtitle(kSubtitulo);
+    m_atualizar = new AppButton(QStringLiteral("Atualizar"), AppButton::Kind::Outlined);
+    m_atualizar->setObjectName(QStringLiteral("atualizar"));
+    m_atualizar->setVisible(false);
+    connect(m_atualizar, &QPushButton::clicked, this, &FinanceiroScreen::recarregar);
+    m_scaffold->setHeaderAction(m_atualizar);
+
+    // The boats decide the whole page; a failed reload keeps the boats known before it.
+    AppAsyncSectionBase::Options barcos;
+    barcos.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    QPointer<ProviderContainer> pc(&container);
+    barcos.onRetry = [pc] {
+        if (pc)
+            pc->invalidate(barcosProvider);
+    };
+    m_barcosSection =
+        new AppAsyncSection<QList<Barco>>(container, barcosProvider, buildBody(), {}, std::move(barcos));
+    m_barcosSection->setObjectName(QStringLiteral("barcosSection"));
+    m_scaffold->addSection(m_barcosSection, 1);
+    m_scaffold->addSpacing(80);
+
+    // The section asked for opens expanded from the start, and is scrolled to once the page has shown.
+    if (m_section == QLatin1String("viagens"))
+        m_viagens->setExpanded(true);
+    else if (m_section == QLatin1String("despesas-avulsas"))
+        m_despesas->setExpanded(true);
+
+    m_consumer = new Consumer(container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+    if (m_section == QLatin1String("viagens") || m_section == QLatin1String("despesas-avulsas"))
+        QTimer::singleShot(0, this, [this] { scrollToSection(); });
+}
+
+FinanceiroScreen::~FinanceiroScreen() = default;
+
+QWidget* FinanceiroScreen::buildBody() {
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kEspaco);
+
+    m_periodo = new PeriodoFiltroCard;
+    connect(m_periodo, &PeriodoFiltroCard::periodoAlterado, this, [this] { onInputs(); });
+    layout->addWidget(m_periodo);
+
+    Router* router = &m_router;
+    m_viagens = new HubListaCard(QStringLiteral("viagensCard"), QStringLiteral("Viagens"), QString(),
+                                 QStringLiteral("Nenhuma viagem no período selecionado."));
+    m_viagens->setCollapsible(true);
+    connect(m_viagens, &HubListaCard::rowActivated, this,
+            [router](const QString& id) { router->push(QStringLiteral("/viagem-detalhe/") + id); });
+    connect(m_viagens, &HubListaCard::toggleRequested, this,
+            [this] { m_viagens->setExpanded(!m_viagens->isExpanded()); });
+    layout->addWidget(m_viagens);
+
+    layout->addWidget(buildResumo());
+    layout->addWidget(buildAtalhos());
+
+    m_receber = new HubListaCard(QStringLiteral("receberCard"), QStringLiteral("Contas a receber abertas"),
+                                 QStringLiteral("Receitas pendentes deste barco."),
+                                 QStringLiteral("Sem contas a receber em aberto."));
+    m_receber->setLimit(kHubReceberMaximo);
+    m_receber->setLink(QStringLiteral("Ver todas"));
+    connect(m_receber, &HubListaCard::linkClicked, this,
+            [router] { router->push(QStringLiteral("/receber")); });
+    layout->addWidget(m_receber);
+
+    m_despesas = new HubListaCard(QStringLiteral("despesasCard"), QStringLiteral("Despesas avulsas"),
+                                  QStringLiteral("Lançamentos avulsos sem vínculo com viagem."),
+                                  QStringLiteral("Nenhuma despesa avulsa lançada."));
+    m_despesas->setCollapsible(true);
+    connect(m_despesas, &HubListaCard::toggleRequested, this,
+            [this] { m_despesas->setExpanded(!m_despesas->isExpanded()); });
+    layout->addWidget(m_despesas);
+
+    m_erroPagar = new QLabel;
+    m_erroPagar->setObjectName(QStringLiteral("erroPagar"));
+    m_erroPagar->setWordWrap(true);
+    m_erroPagar->setVisible(false);
+    layout->addWidget(m_erroPagar);
+
+    m_pagar = new HubListaCard(QStringLiteral("pagarCard"), QStringLiteral("Contas a pagar abertas"),
+                               QStringLiteral("Despesas pendentes deste barco."),
+                               QStringLiteral("Sem contas a pagar em aberto."));
+    m_pagar->setCollapsible(true);
+    m_pagar->setLink(QStringLiteral("Ver todas"));
+    connect(m_pagar, &HubListaCard::linkClicked, this, [router] { router->push(QStringLiteral("/pagar")); });
+    connect(m_pagar, &HubListaCard::toggleRequested, this,
+            [this] { m_pagar->setExpanded(!m_pagar->isExpanded()); });
+    layout->addWidget(m_pagar);
+    layout->addStretch();
+
+    const auto restyle = [this] { setTextColor(m_erroPagar, AppColorsCtx::col(this).danger()); };
+    restyle();
+    new TokenContextWatcher(body, restyle);
+    return body;
+}
+
+QWidget* FinanceiroScreen::buildResumo() {
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    auto* nota = new QLabel(QStringLiteral("Caixa + a receber - a pagar."));
+    nota->setObjectName(QStringLiteral("nota"));
+    nota->setFont(appFont(13));
+    layout->addWidget(nota);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    m_saldo = new HubMetricBox(QStringLiteral("saldoBox"), QStringLiteral("Saldo atual do caixa"));
+    m_aReceber = new HubMetricBox(QStringLiteral("aReceberBox"), QStringLiteral("A receber"));
+    m_aPagar = new HubMetricBox(QStringLiteral("aPagarBox"), QStringLiteral("A pagar"));
+    m_resultado = new HubMetricBox(QStringLiteral("resultadoBox"), QStringLiteral("Resultado"));
+    grid->addWidget(m_saldo, 0, 0);
+    grid->addWidget(m_aReceber, 0, 1);
+    grid->addWidget(m_aPagar, 1, 0);
+    grid->addWidget(m_resultado, 1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    layout->addLayout(grid);
+    auto* card = AppCard::titled(QStringLiteral("Resumo financeiro"), content);
+    card->setObjectName(QStringLiteral("resumoCard"));
+    const auto restyle = [nota] { setTextColor(nota, AppColorsCtx::col(nota).textSecondary()); };
+    restyle();
+    new TokenContextWatcher(nota, restyle);
+    return card;
+}
+
+QWidget* FinanceiroScreen::buildAtalhos() {
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    m_atalhosSubtitulo = new QLabel(QStringLiteral("Acumulado do barco -."));
+    m_atalhosSubtitulo->setObjectName(QStringLiteral("atalhosSubtitulo"));
+    m_atalhosSubtitulo->setFont(appFont(13));
+    m_atalhosSubtitulo->setWordWrap(true);
+    layout->addWidget(m_atalhosSubtitulo);
+
+    Router* router = &m_router;
+    const auto botao = [this, router](const QString& nome, const QString& texto, AppGlyph glyph,
+                                      const QString& rota) {
+        auto* b = new AppButton(texto, AppButton::Kind::Outlined);
+        b->setObjectName(nome);
+        b->setIcon(appIcon(glyph));
+        connect(b, &QPushButton::clicked, this, [router, rota] { router->push(rota); });
+        return b;
+    };
+    auto* linha = new QHBoxLayout;
+    linha->setSpacing(10);
+    linha->addWidget(botao(QStringLiteral("atalhoCaixa"), QStringLiteral("Caixa"), AppGlyph::Inbox,
+                           QStringLiteral("/caixa")),
+                     1);
+    linha->addWidget(botao(QStringLiteral("atalhoReceber"), QStringLiteral("A Receber"), AppGlyph::Download,
+                           QStringLiteral("/receber")),
+                     1);
+    layout->addLayout(linha);
+    layout->addWidget(botao(QStringLiteral("atalhoPagar"), QStringLiteral("A Pagar"), AppGlyph::ArrowUp,
+                            QStringLiteral("/pagar")));
+
+    auto* card = AppCard::titled(QStringLiteral("Atalhos consolidados"), content);
+    card->setObjectName(QStringLiteral("atalhosCard"));
+    QLabel* sub = m_atalhosSubtitulo;
+    const auto restyle = [sub] { setTextColor(sub, AppColorsCtx::col(sub).textSecondary()); };
+    restyle();
+    new TokenContextWatcher(sub, restyle);
+    return card;
+}
+
+void FinanceiroScreen::onInputs() {
+    const auto& barcos = m_consumer->watch(barcosProvider);
+    const std::optional<QString> selecionado = m_consumer->watch(selectedBarcoProvider);
+    if (m_topbar)
+        m_topbar->setShowBarcoChip(barcos.hasValue());
+    if (!barcos.hasValue()) {
+        m_atualizar->setVisible(false);
+        return; // the boats' section shows their loading or their failure
+    }
+    QList<BarcoHub> refs;
+    for (const Barco& b : barcos.value())
+        refs.append({b.id, b.nome});
+    m_barco = barcoDoHub(refs, selecionado);
+    m_atualizar->setVisible(m_barco.has_value());
+
+    const PeriodoFinanceiro periodo = m_periodo->periodo();
+    const std::optional<QString> barcoId = m_barco ? std::optional<QString>(m_barco->id) : std::nullopt;
+    const QString id = barcoId.value_or(QString());
+
+    // Trips.
+    m_viagens->setTitle(m_barco ? QStringLiteral("Viagens do ") + m_barco->nome : QStringLiteral("Viagens"));
+    const auto& viagens = m_consumer->watch(viagensProvider);
+    mostrar<Viagem>(m_viagens, &viagens, [&](const QList<Viagem>& todas) {
+        QList<HubLinha> out;
+        for (const Viagem& v : viagensDoPeriodo(todas, id, periodo))
+            out.append(linhaViagemHub(v));
+        return out;
+    });
+
+    // The payables and receivables of the boat (of every boat without one: the lists then stay empty).
+    const auto& pagar = m_consumer->watch(contasPagarProvider(barcoId));
+    const auto& receber = m_consumer->watch(contasReceberProvider(barcoId));
+    const QList<ContaPagar> pagarLista =
+        m_barco && pagar.hasValue() ? contasPagarDoPeriodo(pagar.value(), id, periodo) : QList<ContaPagar>{};
+    const QList<ContaReceber> receberLista = m_barco && receber.hasValue()
+                                                 ? contasReceberDoPeriodo(receber.value(), id, periodo)
+                                                 : QList<ContaReceber>{};
+    mostrar<ContaPagar>(m_pagar, &pagar, [&](const QList<ContaPagar>&) {
+        QList<HubLinha> out;
+        for (const ContaPagar& c : pagarLista)
+            out.append(linhaPagar(c));
+        return out;
+    });
+    const bool pagarFalhou = pagar.hasError() && !pagar.hasValue() && !pagar.isLoading();
+    m_erroPagar->setVisible(pagarFalhou);
+    if (pagarFalhou)
+        m_erroPagar->setText(QStringLiteral("Erro ao carregar contas a pagar: ") +
+                             mensagemDoErro(pagar.error()));
+    mostrar<ContaReceber>(m_receber, &receber, [&](const QList<ContaReceber>&) {
+        QList<HubLinha> out;
+        for (const ContaReceber& c : receberLista)
+            out.append(linhaReceber(c));
+        return out;
+    });
+
+    // Boat-level expenses and the balance: only with a boat.
+    double saldo = 0;
+    if (m_barco) {
+        const auto& despesas = m_consumer->watch(despesasBarcoProvider(id));
+        mostrar<Despesa>(m_despesas, &despesas, [&](const QList<Despesa>& todas) {
+            QList<HubLinha> out;
+            for (const Despesa& d : despesasAvulsasDoBarco(todas, id, periodo))
+                out.append(linhaDespesa(d));
+            return out;
+        });
+        const auto& s = m_consumer->watch(saldoCaixaPrincipalProvider(id));
+        if (s.hasValue())
+            saldo = s.value();
+        if (s.hasError() && !s.isLoading())
+            m_saldo->setValue(QStringLiteral("Erro ao carregar"), &AppColorsOf::danger);
+        else if (s.isLoading() || !s.hasValue())
+            m_saldo->setValue(QStringLiteral("Carregando"), &AppColorsOf::textSecondary);
+        else
+            m_saldo->setValue(fmtBrlPrefixed(saldo), &AppColorsOf::textPrimary);
+    } else {
+        m_despesas->setRows({});
+        m_saldo->setValue(fmtBrlPrefixed(0), &AppColorsOf::textPrimary);
+    }
+
+    m_resumo = resumoFinanceiro(saldo, receberLista, pagarLista);
+    m_aReceber->setValue(fmtBrlPrefixed(m_resumo.aReceber), &AppColorsOf::successText);
+    m_aPagar->setValue(fmtBrlPrefixed(m_resumo.aPagar), &AppColorsOf::danger);
+    const double resultado = m_resumo.resultado();
+    m_resultado->setValue(fmtBrlPrefixed(resultado),
+                          resultado < 0 ? &AppColorsOf::danger : &AppColorsOf::successText);
+
+    m_atalhosSubtitulo->setText(QStringLiteral("Acumulado do barco ") +
+                                (m_barco ? m_barco->nome : QStringLiteral("-")) + QLatin1Char('.'));
+}
+
+void FinanceiroScreen::recarregar() {
+    if (!m_barco || m_recarregando)
+        return;
+    m_recarregando = true;
+    QCoro::connect(recarregarBarco(QPointer<ProviderContainer>(&m_container), m_barco->id), this,
+                   [this] { m_recarregando = false; });
+}
+
+void FinanceiroScreen::scrollToSection() {
+    QWidget* alvo = m_section == QLatin1String("viagens") ? static_cast<QWidget*>(m_viagens) : m_despesas;
+    // Only a card on screen now: while the boats still load there is nothing to scroll to, later or ever.
+    if (!alvo->isVisible())
+        return;
+    QScrollArea* area = m_scaffold->scrollArea();
+    QWidget* conteudo = area->widget();
+    if (!conteudo)
+        return;
+    const int y = alvo->mapTo(conteudo, QPoint(0, 0)).y();
+    QScrollBar* barra = area->verticalScrollBar();
+    auto* anim = new QPropertyAnimation(barra, "value", this);
+    anim->setDuration(300);
+    anim->setEasingCurve(QEasingCurve::OutCubic);
+    anim->setStartValue(barra->value());
+    anim->setEndValue(std::min(y, barra->maximum()));
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}

@@ -1,0 +1,401 @@
+#include "ajustes_screen_harness.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/ajustes/presentation/acessos_sheets.h"
+#include "features/ajustes/presentation/permissoes_editor.h"
+#include "features/ajustes/presentation/permissoes_secao.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QUrlQuery>
+#include <httplib.h>
+
+using namespace ajustes_test;
+
+namespace {
+
+void digitar(AjusteSheet* s, const QString& campo, const QString& texto) {
+    QLineEdit* line = s->campo(campo)->lineEdit();
+    line->clear();
+    line->insert(texto);
+}
+
+// Writes received since the last clearFaults() (reads of other holders may come and go meanwhile).
+int escritas(const Harness& h) {
+    int n = 0;
+    for (const auto& r : h.fixture.requests())
+        n += r.method != "GET" ? 1 : 0;
+    return n;
+}
+
+QJsonObject corpo(const standin::RecordedRequest& r) {
+    return QJsonDocument::fromJson(r.body).object();
+}
+
+QString idDe(const AjustesScreen& s, const QString& nome) {
+    for (const PerfilItem& p : s.dados().perfis)
+        if (p.nome == nome)
+            return p.id.value_or(QString());
+    return {};
+}
+
+QJsonObject mapaNoServico(Harness& h, const QString& perfilId) {
+    const QJsonObject s = h.fixture.signIn("dono");
+    httplib::Client cli("127.0.0.1", h.fixture.port());
+    const auto r = cli.Get(
+        ("/v1/perfis/" + perfilId + "/permissoes").toStdString(),
+        httplib::Headers{{"Authorization", "Bearer " + s.value("access_token").toString().toStdString()}});
+    return QJsonDocument::fromJson(QByteArray::fromStdString(r->body))
+        .object()
+        .value("permissoes")
+        .toObject();
+}
+
+// The permission page open on a profile whose map was read.
+PermissoesSecao* abrirPermissoes(AjustesScreen* s, const QString& perfil) {
+    s->abrirSecao("permissoes");
+    PermissoesSecao* secao = s->permissoesSecao();
+    if (!secao)
+        return nullptr;
+    QComboBox* combo = secao->perfilCombo();
+    const int i = combo->findText(perfil);
+    if (i < 0)
+        return nullptr;
+    combo->setCurrentIndex(i);
+    Q_EMIT combo->activated(i);
+    if (!QTest::qWaitFor(
+            [&] { return s->permissoesEditor()->lido() && !s->permissoesEditor()->carregando(); }))
+        return nullptr;
+    return secao;
+}
+
+} // namespace
+
+class TstAjustesAcessosStandin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+
+    // A new user's answer carries the PIN: the invitation shows the login and the PIN, never the password,
+    // and the list keeps no PIN.
+    void newUserOpensTheInvitationWithoutThePassword() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("usuarios");
+        const int antes = int(s->dados().usuarios.size());
+        s->registroSecao()->addButton()->click();
+        UsuarioSheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = h.sheet<UsuarioSheet>()));
+        digitar(sheet, "nome", "Nina Reis");
+        digitar(sheet, "login", "nina");
+        digitar(sheet, "senha", " s3gredo ");
+        digitar(sheet, "conf", " s3gredo ");
+        sheet->acoes()->saveButton()->click();
+        ConviteSheet* convite = nullptr;
+        QTRY_VERIFY((convite = h.sheet<ConviteSheet>()) && convite->isVisible());
+        const auto posts = h.fixture.requests("POST", "/usuarios");
+        QCOMPARE(posts.size(), size_t(1));
+        QCOMPARE(corpo(posts.front()).value("senha").toString(), QString(" s3gredo "));
+        QCOMPARE(corpo(posts.front()).value("papel").toString(), QString("socio"));
+        QCOMPARE(s->dados().usuarios.size(), antes + 1);
+        QCOMPARE(s->dados().usuarios.last().login, QString("nina"));
+        QVERIFY(!s->dados().usuarios.last().pinAtivacao);
+        const QStringList linhas = convite->mensagem().split('\n');
+        QCOMPARE(linhas.size(), 4);
+        QCOMPARE(linhas.at(2), QString("Usuario: nina"));
+        QVERIFY(QRegularExpression("^PIN de ativacao: [0-9]{4} \\(valido por 5 horas\\)$")
+                    .match(linhas.at(3))
+                    .hasMatch());
+        QVERIFY(!convite->mensagem().contains("s3gredo"));
+
+        // Copy, then the link: the whole text in its one parameter, opened by the desktop.
+        convite->findChild<QPushButton*>("copiar")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), convite->mensagem());
+        QTRY_COMPARE(h.mensagem(), QString("Mensagem copiada."));
+        QUrl aberto;
+        conviteLauncher() = [&](const QUrl& url) {
+            aberto = url;
+            return false;
+        };
+        convite->findChild<QPushButton*>("whatsapp")->click();
+        QCOMPARE(QUrlQuery(aberto).queryItemValue("text", QUrl::FullyDecoded), convite->mensagem());
+        QTRY_COMPARE(h.mensagem(), QString("Nao foi possivel abrir o WhatsApp."));
+        QVERIFY(convite->isVisible());
+        convite->findChild<QPushButton*>("fechar")->click();
+        QTRY_VERIFY(!h.sheet<ConviteSheet>());
+        conviteLauncher() = [](const QUrl&) { return true; };
+    }
+
+    // Pictures of the invitation for review, when a folder is given.
+    void invitationPictures_data() {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<int>("altura");
+        QTest::newRow("wide") << 1280 << 800;
+        QTest::newRow("narrow") << 400 << 860;
+    }
+    void invitationPictures() {
+        QFETCH(int, largura);
+        QFETCH(int, altura);
+        const QString pasta = qEnvironmentVariable("QUILLMAR_SHOTS_DIR");
+        if (pasta.isEmpty())
+            QSKIP("QUILLMAR_SHOTS_DIR not set");
+        Harness h("dono", largura);
+        h.window.resize(largura, altura);
+        auto s = h.openLoaded();
+        s->resize(largura, altura);
+        s->abrirSecao("usuarios");
+        const int mestre = linhaDe(s->registroSecao(), "João Pereira");
+        s->registroSecao()->lista()->acionar(mestre, AcaoRegistro::Pin);
+        RegenerarPinSheet* pin = nullptr;
+        QTRY_VERIFY((pin = h.sheet<RegenerarPinSheet>()));
+        digitar(pin, "novaSenha", "nova 1");
+        digitar(pin, "confSenha", "nova 1");
+        pin->acoes()->saveButton()->click();
+        QTRY_VERIFY(h.sheet<ConviteSheet>() && h.sheet<ConviteSheet>()->isVisible());
+        QTest::qWait(400);
+        QVERIFY(
+            h.window.grab().save(QStringLiteral("%1/convite_%2x%3.png").arg(pasta).arg(largura).arg(altura)));
+    }
+
+    void editingAUserSendsNoPasswordAndShowsNoInvitation() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("usuarios");
+        const int linha = linhaDe(s->registroSecao(), "Paulo Ferreira");
+        s->registroSecao()->lista()->acionar(linha, AcaoRegistro::Editar);
+        UsuarioSheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = h.sheet<UsuarioSheet>()));
+        QCOMPARE(sheet->perfil(), QString("Receptor"));
+        digitar(sheet, "nome", "Paulo F.");
+        sheet->acoes()->saveButton()->click();
+        QTRY_COMPARE(h.fixture.requests("PUT", "/usuarios/" + sid("usuario:socio")).size(), size_t(1));
+        const QJsonObject enviado =
+            corpo(h.fixture.requests("PUT", "/usuarios/" + sid("usuario:socio")).front());
+        QVERIFY(!enviado.contains("senha"));
+        QCOMPARE(enviado.value("papel").toString(), QString("socio"));
+        QTRY_COMPARE(titulos(s->registroSecao()).contains("Paulo F."), true);
+        QTest::qWait(50);
+        QVERIFY(!h.sheet<ConviteSheet>());
+    }
+
+    // The owner's row has no "Gerar PIN" and refuses deactivation and deletion before any request; another
+    // user's PIN is made again and shown in the invitation.
+    void ownerProtectionsAndPinRegeneration() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("usuarios");
+        RegistroList* lista = s->registroSecao()->lista();
+        const int dono = linhaDe(s->registroSecao(), "Ricardo Almeida");
+        const int mestre = linhaDe(s->registroSecao(), "João Pereira");
+        QVERIFY(!lista->acoesDe(dono).contains("Gerar PIN"));
+        QCOMPARE(lista->acoesDe(mestre).first(), QString("Gerar PIN"));
+        h.fixture.clearFaults();
+        lista->acionar(dono, AcaoRegistro::Alternar);
+        QTRY_COMPARE(h.mensagem(), QString("Admin Principal nao pode ser inativado."));
+        QCOMPARE(escritas(h), 0);
+
+        lista->acionar(mestre, AcaoRegistro::Pin);
+        RegenerarPinSheet* pin = nullptr;
+        QTRY_VERIFY((pin = h.sheet<RegenerarPinSheet>()));
+        digitar(pin, "novaSenha", "nova 1");
+        digitar(pin, "confSenha", "nova 1");
+        pin->acoes()->saveButton()->click();
+        ConviteSheet* convite = nullptr;
+        QTRY_VERIFY((convite = h.sheet<ConviteSheet>()));
+        QVERIFY(convite->mensagem().contains("Usuario: mestre\nPIN de ativacao: "));
+        QVERIFY(!convite->mensagem().contains("nova 1"));
+        const auto posts =
+            h.fixture.requests("POST", "/usuarios/" + sid("usuario:mestre") + "/regenerar-pin");
+        QCOMPARE(posts.size(), size_t(1));
+        QCOMPARE(corpo(posts.front()).value("senha").toString(), QString("nova 1"));
+        QVERIFY(!s->dados().usuarios.at(mestre).pinAtivacao);
+    }
+
+    void mainAdministratorProfileCannotBeDeactivated() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("perfil");
+        RegistroSecao* secao = s->registroSecao();
+        const int admin = linhaDe(secao, "Admin Principal");
+        QCOMPARE(secao->lista()->linhas().at(admin).subtitulo, QString("Acesso total"));
+        h.fixture.clearFaults();
+        secao->lista()->acionar(admin, AcaoRegistro::Alternar);
+        QTRY_COMPARE(h.mensagem(), QString("Admin Principal nao pode ser inativado."));
+        QCOMPARE(escritas(h), 0);
+        QCOMPARE(ativoDe(secao, "Admin Principal"), std::optional<bool>(true));
+    }
+
+    void blankMapIsBlockedAndTickingAModuleSendsOnePut() {
+        Harness h;
+        auto s = h.openLoaded();
+        PermissoesSecao* secao = abrirPermissoes(s.get(), "Operador sem mapa");
+        QVERIFY(secao);
+        for (const PermModulo& m : perm_catalogo::modulos())
+            QCOMPARE(secao->moduloStatus(m.key)->text(), QString("Bloqueado"));
+        QCOMPARE(secao->moduloResumo("ajustes")->text(), QString("21 telas · 0/48 ações ativas"));
+        QCOMPARE(secao->usuariosLinha()->text(), QString("Usuários: Lucas Rocha"));
+        h.fixture.clearFaults();
+        secao->moduloCheck("ajustes")->click();
+        QTRY_VERIFY(!s->permissoesEditor()->enviando());
+        const QString id = idDe(*s, "Operador sem mapa");
+        QCOMPARE(h.fixture.requests("PUT", "/perfis/" + id + "/permissoes").size(), size_t(1));
+        QCOMPARE(secao->moduloStatus("ajustes")->text(), QString("Total"));
+        QCOMPARE(secao->moduloResumo("ajustes")->text(), QString("21 telas · 48/48 ações ativas"));
+        QCOMPARE(perm_catalogo::ativas(mapaNoServico(h, id), *perm_catalogo::modulo("ajustes")), 48);
+    }
+
+    void restoringMestreDefaults() {
+        Harness h;
+        auto s = h.openLoaded();
+        PermissoesSecao* secao = abrirPermissoes(s.get(), "Mestre");
+        QVERIFY(secao);
+        QCOMPARE(secao->usuariosLinha()->text(), QString("Usuários: João Pereira"));
+        secao->restaurarButton()->click();
+        QTRY_COMPARE(h.mensagem(), QString("Permissões restauradas para o padrão"));
+        const QJsonObject servico = mapaNoServico(h, idDe(*s, "Mestre"));
+        QCOMPARE(servico, perm_catalogo::padrao("mestre"));
+        int ligadas = 0;
+        for (const PermModulo& m : perm_catalogo::modulos())
+            ligadas += perm_catalogo::ativas(servico, m);
+        QCOMPARE(ligadas, 12);
+        QCOMPARE(secao->moduloStatus("vendas")->text(), QString("Parcial"));
+    }
+
+    // Many taps while writes are out: they go one at a time, and the service ends with the last map.
+    void rapidTogglesEndWithTheLastMap() {
+        Harness h;
+        auto s = h.openLoaded();
+        PermissoesSecao* secao = abrirPermissoes(s.get(), "Financeiro");
+        QVERIFY(secao);
+        const QString id = idDe(*s, "Financeiro");
+        h.fixture.clearFaults();
+        h.fixture.delay("PUT", "/perfis/" + id + "/permissoes", 60);
+        QTest::mouseClick(secao->moduloHeader("vendas"), Qt::LeftButton);
+        QTRY_VERIFY(secao->chip("vendas", "producao", "ver"));
+        const QStringList acoes{"ver", "lancar", "editar", "excluir", "ver-financeiro", "ver", "editar"};
+        for (const QString& a : acoes) {
+            secao->chip("vendas", "producao", a)->click();
+            QTest::qWait(5);
+        }
+        secao->telaPill("vendas", "conferencia")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!s->permissoesEditor()->enviando(), 10000);
+        const QJsonObject final = s->permissoesEditor()->mapa();
+        QCOMPARE(mapaNoServico(h, id), final);
+        QCOMPARE(final.value("vendas").toObject().value("producao").toObject(),
+                 QJsonDocument::fromJson(R"({"ver": false, "lancar": true, "editar": false, "excluir": true,
+                                             "ver-financeiro": true})")
+                     .object());
+        QVERIFY(
+            perm_catalogo::telaToda(final, "vendas",
+                                    *std::find_if(perm_catalogo::modulo("vendas")->telas.cbegin(),
+                                                  perm_catalogo::modulo("vendas")->telas.cend(),
+                                                  [](const PermTela& t) { return t.key == "conferencia"; })));
+        const size_t puts = h.fixture.requests("PUT", "/perfis/" + id + "/permissoes").size();
+        QVERIFY2(puts >= 2 && puts < size_t(acoes.size() + 1), qPrintable(QString::number(puts)));
+    }
+
+    // A failed write is undone only when nothing newer waits; a newer edit carries it anyway.
+    void aFailedSaveRollsBackOnlyWithoutANewerEdit() {
+        Harness h;
+        auto s = h.openLoaded();
+        PermissoesSecao* secao = abrirPermissoes(s.get(), "Operador sem mapa");
+        QVERIFY(secao);
+        const QString id = idDe(*s, "Operador sem mapa");
+        const QString path = "/perfis/" + id + "/permissoes";
+        h.fixture.failWith("PUT", path, 400, QJsonObject{{"message", "Falhou"}}, 1);
+        secao->moduloCheck("painel")->click();
+        QTRY_COMPARE(h.mensagem(), QString("Falhou"));
+        QTRY_VERIFY(!s->permissoesEditor()->enviando());
+        QCOMPARE(secao->moduloStatus("painel")->text(), QString("Bloqueado"));
+        QCOMPARE(mapaNoServico(h, id), QJsonObject{});
+
+        h.fixture.clearFaults();
+        h.fixture.delay("PUT", path, 150);
+        h.fixture.failWith("PUT", path, 400, QJsonObject{{"message", "Falhou"}}, 1);
+        secao->moduloCheck("painel")->click();
+        secao->moduloCheck("relatorios")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!s->permissoesEditor()->enviando(), 10000);
+        QCOMPARE(secao->moduloStatus("painel")->text(), QString("Total"));
+        QCOMPARE(secao->moduloStatus("relatorios")->text(), QString("Total"));
+        QCOMPARE(mapaNoServico(h, id), s->permissoesEditor()->mapa());
+    }
+
+    // Until the map was read nothing can be changed: a change would send a map built from nothing.
+    void noEditBeforeTheMapWasRead() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("permissoes");
+        const QString id = idDe(*s, "Mestre");
+        h.fixture.failWith("GET", "/perfis/" + id + "/permissoes", 400,
+                           QJsonObject{{"message", "Fora do ar"}}, 1);
+        PermissoesSecao* secao = s->permissoesSecao();
+        const int i = secao->perfilCombo()->findText("Mestre");
+        secao->perfilCombo()->setCurrentIndex(i);
+        Q_EMIT secao->perfilCombo()->activated(i);
+        QTRY_VERIFY(secao->erroPainel());
+        QCOMPARE(secao->erroPainel()->findChild<QLabel*>("erroTexto")->text(), QString("Fora do ar"));
+        QTRY_COMPARE(h.mensagem(), QString("Fora do ar"));
+        QVERIFY(!secao->moduloCheck("painel")->isEnabled());
+        QVERIFY(!secao->restaurarButton()->isEnabled());
+        s->permissoesEditor()->definirModulo("painel", true);
+        s->permissoesEditor()->restaurarPadroes();
+        QTest::qWait(50);
+        QCOMPARE(h.fixture.requests("PUT", "/perfis/" + id + "/permissoes").size(), size_t(0));
+        secao->erroPainel()->findChild<QPushButton*>("tentarNovamente")->click();
+        QTRY_VERIFY(s->permissoesEditor()->lido());
+        QVERIFY(secao->moduloCheck("painel")->isEnabled());
+    }
+
+    // An answer for a profile no longer selected is dropped.
+    void aLateReadForAnotherProfileIsDropped() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("permissoes");
+        h.fixture.delay("GET", "/perfis/" + idDe(*s, "Mestre") + "/permissoes", 300);
+        PermissoesSecao* secao = s->permissoesSecao();
+        QComboBox* combo = secao->perfilCombo();
+        for (const QString& nome : {QString("Mestre"), QString("Operador sem mapa")}) {
+            const int i = combo->findText(nome);
+            combo->setCurrentIndex(i);
+            Q_EMIT combo->activated(i);
+        }
+        QTRY_VERIFY(s->permissoesEditor()->lido());
+        QTest::qWait(400);
+        QCOMPARE(s->permissoesEditor()->selecionado(), QString("Operador sem mapa"));
+        QCOMPARE(s->permissoesEditor()->mapa(), QJsonObject{});
+    }
+
+    void profileIdsNotSavedAndProfilesWithoutCode() {
+        Harness h;
+        auto s = h.openLoaded();
+        PermissoesEditor editor(h.container->read(ajustesRegistrosRepositoryProvider));
+        QString falha;
+        connect(&editor, &PermissoesEditor::falhou, [&](const QString& t) { falha = t; });
+        PerfilItem local;
+        local.id = "p-1";
+        local.nome = "Local";
+        PerfilItem semCodigo;
+        semCodigo.id = idDe(*s, "Operador sem mapa");
+        semCodigo.nome = "Sem código";
+        editor.iniciar({local, semCodigo}, QString(), {}, false);
+        h.fixture.clearFaults();
+        editor.selecionar("Local");
+        QTRY_COMPARE(falha, QString("Perfil ainda nao foi salvo no banco"));
+        for (const auto& r : h.fixture.requests())
+            QVERIFY(!QString(r.path).contains("p-1"));
+        QVERIFY(!editor.lido());
+
+        falha.clear();
+        editor.selecionar("Sem código");
+        QTRY_VERIFY(editor.lido());
+        editor.restaurarPadroes();
+        QVERIFY(!falha.isEmpty());
+        QCOMPARE(h.fixture.requests("PUT", "/perfis/" + semCodigo.id.value() + "/permissoes").size(),
+                 size_t(0));
+    }
+};
+
+QTEST_MAIN(TstAjustesAcessosStandin)
+#include "tst_ajustes_acessos_standin.moc"

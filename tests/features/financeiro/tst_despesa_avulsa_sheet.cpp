@@ -1,0 +1,519 @@
+#include "core/http/http_client_provider.h"
+#include "despesas_standin.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/data/financeiro_repository.h"
+#include "features/financeiro/presentation/caixa_logica.h"
+#include "features/financeiro/presentation/dialogs/despesa_avulsa_sheet.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_text_field.h"
+#include "store/store.h"
+#include "support/wait.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+
+using testsupport::await;
+
+// The boat-level expense sheet against the stand-in over HTTP: what it shows when it opens, what each type
+// sends, the checks that keep a request from leaving, and the one key of an opening across its attempts.
+class TstDespesaAvulsaSheet : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DespesasStandin> s_;
+    std::unique_ptr<ProviderContainer> container_;
+    std::unique_ptr<QWidget> window_;
+    AppSnackbarHost* snackbar_ = nullptr;
+    Barco barco_;
+    QPointer<QWidget> ultimoDialogo_;
+
+    // How an opening ended: unset while the sheet is open; then its answer (none: closed without a write).
+    using Fim = std::shared_ptr<std::optional<std::optional<QString>>>;
+    struct Aberta {
+        QPointer<DespesaAvulsaSheet> sheet;
+        Fim fim;
+    };
+
+    QString mensagem() const { return snackbar_->isShowing() ? snackbar_->currentMessage() : QString(); }
+
+    static QCoro::Task<> aguardar(Fim fim, QWidget* janela, ProviderContainer* container, Barco barco,
+                                  std::optional<Despesa> despesa, DespesaAvulsaSheet::Acoes acoes) {
+        *fim = co_await abrirDespesaAvulsaSheet(janela, *container, barco, despesa, acoes);
+    }
+
+    Aberta abrir(std::optional<Despesa> despesa = std::nullopt, DespesaAvulsaSheet::Acoes acoes = {}) {
+        const QList<DespesaAvulsaSheet*> antes = window_->findChildren<DespesaAvulsaSheet*>();
+        Aberta a;
+        a.fim = std::make_shared<std::optional<std::optional<QString>>>();
+        aguardar(a.fim, window_.get(), container_.get(), barco_, std::move(despesa), acoes);
+        for (DespesaAvulsaSheet* s : window_->findChildren<DespesaAvulsaSheet*>())
+            if (!antes.contains(s))
+                a.sheet = s;
+        if (a.sheet)
+            connect(a.sheet, &DespesaAvulsaSheet::dialogOpened, this,
+                    [this](QWidget* d) { ultimoDialogo_ = d; });
+        return a;
+    }
+
+    static void escolher(QComboBox* combo, int indice) {
+        QVERIFY(combo);
+        QVERIFY2(indice < combo->count(), qPrintable(combo->objectName()));
+        combo->setCurrentIndex(indice);
+        Q_EMIT combo->activated(indice);
+    }
+
+    // The beneficiary drop-down of the type once its list has arrived.
+    static QComboBox* lista(DespesaAvulsaSheet* s, const QString& nome) {
+        QComboBox* c = nullptr;
+        const bool chegou = QTest::qWaitFor(
+            [&] {
+                c = s->beneficiarioCombo();
+                return c && c->objectName() == nome && c->count() > 0;
+            },
+            testsupport::kWaitTimeoutMs);
+        return chegou ? c : nullptr;
+    }
+
+    QJsonObject corpoDoPost(int i = -1) const {
+        const auto posts = s_->fixture.requests("POST", "/despesas");
+        const auto& r = posts.at(i < 0 ? posts.size() - 1 : size_t(i));
+        return QJsonDocument::fromJson(r.body).object();
+    }
+    QStringList chaves() const {
+        QStringList out;
+        for (const auto& r : s_->fixture.requests("POST", "/despesas"))
+            out << r.header("Idempotency-Key");
+        return out;
+    }
+
+    Despesa criar(const QString& origem, const QString& categoria, const QString& descricao, double valor,
+                  const QString& data = QDate::currentDate().toString(Qt::ISODate)) {
+        FinanceiroRepository::NovaDespesa d;
+        d.barcoId = barco_.id;
+        d.categoria = categoria;
+        d.descricao = descricao;
+        d.data = data;
+        d.origem = origem;
+        d.valor = valor;
+        auto repo = std::make_shared<HttpFinanceiroRepository>(s_->clientAs("admin"));
+        return await(repo->createDespesa(d, generateIdempotencyKey()));
+    }
+
+private Q_SLOTS:
+    void init() {
+        s_ = std::make_unique<DespesasStandin>();
+        container_ = std::make_unique<ProviderContainer>(
+            std::vector<Override>{httpClientProvider.overrideWithValue(s_->clientAs("admin"))});
+        const auto linha = s_->fixture.server().store().queryOne(
+            "SELECT b.id, b.nome FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id WHERE u.login = ? "
+            "ORDER BY b.rowid LIMIT 1",
+            {QStringLiteral("admin")});
+        QVERIFY(linha);
+        barco_.id = linha->value("id").toString();
+        barco_.nome = linha->value("nome").toString();
+        window_ = std::make_unique<QWidget>();
+        window_->resize(1280, 800);
+        snackbar_ = new AppSnackbarHost(window_.get());
+        AppSnackbarHost::setRoot(snackbar_);
+        window_->show();
+        s_->fixture.clearFaults();
+    }
+    void cleanup() {
+        AppSnackbarHost::setRoot(nullptr);
+        window_.reset();
+        container_.reset();
+        s_.reset();
+    }
+
+    // A new sheet: "Caixa 13º", today, no amount, the boat's fishermen to choose from; each type then shows
+    // its own beneficiary field, and a change of type forgets the beneficiary chosen before.
+    void newSheetDefaultsAndBeneficiaryByType() {
+        Aberta a = abrir();
+        QVERIFY(a.sheet);
+        DespesaAvulsaSheet* s = a.sheet;
+        QCOMPARE(s->tituloLabel()->text(), QString("Despesa avulsa"));
+        QVERIFY(s->findChild<QLabel*>("barcoNome")->text() == barco_.nome);
+        QCOMPARE(s->tipoCombo()->currentText(), QString("Caixa 13º"));
+        QCOMPARE(s->vencimentoButton()->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+        QCOMPARE(s->valorField()->text(), QString());
+        QCOMPARE(s->salvarButton()->text(), QString("Lançar despesa"));
+        QVERIFY(!s->excluirButton());
+        QVERIFY(!s->avisoLabel()->isVisible());
+        QCOMPARE(s->descricaoField()->label(), QString("Descrição do serviço (opcional)"));
+        QVERIFY(s->descricaoField()->isVisible());
+
+        QComboBox* pescadores = lista(s, "pesc_caixa_13");
+        QVERIFY(pescadores);
+        const Answer resposta = s_->as("admin", "GET", "/pescadores?barco_id=" + barco_.id);
+        const QJsonArray doBarco =
+            resposta.json.isArray() ? resposta.json.toArray() : resposta.object().value("items").toArray();
+        QCOMPARE(pescadores->count(), int(doBarco.size()));
+        QCOMPARE(pescadores->currentIndex(), -1);
+        QCOMPARE(pescadores->placeholderText(), QString("Selecione um pescador"));
+
+        s->setOrigem("caixa_manutencao");
+        QComboBox* fornecedores = lista(s, "forn_caixa_manutencao");
+        QVERIFY(fornecedores);
+        QVERIFY(s->avisoLabel()->isVisible());
+        QCOMPARE(s->avisoLabel()->text(),
+                 QString("Manutenção lançada por perfil sem aprovação direta fica pendente para o admin."));
+        escolher(fornecedores, 0);
+        QCOMPARE(fornecedores->currentIndex(), 0);
+        s->setOrigem("caixa_13");
+        s->setOrigem("caixa_manutencao");
+        fornecedores = lista(s, "forn_caixa_manutencao");
+        QCOMPARE(fornecedores->currentIndex(), -1);
+
+        s->setOrigem("vale_tripulacao");
+        QVERIFY(!s->beneficiarioCombo());
+        QVERIFY(s->fixoLabel()->isVisible());
+        QCOMPARE(s->fixoLabel()->text(), QString("Tripulação"));
+        QVERIFY(!s->descricaoField()->isVisible());
+        s->setOrigem("retirada_dono");
+        QCOMPARE(s->fixoLabel()->text(), QString("Dono"));
+
+        s->setOrigem("vale_usuario");
+        QComboBox* receptores = lista(s, "receptor_vale_usuario");
+        QVERIFY(receptores);
+        QCOMPARE(receptores->placeholderText(), QString("Selecione um receptor"));
+        QVERIFY(!s->fixoLabel()->isVisible());
+
+        // The close icon ends the opening with no answer and nothing sent.
+        s->fecharButton()->click();
+        QTRY_VERIFY(a.fim->has_value());
+        QVERIFY(!a.fim->value());
+        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 0);
+    }
+
+    // What each type sends: its category, the description built from the beneficiary and the service text,
+    // the supplier only for the maintenance box, the day as yyyy-MM-dd, no trip; the sheet ends with the
+    // status the service gave.
+    void eachTypeSendsItsCategoryAndDescription_data() {
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<QString>("lista");   // the beneficiary drop-down, or empty
+        QTest::addColumn<QString>("servico"); // typed in the optional service text
+        QTest::addColumn<QString>("categoria");
+        QTest::addColumn<QString>("descricao"); // "{nome}" stands for the chosen beneficiary
+        QTest::addColumn<bool>("fornecedor");
+        QTest::newRow("13th box, fisherman alone") << "caixa_13"
+                                                   << "pesc_caixa_13"
+                                                   << ""
+                                                   << "Caixa 13º"
+                                                   << "{nome}" << false;
+        QTest::newRow("holiday box, fisherman and service") << "caixa_ferias"
+                                                            << "pesc_caixa_ferias"
+                                                            << "  adiantamento "
+                                                            << "Caixa Férias"
+                                                            << "{nome}: adiantamento" << false;
+        QTest::newRow("maintenance box, supplier alone") << "caixa_manutencao"
+                                                         << "forn_caixa_manutencao"
+                                                         << ""
+                                                         << "Manutenção"
+                                                         << "{nome}" << true;
+        QTest::newRow("maintenance box, supplier and service") << "caixa_manutencao"
+                                                               << "forn_caixa_manutencao"
+                                                               << "troca de óleo"
+                                                               << "Manutenção"
+                                                               << "{nome}: troca de óleo" << true;
+        QTest::newRow("crew advance") << "vale_tripulacao"
+                                      << ""
+                                      << ""
+                                      << "Vale"
+                                      << "Tripulação" << false;
+        QTest::newRow("receptor advance") << "vale_usuario"
+                                          << "receptor_vale_usuario"
+                                          << ""
+                                          << "Vale do receptor"
+                                          << "{nome}" << false;
+        QTest::newRow("owner withdrawal") << "retirada_dono"
+                                          << ""
+                                          << ""
+                                          << "Retirada do dono"
+                                          << "Dono" << false;
+    }
+    void eachTypeSendsItsCategoryAndDescription() {
+        QFETCH(QString, origem);
+        QFETCH(QString, lista);
+        QFETCH(QString, servico);
+        QFETCH(QString, categoria);
+        QFETCH(QString, descricao);
+        QFETCH(bool, fornecedor);
+        Aberta a = abrir();
+        DespesaAvulsaSheet* s = a.sheet;
+        s->setOrigem(origem);
+        QString nome;
+        QString fornecedorId;
+        if (!lista.isEmpty()) {
+            QComboBox* c = this->lista(s, lista);
+            QVERIFY(c);
+            escolher(c, c->count() - 1);
+            nome = c->currentText();
+            fornecedorId = c->currentData().toString();
+        }
+        if (!servico.isEmpty())
+            s->descricaoField()->setText(servico);
+        s->valorField()->setText("1.234,56");
+        const QString chave = s->idempotencyKey();
+        s->salvarButton()->click();
+        QTRY_VERIFY(a.fim->has_value());
+        QCOMPARE(a.fim->value(), std::optional<QString>("aprovada"));
+
+        const QJsonObject corpo = corpoDoPost();
+        QCOMPARE(corpo.value("categoria").toString(), categoria);
+        QCOMPARE(corpo.value("descricao").toString(), QString(descricao).replace("{nome}", nome));
+        QCOMPARE(corpo.value("origem").toString(), origem);
+        QCOMPARE(corpo.value("valor").toDouble(), 1234.56);
+        QCOMPARE(corpo.value("data").toString(), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(corpo.value("barco_id").toString(), barco_.id);
+        QCOMPARE(corpo.contains("fornecedor_id"), fornecedor);
+        if (fornecedor)
+            QCOMPARE(corpo.value("fornecedor_id").toString(), fornecedorId);
+        for (const char* ausente : {"viagem_id", "forma_pagamento_id", "competencia_mes"})
+            QVERIFY2(!corpo.contains(ausente), ausente);
+        QCOMPARE(chaves(), QStringList{chave});
+    }
+
+    // The amount is checked first (its message under the field), then, when creating, the beneficiary of the
+    // type (a message); nothing leaves and the sheet stays open with what was typed.
+    void checksSendNothing_data() {
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("campo"); // the amount's message
+        QTest::addColumn<QString>("aviso"); // the snackbar
+        QTest::newRow("zero") << "vale_tripulacao"
+                              << "0,00"
+                              << "Informe um valor válido."
+                              << "";
+        QTest::newRow("empty, before the missing fisherman") << "caixa_13"
+                                                             << ""
+                                                             << "Informe um valor válido."
+                                                             << "";
+        QTest::newRow("no supplier") << "caixa_manutencao"
+                                     << "10,00"
+                                     << ""
+                                     << "Selecione um fornecedor.";
+        QTest::newRow("no fisherman") << "caixa_ferias"
+                                      << "10,00"
+                                      << ""
+                                      << "Selecione um pescador.";
+        QTest::newRow("no receptor") << "vale_usuario"
+                                     << "10,00"
+                                     << ""
+                                     << "Selecione um receptor.";
+    }
+    void checksSendNothing() {
+        QFETCH(QString, origem);
+        QFETCH(QString, valor);
+        QFETCH(QString, campo);
+        QFETCH(QString, aviso);
+        Aberta a = abrir();
+        DespesaAvulsaSheet* s = a.sheet;
+        s->setOrigem(origem);
+        s->valorField()->setText(valor);
+        s->salvarButton()->click();
+        QCOMPARE(s->valorErroLabel()->isVisible(), !campo.isEmpty());
+        if (!campo.isEmpty())
+            QCOMPARE(s->valorErroLabel()->text(), campo);
+        QCOMPARE(mensagem(), aviso);
+        QVERIFY(!s->ocupada());
+        QVERIFY(!a.fim->has_value());
+        QCOMPARE(s->valorField()->text(), valor);
+        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 0);
+    }
+
+    // A failed attempt keeps everything typed and the opening's key: the retry sends the same key; the next
+    // opening has a key of its own.
+    void oneKeyPerOpening() {
+        s_->fixture.failWith("POST", "/despesas", 500, QJsonObject{{"message", "falhou"}}, 1);
+        Aberta a = abrir();
+        DespesaAvulsaSheet* s = a.sheet;
+        s->setOrigem("vale_tripulacao");
+        s->valorField()->setText("80,00");
+        s->salvarButton()->click();
+        QTRY_COMPARE(mensagem(), QString("Não foi possível salvar a despesa. Tente novamente."));
+        QTRY_VERIFY(!s->ocupada());
+        QVERIFY(!a.fim->has_value());
+        QCOMPARE(s->valorField()->text(), QString("80,00"));
+        QCOMPARE(s->origem(), QString("vale_tripulacao"));
+        QVERIFY(s->salvarButton()->isEnabled());
+        QCOMPARE(s->salvarButton()->text(), QString("Lançar despesa"));
+        const QString chave = s->idempotencyKey();
+        s->salvarButton()->click();
+        QTRY_VERIFY(a.fim->has_value());
+        const QStringList primeira = chaves();
+        QCOMPARE(primeira.size(), 2);
+        QCOMPARE(primeira[0], primeira[1]);
+        QCOMPARE(primeira[0], chave);
+
+        Aberta b = abrir();
+        b.sheet->setOrigem("vale_tripulacao");
+        b.sheet->valorField()->setText("80,00");
+        b.sheet->salvarButton()->click();
+        QTRY_VERIFY(b.fim->has_value());
+        const QStringList todas = chaves();
+        QCOMPARE(todas.size(), 3);
+        QVERIFY(todas[2] != primeira[0]);
+    }
+
+    // An earlier attempt of this opening reached the service (its answer was lost) and the user changed the
+    // amount: the service refuses the key for the new inputs, and the sheet shows that refusal with the
+    // inputs as they are.
+    void reusedKeyWithChangedInputsShowsTheRefusal() {
+        Aberta a = abrir();
+        DespesaAvulsaSheet* s = a.sheet;
+        const QJsonObject anterior{{"barco_id", barco_.id},     {"categoria", "Vale"},
+                                   {"descricao", "Tripulação"}, {"valor", 80},
+                                   {"data", "2026-03-01"},      {"origem", "vale_tripulacao"}};
+        const Answer primeira =
+            call(s_->fixture.port(), "POST", "/v1/despesas", corpo(anterior), s_->token("admin"), 5000,
+                 {{"Idempotency-Key", s->idempotencyKey().toStdString()}});
+        QCOMPARE(primeira.status, 201);
+        s->setOrigem("vale_tripulacao");
+        s->valorField()->setText("95,00");
+        s->salvarButton()->click();
+        QTRY_VERIFY(!mensagem().isEmpty());
+        QVERIFY2(mensagem().contains("chave de idempotência"), qPrintable(mensagem()));
+        QVERIFY(!mensagem().startsWith("Exception"));
+        QTRY_VERIFY(!s->ocupada());
+        QVERIFY(!a.fim->has_value());
+        QCOMPARE(s->valorField()->text(), QString("95,00"));
+        // The earlier attempt and this one, with the one key of the opening.
+        QCOMPARE(chaves(), (QStringList{s->idempotencyKey(), s->idempotencyKey()}));
+    }
+
+    // Enter in the amount sends; a second Enter while the first is on its way sends nothing more.
+    void enterWhileSendingIsIgnored() {
+        s_->fixture.delay("POST", "/despesas", 600);
+        Aberta a = abrir();
+        DespesaAvulsaSheet* s = a.sheet;
+        s->setOrigem("retirada_dono");
+        s->valorField()->setText("50,00");
+        QLineEdit* campo = s->valorField()->lineEdit();
+        QTest::keyClick(campo, Qt::Key_Return);
+        QVERIFY(s->ocupada());
+        QVERIFY(!s->salvarButton()->isEnabled());
+        QVERIFY(!s->tipoCombo()->isEnabled());
+        QVERIFY(!s->fecharButton()->isEnabled());
+        QTest::keyClick(campo, Qt::Key_Return);
+        s->salvarButton()->click();
+        QTRY_VERIFY(a.fim->has_value());
+        QCOMPARE(a.fim->value(), std::optional<QString>("aprovada"));
+        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 1);
+    }
+
+    // Editing opens on the expense; an origin the sheet does not know opens on the 13th box and an unreadable
+    // date on today; the update sends the category and description rebuilt for the type, no supplier and no
+    // key, and ends with "atualizada".
+    void editingOpensOnTheExpenseAndUpdates_data() {
+        QTest::addColumn<QString>("origem");    // stored
+        QTest::addColumn<QString>("data");      // stored
+        QTest::addColumn<QString>("tipo");      // shown
+        QTest::addColumn<QString>("descricao"); // typed over the stored one (null: left as it is)
+        QTest::addColumn<QString>("enviada");   // the description sent
+        QTest::addColumn<QString>("categoria"); // sent
+        QTest::newRow("maintenance box, cleared") << "caixa_manutencao"
+                                                  << "2026-03-05"
+                                                  << "Caixa manutenção"
+                                                  << ""
+                                                  << "Caixa Manutenção"
+                                                  << "Manutenção";
+        QTest::newRow("13th box, new text") << "caixa_13"
+                                            << "2026-03-05"
+                                            << "Caixa 13º"
+                                            << "  Pedro "
+                                            << "Pedro"
+                                            << "Caixa 13º";
+        QTest::newRow("unknown origin, unreadable date") << "outra"
+                                                         << "05/03/2026"
+                                                         << "Caixa 13º" << QString() << "Antigo"
+                                                         << "Caixa 13º";
+        QTest::newRow("receptor no longer configured") << "vale_usuario"
+                                                       << "2026-03-05"
+                                                       << "Vale do receptor" << QString() << "Antigo"
+                                                       << "Vale do receptor";
+    }
+    void editingOpensOnTheExpenseAndUpdates() {
+        QFETCH(QString, origem);
+        QFETCH(QString, data);
+        QFETCH(QString, tipo);
+        QFETCH(QString, descricao);
+        QFETCH(QString, enviada);
+        QFETCH(QString, categoria);
+        const Despesa criada = criar("caixa_13", "Caixa 13º", "Antigo", 1234.5, "2026-03-05");
+        Despesa d = criada;
+        d.origem = origem;
+        d.data = data;
+        Aberta a = abrir(d);
+        DespesaAvulsaSheet* s = a.sheet;
+        QCOMPARE(s->tituloLabel()->text(), QString("Editar despesa"));
+        QCOMPARE(s->tipoCombo()->currentText(), tipo);
+        QCOMPARE(s->valorField()->text(), QString("1.234,50"));
+        const QDate esperada = QDate::fromString(data, Qt::ISODate);
+        QCOMPARE(s->vencimento(), esperada.isValid() ? esperada : QDate::currentDate());
+        QCOMPARE(s->salvarButton()->text(), QString("Atualizar despesa"));
+        QVERIFY(s->excluirButton());
+        if (origem == "vale_usuario") {
+            // The stored name is no receptor of the boat: the list shows no choice, and the text stays.
+            QComboBox* c = lista(s, "receptor_vale_usuario");
+            QVERIFY(c);
+            QCOMPARE(c->currentIndex(), -1);
+        } else {
+            QVERIFY(!s->beneficiarioCombo());
+            QCOMPARE(s->descricaoField()->label(), QString("Descrição / Beneficiário"));
+            QCOMPARE(s->descricaoField()->text(), QString("Antigo"));
+        }
+        if (!descricao.isNull())
+            s->descricaoField()->setText(descricao);
+        s->salvarButton()->click();
+        QTRY_VERIFY(a.fim->has_value());
+        QCOMPARE(a.fim->value(), std::optional<QString>("atualizada"));
+        const auto puts = s_->fixture.requests("PUT", "/despesas/" + criada.id + "/manual");
+        QCOMPARE(int(puts.size()), 1);
+        const QJsonObject corpo = QJsonDocument::fromJson(puts[0].body).object();
+        QCOMPARE(corpo.value("descricao").toString(), enviada);
+        QCOMPARE(corpo.value("categoria").toString(), categoria);
+        QVERIFY(!corpo.contains("fornecedor_id"));
+        QVERIFY(puts[0].header("Idempotency-Key").isEmpty());
+    }
+
+    // Deleting asks first: "Cancelar" sends nothing; "Excluir" deletes through the "/manual" route and ends
+    // with "excluida". A failed deletion says so and keeps the sheet.
+    void deletingAsksFirst() {
+        const Despesa criada = criar("retirada_dono", "Retirada do dono", "Dono", 300);
+        Aberta a = abrir(criada);
+        DespesaAvulsaSheet* s = a.sheet;
+        s->excluirButton()->click();
+        QTRY_VERIFY(ultimoDialogo_);
+        auto* dialogo = qobject_cast<AppDialog*>(ultimoDialogo_.data());
+        QCOMPARE(dialogo->title(), QString("Excluir despesa?"));
+        QVERIFY(dialogo->isDestructive());
+        dialogo->cancelButton()->click();
+        QTRY_VERIFY(!ultimoDialogo_ || !ultimoDialogo_->isVisible());
+        QCOMPARE(s_->fixture.requestCount("DELETE", "/despesas/" + criada.id + "/manual"), 0);
+
+        s_->fixture.failWith("DELETE", "/despesas/" + criada.id + "/manual", 500, QJsonObject{}, 1);
+        ultimoDialogo_ = nullptr;
+        s->excluirButton()->click();
+        QTRY_VERIFY(ultimoDialogo_);
+        qobject_cast<AppDialog*>(ultimoDialogo_.data())->actionButton()->click();
+        QTRY_COMPARE(mensagem(), QString("Não foi possível excluir a despesa. Tente novamente."));
+        QTRY_VERIFY(!s->ocupada());
+        QVERIFY(!a.fim->has_value());
+
+        ultimoDialogo_ = nullptr;
+        s->excluirButton()->click();
+        QTRY_VERIFY(ultimoDialogo_);
+        qobject_cast<AppDialog*>(ultimoDialogo_.data())->actionButton()->click();
+        QTRY_VERIFY(a.fim->has_value());
+        QCOMPARE(a.fim->value(), std::optional<QString>("excluida"));
+        QCOMPARE(s_->fixture.requestCount("DELETE", "/despesas/" + criada.id + "/manual"), 2);
+    }
+};
+
+QTEST_MAIN(TstDespesaAvulsaSheet)
+#include "tst_despesa_avulsa_sheet.moc"

@@ -1,0 +1,294 @@
+#include "app/app_routes.h"
+#include "app/shell/shell_widgets.h"
+#include "core/http/http_client_provider.h"
+#include "core/router/router.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/presentation/despesas_viagens_screen.h"
+#include "features/financeiro/presentation/financeiro_hub_cards.h"
+#include "features/financeiro/presentation/financeiro_screen.h"
+#include "features/financeiro/presentation/periodo_filtro_card.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_date_picker.h"
+#include "shared/widgets/app_snackbar.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+// Every date the demo holds.
+const PeriodoFinanceiro kTudo{QDate(2020, 1, 1), QDate(2031, 12, 31)};
+
+// The finance screens in a container wired as the application wires it, signed in on the demo stand-in.
+struct Harness {
+    StandinFixture fixture;
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+    std::unique_ptr<ProviderContainer> container;
+    Router router{appRoutes()};
+    QWidget window;
+    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    QString barco;
+
+    explicit Harness(const QString& login = QStringLiteral("admin")) {
+        const QJsonObject s = fixture.signIn(login);
+        SecureStorageService::Auth auth;
+        auth.token = s.value("access_token").toString();
+        auth.papel = s.value("papel").toString();
+        auth.contaId = s.value("conta_id").toString();
+        storage->saveAuth(auth);
+        barco = scalar("SELECT b.id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id "
+                       "WHERE u.login = ? ORDER BY b.rowid LIMIT 1",
+                       {login})
+                    .toString();
+        prefs->setString(kSelectedBarcoKey, barco);
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
+            httpClientOptionsProvider.overrideWithValue(
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+        AppSnackbarHost::setRoot(snackbar);
+        window.resize(1280, 800);
+        window.show();
+    }
+    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+
+    QVariant scalar(const QString& sql, const standin::Store::Params& params = {}) {
+        return fixture.server().store().scalar(sql, params);
+    }
+
+    std::unique_ptr<FinanceiroScreen> hub(std::optional<QString> section = std::nullopt) {
+        auto s = std::make_unique<FinanceiroScreen>(*container, router, false, std::move(section), &window);
+        s->resize(1280, 800);
+        s->show();
+        return s;
+    }
+};
+
+// The period step that is up, by its caption.
+AppDatePickerDialog* passo(QWidget* janela, const QString& legenda) {
+    for (AppDatePickerDialog* d : janela->findChildren<AppDatePickerDialog*>())
+        if (d->isVisible() && d->caption() == legenda)
+            return d;
+    return nullptr;
+}
+
+bool carregando(const HubListaCard* c) {
+    return c->estado() == HubListaCard::Estado::Carregando;
+}
+
+// The hub once every card and the balance have settled.
+bool assentado(const FinanceiroScreen* s) {
+    return s->barco() && !carregando(s->viagensCard()) && !carregando(s->receberCard()) &&
+           !carregando(s->pagarCard()) && !carregando(s->despesasCard()) &&
+           s->saldoBox()->valueText() != QLatin1String("Carregando");
+}
+
+} // namespace
+
+class TstFinanceiroScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+
+    // The period is asked in two steps, the last day from the first on; cancelling either changes nothing.
+    void periodPickerStepsAndCancel() {
+        QWidget janela;
+        janela.resize(800, 700);
+        janela.show();
+        auto* card = new PeriodoFiltroCard(&janela);
+        card->show();
+        card->setPeriodo({QDate(2026, 3, 1), QDate(2026, 3, 31)});
+        QCOMPARE(card->label(), QString("01/03/26 a 31/03/26"));
+        QSignalSpy mudou(card, &PeriodoFiltroCard::periodoAlterado);
+
+        card->selecionar();
+        AppDatePickerDialog* inicio = nullptr;
+        QTRY_VERIFY((inicio = passo(&janela, QStringLiteral("Início do período"))));
+        inicio->reject();
+        QTRY_VERIFY(!passo(&janela, QStringLiteral("Início do período")));
+        QVERIFY(!passo(&janela, QStringLiteral("Fim do período")));
+        QTRY_VERIFY(!card->escolhendo());
+
+        card->selecionar();
+        QTRY_VERIFY((inicio = passo(&janela, QStringLiteral("Início do período"))));
+        QCOMPARE(inicio->selectedDate(), QDate(2026, 3, 1));
+        inicio->calendar()->setSelectedDate(QDate(2026, 2, 27));
+        inicio->accept();
+        AppDatePickerDialog* fim = nullptr;
+        QTRY_VERIFY((fim = passo(&janela, QStringLiteral("Fim do período"))));
+        QCOMPARE(fim->calendar()->minimumDate(), QDate(2026, 2, 27));
+        QCOMPARE(fim->selectedDate(), QDate(2026, 3, 31));
+        fim->reject(); // the second step cancelled: still nothing
+        QTRY_VERIFY(!card->escolhendo());
+        QVERIFY(!passo(&janela, QStringLiteral("Fim do período")));
+        QCOMPARE(mudou.count(), 0);
+        QCOMPARE(card->label(), QString("01/03/26 a 31/03/26"));
+
+        card->selecionar();
+        QTRY_VERIFY((inicio = passo(&janela, QStringLiteral("Início do período"))));
+        inicio->calendar()->setSelectedDate(QDate(2026, 2, 27));
+        inicio->accept();
+        QTRY_VERIFY((fim = passo(&janela, QStringLiteral("Fim do período"))));
+        fim->calendar()->setSelectedDate(QDate(2026, 3, 2));
+        fim->accept();
+        QTRY_COMPARE(mudou.count(), 1);
+        QCOMPARE(card->periodo().inicio, QDate(2026, 2, 27));
+        QCOMPARE(card->periodo().fim, QDate(2026, 3, 2));
+        QCOMPARE(card->label(), QString("27/02/26 a 02/03/26"));
+    }
+
+    // The summary against the ledger itself: the whole main box, plus what is still open of each receivable
+    // due in the period (a partly received sale counts only its rest), less each open payable's balance.
+    void summaryEqualsTheLedger() {
+        Harness h;
+        // One receivable half received, so its full value and its rest differ.
+        const QString parcial = h.scalar("SELECT id FROM contas_receber WHERE barco_id = ? AND status = "
+                                         "'aberta' ORDER BY seq LIMIT 1",
+                                         {h.barco})
+                                    .toString();
+        QVERIFY(!parcial.isEmpty());
+        h.fixture.server().store().exec(
+            "UPDATE contas_receber SET valor_recebido = valor / 2, status = 'parcial' WHERE id = ?",
+            {parcial});
+
+        auto s = h.hub();
+        QCOMPARE(s->periodoCard()->label(), periodoLabel(periodoDoMes(QDate::currentDate())));
+        s->periodoCard()->setPeriodo(kTudo);
+        QTRY_VERIFY_WITH_TIMEOUT(assentado(s.get()), 15000);
+
+        const double caixa =
+            h.scalar(
+                 "SELECT COALESCE(SUM(CASE tipo WHEN 'entrada' THEN valor WHEN 'saida' THEN -valor ELSE 0 "
+                 "END), "
+                 "0) FROM movimentos_caixa WHERE barco_id = ? AND COALESCE(origem, '') NOT IN ('caixa_13', "
+                 "'caixa_ferias', 'caixa_manutencao')",
+                 {h.barco})
+                .toDouble();
+        const double receber =
+            h.scalar(
+                 "SELECT COALESCE(SUM(CASE status WHEN 'credito' THEN valor ELSE valor - valor_recebido "
+                 "END), 0) "
+                 "FROM contas_receber WHERE barco_id = ? AND status <> 'recebida' AND vencimento IS NOT NULL",
+                 {h.barco})
+                .toDouble();
+        const double pagar = h.scalar("SELECT COALESCE(SUM(valor - valor_pago), 0) FROM contas_pagar "
+                                      "WHERE barco_id = ? AND status <> 'paga'",
+                                      {h.barco})
+                                 .toDouble();
+        const double metade =
+            h.scalar("SELECT valor - valor_recebido FROM contas_receber WHERE id = ?", {parcial}).toDouble();
+        QVERIFY(metade > 0);
+        QVERIFY(receber > 0 && pagar > 0);
+        QCOMPARE(std::round(s->resumo().saldoCaixa * 100), std::round(caixa * 100));
+        QCOMPARE(std::round(s->resumo().aReceber * 100), std::round(receber * 100));
+        QCOMPARE(std::round(s->resumo().aPagar * 100), std::round(pagar * 100));
+        QCOMPARE(s->saldoBox()->valueText(), fmtBrlPrefixed(caixa));
+        QCOMPARE(s->aReceberBox()->valueText(), fmtBrlPrefixed(receber));
+        QCOMPARE(s->aPagarBox()->valueText(), fmtBrlPrefixed(pagar));
+        QCOMPARE(s->resultadoBox()->valueText(), fmtBrlPrefixed(caixa + receber - pagar));
+
+        // The receivables card lists at most five but its total covers them all; the payables card
+        // collapses to three with the button counting the rest.
+        const int nReceber =
+            h.scalar("SELECT COUNT(*) FROM contas_receber WHERE barco_id = ? AND status <> 'recebida' "
+                     "AND vencimento IS NOT NULL",
+                     {h.barco})
+                .toInt();
+        QCOMPARE(s->receberCard()->rows()->rowCount(), std::min(nReceber, kHubReceberMaximo));
+        QVERIFY(s->receberCard()->toggleButton()->isHidden());
+        const int nPagar =
+            h.scalar("SELECT COUNT(*) FROM contas_pagar WHERE barco_id = ? AND status <> 'paga'", {h.barco})
+                .toInt();
+        QVERIFY(nPagar >= 4);
+        QCOMPARE(s->pagarCard()->rows()->rowCount(), 3);
+        QCOMPARE(s->pagarCard()->toggleButton()->text(), QStringLiteral("Expandir mais %1").arg(nPagar - 3));
+        QTest::mouseClick(s->pagarCard()->toggleButton(), Qt::LeftButton);
+        QCOMPARE(s->pagarCard()->rows()->rowCount(), nPagar);
+        QCOMPARE(s->pagarCard()->toggleButton()->text(), QString("Recolher"));
+        QVERIFY(s->erroPagar()->isHidden());
+
+        // A period with nothing in it empties the lists and leaves only the box in the result.
+        s->periodoCard()->setPeriodo({QDate(2020, 1, 1), QDate(2020, 1, 31)});
+        QTRY_COMPARE(s->receberCard()->estado(), HubListaCard::Estado::Vazio);
+        QCOMPARE(s->pagarCard()->estado(), HubListaCard::Estado::Vazio);
+        QCOMPARE(s->viagensCard()->estado(), HubListaCard::Estado::Vazio);
+        QCOMPARE(s->resultadoBox()->valueText(), fmtBrlPrefixed(caixa));
+    }
+
+    // Trips of the period, highest number first; "section=viagens" opens the card with every trip shown, and
+    // a row opens the trip.
+    void tripsCardSectionAndOpen() {
+        Harness h;
+        h.router.go(QStringLiteral("/financeiro"));
+        auto s = h.hub(QStringLiteral("viagens"));
+        s->periodoCard()->setPeriodo(kTudo);
+        QTRY_VERIFY_WITH_TIMEOUT(assentado(s.get()), 15000);
+        const int n = h.scalar("SELECT COUNT(*) FROM viagens WHERE barco_id = ? AND "
+                               "COALESCE(data_retorno, data_saida) IS NOT NULL",
+                               {h.barco})
+                          .toInt();
+        QVERIFY(n > 3);
+        HubListaCard* card = s->viagensCard();
+        QCOMPARE(card->rows()->rowCount(), n);
+        QCOMPARE(card->toggleButton()->text(), QString("Recolher"));
+        const int maior = h.scalar("SELECT MAX(numero) FROM viagens WHERE barco_id = ? AND "
+                                   "COALESCE(data_retorno, data_saida) IS NOT NULL",
+                                   {h.barco})
+                              .toInt();
+        QCOMPARE(card->rows()->row(0).title, QStringLiteral("Viagem %1").arg(maior));
+        QVERIFY(card->titleLabel()->text().startsWith(QStringLiteral("Viagens do ")));
+        QVERIFY(card->rows()->activate(0));
+        QCOMPARE(h.router.currentLocation(), QStringLiteral("/viagem-detalhe/") + card->linhas().at(0).id);
+    }
+
+    // A failed payables list says so above its card, and the rest of the page still shows.
+    void payablesFailureShowsItsLine() {
+        Harness h;
+        h.fixture.failWith("GET", "/v1/contas-pagar", 500, QJsonObject{{"message", "Banco fora do ar"}});
+        auto s = h.hub();
+        QTRY_VERIFY_WITH_TIMEOUT(s->erroPagar()->isVisibleTo(s.get()), 15000);
+        QVERIFY(s->erroPagar()->text().startsWith(QStringLiteral("Erro ao carregar contas a pagar: ")));
+        QCOMPARE(s->pagarCard()->estado(), HubListaCard::Estado::Erro);
+        QTRY_VERIFY_WITH_TIMEOUT(s->saldoBox()->valueText().startsWith(QStringLiteral("R$")), 15000);
+    }
+
+    // The trip expenses screen: the boat's trips of the period, all of them, highest number first.
+    void tripExpensesListsThePeriod() {
+        Harness h;
+        h.router.go(QStringLiteral("/despesas-viagens"));
+        auto s = std::make_unique<DespesasViagensScreen>(*h.container, h.router, &h.window);
+        s->resize(1280, 800);
+        s->show();
+        s->periodoCard()->setPeriodo(kTudo);
+        QTRY_VERIFY_WITH_TIMEOUT(s->barco() && s->viagensCard()->estado() == HubListaCard::Estado::Linhas,
+                                 15000);
+        const int n = h.scalar("SELECT COUNT(*) FROM viagens WHERE barco_id = ? AND "
+                               "COALESCE(data_retorno, data_saida) IS NOT NULL",
+                               {h.barco})
+                          .toInt();
+        HubListaCard* card = s->viagensCard();
+        QCOMPARE(card->rows()->rowCount(), n);
+        QVERIFY(card->toggleButton()->isHidden());
+        const auto numero = [card](int row) { return card->rows()->row(row).title.section(' ', 1).toInt(); };
+        for (int i = 1; i < n; ++i)
+            QVERIFY(numero(i - 1) > numero(i));
+        QVERIFY(card->rows()->activate(n - 1));
+        QCOMPARE(h.router.currentLocation(), QStringLiteral("/viagem-detalhe/") + card->linhas().last().id);
+    }
+};
+
+QTEST_MAIN(TstFinanceiroScreen)
+#include "tst_financeiro_screen.moc"
