@@ -227,18 +227,10 @@ std::shared_ptr<HttpClient> HttpClient::create(HttpClientOptions options) {
     return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
 }
 
-HttpClient::HttpClient(HttpClientOptions options) : m_options(std::move(options)) {}
-
-QNetworkAccessManager& HttpClient::network() {
-    // Made on the first request, not with the client: a screen builds its client as it opens (the login
-    // screen right after the splash), and a network manager loads Qt's network plug-ins and reads the
-    // system's proxy set-up, which that screen's first frame does not need.
-    if (!m_network) {
-        m_network = std::make_unique<QNetworkAccessManager>();
-        // Time-outs are ours (TransferWatch); a Qt transfer time-out would surface as a cancel.
-        m_network->setTransferTimeout(0);
-    }
-    return *m_network;
+HttpClient::HttpClient(HttpClientOptions options)
+    : m_options(std::move(options)), m_network(std::make_unique<QNetworkAccessManager>()) {
+    // Time-outs are ours (TransferWatch); a Qt transfer time-out would surface as a cancel.
+    m_network->setTransferTimeout(0);
 }
 
 HttpClient::~HttpClient() = default;
@@ -340,8 +332,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request) {
     const bool sendsBody = !request.body.isEmpty() || request.method == "POST" || request.method == "PUT" ||
                            request.method == "PATCH";
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        sendsBody ? network().sendCustomRequest(networkRequest, request.method, request.body.data())
-                  : network().sendCustomRequest(networkRequest, request.method));
+        sendsBody ? m_network->sendCustomRequest(networkRequest, request.method, request.body.data())
+                  : m_network->sendCustomRequest(networkRequest, request.method));
     const auto watch =
         std::make_unique<TransferWatch>(reply.get(), connectTimeout, sendTimeout, receiveTimeout, sendsBody);
 

@@ -102,9 +102,8 @@ public:
 private:
     explicit HttpClient(HttpClientOptions options);
     QCoro::Task<HttpResponse> perform(HttpRequest request);
-    QNetworkAccessManager& network();
 
     HttpClientOptions m_options;
-    std::unique_ptr<QNetworkAccessManager> m_network; // made by the first request: see network()
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::shared_ptr<TokenRefresher> m_session;
 };
