@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         bench::row(std::string("stand-in: ") + l.name, samples[0], "plain server, same bytes", samples[2],
                    3.0);
         bench::row(std::string("stand-in: ") + l.name + ", every row changed", samples[1],
-                   "plain server, same bytes", samples[2], 0);
+                   "plain server, same bytes", samples[2], 3.0);
     }
     return 0;
 }

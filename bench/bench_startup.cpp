@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         bench::interleave(kRounds, {[&] { return firstFrame(QStringLiteral(QUILLMAR_APP), appEnv, &appCpu); },
                                     [&] { return firstFrame(QStringLiteral(BARE_WINDOW), env, &bareCpu); }});
     bench::row("start-up: first frame with content", s[0], "bare Qt window's first frame", s[1], 1.5);
-    bench::row("start-up: processor time to the first frame", appCpu, "bare Qt window's", bareCpu, 0);
+    bench::row("start-up: processor time to the first frame", appCpu, "bare Qt window's", bareCpu, 1.5);
 
     appEnv.insert(QStringLiteral("QUILLMAR_FIRST_FRAME_PROBE"), QStringLiteral("login"));
     bench::Samples held, handOver, minimum, frame;

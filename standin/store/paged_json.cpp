@@ -127,22 +127,22 @@ void writeRows(Store& store, const PagedSelect& select, const QString& shape, co
     params.push_back(keys.at(last));
     const QString filter = contiguous ? QString() : QStringLiteral("(%1) AND ").arg(select.where);
     bool first = true;
-    std::string row;
     Store::RowTexts& keep = store.keptRowTexts(select.table, shape);
     store.forEachRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3seq BETWEEN ? AND ? ORDER BY seq")
                          .arg(columns.join(QStringLiteral(", ")), select.table, filter),
                      params, [&](sqlite3_stmt* st) {
-                         row.clear();
-                         for (int c = 0; c < int(leads.size()); ++c) {
-                             row += leads[size_t(c)];
-                             appendValue(row, st, c, kinds[size_t(c)]);
-                         }
-                         row += lead;
                          if (!first)
                              body += ',';
                          first = false;
-                         body += row;
-                         keep.insert(sqlite3_column_int64(st, seqColumn), row);
+                         // Written straight into the page, then kept from there.
+                         const size_t start = body.size();
+                         for (int c = 0; c < int(leads.size()); ++c) {
+                             body += leads[size_t(c)];
+                             appendValue(body, st, c, kinds[size_t(c)]);
+                         }
+                         body += lead;
+                         keep.insert(sqlite3_column_int64(st, seqColumn),
+                                     std::string_view(body).substr(start));
                      });
 }
 
@@ -166,12 +166,12 @@ std::string pagedJson(Store& store, const PagedSelect& select, int size, int off
         const Store::RowTexts* kept = store.rowTexts(select.table, shape);
         bool allKept = kept != nullptr;
         for (size_t i = size_t(offset); i <= last && allKept; ++i)
-            allKept = kept->contains(keys->at(i));
+            allKept = !kept->find(keys->at(i)).empty();
         if (allKept) {
             for (size_t i = size_t(offset); i <= last; ++i) {
                 if (i > size_t(offset))
                     body += ',';
-                body += *kept->constFind(keys->at(i));
+                body += kept->find(keys->at(i));
             }
         } else {
             writeRows(store, select, shape, *keys, size_t(offset), last, body);

@@ -1,5 +1,6 @@
 #include "store/store.h"
 
+#include <limits>
 #include <sqlite3.h>
 
 namespace standin {
@@ -141,8 +142,53 @@ void Store::rowChanged(void* self, int, const char*, const char* table, long lon
     const auto it = store->rowTexts_.find(QString::fromUtf8(table));
     if (it == store->rowTexts_.end())
         return;
-    for (auto& byRow : *it)
-        byRow.remove(rowid);
+    for (RowTexts& texts : *it)
+        texts.remove(rowid);
+}
+
+void Store::RowTexts::insert(qint64 rowid, std::string_view text) {
+    // Rowids run from 1 up as rows are added; a rowid beyond millions (written by hand) is left out rather
+    // than stretching the slots to it.
+    constexpr qint64 kMaxRowid = qint64(1) << 22;
+    if (rowid < 0 || rowid >= kMaxRowid || text.empty() || text.size() > (1u << 30))
+        return;
+    remove(rowid);
+    if (size_t(rowid) >= slots_.size())
+        slots_.resize(size_t(rowid) + 1 + slots_.size() / 2);
+    Slot* s = &slots_[size_t(rowid)];
+    if (text.size() > s->room) {
+        // Rooms no row holds any more are given up once they outweigh the kept texts.
+        if (text_.size() > 2 * live_ + (1u << 20)) {
+            compact();
+            s = &slots_[size_t(rowid)];
+        }
+        if (text_.size() + text.size() > std::numeric_limits<quint32>::max())
+            return;
+        s->offset = quint32(text_.size());
+        s->room = quint32(text.size());
+        text_.append(text);
+    } else {
+        text_.replace(s->offset, text.size(), text);
+    }
+    s->length = quint32(text.size());
+    live_ += text.size();
+    ++count_;
+}
+
+void Store::RowTexts::compact() {
+    std::string packed;
+    packed.reserve(live_ + live_ / 2);
+    for (Slot& s : slots_) {
+        if (s.length == 0) {
+            s = Slot{};
+            continue;
+        }
+        const size_t at = packed.size();
+        packed.append(text_, s.offset, s.length);
+        s.offset = quint32(at);
+        s.room = s.length;
+    }
+    text_ = std::move(packed);
 }
 
 const Store::RowTexts* Store::rowTexts(const QString& table, const QString& shape) const {
@@ -157,8 +203,8 @@ Store::RowTexts& Store::keptRowTexts(const QString& table, const QString& shape)
     // A bound on what a long session keeps: some lists' worth of rows.
     qsizetype kept = 0;
     for (const auto& byShape : std::as_const(rowTexts_))
-        for (const auto& byRow : byShape)
-            kept += byRow.size();
+        for (const RowTexts& texts : byShape)
+            kept += texts.size();
     if (kept >= 200000)
         rowTexts_.clear();
     return rowTexts_[table][shape];

@@ -83,10 +83,53 @@ public:
         }
     }
 
-    // Texts made from single rows (a list row's JSON), by table, by the shape that made them ("what the
-    // text is of": the same row listed two ways has two texts) and by rowid. A change to a row drops its
-    // texts (SQLite reports every changed row), and a rollback drops them all. Call under mutex().
-    using RowTexts = QHash<qint64, std::string>;
+    // Texts made from single rows (a list row's JSON), by rowid. They sit one after the other in one buffer,
+    // found through a slot per rowid (rowids are the tables' dense "seq" keys): keeping a row's text costs
+    // one copy, with no allocation or hashing per row, and dropping it costs nothing. A dropped row keeps its
+    // place in the buffer, so the same row written again (as it is after a change) goes back into it.
+    class RowTexts {
+    public:
+        // The kept text of `rowid`; empty when none is kept. Valid until the next insert.
+        std::string_view find(qint64 rowid) const {
+            const Slot* s = slot(rowid);
+            return s && s->length ? std::string_view(text_.data() + s->offset, s->length)
+                                  : std::string_view();
+        }
+        // Keeps `text` (never empty) for `rowid`; a rowid beyond millions is not kept.
+        void insert(qint64 rowid, std::string_view text);
+        void remove(qint64 rowid) {
+            Slot* s = slot(rowid);
+            if (!s || s->length == 0)
+                return;
+            live_ -= s->length;
+            s->length = 0;
+            --count_;
+        }
+        qsizetype size() const { return count_; }
+
+    private:
+        struct Slot {
+            quint32 offset = 0;
+            quint32 room = 0;   // bytes of the buffer this row owns, kept or not
+            quint32 length = 0; // 0: nothing kept
+        };
+        const Slot* slot(qint64 rowid) const {
+            return rowid >= 0 && size_t(rowid) < slots_.size() ? &slots_[size_t(rowid)] : nullptr;
+        }
+        Slot* slot(qint64 rowid) {
+            return rowid >= 0 && size_t(rowid) < slots_.size() ? &slots_[size_t(rowid)] : nullptr;
+        }
+        void compact();
+
+        std::vector<Slot> slots_; // by rowid
+        std::string text_;        // every slot's room, one after the other
+        size_t live_ = 0;         // bytes of kept text
+        qsizetype count_ = 0;
+    };
+
+    // The texts of one table made one way ("shape": the same row listed two ways has two texts). A change to
+    // a row drops its texts (SQLite reports every changed row), and a rollback drops them all. Call under
+    // mutex().
     const RowTexts* rowTexts(const QString& table, const QString& shape) const;
     // The texts of one table and shape, to add to (created when missing).
     RowTexts& keptRowTexts(const QString& table, const QString& shape);
@@ -110,8 +153,8 @@ private:
     QHash<QString, KeptKeys> keys_;          // guarded by mutex_
     QHash<QString, sqlite3_stmt*> prepared_; // free prepared statements by SQL text; guarded by mutex_
     static void rowChanged(void* self, int op, const char* database, const char* table, long long rowid);
-    // table -> shape -> rowid -> text; guarded by mutex_
-    QHash<QString, QHash<QString, QHash<qint64, std::string>>> rowTexts_;
+    // table -> shape -> texts; guarded by mutex_
+    QHash<QString, QHash<QString, RowTexts>> rowTexts_;
 };
 
 } // namespace standin

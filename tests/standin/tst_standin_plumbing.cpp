@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <future>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -435,6 +436,48 @@ private Q_SLOTS:
         QCOMPARE(postWithKey(server.port(), "/v1/teste/contador", token, "antigo").body, first.body);
         QCOMPARE(postWithKey(server.port(), "/v1/teste/contador", token, "antigo", R"({"b": 1})").status,
                  422);
+    }
+
+    // The kept texts of listed rows: a row written again, longer or shorter, reads back as last written, and
+    // the others stay as they were through drops, rewrites and the buffer's compaction.
+    void keptRowTextsReadBackAsLastWritten() {
+        standin::Store::RowTexts texts;
+        std::map<qint64, std::string> expected;
+        const auto check = [&] {
+            QCOMPARE(texts.size(), qsizetype(expected.size()));
+            for (qint64 rowid = 0; rowid < 3100; ++rowid) {
+                const auto it = expected.find(rowid);
+                const std::string_view found = texts.find(rowid);
+                QCOMPARE(std::string(found), it == expected.end() ? std::string() : it->second);
+            }
+        };
+        const auto put = [&](qint64 rowid, std::string text) {
+            texts.insert(rowid, text);
+            expected[rowid] = std::move(text);
+        };
+        for (qint64 rowid = 1; rowid <= 3000; ++rowid)
+            put(rowid, "{\"n\":" + std::to_string(rowid) + "}");
+        check();
+        put(7, "{\"n\":\"longer than before\"}");
+        put(8, "{}");
+        texts.remove(9);
+        expected.erase(9);
+        texts.remove(9); // twice is harmless
+        texts.remove(-1);
+        texts.remove(100000);
+        check();
+        // Enough rewrites of ever longer texts that the dropped rooms outweigh the kept ones many times.
+        for (int round = 1; round <= 40; ++round) {
+            for (qint64 rowid = 1; rowid <= 3000; rowid += 2) {
+                texts.remove(rowid);
+                expected.erase(rowid);
+                put(rowid, std::string(size_t(round * 20), char('a' + round % 26)));
+            }
+        }
+        check();
+        texts.insert(qint64(1) << 40, "{}"); // far beyond any table's rows: not kept, nothing else lost
+        QVERIFY(texts.find(qint64(1) << 40).empty());
+        check();
     }
 
 private:

@@ -9,7 +9,6 @@
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,9 +20,7 @@ const QString kLogo = QStringLiteral(":/images/logo_quillmar.png");
 
 // Loads an image into the pixmap cache; a missing or broken one is ignored.
 void precache(const QString& resource) {
-    QPixmap pm;
-    if (!QPixmapCache::find(resource, &pm) && pm.load(resource))
-        QPixmapCache::insert(resource, pm);
+    BrandImage::load(resource);
 }
 
 // Still shown means the router is still on the start page: a check on the way (a closed account found by

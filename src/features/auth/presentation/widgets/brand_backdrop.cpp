@@ -1,24 +1,58 @@
 #include "features/auth/presentation/widgets/brand_backdrop.h"
 
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QRadialGradient>
 
 BrandBackdrop::BrandBackdrop(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void BrandBackdrop::paintEvent(QPaintEvent*) {
+namespace {
+
+// Runs `paint` once per band of a few dozen lines of `area`, clipped to the band. Qt's raster engine hands a
+// taller fill or image to a pool of threads, and on the first frame starting those threads costs more than
+// the drawing itself. Gradients and images are placed on the widget, not on the band, so the bands join
+// without a seam: the pixels are the ones a single call gives.
+template <class Paint> void paintInBands(QPainter& p, const QRect& area, Paint paint) {
+    constexpr int kBand = 48;
+    for (int y = area.top(); y <= area.bottom(); y += kBand) {
+        p.setClipRect(QRect(area.left(), y, area.width(), std::min(kBand, area.bottom() + 1 - y)));
+        paint();
+    }
+}
+
+} // namespace
+
+void BrandBackdrop::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QPointF centre = rect().center();
     const qreal radius = std::max(width(), height()) * 0.75;
     QRadialGradient g(centre, radius);
     for (int i = 0; i < 4; ++i)
         g.setColorAt(i / 3.0, QColor::fromRgba(kStops[i]));
-    p.fillRect(rect(), g);
+    paintInBands(p, event->rect(), [&] { p.fillRect(rect(), g); });
+}
+
+QPixmap BrandImage::load(const QString& resource) {
+    QPixmap pm;
+    if (QPixmapCache::find(resource, &pm))
+        return pm;
+    // Read in the format its name says: a reader left to guess opens every image plug-in installed (and
+    // their libraries) before the first frame can show the image.
+    QImageReader reader(resource, QFileInfo(resource).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    pm = QPixmap::fromImage(reader.read());
+    if (!pm.isNull())
+        QPixmapCache::insert(resource, pm);
+    return pm;
 }
 
 BrandImage::BrandImage(const QString& resource, int maxWidth, QWidget* parent)
-    : QWidget(parent), pixmap_(resource), maxWidth_(maxWidth) {
+    : QWidget(parent), pixmap_(load(resource)), maxWidth_(maxWidth) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -33,7 +67,7 @@ int BrandImage::heightForWidth(int width) const {
     return w * pixmap_.height() / pixmap_.width();
 }
 
-void BrandImage::paintEvent(QPaintEvent*) {
+void BrandImage::paintEvent(QPaintEvent* event) {
     if (pixmap_.isNull())
         return;
     QPainter p(this);
@@ -41,7 +75,7 @@ void BrandImage::paintEvent(QPaintEvent*) {
     const int w = std::min(width(), maxWidth_);
     const int h = heightForWidth(w);
     const QRect target((width() - w) / 2, (height() - h) / 2, w, h);
-    p.drawPixmap(target, pixmap_);
+    paintInBands(p, event->rect() & target, [&] { p.drawPixmap(target, pixmap_); });
 }
 
 FittedLineLabel::FittedLineLabel(QString text, QColor color, QWidget* parent)

@@ -27,6 +27,8 @@ class BrandImage : public QWidget {
     Q_OBJECT
 public:
     BrandImage(const QString& resource, int maxWidth, QWidget* parent = nullptr);
+    // The image of `resource`, decoded once and then taken from QPixmapCache; null when it cannot be read.
+    static QPixmap load(const QString& resource);
     bool isLoaded() const { return !pixmap_.isNull(); }
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }

@@ -1,0 +1,89 @@
+// The brand backdrop and images draw in bands (so the first frame starts no painting threads): the bands
+// must give the very pixels one whole call gives, with no seam where a band ends, at any size.
+#include "features/auth/presentation/widgets/brand_backdrop.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+#include <QtTest>
+
+namespace {
+
+QImage grabbed(QWidget& w) {
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage canvas(const QSize& size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    return image;
+}
+
+} // namespace
+
+class TstBrandWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void backdropBandsJoinWithoutSeams_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("window") << QSize(1280, 800);
+        QTest::newRow("narrow, bands end mid-way") << QSize(400, 861);
+        QTest::newRow("shorter than a band") << QSize(300, 20);
+    }
+    void backdropBandsJoinWithoutSeams() {
+        QFETCH(QSize, size);
+        BrandBackdrop backdrop;
+        backdrop.resize(size);
+
+        QImage whole = canvas(size);
+        {
+            QPainter p(&whole);
+            QRadialGradient g(QPointF(QRect(QPoint(0, 0), size).center()),
+                              std::max(size.width(), size.height()) * 0.75);
+            for (int i = 0; i < 4; ++i)
+                g.setColorAt(i / 3.0, QColor::fromRgba(BrandBackdrop::kStops[i]));
+            p.fillRect(QRect(QPoint(0, 0), size), g);
+        }
+        QCOMPARE(grabbed(backdrop), whole.convertToFormat(QImage::Format_RGB32));
+    }
+
+    void imagesDrawAsOneCallWould_data() {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<int>("width");
+        QTest::newRow("marlin at its own size") << QStringLiteral(":/images/login_marlin.png") << 360;
+        QTest::newRow("logo scaled down") << QStringLiteral(":/images/logo_quillmar.png") << 240;
+    }
+    void imagesDrawAsOneCallWould() {
+        QFETCH(QString, resource);
+        QFETCH(int, width);
+        const QPixmap pixmap = BrandImage::load(resource);
+        QVERIFY(!pixmap.isNull());
+        BrandImage image(resource, width);
+        QVERIFY(image.isLoaded());
+        const QSize size(width + 40, image.heightForWidth(width) + 30);
+        image.resize(size);
+
+        QImage whole = canvas(size);
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            const int h = image.heightForWidth(width);
+            p.drawPixmap(QRect((size.width() - width) / 2, (size.height() - h) / 2, width, h), pixmap);
+        }
+        // The widget paints no background of its own: lay it over the same black.
+        QImage painted = canvas(size);
+        image.render(&painted, QPoint(), QRegion(), QWidget::RenderFlags());
+        QCOMPARE(painted.convertToFormat(QImage::Format_RGB32), whole.convertToFormat(QImage::Format_RGB32));
+    }
+
+    void missingImageKeepsItsBox() {
+        QVERIFY(BrandImage::load(QStringLiteral(":/images/nao_existe.png")).isNull());
+        BrandImage image(QStringLiteral(":/images/nao_existe.png"), 200);
+        QVERIFY(!image.isLoaded());
+        QCOMPARE(image.heightForWidth(200), 50);
+        image.resize(200, 50);
+        QVERIFY(!image.grab().isNull()); // paints nothing, and does not fail
+    }
+};
+
+QTEST_MAIN(TstBrandWidgets)
+#include "tst_brand_widgets.moc"
