@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 AppButton::AppButton(const QString& text, Kind kind, QWidget* parent)
     : QPushButton(text, parent), m_kind(kind) {
@@ -78,17 +79,18 @@ void AppButton::paintEvent(QPaintEvent*) {
     }
     p.setPen(text);
     p.setFont(font());
-    if (!m_tones) {
-        p.drawText(rect(), Qt::AlignCenter, text.isValid() ? this->text() : QString());
+    if (!text.isValid())
         return;
-    }
     // Icon and text centred together; the text gives way first.
     const QFontMetrics fm(font());
     const int iconW = icon().isNull() ? 0 : iconSize().width();
     const int gap = iconW > 0 ? 8 : 0;
     const int room = std::max(0, width() - 24 - iconW - gap);
-    const QString shown = fm.elidedText(this->text(), Qt::ElideRight, room);
-    const int total = iconW + gap + fm.horizontalAdvance(shown);
+    // Measured unrounded, as elidedText measures: a text that fits is never cut.
+    const QFontMetricsF fmf(font());
+    const int advance = int(std::ceil(fmf.horizontalAdvance(this->text())));
+    const QString shown = advance <= room ? this->text() : fm.elidedText(this->text(), Qt::ElideRight, room);
+    const int total = iconW + gap + int(std::ceil(fmf.horizontalAdvance(shown)));
     int x = (width() - total) / 2;
     if (iconW > 0) {
         const QSize is = iconSize();
