@@ -167,6 +167,11 @@ struct Harness {
     }
     // Presses "Fechar Acerto" and confirms.
     void fechar(AcertoDetalheScreen& tela) {
+        // The button shows before every holder the figures read has answered; a close sent from figures
+        // still missing an input is refused by the service (its totals disagree), so wait for the final
+        // ones, as a user reads them before closing.
+        QTRY_VERIFY(textos(&tela).contains(QStringLiteral("Acerto do Dono (60%)")));
+        QTRY_COMPARE(valorDe(&tela, QStringLiteral("saldoDono")), QStringLiteral("R$ 6.120,03"));
         QPointer<QDialog> dialogo;
         QObject::connect(&tela, &AcertoDetalheScreen::dialogOpened, &tela,
                          [&dialogo](QDialog* d) { dialogo = d; });
