@@ -165,18 +165,20 @@ struct Harness {
             out << r.value("status").toString();
         return out;
     }
-    // Presses "Fechar Acerto" and confirms.
+    static QPushButton* botaoFechar(AcertoDetalheScreen& tela) {
+        return tela.findChild<QPushButton*>(QStringLiteral("fecharAcerto"));
+    }
+    // Waits for "Fechar Acerto" to be usable, presses it and confirms.
     void fechar(AcertoDetalheScreen& tela) {
-        // The button shows before every holder the figures read has answered; a close sent from figures
-        // still missing an input is refused by the service (its totals disagree), so wait for the final
-        // ones, as a user reads them before closing.
-        QTRY_VERIFY(textos(&tela).contains(QStringLiteral("Acerto do Dono (60%)")));
-        QTRY_COMPARE(valorDe(&tela, QStringLiteral("saldoDono")), QStringLiteral("R$ 6.120,03"));
+        // The button shows before every holder the figures read has answered, but it can be pressed only
+        // once they all have: the figures are then the final ones, those the service checks the close with.
+        QTRY_VERIFY_WITH_TIMEOUT(botaoFechar(tela) && botaoFechar(tela)->isEnabled(), 15000);
+        QVERIFY(textos(&tela).contains(QStringLiteral("Acerto do Dono (60%)")));
+        QCOMPARE(valorDe(&tela, QStringLiteral("saldoDono")), QStringLiteral("R$ 6.120,03"));
         QPointer<QDialog> dialogo;
         QObject::connect(&tela, &AcertoDetalheScreen::dialogOpened, &tela,
                          [&dialogo](QDialog* d) { dialogo = d; });
-        auto* botao = tela.findChild<QPushButton*>(QStringLiteral("fecharAcerto"));
-        QVERIFY(botao && botao->isEnabled());
+        auto* botao = botaoFechar(tela);
         QTest::mouseClick(botao, Qt::LeftButton);
         QTRY_VERIFY(dialogo);
         auto* d = qobject_cast<AppDialog*>(dialogo.data());
@@ -311,6 +313,57 @@ private Q_SLOTS:
                      ->findChild<QLabel*>(QStringLiteral("texto"))
                      ->text(),
                  QStringLiteral("Recolher"));
+    }
+
+    void fecharSoComTodasAsEntradas_data() {
+        QTest::addColumn<bool>("falha");
+        QTest::newRow("statement slow to answer") << false;
+        QTest::newRow("statement failed, then read again") << true;
+    }
+
+    // The last trip's statement has not answered (or failed): the figures shown lack its result, and the
+    // close cannot be started from them; once it is read, the close goes out once, with the final figures.
+    void fecharSoComTodasAsEntradas() {
+        QFETCH(bool, falha);
+        Harness h;
+        const QString ultima = h.viagemIds.last();
+        const QString caminho = QStringLiteral("/viagens/%1/dre").arg(ultima);
+        // Slow: long enough for every other input to answer first, even on a busy machine.
+        if (falha)
+            h.fixture.failWith(QStringLiteral("GET"), caminho, 500, QJsonObject{{"message", "Fora do ar"}});
+        else
+            h.fixture.delay(QStringLiteral("GET"), caminho, 8000);
+        auto tela = h.open<AcertoDetalheScreen>();
+        int perguntas = 0;
+        const QMetaObject::Connection contar = QObject::connect(
+            tela.get(), &AcertoDetalheScreen::dialogOpened, tela.get(), [&perguntas](QDialog* d) {
+                ++perguntas;
+                d->reject();
+            });
+        // 10000.10 - 2000.05 without the third trip: owner 60% is 4800.03, less the receiver's 480.00.
+        QTRY_COMPARE_WITH_TIMEOUT(valorDe(tela.get(), QStringLiteral("saldoDono")),
+                                  QStringLiteral("R$ 4.320,03"), 7000);
+        QVERIFY(h.fixture.requestCount(QStringLiteral("GET"), caminho) >= 1);
+        if (falha)
+            QTRY_VERIFY_WITH_TIMEOUT(h.container->read(viagemDreProvider(ultima)).hasError(), 15000);
+        QVERIFY(Harness::botaoFechar(*tela));
+        QVERIFY(!Harness::botaoFechar(*tela)->isEnabled());
+        QCoro::waitFor(tela->fecharAcerto());
+        QCOMPARE(perguntas, 0);
+        QVERIFY(!tela->fechando());
+
+        // The slow answer arrives by itself; the failed one is read again, as a refresh does.
+        h.fixture.clearFaults();
+        if (falha)
+            h.container->invalidate(viagemDreProvider(ultima));
+        QObject::disconnect(contar);
+        h.fechar(*tela);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Acerto fechado com sucesso."));
+        QCOMPARE(h.registros(), 1);
+        const auto pedidos = h.fixture.requests(QStringLiteral("POST"), QStringLiteral("/acertos/fechar"));
+        QCOMPARE(int(pedidos.size()), 1);
+        QCOMPARE(QJsonDocument::fromJson(pedidos.front().body).object().value("lucro_bruto").toDouble(),
+                 11333.38);
     }
 
     // The service refuses trips already settled: its message is shown and the button comes back.

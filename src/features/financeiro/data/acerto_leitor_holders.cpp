@@ -20,37 +20,52 @@ template <class T> std::optional<T> valorDe(const AsyncValue<T>& v) {
 }
 } // namespace
 
+template <class T> std::optional<T> AcertoLeitorHolders::ler(const AsyncValue<T>& v) const {
+    if (v.isLoading() || v.hasError())
+        m_incompleto = true;
+    return valorDe(v);
+}
+
+bool AcertoLeitorHolders::completo(const QStringList& viagemIds) const {
+    if (m_incompleto)
+        return false;
+    for (const QString& id : viagemIds)
+        if (m_dreIncompleto.contains(id))
+            return false;
+    return true;
+}
+
 QDateTime AcertoLeitorHolders::agora() const {
     return m_ref.watch(acertoRelogioProvider)();
 }
 
 AcertoConfigMap AcertoLeitorHolders::configuracoes() const {
-    return valorDe(m_ref.watch(acertoConfigProvider)).value_or(AcertoConfigMap{});
+    return ler(m_ref.watch(acertoConfigProvider)).value_or(AcertoConfigMap{});
 }
 
 QList<Viagem> AcertoLeitorHolders::viagens() const {
-    return valorDe(m_ref.watch(viagensAcertoProvider)).value_or(QList<Viagem>{});
+    return ler(m_ref.watch(viagensAcertoProvider)).value_or(QList<Viagem>{});
 }
 
 QList<ContaPagar> AcertoLeitorHolders::contasPagar() const {
-    return valorDe(m_ref.watch(contasPagarProvider(std::nullopt))).value_or(QList<ContaPagar>{});
+    return ler(m_ref.watch(contasPagarProvider(std::nullopt))).value_or(QList<ContaPagar>{});
 }
 
 QList<AcertoPersistido> AcertoLeitorHolders::acertos(const QString& barcoId) const {
-    return valorDe(m_ref.watch(acertosPorBarcoProvider(barcoId))).value_or(QList<AcertoPersistido>{});
+    return ler(m_ref.watch(acertosPorBarcoProvider(barcoId))).value_or(QList<AcertoPersistido>{});
 }
 
 QList<AcertoTripulacaoPersistido> AcertoLeitorHolders::acertosTripulacao(const QString& barcoId) const {
-    return valorDe(m_ref.watch(acertosTripulacaoPorBarcoProvider(barcoId)))
+    return ler(m_ref.watch(acertosTripulacaoPorBarcoProvider(barcoId)))
         .value_or(QList<AcertoTripulacaoPersistido>{});
 }
 
 QList<AcertoDonoPersistido> AcertoLeitorHolders::acertosDono(const QString& barcoId) const {
-    return valorDe(m_ref.watch(acertosDonoPorBarcoProvider(barcoId))).value_or(QList<AcertoDonoPersistido>{});
+    return ler(m_ref.watch(acertosDonoPorBarcoProvider(barcoId))).value_or(QList<AcertoDonoPersistido>{});
 }
 
 std::optional<QList<BarcoAlocacao>> AcertoLeitorHolders::alocacoes(const QString& barcoNome) const {
-    const auto mapa = valorDe(m_ref.watch(barcosAdmProvider));
+    const auto mapa = ler(m_ref.watch(barcosAdmProvider));
     if (!mapa || !mapa->contains(barcoNome))
         return std::nullopt;
     return mapa->value(barcoNome);
@@ -58,7 +73,10 @@ std::optional<QList<BarcoAlocacao>> AcertoLeitorHolders::alocacoes(const QString
 
 std::optional<QJsonObject> AcertoLeitorHolders::dre(const QString& viagemId) const {
     // The trips' statement holder keeps the figures already read; absent ones stay absent (0 here).
-    const auto dre = valorDe(m_ref.watch(viagemDreProvider(viagemId)));
+    const auto& estado = m_ref.watch(viagemDreProvider(viagemId));
+    if (estado.isLoading() || estado.hasError())
+        m_dreIncompleto.insert(viagemId);
+    const auto dre = valorDe(estado);
     if (!dre)
         return std::nullopt;
     QJsonObject o;
@@ -73,8 +91,13 @@ std::optional<QJsonObject> AcertoLeitorHolders::dre(const QString& viagemId) con
 
 AcertoUsuario AcertoLeitorHolders::usuario() const {
     AcertoUsuario u;
-    if (const auto papel = valorDe(m_ref.watch(currentPapelProvider)))
-        u.papel = *papel;
-    u.permissoes = valorDe(m_ref.watch(minhasPermissoesProvider));
+    const auto& papel = m_ref.watch(currentPapelProvider);
+    const auto& permissoes = m_ref.watch(minhasPermissoesProvider);
+    // A failure here is an answer: the role's default permission decides.
+    if (papel.isLoading() || permissoes.isLoading())
+        m_incompleto = true;
+    if (const auto p = valorDe(papel))
+        u.papel = *p;
+    u.permissoes = valorDe(permissoes);
     return u;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/state/async_value.h"
 #include "core/state/provider.h"
 #include "features/financeiro/data/acerto_figuras.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <functional>
 
 // The clock of the settlement screens. Tests and the figures tool replace it to make "today" fixed.
@@ -29,6 +31,16 @@ public:
     // The user's role and permission map, none while their holders have no value.
     AcertoUsuario usuario() const;
 
+    // Whether the figures computed from the reads made so far are final: every holder read has answered
+    // (none is loading, for the first time or again) and none has failed, since a missing input reads as
+    // empty and would give other figures. Of the trips' statements only those of `viagemIds` count. The
+    // user's role and permission map only have to have answered: without them the role's default decides.
+    bool completo(const QStringList& viagemIds) const;
+
 private:
+    template <class T> std::optional<T> ler(const AsyncValue<T>& v) const;
+
     Ref m_ref;
+    mutable bool m_incompleto = false;
+    mutable QSet<QString> m_dreIncompleto; // trips whose statement is loading or failed
 };

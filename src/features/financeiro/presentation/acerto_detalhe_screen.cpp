@@ -246,7 +246,9 @@ void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, co
                                              "border-radius: 12px; padding: 12px; }"
                                              "QPushButton:disabled { background: %2; }")
                                   .arg(c.success().name(), c.textMuted().name()));
-        fechar->setEnabled(!fechando());
+        // Until every input of the figures has answered they are not final, and a close sent from them
+        // would not agree with the trips' statements.
+        fechar->setEnabled(!fechando() && d.figurasFinais);
         QPointer<AcertoDetalheScreen> self(this);
         connect(fechar, &QPushButton::clicked, this, [self] {
             if (self)
@@ -491,9 +493,9 @@ QCoro::Task<void> AcertoDetalheScreen::documento(AcertoPdfData doc, QString nome
 }
 
 QCoro::Task<void> AcertoDetalheScreen::fecharAcerto() {
-    if (fechando() || !m_detalhe || !m_barco || !m_detalhe->figuras.podeFechar)
+    if (fechando() || !m_detalhe || !m_barco || !m_detalhe->figuras.podeFechar || !m_detalhe->figurasFinais)
         co_return;
-    const AcertoDetalhe d = *m_detalhe;
+    AcertoDetalhe d = *m_detalhe;
     const QString barcoId = m_barco->id;
     QPointer<AcertoDetalheScreen> self(this);
     AppConfirmOptions pergunta;
@@ -512,6 +514,13 @@ QCoro::Task<void> AcertoDetalheScreen::fecharAcerto() {
         dialog->deleteLater();
     if (resposta != DialogResult::Confirmed || !self || self->fechando())
         co_return;
+    // The figures may have been read again while the question was open: send those now shown, and nothing
+    // while they are not final or the screen shows another settlement.
+    if (!self->m_detalhe || !self->m_barco || self->m_barco->id != barcoId ||
+        self->m_detalhe->acerto.id != d.acerto.id || !self->m_detalhe->figuras.podeFechar ||
+        !self->m_detalhe->figurasFinais)
+        co_return;
+    d = *self->m_detalhe;
     const QJsonObject corpo = corpoFecharAcerto(d.acerto, barcoId, d.figuras, d.agora).toQJson().toObject();
     auto repo = m_container.read(acertosRepositoryProvider);
     QPointer<ProviderContainer> container(&m_container);

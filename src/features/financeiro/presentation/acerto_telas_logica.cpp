@@ -44,6 +44,10 @@ const ProviderFamily<std::optional<AcertoDetalhe>, QString> acertoDetalheProvide
         d.acerto = *a;
         d.figuras = figurasAcerto(leitor, *a, p.value(1), p.value(2), leitor.usuario());
         d.agora = leitor.agora();
+        QStringList viagemIds;
+        for (const AcertoViagem& v : d.acerto.viagens)
+            viagemIds.append(v.id);
+        d.figurasFinais = leitor.completo(viagemIds);
         return d;
     }};
 

@@ -26,6 +26,9 @@ struct AcertoDetalhe {
     Acerto acerto;
     AcertoFiguras figuras;
     QDateTime agora;
+    // Every holder the figures read has answered without failing (the statements of this settlement's
+    // trips among them): the figures are final and may be sent to close the settlement.
+    bool figurasFinais = false;
 };
 extern const ProviderFamily<std::optional<AcertoDetalhe>, QString> acertoDetalheProvider;
 
