@@ -633,8 +633,8 @@ struct SeedBarco {
                            "VALUES (?, ?, ?, ?, ?, ?, 40, 60, 30, 70, ?, ?, ?, ?, ?, ?)"),
                        {sid(QStringLiteral("fechamento:%1").arg(ano)), contaId, barcoId, ano, atual, proximo,
                         proximo, distribuicao, mestre, distribuicao - mestre,
-                        QStringLiteral(R"([{"usuario":"Mestre","perfil":"mestre","pct":30},)"
-                                       R"({"usuario":"Dono","perfil":"dono","pct":70}])"),
+                        QStringLiteral(R"([{"nome":"Mestre","perfil":"mestre","pct":30},)"
+                                       R"({"nome":"Dono","perfil":"dono","pct":70}])"),
                         QStringLiteral("%1-12-31T18:00:00Z").arg(ano)});
             saldo = proximo;
         }

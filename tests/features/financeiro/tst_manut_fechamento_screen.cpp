@@ -8,6 +8,7 @@
 #include "core/storage/storage_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/presentation/manut_fechamento_logica.h"
 #include "features/financeiro/presentation/manut_fechamento_screen.h"
 #include "shared/pdf/document_io.h"
 #include "shared/utils/formatters.h"
@@ -147,6 +148,21 @@ private Q_SLOTS:
         QVERIFY(dist.at(2).startsWith(QStringLiteral("Total distribuído (")));
         QVERIFY(!texto(*s, QStringLiteral("nota")).isEmpty());
         QVERIFY(linhas(*s, QStringLiteral("divida")).isEmpty());
+    }
+
+    // The closings the service keeps name each receiver under "nome": the demo's earlier years read back with
+    // their receivers' names, as the year's closing would show them.
+    void earlierClosingsKeepTheirReceiversNames() {
+        Harness h;
+        const QList<ManutencaoFechamentoPersistido> fechamentos =
+            await(h.container->future(fechamentosManutencaoPorBarcoProvider(h.barco)));
+        QCOMPARE(fechamentos.size(), 2);
+        for (const ManutencaoFechamentoPersistido& f : fechamentos) {
+            QStringList nomes;
+            for (const ManutReceptorLinha& r : receptoresFechados(f))
+                nomes << r.usuario + QLatin1Char(' ') + QString::number(r.pct);
+            QCOMPARE(nomes, (QStringList{QStringLiteral("Mestre 30"), QStringLiteral("Dono 70")}));
+        }
     }
 
     // The year's closing replaces the preview: its stored percentages and amounts, its own receivers (the
