@@ -369,7 +369,9 @@ private Q_SLOTS:
         QCOMPARE(mapaNoServico(h, id), s->permissoesEditor()->mapa());
     }
 
-    // Until the map was read nothing can be changed: a change would send a map built from nothing.
+    // Until the map was read nothing can be changed: a change would send a map built from nothing. The
+    // failed read shows the empty map ("Bloqueado") with the service's text in the snackbar; choosing the
+    // profile again reads it again.
     void noEditBeforeTheMapWasRead() {
         Harness h;
         auto s = h.openLoaded();
@@ -378,21 +380,59 @@ private Q_SLOTS:
         h.fixture.failWith("GET", "/perfis/" + id + "/permissoes", 400,
                            QJsonObject{{"message", "Fora do ar"}}, 1);
         PermissoesSecao* secao = s->permissoesSecao();
-        const int i = secao->perfilCombo()->findText("Mestre");
-        secao->perfilCombo()->setCurrentIndex(i);
-        Q_EMIT secao->perfilCombo()->activated(i);
-        QTRY_VERIFY(secao->erroPainel());
-        QCOMPARE(secao->erroPainel()->findChild<QLabel*>("erroTexto")->text(), QString("Fora do ar"));
+        const auto escolher = [secao](const QString& nome) {
+            const int i = secao->perfilCombo()->findText(nome);
+            secao->perfilCombo()->setCurrentIndex(i);
+            Q_EMIT secao->perfilCombo()->activated(i);
+        };
+        escolher("Mestre");
         QTRY_COMPARE(h.mensagem(), QString("Fora do ar"));
+        QTRY_VERIFY(!s->permissoesEditor()->carregando());
+        for (const PermModulo& modulo : perm_catalogo::modulos()) {
+            QVERIFY(secao->moduloCheck(modulo.key)->isVisibleTo(secao));
+            QCOMPARE(secao->moduloStatus(modulo.key)->text(), QString("Bloqueado"));
+        }
         QVERIFY(!secao->moduloCheck("painel")->isEnabled());
         QVERIFY(!secao->restaurarButton()->isEnabled());
         s->permissoesEditor()->definirModulo("painel", true);
         s->permissoesEditor()->restaurarPadroes();
         QTest::qWait(50);
         QCOMPARE(h.fixture.requests("PUT", "/perfis/" + id + "/permissoes").size(), size_t(0));
-        secao->erroPainel()->findChild<QPushButton*>("tentarNovamente")->click();
+        escolher("Operador sem mapa");
         QTRY_VERIFY(s->permissoesEditor()->lido());
+        escolher("Mestre");
+        QTRY_VERIFY(s->permissoesEditor()->lido() && s->permissoesEditor()->selecionado() == "Mestre");
         QVERIFY(secao->moduloCheck("painel")->isEnabled());
+        QCOMPARE(s->permissoesEditor()->mapa(), mapaNoServico(h, id));
+    }
+
+    // The screen's first load failed to read the first profile's map: the service's text in the snackbar
+    // with the load's other errors, and the empty map on the cards, which take no change.
+    void aFailedFirstReadShowsTheServiceText() {
+        Harness h;
+        const QList<PerfilItem> perfis =
+            testsupport::await(h.container->read(ajustesRegistrosRepositoryProvider)->readPerfis());
+        QString id;
+        for (const PerfilItem& p : perfis)
+            if (perfilPermissaoDisponivel(p) && id.isEmpty())
+                id = p.id.value_or(QString());
+        QVERIFY(!id.isEmpty());
+        h.fixture.failWith("GET", "/perfis/" + id + "/permissoes", 400,
+                           QJsonObject{{"message", "Mapa indisponível"}}, 1);
+        auto s = h.openLoaded();
+        QTRY_COMPARE(h.mensagem(), QString("Mapa indisponível"));
+        s->abrirSecao("permissoes");
+        PermissoesSecao* secao = s->permissoesSecao();
+        QVERIFY(!s->permissoesEditor()->lido());
+        QVERIFY(!s->permissoesEditor()->selecionado().isEmpty());
+        for (const PermModulo& modulo : perm_catalogo::modulos()) {
+            QVERIFY(secao->moduloCheck(modulo.key)->isVisibleTo(secao));
+            QVERIFY(!secao->moduloCheck(modulo.key)->isEnabled());
+            QCOMPARE(secao->moduloStatus(modulo.key)->text(), QString("Bloqueado"));
+        }
+        for (const QLabel* l : secao->findChildren<QLabel*>())
+            QVERIFY2(!l->isVisibleTo(secao) || !l->text().contains("Erro ao carregar"),
+                     qPrintable(l->text()));
     }
 
     // An answer for a profile no longer selected is dropped.

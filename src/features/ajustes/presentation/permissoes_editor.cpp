@@ -22,9 +22,6 @@ void PermissoesEditor::iniciar(const QList<PerfilItem>& perfis, const QString& s
     m_mapa = lido ? mapa : QJsonObject{};
     m_lido = lido && !selecionado.isEmpty();
     m_carregando = false;
-    m_erroLeitura.clear();
-    if (!selecionado.isEmpty() && !lido)
-        m_erroLeitura = QStringLiteral("Erro ao carregar permissoes");
     if (const std::optional<PerfilItem> p = perfilPorDisplay(selecionado); p && m_lido) {
         Fila& f = m_filas[p->id.value_or(QString())];
         f.gravado = f.ultimo = mapa;
@@ -71,15 +68,9 @@ void PermissoesEditor::selecionar(const QString& display) {
     ler(display);
 }
 
-void PermissoesEditor::lerDeNovo() {
-    if (!m_selecionado.isEmpty() && !m_carregando)
-        ler(m_selecionado);
-}
-
 void PermissoesEditor::ler(const QString& display) {
     m_mapa = QJsonObject{};
     m_lido = false;
-    m_erroLeitura.clear();
     m_carregando = true;
     const quint64 leitura = ++m_leitura;
     const std::optional<PerfilItem> p = perfilPorDisplay(display);
@@ -109,7 +100,6 @@ QCoro::Task<> PermissoesEditor::lerTarefa(QPointer<PermissoesEditor> self, quint
         if (!self || self->m_leitura != leitura || self->m_selecionado != display)
             co_return;
         self->m_carregando = false;
-        self->m_erroLeitura = texto;
         Q_EMIT self->mudou();
         Q_EMIT self->falhou(texto);
     }
@@ -156,7 +146,6 @@ QCoro::Task<QList<PerfilItem>> PermissoesEditor::recarregar(QString preferido) {
         self->m_mapa = escolhido ? self->mapaAtual(*escolhido->id, mapa) : QJsonObject{};
         self->m_lido = escolhido.has_value();
         self->m_carregando = false;
-        self->m_erroLeitura.clear();
     }
     Q_EMIT self->mudou();
     co_return perfis;

@@ -38,12 +38,9 @@ public:
     bool carregando() const { return m_carregando; }
     // The selected profile's map was read and may be edited.
     bool lido() const { return m_lido; }
-    // The text of a failed read of the selected profile's map (empty when none).
-    QString erroLeitura() const { return m_erroLeitura; }
     bool enviando() const;
 
     void selecionar(const QString& display);
-    void lerDeNovo();
     void expandir(const QString& modulo);
     void alternar(const QString& modulo, const QString& tela, const QString& acao);
     void definirTela(const QString& modulo, const QString& tela, bool valor);
@@ -81,7 +78,6 @@ private:
     QJsonObject m_mapa;
     bool m_carregando = false;
     bool m_lido = false;
-    QString m_erroLeitura;
     quint64 m_leitura = 0;        // the selection's read; an older answer is dropped
     QHash<QString, Fila> m_filas; // by profile id
 };

@@ -165,7 +165,7 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     topo->addWidget(m_escolha);
     col->addWidget(AppCard::elevated(m_topo));
 
-    // Below the card: loading, the failed read, or the modules.
+    // Below the card: loading, or the modules.
     m_estado = new QStackedWidget;
     auto* vazio = new QWidget;
     m_estado->addWidget(vazio);
@@ -175,20 +175,6 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     auto* cl = new QVBoxLayout(m_carregando);
     cl->addWidget(new AppSpinner, 0, Qt::AlignCenter);
     m_estado->addWidget(m_carregando);
-    m_erro = new QWidget;
-    m_erro->setObjectName(QStringLiteral("erroPermissoes"));
-    auto* el = new QVBoxLayout(m_erro);
-    m_erroTexto = new QLabel;
-    m_erroTexto->setObjectName(QStringLiteral("erroTexto"));
-    m_erroTexto->setWordWrap(true);
-    m_erroTexto->setAlignment(Qt::AlignCenter);
-    m_erroTexto->setStyleSheet(QStringLiteral("color: %1;").arg(c.danger().name()));
-    el->addWidget(m_erroTexto);
-    auto* tentar = new AppButton(QStringLiteral("Tentar novamente"), AppButton::Kind::Outlined);
-    tentar->setObjectName(QStringLiteral("tentarNovamente"));
-    connect(tentar, &QPushButton::clicked, m_editor, &PermissoesEditor::lerDeNovo);
-    el->addWidget(tentar, 0, Qt::AlignCenter);
-    m_estado->addWidget(m_erro);
     m_modulos = new QWidget;
     m_modulos->setObjectName(QStringLiteral("modulos"));
     auto* ml = new QVBoxLayout(m_modulos);
@@ -251,10 +237,6 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
 void PermissoesSecao::setUsuarios(const QList<UsuarioItem>& usuarios) {
     m_listaUsuarios = usuarios;
     render();
-}
-
-QWidget* PermissoesSecao::erroPainel() const {
-    return m_estado->currentWidget() == m_erro ? m_erro : nullptr;
 }
 
 QCheckBox* PermissoesSecao::moduloCheck(const QString& modulo) const {
@@ -385,10 +367,9 @@ void PermissoesSecao::sincronizar() {
         m_estado->setCurrentIndex(0);
     else if (m_editor->carregando())
         m_estado->setCurrentWidget(m_carregando);
-    else if (!m_editor->lido() && !m_editor->erroLeitura().isEmpty()) {
-        m_erroTexto->setText(m_editor->erroLeitura());
-        m_estado->setCurrentWidget(m_erro);
-    } else
+    else
+        // Also after a failed read: the cards then show the empty map ("Bloqueado") and, until a read
+        // succeeds, take no change; the failure itself went to the snackbar.
         m_estado->setCurrentWidget(m_modulos);
 
     const QJsonObject& mapa = m_editor->mapa();

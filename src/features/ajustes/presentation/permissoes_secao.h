@@ -37,7 +37,6 @@ public:
     QWidget* moduloHeader(const QString& modulo) const;
     QPushButton* telaPill(const QString& modulo, const QString& tela) const;
     QCheckBox* chip(const QString& modulo, const QString& tela, const QString& acao) const;
-    QWidget* erroPainel() const;
 
 private:
     struct Card {
@@ -64,8 +63,6 @@ private:
     AppButton* m_restaurar = nullptr;
     QStackedWidget* m_estado = nullptr;
     QWidget* m_carregando = nullptr;
-    QWidget* m_erro = nullptr;
-    QLabel* m_erroTexto = nullptr;
     QWidget* m_modulos = nullptr;
     QHash<QString, Card> m_cards;
     bool m_sincronizando = false;
