@@ -89,6 +89,17 @@ AppTextField::AppTextField(QString label, AppTextFieldOptions options, QWidget* 
             updateCounter();
             Q_EMIT textChanged(text);
         });
+        if (!m_options.prefixText.isEmpty()) {
+            // A child of the editor, so it sits over the editor's underline and the text starts after it.
+            m_prefixText = new QLabel(m_options.prefixText, m_line);
+            m_prefixText->setObjectName(QStringLiteral("appTextFieldPrefix"));
+            m_prefixText->setTextFormat(Qt::PlainText);
+            m_prefixText->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_prefixText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            m_prefixText->setFont(appFont(14));
+            m_line->installEventFilter(this);
+            placePrefixText();
+        }
         editor = m_line;
     }
     editor->setFont(appFont(14));
@@ -167,11 +178,29 @@ void AppTextField::showEvent(QShowEvent* event) {
     }
 }
 
+bool AppTextField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_line && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        placePrefixText();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppTextField::placePrefixText() {
+    if (!m_prefixText)
+        return;
+    // The trailing blank of "R$ " counts: it is the gap between the sign and the amount.
+    const int width = QFontMetrics(m_prefixText->font()).horizontalAdvance(m_options.prefixText);
+    m_line->setTextMargins(width, 0, 0, 0);
+    // Clear of the underline, so the prefix is centred on the same line as the text.
+    m_prefixText->setGeometry(0, 0, width + 1, qMax(0, m_line->height() - 1));
+}
+
 void AppTextField::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
     setTextColor(m_label, c.textSecondary());
     if (m_counter)
         setTextColor(m_counter, c.textMuted());
+    if (m_prefixText)
+        setTextColor(m_prefixText, c.textMuted());
     if (m_prefix)
         m_prefix->setPixmap(tintedPixmap(m_options.prefixIcon, 20, c.textSecondary(), devicePixelRatioF()));
     const QString editorClass = m_line ? QStringLiteral("QLineEdit") : QStringLiteral("QPlainTextEdit");

@@ -26,6 +26,9 @@ struct AppTextFieldOptions {
     bool autofocus = false;
     QAbstractButton* suffixButton = nullptr; // taken over by the field
     QIcon prefixIcon;
+    // Drawn inside a single-line field before the typed text (a currency sign, say), in the muted text
+    // colour; it is not part of text() and the caret never enters it.
+    QString prefixText;
     Qt::Alignment textAlign = Qt::AlignLeft;
     // Shown under the field in place of the length counter; an empty text hides the counter.
     std::optional<QString> counterText;
@@ -55,16 +58,19 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void restyle();
     void updateCounter();
+    void placePrefixText();
 
     AppTextFieldOptions m_options;
     QLabel* m_label;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
     QLabel* m_prefix = nullptr;
+    QLabel* m_prefixText = nullptr;
     QLabel* m_counter = nullptr;
     QWidget* m_frame;
     bool m_focusedOnce = false;

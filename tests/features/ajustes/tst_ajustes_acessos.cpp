@@ -3,6 +3,7 @@
 #include "features/ajustes/presentation/permissoes_catalogo.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_button_group.h"
+#include "shared/widgets/app_switch.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "features/ajustes/presentation/ajustes_sheets.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_button_group.h"
+#include "shared/widgets/app_switch.h"
 
 #include <QCheckBox>
 #include <QComboBox>

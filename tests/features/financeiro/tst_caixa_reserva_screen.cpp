@@ -229,6 +229,43 @@ private Q_SLOTS:
         QCOMPARE(f->pendentesTitulo()->text(), QString("Despesas pendentes de aprovação (1)"));
     }
 
+    // In a narrow window the boat chips wrap onto more lines instead of widening the page, and the chosen
+    // boat's chip is the navy one; the balance card is navy too.
+    void narrowWindowWrapsTheBoatChips() {
+        Harness h;
+        const QList<Barco> barcos = testsupport::await(h.container->future(barcosProvider));
+        QVERIFY(barcos.size() >= 3);
+        h.window.resize(320, 860);
+        auto s = h.open(kCaixa13Config);
+        s->resize(320, 860);
+        QTRY_COMPARE(s->barcoId(), barcos.at(0).id);
+        QTRY_VERIFY(s->chips()->isVisible());
+        QVERIFY2(s->minimumSizeHint().width() <= 320,
+                 qPrintable(QString::number(s->minimumSizeHint().width())));
+        const QList<QPushButton*> chips = s->chips()->findChildren<QPushButton*>();
+        QCOMPARE(chips.size(), barcos.size());
+        int linhas = 0, ultimoTopo = -1;
+        for (QPushButton* chip : chips) {
+            QVERIFY2(s->chips()->rect().contains(chip->geometry()), qPrintable(chip->text()));
+            if (chip->y() != ultimoTopo) {
+                ++linhas;
+                ultimoTopo = chip->y();
+            }
+        }
+        QVERIFY(linhas >= 2);
+        auto fundo = [](QWidget* w) { return w->grab().toImage().pixelColor(w->width() / 2, 3); };
+        QTRY_VERIFY(
+            s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(0).id)->isChecked());
+        QVERIFY(fundo(s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(0).id))
+                    .lightnessF() < 0.2);
+        QVERIFY(fundo(s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(1).id))
+                    .lightnessF() > 0.6);
+        auto* cartao = s->findChild<QWidget*>(QStringLiteral("saldoCard"));
+        QVERIFY(cartao);
+        QVERIFY(cartao->grab().toImage().pixelColor(cartao->width() - 10, cartao->height() / 2).lightnessF() <
+                0.2);
+    }
+
     // Approving moves the money out of the box once, however often it is tapped; the list drops the expense.
     void approveChangesBalanceOnce() {
         Harness h;

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QStyleHints>
 #include <QtTest>
+#include <cmath>
 
 using testsupport::await;
 
@@ -115,6 +116,24 @@ QString texto(const ManutFechamentoScreen& s, const QString& nome) {
     return l ? l->text() : QString();
 }
 
+// WCAG contrast ratio of two opaque colours.
+double contraste(const QColor& a, const QColor& b) {
+    auto lum = [](const QColor& c) {
+        auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A label's text colour laid over the card's fill.
+QColor sobre(const QLabel* l, const QColor& fundo) {
+    const QColor t = l->palette().color(QPalette::WindowText);
+    const double a = t.alphaF();
+    return QColor::fromRgbF(t.redF() * a + fundo.redF() * (1 - a), t.greenF() * a + fundo.greenF() * (1 - a),
+                            t.blueF() * a + fundo.blueF() * (1 - a));
+}
+
 void tocar(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
@@ -200,6 +219,38 @@ private Q_SLOTS:
                  QStringLiteral("Nenhuma distribuição será feita enquanto o caixa estiver negativo."));
         QVERIFY(linhas(*s, QStringLiteral("distribuicao")).isEmpty());
         QVERIFY(linhas(*s, QStringLiteral("receptores")).isEmpty());
+    }
+
+    // The balance card is dark navy whatever the theme; its texts and the balance, green when it is zero or
+    // more and red below, stay readable on it.
+    void balanceCardIsNavyAndReadable_data() {
+        QTest::addColumn<double>("saldo");
+        QTest::addColumn<bool>("verde");
+        QTest::newRow("positive") << 1000.0 << true;
+        QTest::newRow("zero") << 0.0 << true;
+        QTest::newRow("negative") << -250.0 << false;
+    }
+    void balanceCardIsNavyAndReadable() {
+        QFETCH(double, saldo);
+        QFETCH(bool, verde);
+        Harness h;
+        h.fecharAno(saldo, QStringLiteral("[]"));
+        auto s = h.open();
+        QTRY_COMPARE_WITH_TIMEOUT(texto(*s, QStringLiteral("saldo")), fmtBrlSigned(saldo), 10000);
+        auto* card = s->conteudo()->findChild<QWidget*>(QStringLiteral("saldoCard"));
+        QVERIFY(card);
+        QTRY_VERIFY(card->isVisible() && card->width() > 40);
+        const QImage img = card->grab().toImage();
+        const QColor fundo = img.pixelColor(card->width() - 12, card->height() / 2);
+        QVERIFY2(fundo.lightnessF() < 0.2 && fundo.blue() > fundo.red(), qPrintable(fundo.name()));
+        for (const char* nome : {"saldoTitulo", "saldo", "saldoLegenda"}) {
+            const auto* l = card->findChild<QLabel*>(QLatin1String(nome));
+            QVERIFY2(l, nome);
+            QVERIFY2(contraste(sobre(l, fundo), fundo) >= 4.5, nome);
+        }
+        const QColor valor =
+            card->findChild<QLabel*>(QStringLiteral("saldo"))->palette().color(QPalette::WindowText);
+        QCOMPARE(valor.green() > valor.red(), verde);
     }
 
     // A double tap on export writes once, also when the document is ready before the second tap; the file

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -239,6 +241,7 @@ private Q_SLOTS:
         QTRY_VERIFY(aberto);
         auto* campo = aberto->findChild<QLineEdit*>("valorPago");
         QCOMPARE(campo->text(), QString("980,00"));
+        QCOMPARE(campo->findChild<QLabel*>("appTextFieldPrefix")->text(), QString("R$ "));
         campo->setText("1.000,00");
         auto* dialog = qobject_cast<AppDialog*>(aberto);
         QVERIFY(!dialog->actionButton()->isEnabled());
@@ -318,6 +321,15 @@ private Q_SLOTS:
                               .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
                               .arg(w->minimumSizeHint().width());
         QVERIFY2(largos.isEmpty(), qPrintable(largos.join(", ")));
+        // The tabs do not fit 400: the strip scrolls sideways, its bar under the pills, never over them.
+        auto* faixa = s->findChild<QScrollArea*>(QStringLiteral("tabsScroll"));
+        QVERIFY(faixa);
+        QTRY_VERIFY(faixa->horizontalScrollBar()->isVisible());
+        for (QPushButton* aba : s->tabButtons()) {
+            const int base = aba->mapTo(faixa, QPoint(0, aba->height())).y();
+            QVERIFY2(base <= faixa->horizontalScrollBar()->mapTo(faixa, QPoint(0, 0)).y(),
+                     qPrintable(aba->text()));
+        }
         QVERIFY(!s->permissoes().aprovar);
         ContaPagar aguardando;
         for (const ContaPagar& c : s->linhas())

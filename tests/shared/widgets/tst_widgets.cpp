@@ -14,10 +14,12 @@
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
+#include "shared/widgets/app_switch.h"
 #include "shared/widgets/app_text_field.h"
 #include "shared/widgets/box_shadow_painter.h"
 #include "shared/widgets/page_navigator.h"
 
+#include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +73,10 @@ private Q_SLOTS:
     void textFieldSuggestionsFollowKeyboardType_data();
     void textFieldSuggestionsFollowKeyboardType();
     void textFieldFormattersCounterAndLines();
+    void textFieldPrefixTextIsShownButNotPartOfTheText();
+    void switchFlips_data();
+    void switchFlips();
+    void switchShowsAndReportsItsState();
     void fadeInRunsOnceAndRemovesItsEffect();
     void snackbarSecondMessageReplacesTheFirst();
     void snackbarBackgrounds_data();
@@ -416,6 +422,114 @@ void TstWidgets::textFieldFormattersCounterAndLines() {
     QTest::keyClicks(multi.textEdit(), QStringLiteral("ab"));
     QCOMPARE(multi.text(), QStringLiteral("ab"));
     QCOMPARE(noteEdits, 2);
+}
+
+// A money field's "R$ " is drawn before the amount: the amount read back, typed over or cleared never holds
+// it, the caret cannot step into it, and the two never overlap on screen.
+void TstWidgets::textFieldPrefixTextIsShownButNotPartOfTheText() {
+    AppTextFieldOptions money;
+    money.keyboardType = TextInputType::number(false, true);
+    money.formatters = {std::make_shared<MoneyInputFormatter>()};
+    money.prefixText = QStringLiteral("R$ ");
+    AppTextField valor(QStringLiteral("Valor"), money);
+    valor.resize(260, valor.sizeHint().height());
+    valor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&valor));
+    QLineEdit* editor = valor.lineEdit();
+    auto* prefixo = editor->findChild<QLabel*>(QStringLiteral("appTextFieldPrefix"));
+    QVERIFY(prefixo);
+    QVERIFY(prefixo->isVisible());
+    QCOMPARE(prefixo->text(), QStringLiteral("R$ "));
+    QVERIFY(prefixo->width() > 0);
+
+    QTest::keyClicks(editor, QStringLiteral("123456"));
+    QCOMPARE(valor.text(), QStringLiteral("1.234,56"));
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(valor.text(), QStringLiteral("1.234,56"));
+    // At the start of the amount the caret stands right of the prefix.
+    QVERIFY(editor->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() >=
+            prefixo->geometry().right() - 1);
+    valor.setText(QStringLiteral("10,00"));
+    QCOMPARE(valor.text(), QStringLiteral("10,00"));
+
+    // The prefix is painted: its area of the field holds text-coloured pixels even with the field empty.
+    valor.setText(QString());
+    QVERIFY(prefixo->isVisible());
+    const QImage shot = valor.grab().toImage();
+    const QRect area(editor->mapTo(&valor, prefixo->geometry().topLeft()), prefixo->size());
+    const QColor fundo = shot.pixelColor(area.right() + 4, area.top() + 1);
+    int tinta = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            tinta += qAbs(shot.pixelColor(x, y).lightness() - fundo.lightness()) > 60;
+    QVERIFY2(tinta > 10, qPrintable(QString::number(tinta)));
+
+    // A field without a prefix keeps its text flush left.
+    AppTextField simples(QStringLiteral("Valor"), AppTextFieldOptions{});
+    QVERIFY(!simples.lineEdit()->findChild<QLabel*>(QStringLiteral("appTextFieldPrefix")));
+    QCOMPARE(simples.lineEdit()->textMargins().left(), 0);
+}
+
+// A switch flips from its track, from its text and from the keyboard, and not at all while disabled.
+void TstWidgets::switchFlips_data() {
+    QTest::addColumn<QString>("como");
+    QTest::newRow("click on the track") << QStringLiteral("trilho");
+    QTest::newRow("click on the text") << QStringLiteral("texto");
+    QTest::newRow("space key") << QStringLiteral("espaco");
+}
+
+void TstWidgets::switchFlips() {
+    QFETCH(QString, como);
+    AppSwitch sw(QStringLiteral("Ativo"));
+    sw.resize(sw.sizeHint() + QSize(60, 0));
+    sw.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sw));
+    auto acionar = [&] {
+        if (como == QLatin1String("espaco"))
+            QTest::keyClick(&sw, Qt::Key_Space);
+        else if (como == QLatin1String("texto"))
+            QTest::mouseClick(&sw, Qt::LeftButton, {}, QPoint(sw.width() - 70, sw.height() / 2));
+        else
+            QTest::mouseClick(&sw, Qt::LeftButton, {}, QPoint(AppSwitch::kTrackWidth / 2, sw.height() / 2));
+    };
+    int mudancas = 0;
+    connect(&sw, &AppSwitch::toggled, this, [&mudancas] { ++mudancas; });
+    sw.setFocus();
+    acionar();
+    QVERIFY(sw.isChecked());
+    acionar();
+    QVERIFY(!sw.isChecked());
+    QCOMPARE(mudancas, 2);
+    sw.setEnabled(false);
+    acionar();
+    QVERIFY(!sw.isChecked());
+    QCOMPARE(mudancas, 2);
+}
+
+// On, the thumb is painted in the success colour at the right of the track; assistive tools read the
+// switch's name and whether it is on.
+void TstWidgets::switchShowsAndReportsItsState() {
+    AppSwitch sw(QStringLiteral("Inativo"));
+    sw.setAccessibleName(QStringLiteral("Ativo"));
+    sw.resize(sw.sizeHint());
+    sw.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sw));
+    const QColor sucesso = AppColorsCtx::col(&sw).success();
+    const QPoint polegarLigado(2 + AppSwitch::kTrackWidth - 3 - (AppSwitch::kTrackHeight - 6) / 2,
+                               sw.height() / 2);
+    auto perto = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+    };
+    QVERIFY(!perto(sw.grab().toImage().pixelColor(polegarLigado), sucesso));
+    QAccessibleInterface* acesso = QAccessible::queryAccessibleInterface(&sw);
+    QVERIFY(acesso);
+    QCOMPARE(acesso->text(QAccessible::Name), QStringLiteral("Ativo"));
+    QVERIFY(acesso->state().checkable);
+    QVERIFY(!acesso->state().checked);
+    sw.setChecked(true);
+    QVERIFY(perto(sw.grab().toImage().pixelColor(polegarLigado), sucesso));
+    QVERIFY(acesso->state().checked);
 }
 
 void TstWidgets::fadeInRunsOnceAndRemovesItsEffect() {

@@ -5,6 +5,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
+#include "shared/widgets/app_switch.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -8,8 +8,8 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_button_group.h"
 #include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_switch.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,10 +106,11 @@ QComboBox* AjusteSheet::addDropdown(const QString& nome, const QString& legenda,
 }
 
 void AjusteSheet::addAtivo(bool ativo) {
-    m_ativo = new QCheckBox(ativo ? QStringLiteral("Ativo") : QStringLiteral("Inativo"));
+    m_ativo = new AppSwitch(ativo ? QStringLiteral("Ativo") : QStringLiteral("Inativo"));
     m_ativo->setObjectName(QStringLiteral("ativo"));
+    m_ativo->setAccessibleName(QStringLiteral("Ativo"));
     m_ativo->setChecked(ativo);
-    connect(m_ativo, &QCheckBox::toggled, this,
+    connect(m_ativo, &AppSwitch::toggled, this,
             [this](bool on) { m_ativo->setText(on ? QStringLiteral("Ativo") : QStringLiteral("Inativo")); });
     bodyLayout()->addWidget(m_ativo);
 }

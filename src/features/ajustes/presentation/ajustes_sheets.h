@@ -14,7 +14,7 @@
 #include <optional>
 
 class AppButtonGroup;
-class QCheckBox;
+class AppSwitch;
 class QComboBox;
 
 // The editing sheets of the settings registers. A sheet never calls the service: "Salvar" with the required
@@ -27,7 +27,7 @@ public:
     AjusteSheet(QWidget* context, const QString& title);
 
     AppButtonGroup* acoes() const { return m_acoes; }
-    QCheckBox* ativo() const { return m_ativo; }
+    AppSwitch* ativo() const { return m_ativo; }
     // The field or drop-down with that object name (tests and the openers' callers).
     AppTextField* campo(const QString& nome) const;
     QComboBox* dropdown(const QString& nome) const;
@@ -45,7 +45,7 @@ protected:
     void concluir() { accept(); }
 
 private:
-    QCheckBox* m_ativo = nullptr;
+    AppSwitch* m_ativo = nullptr;
     AppButtonGroup* m_acoes = nullptr;
 };
 
@@ -175,7 +175,8 @@ private:
     std::optional<DespesaFixaItem> m_item, m_resultado;
 };
 
-// One band of the master's bonus; the trigger is a percentage of the goal under the metric "meta", else money.
+// One band of the master's bonus; the trigger is a percentage of the goal under the metric "meta", else
+// money.
 class FaixaSheet final : public AjusteSheet {
     Q_OBJECT
 public:

@@ -74,6 +74,7 @@ std::shared_ptr<Campos> camposComuns(OperacaoDialog* d, const QString& rotuloTex
     AppTextFieldOptions valor;
     valor.keyboardType = TextInputType::number(false, true);
     valor.formatters = {std::make_shared<MoneyInputFormatter>()};
+    valor.prefixText = QStringLiteral("R$ ");
     c->valor = new AppTextField(QStringLiteral("Valor"), valor);
     c->valor->setObjectName(QStringLiteral("valor"));
     c->erroValor = erro(QStringLiteral("erroValor"));

@@ -13,6 +13,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/data/financeiro_saldos.h"
+#include "features/financeiro/presentation/acerto_pecas.h"
 #include "features/financeiro/presentation/caixa_extrato_pdf_builder.h"
 #include "shared/pdf/pdf_viewer_io.h"
 #include "shared/utils/formatters.h"
@@ -25,11 +26,13 @@
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_spinner.h"
+#include "shared/widgets/widget_style.h"
 
 #include <QCoro/QCoroTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 const CaixaReservaConfig kCaixa13Config{
@@ -59,6 +62,58 @@ QList<Despesa> pendentesDaReserva(const QList<Despesa>& pendentes, const QString
 namespace {
 
 constexpr int kConteudoMaximo = 800;
+
+// The boat chips, left to right, wrapping to the next line when the width runs out: a narrow window never
+// has to grow sideways for them.
+class ChipsLayout final : public QLayout {
+public:
+    explicit ChipsLayout(QWidget* parent, int espaco) : QLayout(parent), m_espaco(espaco) {
+        setContentsMargins(0, 0, 0, 0);
+    }
+    ~ChipsLayout() override {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem* item) override { m_itens.append(item); }
+    int count() const override { return int(m_itens.size()); }
+    QLayoutItem* itemAt(int i) const override { return m_itens.value(i); }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < m_itens.size() ? m_itens.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return arrumar(QRect(0, 0, w, 0), false); }
+    void setGeometry(const QRect& r) override {
+        QLayout::setGeometry(r);
+        arrumar(r, true);
+    }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override {
+        QSize s;
+        for (QLayoutItem* item : m_itens)
+            s = s.expandedTo(item->minimumSize());
+        return s;
+    }
+
+private:
+    int arrumar(const QRect& r, bool aplicar) const {
+        int x = r.x(), y = r.y(), altura = 0;
+        for (QLayoutItem* item : m_itens) {
+            const QSize s = item->sizeHint().boundedTo(QSize(r.width(), QWIDGETSIZE_MAX));
+            if (x + s.width() > r.right() + 1 && altura > 0) {
+                x = r.x();
+                y += altura + m_espaco;
+                altura = 0;
+            }
+            if (aplicar)
+                item->setGeometry(QRect(QPoint(x, y), s));
+            x += s.width() + m_espaco;
+            altura = std::max(altura, s.height());
+        }
+        return y + altura - r.y();
+    }
+
+    QList<QLayoutItem*> m_itens;
+    int m_espaco;
+};
 
 QLabel* rotulo(const QString& texto, const QString& nome = {}) {
     auto* l = new QLabel(texto);
@@ -122,35 +177,39 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     barcosLayout->addWidget(m_semBarco);
     m_chips = new QWidget;
     m_chips->setObjectName(QStringLiteral("chips"));
-    m_chipsLayout = new QHBoxLayout(m_chips);
-    m_chipsLayout->setContentsMargins(0, 0, 0, 0);
+    m_chipsLayout = new ChipsLayout(m_chips, 8);
     barcosLayout->addWidget(m_chips);
     m_scaffold->addSection(barcosBox);
 
     // The balance card.
-    auto* saldoBox = new QWidget;
-    auto* saldoLayout = new QVBoxLayout(saldoBox);
-    m_saldoTitulo = rotulo(QStringLiteral("Saldo do ") + m_config.titulo, QStringLiteral("saldoTitulo"));
-    m_saldo = rotulo(fmtBrlPrefixed(0), QStringLiteral("saldo"));
-    QFont grande = m_saldo->font();
-    grande.setPointSizeF(grande.pointSizeF() * 1.8);
-    grande.setBold(true);
-    m_saldo->setFont(grande);
+    // The balance card is navy in every theme: light labels, the figures in the dark theme's success and
+    // danger tones, which read on navy.
+    const AppColorsOf sobreNavy(true, false);
+    QVBoxLayout* saldoLayout = nullptr;
+    QWidget* saldoCard = acerto_pecas::navyBox(&saldoLayout);
+    saldoCard->setObjectName(QStringLiteral("saldoCard"));
+    m_saldoTitulo =
+        acerto_pecas::texto(QStringLiteral("Saldo do ") + m_config.titulo, acerto_pecas::branco(70), 9);
+    m_saldoTitulo->setObjectName(QStringLiteral("saldoTitulo"));
+    m_saldo = acerto_pecas::texto(fmtBrlPrefixed(0), sobreNavy.success(), 20, QFont::ExtraBold);
+    m_saldo->setObjectName(QStringLiteral("saldo"));
     auto* totais = new QHBoxLayout;
     auto* colEntradas = new QVBoxLayout;
-    colEntradas->addWidget(rotulo(QStringLiteral("Entradas")));
-    m_entradas = rotulo(fmtBrlPrefixed(0), QStringLiteral("entradas"));
+    colEntradas->addWidget(acerto_pecas::texto(QStringLiteral("Entradas"), acerto_pecas::branco(70), 9));
+    m_entradas = acerto_pecas::texto(fmtBrlPrefixed(0), sobreNavy.success(), 10, QFont::DemiBold);
+    m_entradas->setObjectName(QStringLiteral("entradas"));
     colEntradas->addWidget(m_entradas);
     auto* colSaidas = new QVBoxLayout;
-    colSaidas->addWidget(rotulo(QStringLiteral("Saídas")));
-    m_saidas = rotulo(fmtBrlPrefixed(0), QStringLiteral("saidas"));
+    colSaidas->addWidget(acerto_pecas::texto(QStringLiteral("Saídas"), acerto_pecas::branco(70), 9));
+    m_saidas = acerto_pecas::texto(fmtBrlPrefixed(0), sobreNavy.danger(), 10, QFont::DemiBold);
+    m_saidas->setObjectName(QStringLiteral("saidas"));
     colSaidas->addWidget(m_saidas);
     totais->addLayout(colEntradas);
     totais->addLayout(colSaidas);
     saldoLayout->addWidget(m_saldoTitulo);
     saldoLayout->addWidget(m_saldo);
     saldoLayout->addLayout(totais);
-    m_scaffold->addSection(AppCard::elevated(saldoBox));
+    m_scaffold->addSection(saldoCard);
 
     m_pdf = new AppButton(QStringLiteral("Exportar PDF"), AppButton::Kind::Filled);
     m_pdf->setObjectName(QStringLiteral("exportarPdf"));
@@ -201,8 +260,7 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
 
 void CaixaReservaScreen::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
-    m_entradas->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.success().name()));
-    m_saidas->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.danger().name()));
+    estilizarChips();
     m_semBarco->setStyleSheet(QStringLiteral("color: %1;").arg(c.textMuted().name()));
 }
 
@@ -255,9 +313,9 @@ void CaixaReservaScreen::onInputs() {
     }
     const CaixaTotais t = totaisCaixa(movs);
     const double valor = saldo.value_or(t.entradas - t.saidas);
-    const AppColorsOf c = AppColorsCtx::col(this);
+    const AppColorsOf sobreNavy(true, false);
     m_saldo->setText(fmtBrlPrefixed(valor));
-    m_saldo->setStyleSheet(QStringLiteral("color: %1;").arg((valor < 0 ? c.danger() : c.success()).name()));
+    setTextColor(m_saldo, valor < 0 ? sobreNavy.danger() : sobreNavy.success());
     m_entradas->setText(fmtBrlPrefixed(t.entradas));
     m_saidas->setText(fmtBrlPrefixed(t.saidas));
     m_carregando->setVisible(carregando);
@@ -293,25 +351,33 @@ void CaixaReservaScreen::montarChips(const QList<Barco>& barcos) {
             delete item;
         }
         for (const Barco& b : barcos) {
-            auto* chip = new AppButton(b.nome, AppButton::Kind::Outlined);
+            auto* chip = new QPushButton(b.nome);
             chip->setObjectName(QStringLiteral("chip_") + b.id);
             chip->setProperty("barcoId", b.id);
+            chip->setCheckable(true);
+            chip->setCursor(Qt::PointingHandCursor);
             const QString id = b.id;
             connect(chip, &QPushButton::clicked, this, [this, id] { escolherBarco(id); });
             m_chipsLayout->addWidget(chip);
         }
-        m_chipsLayout->addStretch();
+        estilizarChips();
     }
+    for (auto* chip : m_chips->findChildren<QPushButton*>())
+        chip->setChecked(chip->property("barcoId").toString() == m_barcoId);
+}
+
+void CaixaReservaScreen::estilizarChips() {
+    // The chosen boat's chip is filled navy with white text; the others are neutral. On a dark page the
+    // navy fill alone hardly stands out, so the chosen chip is edged in the primary colour there.
     const AppColorsOf c = AppColorsCtx::col(this);
-    for (auto* chip : m_chips->findChildren<AppButton*>()) {
-        const bool escolhido = chip->property("barcoId").toString() == m_barcoId;
-        chip->setChecked(escolhido);
-        chip->setStyleSheet(escolhido
-                                ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px "
-                                                 "solid %1; border-radius: 16px; padding: 4px 14px; }")
-                                      .arg(c.primary().name())
-                                : QString());
-    }
+    const QColor navy = acerto_pecas::navy();
+    const QColor borda = c.isDark() && !c.isDesktopLight() ? c.primary() : navy;
+    m_chips->setStyleSheet(
+        QStringLiteral("#chips QPushButton { background: %1; border: 1px solid %2; border-radius: 14px;"
+                       " padding: 6px 14px; color: %3; font-weight: 600; }"
+                       "#chips QPushButton:checked { background: %4; border-color: %5; color: white; }")
+            .arg(c.surfaceRaised().name(), c.border().name(), c.textPrimary().name(), navy.name(),
+                 borda.name()));
 }
 
 void CaixaReservaScreen::montarPendentes() {

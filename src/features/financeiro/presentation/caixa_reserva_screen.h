@@ -15,7 +15,7 @@ class AppPageTopBar;
 class AppMutation;
 class Consumer;
 class ProviderContainer;
-class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -72,6 +72,7 @@ public:
 private:
     void onInputs();
     void montarChips(const QList<Barco>& barcos);
+    void estilizarChips();
     void montarPendentes();
     AppMutation* escritaDe(const QString& despesaId);
     void mostrarGerando();
@@ -90,7 +91,7 @@ private:
     bool m_podeAprovar = false;
     QHash<QString, AppMutation*> m_escritas; // one per expense: its busy state and its intent's key
     QWidget* m_chips = nullptr;
-    QHBoxLayout* m_chipsLayout = nullptr;
+    QLayout* m_chipsLayout = nullptr;
     QLabel* m_semBarco = nullptr;
     QLabel* m_saldoTitulo = nullptr;
     QLabel* m_saldo = nullptr;

@@ -17,6 +17,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 FinanceiroListaFrame::FinanceiroListaFrame(QWidget* tela, ProviderContainer& container, Router& router,
@@ -203,9 +205,22 @@ FinanceiroAbas::FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidg
         m_ids.append(id);
     }
     layout->addStretch();
-    setFixedHeight(m_abas->sizeHint().height() + 14);
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
+    ajustarAltura();
+}
+
+void FinanceiroAbas::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    ajustarAltura();
+}
+
+// As tall as the styled pills and, when they do not fit the width, the sideways scroll bar under them, so
+// the bar never covers the pills.
+void FinanceiroAbas::ajustarAltura() {
+    m_abas->ensurePolished();
+    const bool rola = m_abas->minimumSizeHint().width() > width();
+    setFixedHeight(m_abas->sizeHint().height() + 4 + (rola ? horizontalScrollBar()->sizeHint().height() : 0));
 }
 
 void FinanceiroAbas::setAtual(int id) {

@@ -174,8 +174,12 @@ public:
 Q_SIGNALS:
     void escolhida(int id);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void restyle();
+    void ajustarAltura();
 
     QWidget* m_abas;
     QList<QPushButton*> m_botoes;

@@ -8,6 +8,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/presentation/acerto_pecas.h"
 #include "shared/pdf/export_guard.h"
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/pdf/pdf_viewer_io.h"
@@ -251,19 +252,26 @@ void ManutFechamentoScreen::montar() {
     l->setSpacing(14);
 
     const bool positivo = v.saldo >= 0;
-    auto* saldoBox = new QWidget;
-    auto* sl = new QVBoxLayout(saldoBox);
-    sl->addWidget(rotulo(QStringLiteral("Fechamento Manutenção · %1").arg(v.ano)));
-    auto* saldo = rotulo(fmtBrlSigned(v.saldo), QStringLiteral("saldo"));
-    QFont grande = saldo->font();
-    grande.setPointSizeF(grande.pointSizeF() * 1.8);
-    grande.setBold(true);
-    saldo->setFont(grande);
-    saldo->setStyleSheet(QStringLiteral("color: %1;").arg((positivo ? c.success() : c.danger()).name()));
+    // The balance card is dark in every theme, like the settlement screens' summaries: light texts, and
+    // the balance in the dark theme's success or danger tone, which is the one that reads on navy.
+    const AppColorsOf sobreNavy(true, false);
+    QVBoxLayout* sl = nullptr;
+    QWidget* saldoCard = acerto_pecas::navyBox(&sl);
+    saldoCard->setObjectName(QStringLiteral("saldoCard"));
+    auto* saldoTitulo = acerto_pecas::texto(QStringLiteral("Fechamento Manutenção · %1").arg(v.ano),
+                                            acerto_pecas::branco(70), 9);
+    saldoTitulo->setObjectName(QStringLiteral("saldoTitulo"));
+    sl->addWidget(saldoTitulo);
+    auto* saldo = acerto_pecas::texto(
+        fmtBrlSigned(v.saldo), positivo ? sobreNavy.success() : sobreNavy.danger(), 20, QFont::ExtraBold);
+    saldo->setObjectName(QStringLiteral("saldo"));
     sl->addWidget(saldo);
-    sl->addWidget(rotulo(positivo ? QStringLiteral("Saldo disponível para distribuição")
-                                  : QStringLiteral("Dívida no caixa de manutenção")));
-    l->addWidget(AppCard::elevated(saldoBox));
+    auto* saldoLegenda = acerto_pecas::texto(positivo ? QStringLiteral("Saldo disponível para distribuição")
+                                                      : QStringLiteral("Dívida no caixa de manutenção"),
+                                             acerto_pecas::branco(70), 9);
+    saldoLegenda->setObjectName(QStringLiteral("saldoLegenda"));
+    sl->addWidget(saldoLegenda);
+    l->addWidget(saldoCard);
 
     if (positivo) {
         l->addWidget(cartao(QStringLiteral("Cálculo da distribuição"),

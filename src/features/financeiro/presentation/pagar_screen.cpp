@@ -27,6 +27,7 @@
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_text_field.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -611,15 +612,16 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
     } else {
         dialog->addText(conta.descricao);
         dialog->addText(QStringLiteral("Saldo pendente: ") + fmtBrlPrefixed(saldo));
-        campo = new QLineEdit(fmtBrl(saldo));
+        AppTextFieldOptions opcoes;
+        opcoes.keyboardType = TextInputType::number(false, true);
+        opcoes.prefixText = QStringLiteral("R$ ");
+        auto* valorPago = new AppTextField(QStringLiteral("Valor pago"), opcoes);
+        campo = valorPago->lineEdit();
         campo->setObjectName(QStringLiteral("valorPago"));
-        campo->setPlaceholderText(QStringLiteral("Valor pago"));
         campo->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), campo));
-        auto* linha = new QHBoxLayout;
-        linha->addWidget(new QLabel(QStringLiteral("Valor pago  R$ ")));
-        linha->addWidget(campo, 1);
-        dialog->bodyLayout()->addLayout(linha);
+        campo->setText(fmtBrl(saldo));
+        dialog->bodyLayout()->addWidget(valorPago);
         status = new QLabel;
         status->setObjectName(QStringLiteral("statusPagamento"));
         QFont bold = status->font();

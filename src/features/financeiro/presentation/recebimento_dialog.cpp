@@ -20,6 +20,7 @@ AppTextField* campoDinheiro(const QString& rotulo, const QString& nome) {
     AppTextFieldOptions o;
     o.keyboardType = TextInputType::number(false, true);
     o.formatters = {std::make_shared<MoneyInputFormatter>()};
+    o.prefixText = QStringLiteral("R$ ");
     auto* f = new AppTextField(rotulo, o);
     f->setObjectName(nome);
     f->setText(fmtBrl(0));

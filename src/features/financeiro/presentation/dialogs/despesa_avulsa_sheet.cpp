@@ -186,9 +186,10 @@ DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& cont
     AppTextFieldOptions valor;
     valor.keyboardType = TextInputType::number(false, true);
     valor.formatters = {std::make_shared<MoneyInputFormatter>()};
-    m_valor = new AppTextField(QStringLiteral("Valor (R$)"), valor);
+    valor.prefixText = QStringLiteral("R$ ");
+    m_valor = new AppTextField(QStringLiteral("Valor"), valor);
     m_valor->setObjectName(QStringLiteral("valor"));
-    m_valor->lineEdit()->setPlaceholderText(QStringLiteral("R$ 0,00"));
+    m_valor->lineEdit()->setPlaceholderText(QStringLiteral("0,00"));
     if (m_despesa)
         m_valor->setText(fmtBrl(m_despesa->valor));
     connect(m_valor, &AppTextField::textChanged, this, [this] {
