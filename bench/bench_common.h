@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace bench {
@@ -47,6 +48,14 @@ inline std::vector<Samples> interleave(int rounds, const std::vector<std::functi
         for (size_t i = 0; i < steps.size(); ++i)
             out[i].ms.push_back(steps[i]());
     return out;
+}
+
+// The processor time (user and system, every thread) the process has used so far.
+inline double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
 inline double timeMs(const std::function<void()>& fn) {
