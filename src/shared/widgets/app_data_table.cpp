@@ -156,7 +156,11 @@ public:
         p->setFont(cellFont(cell.bold));
         const QFontMetrics fm(p->font());
         const Qt::Alignment align = (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        p->drawText(area, align, fm.elidedText(cell.text, Qt::ElideRight, area.width()));
+        // Each line is cut on its own: eliding the text whole would drop every line after a long first one.
+        QStringList lines = cell.text.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = fm.elidedText(line, Qt::ElideRight, area.width());
+        p->drawText(area, align, lines.join(QLatin1Char('\n')));
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {

@@ -242,6 +242,28 @@ private Q_SLOTS:
         QVERIFY2(largos.isEmpty(), qPrintable(largos.join(", ")));
         QCOMPARE(s->exportQuery().at(0).second, h.barco);
         QCOMPARE(s->exportQuery().at(1).second, isoDate(QDate(QDate::currentDate().year(), 1, 1)));
+
+        // Narrower still, the operations' explanations wrap and their cards grow with them: no line is cut.
+        s->setAbrirOperacao([](CaixaScreen::Operacao, const QString&) {});
+        QTRY_VERIFY(s->findChild<QPushButton*>(QStringLiteral("transferencia"))->isVisible());
+        h.window.resize(300, 800);
+        s->resize(300, 800);
+        const auto cortados = [&s] {
+            QStringList out;
+            for (const char* nome : {"acerto", "transferencia", "emprestimo"}) {
+                QPushButton* cartao = s->findChild<QPushButton*>(QLatin1String(nome));
+                for (QLabel* l : cartao->findChildren<QLabel*>())
+                    if (l->height() < l->heightForWidth(l->width()) ||
+                        l->geometry().bottom() >= cartao->height())
+                        out << l->text();
+            }
+            return out;
+        };
+        QTRY_VERIFY2(cortados().isEmpty(), qPrintable(cortados().join(", ")));
+        QVERIFY(s->findChild<QPushButton*>(QStringLiteral("transferencia"))
+                    ->findChildren<QLabel*>()
+                    .at(1)
+                    ->height() > QFontMetrics(s->font()).height() + 4);
     }
 };
 

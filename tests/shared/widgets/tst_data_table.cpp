@@ -68,6 +68,7 @@ private Q_SLOTS:
     void screenListIsNeverReordered();
     void headerClickSortsAndColumnsKeepTheirWidths();
     void sortKeysCompareInTheirNaturalOrder();
+    void aTwoLineCellKeepsItsSecondLineWhenCut();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -197,6 +198,34 @@ void TstDataTable::sortKeysCompareInTheirNaturalOrder() {
                                 AppSortKey(QDateTime(QDate(2025, 1, 1), QTime(9, 0)))) > 0);
     QVERIFY(AppSortKey::compare(AppSortKey(), AppSortKey(-1e9)) < 0);
     QCOMPARE(AppSortKey::compare(AppSortKey(std::optional<double>()), AppSortKey()), 0);
+}
+
+// A narrow column cuts each line of a two-line cell with "…"; the second line (a running balance, say) is
+// still drawn under the first.
+void TstDataTable::aTwoLineCellKeepsItsSecondLineWhenCut() {
+    QList<AppDataColumn<Conta>> uma{{.label = QStringLiteral("Data · Origem"),
+                                     .cell = [](const Conta& c) { return AppDataCell(c.descricao); }}};
+    const QList<Conta> linhas{
+        {QStringLiteral("19/12 · Pagamento do 13º salário de toda a tripulação\nSaldo R$ 1.800,00"),
+         0,
+         {},
+         {}}};
+    AppDataTable<Conta> table(uma, linhas, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
+    table.resize(160, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QWidget* vp = table.view()->viewport();
+    const QImage img = table.grab().toImage();
+    const QRect linha = table.view()
+                            ->visualRect(table.view()->model()->index(0, 0))
+                            .translated(vp->mapTo(&table, QPoint(0, 0)));
+    const QColor fundo = img.pixelColor(linha.right() - 2, linha.top() + 2);
+    // Ink below the row's middle line of text: only a second line puts any there.
+    int tinta = 0;
+    for (int y = linha.center().y() + 10; y < linha.bottom() - 1; ++y)
+        for (int x = linha.left(); x < linha.right(); ++x)
+            tinta += qAbs(img.pixelColor(x, y).lightness() - fundo.lightness()) > 80;
+    QVERIFY2(tinta > 10, qPrintable(QString::number(tinta)));
 }
 
 QTEST_MAIN(TstDataTable)

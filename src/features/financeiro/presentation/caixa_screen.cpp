@@ -307,6 +307,11 @@ QWidget* CaixaScreen::buildAcoes() {
         for (QLabel* l : botao->findChildren<QLabel*>())
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
         botao->setMinimumHeight(64);
+        // A push button sizes itself by its own text; this one holds a layout of wrapping labels, so its
+        // height follows them, or a narrow window cuts the explanation's second line.
+        QSizePolicy altura(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        altura.setHeightForWidth(true);
+        botao->setSizePolicy(altura);
         const Operacao op = c.op;
         connect(botao, &QPushButton::clicked, this, [this, op] {
             if (m_abrir && m_barco)
