@@ -11,9 +11,11 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QUuid>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 // The money records the client reads for its lists: payables (with the call that marks the overdue ones),
@@ -625,6 +627,16 @@ struct SeedBarco {
             const double proximo = std::round(atual * 40.0) / 100.0;
             const double distribuicao = atual - proximo;
             const double mestre = std::round(distribuicao * 30.0) / 100.0;
+            const double dono = distribuicao - mestre;
+            // Each receiver as the service stores it: name, profile label, percent and amount of the owner's
+            // part.
+            QJsonArray receptores;
+            for (const auto& [nome, perfil, pct] :
+                 {std::tuple{"Mestre", "mestre", 30.0}, std::tuple{"Dono", "dono", 70.0}})
+                receptores.append(QJsonObject{{"nome", QString::fromUtf8(nome)},
+                                              {"perfil", QString::fromUtf8(perfil)},
+                                              {"pct", pct},
+                                              {"valor", std::round(dono * pct) / 100.0}});
             store.exec(QStringLiteral(
                            "INSERT INTO manutencao_fechamentos (id, conta_id, barco_id, ano, saldo_atual, "
                            "saldo_proximo_ano, pct_novo_caixa, pct_distribuicao, pct_mestre, pct_dono, "
@@ -632,9 +644,8 @@ struct SeedBarco {
                            "receptores_snapshot, fechado_em) "
                            "VALUES (?, ?, ?, ?, ?, ?, 40, 60, 30, 70, ?, ?, ?, ?, ?, ?)"),
                        {sid(QStringLiteral("fechamento:%1").arg(ano)), contaId, barcoId, ano, atual, proximo,
-                        proximo, distribuicao, mestre, distribuicao - mestre,
-                        QStringLiteral(R"([{"nome":"Mestre","perfil":"mestre","pct":30},)"
-                                       R"({"nome":"Dono","perfil":"dono","pct":70}])"),
+                        proximo, distribuicao, mestre, dono,
+                        QString::fromUtf8(QJsonDocument(receptores).toJson(QJsonDocument::Compact)),
                         QStringLiteral("%1-12-31T18:00:00Z").arg(ano)});
             saldo = proximo;
         }

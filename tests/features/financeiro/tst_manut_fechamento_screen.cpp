@@ -169,8 +169,8 @@ private Q_SLOTS:
         QVERIFY(linhas(*s, QStringLiteral("divida")).isEmpty());
     }
 
-    // The closings the service keeps name each receiver under "nome": the demo's earlier years read back with
-    // their receivers' names, as the year's closing would show them.
+    // The closings the service keeps name each receiver under "nome" with its amount under "valor": the
+    // demo's earlier years read back with their receivers' names, as the year's closing would show them.
     void earlierClosingsKeepTheirReceiversNames() {
         Harness h;
         const QList<ManutencaoFechamentoPersistido> fechamentos =
@@ -181,6 +181,11 @@ private Q_SLOTS:
             for (const ManutReceptorLinha& r : receptoresFechados(f))
                 nomes << r.usuario + QLatin1Char(' ') + QString::number(r.pct);
             QCOMPARE(nomes, (QStringList{QStringLiteral("Mestre 30"), QStringLiteral("Dono 70")}));
+            // Each receiver's amount is its share of the owner's part, as the closing document reads it.
+            double soma = 0;
+            for (const QVariantMap& r : f.receptoresSnapshot)
+                soma += r.value(QStringLiteral("valor")).toDouble();
+            QVERIFY2(std::abs(soma - f.valorDono) < 0.015, qPrintable(QString::number(soma)));
         }
     }
 
