@@ -5,7 +5,6 @@
 #include "design/tokens/theme_context.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 constexpr int kGap = 8;
