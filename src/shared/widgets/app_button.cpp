@@ -67,6 +67,9 @@ void AppButton::paintEvent(QPaintEvent*) {
     } else if (m_kind == Kind::Danger) {
         p.fillPath(path, AppColorsCtx::col(this).danger());
         text = theme.onDanger;
+    } else if (m_kind == Kind::Navy) {
+        p.fillPath(path, QColor::fromRgba(0xFF0A1733));
+        text = Qt::white;
     } else {
         p.setPen(QPen(theme.outlinedBorder, 1));
         p.drawPath(path);

@@ -11,7 +11,8 @@
 class AppButton : public QPushButton {
     Q_OBJECT
 public:
-    enum class Kind { Filled, Outlined, Danger };
+    // Navy: the brand's navy fill with white text, the same in every theme (approvals on tinted cards).
+    enum class Kind { Filled, Outlined, Danger, Navy };
 
     AppButton(const QString& text, Kind kind, QWidget* parent = nullptr);
 

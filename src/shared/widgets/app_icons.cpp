@@ -3,6 +3,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 namespace {
 
@@ -194,6 +195,50 @@ public:
             path.addRect(QRectF(10.5, 7, 3, 13));
             path.addRect(QRectF(15, 4, 3, 16));
             break;
+        case AppGlyph::GiftCard:
+            // A card with a ribbon across it and a bow on the ribbon.
+            path.addRoundedRect(QRectF(3, 6, 18, 13), 2, 2);
+            path.moveTo(3, 12);
+            path.lineTo(21, 12);
+            path.moveTo(9, 6);
+            path.lineTo(9, 19);
+            path.moveTo(9, 12);
+            path.cubicTo(6, 9, 5, 5, 7.5, 4.5);
+            path.cubicTo(9.5, 4.2, 9.5, 8, 9, 12);
+            path.cubicTo(10, 8, 13, 4.5, 14.5, 6);
+            path.cubicTo(16, 7.5, 12, 10, 9, 12);
+            path.moveTo(9, 12);
+            path.lineTo(12, 15.5);
+            path.moveTo(9, 12);
+            path.lineTo(6, 15.5);
+            break;
+        case AppGlyph::Umbrella:
+            // The canopy with its scalloped edge, the pole standing in the sand.
+            path.moveTo(3, 11);
+            path.cubicTo(4, 5, 10, 2.5, 15, 4);
+            path.cubicTo(18.5, 5, 21, 8, 21, 11);
+            path.cubicTo(19.5, 9.5, 17.5, 9.5, 16, 11);
+            path.cubicTo(14.5, 9.5, 12.5, 9.5, 11, 11);
+            path.cubicTo(9, 9.5, 6, 9.5, 3, 11);
+            path.moveTo(12, 11);
+            path.lineTo(12, 20);
+            path.moveTo(5, 20.5);
+            path.lineTo(19, 20.5);
+            break;
+        case AppGlyph::Wrench: {
+            // A round head with an open jaw up and to the right, the handle down to the left.
+            QTransform t;
+            t.translate(16, 8);
+            t.rotate(45);
+            QPainterPath head;
+            head.addEllipse(QPointF(16, 8), 5, 5);
+            QPainterPath handle;
+            handle.addRoundedRect(QRectF(-1.75, 3, 3.5, 12), 1.75, 1.75);
+            QPainterPath jaw;
+            jaw.addRect(QRectF(-2, -7, 4, 7));
+            path = head.united(t.map(handle)).subtracted(t.map(jaw));
+            break;
+        }
         }
         painter->drawPath(path);
         painter->restore();

@@ -28,7 +28,10 @@ enum class AppGlyph {
     Lock,
     Plus,
     CheckCircle,
-    BarChart
+    BarChart,
+    GiftCard,
+    Umbrella,
+    Wrench
 };
 
 QIcon appIcon(AppGlyph glyph);

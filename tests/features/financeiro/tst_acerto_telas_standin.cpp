@@ -348,6 +348,9 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(h.container->read(viagemDreProvider(ultima)).hasError(), 15000);
         QVERIFY(Harness::botaoFechar(*tela));
         QVERIFY(!Harness::botaoFechar(*tela)->isEnabled());
+        // Still loading is no failure: nothing is said then.
+        if (!falha)
+            QVERIFY(!tela->findChild<QWidget*>(QStringLiteral("falhaFiguras")));
         QCoro::waitFor(tela->fecharAcerto());
         QCOMPARE(perguntas, 0);
         QVERIFY(!tela->fechando());
@@ -359,6 +362,67 @@ private Q_SLOTS:
         QObject::disconnect(contar);
         h.fechar(*tela);
         QTRY_COMPARE(h.mensagem(), QStringLiteral("Acerto fechado com sucesso."));
+        QCOMPARE(h.registros(), 1);
+        const auto pedidos = h.fixture.requests(QStringLiteral("POST"), QStringLiteral("/acertos/fechar"));
+        QCOMPARE(int(pedidos.size()), 1);
+        QCOMPARE(QJsonDocument::fromJson(pedidos.front().body).object().value("lucro_bruto").toDouble(),
+                 11333.38);
+    }
+
+    void entradaQueFalhouDizPorQueEReleSoEla_data() {
+        QTest::addColumn<QString>("caminho"); // "%1" is the last trip's id
+        QTest::addColumn<QString>("texto");
+        const QString indisponivel =
+            QStringLiteral("Servico indisponivel no momento. Tente novamente em instantes.");
+        QTest::newRow("a trip's statement") << QStringLiteral("/viagens/%1/dre") << indisponivel;
+        QTest::newRow("the boat's rule") << QStringLiteral("/ajustes/acerto-config") << indisponivel;
+        QTest::newRow("the payables") << QStringLiteral("/contas-pagar") << indisponivel;
+        QTest::newRow("the allocations") << QStringLiteral("/ajustes/barcos-adm") << indisponivel;
+    }
+
+    // An input of the figures fails: the screen says why where the close is, and its retry reads that input
+    // alone again; the figures become final and the close goes out once.
+    void entradaQueFalhouDizPorQueEReleSoEla() {
+        QFETCH(QString, caminho);
+        QFETCH(QString, texto);
+        Harness h;
+        const QString falho =
+            caminho.contains(QLatin1String("%1")) ? caminho.arg(h.viagemIds.last()) : caminho;
+        h.fixture.failWith(QStringLiteral("GET"), falho, 500, QJsonObject{{"message", "Fora do ar"}});
+        auto tela = h.open<AcertoDetalheScreen>();
+        const auto bloco = [&tela] { return tela->findChild<QWidget*>(QStringLiteral("falhaFiguras")); };
+        QTRY_VERIFY_WITH_TIMEOUT(bloco(), 15000);
+        QCOMPARE(bloco()
+                     ->findChild<QWidget*>(QStringLiteral("falhaTexto"))
+                     ->findChild<QLabel*>(QStringLiteral("texto"))
+                     ->text(),
+                 texto);
+        auto* botao = Harness::botaoFechar(*tela);
+        QVERIFY(!botao || !botao->isEnabled());
+        auto* retry = bloco()->findChild<QPushButton*>(QStringLiteral("tentarNovamente"));
+        QVERIFY(retry);
+        QCOMPARE(retry->text(), QStringLiteral("Tentar novamente"));
+
+        h.fixture.clearFaults(); // and the counts: from here on only the retry's reads
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*tela) && Harness::botaoFechar(*tela)->isEnabled(),
+                                 15000);
+        QVERIFY(!bloco());
+        QCOMPARE(h.fixture.requestCount(QStringLiteral("GET"), falho), 1);
+        QStringList outras{QStringLiteral("/ajustes/acerto-config"), QStringLiteral("/contas-pagar"),
+                           QStringLiteral("/ajustes/barcos-adm"), QStringLiteral("/viagens")};
+        for (const QString& id : h.viagemIds)
+            outras << QStringLiteral("/viagens/%1/dre").arg(id);
+        for (const QString& outra : outras)
+            if (outra != falho)
+                QVERIFY2(h.fixture.requestCount(QStringLiteral("GET"), outra) == 0, qPrintable(outra));
+
+        int perguntas = 0;
+        QObject::connect(tela.get(), &AcertoDetalheScreen::dialogOpened, tela.get(),
+                         [&perguntas](QDialog*) { ++perguntas; });
+        h.fechar(*tela);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Acerto fechado com sucesso."));
+        QCOMPARE(perguntas, 1);
         QCOMPARE(h.registros(), 1);
         const auto pedidos = h.fixture.requests(QStringLiteral("POST"), QStringLiteral("/acertos/fechar"));
         QCOMPARE(int(pedidos.size()), 1);

@@ -15,6 +15,7 @@
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
@@ -299,6 +300,53 @@ private Q_SLOTS:
             h.fixture.server().store().scalar("SELECT status FROM despesas WHERE id = ?", {id}).toString(),
             QString("aprovada"));
         QTRY_COMPARE(h.snackbar->currentMessage(), QString("Despesa aprovada."));
+    }
+
+    // The balance card carries the box's own icon; pending entries are ruled apart, each with an outlined red
+    // refusal on the card's amber and a navy approval.
+    void pendingCardAndBalanceAsDrawn() {
+        QVERIFY(kCaixa13Config.icone != kCaixaFeriasConfig.icone &&
+                kCaixaFeriasConfig.icone != kCaixaManutConfig.icone &&
+                kCaixa13Config.icone != kCaixaManutConfig.icone);
+        Harness h;
+        auto s = h.open(kCaixaManutConfig);
+        QTRY_VERIFY(s->pendentesCard()->isVisible());
+        QCOMPARE(s->pendentesTitulo()->text(), QString("Despesas pendentes de aprovação (3)"));
+
+        auto* icone = s->findChild<QLabel*>(QStringLiteral("saldoIcone"));
+        QVERIFY(icone);
+        const QImage desenho = icone->pixmap().toImage();
+        bool tinta = false;
+        for (int y = 0; y < desenho.height() && !tinta; ++y)
+            for (int x = 0; x < desenho.width() && !tinta; ++x)
+                tinta = qAlpha(desenho.pixel(x, y)) > 0;
+        QVERIFY(tinta);
+
+        QList<QWidget*> blocos;
+        for (QWidget* w : s->pendentesCard()->findChildren<QWidget*>())
+            if (w->objectName().startsWith(QLatin1String("pendente_")) && w->isVisibleTo(s.get()))
+                blocos << w;
+        QCOMPARE(blocos.size(), 3);
+        QCOMPARE(blocos.first()
+                     ->parentWidget()
+                     ->findChildren<AppDivider*>(QString(), Qt::FindDirectChildrenOnly)
+                     .size(),
+                 2);
+        const auto fundo = [](QWidget* w) { return w->grab().toImage().pixelColor(w->width() / 2, 4); };
+        for (QWidget* bloco : blocos) {
+            auto* recusar = bloco->findChild<AppButton*>(QStringLiteral("recusar"));
+            auto* aprovar = bloco->findChild<AppButton*>(QStringLiteral("aprovar"));
+            QVERIFY(recusar && aprovar);
+            QCOMPARE(recusar->kind(), AppButton::Kind::Outlined);
+            QVERIFY(recusar->tones() && recusar->tones()->text == &AppColorsOf::danger &&
+                    recusar->tones()->border == &AppColorsOf::danger);
+            QVERIFY(fundo(recusar).lightnessF() > 0.8); // not a red fill
+            const QColor edge = recusar->grab().toImage().pixelColor(recusar->width() / 2, 0);
+            QVERIFY2(edge.red() > edge.blue() + 60, qPrintable(edge.name()));
+            QCOMPARE(aprovar->kind(), AppButton::Kind::Navy);
+            const QColor navy = fundo(aprovar);
+            QVERIFY2(navy.lightnessF() < 0.2 && navy.blue() > navy.red(), qPrintable(navy.name()));
+        }
     }
 
     // The running balance starts from the opening balance; the rows run oldest first whatever order they

@@ -1,6 +1,8 @@
 #include "features/financeiro/data/acerto_leitor_holders.h"
 
 #include "core/auth/session_providers.h"
+#include "core/http/app_exception.h"
+#include "core/state/provider_container.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/financeiro/data/acerto_repository.h"
@@ -18,12 +20,47 @@ template <class T> std::optional<T> valorDe(const AsyncValue<T>& v) {
         return std::nullopt;
     return v.value();
 }
+
+// The failure as the user reads it: the repository's own text, without the exception's prefix.
+template <class T> QString textoFalha(const AsyncValue<T>& v) {
+    if (const std::exception_ptr e = v.exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const AppException& app) {
+            return app.message();
+        } catch (...) {
+        }
+    }
+    return v.error();
+}
 } // namespace
 
-template <class T> std::optional<T> AcertoLeitorHolders::ler(const AsyncValue<T>& v) const {
+template <class T>
+void AcertoLeitorHolders::anotarFalha(const AsyncValue<T>& v, const QString& chave,
+                                      std::function<void(ProviderContainer&)> reler) const {
+    // One being read again is not shown as failed: its answer is on the way.
+    if (!v.hasError() || v.isLoading() || m_falhas.contains(chave))
+        return;
+    m_ordemFalhas.append(chave);
+    m_falhas.insert(chave, AcertoEntradaFalha{textoFalha(v), std::move(reler)});
+}
+
+template <class T>
+std::optional<T> AcertoLeitorHolders::ler(const AsyncValue<T>& v, const QString& chave,
+                                          std::function<void(ProviderContainer&)> reler) const {
     if (v.isLoading() || v.hasError())
         m_incompleto = true;
+    anotarFalha(v, chave, std::move(reler));
     return valorDe(v);
+}
+
+QList<AcertoEntradaFalha> AcertoLeitorHolders::falhas(const QStringList& viagemIds) const {
+    const QString dre = QStringLiteral("dre:");
+    QList<AcertoEntradaFalha> out;
+    for (const QString& chave : m_ordemFalhas)
+        if (!chave.startsWith(dre) || viagemIds.contains(chave.mid(dre.size())))
+            out.append(m_falhas.value(chave));
+    return out;
 }
 
 bool AcertoLeitorHolders::completo(const QStringList& viagemIds) const {
@@ -40,32 +77,45 @@ QDateTime AcertoLeitorHolders::agora() const {
 }
 
 AcertoConfigMap AcertoLeitorHolders::configuracoes() const {
-    return ler(m_ref.watch(acertoConfigProvider)).value_or(AcertoConfigMap{});
+    return ler(m_ref.watch(acertoConfigProvider), QStringLiteral("config"),
+               [](ProviderContainer& c) { c.invalidate(acertoConfigProvider); })
+        .value_or(AcertoConfigMap{});
 }
 
 QList<Viagem> AcertoLeitorHolders::viagens() const {
-    return ler(m_ref.watch(viagensAcertoProvider)).value_or(QList<Viagem>{});
+    return ler(m_ref.watch(viagensAcertoProvider), QStringLiteral("viagens"),
+               [](ProviderContainer& c) { c.invalidate(viagensAcertoProvider); })
+        .value_or(QList<Viagem>{});
 }
 
 QList<ContaPagar> AcertoLeitorHolders::contasPagar() const {
-    return ler(m_ref.watch(contasPagarProvider(std::nullopt))).value_or(QList<ContaPagar>{});
+    return ler(m_ref.watch(contasPagarProvider(std::nullopt)), QStringLiteral("contasPagar"),
+               [](ProviderContainer& c) { c.invalidate(contasPagarProvider(std::nullopt)); })
+        .value_or(QList<ContaPagar>{});
 }
 
 QList<AcertoPersistido> AcertoLeitorHolders::acertos(const QString& barcoId) const {
-    return ler(m_ref.watch(acertosPorBarcoProvider(barcoId))).value_or(QList<AcertoPersistido>{});
+    return ler(m_ref.watch(acertosPorBarcoProvider(barcoId)), QStringLiteral("acertos:") + barcoId,
+               [barcoId](ProviderContainer& c) { c.invalidate(acertosPorBarcoProvider(barcoId)); })
+        .value_or(QList<AcertoPersistido>{});
 }
 
 QList<AcertoTripulacaoPersistido> AcertoLeitorHolders::acertosTripulacao(const QString& barcoId) const {
-    return ler(m_ref.watch(acertosTripulacaoPorBarcoProvider(barcoId)))
+    return ler(m_ref.watch(acertosTripulacaoPorBarcoProvider(barcoId)),
+               QStringLiteral("tripulacao:") + barcoId,
+               [barcoId](ProviderContainer& c) { c.invalidate(acertosTripulacaoPorBarcoProvider(barcoId)); })
         .value_or(QList<AcertoTripulacaoPersistido>{});
 }
 
 QList<AcertoDonoPersistido> AcertoLeitorHolders::acertosDono(const QString& barcoId) const {
-    return ler(m_ref.watch(acertosDonoPorBarcoProvider(barcoId))).value_or(QList<AcertoDonoPersistido>{});
+    return ler(m_ref.watch(acertosDonoPorBarcoProvider(barcoId)), QStringLiteral("dono:") + barcoId,
+               [barcoId](ProviderContainer& c) { c.invalidate(acertosDonoPorBarcoProvider(barcoId)); })
+        .value_or(QList<AcertoDonoPersistido>{});
 }
 
 std::optional<QList<BarcoAlocacao>> AcertoLeitorHolders::alocacoes(const QString& barcoNome) const {
-    const auto mapa = ler(m_ref.watch(barcosAdmProvider));
+    const auto mapa = ler(m_ref.watch(barcosAdmProvider), QStringLiteral("alocacoes"),
+                          [](ProviderContainer& c) { c.invalidate(barcosAdmProvider); });
     if (!mapa || !mapa->contains(barcoNome))
         return std::nullopt;
     return mapa->value(barcoNome);
@@ -76,6 +126,8 @@ std::optional<QJsonObject> AcertoLeitorHolders::dre(const QString& viagemId) con
     const auto& estado = m_ref.watch(viagemDreProvider(viagemId));
     if (estado.isLoading() || estado.hasError())
         m_dreIncompleto.insert(viagemId);
+    anotarFalha(estado, QStringLiteral("dre:") + viagemId,
+                [viagemId](ProviderContainer& c) { c.invalidate(viagemDreProvider(viagemId)); });
     const auto dre = valorDe(estado);
     if (!dre)
         return std::nullopt;

@@ -5,8 +5,17 @@
 #include "features/financeiro/data/acerto_figuras.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QSet>
 #include <functional>
+
+class ProviderContainer;
+
+// An input of the settlement figures that failed: the user's text of its failure and how to read it again.
+struct AcertoEntradaFalha {
+    QString texto;
+    std::function<void(ProviderContainer&)> reler;
+};
 
 // The clock of the settlement screens. Tests and the figures tool replace it to make "today" fixed.
 extern const Provider<std::function<QDateTime()>> acertoRelogioProvider;
@@ -37,10 +46,21 @@ public:
     // user's role and permission map only have to have answered: without them the role's default decides.
     bool completo(const QStringList& viagemIds) const;
 
+    // The inputs read so far whose last read failed and that are not being read again, one per holder, in
+    // the order first read; of the trips' statements only those of `viagemIds`.
+    QList<AcertoEntradaFalha> falhas(const QStringList& viagemIds) const;
+
 private:
-    template <class T> std::optional<T> ler(const AsyncValue<T>& v) const;
+    template <class T>
+    std::optional<T> ler(const AsyncValue<T>& v, const QString& chave,
+                         std::function<void(ProviderContainer&)> reler) const;
+    template <class T>
+    void anotarFalha(const AsyncValue<T>& v, const QString& chave,
+                     std::function<void(ProviderContainer&)> reler) const;
 
     Ref m_ref;
     mutable bool m_incompleto = false;
-    mutable QSet<QString> m_dreIncompleto; // trips whose statement is loading or failed
+    mutable QSet<QString> m_dreIncompleto;              // trips whose statement is loading or failed
+    mutable QList<QString> m_ordemFalhas;               // a statement's key is "dre:" and the trip's id
+    mutable QMap<QString, AcertoEntradaFalha> m_falhas; // by holder
 };

@@ -255,6 +255,8 @@ void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, co
                 self->fecharAcerto();
         });
         corpo->addWidget(fechar);
+        if (!d.figurasFinais && !d.falhas.isEmpty())
+            corpo->addWidget(falhaDasFiguras(d));
         corpo->addWidget(
             caixa(c, Caixa::Info,
                   QStringLiteral("Fechar o acerto consolida os cálculos e gera o resultado final "
@@ -268,6 +270,9 @@ void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, co
                           .arg(f.faltam)
                           .arg(f.faltam == 1 ? QStringLiteral("viagem") : QStringLiteral("viagens")),
                       QStringLiteral("faltam")));
+        // A failed input (the boat's rule, say) can also be why the trips do not make a full settlement.
+        if (!d.figurasFinais && !d.falhas.isEmpty())
+            corpo->addWidget(falhaDasFiguras(d));
     } else {
         corpo->addWidget(caixa(c, Caixa::Sucesso,
                                tripulacao
@@ -278,6 +283,34 @@ void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, co
                                QStringLiteral("fechado")));
     }
     corpo->addWidget(linhaDocumentos(d, barco, tripulacao));
+}
+
+QWidget* AcertoDetalheScreen::falhaDasFiguras(const AcertoDetalhe& d) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    // Several inputs often fail for one reason (the connection): each text once.
+    QStringList textos;
+    QList<std::function<void(ProviderContainer&)>> releituras;
+    for (const AcertoEntradaFalha& f : d.falhas) {
+        if (!textos.contains(f.texto))
+            textos.append(f.texto);
+        releituras.append(f.reler);
+    }
+    auto* bloco = new QWidget;
+    bloco->setObjectName(QStringLiteral("falhaFiguras"));
+    auto* l = new QVBoxLayout(bloco);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    l->addWidget(caixa(c, Caixa::Erro, textos.join(QLatin1Char('\n')), QStringLiteral("falhaTexto")));
+    auto* retry = new AppButton(QStringLiteral("Tentar novamente"), AppButton::Kind::Outlined);
+    retry->setObjectName(QStringLiteral("tentarNovamente"));
+    ProviderContainer* container = &m_container;
+    // Only what failed is read again; what answered keeps its value.
+    connect(retry, &QPushButton::clicked, this, [container, releituras] {
+        for (const auto& reler : releituras)
+            reler(*container);
+    });
+    l->addWidget(retry, 0, Qt::AlignHCenter);
+    return bloco;
 }
 
 QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao) {

@@ -30,6 +30,8 @@ protected:
 private:
     void mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, const Barco& barco);
     QWidget* divisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
+    // Why the figures cannot become final, where the close is, with a retry of the inputs that failed.
+    QWidget* falhaDasFiguras(const AcertoDetalhe& d);
     QWidget* linhaDocumentos(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
     QCoro::Task<void> documento(AcertoPdfData doc, QString nome, std::optional<QString> assunto);
 

@@ -145,6 +145,9 @@ QWidget* caixa(const AppColorsOf& c, Caixa tipo, const QString& t, const QString
         fundo = c.successSurface(), borda = c.successBorder(), cor = c.successText();
         glifo = AppGlyph::Check;
         break;
+    case Caixa::Erro:
+        fundo = c.dangerSoft(), borda = c.dangerBorder(), cor = c.danger();
+        break;
     }
     auto* w = new QWidget;
     w->setObjectName(nome.isEmpty() ? QStringLiteral("caixa") : nome);

@@ -52,7 +52,7 @@ QWidget* dataRow(const AppColorsOf& c, const QString& rotulo, const QString& val
 // A card titled `titulo` (bold) whose rows the caller adds, with dividers between them.
 QWidget* cartao(const QString& titulo, QVBoxLayout** layout);
 // A tinted box with an icon and a text: info (blue), aviso (amber), sucesso (green).
-enum class Caixa { Info, Aviso, Sucesso };
+enum class Caixa { Info, Aviso, Sucesso, Erro };
 QWidget* caixa(const AppColorsOf& c, Caixa tipo, const QString& texto, const QString& nome = QString());
 // The message of an empty screen, centred.
 QWidget* mensagemCentral(const AppColorsOf& c, const QString& texto);

@@ -48,6 +48,8 @@ const ProviderFamily<std::optional<AcertoDetalhe>, QString> acertoDetalheProvide
         for (const AcertoViagem& v : d.acerto.viagens)
             viagemIds.append(v.id);
         d.figurasFinais = leitor.completo(viagemIds);
+        if (!d.figurasFinais)
+            d.falhas = leitor.falhas(viagemIds);
         return d;
     }};
 

@@ -3,6 +3,7 @@
 #include "core/state/provider.h"
 #include "features/barcos/data/barco.h"
 #include "features/financeiro/data/acerto_figuras.h"
+#include "features/financeiro/data/acerto_leitor_holders.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -29,6 +30,8 @@ struct AcertoDetalhe {
     // Every holder the figures read has answered without failing (the statements of this settlement's
     // trips among them): the figures are final and may be sent to close the settlement.
     bool figurasFinais = false;
+    // The inputs that failed and keep the figures from being final, each with how to read it again.
+    QList<AcertoEntradaFalha> falhas;
 };
 extern const ProviderFamily<std::optional<AcertoDetalhe>, QString> acertoDetalheProvider;
 

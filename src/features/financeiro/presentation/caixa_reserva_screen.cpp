@@ -21,6 +21,7 @@
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
@@ -35,14 +36,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-const CaixaReservaConfig kCaixa13Config{
-    QStringLiteral("Caixa 13º"), QStringLiteral("Reserva acumulada por viagem"), QStringLiteral("caixa_13")};
+const CaixaReservaConfig kCaixa13Config{QStringLiteral("Caixa 13º"),
+                                        QStringLiteral("Reserva acumulada por viagem"),
+                                        QStringLiteral("caixa_13"), AppGlyph::GiftCard};
 const CaixaReservaConfig kCaixaFeriasConfig{QStringLiteral("Caixa Férias"),
                                             QStringLiteral("Reserva de férias da tripulação"),
-                                            QStringLiteral("caixa_ferias")};
+                                            QStringLiteral("caixa_ferias"), AppGlyph::Umbrella};
 const CaixaReservaConfig kCaixaManutConfig{QStringLiteral("Caixa Manutenção"),
                                            QStringLiteral("Reserva interna para manutenção do barco"),
-                                           QStringLiteral("caixa_manutencao")};
+                                           QStringLiteral("caixa_manutencao"), AppGlyph::Wrench};
 
 QString barcoDaReserva(const QList<Barco>& barcos, const QString& atual) {
     for (const Barco& b : barcos)
@@ -206,7 +208,15 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     colSaidas->addWidget(m_saidas);
     totais->addLayout(colEntradas);
     totais->addLayout(colSaidas);
-    saldoLayout->addWidget(m_saldoTitulo);
+    auto* cabecalhoSaldo = new QHBoxLayout;
+    cabecalhoSaldo->setSpacing(6);
+    auto* icone = new QLabel;
+    icone->setObjectName(QStringLiteral("saldoIcone"));
+    icone->setPixmap(
+        tintedPixmap(appIcon(m_config.icone), 16, acerto_pecas::branco(70), devicePixelRatioF()));
+    cabecalhoSaldo->addWidget(icone, 0, Qt::AlignVCenter);
+    cabecalhoSaldo->addWidget(m_saldoTitulo, 1, Qt::AlignVCenter);
+    saldoLayout->addLayout(cabecalhoSaldo);
     saldoLayout->addWidget(m_saldo);
     saldoLayout->addLayout(totais);
     m_scaffold->addSection(saldoCard);
@@ -394,6 +404,8 @@ void CaixaReservaScreen::montarPendentes() {
     corpo->setContentsMargins(0, 0, 0, 0);
     const AppColorsOf c = AppColorsCtx::col(this);
     for (const Despesa& d : m_pendentes) {
+        if (corpo->count() > 0)
+            corpo->addWidget(new AppDivider);
         auto* bloco = new QWidget;
         bloco->setObjectName(QStringLiteral("pendente_") + d.id);
         auto* bl = new QVBoxLayout(bloco);
@@ -415,9 +427,12 @@ void CaixaReservaScreen::montarPendentes() {
             bl->addWidget(new AppSpinner(18), 0, Qt::AlignHCenter);
         } else if (m_podeAprovar) {
             auto* botoes = new QHBoxLayout;
-            auto* botaoRecusar = new AppButton(QStringLiteral("Recusar"), AppButton::Kind::Danger);
+            auto* botaoRecusar = new AppButton(QStringLiteral("Recusar"), AppButton::Kind::Outlined);
+            // Red edge and text on the card's own amber, so the refusal reads as the lesser action.
+            botaoRecusar->setTones(
+                {&AppColorsOf::warningSurface, &AppColorsOf::danger, &AppColorsOf::danger});
             botaoRecusar->setObjectName(QStringLiteral("recusar"));
-            auto* botaoAprovar = new AppButton(QStringLiteral("Aprovar"), AppButton::Kind::Filled);
+            auto* botaoAprovar = new AppButton(QStringLiteral("Aprovar"), AppButton::Kind::Navy);
             botaoAprovar->setObjectName(QStringLiteral("aprovar"));
             connect(botaoRecusar, &QPushButton::clicked, this, [this, d] { recusar(d); });
             connect(botaoAprovar, &QPushButton::clicked, this, [this, d] { aprovar(d); });

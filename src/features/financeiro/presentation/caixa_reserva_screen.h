@@ -4,6 +4,7 @@
 #include "features/financeiro/data/financeiro_models.h"
 #include "features/financeiro/presentation/caixa_logica.h"
 #include "shared/pdf/export_guard.h"
+#include "shared/widgets/app_icons.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -28,6 +29,7 @@ struct CaixaReservaConfig {
     QString titulo;
     QString subtitulo;
     QString origem;
+    AppGlyph icone;
 };
 extern const CaixaReservaConfig kCaixa13Config;
 extern const CaixaReservaConfig kCaixaFeriasConfig;
