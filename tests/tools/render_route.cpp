@@ -2,12 +2,12 @@
 //   QT_QPA_PLATFORM=offscreen render_route --route /home --out /tmp/shots [--dark]
 //       [--api-base-url URL] [--wait MS] [--role ROLE] [--panel GROUP] [--search TEXT] [--chrome]
 //       [--click NAME[,NAME...]] [--choose NAME=TEXT[,NAME=TEXT...]]
-//       [--boat-menu]
+//       [--boat-menu] [--scroll-end]
 // --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
 // global search with that text, --chrome adds the narrow top bar and bottom navigation, and --click presses
 // the visible buttons (or clicks the visible widgets) of those object names in turn before the shot (to open
 // a dialog, a picker or a menu card); --choose then picks the item of that text in the visible drop-down of
-// that object name, as the user would. Files:
+// that object name, as the user would; --scroll-end shows the end of a long page. Files:
 // <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
@@ -21,6 +21,7 @@
 #include "features/financeiro/presentation/acerto_navegacao.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -33,6 +34,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
         {QStringLiteral("search"), QStringLiteral("Open the search with text."), QStringLiteral("text")});
     parser.addOption(
         {QStringLiteral("chrome"), QStringLiteral("Add the narrow top bar and bottom navigation.")});
+    parser.addOption(
+        {QStringLiteral("scroll-end"), QStringLiteral("Scroll the page to its end before the shot.")});
     parser.addOption({QStringLiteral("click"), QStringLiteral("Press these buttons (comma-separated names)."),
                       QStringLiteral("names")});
     parser.addOption(
@@ -255,6 +259,12 @@ int main(int argc, char** argv) {
             combo->setCurrentIndex(index);
             Q_EMIT combo->activated(index);
             settle(300);
+        }
+        if (parser.isSet(QStringLiteral("scroll-end"))) {
+            for (auto* area : window.findChildren<QAbstractScrollArea*>())
+                if (area->isVisible())
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            settle(100);
         }
         QPixmap image = window.grab();
         if (parser.isSet(QStringLiteral("boat-menu")) && shot.size.width() >= 1024) {

@@ -196,21 +196,16 @@ public:
             path.addRect(QRectF(15, 4, 3, 16));
             break;
         case AppGlyph::GiftCard:
-            // A card with a ribbon across it and a bow on the ribbon.
-            path.addRoundedRect(QRectF(3, 6, 18, 13), 2, 2);
-            path.moveTo(3, 12);
-            path.lineTo(21, 12);
-            path.moveTo(9, 6);
-            path.lineTo(9, 19);
-            path.moveTo(9, 12);
-            path.cubicTo(6, 9, 5, 5, 7.5, 4.5);
-            path.cubicTo(9.5, 4.2, 9.5, 8, 9, 12);
-            path.cubicTo(10, 8, 13, 4.5, 14.5, 6);
-            path.cubicTo(16, 7.5, 12, 10, 9, 12);
-            path.moveTo(9, 12);
-            path.lineTo(12, 15.5);
-            path.moveTo(9, 12);
-            path.lineTo(6, 15.5);
+            // A card tied with a ribbon, its bow on the top edge.
+            path.addRoundedRect(QRectF(3, 7, 18, 13), 2, 2);
+            path.moveTo(3, 13);
+            path.lineTo(21, 13);
+            path.moveTo(9, 7);
+            path.lineTo(9, 20);
+            path.moveTo(9, 7);
+            path.cubicTo(7.5, 3, 4, 3.5, 5.5, 7);
+            path.moveTo(9, 7);
+            path.cubicTo(10.5, 3, 14, 3.5, 12.5, 7);
             break;
         case AppGlyph::Umbrella:
             // The canopy with its scalloped edge, the pole standing in the sand.
