@@ -2,8 +2,10 @@
 // must give the very pixels one whole call gives, with no seam where a band ends, at any size.
 #include "features/auth/presentation/widgets/brand_backdrop.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QResource>
 #include <QtTest>
 
 namespace {
@@ -73,6 +75,26 @@ private slots:
         QImage painted = canvas(size);
         image.render(&painted, QPoint(), QRegion(), QWidget::RenderFlags());
         QCOMPARE(painted.convertToFormat(QImage::Format_RGB32), whole.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The splash's images ship decoded beside their PNGs: the two must never drift apart.
+    void shippedPixelsAreThePngs_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("marlin") << QStringLiteral("login_marlin");
+        QTest::newRow("logo") << QStringLiteral("logo_quillmar");
+    }
+    void shippedPixelsAreThePngs() {
+        QFETCH(QString, name);
+        const QResource raw(QStringLiteral(":/images/%1.argb").arg(name));
+        QVERIFY(raw.isValid());
+        QCOMPARE(raw.compressionAlgorithm(), QResource::NoCompression);
+        QImageReader reader(QStringLiteral(":/images/%1.png").arg(name), "png");
+        const QImage png = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(!png.isNull());
+        const QImage shipped = BrandImage::load(QStringLiteral(":/images/%1.png").arg(name))
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(shipped, png);
     }
 
     void missingImageKeepsItsBox() {

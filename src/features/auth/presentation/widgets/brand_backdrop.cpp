@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QRadialGradient>
+#include <QResource>
+#include <QSysInfo>
+#include <QtEndian>
+#include <cstring>
 
 BrandBackdrop::BrandBackdrop(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -37,10 +41,39 @@ void BrandBackdrop::paintEvent(QPaintEvent* event) {
     paintInBands(p, event->rect(), [&] { p.fillRect(rect(), g); });
 }
 
+namespace {
+
+// The splash's images also ship as their decoded pixels (".argb" beside the ".png": "ARGB", width and height
+// as 32-bit little-endian numbers, then premultiplied ARGB32 rows), stored uncompressed: decoding the PNGs
+// was a good part of the first frame. A missing or malformed one leaves the PNG to be read.
+QImage decodedPixels(const QString& resource) {
+    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian || !resource.endsWith(QLatin1String(".png")))
+        return {};
+    const QResource raw(resource.chopped(4) + QLatin1String(".argb"));
+    if (!raw.isValid() || raw.compressionAlgorithm() != QResource::NoCompression || raw.size() < 12)
+        return {};
+    const auto* data = raw.data();
+    if (std::memcmp(data, "ARGB", 4) != 0)
+        return {};
+    const quint32 w = qFromLittleEndian<quint32>(data + 4);
+    const quint32 h = qFromLittleEndian<quint32>(data + 8);
+    if (w == 0 || h == 0 || w > 8192 || h > 8192 || qint64(raw.size()) != 12 + qint64(w) * h * 4)
+        return {};
+    // The resource stays mapped for the whole run: the image only points at it.
+    return QImage(data + 12, int(w), int(h), int(w) * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
 QPixmap BrandImage::load(const QString& resource) {
     QPixmap pm;
     if (QPixmapCache::find(resource, &pm))
         return pm;
+    if (const QImage pixels = decodedPixels(resource); !pixels.isNull()) {
+        pm = QPixmap::fromImage(pixels);
+        QPixmapCache::insert(resource, pm);
+        return pm;
+    }
     // Read in the format its name says: a reader left to guess opens every image plug-in installed (and
     // their libraries) before the first frame can show the image.
     QImageReader reader(resource, QFileInfo(resource).suffix().toLower().toLatin1());
