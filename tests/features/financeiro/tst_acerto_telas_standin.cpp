@@ -179,6 +179,10 @@ struct Harness {
         QObject::connect(&tela, &AcertoDetalheScreen::dialogOpened, &tela,
                          [&dialogo](QDialog* d) { dialogo = d; });
         auto* botao = botaoFechar(tela);
+        // Filled green, not the theme's blue.
+        const QColor fundo = botao->grab().toImage().pixelColor(botao->width() / 2, 4);
+        QVERIFY2(fundo.green() > fundo.red() + 60 && fundo.green() > fundo.blue() + 20,
+                 qPrintable(fundo.name()));
         QTest::mouseClick(botao, Qt::LeftButton);
         QTRY_VERIFY(dialogo);
         auto* d = qobject_cast<AppDialog*>(dialogo.data());

@@ -240,10 +240,13 @@ void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, co
 
     // The state and its actions.
     if (aberto && f.podeFechar) {
-        AppButton* fechar = new AppButton(QStringLiteral("Fechar Acerto"), AppButton::Kind::Filled);
+        // The kit's buttons paint themselves and ignore a style sheet: the green close is a plain button.
+        auto* fechar = new QPushButton(QStringLiteral("Fechar Acerto"));
         fechar->setObjectName(QStringLiteral("fecharAcerto"));
+        fechar->setCursor(Qt::PointingHandCursor);
+        fechar->setMinimumHeight(44);
         fechar->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; "
-                                             "border-radius: 12px; padding: 12px; }"
+                                             "border: none; border-radius: 12px; padding: 12px; }"
                                              "QPushButton:disabled { background: %2; }")
                                   .arg(c.success().name(), c.textMuted().name()));
         // Until every input of the figures has answered they are not final, and a close sent from them
