@@ -5,6 +5,7 @@
 #include "features/ajustes/presentation/permissoes_editor.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/app_flow_layout.h"
 #include "shared/widgets/app_spinner.h"
 
 #include <QCheckBox>
@@ -21,57 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Chips laid out left to right, wrapping to the next line when the width runs out.
-class FluxoLayout final : public QLayout {
-public:
-    explicit FluxoLayout(QWidget* parent, int espaco) : QLayout(parent), m_espaco(espaco) {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~FluxoLayout() override {
-        while (QLayoutItem* item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem* item) override { m_itens.append(item); }
-    int count() const override { return int(m_itens.size()); }
-    QLayoutItem* itemAt(int i) const override { return m_itens.value(i); }
-    QLayoutItem* takeAt(int i) override { return i >= 0 && i < m_itens.size() ? m_itens.takeAt(i) : nullptr; }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override { return arrumar(QRect(0, 0, w, 0), false); }
-    void setGeometry(const QRect& r) override {
-        QLayout::setGeometry(r);
-        arrumar(r, true);
-    }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override {
-        QSize s;
-        for (QLayoutItem* item : m_itens)
-            s = s.expandedTo(item->minimumSize());
-        return s;
-    }
-
-private:
-    int arrumar(const QRect& r, bool aplicar) const {
-        int x = r.x(), y = r.y(), altura = 0;
-        for (QLayoutItem* item : m_itens) {
-            const QSize s = item->sizeHint();
-            if (x + s.width() > r.right() + 1 && altura > 0) {
-                x = r.x();
-                y += altura + m_espaco;
-                altura = 0;
-            }
-            if (aplicar)
-                item->setGeometry(QRect(QPoint(x, y), s));
-            x += s.width() + m_espaco;
-            altura = std::max(altura, s.height());
-        }
-        return y + altura - r.y();
-    }
-
-    QList<QLayoutItem*> m_itens;
-    int m_espaco;
-};
 
 // A click on a card's header (outside its checkbox) opens or closes the module.
 class Clique final : public QObject {
@@ -297,7 +247,7 @@ void PermissoesSecao::montarCorpo(const QString& modulo, Card& card) {
         topo->addWidget(pill);
         ll->addLayout(topo);
         auto* chips = new QWidget;
-        auto* fl = new FluxoLayout(chips, 6);
+        auto* fl = new AppFlowLayout(chips, 6);
         for (const QString& acao : tela.acoes) {
             auto* chip = new QCheckBox(perm_catalogo::acaoLabel(acao));
             chip->setObjectName(QStringLiteral("chip_") + nomeDe(modulo, tela.key, acao));
