@@ -22,6 +22,7 @@
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_flow_layout.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
@@ -64,58 +65,6 @@ QList<Despesa> pendentesDaReserva(const QList<Despesa>& pendentes, const QString
 namespace {
 
 constexpr int kConteudoMaximo = 800;
-
-// The boat chips, left to right, wrapping to the next line when the width runs out: a narrow window never
-// has to grow sideways for them.
-class ChipsLayout final : public QLayout {
-public:
-    explicit ChipsLayout(QWidget* parent, int espaco) : QLayout(parent), m_espaco(espaco) {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~ChipsLayout() override {
-        while (QLayoutItem* item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem* item) override { m_itens.append(item); }
-    int count() const override { return int(m_itens.size()); }
-    QLayoutItem* itemAt(int i) const override { return m_itens.value(i); }
-    QLayoutItem* takeAt(int i) override { return i >= 0 && i < m_itens.size() ? m_itens.takeAt(i) : nullptr; }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override { return arrumar(QRect(0, 0, w, 0), false); }
-    void setGeometry(const QRect& r) override {
-        QLayout::setGeometry(r);
-        arrumar(r, true);
-    }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override {
-        QSize s;
-        for (QLayoutItem* item : m_itens)
-            s = s.expandedTo(item->minimumSize());
-        return s;
-    }
-
-private:
-    int arrumar(const QRect& r, bool aplicar) const {
-        int x = r.x(), y = r.y(), altura = 0;
-        for (QLayoutItem* item : m_itens) {
-            const QSize s = item->sizeHint().boundedTo(QSize(r.width(), QWIDGETSIZE_MAX));
-            if (x + s.width() > r.right() + 1 && altura > 0) {
-                x = r.x();
-                y += altura + m_espaco;
-                altura = 0;
-            }
-            if (aplicar)
-                item->setGeometry(QRect(QPoint(x, y), s));
-            x += s.width() + m_espaco;
-            altura = std::max(altura, s.height());
-        }
-        return y + altura - r.y();
-    }
-
-    QList<QLayoutItem*> m_itens;
-    int m_espaco;
-};
 
 QLabel* rotulo(const QString& texto, const QString& nome = {}) {
     auto* l = new QLabel(texto);
@@ -179,7 +128,7 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     barcosLayout->addWidget(m_semBarco);
     m_chips = new QWidget;
     m_chips->setObjectName(QStringLiteral("chips"));
-    m_chipsLayout = new ChipsLayout(m_chips, 8);
+    m_chipsLayout = new AppFlowLayout(m_chips, 8);
     barcosLayout->addWidget(m_chips);
     m_scaffold->addSection(barcosBox);
 
