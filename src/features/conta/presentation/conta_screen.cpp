@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr int kConteudoMaximo = 800;
-
 // While the cancellation runs, Escape does not close its dialog: the answer is awaited like the actions.
 class SemEscape final : public QObject {
 public:
@@ -130,27 +128,8 @@ void ContaExclusaoBanner::paintEvent(QPaintEvent*) {
 ContaScreen::ContaScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(QStringLiteral("ContaScreen"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AppPageScaffold(kConteudoMaximo);
-    outer->addWidget(m_scaffold);
-
+    m_scaffold = contaPagina(this, container, router, QStringLiteral("Conta"));
     Router* r = &router;
-    const auto voltar = [r] {
-        if (r->canPop())
-            r->pop();
-    };
-    AppPageTopBarOptions topbar;
-    topbar.title = QStringLiteral("Conta");
-    topbar.onBack = voltar;
-    if (AppPageTopBar* bar = m_scaffold->useAppTopBar(container, router, topbar))
-        bar->setShowBarcoChip(false);
-    m_scaffold->setTitle(QStringLiteral("Conta"));
-    auto* voltarBtn = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
-    voltarBtn->setObjectName(QStringLiteral("voltar"));
-    voltarBtn->setIcon(appIcon(AppGlyph::Back));
-    connect(voltarBtn, &QPushButton::clicked, this, voltar);
-    m_scaffold->setHeaderAction(voltarBtn);
 
     m_banner = new ContaExclusaoBanner;
     m_banner->setVisible(false);

@@ -1,10 +1,14 @@
 #include "features/conta/presentation/conta_widgets.h"
 
+#include "core/router/router.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_page_bars.h"
+#include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QPainter>
@@ -121,4 +125,29 @@ void AccountItem::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(b.center().x(), b.center().y()), tip);
     p.drawLine(tip, tip + QPointF(-5, 0));
     p.drawLine(tip, tip + QPointF(0, 5));
+}
+
+AppPageScaffold* contaPagina(QWidget* screen, ProviderContainer& container, Router& router,
+                             const QString& title) {
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scaffold = new AppPageScaffold(800);
+    outer->addWidget(scaffold);
+    Router* r = &router;
+    const auto voltar = [r] {
+        if (r->canPop())
+            r->pop();
+    };
+    AppPageTopBarOptions topbar;
+    topbar.title = title;
+    topbar.onBack = voltar;
+    if (AppPageTopBar* bar = scaffold->useAppTopBar(container, router, topbar))
+        bar->setShowBarcoChip(false);
+    scaffold->setTitle(title);
+    auto* voltarBtn = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
+    voltarBtn->setObjectName(QStringLiteral("voltar"));
+    voltarBtn->setIcon(appIcon(AppGlyph::Back));
+    QObject::connect(voltarBtn, &QPushButton::clicked, screen, voltar);
+    scaffold->setHeaderAction(voltarBtn);
+    return scaffold;
 }

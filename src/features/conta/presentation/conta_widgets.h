@@ -5,7 +5,10 @@
 #include <QWidget>
 
 class AppCard;
+class AppPageScaffold;
+class ProviderContainer;
 class QVBoxLayout;
+class Router;
 
 // The pieces the account screens are built from.
 
@@ -53,3 +56,8 @@ private:
     bool m_divider;
     bool m_hover = false;
 };
+
+// An account page in `screen`, filling it: the scaffold (content at most 800 wide), the top bar without the
+// boat chip and the header's "Voltar", both going back when there is somewhere to go.
+AppPageScaffold* contaPagina(QWidget* screen, ProviderContainer& container, Router& router,
+                             const QString& title);

@@ -8,6 +8,7 @@
 #include "design/tokens/theme_context.h"
 #include "features/conta/data/conta_providers.h"
 #include "features/conta/presentation/conta_logica.h"
+#include "features/conta/presentation/conta_widgets.h"
 #include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int kConteudoMaximo = 800;
-
 QLabel* rotulo(const QString& texto, qreal tamanho, QFont::Weight peso = QFont::Normal) {
     auto* l = new QLabel(texto);
     l->setWordWrap(true);
@@ -41,26 +40,7 @@ QLabel* rotulo(const QString& texto, qreal tamanho, QFont::Weight peso = QFont::
 ExcluirContaScreen::ExcluirContaScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container), m_suporte(container.read(appSettingsProvider).supportEmail) {
     setObjectName(QStringLiteral("ExcluirContaScreen"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scaffold = new AppPageScaffold(kConteudoMaximo);
-    outer->addWidget(scaffold);
-    Router* r = &router;
-    const auto voltar = [r] {
-        if (r->canPop())
-            r->pop();
-    };
-    AppPageTopBarOptions topbar;
-    topbar.title = QStringLiteral("Excluir conta");
-    topbar.onBack = voltar;
-    if (AppPageTopBar* bar = scaffold->useAppTopBar(container, router, topbar))
-        bar->setShowBarcoChip(false);
-    scaffold->setTitle(QStringLiteral("Excluir conta"));
-    auto* voltarBtn = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
-    voltarBtn->setObjectName(QStringLiteral("voltar"));
-    voltarBtn->setIcon(appIcon(AppGlyph::Back));
-    connect(voltarBtn, &QPushButton::clicked, this, voltar);
-    scaffold->setHeaderAction(voltarBtn);
+    auto* scaffold = contaPagina(this, container, router, QStringLiteral("Excluir conta"));
 
     m_stack = new QStackedWidget;
     scaffold->addSection(m_stack);

@@ -8,6 +8,7 @@
 #include "design/tokens/theme_context.h"
 #include "features/conta/data/lgpd_repository.h"
 #include "features/conta/presentation/conta_logica.h"
+#include "features/conta/presentation/conta_widgets.h"
 #include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
@@ -22,7 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kConteudoMaximo = 800;
 const QString kTituloDono = QStringLiteral("Exportar dados da conta");
 const QString kTituloUsuario = QStringLiteral("Exportar meus dados");
 const QString kTextoDono = QStringLiteral(
@@ -36,26 +36,7 @@ const QString kTextoUsuario =
 ExportarDadosScreen::ExportarDadosScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container) {
     setObjectName(QStringLiteral("ExportarDadosScreen"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scaffold = new AppPageScaffold(kConteudoMaximo);
-    outer->addWidget(scaffold);
-    Router* r = &router;
-    const auto voltar = [r] {
-        if (r->canPop())
-            r->pop();
-    };
-    AppPageTopBarOptions topbar;
-    topbar.title = QStringLiteral("Exportar dados");
-    topbar.onBack = voltar;
-    if (AppPageTopBar* bar = scaffold->useAppTopBar(container, router, topbar))
-        bar->setShowBarcoChip(false);
-    scaffold->setTitle(QStringLiteral("Exportar dados"));
-    auto* voltarBtn = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
-    voltarBtn->setObjectName(QStringLiteral("voltar"));
-    voltarBtn->setIcon(appIcon(AppGlyph::Back));
-    connect(voltarBtn, &QPushButton::clicked, this, voltar);
-    scaffold->setHeaderAction(voltarBtn);
+    auto* scaffold = contaPagina(this, container, router, QStringLiteral("Exportar dados"));
 
     auto* content = new QWidget;
     auto* col = new QVBoxLayout(content);
