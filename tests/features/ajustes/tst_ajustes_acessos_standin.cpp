@@ -154,7 +154,7 @@ private Q_SLOTS:
         digitar(pin, "confSenha", "nova 1");
         pin->acoes()->saveButton()->click();
         QTRY_VERIFY(h.sheet<ConviteSheet>() && h.sheet<ConviteSheet>()->isVisible());
-        QTest::qWait(400);
+        QCoreApplication::processEvents(); // the sheet's pending layout, before the picture
         QVERIFY(
             h.window.grab().save(QStringLiteral("%1/convite_%2x%3.png").arg(pasta).arg(largura).arg(altura)));
     }
@@ -174,7 +174,7 @@ private Q_SLOTS:
         PermissoesSecao* secao = abrirPermissoes(s.get(), "Financeiro");
         QVERIFY(secao);
         s->permissoesEditor()->expandir("financeiro");
-        QTest::qWait(400);
+        QCoreApplication::processEvents(); // the opened module's pending layout, before the picture
         QVERIFY(
             h.window.grab().save(QStringLiteral("%1/editor_%2x%3.png").arg(pasta).arg(largura).arg(altura)));
     }
@@ -195,8 +195,8 @@ private Q_SLOTS:
             corpo(h.fixture.requests("PUT", "/usuarios/" + sid("usuario:socio")).front());
         QVERIFY(!enviado.contains("senha"));
         QCOMPARE(enviado.value("papel").toString(), QString("socio"));
+        // The list shows the answer in the same step that would open an invitation.
         QTRY_COMPARE(titulos(s->registroSecao()).contains("Paulo F."), true);
-        QTest::qWait(50);
         QVERIFY(!h.sheet<ConviteSheet>());
     }
 
@@ -396,7 +396,8 @@ private Q_SLOTS:
         QVERIFY(!secao->restaurarButton()->isEnabled());
         s->permissoesEditor()->definirModulo("painel", true);
         s->permissoesEditor()->restaurarPadroes();
-        QTest::qWait(50);
+        // A write starts at once when an edit is taken: none started, none will reach the service.
+        QVERIFY(!s->permissoesEditor()->enviando());
         QCOMPARE(h.fixture.requests("PUT", "/perfis/" + id + "/permissoes").size(), size_t(0));
         escolher("Operador sem mapa");
         QTRY_VERIFY(s->permissoesEditor()->lido());
@@ -440,7 +441,8 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("permissoes");
-        h.fixture.delay("GET", "/perfis/" + idDe(*s, "Mestre") + "/permissoes", 300);
+        constexpr int kAtrasoMs = 300;
+        h.fixture.delay("GET", "/perfis/" + idDe(*s, "Mestre") + "/permissoes", kAtrasoMs);
         PermissoesSecao* secao = s->permissoesSecao();
         QComboBox* combo = secao->perfilCombo();
         for (const QString& nome : {QString("Mestre"), QString("Operador sem mapa")}) {
@@ -449,7 +451,8 @@ private Q_SLOTS:
             Q_EMIT combo->activated(i);
         }
         QTRY_VERIFY(s->permissoesEditor()->lido());
-        QTest::qWait(400);
+        // Nothing marks an answer that is dropped: past the late answer's delay, the view must be unchanged.
+        QTest::qWait(kAtrasoMs + 100);
         QCOMPARE(s->permissoesEditor()->selecionado(), QString("Operador sem mapa"));
         QCOMPARE(s->permissoesEditor()->mapa(), QJsonObject{});
     }
