@@ -1,9 +1,18 @@
+# Test code is compiled for compile time: it runs once per build and spends its time in the optimised
+# library and the event loop, so -Og and line tables only (backtraces keep their lines).
+function(quillmar_test_compile_options target)
+  if(NOT MSVC AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$" AND NOT QUILLMAR_SANITIZE)
+    target_compile_options(${target} PRIVATE -Og -g1)
+  endif()
+endfunction()
+
 # quillmar_add_test(tst_name SOURCES a.cpp b.cpp [LIBS extra])
 # One executable per area, registered with CTest, run offscreen in the C locale.
 function(quillmar_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE quillmar_test_support Qt6::Test ${ARG_LIBS})
+  quillmar_test_compile_options(${name})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
