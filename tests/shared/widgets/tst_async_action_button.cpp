@@ -1,6 +1,7 @@
 #include "design/tokens/app_typography.h"
 #include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_icons.h"
+#include "support/wait.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
@@ -43,7 +44,7 @@ std::exception_ptr failureOf(QCoro::Task<void> task) {
     bool done = false;
     std::exception_ptr failure;
     auto running = catching(std::move(task), &done, &failure);
-    if (!QTest::qWaitFor([&done] { return done; }, 5000))
+    if (!testsupport::waitFor([&done] { return done; }, 5000))
         qFatal("the operation never ended");
     return failure;
 }

@@ -4,6 +4,7 @@
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
+#include "support/wait.h"
 
 #include <QCoro/QCoroTimer>
 #include <QLabel>
@@ -343,7 +344,7 @@ private Q_SLOTS:
         QVERIFY(m->run(std::move(w)));
         delete screen;
         gate.open();
-        QTest::qWait(20);
+        testsupport::settle();
         QCOMPARE(settled, fail ? 0 : 5);
         QCOMPARE(followed, 0);
         QCOMPARE(failed, 0);
