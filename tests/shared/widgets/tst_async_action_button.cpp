@@ -19,6 +19,12 @@ Q_SIGNALS:
     void opened();
 };
 
+// The awaitable is named: built inside the co_await, g++ 12 destroys it wrongly across the suspension.
+QCoro::Task<void> untilOpened(Gate& gate) {
+    auto opened = qCoro(&gate, &Gate::opened);
+    co_await opened;
+}
+
 AppAsyncActionButtonOptions baseOptions(AsyncAction action) {
     AppAsyncActionButtonOptions o;
     o.label = QStringLiteral("Gerar PDF");
@@ -84,7 +90,7 @@ void TstAsyncActionButton::doubleTapRunsTheOperationOnce() {
     int runs = 0;
     AppAsyncActionButton button(baseOptions([&gate, &runs]() -> QCoro::Task<void> {
         ++runs;
-        co_await qCoro(&gate, &Gate::opened);
+        co_await untilOpened(gate);
     }));
     button.resize(300, 48);
     button.show();
@@ -114,7 +120,7 @@ void TstAsyncActionButton::failureLeavesIdleAndGoesToTheCaller() {
     // Thrown by the task after a wait.
     Gate gate;
     AppAsyncActionButton later(baseOptions([&gate]() -> QCoro::Task<void> {
-        co_await qCoro(&gate, &Gate::opened);
+        co_await untilOpened(gate);
         throw std::runtime_error("falhou");
     }));
     QTimer::singleShot(10, &gate, &Gate::open);
@@ -176,7 +182,7 @@ void TstAsyncActionButton::inertButtonsAreDimmedAndIgnoreTaps() {
 void TstAsyncActionButton::disabledWhileBusyStaysBusyThenDims() {
     Gate gate;
     AppAsyncActionButton button(
-        baseOptions([&gate]() -> QCoro::Task<void> { co_await qCoro(&gate, &Gate::opened); }));
+        baseOptions([&gate]() -> QCoro::Task<void> { co_await untilOpened(gate); }));
     auto task = button.handleTap();
     QVERIFY(button.isBusy());
     button.setActionEnabled(false);
@@ -190,7 +196,7 @@ void TstAsyncActionButton::disabledWhileBusyStaysBusyThenDims() {
 
 void TstAsyncActionButton::busyLabelDefaultsToAguarde() {
     Gate gate;
-    auto options = baseOptions([&gate]() -> QCoro::Task<void> { co_await qCoro(&gate, &Gate::opened); });
+    auto options = baseOptions([&gate]() -> QCoro::Task<void> { co_await untilOpened(gate); });
     options.busyLabel = QStringLiteral("Gerando...");
     AppAsyncActionButton custom(options);
     auto task = custom.handleTap();
@@ -204,7 +210,7 @@ void TstAsyncActionButton::removedWhileBusyLetsTheOperationFinish() {
     Gate gate;
     bool finished = false;
     auto* button = new AppAsyncActionButton(baseOptions([&gate, &finished]() -> QCoro::Task<void> {
-        co_await qCoro(&gate, &Gate::opened);
+        co_await untilOpened(gate);
         finished = true; // the captures outlive the button: the button's frame holds the callable
     }));
     auto task = button->handleTap();

@@ -58,7 +58,8 @@ Q_SIGNALS:
 };
 
 QCoro::Task<int> escrever(QPointer<Gate> gate, bool fail, int value) {
-    co_await qCoro(gate.data(), &Gate::opened);
+    auto opened = qCoro(gate.data(), &Gate::opened);
+    co_await opened;
     if (fail)
         throw std::runtime_error("Exception: Recusado");
     co_return value;
