@@ -5,6 +5,7 @@
 #include "core/storage/preferences.h"
 #include "core/theme/theme_mode.h"
 #include "design/fonts/fonts.h"
+#include "support/wait.h"
 
 #include <QFontInfo>
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include "standin_client.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
+#include "support/wait.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,5 +1,6 @@
 // The stand-in as the app's own HTTP stack sees it: QNetworkAccessManager over keep-alive connections.
 #include "support/standin_fixture.h"
+#include "support/wait.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -30,7 +31,7 @@ QtAnswer send(QNetworkAccessManager& nam, const QString& method, const QUrl& url
         req.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     QNetworkReply* reply = nam.sendCustomRequest(req, method.toUtf8(), body);
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (!reply->isFinished() && !finished.wait(5000))
+    if (!reply->isFinished() && !finished.wait(testsupport::scaledTimeout(testsupport::kWaitTimeoutMs)))
         return {};
     QtAnswer a;
     a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

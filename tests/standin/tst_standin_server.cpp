@@ -1,5 +1,6 @@
 #include "standin_client.h"
 #include "support/standin_fixture.h"
+#include "support/wait.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QTest>
+#include <QtGlobal>
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -18,19 +23,72 @@
 //                                       test fails through QtTest (naming what was awaited) and the
 //                                       result is null, so the caller returns instead of crashing:
 //   QTRY_FIND(button, visibleButton(screen, "salvar"));  // fails and returns from the test slot
+//   testsupport::waitFor(condition)     QTest::qWaitFor with the scaled time; its answer must be used
+//   testsupport::settle()               runs the event loop until nothing is left to run at once: before
+//                                       checking that something in this process did NOT happen
 //
 // Wait for events with these or with QTRY_*; never with a fixed sleep.
+//
+// Every time-out here, and every QTRY_* of a test that includes this header (the time written in the
+// test or QtTest's default), is stretched by one factor, so a loaded or small machine fails no test
+// only for being slow: QUILLMAR_TEST_TIME_SCALE (a positive number, 3 when unset or unreadable).
+// A wait that stands for the absence of an event uses QTest::qWaitFor directly and is not stretched.
 namespace testsupport {
 
+inline double timeScale() {
+    static const double scale = [] {
+        bool ok = false;
+        const double v = qEnvironmentVariable("QUILLMAR_TEST_TIME_SCALE").toDouble(&ok);
+        return ok && std::isfinite(v) && v > 0 ? v : 3.0;
+    }();
+    return scale;
+}
+
+// A time written for a quiet machine, stretched for this run.
+inline int scaledTimeout(int ms) {
+    return static_cast<int>(std::lround(std::min(ms * timeScale(), 2.0e9)));
+}
+
 // Widgets come within QTRY's usual time; a task may legitimately wait for a service's time-out first.
+// Both are quiet-machine figures: the waits below stretch them.
 inline constexpr int kWaitTimeoutMs = 5000;
 inline constexpr int kAwaitTimeoutMs = 30000;
+
+// QTest::qWaitFor over the stretched time.
+template <class Condition> [[nodiscard]] bool waitFor(Condition condition, int timeoutMs = kWaitTimeoutMs) {
+    return QTest::qWaitFor(std::move(condition), scaledTimeout(timeoutMs));
+}
 
 // An awaited task that did not finish in time (a holder stuck loading, a reply that never came).
 class AwaitTimeout : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Runs the event loop until two passes in a row find nothing to do: queued calls, resumed coroutines,
+// deferred deletions and due timers have all run, however slow the machine. What the code under test
+// would do in reaction to the last step has happened by then, unless it waits on a timer, a socket or
+// another thread.
+inline void settle(int maxPasses = 10000) {
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    int quiet = 0;
+    for (int pass = 0; pass < maxPasses && quiet < 2; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool worked = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+        quiet = worked ? 0 : quiet + 1;
+    }
+}
+
+// There is no event for a request that was never sent: checks that one is not are made after the loop
+// settled and this short window more, time enough for a wrongly sent request to reach the in-process
+// service. A slower machine makes such a check weaker, never red.
+inline constexpr int kQuietWindowMs = 50;
+
+inline void letStrayRequestsArrive() {
+    settle();
+    QTest::qWait(kQuietWindowMs);
+    settle();
+}
 
 namespace detail {
 // Shared with the capturing coroutine, which may outlive a wait that timed out.
@@ -57,8 +115,9 @@ template <class T> QCoro::Task<void> capture(QCoro::Task<T> task, std::shared_pt
 template <class T> std::shared_ptr<Outcome<T>> run(QCoro::Task<T> task, int timeoutMs) {
     auto out = std::make_shared<Outcome<T>>();
     auto runner = capture(std::move(task), out);
-    if (!out->done && !QTest::qWaitFor([&out] { return out->done; }, timeoutMs))
-        throw AwaitTimeout("awaited task did not finish within " + std::to_string(timeoutMs) + " ms");
+    const int limit = scaledTimeout(timeoutMs);
+    if (!out->done && !QTest::qWaitFor([&out] { return out->done; }, limit))
+        throw AwaitTimeout("awaited task did not finish within " + std::to_string(limit) + " ms");
     return out;
 }
 } // namespace detail
@@ -110,10 +169,10 @@ template <class Find>
 auto waitForWidget(Find find, const char* what = "widget", int timeoutMs = kWaitTimeoutMs,
                    const char* file = __builtin_FILE(), int line = __builtin_LINE()) -> decltype(find()) {
     decltype(find()) found = nullptr;
-    if (QTest::qWaitFor([&] { return (found = find()) != nullptr; }, timeoutMs))
+    if (waitFor([&] { return (found = find()) != nullptr; }, timeoutMs))
         return found;
     QTest::qFail(qPrintable(QStringLiteral("timed out after %1 ms waiting for %2")
-                                .arg(timeoutMs)
+                                .arg(scaledTimeout(timeoutMs))
                                 .arg(QString::fromUtf8(what))),
                  file, line);
     return nullptr;
@@ -129,3 +188,19 @@ auto waitForWidget(Find find, const char* what = "widget", int timeoutMs = kWait
         if (!var)                                                                                            \
             return;                                                                                          \
     } while (false)
+
+// Every QTRY_* macro expands through QTRY_IMPL when used, so stretching its time here governs them all,
+// with or without a time written in the test. Guarded: a second definition (a header forced into every
+// test) keeps this one.
+#ifndef QUILLMAR_SCALED_QTRY
+#define QUILLMAR_SCALED_QTRY
+#ifndef QTRY_IMPL
+#error "QtTest no longer defines QTRY_IMPL; stretch the QTRY_* time-outs another way"
+#endif
+#undef QTRY_IMPL
+#define QTRY_IMPL(expr, timeout)                                                                             \
+    const int qt_test_timeoutValue = testsupport::scaledTimeout(timeout);                                    \
+    const int qt_test_step = qt_test_timeoutValue < 350 ? qt_test_timeoutValue / 7 + 1 : 50;                 \
+    {QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step)} QTRY_TIMEOUT_DEBUG_IMPL(expr, qt_test_timeoutValue, \
+                                                                                    qt_test_step)
+#endif

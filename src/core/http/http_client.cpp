@@ -337,7 +337,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request) {
     const auto watch =
         std::make_unique<TransferWatch>(reply.get(), connectTimeout, sendTimeout, receiveTimeout, sendsBody);
 
-    co_await qCoro(reply.get()).waitForFinished();
+    auto finished = qCoro(reply.get());
+    co_await finished.waitForFinished();
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();

@@ -110,8 +110,10 @@ QCoro::Task<std::optional<QString>> TokenRefresher::refreshToken() {
         m_inFlight = renewal;
         runRenewal(self, renewal); // runs on its own; every caller, this one included, waits below
     }
-    if (!renewal->done)
-        co_await qCoro(renewal.get(), &Renewal::finished);
+    if (!renewal->done) {
+        auto finished = qCoro(renewal.get(), &Renewal::finished);
+        co_await finished;
+    }
     if (renewal->error)
         std::rethrow_exception(renewal->error);
     co_return renewal->token;

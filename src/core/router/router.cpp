@@ -120,7 +120,11 @@ QCoro::Task<QVariant> Router::push(QString location) {
     Q_EMIT currentChanged(false);
     // Each entry has its own waiter, settled once: a `go` that drops several pushed entries at once must
     // not hand one caller's resumption to another (awaiting the shared signal did, and crashed).
-    co_return co_await WaiterAwaitable{waiter};
+    // Named, not built inside the co_await: g++ 12 destroys such a temporary twice across the suspension,
+    // which dropped the waiter's last reference while the queued resumption still held it.
+    WaiterAwaitable settled{std::move(waiter)};
+    QVariant result = co_await settled;
+    co_return result;
 }
 
 void Router::settle(quint64 entryId, const QVariant& result) {

@@ -19,7 +19,7 @@ QString exceptionText(const std::exception_ptr& exception) {
 // --- ElementBase ---
 
 ElementBase::ElementBase(ProviderContainer& container, ProviderKey key, QString name, KeepAlive keepAlive)
-    : container_(&container), key_(std::move(key)), name_(std::move(name)), keepAlive_(keepAlive) {}
+    : container_(&container), containerAlive_(container.aliveToken()), key_(std::move(key)), name_(std::move(name)), keepAlive_(keepAlive) {}
 
 ElementBase::~ElementBase() = default;
 
@@ -92,21 +92,21 @@ void ElementBase::removeListener(ListenerId id) {
     listeners_.erase(
         std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
         listeners_.end());
-    if (!isWatched())
+    if (!isWatched() && containerAlive())
         container_->scheduleFlush();
 }
 
 void ElementBase::releaseRead() {
     if (pendingReads_ > 0)
         --pendingReads_;
-    if (!isWatched())
+    if (!isWatched() && containerAlive())
         container_->scheduleFlush();
 }
 
-ElementSignaller* ElementBase::signaller() {
+std::shared_ptr<ElementSignaller> ElementBase::signaller() {
     if (!signaller_)
-        signaller_ = std::make_unique<ElementSignaller>();
-    return signaller_.get();
+        signaller_ = std::make_shared<ElementSignaller>();
+    return signaller_;
 }
 
 void ElementBase::notifyChanged() {
@@ -152,7 +152,7 @@ void ElementBase::addDependency(ElementBase* dependency) {
 void ElementBase::clearDependencies() {
     for (auto* d : dependencies_) {
         d->dependents_.erase(this);
-        if (!d->isWatched())
+        if (!d->isWatched() && containerAlive())
             container_->scheduleFlush();
     }
     dependencies_.clear();
@@ -176,6 +176,8 @@ void ElementBase::dispose() {
         d->dependencies_.erase(this);
     dependents_.clear();
     listeners_.clear();
+    // Whoever awaits this element wakes on the next turn and finds it disposed.
+    emitSettled();
 }
 
 // --- Lifetime ---

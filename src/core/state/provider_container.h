@@ -191,8 +191,11 @@ public:
     }
     void releaseRead();
 
-    // Signals `settled` whenever an asynchronous value leaves loading.
-    ElementSignaller* signaller();
+    // Signals `settled` whenever an asynchronous value leaves loading, and once more when the element is
+    // disposed, so that an await in progress wakes and finds it gone. Shared: a waiter keeps it past the
+    // element, or the wake-up queued at disposal would die with it.
+    std::shared_ptr<ElementSignaller> signaller();
+    bool isDisposed() const { return disposed_; }
 
 protected:
     friend class Ref;
@@ -217,7 +220,11 @@ protected:
     void runDisposers();
     void dispose();
 
+    // Whether the container still exists: an element kept by a late holder must not reach into a freed one.
+    bool containerAlive() const { return !containerAlive_.expired(); }
+
     ProviderContainer* container_;
+    std::weak_ptr<bool> containerAlive_;
     ProviderKey key_;
     QString name_;
     KeepAlive keepAlive_;
@@ -236,7 +243,7 @@ protected:
     std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
     ListenerId nextListenerId_ = 1;
     std::vector<std::function<void()>> disposers_;
-    std::unique_ptr<ElementSignaller> signaller_;
+    std::shared_ptr<ElementSignaller> signaller_;
     std::shared_ptr<const Lifetime> lifetime_; // null: per user
 };
 
@@ -339,22 +346,33 @@ public:
     }
 
     // Awaits the first settled value of an asynchronous holder (the current one when it is not
-    // loading) and returns its data; throws the load's exception on error.
+    // loading) and returns its data; throws the load's exception on error, and throws too when the
+    // holder is disposed (or its container ends) while awaited.
+    //
+    // The await holds neither the element nor the container across a suspension: both may end
+    // meanwhile, and its guard then gives nothing back.
     template <class P> auto future(const P& provider) -> QCoro::Task<typename P::DataType> {
-        auto e = elementFor(provider);
-        std::weak_ptr<ElementBase> weak = e;
-        e->retainRead();
+        std::weak_ptr<ElementBase> weak;
+        {
+            auto e = elementFor(provider);
+            weak = e;
+            e->retainRead();
+        }
         struct Release {
             std::weak_ptr<ElementBase> w;
+            std::weak_ptr<bool> containerAlive;
             ~Release() {
+                if (containerAlive.expired())
+                    return;
                 if (auto s = w.lock())
                     s->releaseRead();
             }
-        } release{weak};
-        e->ensureBuilt();
+        } release{weak, aliveToken()};
+        if (auto e = weak.lock())
+            e->ensureBuilt();
         while (true) {
             auto strong = weak.lock();
-            if (!strong)
+            if (!strong || strong->isDisposed() || release.containerAlive.expired())
                 throw std::runtime_error("provider disposed while awaited");
             auto* typed = static_cast<typename P::ElementType*>(strong.get());
             const auto& v = typed->value();
@@ -368,9 +386,10 @@ public:
                     std::rethrow_exception(v.exception());
                 co_return v.value();
             }
-            QPointer<ElementSignaller> sig = strong->signaller();
+            const std::shared_ptr<ElementSignaller> sig = strong->signaller();
             strong.reset();
-            co_await qCoro(sig.data(), &ElementSignaller::settled);
+            auto settled = qCoro(sig.get(), &ElementSignaller::settled);
+            co_await settled;
         }
     }
 

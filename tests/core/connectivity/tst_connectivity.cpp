@@ -1,5 +1,6 @@
 #include "core/connectivity/connectivity_provider.h"
 #include "core/connectivity/offline_banner.h"
+#include "support/wait.h"
 
 #include <QLabel>
 #include <QtTest>

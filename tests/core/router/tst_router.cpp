@@ -233,6 +233,29 @@ private Q_SLOTS:
         QCOMPARE(router.currentLocation(), QStringLiteral("/home"));
     }
 
+    // Pages pushed on pages pushed for a result hand each caller its own result, innermost first; each
+    // caller's wait is released once, after its resumption ran.
+    void nestedPushesHandEachCallerItsOwnResult() {
+        Router router(appRoutes());
+        testsupport::await(router.go(QStringLiteral("/home")));
+        std::optional<QVariant> outer, inner;
+        auto pushed = [](Router* r, QString to, std::optional<QVariant>* out) -> QCoro::Task<void> {
+            *out = co_await r->push(to);
+        };
+        auto first = pushed(&router, QStringLiteral("/viagens"), &outer);
+        QTRY_COMPARE(router.depth(), 2);
+        auto second = pushed(&router, QStringLiteral("/vendas"), &inner);
+        QTRY_COMPARE(router.depth(), 3);
+        router.pop(QStringLiteral("de dentro"));
+        testsupport::await(std::move(second));
+        QCOMPARE(inner.value(), QVariant(QStringLiteral("de dentro")));
+        QVERIFY(!outer);
+        router.pop(QVariantList{1, QStringLiteral("de fora")});
+        testsupport::await(std::move(first));
+        QCOMPARE(outer.value(), QVariant(QVariantList{1, QStringLiteral("de fora")}));
+        QCOMPARE(router.currentLocation(), QStringLiteral("/home"));
+    }
+
     // A page pushed for a result and then replaced by `go` hands back nothing, once, and the router
     // goes on working.
     void replacingAPushedPageEndsItsWait() {

@@ -135,7 +135,7 @@ template <class P> QString asyncOutcome(ProviderContainer& c, const P& p) {
     for (int round = 0; round < 2; ++round) {
         if (round == 1)
             c.invalidate(p);
-        if (!QTest::qWaitFor([&] { return !c.read(p).isLoading(); }, 2000))
+        if (!testsupport::waitFor([&] { return !c.read(p).isLoading(); }, 2000))
             return QStringLiteral("stuck");
         const auto& v = c.read(p);
         // The awaited read fails with the same error, instead of waiting forever.
@@ -421,7 +421,7 @@ private Q_SLOTS:
         c.set(baseUrlProvider, QStringLiteral("c"));
         c.flush();
         QTRY_COMPARE(c.read(listProvider).valueOr({}), QStringLiteral("list@repo/client:c"));
-        QTest::qWait(20);
+        testsupport::settle();
         QCOMPARE(listBuilds, 4);
     }
 
@@ -527,6 +527,27 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, testsupport::await(c.future(scriptedProvider)));
     }
 
+    // A holder awaited when its container ends: the await ends in error, and neither it nor its guard
+    // reaches into the freed container, whether the holder had just settled (the wake-up still queued)
+    // or was still loading (nothing would ever have woken it).
+    void anAwaitOutlivingItsContainerEndsInError_data() {
+        QTest::addColumn<bool>("settledFirst");
+        QTest::newRow("settled, wake-up queued") << true;
+        QTest::newRow("still loading") << false;
+    }
+    void anAwaitOutlivingItsContainerEndsInError() {
+        QFETCH(bool, settledFirst);
+        script = {{600000, 1}};
+        auto c = std::make_unique<ProviderContainer>();
+        auto awaited = c->future(scriptedProvider);
+        QVERIFY(c->read(scriptedProvider).isLoading());
+        if (settledFirst)
+            c->set(scriptedProvider, AsyncValue<int>::data(5));
+        c.reset();
+        const auto error = testsupport::awaitError(std::move(awaited), 2000);
+        QCOMPARE(testsupport::errorText(error), QStringLiteral("provider disposed while awaited"));
+    }
+
     void consumerCoalescesChangesAndUnsubscribesOnDestruction() {
         ProviderContainer c;
         int renders = 0;
@@ -537,12 +558,12 @@ private Q_SLOTS:
         c.set(baseUrlProvider, QStringLiteral("y"));
         c.flush();
         QTRY_COMPARE(renders, 1);
-        QTest::qWait(10);
+        testsupport::settle();
         QCOMPARE(renders, 1);
 
         delete consumer;
         c.set(baseUrlProvider, QStringLiteral("z"));
-        QTest::qWait(10);
+        testsupport::settle();
         QCOMPARE(renders, 1);
     }
 

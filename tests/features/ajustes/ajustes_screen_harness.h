@@ -63,7 +63,7 @@ struct Harness {
     }
     std::unique_ptr<AjustesScreen> openLoaded() {
         auto s = open();
-        if (!QTest::qWaitFor([&] { return !s->carregando(); }, 15000))
+        if (!testsupport::waitFor([&] { return !s->carregando(); }, 15000))
             qWarning("the settings screen did not load");
         return s;
     }

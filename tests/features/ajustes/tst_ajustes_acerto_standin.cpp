@@ -1,6 +1,7 @@
 #include "ajustes_screen_harness.h"
 #include "features/ajustes/presentation/acerto_secao.h"
 #include "shared/widgets/app_page_scaffold.h"
+#include "support/wait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(scaffold);
         QScrollBar* barra = scaffold->scrollArea()->horizontalScrollBar();
         QVERIFY(scaffold->scrollArea()->verticalScrollBar()->maximum() > 0 ||
-                QTest::qWaitFor([&] { return scaffold->scrollArea()->verticalScrollBar()->maximum() > 0; }));
+                testsupport::waitFor([&] { return scaffold->scrollArea()->verticalScrollBar()->maximum() > 0; }));
         QCOMPARE(barra->maximum(), 0);
         QVERIFY(!barra->isVisible());
     }

@@ -3,6 +3,7 @@
 #include "features/ajustes/presentation/acessos_sheets.h"
 #include "features/ajustes/presentation/permissoes_editor.h"
 #include "features/ajustes/presentation/permissoes_secao.h"
+#include "support/wait.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -65,7 +66,7 @@ PermissoesSecao* abrirPermissoes(AjustesScreen* s, const QString& perfil) {
         return nullptr;
     combo->setCurrentIndex(i);
     Q_EMIT combo->activated(i);
-    if (!QTest::qWaitFor(
+    if (!testsupport::waitFor(
             [&] { return s->permissoesEditor()->lido() && !s->permissoesEditor()->carregando(); }))
         return nullptr;
     return secao;
@@ -323,6 +324,7 @@ private Q_SLOTS:
         const QStringList acoes{"ver", "lancar", "editar", "excluir", "ver-financeiro", "ver", "editar"};
         for (const QString& a : acoes) {
             secao->chip("vendas", "producao", a)->click();
+            // Spaces the taps on purpose, as a user's are: the writes go out while later taps still come.
             QTest::qWait(5);
         }
         secao->telaPill("vendas", "conferencia")->click();
@@ -451,7 +453,8 @@ private Q_SLOTS:
             Q_EMIT combo->activated(i);
         }
         QTRY_VERIFY(s->permissoesEditor()->lido());
-        // Nothing marks an answer that is dropped: past the late answer's delay, the view must be unchanged.
+        // Nothing marks an answer that is dropped: past the late answer's injected delay (and a margin), the
+        // view must be unchanged. A slower machine only makes this check weaker.
         QTest::qWait(kAtrasoMs + 100);
         QCOMPARE(s->permissoesEditor()->selecionado(), QString("Operador sem mapa"));
         QCOMPARE(s->permissoesEditor()->mapa(), QJsonObject{});

@@ -1,6 +1,7 @@
 #include "ajustes_screen_harness.h"
 #include "core/storage/preferences.h"
 #include "features/ajustes/presentation/barco_cadastro_page.h"
+#include "support/wait.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -161,7 +162,7 @@ private Q_SLOTS:
         QTRY_COMPARE(puts(), 2);
         commit(2, "x");
         QTRY_COMPARE(h.mensagem(), QString("Informe as partes com um número."));
-        QTest::qWait(50);
+        testsupport::letStrayRequestsArrive();
         QCOMPARE(puts(), 2);
         QCOMPARE(s->totalDe("barcosAdm")->text(), QString("4.50"));
     }

@@ -1,4 +1,5 @@
 #include "ajustes_screen_harness.h"
+#include "support/wait.h"
 
 using namespace ajustes_test;
 
@@ -183,7 +184,7 @@ private Q_SLOTS:
         AppDialog* d = nullptr;
         QTRY_VERIFY((d = h.window.findChild<AppDialog*>()) && d->isVisible());
         d->cancelButton()->click();
-        QTest::qWait(100);
+        testsupport::letStrayRequestsArrive();
         QVERIFY(linhaDe(sec, "PIX") >= 0);
         QCOMPARE(h.fixture.requests("DELETE", "/formas-pagamento/" + sid("pagamento:PIX")).size(), size_t(0));
     }
@@ -195,9 +196,11 @@ private Q_SLOTS:
         RegistroSecao* sec = s->registroSecao();
         QCOMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(false));
         const QString path = "/formas-pagamento/" + sid("pagamento:cartao");
-        h.fixture.delay("PUT", path, 400);
+        // The answer leaves this long after the call arrived: the screen is looked at in between.
+        constexpr int kAtrasoRespostaMs = 1000;
+        h.fixture.delay("PUT", path, kAtrasoRespostaMs);
         sec->lista()->acionar(linhaDe(sec, "Cartão"), AcaoRegistro::Alternar);
-        QTest::qWait(150);
+        QTRY_COMPARE(h.fixture.requestCount("PUT", path), 1);
         QCOMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(false)); // unchanged until the answer
         QTRY_COMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(true));
         const auto puts = h.fixture.requests("PUT", path);

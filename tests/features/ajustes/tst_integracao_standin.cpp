@@ -85,7 +85,7 @@ struct Harness {
         auto s = std::make_unique<AjustesScreen>(*container, router, &window);
         s->resize(window.size());
         s->show();
-        if (!QTest::qWaitFor([&] { return !s->carregando(); }, 15000))
+        if (!testsupport::waitFor([&] { return !s->carregando(); }, 15000))
             qWarning("the settings screen did not load");
         s->abrirSecao(QStringLiteral("integracao"));
         QWidget* pagina = s->paginaAtual();

@@ -231,7 +231,7 @@ private slots:
         QTRY_COMPARE(router->currentLocation(), QStringLiteral("/home"));
         testsupport::await(router->go(QStringLiteral("/login")));
         container.set(pushTapCountProvider, 0);
-        QTest::qWait(20);
+        testsupport::settle();
         QCOMPARE(router->currentLocation(), QStringLiteral("/login"));
     }
 

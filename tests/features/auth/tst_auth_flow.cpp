@@ -369,7 +369,7 @@ private slots:
         QTest::mouseClick(w.entrar(), Qt::LeftButton);
         QCOMPARE(w.toast(), toast);
         QCOMPARE(w.host->currentBackground(), AppColorsCtx::col(w.host).danger());
-        QTest::qWait(30);
+        testsupport::letStrayRequestsArrive();
         QCOMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 0);
     }
 
@@ -455,7 +455,7 @@ private slots:
         w.type("pin-input", QStringLiteral("482"));
         QTest::keyClick(pin, Qt::Key_Return);
         QCOMPARE(w.toast(), QStringLiteral("Informe o PIN de ativacao."));
-        QTest::qWait(50);
+        testsupport::letStrayRequestsArrive();
         QCOMPARE(fresh.requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 1);
         // The right PIN signs in, leaves PIN mode and clears the field.
         w.type("pin-input", QString::fromLatin1(StandinFixture::kDemoPin));
@@ -477,7 +477,7 @@ private slots:
         QTest::mouseClick(w.entrar(), Qt::LeftButton);
         QTest::keyClick(w.edit("senha-input"), Qt::Key_Return);
         QTRY_COMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 1);
-        QTest::qWait(50);
+        testsupport::letStrayRequestsArrive();
         QCOMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 1);
         fixture_->clearFaults(); // releases the hung call with a normal answer
         QTRY_VERIFY_WITH_TIMEOUT(!w.entrar()->isBusy(), 10000);
@@ -511,7 +511,7 @@ private slots:
         QCOMPARE(again.edit("senha-input")->echoMode(), QLineEdit::Normal);
         // Enter in the user-name field does nothing.
         QTest::keyClick(usuario, Qt::Key_Return);
-        QTest::qWait(30);
+        testsupport::letStrayRequestsArrive();
         QCOMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 0);
     }
 

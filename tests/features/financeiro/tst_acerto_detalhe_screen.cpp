@@ -7,6 +7,7 @@
 #include "features/financeiro/presentation/acerto_navegacao.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_snackbar.h"
+#include "support/wait.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -355,7 +355,7 @@ private Q_SLOTS:
         // Still loading is no failure: nothing is said then.
         if (!falha)
             QVERIFY(!tela->findChild<QWidget*>(QStringLiteral("falhaFiguras")));
-        QCoro::waitFor(tela->fecharAcerto());
+        testsupport::await(tela->fecharAcerto());
         QCOMPARE(perguntas, 0);
         QVERIFY(!tela->fechando());
 
@@ -521,11 +521,11 @@ private Q_SLOTS:
         Harness h;
         auto tela = h.open<AcertoDetalheScreen>();
         QTRY_VERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf")));
-        QCoro::waitFor(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
+        testsupport::await(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
         QTRY_COMPARE(h.documentos.files->appFiles(),
                      QStringList{QStringLiteral("acerto_dono_previa_Mar_Azul_II.pdf")});
         QVERIFY(!tela->gerandoPdf());
-        QCoro::waitFor(tela->findChild<AppAsyncActionButton*>(QStringLiteral("compartilhar"))->handleTap());
+        testsupport::await(tela->findChild<AppAsyncActionButton*>(QStringLiteral("compartilhar"))->handleTap());
         QTRY_COMPARE(h.documentos.share->shared.size(), 1);
         QCOMPARE(h.documentos.share->shared.first().subject,
                  QStringLiteral("Prévia Acerto Dono - Mar Azul II"));
@@ -537,7 +537,7 @@ private Q_SLOTS:
                              co_return QByteArray();
                          }));
         tela->render();
-        QCoro::waitFor(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
+        testsupport::await(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
         QTRY_COMPARE(h.mensagem(), QStringLiteral("Erro ao gerar PDF: Exception: sem fontes"));
         QVERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->isInteractive());
         QVERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("compartilhar"))->isInteractive());
@@ -592,11 +592,11 @@ private Q_SLOTS:
         QCOMPARE(valorDe(bonus.get(), QStringLiteral("lucro")), QStringLiteral("R$ 11.333,38"));
 
         // Both documents are written under the boat's name, blanks as "_".
-        QCoro::waitFor(bonus->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
+        testsupport::await(bonus->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
         QTRY_VERIFY(h.documentos.files->appFiles().contains(QStringLiteral("bonus_mestre_Mar_Azul_II.pdf")));
         auto decimo = h.open<DecimoQuartoScreen>();
         QTRY_VERIFY(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf")));
-        QCoro::waitFor(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
+        testsupport::await(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
         QTRY_VERIFY(h.documentos.files->appFiles().contains(QStringLiteral("bonus_14_Mar_Azul_II.pdf")));
         QVERIFY(h.mensagem().isEmpty());
     }

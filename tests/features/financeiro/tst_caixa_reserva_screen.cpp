@@ -322,11 +322,16 @@ private Q_SLOTS:
                 tinta = qAlpha(desenho.pixel(x, y)) > 0;
         QVERIFY(tinta);
 
-        QList<QWidget*> blocos;
-        for (QWidget* w : s->pendentesCard()->findChildren<QWidget*>())
-            if (w->objectName().startsWith(QLatin1String("pendente_")) && w->isVisibleTo(s.get()))
-                blocos << w;
-        QCOMPARE(blocos.size(), 3);
+        // Blocks laid into a shown card show one event-loop turn after they were added.
+        const auto blocosVisiveis = [&s] {
+            QList<QWidget*> visiveis;
+            for (QWidget* w : s->pendentesCard()->findChildren<QWidget*>())
+                if (w->objectName().startsWith(QLatin1String("pendente_")) && w->isVisibleTo(s.get()))
+                    visiveis << w;
+            return visiveis;
+        };
+        QTRY_COMPARE(blocosVisiveis().size(), 3);
+        const QList<QWidget*> blocos = blocosVisiveis();
         QCOMPARE(blocos.first()
                      ->parentWidget()
                      ->findChildren<AppDivider*>(QString(), Qt::FindDirectChildrenOnly)

@@ -70,12 +70,10 @@ class TstDespesaAvulsaSheet : public QObject {
     // The beneficiary drop-down of the type once its list has arrived.
     static QComboBox* lista(DespesaAvulsaSheet* s, const QString& nome) {
         QComboBox* c = nullptr;
-        const bool chegou = QTest::qWaitFor(
-            [&] {
-                c = s->beneficiarioCombo();
-                return c && c->objectName() == nome && c->count() > 0;
-            },
-            testsupport::kWaitTimeoutMs);
+        const bool chegou = testsupport::waitFor([&] {
+            c = s->beneficiarioCombo();
+            return c && c->objectName() == nome && c->count() > 0;
+        });
         return chegou ? c : nullptr;
     }
 

@@ -82,12 +82,11 @@ class TstDespesasAvulsasScreen : public QObject {
 
     static QComboBox* lista(DespesaAvulsaSheet* s) {
         QComboBox* c = nullptr;
-        QTest::qWaitFor(
-            [&] {
+        if (!testsupport::waitFor([&] {
                 c = s->beneficiarioCombo();
                 return c && c->count() > 0;
-            },
-            testsupport::kWaitTimeoutMs);
+            }))
+            QTest::qFail("the beneficiary list did not arrive", __FILE__, __LINE__);
         return c;
     }
 

@@ -14,6 +14,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_text_field.h"
+#include "support/wait.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -8,6 +8,7 @@
 #include "features/barcos/data/selected_barco.h"
 #include "shared/widgets/app_snackbar.h"
 #include "standin/standin_client.h"
+#include "support/wait.h"
 #include "viagens_standin_setup.h"
 
 #include <QDialog>
@@ -95,7 +96,7 @@ struct ProducaoTelaStandin {
 
     // Answers the last confirmation with its action (true) or "Cancelar".
     bool answer(bool yes) {
-        if (!QTest::qWaitFor([this] { return !lastDialog.isNull() && lastDialog->isVisible(); }))
+        if (!testsupport::waitFor([this] { return !lastDialog.isNull() && lastDialog->isVisible(); }))
             return false;
         QDialog* d = lastDialog;
         lastDialog = nullptr;

@@ -29,7 +29,7 @@ class TstConferenciaScreenStandin : public QObject {
         connect(s.get(), &ConferenciaScreen::dialogOpened, this, [this](QDialog* d) { f_->lastDialog = d; });
         s->resize(f_->window->size());
         s->show();
-        if (!QTest::qWaitFor(
+        if (!testsupport::waitFor(
                 [&] { return !s->isCarregando() && s->scaffold()->subtitle().startsWith("Viagem "); }, 10000))
             qWarning("the conference did not load");
         return s;

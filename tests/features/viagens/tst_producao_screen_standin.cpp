@@ -30,7 +30,7 @@ class TstProducaoScreenStandin : public QObject {
         auto s = open(role, id);
         const QString numero =
             QString::number(f_->as("GET", "/viagens/" + id).object().value("numero").toInt());
-        if (!QTest::qWaitFor(
+        if (!testsupport::waitFor(
                 [&] {
                     return !s->carregando()->isVisibleTo(s.get()) &&
                            s->scaffold()->subtitle() == "Viagem " + numero;
@@ -55,7 +55,7 @@ class TstProducaoScreenStandin : public QObject {
     LargadaCard* novaLargada(ProducaoScreen* s, const QString& peixe, const QString& qtd) {
         const int antes = int(s->cards().size());
         s->acoes()->novaLargada()->click();
-        if (!QTest::qWaitFor([&] { return s->cards().size() == antes + 1; }))
+        if (!testsupport::waitFor([&] { return s->cards().size() == antes + 1; }))
             return nullptr;
         LargadaCard* card = s->cards().last();
         escolher(card, 0, peixe);

@@ -97,16 +97,18 @@ class TstViagemDetalheScreen : public QObject {
         auto s = std::make_unique<ViagemDetalheScreen>(f_->start(), *f_->router, "v7", &f_->window);
         connect(s.get(), &ViagemDetalheScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
         s->show();
-        QTest::qWaitFor([&] { return s->findChild<QLabel*>("title")->text() == "Viagem 7"; });
+        if (!testsupport::waitFor([&] { return s->findChild<QLabel*>("title")->text() == "Viagem 7"; }))
+            QTest::qFail("the trip did not load", __FILE__, __LINE__);
         // Widgets added to a shown layout become visible one event-loop turn later.
-        QTest::qWaitFor([&] { return !areaTexts(s.get()).isEmpty(); });
+        else if (!testsupport::waitFor([&] { return !areaTexts(s.get()).isEmpty(); }))
+            QTest::qFail("the trip's areas did not show", __FILE__, __LINE__);
         return s;
     }
 
 private Q_SLOTS:
     void init() {
         f_ = std::make_unique<ViagensTelaFixture>();
-        QTest::qWait(0);
+        testsupport::settle(); // the shown window's own events
     }
     void cleanup() {
         f_.reset();

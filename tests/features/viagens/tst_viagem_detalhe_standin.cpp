@@ -6,6 +6,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "standin/standin_client.h"
+#include "support/wait.h"
 #include "viagens_standin_setup.h"
 
 #include <QJsonArray>

@@ -1,6 +1,7 @@
 #include "await_util.h"
 #include "fake_viagem_repository.h"
 #include "features/viagens/data/viagem_providers.h"
+#include "support/wait.h"
 
 #include <QtTest>
 

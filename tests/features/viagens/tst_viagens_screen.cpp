@@ -5,6 +5,7 @@
 #include "features/viagens/presentation/viagens_screen.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_empty_state.h"
+#include "support/wait.h"
 #include "viagens_card_util.h"
 #include "viagens_tela_fixture.h"
 
@@ -93,7 +94,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/b1-2"));
         f_->router->pop();
         QTRY_COMPARE(f_->router->currentLocation(), QString("/viagens?tab=2"));
-        QTest::qWait(10);
+        testsupport::settle();
         QCOMPARE(s->tab(), ViagensTab::Abertas);
     }
 
@@ -119,7 +120,7 @@ private Q_SLOTS:
         s->addButton()->click();
         s.reset();
         QTRY_COMPARE(f_->repo->trips.size(), 2);
-        QTest::qWait(30);
+        testsupport::settle();
         QCOMPARE(f_->router->currentLocation(), QString());
         QVERIFY(f_->mensagem().isEmpty());
         QTRY_COMPARE(f_->container->read(viagensProvider).valueOr({}).size(), 2); // read again, new trip in
@@ -133,7 +134,7 @@ private Q_SLOTS:
         f_->container->invalidate(viagensProvider); // later renders never create again
         QTRY_COMPARE(f_->repo->calls.size(), 3);
         QTRY_COMPARE(rowTitles(s.get()).size(), 2);
-        QTest::qWait(20);
+        testsupport::settle();
         QCOMPARE(f_->repo->createCalls.size(), 1);
     }
 
@@ -229,7 +230,7 @@ private Q_SLOTS:
         QTRY_VERIFY(add->isVisible());
         QVERIFY(navAntes->isVisible());
         QTest::mouseClick(add, Qt::LeftButton);
-        QTest::qWait(30);
+        testsupport::settle();
         QCOMPARE(f_->repo->createCalls.size(), creations);
         if (creations == 0) {
             const auto actions = navAntes->currentQuickActions();
@@ -268,7 +269,7 @@ private Q_SLOTS:
         auto s = open(true);
         QTRY_VERIFY(s->card()->isShowingEmptyState());
         QVERIFY(!s->addButton()->isVisible());
-        QTest::qWait(20);
+        testsupport::settle();
         QVERIFY(f_->repo->createCalls.isEmpty());
         QVERIFY(f_->mensagem().isEmpty());
     }
@@ -339,7 +340,7 @@ private Q_SLOTS:
         QCOMPARE(l->row(0).tag, QString());
         QCOMPARE(l->row(1).tag, QString("Histórico"));
         clickRow(l, 0);
-        QTest::qWait(10);
+        testsupport::settle();
         QCOMPARE(f_->router->currentLocation(), QString());
         clickRow(l, 1);
         QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/b1-1"));
@@ -373,7 +374,7 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(l));
         QCOMPARE(l->currentIndex().row(), 0);
         QTest::keyClick(l, Qt::Key_Return); // "Viagem 2", settled: does not open
-        QTest::qWait(10);
+        testsupport::settle();
         QCOMPARE(f_->router->currentLocation(), QString());
         QTest::keyClick(l, Qt::Key_Down);
         QCOMPARE(l->currentIndex().row(), 1);

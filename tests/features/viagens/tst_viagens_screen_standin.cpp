@@ -127,7 +127,7 @@ private Q_SLOTS:
         h.container->invalidate(barcosProvider); // later builds of the screen never create again
         h.container->invalidate(viagensProvider);
         QTRY_COMPARE_WITH_TIMEOUT(rowTitles(s.get()).size(), 3, 10000);
-        QTest::qWait(50);
+        testsupport::letStrayRequestsArrive();
         QCOMPARE(h.creations(), 1);
     }
 

@@ -1,6 +1,7 @@
 #include "design/tokens/app_typography.h"
 #include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_icons.h"
+#include "support/wait.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
@@ -17,6 +18,12 @@ public:
 Q_SIGNALS:
     void opened();
 };
+
+// The awaitable is named: built inside the co_await, g++ 12 destroys it wrongly across the suspension.
+QCoro::Task<void> untilOpened(Gate& gate) {
+    auto opened = qCoro(&gate, &Gate::opened);
+    co_await opened;
+}
 
 AppAsyncActionButtonOptions baseOptions(AsyncAction action) {
     AppAsyncActionButtonOptions o;
@@ -43,7 +50,7 @@ std::exception_ptr failureOf(QCoro::Task<void> task) {
     bool done = false;
     std::exception_ptr failure;
     auto running = catching(std::move(task), &done, &failure);
-    if (!QTest::qWaitFor([&done] { return done; }, 5000))
+    if (!testsupport::waitFor([&done] { return done; }, 5000))
         qFatal("the operation never ended");
     return failure;
 }
@@ -83,7 +90,7 @@ void TstAsyncActionButton::doubleTapRunsTheOperationOnce() {
     int runs = 0;
     AppAsyncActionButton button(baseOptions([&gate, &runs]() -> QCoro::Task<void> {
         ++runs;
-        co_await qCoro(&gate, &Gate::opened);
+        co_await untilOpened(gate);
     }));
     button.resize(300, 48);
     button.show();
@@ -113,7 +120,7 @@ void TstAsyncActionButton::failureLeavesIdleAndGoesToTheCaller() {
     // Thrown by the task after a wait.
     Gate gate;
     AppAsyncActionButton later(baseOptions([&gate]() -> QCoro::Task<void> {
-        co_await qCoro(&gate, &Gate::opened);
+        co_await untilOpened(gate);
         throw std::runtime_error("falhou");
     }));
     QTimer::singleShot(10, &gate, &Gate::open);
@@ -175,7 +182,7 @@ void TstAsyncActionButton::inertButtonsAreDimmedAndIgnoreTaps() {
 void TstAsyncActionButton::disabledWhileBusyStaysBusyThenDims() {
     Gate gate;
     AppAsyncActionButton button(
-        baseOptions([&gate]() -> QCoro::Task<void> { co_await qCoro(&gate, &Gate::opened); }));
+        baseOptions([&gate]() -> QCoro::Task<void> { co_await untilOpened(gate); }));
     auto task = button.handleTap();
     QVERIFY(button.isBusy());
     button.setActionEnabled(false);
@@ -189,7 +196,7 @@ void TstAsyncActionButton::disabledWhileBusyStaysBusyThenDims() {
 
 void TstAsyncActionButton::busyLabelDefaultsToAguarde() {
     Gate gate;
-    auto options = baseOptions([&gate]() -> QCoro::Task<void> { co_await qCoro(&gate, &Gate::opened); });
+    auto options = baseOptions([&gate]() -> QCoro::Task<void> { co_await untilOpened(gate); });
     options.busyLabel = QStringLiteral("Gerando...");
     AppAsyncActionButton custom(options);
     auto task = custom.handleTap();
@@ -203,7 +210,7 @@ void TstAsyncActionButton::removedWhileBusyLetsTheOperationFinish() {
     Gate gate;
     bool finished = false;
     auto* button = new AppAsyncActionButton(baseOptions([&gate, &finished]() -> QCoro::Task<void> {
-        co_await qCoro(&gate, &Gate::opened);
+        co_await untilOpened(gate);
         finished = true; // the captures outlive the button: the button's frame holds the callable
     }));
     auto task = button->handleTap();

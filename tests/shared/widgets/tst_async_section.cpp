@@ -4,6 +4,7 @@
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
+#include "support/wait.h"
 
 #include <QCoro/QCoroTimer>
 #include <QLabel>
@@ -57,7 +58,8 @@ Q_SIGNALS:
 };
 
 QCoro::Task<int> escrever(QPointer<Gate> gate, bool fail, int value) {
-    co_await qCoro(gate.data(), &Gate::opened);
+    auto opened = qCoro(gate.data(), &Gate::opened);
+    co_await opened;
     if (fail)
         throw std::runtime_error("Exception: Recusado");
     co_return value;
@@ -343,7 +345,7 @@ private Q_SLOTS:
         QVERIFY(m->run(std::move(w)));
         delete screen;
         gate.open();
-        QTest::qWait(20);
+        testsupport::settle();
         QCOMPARE(settled, fail ? 0 : 5);
         QCOMPARE(followed, 0);
         QCOMPARE(failed, 0);

@@ -3,6 +3,7 @@
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
+#include "support/wait.h"
 
 #include <QHeaderView>
 #include <QTableView>

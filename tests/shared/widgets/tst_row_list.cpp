@@ -1,4 +1,5 @@
 #include "shared/widgets/app_row_list.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QScrollArea>

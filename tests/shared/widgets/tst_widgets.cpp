@@ -18,6 +18,7 @@
 #include "shared/widgets/app_text_field.h"
 #include "shared/widgets/box_shadow_painter.h"
 #include "shared/widgets/page_navigator.h"
+#include "support/wait.h"
 
 #include <QAccessible>
 #include <QGraphicsOpacityEffect>

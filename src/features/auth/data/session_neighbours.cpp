@@ -63,8 +63,10 @@ QCoro::Task<void> readVersion(ProviderContainer* container, std::shared_ptr<Vers
 QCoro::Task<bool> awaitForceUpdateFlag(ProviderContainer* container, std::chrono::milliseconds limit) {
     auto wait = std::make_shared<VersionWait>();
     readVersion(container, wait);
-    if (!wait->settled)
-        co_await qCoro(wait.get(), &VersionWait::done, limit);
+    if (!wait->settled) {
+        auto done = qCoro(wait.get(), &VersionWait::done, limit);
+        co_await done;
+    }
     // Past the limit (or after a failed check) the start goes on as if this version were allowed.
     co_return wait->forceUpdate.value_or(VersionCheckResponse::allowAll().forceUpdate);
 }

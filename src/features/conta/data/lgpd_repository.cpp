@@ -26,8 +26,9 @@ LgpdExclusaoResponse LgpdExclusaoResponse::fromJson(const QJsonObject& o) {
 }
 
 QCoro::Task<LgpdExclusaoResponse> LgpdRepository::solicitarExclusao(IdempotencyKey key) {
-    const HttpResponse r = co_await mapFailure(m_client->post(QStringLiteral("/lgpd/exclusao"), {}, key),
-                                               QStringLiteral("Nao foi possivel solicitar a exclusao."));
+    auto pedido = m_client->post(QStringLiteral("/lgpd/exclusao"), HttpBody(), key);
+    const HttpResponse r =
+        co_await mapFailure(std::move(pedido), QStringLiteral("Nao foi possivel solicitar a exclusao."));
     if (!r.data.isObject())
         throw JsonReadError(QStringLiteral("Resposta inválida ao solicitar a exclusão."));
     co_return LgpdExclusaoResponse::fromJson(r.object());
@@ -36,8 +37,8 @@ QCoro::Task<LgpdExclusaoResponse> LgpdRepository::solicitarExclusao(IdempotencyK
 QCoro::Task<void> LgpdRepository::cancelarExclusao() {
     HttpOptions o;
     o.responseType = ResponseType::Bytes; // the answer is not read
-    co_await mapFailure(m_client->del(QStringLiteral("/lgpd/exclusao"), {}, std::move(o)),
-                        QStringLiteral("Nao foi possivel cancelar o pedido."));
+    auto pedido = m_client->del(QStringLiteral("/lgpd/exclusao"), HttpBody(), std::move(o));
+    co_await mapFailure(std::move(pedido), QStringLiteral("Nao foi possivel cancelar o pedido."));
 }
 
 QCoro::Task<QString> LgpdRepository::exportarDados() {
@@ -47,7 +48,7 @@ QCoro::Task<QString> LgpdRepository::exportarDados() {
 }
 
 QCoro::Task<QString> LgpdRepository::exportarDadosUsuario(IdempotencyKey key) {
-    const HttpResponse r = co_await mapFailure(
-        m_client->post(QStringLiteral("/lgpd/export-usuario"), {}, key, opcoesDeExportacao()), kExportFalhou);
+    auto pedido = m_client->post(QStringLiteral("/lgpd/export-usuario"), HttpBody(), key, opcoesDeExportacao());
+    const HttpResponse r = co_await mapFailure(std::move(pedido), kExportFalhou);
     co_return r.text();
 }

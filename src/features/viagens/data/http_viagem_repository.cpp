@@ -104,8 +104,8 @@ QCoro::Task<> HttpViagemRepository::deleteAdmin(QString id) {
 
 QCoro::Task<Viagem> HttpViagemRepository::transicionar(QString id, QString acao, IdempotencyKey key) {
     auto client = m_client;
-    const HttpResponse r =
-        co_await pedir(client->post(viagemPath(id).id(acao), {}, key), "Erro ao transicionar viagem");
+    auto envio = client->post(viagemPath(id).id(acao), HttpBody(), key);
+    const HttpResponse r = co_await pedir(std::move(envio), "Erro ao transicionar viagem");
     co_return Viagem::fromJson(exigirObjeto(r, "transicionar"));
 }
 
@@ -113,9 +113,8 @@ QCoro::Task<Viagem> HttpViagemRepository::fechar(QString id, QString dataRetorno
     auto client = m_client;
     HttpOptions o;
     o.query.append({QStringLiteral("data_retorno"), dataRetorno});
-    const HttpResponse r =
-        co_await pedir(client->post(viagemPath(id).then(QStringLiteral("/fechar")), HttpBody{}, key, o),
-                       "Erro ao fechar viagem");
+    auto envio = client->post(viagemPath(id).then(QStringLiteral("/fechar")), HttpBody(), key, o);
+    const HttpResponse r = co_await pedir(std::move(envio), "Erro ao fechar viagem");
     co_return Viagem::fromJson(exigirObjeto(r, "fechar"));
 }
 

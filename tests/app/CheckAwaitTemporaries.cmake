@@ -1,0 +1,96 @@
+# Fails when a `co_await` expression builds a temporary that lives across the suspension: a braced
+# temporary (`Foo{...}`, a `{}` argument, a lambda) or an awaitable made in place by qCoro(...) or
+# QtConcurrent::run(...). g++ 12 destroys such temporaries wrongly when the coroutine suspends (a freed
+# reference count, a destructor run twice); naming the object in a local first is always safe.
+#
+#   cmake -DSRC=<folder> -P CheckAwaitTemporaries.cmake
+#   cmake -DSRC=<folder> -DEXPECT=<file> -P CheckAwaitTemporaries.cmake   (the checker's own test: the
+#       hits, "file:line", must be exactly the lines of EXPECT, sorted)
+#
+# A `co_await` expression runs from the keyword to the end of its statement (the next ";"); line
+# comments and the insides of string and character literals are ignored.
+cmake_minimum_required(VERSION 3.20)
+
+if(NOT SRC)
+  message(FATAL_ERROR "CheckAwaitTemporaries: pass -DSRC=<folder>")
+endif()
+
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+file(GLOB_RECURSE sources RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
+list(SORT sources)
+set(hits "")
+set(details "")
+foreach(file IN LISTS sources)
+  file(READ "${SRC}/${file}" text)
+  if(NOT text MATCHES "co_await")
+    continue()
+  endif()
+  # CMake lists split on ";" and pair square brackets: keep both out of the way while walking lines.
+  string(REPLACE ";" "<semi>" text "${text}")
+  string(REPLACE "[" "<lb>" text "${text}")
+  string(REPLACE "]" "<rb>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(number 0)
+  set(pending "")     # the open co_await expression, when one runs over several lines
+  set(pendingLine 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    # Literals first (a "{" or "//" inside one is no code), then line comments.
+    string(REGEX REPLACE "\"([^\"\\\\]|\\\\.)*\"" "\"\"" line "${line}")
+    string(REGEX REPLACE "'([^'\\\\]|\\\\.)'" "''" line "${line}")
+    string(REGEX REPLACE "//.*$" "" line "${line}")
+    set(rest "${line}")
+    while(TRUE)
+      if(pendingLine EQUAL 0)
+        string(FIND "${rest}" "co_await" at)
+        if(at EQUAL -1)
+          break()
+        endif()
+        math(EXPR at "${at} + 8")
+        string(SUBSTRING "${rest}" ${at} -1 rest)
+        set(pending "")
+        set(pendingLine ${number})
+      endif()
+      string(FIND "${rest}" "<semi>" end)
+      if(end EQUAL -1)
+        string(APPEND pending " ${rest}")
+        break()
+      endif()
+      string(SUBSTRING "${rest}" 0 ${end} head)
+      string(APPEND pending " ${head}")
+      math(EXPR end "${end} + 6")
+      string(SUBSTRING "${rest}" ${end} -1 rest)
+      if(pending MATCHES "{" OR pending MATCHES "(^|[^A-Za-z0-9_])qCoro[ \t]*\\(" OR
+         pending MATCHES "QtConcurrent::run[ \t]*\\(")
+        list(APPEND hits "${file}:${pendingLine}")
+        string(STRIP "${pending}" shown)
+        string(REGEX REPLACE "[ \t]+" " " shown "${shown}")
+        string(REPLACE "<lb>" "[" shown "${shown}")
+        string(REPLACE "<rb>" "]" shown "${shown}")
+        string(REPLACE "<semi>" "\;" shown "${shown}")
+        list(APPEND details "${file}:${pendingLine}: co_await ${shown}")
+      endif()
+      set(pendingLine 0)
+    endwhile()
+  endforeach()
+endforeach()
+
+if(DEFINED EXPECT)
+  file(STRINGS "${EXPECT}" expected)
+  list(SORT expected)
+  list(SORT hits)
+  if(NOT "${expected}" STREQUAL "${hits}")
+    string(REPLACE ";" "\n  " found_text "${hits}")
+    string(REPLACE ";" "\n  " expected_text "${expected}")
+    message(FATAL_ERROR "CheckAwaitTemporaries found:\n  ${found_text}\nexpected:\n  ${expected_text}")
+  endif()
+  list(LENGTH hits count)
+  message(STATUS "CheckAwaitTemporaries: the ${count} expected temporaries were found")
+  return()
+endif()
+
+if(hits)
+  string(REPLACE ";" "\n  " text "${details}")
+  message(FATAL_ERROR "Temporaries inside a co_await expression (name each in a local first):\n  ${text}")
+endif()
+message(STATUS "CheckAwaitTemporaries: no co_await expression builds a temporary")
