@@ -33,7 +33,8 @@ const QList<JsonField> kContaPagarFields{
     {"valor", QStringLiteral("CAST(valor AS REAL)")},
     {"valor_pago", QStringLiteral("CAST(valor_pago AS REAL)")},
     {"saldo_pendente",
-     QStringLiteral("CASE WHEN status = 'paga' THEN 0.0 ELSE CAST(valor AS REAL) - valor_pago END")},
+     // The difference of two amounts in cents, answered in cents (a double subtraction leaves a tail).
+     QStringLiteral("CASE WHEN status = 'paga' THEN 0.0 ELSE ROUND(CAST(valor AS REAL) - valor_pago, 2) END")},
     {"vencimento", QStringLiteral("vencimento")},
     {"status", QStringLiteral("status")},
     {"barco_id", QStringLiteral("barco_id")},
@@ -56,8 +57,8 @@ const QList<JsonField> kContaReceberFields{
     {"descricao", QStringLiteral("descricao")},
     {"valor", QStringLiteral("CAST(valor AS REAL)")},
     {"valor_recebido", QStringLiteral("CAST(valor_recebido AS REAL)")},
-    {"saldo_pendente", QStringLiteral("CASE WHEN status IN ('recebida', 'credito') THEN 0.0 ELSE CAST(valor "
-                                      "AS REAL) - valor_recebido END")},
+    {"saldo_pendente", QStringLiteral("CASE WHEN status IN ('recebida', 'credito') THEN 0.0 ELSE ROUND(CAST("
+                                      "valor AS REAL) - valor_recebido, 2) END")},
     {"credito_gerado", QStringLiteral("CAST(credito_gerado AS REAL)")},
     {"vencimento", QStringLiteral("vencimento")},
     {"status", QStringLiteral("status")},

@@ -156,7 +156,8 @@ private:
     StandinFixture f_;
     QMap<QString, QString> tokens_;
     QString hoje_;
-    QStringList barcos_;
+    QStringList barcos_;       // the active boats, where the steps write
+    QStringList todosOsBarcos_; // every boat, whose boxes are checked
     QMap<QString, qint64> caixas_; // "barco|principal" or "barco|caixa_13" -> balance
     qint64 receitas_ = 0, despesas_ = 0;
     QMap<QString, ContaModelo> pagar_;
@@ -211,7 +212,7 @@ private:
 
     QMap<QString, qint64> caixasDoServico(QStringList* falhas = nullptr) {
         QMap<QString, qint64> saldos;
-        auto somar = [&](const QJsonArray& movimentos, const QString& origem) {
+        auto somar = [&](const QJsonArray& movimentos, const QString& barco, const QString& origem) {
             for (const QJsonValue& v : movimentos) {
                 const QJsonObject m = v.toObject();
                 const double valor = m.value("valor").toDouble();
@@ -220,20 +221,24 @@ private:
                                    .arg(m.value("id").toString())
                                    .arg(valor, 0, 'g', 17);
                 const qint64 c = cents(valor);
-                saldos[caixa(m.value("barco_id").toString(), origem)] +=
-                    m.value("tipo").toString() == "entrada" ? c : -c;
+                saldos[caixa(barco, origem)] += m.value("tipo").toString() == "entrada" ? c : -c;
             }
         };
-        somar(todos("/caixa"), "principal");
-        for (const QString& o : kReservas)
-            somar(todos("/caixa?origem=" + o), o);
+        // A statement is read per boat: its rows do not name their boat.
+        for (const QString& b : todosOsBarcos_) {
+            somar(todos("/caixa?barco_id=" + b), b, "principal");
+            for (const QString& o : kReservas)
+                somar(todos("/caixa?barco_id=" + b + "&origem=" + o), b, o);
+        }
         return saldos;
     }
 
     void lerInicio() {
-        for (const QJsonValue& v : ler("/barcos?page=1&size=100").object().value("items").toArray())
+        for (const QJsonValue& v : ler("/barcos").json.toArray()) {
+            todosOsBarcos_ << v.toObject().value("id").toString();
             if (v.toObject().value("ativo").toBool(true))
                 barcos_ << v.toObject().value("id").toString();
+        }
         caixas_ = caixasDoServico();
         const QJsonObject totais = ler("/financeiro/consolidado").object().value("totais").toObject();
         receitas_ = cents(totais.value("receitas").toDouble());
@@ -1039,7 +1044,7 @@ private:
         QMap<QString, int> saidas;
         QMap<QString, qint64> valores;
         for (const QString& o : kReservas)
-            for (const QJsonValue& v : todos("/caixa?origem=" + o)) {
+            for (const QJsonValue& v : todos("/caixa?origem=" + o)) { // every boat's
                 const QJsonObject m = v.toObject();
                 if (m.value("referencia_tipo").toString() != "despesa")
                     continue;

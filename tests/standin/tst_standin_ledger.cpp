@@ -41,7 +41,7 @@ struct Livro {
         return as("dono", metodo, caminho, corpo);
     }
     QString barco(int i = 0) {
-        return dono("GET", "/barcos?page=1&size=10").object().value("items").toArray()[i].toObject().value("id").toString();
+        return dono("GET", "/barcos").json.toArray()[i].toObject().value("id").toString();
     }
     // A box's balance from its statement: "principal" or a reserve box's origem.
     qint64 caixa(const QString& barcoId, const QString& origem) {
@@ -312,10 +312,8 @@ private Q_SLOTS:
         server->start();
         options.port = quint16(server->port());
         const QString token = loginAs(server->port(), "dono").value("access_token").toString();
-        const QString barco = call(server->port(), "GET", "/v1/barcos?page=1&size=1", {}, token)
-                                  .object()
-                                  .value("items")
-                                  .toArray()[0]
+        const QString barco = call(server->port(), "GET", "/v1/barcos", {}, token)
+                                  .json.toArray()[0]
                                   .toObject()
                                   .value("id")
                                   .toString();

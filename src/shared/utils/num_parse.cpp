@@ -144,9 +144,11 @@ qint64 intFromApi(const QVariant& value) {
 
 ValorDigitado lerValorDigitado(const QString& text, bool aceitaNegativo) {
     using Recusa = ValorDigitado::Recusa;
+    QString semMoeda = text;
+    semMoeda.remove(QStringLiteral("R$"));
     QString t;
-    t.reserve(text.size());
-    for (const QChar c : QString(text).remove(QStringLiteral("R$")))
+    t.reserve(semMoeda.size());
+    for (const QChar c : semMoeda)
         if (!c.isSpace())
             t.append(c);
     if (t.isEmpty())
