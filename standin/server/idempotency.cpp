@@ -80,7 +80,7 @@ Reply IdempotencyGate::run(Store& store, const QString& usuarioId, const QString
     };
     Reply reply;
     try {
-        reply = store.transaction([&] {
+        reply = store.transactionFromFirstUse([&] {
             Reply r = produce();
             // Kept before the key leaves the in-flight set, so a repeat always finds one or the other.
             if (r.keep && r.status >= 200 && r.status < 300)

@@ -90,7 +90,7 @@ Reply runHandler(const Handler& handler, Request& req, Access access) {
                 return server.idempotency().run(r.store(), r.cachedUser->id, key, r.method(), r.path(),
                                                 requestFingerprint(r.raw()), [&] { return handler(r); },
                                                 stage);
-            Reply reply = r.store().transaction([&] {
+            Reply reply = r.store().transactionFromFirstUse([&] {
                 Reply x = handler(r);
                 stage(WriteStage::BeforeCommit);
                 return x;
