@@ -33,7 +33,8 @@ const QList<JsonField> kContaPagarFields{
     {"valor", QStringLiteral("CAST(valor AS REAL)")},
     {"valor_pago", QStringLiteral("CAST(valor_pago AS REAL)")},
     {"saldo_pendente",
-     QStringLiteral("CASE WHEN status = 'paga' THEN 0.0 ELSE CAST(valor AS REAL) - valor_pago END")},
+     // The difference of two amounts in cents, answered in cents (a double subtraction leaves a tail).
+     QStringLiteral("CASE WHEN status = 'paga' THEN 0.0 ELSE ROUND(CAST(valor AS REAL) - valor_pago, 2) END")},
     {"vencimento", QStringLiteral("vencimento")},
     {"status", QStringLiteral("status")},
     {"barco_id", QStringLiteral("barco_id")},
@@ -56,8 +57,8 @@ const QList<JsonField> kContaReceberFields{
     {"descricao", QStringLiteral("descricao")},
     {"valor", QStringLiteral("CAST(valor AS REAL)")},
     {"valor_recebido", QStringLiteral("CAST(valor_recebido AS REAL)")},
-    {"saldo_pendente", QStringLiteral("CASE WHEN status IN ('recebida', 'credito') THEN 0.0 ELSE CAST(valor "
-                                      "AS REAL) - valor_recebido END")},
+    {"saldo_pendente", QStringLiteral("CASE WHEN status IN ('recebida', 'credito') THEN 0.0 ELSE ROUND(CAST("
+                                      "valor AS REAL) - valor_recebido, 2) END")},
     {"credito_gerado", QStringLiteral("CAST(credito_gerado AS REAL)")},
     {"vencimento", QStringLiteral("vencimento")},
     {"status", QStringLiteral("status")},
@@ -161,62 +162,83 @@ Reply atualizarVencidas(Request& req) {
     return jsonReply(QJsonObject{{"ok", true}});
 }
 
+// Money that enters or leaves a main box without being earned or spent: loans and their repayment,
+// transfers between the boats and adjustments of the box. The box balance counts them; income and result
+// never do.
+const char* const kSqlOperacional =
+    "COALESCE(referencia_tipo, '') NOT IN ('emprestimo', 'transferencia', 'acerto_caixa') AND NOT "
+    "(COALESCE(referencia_tipo, '') = 'conta_pagar' AND referencia_id IN "
+    "(SELECT id FROM contas_pagar WHERE origem = 'emprestimo'))";
+
+// What is still to be received: the open amounts of "aberta", "vencida" and "parcial". A customer credit
+// is money owed to the customer, never counted here.
+const char* const kSqlAReceber = "SELECT COALESCE(SUM(valor - valor_recebido), 0) FROM contas_receber "
+                                 "WHERE conta_id = ? AND status IN ('aberta', 'vencida', 'parcial')";
+
 // The organisation's figures: main boxes (reserve boxes are money set aside, not the boats' cash), open
 // payables and receivables, and one line per boat whose "saldo_caixa" is what the client sums from the
-// boat's main-box statement.
+// boat's main-box statement. Income ("receitas", a boat's "receita") is what sales receipts and other
+// operating entries brought into the main boxes, and the result and a boat's "lucro" take the operating
+// outflows from it; every sum is given in whole cents.
 Reply consolidado(Request& req) {
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
     auto soma = [&](const QString& sql, const Store::Params& params) {
-        return store.scalar(sql, params).toDouble();
+        return ledger::centavos(store.scalar(sql, params).toDouble());
+    };
+    const QString principal = QLatin1String(ledger::kSqlCaixaPrincipal);
+    const QString operacional = QLatin1String(kSqlOperacional);
+    // Sums of one boat's (or every boat's) main box: all of it, or its operating part.
+    auto caixa = [&](const char* tipo, const QVariant& barco, bool soOperacional) {
+        QString sql = QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
+                                     "WHERE conta_id = ? AND tipo = ? AND ") +
+                      principal;
+        Store::Params p{user.contaId, QString::fromLatin1(tipo)};
+        if (barco.isValid()) {
+            sql += QStringLiteral(" AND barco_id = ?");
+            p.push_back(barco);
+        }
+        if (soOperacional)
+            sql += QStringLiteral(" AND ") + operacional;
+        return soma(sql, p);
     };
     const Store::Params conta{user.contaId};
-    const QString principal = QLatin1String(ledger::kSqlCaixaPrincipal);
-    const double entradas = soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
-                                 "WHERE conta_id = ? AND tipo = 'entrada' AND " +
-                                     principal,
-                                 conta);
-    const double saidas = soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
-                               "WHERE conta_id = ? AND tipo = 'saida' AND " +
-                                   principal,
-                               conta);
+    const double entradas = caixa("entrada", {}, false);
+    const double saidas = caixa("saida", {}, false);
+    const double receitas = caixa("entrada", {}, true);
+    const double despesas = caixa("saida", {}, true);
     const double aPagar = soma("SELECT COALESCE(SUM(valor - valor_pago), 0) FROM contas_pagar "
                                "WHERE conta_id = ? AND status <> 'paga'",
                                conta);
-    const double aReceber = soma("SELECT COALESCE(SUM(valor - valor_recebido), 0) FROM contas_receber "
-                                 "WHERE conta_id = ? AND status NOT IN ('recebida', 'credito')",
-                                 conta);
+    const double aReceber = soma(QLatin1String(kSqlAReceber), conta);
     QJsonArray porBarco;
     for (const auto& b : store.query(
              QStringLiteral("SELECT id, nome FROM barcos WHERE conta_id = ? ORDER BY rowid"), conta)) {
-        const Store::Params p{user.contaId, b.value("id")};
-        const double e = soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
-                              "WHERE conta_id = ? AND barco_id = ? AND tipo = 'entrada' AND " +
-                                  principal,
-                              p);
-        const double s = soma("SELECT COALESCE(SUM(valor), 0) FROM movimentos_caixa "
-                              "WHERE conta_id = ? AND barco_id = ? AND tipo = 'saida' AND " +
-                                  principal,
-                              p);
+        const QVariant barco = b.value("id");
+        const double receita = caixa("entrada", barco, true);
         const qint64 viagens =
             store
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM viagens WHERE conta_id = ? AND barco_id = ?"), p)
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM viagens WHERE conta_id = ? AND barco_id = ?"),
+                        {user.contaId, barco})
                 .toLongLong();
-        porBarco.append(QJsonObject{{"barco_id", b.value("id").toString()},
-                                    {"barco", b.value("nome").toString()},
-                                    {"receita", e},
-                                    {"lucro", e - s},
-                                    {"saldo_caixa", e - s},
-                                    {"viagens", viagens}});
+        porBarco.append(QJsonObject{
+            {"barco_id", barco.toString()},
+            {"barco", b.value("nome").toString()},
+            {"receita", receita},
+            {"lucro", ledger::centavos(receita - caixa("saida", barco, true))},
+            {"saldo_caixa", ledger::centavos(caixa("entrada", barco, false) - caixa("saida", barco, false))},
+            {"viagens", viagens}});
     }
     return jsonReply(QJsonObject{
-        {"totais", QJsonObject{{"receitas", entradas},
+        {"totais", QJsonObject{{"receitas", receitas},
                                {"a_receber", aReceber},
                                {"a_pagar", aPagar},
-                               {"resultado", entradas - saidas}}},
+                               {"resultado", ledger::centavos(receitas - despesas)}}},
         {"por_barco", porBarco},
-        {"caixa", QJsonObject{{"entradas", entradas}, {"saidas", saidas}, {"saldo", entradas - saidas}}},
+        {"caixa", QJsonObject{{"entradas", entradas},
+                              {"saidas", saidas},
+                              {"saldo", ledger::centavos(entradas - saidas)}}},
         {"contas_pagar", QJsonObject{{"pendente", aPagar}}},
         {"contas_receber", QJsonObject{{"pendente", aReceber}}}});
 }

@@ -26,10 +26,7 @@ QString hoje(Request& req) {
 }
 
 double valorPositivo(const QJsonObject& body) {
-    const QJsonValue v = body.value(QStringLiteral("valor"));
-    if (!v.isDouble() || !(v.toDouble() > 0))
-        throw httpError(422, QStringLiteral("O valor deve ser maior que zero."));
-    return v.toDouble();
+    return ledger::valorDoCorpo(body.value(QStringLiteral("valor")), QStringLiteral("O valor"));
 }
 
 QString textoObrigatorio(const QJsonObject& body, const QString& chave, const QString& mensagem) {

@@ -1,5 +1,7 @@
 #include "domain/financeiro_despesas.h"
 
+#include "domain/financeiro_ledger.h"
+
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
@@ -21,10 +23,11 @@
 // created once per Idempotency-Key (the router's gate), edited and deleted. An expense without a trip (a
 // boat-level one: reserve-box spending, advances, the owner's withdrawals) has its own permission targets and
 // its own edit and delete routes ("/manual"); reserve-box spending by a user who may not approve cash-outs is
-// stored "pendente", without a payable until it is approved. A trip expense is written only in
-// its phase's window of the trip's status (the account owner also after the close), else 409. Deleting an
-// expense removes its payable while nothing of it was paid. The trip's income statement is recomputed from
-// the trip's sales and expenses on every read.
+// stored "pendente", without a payable until it is approved; approved reserve-box spending has one outflow
+// of its box, which follows its edits and goes with it. A trip expense is written only in its phase's window
+// of the trip's status (the account owner also after the close), else 409. Deleting or changing an expense
+// takes its payable along, and is refused (409) while that payable has a payment or a cheque bundle. The
+// trip's income statement is recomputed from the trip's sales and expenses on every read.
 namespace standin::financeiro_despesas {
 
 namespace {
@@ -124,12 +127,7 @@ Campos lerCampos(Store& store, const QString& contaId, const QJsonObject& body) 
     c.competenciaMes = textoNaoVazio(body, QStringLiteral("competencia_mes"));
     if (c.categoria.isEmpty())
         throw httpError(422, QStringLiteral("Informe a categoria da despesa."));
-    const QJsonValue valor = body.value(QStringLiteral("valor"));
-    if (!valor.isDouble())
-        throw httpError(422, QStringLiteral("O valor da despesa deve ser um número."));
-    c.valor = valor.toDouble();
-    if (!(c.valor > 0))
-        throw httpError(422, QStringLiteral("O valor da despesa deve ser maior que zero."));
+    c.valor = ledger::valorDoCorpo(body.value(QStringLiteral("valor")), QStringLiteral("O valor da despesa"));
     if (c.data.size() != 10 || !QDate::fromString(c.data, QStringLiteral("yyyy-MM-dd")).isValid())
         throw httpError(422, QStringLiteral("Data da despesa inválida; use AAAA-MM-DD."));
     static const QRegularExpression mes(QStringLiteral("^\\d{4}-(0[1-9]|1[0-2])$"));
@@ -257,6 +255,8 @@ Reply listar(Request& req) {
     return jsonTextReply(pagedJson(req.store(), select, paging.size, paging.offset()));
 }
 
+void acertarSaidaDaReserva(Store& store, const QString& contaId, const QString& id, const QString& hoje);
+
 Reply criar(Request& req) {
     const bool deViagem = corpoDeViagem(req);
     if (deViagem)
@@ -299,6 +299,8 @@ Reply criar(Request& req) {
              c.formaPagamentoId ? QVariant(c.formaPagamentoNome) : QVariant(), c.categoria, c.descricao,
              c.valor, c.data, status, c.origem, opt(c.competenciaMes),
              pendente ? QVariant() : QVariant(contaPagarId), req.now().toUTC().toString(Qt::ISODateWithMs)});
+        // Approved as it is entered: it leaves its box now, as it would on a later approval.
+        acertarSaidaDaReserva(store, user.contaId, id, req.now().toUTC().date().toString(Qt::ISODate));
         return jsonReply(paraJson(carregar(store, user.contaId, id)), 201);
     });
 }
@@ -315,6 +317,59 @@ std::optional<Store::Row> contaVinculada(Store& store, const Store::Row& despesa
 bool temPagamento(const Store::Row& conta) {
     return conta.value(QStringLiteral("valor_pago")).toDouble() > kCentavo ||
            conta.value(QStringLiteral("status")).toString() == QLatin1String("paga");
+}
+
+// An expense whose payable carries money already paid, or wallet cheques set aside in a bundle, cannot
+// change or go: deleting it would take the payable, and the bundled cheques with it, out from under what
+// the wallet and the receivables still count. The payment or the bundle is undone first.
+void exigirContaSemMovimento(Store& store, const Store::Row& despesa, const QString& acao) {
+    const auto conta = contaVinculada(store, despesa);
+    if (!conta)
+        return;
+    if (temPagamento(*conta))
+        throw httpError(409, QStringLiteral("A conta a pagar desta despesa já tem pagamento registrado: "
+                                            "reabra a conta antes de %1 a despesa.")
+                                 .arg(acao),
+                        QJsonObject{{QStringLiteral("error"), QStringLiteral("conta_com_pagamento")}});
+    if (store
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?"),
+                    {conta->value(QStringLiteral("id"))})
+            .toInt() > 0)
+        throw httpError(409, QStringLiteral("A conta a pagar desta despesa tem um pacote de cheques pendente: "
+                                            "reabra a conta antes de %1 a despesa.")
+                                 .arg(acao),
+                        QJsonObject{{QStringLiteral("error"), QStringLiteral("conta_com_pacote")}});
+}
+
+// An approved reserve-box expense is money gone from its box: one outflow per expense, tied to it, which
+// follows every change of the expense and goes with it.
+void lancarSaidaDaReserva(Store& store, const Store::Row& despesa, const QString& data) {
+    store.exec(QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, "
+                              "data, origem, referencia_tipo, referencia_id) "
+                              "VALUES (?, ?, ?, 'saida', ?, ?, ?, ?, 'despesa', ?)"),
+               {QUuid::createUuid().toString(QUuid::WithoutBraces), despesa.value(QStringLiteral("conta_id")),
+                despesa.value(QStringLiteral("barco_id")), despesa.value(QStringLiteral("valor")),
+                despesa.value(QStringLiteral("descricao")), data, despesa.value(QStringLiteral("origem")),
+                despesa.value(QStringLiteral("id"))});
+}
+
+// Brings the expense's box outflow in line with the stored expense: none unless it is an approved
+// reserve-box expense; the outflow keeps the date it was first booked on.
+void acertarSaidaDaReserva(Store& store, const QString& contaId, const QString& id, const QString& hoje) {
+    const auto anterior = store.queryOne(
+        QStringLiteral("SELECT data FROM movimentos_caixa WHERE conta_id = ? AND referencia_tipo = 'despesa' "
+                       "AND referencia_id = ?"),
+        {contaId, id});
+    store.exec(QStringLiteral("DELETE FROM movimentos_caixa WHERE conta_id = ? AND referencia_tipo = 'despesa' "
+                              "AND referencia_id = ?"),
+               {contaId, id});
+    const auto despesa =
+        store.queryOne(QStringLiteral("SELECT * FROM despesas WHERE conta_id = ? AND id = ?"), {contaId, id});
+    if (!despesa || despesa->value(QStringLiteral("status")).toString() != QLatin1String("aprovada") ||
+        !origemDeCaixaReserva(despesa->value(QStringLiteral("origem")).toString()))
+        return;
+    lancarSaidaDaReserva(store, *despesa,
+                         anterior ? anterior->value(QStringLiteral("data")).toString() : hoje);
 }
 
 // The phase window of the stored expense (a trip expense) must be open to change or remove it. A boat-level
@@ -340,12 +395,9 @@ Reply editar(Request& req) {
         if (!c.viagemId)
             throw httpError(422, QStringLiteral("Informe a viagem da despesa."));
         exigirJanela(store, user, *c.viagemId, c.barcoId, c.origem);
-        const auto conta = contaVinculada(store, atual);
-        if (conta) {
-            // A payable with a payment keeps what was paid: only an unpaid one follows the expense.
-            if (temPagamento(*conta))
-                throw httpError(409,
-                                QStringLiteral("A conta a pagar desta despesa já tem pagamento registrado."));
+        // A payable with a payment or a bundle keeps what was paid: only an untouched one follows the expense.
+        exigirContaSemMovimento(store, atual, QStringLiteral("alterar"));
+        if (const auto conta = contaVinculada(store, atual)) {
             store.exec(
                 QStringLiteral(
                     "UPDATE contas_pagar SET barco_id = ?, categoria = ?, descricao = ?, valor = ?, "
@@ -372,11 +424,16 @@ Reply excluir(Request& req) {
     store.transaction([&] {
         const Store::Row atual = carregar(store, user.contaId, id);
         exigirJanelaDaDespesa(store, user, atual);
-        // A payable with a payment stays on the ledger; an open one goes with its expense.
-        if (const auto conta = contaVinculada(store, atual); conta && !temPagamento(*conta))
+        // The payable and the box outflow go with the expense; one with a payment or a bundle first
+        // has those undone.
+        exigirContaSemMovimento(store, atual, QStringLiteral("excluir"));
+        if (const auto conta = contaVinculada(store, atual))
             store.exec(QStringLiteral("DELETE FROM contas_pagar WHERE id = ?"),
                        {conta->value(QStringLiteral("id"))});
         store.exec(QStringLiteral("DELETE FROM despesas WHERE conta_id = ? AND id = ?"), {user.contaId, id});
+        store.exec(QStringLiteral("DELETE FROM movimentos_caixa WHERE conta_id = ? AND "
+                                  "referencia_tipo = 'despesa' AND referencia_id = ?"),
+                   {user.contaId, id});
     });
     return noContent();
 }
@@ -407,10 +464,8 @@ Reply editarAvulsa(Request& req) {
         campos.remove(QStringLiteral("competencia_mes"));
         const Campos c = lerCampos(store, user.contaId, campos);
         exigirOrigemAvulsa(c.origem);
+        exigirContaSemMovimento(store, atual, QStringLiteral("alterar"));
         if (const auto conta = contaVinculada(store, atual)) {
-            if (temPagamento(*conta))
-                throw httpError(409,
-                                QStringLiteral("A conta a pagar desta despesa já tem pagamento registrado."));
             store.exec(
                 QStringLiteral(
                     "UPDATE contas_pagar SET barco_id = ?, categoria = ?, descricao = ?, valor = ?, "
@@ -421,6 +476,7 @@ Reply editarAvulsa(Request& req) {
             QStringLiteral("UPDATE despesas SET barco_id = ?, categoria = ?, descricao = ?, valor = ?, "
                            "data = ?, origem = ? WHERE conta_id = ? AND id = ?"),
             {c.barcoId, c.categoria, c.descricao, c.valor, c.data, c.origem, user.contaId, id});
+        acertarSaidaDaReserva(store, user.contaId, id, req.now().toUTC().date().toString(Qt::ISODate));
         return jsonReply(paraJson(carregar(store, user.contaId, id)));
     });
 }
@@ -432,11 +488,16 @@ Reply excluirAvulsa(Request& req) {
     Store& store = req.store();
     store.transaction([&] {
         const Store::Row atual = carregarAvulsa(store, user.contaId, id);
-        // A payable with a payment stays on the ledger; an open one goes with its expense.
-        if (const auto conta = contaVinculada(store, atual); conta && !temPagamento(*conta))
+        // The payable and the box outflow go with the expense; one with a payment or a bundle first
+        // has those undone.
+        exigirContaSemMovimento(store, atual, QStringLiteral("excluir"));
+        if (const auto conta = contaVinculada(store, atual))
             store.exec(QStringLiteral("DELETE FROM contas_pagar WHERE id = ?"),
                        {conta->value(QStringLiteral("id"))});
         store.exec(QStringLiteral("DELETE FROM despesas WHERE conta_id = ? AND id = ?"), {user.contaId, id});
+        store.exec(QStringLiteral("DELETE FROM movimentos_caixa WHERE conta_id = ? AND "
+                                  "referencia_tipo = 'despesa' AND referencia_id = ?"),
+                   {user.contaId, id});
     });
     return noContent();
 }
@@ -597,6 +658,14 @@ void seedAvulsas(Store& store, const SeedContext& ctx) {
                  b.value(QStringLiteral("conta_id")), barcoId, QString::fromUtf8(d.categoria),
                  QString::fromUtf8(d.descricao), d.valor, data.toString(Qt::ISODate),
                  QString::fromUtf8(d.status), QString::fromUtf8(d.origem)});
+            // An approved reserve-box expense has left its box, as every one entered since does.
+            if (QLatin1String(d.status) == QLatin1String("aprovada") &&
+                origemDeCaixaReserva(QString::fromLatin1(d.origem)))
+                lancarSaidaDaReserva(
+                    store,
+                    *store.queryOne(QStringLiteral("SELECT * FROM despesas WHERE id = ?"),
+                                    {stableId(QStringLiteral("despesa-avulsa:%1:%2").arg(barcoId).arg(n))}),
+                    data.toString(Qt::ISODate));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "domain/financeiro_ledger.h"
 
+#include "server/http.h"
 #include "store/store.h"
 
 #include <QJsonArray>
@@ -8,6 +9,22 @@
 #include <QUuid>
 
 namespace standin::ledger {
+
+double valorDoCorpo(const QJsonValue& v, const QString& rotulo, Sinal sinal) {
+    if (!v.isDouble())
+        throw httpError(422, rotulo + QStringLiteral(" deve ser um número."));
+    const double valor = v.toDouble();
+    if (!std::isfinite(valor) || std::abs(valor) > kValorMaximo)
+        throw httpError(422, rotulo + QStringLiteral(" passa do limite de 12 dígitos inteiros."));
+    if (sinal == Sinal::Positivo && !(valor > 0))
+        throw httpError(422, rotulo + QStringLiteral(" deve ser maior que zero."));
+    if (sinal == Sinal::NaoNegativo && valor < 0)
+        throw httpError(422, rotulo + QStringLiteral(" não pode ser negativo."));
+    // A value sent as cents reads back exactly as its cents over 100; 0,001 or 12,345 do not.
+    if (centavos(valor) != valor)
+        throw httpError(422, rotulo + QStringLiteral(" deve ter no máximo duas casas decimais."));
+    return valor;
+}
 
 QString lancarMovimento(Store& store, const NovoMovimento& m) {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
+#include <cmath>
 #include <optional>
 
 namespace standin {
@@ -20,6 +23,25 @@ inline constexpr const char* kSqlCaixaPrincipal =
 
 // Differences below half a cent are rounding, not money.
 constexpr double kCentavo = 0.005;
+
+// The largest amount the ledger books: 12 integer digits and the cents.
+constexpr double kValorMaximo = 999999999999.99;
+
+// The amount at the nearest whole cent. Every sum the ledger stores goes through it, so a long run of
+// bookings never drifts into fractions of a cent.
+inline double centavos(double v) {
+    return std::round(v * 100.0) / 100.0;
+}
+
+enum class Sinal {
+    Positivo,    // above zero
+    NaoNegativo, // zero or above
+};
+
+// An amount as a write sends it: a JSON number, finite, within the ledger's 12 digits, of the sign the
+// operation asks and a whole number of cents; anything else answers 422 with `rotulo` ("O valor", "O
+// complemento em dinheiro") leading its message, so nothing is booked that the ledger could not add up.
+double valorDoCorpo(const QJsonValue& v, const QString& rotulo, Sinal sinal = Sinal::Positivo);
 
 struct NovoMovimento {
     QString contaId;

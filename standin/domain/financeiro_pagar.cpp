@@ -112,7 +112,7 @@ Reply pagarPacote(Request& req, const Store::Row& conta, const QString& data) {
     const double total = conta.value("valor").toDouble();
     double pago = conta.value("valor_pago").toDouble();
     for (const auto& p : pacotes) {
-        const double saldo = std::max(0.0, total - pago);
+        const double saldo = std::max(0.0, ledger::centavos(total - pago));
         const double totalPacote = p.value("total_pacote").toDouble();
         const double complemento = p.value("complemento_dinheiro").toDouble();
         if (complemento > 0)
@@ -123,7 +123,7 @@ Reply pagarPacote(Request& req, const Store::Row& conta, const QString& data) {
                    {p.value("id")});
         store.exec(QStringLiteral("UPDATE pacotes_cheque SET pago_em = ? WHERE id = ?"),
                    {data, p.value("id")});
-        const double excedente = totalPacote - saldo;
+        const double excedente = ledger::centavos(totalPacote - saldo);
         if (excedente > kCentavo) {
             const QVariant fornecedor = conta.value("fornecedor_id");
             const QVariant nome =
@@ -140,7 +140,7 @@ Reply pagarPacote(Request& req, const Store::Row& conta, const QString& data) {
                  QStringLiteral("Saldo positivo do pacote - %1").arg(conta.value("descricao").toString()),
                  fornecedor, nome, p.value("id")});
         }
-        pago += std::min(totalPacote, saldo);
+        pago = ledger::centavos(pago + std::min(totalPacote, saldo));
     }
     const bool quitada = total - pago < kCentavo;
     store.exec(QStringLiteral("UPDATE contas_pagar SET valor_pago = ?, status = ?, pago_em = ? WHERE id = ?"),
@@ -159,23 +159,26 @@ Reply pagar(Request& req) {
     Store& store = req.store();
     return store.transaction([&] {
         const Store::Row conta = contaDoCaller(req);
-        exigirStatus(conta, {"autorizada"},
+        // Two people may pay one payable at once: the second is told it is already paid, not that it
+        // was never authorised.
+        exigirStatus(conta, {"autorizada", "paga"},
                      QStringLiteral("O pagamento desta conta ainda não foi autorizado."));
+        exigirStatus(conta, {"autorizada"}, QStringLiteral("Esta conta já está paga."));
         const double total = conta.value("valor").toDouble();
         const double pago = conta.value("valor_pago").toDouble();
-        const double saldo = total - pago;
+        const double saldo = ledger::centavos(total - pago);
         const QJsonValue v = body.value(QStringLiteral("valor"));
         if (!v.isUndefined() && !v.isDouble())
             throw httpError(422, QStringLiteral("O valor do pagamento deve ser um número."));
         // Without a value the pending cheque bundle pays.
         if (v.isUndefined())
             return pagarPacote(req, conta, data);
-        const double valor = v.toDouble();
-        if (valor <= 0)
-            throw httpError(422, QStringLiteral("O valor do pagamento deve ser maior que zero."));
+        const double valor = ledger::valorDoCorpo(v, QStringLiteral("O valor do pagamento"));
         if (valor > saldo + kCentavo)
-            throw httpError(422, QStringLiteral("O valor do pagamento é maior que o saldo da conta."));
-        const double novoPago = pago + valor;
+            throw httpError(422, QStringLiteral("O valor do pagamento é maior que o saldo da conta (R$ %1).")
+                                     .arg(QString::number(saldo, 'f', 2).replace(QLatin1Char('.'),
+                                                                                QLatin1Char(','))));
+        const double novoPago = ledger::centavos(pago + valor);
         const bool quitada = total - novoPago < kCentavo;
         store.exec(
             QStringLiteral("UPDATE contas_pagar SET valor_pago = ?, status = ?, pago_em = ? WHERE id = ?"),
@@ -258,11 +261,10 @@ Reply montarPacote(Request& req) {
     const QStringList chequeIds = listaDeIds(body, QStringLiteral("cheque_ids"));
     const QStringList creditoIds = listaDeIds(body, QStringLiteral("credito_ids"));
     const QJsonValue c = body.value(QStringLiteral("complemento_dinheiro"));
-    if (!c.isUndefined() && !c.isNull() && !c.isDouble())
-        throw httpError(422, QStringLiteral("Informe um número."));
-    const double complemento = c.toDouble();
-    if (complemento < 0)
-        throw httpError(422, QStringLiteral("O complemento em dinheiro não pode ser negativo."));
+    const double complemento =
+        c.isUndefined() || c.isNull()
+            ? 0.0
+            : ledger::valorDoCorpo(c, QStringLiteral("O complemento em dinheiro"), ledger::Sinal::NaoNegativo);
     if (chequeIds.isEmpty() && creditoIds.isEmpty() && complemento <= 0)
         throw httpError(422,
                         QStringLiteral("Escolha ao menos um cheque, um crédito ou um valor em dinheiro."));
@@ -311,8 +313,9 @@ Reply montarPacote(Request& req) {
                        "complemento_dinheiro, total_cheques, total_creditos, total_pacote) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {pacoteId, user.contaId, contaPagarId, conta->value("fornecedor_id"),
-                    conta->value("barco_id"), complemento, totalCheques, totalCreditos,
-                    totalCheques + totalCreditos + complemento});
+                    conta->value("barco_id"), complemento, ledger::centavos(totalCheques),
+                    ledger::centavos(totalCreditos),
+                    ledger::centavos(totalCheques + totalCreditos + complemento)});
         ledger::atualizarPacotesDaConta(store, contaPagarId);
         return jsonReply(QJsonObject{{"ok", true}, {"id", pacoteId}}, 201);
     });

@@ -46,9 +46,7 @@ Parte lerParte(const QJsonValue& v) {
     if (p.forma != QLatin1String("Dinheiro") && p.forma != QLatin1String("PIX") &&
         p.forma != QLatin1String("CH"))
         throw httpError(422, QStringLiteral("Forma de pagamento inválida: use Dinheiro, PIX ou CH."));
-    if (!o.value(QStringLiteral("valor")).isDouble() || o.value(QStringLiteral("valor")).toDouble() <= 0)
-        throw httpError(422, QStringLiteral("O valor de cada pagamento deve ser maior que zero."));
-    p.valor = o.value(QStringLiteral("valor")).toDouble();
+    p.valor = ledger::valorDoCorpo(o.value(QStringLiteral("valor")), QStringLiteral("O valor de cada pagamento"));
     if (p.forma == QLatin1String("CH")) {
         p.numeroCheque = o.value(QStringLiteral("numero_cheque")).toString().trimmed();
         if (p.numeroCheque.isEmpty())
@@ -87,13 +85,13 @@ Reply receber(Request& req) {
                             QStringLiteral("Só uma conta em aberto, vencida ou parcial pode ser recebida."));
         const double valor = conta.value("valor").toDouble();
         const double recebido = conta.value("valor_recebido").toDouble();
-        const double saldo = valor - recebido;
+        const double saldo = ledger::centavos(valor - recebido);
         QList<Parte> partes = partesLidas;
         if (partes.isEmpty())
             partes << Parte{formaUnica, saldo, {}, {}};
         double total = 0;
         for (const Parte& p : partes)
-            total += p.valor;
+            total = ledger::centavos(total + p.valor);
 
         const QString hoje = req.now().toUTC().date().toString(Qt::ISODate);
         const QString contaId = conta.value("conta_id").toString();
@@ -117,7 +115,7 @@ Reply receber(Request& req) {
             }
         }
         const bool quitada = total >= saldo - kCentavo;
-        const double credito = total - saldo > kCentavo ? total - saldo : 0.0;
+        const double credito = total - saldo > kCentavo ? ledger::centavos(total - saldo) : 0.0;
         if (credito > 0)
             store.exec(
                 QStringLiteral("INSERT INTO contas_receber (id, conta_id, barco_id, categoria, descricao, "
@@ -129,7 +127,7 @@ Reply receber(Request& req) {
         store.exec(QStringLiteral(
                        "UPDATE contas_receber SET valor_recebido = ?, credito_gerado = credito_gerado + ?, "
                        "status = ?, recebido_em = ? WHERE id = ?"),
-                   {quitada ? valor : recebido + total, credito,
+                   {quitada ? valor : ledger::centavos(recebido + total), credito,
                     quitada ? QStringLiteral("recebida") : QStringLiteral("parcial"), hoje, id});
         return jsonReply(QJsonObject{{"ok", true}, {"status", quitada ? "recebida" : "parcial"}});
     });

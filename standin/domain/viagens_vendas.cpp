@@ -1,3 +1,4 @@
+#include "domain/financeiro_ledger.h"
 #include "domain/vendas_recebivel.h"
 #include "server/auth.h"
 #include "server/domains.h"
@@ -427,7 +428,8 @@ void gravarRecebivel(Store& store, const QString& contaId, const QString& viagem
                 .toString();
     r.descricao = QStringLiteral("Venda Viagem %1").arg(viagem.numero) +
                   (r.compradorNome.isEmpty() ? QString() : QStringLiteral(" - ") + r.compradorNome);
-    r.valor = venda.total;
+    // Kilograms times price may leave fractions of a cent; the ledger is owed whole cents.
+    r.valor = ledger::centavos(venda.total);
     r.vencimento = QDate::fromString(venda.data, Qt::ISODate).addDays(30).toString(Qt::ISODate);
     gravarRecebivelDaVenda(store, r);
 }

@@ -48,7 +48,8 @@ QString requestFingerprint(const httplib::Request& raw) {
 
 Reply IdempotencyGate::run(Store& store, const QString& usuarioId, const QString& chave,
                            const QString& metodo, const QString& caminho, const QString& impressao,
-                           const std::function<Reply()>& produce) {
+                           const std::function<Reply()>& produce,
+                           const std::function<void(WriteStage)>& stage) {
     const Store::Params keyParams{usuarioId, chave, metodo, caminho};
     const std::string key =
         QString(usuarioId + QChar(0) + chave + QChar(0) + metodo + QChar(0) + caminho).toStdString();
@@ -79,19 +80,27 @@ Reply IdempotencyGate::run(Store& store, const QString& usuarioId, const QString
     };
     Reply reply;
     try {
-        reply = produce();
-        // Kept before the key leaves the in-flight set, so a repeat always finds one or the other.
-        if (reply.keep && reply.status >= 200 && reply.status < 300)
-            store.exec(
-                QStringLiteral("INSERT OR REPLACE INTO idempotencia (usuario_id, chave, metodo, caminho, "
-                               "status, corpo, tipo, impressao) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {usuarioId, chave, metodo, caminho, reply.status, QByteArray::fromStdString(reply.body),
-                 QString::fromStdString(reply.contentType), impressao});
+        reply = store.transactionFromFirstUse([&] {
+            Reply r = produce();
+            // Kept before the key leaves the in-flight set, so a repeat always finds one or the other.
+            if (r.keep && r.status >= 200 && r.status < 300)
+                store.exec(
+                    QStringLiteral("INSERT OR REPLACE INTO idempotencia (usuario_id, chave, metodo, caminho, "
+                                   "status, corpo, tipo, impressao) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {usuarioId, chave, metodo, caminho, r.status, QByteArray::fromStdString(r.body),
+                     QString::fromStdString(r.contentType), impressao});
+            if (stage)
+                stage(WriteStage::BeforeCommit);
+            return r;
+        });
     } catch (...) {
+        // Outside the transaction: the store's lock is not held while the gate's is taken.
         release();
         throw;
     }
     release();
+    if (stage)
+        stage(WriteStage::AfterCommit);
     return reply;
 }
 

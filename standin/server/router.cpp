@@ -4,6 +4,7 @@
 #include "server/server.h"
 #include "store/store.h"
 
+#include <QJsonDocument>
 #include <algorithm>
 #include <httplib.h>
 
@@ -37,6 +38,31 @@ Reply invoke(const Handler& handler, Request& req) {
     }
 }
 
+// The longest text a write may carry in any JSON field; a name of a megabyte is refused before it is stored.
+constexpr qsizetype kMaxTextChars = 10000;
+
+void recusarTextoLongo(const QJsonValue& v, const QString& campo) {
+    if (v.isString() && v.toString().size() > kMaxTextChars)
+        throw validationError(campo,
+                              QStringLiteral("O texto passa do limite de %1 caracteres.").arg(kMaxTextChars),
+                              QStringLiteral("string_too_long"));
+    if (v.isArray())
+        for (const QJsonValue& item : v.toArray())
+            recusarTextoLongo(item, campo);
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            recusarTextoLongo(it.value(), it.key());
+    }
+}
+
+void recusarTextoLongo(Request& req) {
+    if (req.raw().is_multipart_form_data() || req.rawBody().size() <= kMaxTextChars)
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(req.rawBody());
+    recusarTextoLongo(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), QString());
+}
+
 Reply runHandler(const Handler& handler, Request& req, Access access) {
     if (access == Access::Authenticated) {
         const Reply refused = invoke(
@@ -48,14 +74,31 @@ Reply runHandler(const Handler& handler, Request& req, Access access) {
         if (refused.status != 200)
             return refused;
     }
-    // Every write of a signed-in user honours the key. Login and refresh have no user to scope it by, and
-    // their answers carry tokens, which are never kept: a refresh token works once, key or not.
-    const QString key = req.header(QStringLiteral("Idempotency-Key")).trimmed();
-    if (key.isEmpty() || req.method() == QLatin1String("GET") || !req.cachedUser)
+    if (req.method() == QLatin1String("GET") || !req.cachedUser)
         return invoke(handler, req);
-    return req.server().idempotency().run(req.store(), req.cachedUser->id, key, req.method(), req.path(),
-                                          requestFingerprint(req.raw()),
-                                          [&] { return invoke(handler, req); });
+    // Every write of a signed-in user runs in one transaction: a refusal thrown halfway undoes what was
+    // already written, and the key's record commits with the write. Login and refresh have no user to
+    // scope a key by, and their answers carry tokens, which are never kept: a refresh token works once,
+    // key or not.
+    const QString key = req.header(QStringLiteral("Idempotency-Key")).trimmed();
+    Server& server = req.server();
+    const auto stage = [&server](WriteStage s) { server.writeStage(s); };
+    return invoke(
+        [&](Request& r) -> Reply {
+            recusarTextoLongo(r);
+            if (!key.isEmpty())
+                return server.idempotency().run(r.store(), r.cachedUser->id, key, r.method(), r.path(),
+                                                requestFingerprint(r.raw()), [&] { return handler(r); },
+                                                stage);
+            Reply reply = r.store().transactionFromFirstUse([&] {
+                Reply x = handler(r);
+                stage(WriteStage::BeforeCommit);
+                return x;
+            });
+            stage(WriteStage::AfterCommit);
+            return reply;
+        },
+        req);
 }
 
 // Control characters (a decoded "%0A" or "%1B" in a path) would start a forged log line or drive the

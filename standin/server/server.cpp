@@ -29,6 +29,9 @@ std::string normalisePath(std::string path) {
     return path;
 }
 
+// The stage at which the call this worker thread serves is to die, from its fault (crashAt).
+thread_local std::optional<WriteStage> tCrashAt;
+
 std::string toUpper(std::string s) {
     for (auto& c : s)
         c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -109,9 +112,18 @@ Server::Server(Options options) : options_(std::move(options)) {
         // header here is sound.
         const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
         bool dropAfter = false;
+        tCrashAt.reset();
         if (applyFault(&req, &res, dropAfter))
             return;
-        const Reply reply = routes_.dispatch(req, *this);
+        Reply reply;
+        try {
+            reply = routes_.dispatch(req, *this);
+        } catch (const SimulatedCrash&) {
+            // A service that died mid-call answers nothing: the caller sees the connection end.
+            tCrashAt.reset();
+            dropConnection(&req);
+            return;
+        }
         if (dropAfter)
             dropConnection(&req);
         else
@@ -292,6 +304,10 @@ bool Server::applyFault(const void* request, void* response, bool& dropAfter) {
         dropAfter = true;
         return false;
     }
+    if (fault.crashAt) {
+        tCrashAt = fault.crashAt;
+        return false;
+    }
     if (fault.hang) {
         waitInterruptibly({}, true);
         // The caller has long given up; whatever it still reads says the service failed.
@@ -311,6 +327,13 @@ bool Server::applyFault(const void* request, void* response, bool& dropAfter) {
         return true;
     }
     return false;
+}
+
+void Server::writeStage(WriteStage stage) {
+    if (tCrashAt == stage) {
+        tCrashAt.reset();
+        throw SimulatedCrash{};
+    }
 }
 
 void Server::expireAccessTokens() {

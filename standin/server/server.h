@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +71,9 @@ struct Fault {
     // Handle the call normally (its write is saved), then close the connection without answering: the
     // caller cannot tell whether it happened, and a network layer may resend the call by itself.
     bool dropAfterHandling = false;
+    // Make the service die inside the write at this stage (see WriteStage): before its transaction commits
+    // (nothing of it is kept) or after (everything is), and in both cases with no answer to the caller.
+    std::optional<WriteStage> crashAt;
 };
 
 // The stand-in service: cpp-httplib on 127.0.0.1, SQLite storage, every domain's routes under "/v1".
@@ -93,6 +97,8 @@ public:
     QString baseUrl() const;
 
     Store& store() { return *store_; }
+    // Called by every write at each WriteStage; throws SimulatedCrash where the call's fault says to.
+    void writeStage(WriteStage stage);
     IdempotencyGate& idempotency() { return idempotency_; }
     const Options& options() const { return options_; }
 

@@ -216,8 +216,40 @@ Store::~Store() {
     sqlite3_close(db_);
 }
 
+thread_local Store* Store::tArmed = nullptr;
+thread_local bool Store::tBegun = false;
+
+void Store::beginIfArmed() {
+    if (tArmed != this || tBegun)
+        return;
+    // Held until endArmed(): the transaction is this thread's from its first statement to its end.
+    mutex_.lock();
+    tBegun = true;
+    if (depth_ == 0)
+        execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    ++depth_;
+}
+
+void Store::endArmed(bool commit) {
+    const bool begun = tBegun;
+    tArmed = nullptr;
+    tBegun = false;
+    if (!begun)
+        return;
+    const std::lock_guard lock(mutex_, std::adopt_lock);
+    if (--depth_ > 0)
+        return;
+    if (commit) {
+        execScript(QStringLiteral("COMMIT"));
+    } else {
+        execScript(QStringLiteral("ROLLBACK"));
+        rowTexts_.clear();
+    }
+}
+
 int Store::exec(const QString& sql, const Params& params) {
     std::lock_guard lock(mutex_);
+    beginIfArmed();
     Statement st(db_, sql, prepared_);
     st.bind(params);
     while (st.step()) {
@@ -238,6 +270,7 @@ void Store::execScript(const QString& sql) {
 
 std::vector<Store::Row> Store::query(const QString& sql, const Params& params) {
     std::lock_guard lock(mutex_);
+    beginIfArmed();
     Statement st(db_, sql, prepared_);
     st.bind(params);
     std::vector<Row> rows;
@@ -248,6 +281,7 @@ std::vector<Store::Row> Store::query(const QString& sql, const Params& params) {
 
 std::optional<Store::Row> Store::queryOne(const QString& sql, const Params& params) {
     std::lock_guard lock(mutex_);
+    beginIfArmed();
     Statement st(db_, sql, prepared_);
     st.bind(params);
     if (!st.step())
@@ -257,6 +291,7 @@ std::optional<Store::Row> Store::queryOne(const QString& sql, const Params& para
 
 QVariant Store::scalar(const QString& sql, const Params& params) {
     std::lock_guard lock(mutex_);
+    beginIfArmed();
     Statement st(db_, sql, prepared_);
     st.bind(params);
     if (!st.step())
@@ -267,6 +302,7 @@ QVariant Store::scalar(const QString& sql, const Params& params) {
 void Store::forEachRow(const QString& sql, const Params& params,
                        const std::function<void(sqlite3_stmt*)>& fn) {
     std::lock_guard lock(mutex_);
+    beginIfArmed();
     Statement st(db_, sql, prepared_);
     st.bind(params);
     while (st.step())
@@ -279,6 +315,7 @@ qint64 Store::changeStamp() const {
 
 Store::Keys Store::keys(const QString& sql, const Params& params) {
     std::lock_guard lock(mutex_);
+    beginIfArmed();
     QString key = sql;
     for (const QVariant& p : params) {
         // The type keeps 1 and "1" apart; the separators cannot occur in a bound id or filter.

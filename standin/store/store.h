@@ -60,6 +60,7 @@ public:
     // A transaction inside another one joins it.
     template <class Fn> auto transaction(Fn&& fn) -> decltype(fn()) {
         std::lock_guard lock(mutex_);
+        beginIfArmed();
         if (depth_ > 0)
             return fn();
         execScript(QStringLiteral("BEGIN IMMEDIATE"));
@@ -79,6 +80,31 @@ public:
             depth_ = 0;
             execScript(QStringLiteral("ROLLBACK"));
             rowTexts_.clear(); // a text written inside the undone transaction may show undone values
+            throw;
+        }
+    }
+
+    // Runs fn as one transaction that begins at fn's first statement on this thread, not before: a write
+    // that is still working out what to do (or waiting) holds nothing, and every call that does not touch
+    // the store meanwhile (a resend refused as still running) is answered at once. Commits when fn
+    // returns, rolls back and rethrows when it throws. Inside another transaction it joins it.
+    template <class Fn> auto transactionFromFirstUse(Fn&& fn) -> decltype(fn()) {
+        if (tArmed == this)
+            return fn();
+        tArmed = this;
+        tBegun = false;
+        try {
+            if constexpr (std::is_void_v<decltype(fn())>) {
+                fn();
+                endArmed(true);
+            } else {
+                auto result = fn();
+                endArmed(true);
+                return result;
+            }
+        } catch (...) {
+            if (tArmed == this)
+                endArmed(false);
             throw;
         }
     }
@@ -138,6 +164,13 @@ public:
     std::recursive_mutex& mutex() { return mutex_; }
 
 private:
+    // The store whose transaction the calling thread armed (transactionFromFirstUse), and whether its first
+    // statement began it.
+    static thread_local Store* tArmed;
+    static thread_local bool tBegun;
+    void beginIfArmed();
+    void endArmed(bool commit);
+
     // Changes since the connection opened, plus every script run (a rollback undoes changes without
     // lowering the change count): a count remembered under another stamp is stale.
     qint64 changeStamp() const;

@@ -141,3 +141,47 @@ qint64 intFromApi(const QVariant& value) {
         return 0;
     }
 }
+
+ValorDigitado lerValorDigitado(const QString& text, bool aceitaNegativo) {
+    using Recusa = ValorDigitado::Recusa;
+    QString semMoeda = text;
+    semMoeda.remove(QStringLiteral("R$"));
+    QString t;
+    t.reserve(semMoeda.size());
+    for (const QChar c : semMoeda)
+        if (!c.isSpace())
+            t.append(c);
+    if (t.isEmpty())
+        return {std::nullopt, Recusa::Vazio};
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    if (negativo || t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    for (const QChar c : t)
+        if (!c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('.'))
+            return {std::nullopt, Recusa::Invalido};
+    if (negativo && !aceitaNegativo)
+        return {std::nullopt, Recusa::Negativo};
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    const qsizetype ponto = t.indexOf(QLatin1Char('.'));
+    if (t.count(QLatin1Char('.')) > 1 || t == QLatin1String("."))
+        return {std::nullopt, Recusa::Invalido};
+    const qsizetype inteiros = ponto < 0 ? t.size() : ponto;
+    if (ponto >= 0 && t.size() - ponto - 1 > 2)
+        return {std::nullopt, Recusa::Decimais};
+    QString semZeros = t.left(inteiros);
+    while (semZeros.size() > 1 && semZeros.startsWith(QLatin1Char('0')))
+        semZeros.remove(0, 1);
+    if (semZeros.size() > 12)
+        return {std::nullopt, Recusa::Grande};
+    const QByteArray bytes = t.toLatin1();
+    double v = 0;
+    const auto r = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), v);
+    if (r.ec != std::errc() || r.ptr != bytes.constData() + bytes.size() || !std::isfinite(v))
+        return {std::nullopt, Recusa::Invalido};
+    // The nearest double to the typed cents, so what is compared is what is sent.
+    v = std::round(v * 100.0) / 100.0;
+    return {negativo ? -v : v, Recusa::Nenhuma};
+}

@@ -122,9 +122,16 @@ private Q_SLOTS:
         QTest::newRow("brazilian") << "1.234,56" << 1234.56;
         QTest::newRow("comma decimal") << "12,5" << 12.5;
         QTest::newRow("currency sign") << "R$ 10" << 10.0;
-        QTest::newRow("point, no comma") << "1.234" << 1.234;
+        QTest::newRow("point, no comma") << "12.5" << 12.5;
         QTest::newRow("empty") << "" << 0.0;
         QTest::newRow("letters") << "abc" << 0.0;
+        // Nothing the ledger cannot book: these read as 0, which no money action accepts.
+        QTest::newRow("three decimals") << "0,333" << 0.0;
+        QTest::newRow("point with three decimals") << "1.234" << 0.0;
+        QTest::newRow("minus") << "-5" << 0.0;
+        QTest::newRow("exponent") << "1e15" << 0.0;
+        QTest::newRow("13 integer digits") << "1234567890123" << 0.0;
+        QTest::newRow("12 integer digits") << "999.999.999.999,99" << 999999999999.99;
     }
     void typedAmounts() {
         QFETCH(QString, texto);

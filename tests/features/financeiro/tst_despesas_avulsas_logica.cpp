@@ -119,7 +119,10 @@ private Q_SLOTS:
         QTest::addColumn<double>("valor");
         QTest::newRow("masked") << "1.234,56" << true << 1234.56;
         QTest::newRow("with currency") << "R$ 10,50" << true << 10.5;
-        QTest::newRow("point without comma is decimal") << "1.234" << true << 1.234;
+        QTest::newRow("point without comma is decimal") << "12.5" << true << 12.5;
+        QTest::newRow("more than two decimals") << "1.234" << false << 0.0;
+        QTest::newRow("minus") << "-5" << false << 0.0;
+        QTest::newRow("exponent") << "1e15" << false << 0.0;
         QTest::newRow("zero reads") << "0,00" << true << 0.0;
         QTest::newRow("empty") << "" << false << 0.0;
         QTest::newRow("letters") << "dez" << false << 0.0;

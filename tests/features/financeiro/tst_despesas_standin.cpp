@@ -349,8 +349,10 @@ private Q_SLOTS:
         const QString contaPaga = despesaListada(paga.id).value("conta_pagar_id").toString();
         s_->fixture.server().store().exec(
             "UPDATE contas_pagar SET valor_pago = 300, status = 'paga' WHERE id = ?", {contaPaga});
-        await(r->deleteDespesaAvulsa(paga.id));
-        QVERIFY(despesaListada(paga.id).isEmpty());
+        // Paid: the expense stays with its payable until the payment is undone.
+        const QString erro = testsupport::errorText(awaitError(r->deleteDespesaAvulsa(paga.id)));
+        QVERIFY2(erro.contains("pagamento"), qPrintable(erro));
+        QVERIFY(!despesaListada(paga.id).isEmpty());
         QCOMPARE(s_->contaPagar(contaPaga).value("status").toString(), QString("paga"));
     }
 

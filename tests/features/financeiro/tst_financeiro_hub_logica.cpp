@@ -99,8 +99,8 @@ private Q_SLOTS:
                  QStringList({"vencida", "parcial", "credito"}));
     }
 
-    // "A receber" adds what is still open of each receivable: a partly received sale counts its rest, a
-    // customer credit its value. "A pagar" adds each payable's open balance.
+    // "A receber" adds what is still open of each receivable: a partly received sale counts its rest; a
+    // customer credit is owed to the customer and adds nothing. "A pagar" adds each payable's open balance.
     void resumo() {
         const QList<ContaReceber> r{receber("parcial", "2026-03-12", "parcial", 100, 40),
                                     receber("credito", "2026-03-20", "credito", 30),
@@ -108,9 +108,9 @@ private Q_SLOTS:
         const QList<ContaPagar> p{pagar("parcial", "2026-03-05", "aberta", 1000, 400, 0),
                                   pagar("aberta", "2026-03-06", "aberta", 200, 0, 200)};
         const ResumoFinanceiro f = resumoFinanceiro(500, r, p);
-        QCOMPARE(f.aReceber, 140.0);
+        QCOMPARE(f.aReceber, 110.0);
         QCOMPARE(f.aPagar, 800.0);
-        QCOMPARE(f.resultado(), -160.0);
+        QCOMPARE(f.resultado(), -190.0);
         const ResumoFinanceiro vazio = resumoFinanceiro(0, {}, {});
         QCOMPARE(vazio.resultado(), 0.0);
     }

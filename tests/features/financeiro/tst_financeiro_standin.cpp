@@ -189,7 +189,9 @@ private Q_SLOTS:
             QCOMPARE(centavos(principal), centavos(barco.value("saldo_caixa").toDouble()));
             soma += principal;
         }
-        QCOMPARE(centavos(soma), centavos(totais.value("resultado").toDouble()));
+        // The boxes hold every movement; the result counts only what was earned and spent (no loans,
+        // transfers or adjustments), so it is the boxes' sum that the statements add up to.
+        QCOMPARE(centavos(soma), centavos(consolidado.value("caixa").toMap().value("saldo").toDouble()));
         double aPagar = 0;
         for (const ContaPagar& c : await(repo_->listContasPagar(std::nullopt)))
             aPagar += saldoPagar(c);

@@ -300,6 +300,61 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, diesel.descricao).id, QString(), 10000);
     }
 
+    // The pay dialog offers the balance in whole cents and accepts it, even for a balance kept with a
+    // fraction of a cent; what the ledger cannot book (a third decimal, a minus, an exponent) is refused
+    // with the field's message instead of becoming another amount.
+    void payDialogOffersAndAcceptsWholeCents() {
+        Harness h;
+        h.fixture.server().store().exec("UPDATE contas_pagar SET valor = 2119.667, valor_pago = 0, "
+                                        "status = 'autorizada' WHERE descricao = 'Reparo de redes'");
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!porDescricao(*s, "Reparo de redes").id.isEmpty(), 10000);
+        QWidget* aberto = nullptr;
+        connect(s.get(), &PagarScreen::dialogOpened, this, [&](QWidget* d) { aberto = d; });
+        s->executar(porDescricao(*s, "Reparo de redes"), "Pagar");
+        QTRY_VERIFY(aberto);
+        auto* dialog = qobject_cast<AppDialog*>(aberto);
+        auto* campo = aberto->findChild<QLineEdit*>("valorPago");
+        auto* validacao = aberto->findChild<QLabel*>("validacaoValor");
+        QCOMPARE(campo->text(), QString("2.119,67"));
+        QVERIFY(dialog->actionButton()->isEnabled());
+        QCOMPARE(aberto->findChild<QLabel*>("statusPagamento")->text(), QString("Pagamento quita a conta."));
+        QVERIFY(validacao->isHidden());
+        for (const char* texto : {"0,333", "-5", "1e15"}) {
+            campo->selectAll();
+            QTest::keyClicks(campo, QString::fromLatin1(texto));
+            QCOMPARE(campo->text(), QString::fromLatin1(texto));
+            QVERIFY2(!dialog->actionButton()->isEnabled(), texto);
+            QVERIFY(!validacao->isHidden());
+            QCOMPARE(validacao->text(), QString("Informe um valor válido"));
+        }
+        campo->selectAll();
+        QTest::keyClicks(campo, "2.119,68");
+        QCOMPARE(validacao->text(), QString("Valor não pode exceder R$ 2.119,67"));
+        campo->selectAll();
+        QTest::keyClicks(campo, "2.119,67");
+        QVERIFY(validacao->isHidden());
+        dialog->actionButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Conta paga com sucesso."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").status, QString("paga"), 10000);
+    }
+
+    // The wide row menu offers what the narrow row offers for the status: the one main action, then
+    // reopen and delete.
+    void wideMenuOffersTheNarrowRowsActions() {
+        Harness h;
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!porDescricao(*s, "Rancho da tripulação").id.isEmpty(), 10000);
+        const QStringList aberta = s->acoesDe(porDescricao(*s, "Rancho da tripulação"));
+        QVERIFY(aberta.contains("Solicitar autorização"));
+        QVERIFY(!aberta.contains("Autorizar"));
+        QVERIFY(!aberta.contains("Pagar"));
+        const QStringList autorizada = s->acoesDe(porDescricao(*s, "Reparo de redes"));
+        QVERIFY(autorizada.contains("Pagar"));
+        QVERIFY(!autorizada.contains("Solicitar autorização"));
+        QVERIFY(!autorizada.contains("Autorizar"));
+    }
+
     // A user who may only see: the service refuses the authorisation and the screen says so with its text.
     void refusalShowsThePermissionText() {
         Harness h(QStringLiteral("operador"));

@@ -151,10 +151,12 @@ private Q_SLOTS:
                                          conta("credito", 40),           conta("vencida", 250.25),
                                          conta("recebida", 900, 899.99), conta("recebida", 10)};
         const ReceberTotais t = receberTotais(contas);
-        QCOMPARE(qRound64(t.aReceber * 100), 44015);
+        // The customer credit of 40 is owed to the customer: apart, never in "A receber".
+        QCOMPARE(qRound64(t.aReceber * 100), 40015);
         QCOMPARE(qRound64(t.atrasado * 100), 25025);
         QCOMPARE(qRound64(t.recebido * 100), 90999);
-        QCOMPARE(qRound64(t.total() * 100), 69040);
+        QCOMPARE(qRound64(t.creditos * 100), 4000);
+        QCOMPARE(qRound64(t.total() * 100), 65040);
         int aReceber = 0;
         for (const auto& c : contas)
             aReceber += receberNaTab(c, ReceberTab::AReceber);

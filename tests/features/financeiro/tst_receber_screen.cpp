@@ -125,8 +125,7 @@ private Q_SLOTS:
                 atrasado += c.saldoPendente;
             else if (c.status == QLatin1String("aberta") || c.status == QLatin1String("parcial"))
                 aberto += c.saldoPendente > 0 ? c.saldoPendente : c.valor;
-            else if (c.status == QLatin1String("credito"))
-                aberto += c.valor;
+            // A customer credit is owed to the customer: not in what is to be received.
         }
         QTRY_COMPARE(s->contagemLabel()->text(), QStringLiteral("Contas (%1)").arg(contas.size()));
         QCOMPARE(s->totalLabel()->text(), fmtBrlPrefixed(aberto + atrasado));

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void moneyFieldTypingAndKeypadDecimal();
     void moneyFieldRefusesThirteenthDigitAndFormatsSetText();
     void dateFieldMasksTyping();
+    void typedMoney_data();
+    void typedMoney();
 };
 
 void TstFormatters::moneyTexts_data() {
@@ -419,6 +421,46 @@ void TstFormatters::dateFieldMasksTyping() {
     QTest::keyClick(&field, Qt::Key_Backspace);
     QCOMPARE(field.text(), QStringLiteral("12/3"));
     QCOMPARE(field.cursorPosition(), 4);
+}
+
+Q_DECLARE_METATYPE(ValorDigitado::Recusa)
+
+// Every money field reads through one reader: what it gives is whole cents, and what the ledger could not
+// book is refused with its reason.
+void TstFormatters::typedMoney_data() {
+    using R = ValorDigitado::Recusa;
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("aceitaNegativo");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<R>("recusa");
+    QTest::newRow("pt-BR with thousands") << "1.234,56" << false << 1234.56 << R::Nenhuma;
+    QTest::newRow("currency sign and blanks") << " R$ 2.119,67 " << false << 2119.67 << R::Nenhuma;
+    QTest::newRow("point as decimal mark") << "12.5" << false << 12.5 << R::Nenhuma;
+    QTest::newRow("one decimal") << "0,1" << false << 0.1 << R::Nenhuma;
+    QTest::newRow("12 integer digits") << "999999999999,99" << false << 999999999999.99 << R::Nenhuma;
+    QTest::newRow("leading zeros do not count") << "0000000000001,00" << false << 1.0 << R::Nenhuma;
+    QTest::newRow("minus where allowed") << "-5" << true << -5.0 << R::Nenhuma;
+    QTest::newRow("empty") << "  " << false << 0.0 << R::Vazio;
+    QTest::newRow("minus") << "-5" << false << 0.0 << R::Negativo;
+    QTest::newRow("exponent") << "1e15" << false << 0.0 << R::Invalido;
+    QTest::newRow("exponent, capital") << "1E2" << false << 0.0 << R::Invalido;
+    QTest::newRow("letters") << "dez" << false << 0.0 << R::Invalido;
+    QTest::newRow("two decimal marks") << "1,2,3" << false << 0.0 << R::Invalido;
+    QTest::newRow("three decimals") << "0,333" << false << 0.0 << R::Decimais;
+    QTest::newRow("three decimals after a point") << "12.345" << false << 0.0 << R::Decimais;
+    QTest::newRow("13 integer digits") << "1.000.000.000.000,00" << false << 0.0 << R::Grande;
+}
+
+void TstFormatters::typedMoney() {
+    QFETCH(QString, texto);
+    QFETCH(bool, aceitaNegativo);
+    QFETCH(double, valor);
+    QFETCH(ValorDigitado::Recusa, recusa);
+    const ValorDigitado v = lerValorDigitado(texto, aceitaNegativo);
+    QCOMPARE(v.recusa, recusa);
+    QCOMPARE(v.valor.has_value(), recusa == ValorDigitado::Recusa::Nenhuma);
+    if (v.valor)
+        QCOMPARE(*v.valor, valor);
 }
 
 QTEST_MAIN(TstFormatters)

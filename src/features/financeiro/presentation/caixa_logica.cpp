@@ -1,6 +1,7 @@
 #include "features/financeiro/presentation/caixa_logica.h"
 
 #include "shared/utils/formatters.h"
+#include "shared/utils/num_parse.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -20,18 +21,8 @@ QString fmtDateFull(const QDate& date) {
 }
 
 double parseValor(const QString& text) {
-    QString t;
-    for (const QChar c : text.trimmed())
-        if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('-'))
-            t.append(c);
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    // The C locale: never the machine's decimal mark.
-    const double v = QLocale::c().toDouble(t, &ok);
-    return ok ? v : 0.0;
+    // Money fields take no negative amounts: a refused text reads as 0, which no action accepts.
+    return lerValorDigitado(text).valor.value_or(0.0);
 }
 
 QString caixaFriendlyError(const QString& errorText) {

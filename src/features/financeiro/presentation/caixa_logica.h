@@ -16,8 +16,9 @@
 QString isoDate(const QDate& date);
 // dd/MM/yyyy.
 QString fmtDateFull(const QDate& date);
-// A typed amount: "1.234,56" → 1234.56, "R$ 10" → 10, "1.234" → 1.234 (no comma: the point is the decimal
-// mark); what does not read as a number gives 0.
+// A typed amount through the shared reader (lerValorDigitado): "1.234,56" → 1234.56, "R$ 10" → 10, "12.5" →
+// 12.5 (no comma: the point is the decimal mark); a minus, an exponent, more than two decimals or what does
+// not read as a number gives 0.
 double parseValor(const QString& text);
 // The cash screens' failure text: the text without its first "Exception: "; any mention of a missing
 // permission becomes the fixed unaccented permission text.

@@ -1,5 +1,7 @@
 #include "features/financeiro/presentation/despesas_avulsas_logica.h"
 
+#include "shared/utils/num_parse.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
@@ -112,19 +114,7 @@ QString origemAvulsaLabel(const std::optional<QString>& origem) {
 }
 
 std::optional<double> parseValorAvulsa(const QString& texto) {
-    QString t = texto;
-    t.remove(QStringLiteral("R$"));
-    t.remove(QLatin1Char(' '));
-    t.remove(QChar(0x00A0));
-    t = t.trimmed();
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    // The C locale: never the machine's decimal mark.
-    const double v = QLocale::c().toDouble(t, &ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    return lerValorDigitado(texto).valor;
 }
 
 QString descricaoAvulsa(const DescricaoAvulsaEntrada& e) {

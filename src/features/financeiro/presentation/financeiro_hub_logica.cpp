@@ -66,7 +66,8 @@ ResumoFinanceiro resumoFinanceiro(double saldoCaixa, const QList<ContaReceber>& 
     ResumoFinanceiro r;
     r.saldoCaixa = saldoCaixa;
     for (const ContaReceber& c : receber)
-        r.aReceber += saldoReceber(c);
+        if (c.status != QLatin1String("credito"))
+            r.aReceber += saldoReceber(c);
     for (const ContaPagar& c : pagar)
         r.aPagar += saldoPagar(c);
     return r;

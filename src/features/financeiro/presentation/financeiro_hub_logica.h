@@ -36,7 +36,8 @@ QList<ContaReceber> contasReceberDoPeriodo(const QList<ContaReceber>& contas, co
                                            const PeriodoFinanceiro& periodo);
 
 // The summary card: the whole main cash box against what is open in the period. "A receber" adds the open
-// amount of each receivable, so a partly received sale is not counted again with what already came in.
+// amount of each receivable, so a partly received sale is not counted again with what already came in; a
+// customer credit is money owed to the customer and is not added.
 struct ResumoFinanceiro {
     double saldoCaixa = 0;
     double aReceber = 0;

@@ -37,7 +37,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTableView>
@@ -451,15 +450,25 @@ void PagarScreen::mostrar() {
     m_listaModel->setRecords(m_linhas);
 }
 
+// The row menu offers what the narrow row offers for the payable's status: its main action (request,
+// authorise or pay, whichever the status calls for), then reopen and delete.
 QStringList PagarScreen::acoesDe(const ContaPagar& c) const {
     const PagarAcoes a = pagarAcoes(c, m_perm);
     QStringList out;
-    if (a.solicitar)
+    switch (pagarAcaoPrincipal(c, a)) {
+    case PagarAcaoPrincipal::Solicitar:
         out << kSolicitar;
-    if (a.autorizar)
+        break;
+    case PagarAcaoPrincipal::Autorizar:
         out << kAutorizar;
-    if (a.pagar)
+        break;
+    case PagarAcaoPrincipal::Pagar:
         out << kPagar;
+        break;
+    case PagarAcaoPrincipal::Nenhuma:
+    case PagarAcaoPrincipal::AguardandoTexto:
+        break;
+    }
     if (a.reabrir)
         out << kReabrir;
     if (a.excluir)
@@ -567,7 +576,9 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
         if (!p.pagoEm)
             pendentes.append(p);
     const bool pacote = !pendentes.isEmpty();
-    const double saldo = saldoPagar(conta);
+    // What the field offers and what it may pay are whole cents: a balance kept with fractions of a cent
+    // must still be payable as offered.
+    const double saldo = roundMoney(saldoPagar(conta));
     auto data = std::make_shared<QDate>(QDate::currentDate());
 
     QPointer<AppDialog> dialog = new AppDialog(
@@ -576,6 +587,7 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
     dialog->setObjectName(QStringLiteral("pagarDialog"));
     QLineEdit* campo = nullptr;
     QLabel* status = nullptr;
+    QLabel* validacao = nullptr;
     if (pacote) {
         double cheques = 0, creditos = 0, complemento = 0, total = 0;
         for (const auto& p : pendentes) {
@@ -618,10 +630,15 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
         auto* valorPago = new AppTextField(QStringLiteral("Valor pago"), opcoes);
         campo = valorPago->lineEdit();
         campo->setObjectName(QStringLiteral("valorPago"));
-        campo->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), campo));
+        // What is typed stays as typed: a minus or an exponent is refused with the field's message rather
+        // than dropped into another amount ("-5" read as 5).
         campo->setText(fmtBrl(saldo));
         dialog->bodyLayout()->addWidget(valorPago);
+        validacao = new QLabel;
+        validacao->setObjectName(QStringLiteral("validacaoValor"));
+        validacao->setStyleSheet(QStringLiteral("color: #E11D48;"));
+        validacao->hide();
+        dialog->bodyLayout()->addWidget(validacao);
         status = new QLabel;
         status->setObjectName(QStringLiteral("statusPagamento"));
         QFont bold = status->font();
@@ -645,9 +662,13 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
     });
     dialog->bodyLayout()->addWidget(dataBotao);
     if (campo) {
-        auto atualizar = [dialog, campo, status, saldo] {
+        auto atualizar = [dialog, campo, status, validacao, saldo] {
             const double v = parseValor(campo->text());
             const bool valido = v > 0 && v <= saldo;
+            // The field's own message, once the user has changed what was offered.
+            validacao->setText(v <= 0 ? QStringLiteral("Informe um valor válido")
+                                      : QStringLiteral("Valor não pode exceder ") + fmtBrlPrefixed(saldo));
+            validacao->setVisible(!valido && campo->isModified());
             if (!valido) {
                 status->setText(QStringLiteral("Informe um valor até ") + fmtBrlPrefixed(saldo));
                 status->setStyleSheet(QStringLiteral("color: #E11D48;"));

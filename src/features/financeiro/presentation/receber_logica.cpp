@@ -170,7 +170,10 @@ ReceberTotais receberTotais(const QList<ContaReceber>& contas) {
     ReceberTotais t;
     for (const ContaReceber& c : contas) {
         const QString& s = c.status;
-        if (s == QLatin1String("aberta") || s == QLatin1String("parcial") || s == QLatin1String("credito"))
+        // A customer credit is owed to the customer: it never adds to what is to be received.
+        if (s == QLatin1String("credito"))
+            t.creditos += c.valor;
+        else if (s == QLatin1String("aberta") || s == QLatin1String("parcial"))
             t.aReceber += saldoReceber(c);
         else if (s == QLatin1String("vencida"))
             t.atrasado += saldoReceber(c);

@@ -52,8 +52,10 @@ struct ReceberFiltros {
 // Buyer and date filters (both bounds inclusive), then newest first (undated last).
 QList<ContaReceber> receberFiltradas(const QList<ContaReceber>& contas, const ReceberFiltros& filtros);
 
+// "A receber" and "Atrasado" are the open amounts of what is open, partly received or overdue, as every
+// figure of the ledger counts them; customer credits add up apart.
 struct ReceberTotais {
-    double aReceber = 0, atrasado = 0, recebido = 0;
+    double aReceber = 0, atrasado = 0, recebido = 0, creditos = 0;
     double total() const { return aReceber + atrasado; }
 };
 ReceberTotais receberTotais(const QList<ContaReceber>& contas);

@@ -1,0 +1,1129 @@
+#include "standin/ledger_modelo.h"
+
+#include "standin/standin_client.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QMap>
+#include <QSet>
+#include <QUuid>
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <thread>
+
+namespace ledger_modelo {
+
+namespace {
+
+enum Tipo {
+    CriarDespesa,
+    AprovarDespesa,
+    RecusarDespesa,
+    EditarDespesa,
+    ExcluirDespesa,
+    AutorizarConta,
+    PagarValor,
+    MontarPacote,
+    PagarPacote,
+    ReabrirPagar,
+    ExcluirPagar,
+    Receber,
+    ReabrirReceber,
+    Compensar,
+    Acerto,
+    Transferencia,
+    Emprestimo,
+    Repetir,
+    PagarAoMesmoTempo,
+    ValorInvalido,
+    kTipos
+};
+
+// How often each step is drawn, in the order above.
+const int kPesos[kTipos] = {10, 4, 2, 4, 4, 8, 8, 4, 4, 3, 2, 8, 3, 3, 3, 2, 2, 6, 3, 3};
+
+const QStringList kOrigens{"caixa_13",     "caixa_ferias", "caixa_manutencao",
+                           "vale_tripulacao", "vale_usuario", "retirada_dono"};
+const QStringList kReservas{"caixa_13", "caixa_ferias", "caixa_manutencao"};
+
+qint64 cents(double v) {
+    return std::llround(v * 100.0);
+}
+double reais(qint64 c) {
+    return double(c) / 100.0;
+}
+QString brl(qint64 c) {
+    return QStringLiteral("%1%2,%3")
+        .arg(c < 0 ? "-" : "")
+        .arg(std::abs(c) / 100)
+        .arg(std::abs(c) % 100, 2, 10, QChar('0'));
+}
+
+// A whole number of cents, as a double holds one: the value within a few units of its last place of the
+// nearest cent. 0,001 or a drift of 1e-9 on 64.541,75 are not.
+bool centavosInteiros(double v) {
+    if (!std::isfinite(v))
+        return false;
+    const double perto = std::round(v * 100.0) / 100.0;
+    const double ulp = std::nextafter(std::abs(v), INFINITY) - std::abs(v);
+    return std::abs(v - perto) <= 4 * ulp;
+}
+
+struct ContaModelo {
+    qint64 valor = 0, pago = 0;
+    qint64 pagoEmDinheiro = 0; // what left the main box for it (payments and bundle complements)
+    QString barco;
+    bool emprestimo = false;
+};
+
+struct ReceberModelo {
+    qint64 valor = 0, recebido = 0;
+    qint64 dinheiro = 0; // cash and PIX that entered the main box
+    qint64 creditoGerado = 0;
+    QString barco;
+};
+
+// A wallet item: a received cheque or a supplier credit, and where it is.
+struct ItemModelo {
+    qint64 valor = 0;
+    QString barco;
+    QString tipo;  // "cheque" or "credito_fornecedor"
+    QString lugar; // "carteira", "pacote", "usado", "compensado"
+    QString contaReceber;
+    QString pacoteOrigem; // the bundle whose excess made this credit
+};
+
+struct PacoteModelo {
+    QString conta;
+    QStringList itens;
+    qint64 complemento = 0;
+    bool pago = false;
+};
+
+struct DespesaModelo {
+    QString origem, barco, status, conta;
+    qint64 valor = 0;
+};
+
+struct Envio {
+    QString usuario;
+    std::string metodo;
+    QString caminho;
+    QJsonObject corpo;
+    QString chave; // empty: none
+    bool comCorpo = true;
+};
+
+class Execucao {
+public:
+    Execucao() {
+        // A finance user who may enter boat-level spending but not approve it: its reserve-box spending waits.
+        f_.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
+        hoje_ = QDate::currentDate().toString(Qt::ISODate);
+    }
+
+    Resultado rodar(const std::vector<Passo>& passos) {
+        Resultado r;
+        lerInicio();
+        if (const QString f = verificar(); !f.isEmpty()) {
+            r.ok = false;
+            r.falha = f;
+            return r;
+        }
+        for (size_t i = 0; i < passos.size(); ++i) {
+            descricao_.clear();
+            passo(passos[i]);
+            r.descricao << descricao_;
+            QString f = falhaDoPasso_;
+            if (f.isEmpty())
+                f = verificar();
+            if (!f.isEmpty()) {
+                r.ok = false;
+                r.passoQueFalhou = int(i);
+                r.falha = f;
+                return r;
+            }
+        }
+        return r;
+    }
+
+private:
+    StandinFixture f_;
+    QMap<QString, QString> tokens_;
+    QString hoje_;
+    QStringList barcos_;       // the active boats, where the steps write
+    QStringList todosOsBarcos_; // every boat, whose boxes are checked
+    QMap<QString, qint64> caixas_; // "barco|principal" or "barco|caixa_13" -> balance
+    qint64 receitas_ = 0, despesas_ = 0;
+    QMap<QString, ContaModelo> pagar_;
+    QMap<QString, ReceberModelo> receber_;
+    qint64 creditosClientes_ = 0;
+    QMap<QString, ItemModelo> itens_;
+    QMap<QString, PacoteModelo> pacotes_;
+    QMap<QString, DespesaModelo> despesas_avulsas_;
+    std::optional<Envio> ultimo_;
+    std::optional<Answer> ultimaResposta_;
+    QString descricao_;
+    QString falhaDoPasso_;
+    int chaves_ = 0;
+
+    QString token(const QString& login) {
+        if (!tokens_.contains(login))
+            tokens_.insert(login, f_.signIn(login).value("access_token").toString());
+        return tokens_.value(login);
+    }
+
+    Answer enviar(const Envio& e) {
+        httplib::Headers h;
+        if (!e.chave.isEmpty())
+            h.emplace("Idempotency-Key", e.chave.toStdString());
+        return call(f_.port(), e.metodo, "/v1" + e.caminho.toStdString(), e.comCorpo ? json(e.corpo) : QByteArray(),
+                    token(e.usuario), 10000, h);
+    }
+
+    Answer ler(const QString& caminho) {
+        return call(f_.port(), "GET", "/v1" + caminho.toStdString(), {}, token("dono"));
+    }
+
+    // Every row of a paged list.
+    QJsonArray todos(const QString& caminho) {
+        QJsonArray out;
+        for (int page = 1;; ++page) {
+            const QString sep = caminho.contains('?') ? "&" : "?";
+            const QJsonObject o = ler(caminho + sep + QStringLiteral("page=%1&size=1000").arg(page)).object();
+            const QJsonArray items = o.value("items").toArray();
+            for (const QJsonValue& v : items)
+                out.append(v);
+            if (items.size() < 1000)
+                return out;
+        }
+    }
+
+    QString novaChave() {
+        return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+
+    static QString caixa(const QString& barco, const QString& origem) { return barco + "|" + origem; }
+
+    QMap<QString, qint64> caixasDoServico(QStringList* falhas = nullptr) {
+        QMap<QString, qint64> saldos;
+        auto somar = [&](const QJsonArray& movimentos, const QString& barco, const QString& origem) {
+            for (const QJsonValue& v : movimentos) {
+                const QJsonObject m = v.toObject();
+                const double valor = m.value("valor").toDouble();
+                if (falhas && !centavosInteiros(valor))
+                    *falhas << QStringLiteral("movimento %1 com valor fora de centavos: %2")
+                                   .arg(m.value("id").toString())
+                                   .arg(valor, 0, 'g', 17);
+                const qint64 c = cents(valor);
+                saldos[caixa(barco, origem)] += m.value("tipo").toString() == "entrada" ? c : -c;
+            }
+        };
+        // A statement is read per boat: its rows do not name their boat.
+        for (const QString& b : todosOsBarcos_) {
+            somar(todos("/caixa?barco_id=" + b), b, "principal");
+            for (const QString& o : kReservas)
+                somar(todos("/caixa?barco_id=" + b + "&origem=" + o), b, o);
+        }
+        return saldos;
+    }
+
+    void lerInicio() {
+        for (const QJsonValue& v : ler("/barcos").json.toArray()) {
+            todosOsBarcos_ << v.toObject().value("id").toString();
+            if (v.toObject().value("ativo").toBool(true))
+                barcos_ << v.toObject().value("id").toString();
+        }
+        caixas_ = caixasDoServico();
+        const QJsonObject totais = ler("/financeiro/consolidado").object().value("totais").toObject();
+        receitas_ = cents(totais.value("receitas").toDouble());
+        despesas_ = receitas_ - cents(totais.value("resultado").toDouble());
+        for (const QJsonValue& v : todos("/contas-pagar")) {
+            const QJsonObject c = v.toObject();
+            ContaModelo m{cents(c.value("valor").toDouble()), cents(c.value("valor_pago").toDouble()), 0,
+                          c.value("barco_id").toString(), c.value("origem").toString() == "emprestimo"};
+            pagar_.insert(c.value("id").toString(), m);
+            for (const QJsonValue& p : c.value("pacotes").toArray())
+                adotarPacote(p.toObject());
+        }
+        for (const QJsonValue& v : todos("/contas-receber")) {
+            const QJsonObject c = v.toObject();
+            if (c.value("status").toString() == "credito") {
+                creditosClientes_ += cents(c.value("valor").toDouble());
+                continue;
+            }
+            receber_.insert(c.value("id").toString(),
+                            ReceberModelo{cents(c.value("valor").toDouble()),
+                                          cents(c.value("valor_recebido").toDouble()), 0, 0,
+                                          c.value("barco_id").toString()});
+        }
+        for (const QJsonValue& v : ler("/caixa-cheques").json.toArray())
+            adotarItem(v.toObject(), "carteira");
+        // What the seeded payments and receipts moved in the main boxes, which a reopening takes back.
+        for (const QJsonValue& v : todos("/caixa")) {
+            const QJsonObject m = v.toObject();
+            const QString ref = m.value("referencia_id").toString();
+            const qint64 c = cents(m.value("valor").toDouble());
+            if (m.value("referencia_tipo").toString() == "conta_pagar" && pagar_.contains(ref))
+                pagar_[ref].pagoEmDinheiro += m.value("tipo").toString() == "saida" ? c : -c;
+            if (m.value("referencia_tipo").toString() == "conta_receber" && receber_.contains(ref))
+                receber_[ref].dinheiro += m.value("tipo").toString() == "entrada" ? c : -c;
+        }
+        for (const QJsonValue& v : todos("/contas-receber")) {
+            const QJsonObject c = v.toObject();
+            if (receber_.contains(c.value("id").toString()))
+                receber_[c.value("id").toString()].creditoGerado = cents(c.value("credito_gerado").toDouble());
+        }
+        for (const QJsonValue& v : todos("/despesas")) {
+            const QJsonObject d = v.toObject();
+            if (!d.value("viagem_id").isNull())
+                continue;
+            despesas_avulsas_.insert(d.value("id").toString(),
+                                     DespesaModelo{d.value("origem").toString(), d.value("barco_id").toString(),
+                                                   d.value("status").toString(),
+                                                   d.value("conta_pagar_id").toString(),
+                                                   cents(d.value("valor").toDouble())});
+        }
+    }
+
+    void adotarItem(const QJsonObject& i, const QString& lugar) {
+        ItemModelo m;
+        m.valor = cents(i.value("valor").toDouble());
+        m.barco = i.value("barco_id").toString();
+        m.tipo = i.value("tipo").toString();
+        m.lugar = lugar;
+        m.contaReceber = i.value("conta_receber_id").toString();
+        m.pacoteOrigem = i.value("origem_pacote_id").toString();
+        itens_.insert(i.value("id").toString(), m);
+    }
+
+    void adotarPacote(const QJsonObject& p) {
+        PacoteModelo m;
+        m.conta = p.value("conta_pagar_id").toString();
+        m.complemento = cents(p.value("complemento_dinheiro").toDouble());
+        m.pago = !p.value("pago_em").isNull();
+        for (const char* k : {"cheques", "creditos"})
+            for (const QJsonValue& v : p.value(QLatin1String(k)).toArray()) {
+                const QJsonObject i = v.toObject();
+                m.itens << i.value("id").toString();
+                ItemModelo item;
+                item.valor = cents(i.value("valor").toDouble());
+                item.barco = p.value("barco_id").toString();
+                item.tipo = QLatin1String(k) == QLatin1String("cheques") ? "cheque" : "credito_fornecedor";
+                item.lugar = m.pago ? "usado" : "pacote";
+                itens_.insert(i.value("id").toString(), item);
+            }
+        pacotes_.insert(p.value("id").toString(), m);
+    }
+
+    // The wallet items the service shows now that the model does not know, adopted: a receipt's cheques, a
+    // bundle's excess credit.
+    QStringList novosItensDaCarteira() {
+        QStringList novos;
+        for (const QJsonValue& v : ler("/caixa-cheques").json.toArray()) {
+            const QString id = v.toObject().value("id").toString();
+            if (!itens_.contains(id)) {
+                adotarItem(v.toObject(), "carteira");
+                novos << id;
+            }
+        }
+        return novos;
+    }
+
+    // ----- the steps -----
+
+    static QStringList chavesOnde(const auto& mapa, const auto& filtro) {
+        QStringList out;
+        for (auto it = mapa.cbegin(); it != mapa.cend(); ++it)
+            if (filtro(it.key(), it.value()))
+                out << it.key();
+        return out;
+    }
+
+    QJsonObject contaDoServico(const QString& id) {
+        for (const QJsonValue& v : todos("/contas-pagar"))
+            if (v.toObject().value("id").toString() == id)
+                return v.toObject();
+        return {};
+    }
+    QJsonObject receberDoServico(const QString& id) {
+        for (const QJsonValue& v : todos("/contas-receber"))
+            if (v.toObject().value("id").toString() == id)
+                return v.toObject();
+        return {};
+    }
+
+    bool ok(const Answer& a) { return a.status >= 200 && a.status < 300; }
+
+    // Sends and keeps the call for a later resend.
+    Answer escrever(const Envio& e) {
+        const Answer a = enviar(e);
+        ultimo_ = e;
+        ultimaResposta_ = a;
+        descricao_ += QStringLiteral(" -> %1").arg(a.status);
+        if (a.status == 0 || a.status >= 500)
+            falhaDoPasso_ = QStringLiteral("o serviço falhou (%1): %2").arg(a.status).arg(QString(a.body));
+        return a;
+    }
+
+    void passo(const Passo& p) {
+        falhaDoPasso_.clear();
+        switch (p.tipo) {
+        case CriarDespesa: return criarDespesa(p);
+        case AprovarDespesa: return decidirDespesa(p, true);
+        case RecusarDespesa: return decidirDespesa(p, false);
+        case EditarDespesa: return editarDespesa(p);
+        case ExcluirDespesa: return excluirDespesa(p);
+        case AutorizarConta: return autorizar(p);
+        case PagarValor: return pagarValor(p);
+        case MontarPacote: return montarPacote(p);
+        case PagarPacote: return pagarPacote(p);
+        case ReabrirPagar: return reabrirPagar(p);
+        case ExcluirPagar: return excluirPagar(p);
+        case Receber: return receber(p);
+        case ReabrirReceber: return reabrirReceber(p);
+        case Compensar: return compensar(p);
+        case Acerto: return acerto(p);
+        case Transferencia: return transferencia(p);
+        case Emprestimo: return emprestimo(p);
+        case Repetir: return repetir();
+        case PagarAoMesmoTempo: return pagarAoMesmoTempo(p);
+        case ValorInvalido: return valorInvalido(p);
+        default: descricao_ = "nada"; return;
+        }
+    }
+
+    qint64 valorDoPasso(const Passo& p, qint64 teto = 500000) { return 1 + std::abs(p.centavos) % teto; }
+
+    void criarDespesa(const Passo& p) {
+        const QString origem = kOrigens[int(p.a % kOrigens.size())];
+        const QString barco = barcos_[int(p.b % barcos_.size())];
+        const QString usuario = p.c % 2 ? "dono" : "financeiro";
+        const qint64 v = valorDoPasso(p);
+        descricao_ = QStringLiteral("despesa avulsa %1 de %2 por %3 no barco %4")
+                         .arg(origem, brl(v), usuario)
+                         .arg(barcos_.indexOf(barco));
+        const Answer a = escrever({usuario, "POST", "/despesas",
+                                   QJsonObject{{"barco_id", barco},
+                                               {"categoria", "Teste"},
+                                               {"descricao", "Despesa do modelo"},
+                                               {"valor", reais(v)},
+                                               {"data", hoje_},
+                                               {"origem", origem}},
+                                   novaChave()});
+        if (!ok(a))
+            return;
+        const QJsonObject d = a.object();
+        DespesaModelo m{origem, barco, d.value("status").toString(), d.value("conta_pagar_id").toString(), v};
+        if (!m.conta.isEmpty())
+            pagar_.insert(m.conta, ContaModelo{v, 0, 0, barco, false});
+        if (m.status == "aprovada" && kReservas.contains(origem))
+            caixas_[caixa(barco, origem)] -= v;
+        despesas_avulsas_.insert(d.value("id").toString(), m);
+    }
+
+    void decidirDespesa(const Passo& p, bool aprovar) {
+        const QStringList pendentes =
+            chavesOnde(despesas_avulsas_, [](const QString&, const DespesaModelo& d) { return d.status == "pendente"; });
+        if (pendentes.isEmpty()) {
+            descricao_ = "nenhuma despesa pendente";
+            return;
+        }
+        const QString id = pendentes[int(p.a % pendentes.size())];
+        DespesaModelo& d = despesas_avulsas_[id];
+        descricao_ = QStringLiteral("%1 despesa pendente %2 de %3")
+                         .arg(aprovar ? "aprovar" : "recusar", d.origem, brl(d.valor));
+        const Answer a = escrever({"dono", "POST", "/despesas/" + id + (aprovar ? "/aprovar" : "/recusar"), {}, {}});
+        if (!ok(a))
+            return;
+        d.status = a.object().value("status").toString();
+        if (aprovar) {
+            d.conta = a.object().value("conta_pagar_id").toString();
+            pagar_.insert(d.conta, ContaModelo{d.valor, 0, 0, d.barco, false});
+            caixas_[caixa(d.barco, d.origem)] -= d.valor;
+        }
+    }
+
+    QStringList avulsasVivas() {
+        return chavesOnde(despesas_avulsas_,
+                          [](const QString&, const DespesaModelo& d) { return d.status != "recusada"; });
+    }
+
+    void editarDespesa(const Passo& p) {
+        const QStringList ids = avulsasVivas();
+        if (ids.isEmpty())
+            return;
+        const QString id = ids[int(p.a % ids.size())];
+        DespesaModelo& d = despesas_avulsas_[id];
+        const qint64 v = valorDoPasso(p);
+        descricao_ = QStringLiteral("editar despesa %1 de %2 para %3").arg(d.origem, brl(d.valor), brl(v));
+        const Answer a = escrever({"dono", "PUT", "/despesas/" + id + "/manual",
+                                   QJsonObject{{"barco_id", d.barco},
+                                               {"categoria", "Teste"},
+                                               {"descricao", "Despesa do modelo"},
+                                               {"valor", reais(v)},
+                                               {"data", hoje_},
+                                               {"origem", d.origem}},
+                                   {}});
+        if (!ok(a))
+            return;
+        if (!d.conta.isEmpty() && pagar_.contains(d.conta))
+            pagar_[d.conta].valor = v;
+        if (d.status == "aprovada" && kReservas.contains(d.origem))
+            caixas_[caixa(d.barco, d.origem)] += d.valor - v;
+        d.valor = v;
+    }
+
+    void excluirDespesa(const Passo& p) {
+        const QStringList ids = chavesOnde(despesas_avulsas_, [](const QString&, const DespesaModelo&) { return true; });
+        if (ids.isEmpty())
+            return;
+        const QString id = ids[int(p.a % ids.size())];
+        const DespesaModelo d = despesas_avulsas_.value(id);
+        descricao_ = QStringLiteral("excluir despesa %1 (%2) de %3").arg(d.origem, d.status, brl(d.valor));
+        const Answer a = escrever({"dono", "DELETE", "/despesas/" + id + "/manual", {}, {}, false});
+        if (!ok(a))
+            return;
+        if (!d.conta.isEmpty())
+            pagar_.remove(d.conta);
+        if (d.status == "aprovada" && kReservas.contains(d.origem))
+            caixas_[caixa(d.barco, d.origem)] += d.valor;
+        despesas_avulsas_.remove(id);
+    }
+
+    QString contaEscolhida(const Passo& p, const std::function<bool(const QJsonObject&)>& filtro) {
+        QStringList ids;
+        for (const QJsonValue& v : todos("/contas-pagar"))
+            if (filtro(v.toObject()))
+                ids << v.toObject().value("id").toString();
+        return ids.isEmpty() ? QString() : ids[int(p.a % ids.size())];
+    }
+
+    static bool pacotePendente(const QJsonObject& c) {
+        for (const QJsonValue& v : c.value("pacotes").toArray())
+            if (v.toObject().value("pago_em").isNull())
+                return true;
+        return false;
+    }
+
+    void autorizar(const Passo& p) {
+        const QString id = contaEscolhida(p, [](const QJsonObject& c) {
+            return c.value("status").toString() == "aberta" || c.value("status").toString() == "vencida";
+        });
+        if (id.isEmpty())
+            return;
+        descricao_ = "autorizar conta " + id.left(8);
+        if (ok(escrever({"dono", "POST", "/contas-pagar/" + id + "/solicitar-autorizacao", {}, {}})))
+            escrever({"dono", "POST", "/contas-pagar/" + id + "/autorizar-pagamento", {}, {}});
+    }
+
+    Envio envioDePagamento(const QString& id, qint64 v) {
+        return {"dono", "POST", "/contas-pagar/" + id + "/pagar",
+                QJsonObject{{"data_pagamento", hoje_}, {"valor", reais(v)}}, novaChave()};
+    }
+
+    void aplicarPagamento(const QString& id, qint64 v) {
+        ContaModelo& c = pagar_[id];
+        c.pago += v;
+        c.pagoEmDinheiro += v;
+        caixas_[caixa(c.barco, "principal")] -= v;
+        if (!c.emprestimo)
+            despesas_ += v;
+    }
+
+    void pagarValor(const Passo& p) {
+        const QString id = contaEscolhida(p, [](const QJsonObject& c) {
+            return c.value("status").toString() == "autorizada" && !pacotePendente(c);
+        });
+        if (id.isEmpty() || !pagar_.contains(id))
+            return;
+        const ContaModelo& c = pagar_[id];
+        const qint64 saldo = c.valor - c.pago;
+        qint64 v = p.b % 3 == 0 ? saldo : 1 + std::abs(p.centavos) % std::max<qint64>(saldo, 1);
+        if (p.c % 9 == 0)
+            v = saldo + 1 + p.c % 500; // over the balance: refused
+        descricao_ = QStringLiteral("pagar %1 da conta %2 (saldo %3)").arg(brl(v), id.left(8), brl(saldo));
+        const Answer a = escrever(envioDePagamento(id, v));
+        if (ok(a))
+            aplicarPagamento(id, v);
+        else if (a.status != 422 && a.status != 409)
+            falhaDoPasso_ = QStringLiteral("pagamento respondido %1").arg(a.status);
+    }
+
+    void montarPacote(const Passo& p) {
+        const QString id = contaEscolhida(
+            p, [](const QJsonObject& c) { return c.value("status").toString() != "paga" && !pacotePendente(c); });
+        if (id.isEmpty() || !pagar_.contains(id))
+            return;
+        const QString barco = pagar_[id].barco;
+        QJsonArray cheques, creditos;
+        QStringList usados;
+        int bit = 0;
+        for (auto it = itens_.cbegin(); it != itens_.cend(); ++it) {
+            if (it->lugar != "carteira" || it->barco != barco)
+                continue;
+            if (p.b & (1u << (bit++ % 32))) {
+                (it->tipo == "cheque" ? cheques : creditos).append(it.key());
+                usados << it.key();
+            }
+        }
+        const qint64 complemento = p.c % 2 ? valorDoPasso(p, 100000) : 0;
+        if (usados.isEmpty() && complemento == 0)
+            return;
+        descricao_ = QStringLiteral("montar pacote de %1 itens e %2 em dinheiro para a conta %3")
+                         .arg(usados.size())
+                         .arg(brl(complemento), id.left(8));
+        const Answer a = escrever({"dono", "POST", "/contas-pagar/pacotes-cheque",
+                                   QJsonObject{{"conta_pagar_id", id},
+                                               {"cheque_ids", cheques},
+                                               {"credito_ids", creditos},
+                                               {"complemento_dinheiro", reais(complemento)}},
+                                   novaChave()});
+        if (!ok(a))
+            return;
+        PacoteModelo m{id, usados, complemento, false};
+        for (const QString& i : usados)
+            itens_[i].lugar = "pacote";
+        pacotes_.insert(a.object().value("id").toString(), m);
+    }
+
+    void pagarPacote(const Passo& p) {
+        const QString id = contaEscolhida(p, [](const QJsonObject& c) {
+            return c.value("status").toString() == "autorizada" && pacotePendente(c);
+        });
+        if (id.isEmpty() || !pagar_.contains(id))
+            return;
+        descricao_ = "pagar com o pacote a conta " + id.left(8);
+        const Answer a = escrever({"dono", "POST", "/contas-pagar/" + id + "/pagar",
+                                   QJsonObject{{"data_pagamento", hoje_}}, novaChave()});
+        if (!ok(a))
+            return;
+        ContaModelo& c = pagar_[id];
+        for (auto it = pacotes_.begin(); it != pacotes_.end(); ++it) {
+            if (it->conta != id || it->pago)
+                continue;
+            it->pago = true;
+            qint64 total = it->complemento;
+            for (const QString& i : it->itens) {
+                itens_[i].lugar = "usado";
+                total += itens_[i].valor;
+            }
+            const qint64 saldo = std::max<qint64>(0, c.valor - c.pago);
+            c.pago += std::min(total, saldo);
+            c.pagoEmDinheiro += it->complemento;
+            caixas_[caixa(c.barco, "principal")] -= it->complemento;
+            if (!c.emprestimo)
+                despesas_ += it->complemento;
+            if (total > saldo) {
+                const QStringList novos = novosItensDaCarteira();
+                qint64 credito = 0;
+                for (const QString& n : novos)
+                    credito += itens_[n].valor;
+                if (novos.size() != 1 || credito != total - saldo)
+                    falhaDoPasso_ = QStringLiteral("o excedente de %1 do pacote deveria virar um crédito na "
+                                                   "carteira; apareceram %2 itens somando %3")
+                                        .arg(brl(total - saldo))
+                                        .arg(novos.size())
+                                        .arg(brl(credito));
+            }
+        }
+    }
+
+    void reabrirPagar(const Passo& p) {
+        const QString id = contaEscolhida(p, [](const QJsonObject& c) {
+            return c.value("valor_pago").toDouble() > 0 || !c.value("pacotes").toArray().isEmpty();
+        });
+        if (id.isEmpty() || !pagar_.contains(id))
+            return;
+        descricao_ = "reabrir a conta " + id.left(8);
+        const Answer a = escrever({"dono", "POST", "/contas-pagar/" + id + "/reabrir", {}, {}});
+        if (!ok(a))
+            return;
+        ContaModelo& c = pagar_[id];
+        caixas_[caixa(c.barco, "principal")] += c.pagoEmDinheiro;
+        if (!c.emprestimo)
+            despesas_ -= c.pagoEmDinheiro;
+        c.pago = 0;
+        c.pagoEmDinheiro = 0;
+        for (auto it = pacotes_.begin(); it != pacotes_.end();) {
+            if (it->conta != id) {
+                ++it;
+                continue;
+            }
+            for (const QString& i : it->itens)
+                itens_[i].lugar = "carteira";
+            const QString pacote = it.key();
+            for (const QString& credito :
+                 chavesOnde(itens_, [&](const QString&, const ItemModelo& i) { return i.pacoteOrigem == pacote; }))
+                itens_.remove(credito);
+            it = pacotes_.erase(it);
+        }
+    }
+
+    void excluirPagar(const Passo& p) {
+        const QString id = contaEscolhida(p, [](const QJsonObject&) { return true; });
+        if (id.isEmpty())
+            return;
+        descricao_ = "excluir a conta " + id.left(8);
+        const Answer a = escrever({"admin", "DELETE", "/contas-pagar/" + id, {}, {}, false});
+        if (ok(a))
+            pagar_.remove(id);
+    }
+
+    Envio envioDeRecebimento(const QString& id, const Passo& p, qint64 saldo, qint64& dinheiro, qint64& pix,
+                             qint64& cheque) {
+        // Split against the open amount: short of it, on it, or beyond it (a customer credit).
+        const qint64 alvo = p.b % 3 == 0 ? saldo : p.b % 3 == 1 ? std::max<qint64>(1, saldo / 2) : saldo + 1 + p.c % 5000;
+        dinheiro = p.c % 2 ? alvo / 3 : 0;
+        cheque = p.c % 3 ? alvo / 4 : 0;
+        pix = alvo - dinheiro - cheque;
+        QJsonArray partes;
+        if (dinheiro > 0)
+            partes.append(QJsonObject{{"forma_pagamento", "Dinheiro"}, {"valor", reais(dinheiro)}});
+        if (pix > 0)
+            partes.append(QJsonObject{{"forma_pagamento", "PIX"}, {"valor", reais(pix)}});
+        if (cheque > 0)
+            partes.append(QJsonObject{{"forma_pagamento", "CH"},
+                                      {"valor", reais(cheque)},
+                                      {"numero_cheque", QString::number(900000 + ++chaves_)},
+                                      {"vencimento_cheque", hoje_}});
+        return {"dono", "POST", "/contas-receber/" + id + "/receber",
+                QJsonObject{{"pagamentos", partes}, {"forma_pagamento", "Dinheiro"}}, novaChave()};
+    }
+
+    void aplicarRecebimento(const QString& id, qint64 dinheiro, qint64 pix, qint64 cheque) {
+        ReceberModelo& r = receber_[id];
+        const qint64 saldo = r.valor - r.recebido;
+        const qint64 total = dinheiro + pix + cheque;
+        r.recebido = std::min(r.valor, r.recebido + total);
+        r.dinheiro += dinheiro + pix;
+        caixas_[caixa(r.barco, "principal")] += dinheiro + pix;
+        receitas_ += dinheiro + pix;
+        if (total > saldo) {
+            r.creditoGerado += total - saldo;
+            creditosClientes_ += total - saldo;
+        }
+        if (cheque > 0) {
+            const QStringList novos = novosItensDaCarteira();
+            if (novos.size() != 1 || itens_[novos.first()].valor != cheque)
+                falhaDoPasso_ = QStringLiteral("o cheque de %1 deveria entrar uma vez na carteira; entraram %2 itens")
+                                    .arg(brl(cheque))
+                                    .arg(novos.size());
+        }
+    }
+
+    void receber(const Passo& p) {
+        QStringList ids;
+        for (const QJsonValue& v : todos("/contas-receber")) {
+            const QString s = v.toObject().value("status").toString();
+            if ((s == "aberta" || s == "vencida" || s == "parcial") && v.toObject().value("valor").toDouble() > 0)
+                ids << v.toObject().value("id").toString();
+        }
+        if (ids.isEmpty())
+            return;
+        const QString id = ids[int(p.a % ids.size())];
+        if (!receber_.contains(id))
+            return;
+        const ReceberModelo& r = receber_[id];
+        qint64 dinheiro = 0, pix = 0, cheque = 0;
+        const Envio e = envioDeRecebimento(id, p, r.valor - r.recebido, dinheiro, pix, cheque);
+        descricao_ = QStringLiteral("receber da conta %1 (saldo %2): dinheiro %3, PIX %4, cheque %5")
+                         .arg(id.left(8), brl(r.valor - r.recebido), brl(dinheiro), brl(pix), brl(cheque));
+        if (ok(escrever(e)))
+            aplicarRecebimento(id, dinheiro, pix, cheque);
+    }
+
+    void reabrirReceber(const Passo& p) {
+        const QStringList ids =
+            chavesOnde(receber_, [](const QString&, const ReceberModelo& r) { return r.recebido > 0; });
+        if (ids.isEmpty())
+            return;
+        const QString id = ids[int(p.a % ids.size())];
+        descricao_ = "estornar a conta a receber " + id.left(8);
+        const Answer a = escrever({"dono", "POST", "/contas-receber/" + id + "/reabrir", {}, {}});
+        if (!ok(a))
+            return;
+        ReceberModelo& r = receber_[id];
+        caixas_[caixa(r.barco, "principal")] -= r.dinheiro;
+        receitas_ -= r.dinheiro;
+        creditosClientes_ -= r.creditoGerado;
+        r.recebido = 0;
+        r.dinheiro = 0;
+        r.creditoGerado = 0;
+        for (const QString& i :
+             chavesOnde(itens_, [&](const QString&, const ItemModelo& item) { return item.contaReceber == id; }))
+            itens_.remove(i);
+    }
+
+    void compensar(const Passo& p) {
+        const QStringList ids = chavesOnde(itens_, [](const QString&, const ItemModelo& i) {
+            return i.tipo == "cheque" && i.lugar == "carteira";
+        });
+        if (ids.isEmpty())
+            return;
+        const QString id = ids[int(p.a % ids.size())];
+        ItemModelo& i = itens_[id];
+        descricao_ = QStringLiteral("compensar cheque de %1").arg(brl(i.valor));
+        if (!ok(escrever({"dono", "POST", "/caixa-cheques/" + id + "/compensar", {}, {}})))
+            return;
+        i.lugar = "compensado";
+        caixas_[caixa(i.barco, "principal")] += i.valor;
+        receitas_ += i.valor;
+    }
+
+    void acerto(const Passo& p) {
+        const QString barco = barcos_[int(p.b % barcos_.size())];
+        const bool entrada = p.c % 2;
+        const qint64 v = valorDoPasso(p);
+        descricao_ = QStringLiteral("acerto de caixa (%1) de %2").arg(entrada ? "entrada" : "saida", brl(v));
+        if (ok(escrever({"dono", "POST", "/caixa/acertos",
+                         QJsonObject{{"barco_id", barco},
+                                     {"tipo", entrada ? "entrada" : "saida"},
+                                     {"valor", reais(v)},
+                                     {"justificativa", "Conferência"}},
+                         novaChave()})))
+            caixas_[caixa(barco, "principal")] += entrada ? v : -v;
+    }
+
+    void transferencia(const Passo& p) {
+        if (barcos_.size() < 2)
+            return;
+        const int o = int(p.b % barcos_.size());
+        const int d = (o + 1 + int(p.c % (barcos_.size() - 1))) % barcos_.size();
+        const qint64 v = valorDoPasso(p);
+        descricao_ = QStringLiteral("transferir %1 do barco %2 ao %3").arg(brl(v)).arg(o).arg(d);
+        if (ok(escrever({"dono", "POST", "/caixa/transferencias",
+                         QJsonObject{{"barco_origem_id", barcos_[o]},
+                                     {"barco_destino_id", barcos_[d]},
+                                     {"valor", reais(v)},
+                                     {"justificativa", "Reforço"}},
+                         novaChave()}))) {
+            caixas_[caixa(barcos_[o], "principal")] -= v;
+            caixas_[caixa(barcos_[d], "principal")] += v;
+        }
+    }
+
+    void emprestimo(const Passo& p) {
+        const QString barco = barcos_[int(p.b % barcos_.size())];
+        const qint64 v = valorDoPasso(p, 1000000);
+        descricao_ = QStringLiteral("empréstimo de %1").arg(brl(v));
+        const Answer a = escrever({"dono", "POST", "/caixa/emprestimos",
+                                   QJsonObject{{"barco_id", barco},
+                                               {"valor", reais(v)},
+                                               {"vencimento", QDate::currentDate().addDays(30).toString(Qt::ISODate)},
+                                               {"descricao", "Banco"}},
+                                   novaChave()});
+        if (!ok(a))
+            return;
+        caixas_[caixa(barco, "principal")] += v;
+        pagar_.insert(a.object().value("conta_pagar_id").toString(), ContaModelo{v, 0, 0, barco, true});
+    }
+
+    // The last write again with its key: the first answer comes back and nothing is booked twice.
+    void repetir() {
+        if (!ultimo_ || ultimo_->chave.isEmpty())
+            return;
+        descricao_ = QStringLiteral("reenviar %1 %2 com a mesma chave").arg(QString::fromStdString(ultimo_->metodo), ultimo_->caminho);
+        const Answer primeira = *ultimaResposta_;
+        const Answer a = enviar(*ultimo_);
+        descricao_ += QStringLiteral(" -> %1").arg(a.status);
+        if (ok(primeira) && (a.status != primeira.status || a.body != primeira.body))
+            falhaDoPasso_ = QStringLiteral("o reenvio com a mesma chave respondeu %1 em vez da primeira resposta (%2)")
+                                .arg(a.status)
+                                .arg(primeira.status);
+    }
+
+    // Two people pay one payable in full at the same moment (each its own key), and one of them also sends
+    // its call twice at once: the balance leaves once, and a refusal says the payable is already paid.
+    void pagarAoMesmoTempo(const Passo& p) {
+        const QString id = contaEscolhida(p, [](const QJsonObject& c) {
+            return c.value("status").toString() == "autorizada" && !pacotePendente(c);
+        });
+        if (id.isEmpty() || !pagar_.contains(id))
+            return;
+        const qint64 saldo = pagar_[id].valor - pagar_[id].pago;
+        const Envio um = envioDePagamento(id, saldo);
+        const Envio outro = envioDePagamento(id, saldo);
+        token("dono");
+        Answer r[3];
+        std::thread t1([&] { r[0] = enviar(um); });
+        std::thread t2([&] { r[1] = enviar(outro); });
+        std::thread t3([&] { r[2] = enviar(um); });
+        t1.join();
+        t2.join();
+        t3.join();
+        descricao_ = QStringLiteral("pagar %1 da conta %2 por dois ao mesmo tempo -> %3, %4, %5")
+                         .arg(brl(saldo), id.left(8))
+                         .arg(r[0].status)
+                         .arg(r[1].status)
+                         .arg(r[2].status);
+        const bool umPagou = ok(r[0]) || ok(r[2]);
+        if (umPagou)
+            aplicarPagamento(id, saldo);
+        if (ok(r[1]))
+            aplicarPagamento(id, saldo);
+        for (const Answer& a : {r[0], r[1], r[2]})
+            if (a.status == 409 && a.object().value("message").toString().contains("autorizado"))
+                falhaDoPasso_ = "um pagamento recusado diz que a conta não foi autorizada, mas ela foi: " +
+                                a.object().value("message").toString();
+    }
+
+    // An amount the ledger cannot hold: refused with 422, and nothing changes (checked by the invariants).
+    void valorInvalido(const Passo& p) {
+        const double ruins[] = {1e308, 1e-9, 0.001, -5, 12.345, 1e12};
+        const double v = ruins[p.b % 6];
+        const QString barco = barcos_[int(p.a % barcos_.size())];
+        Envio e;
+        switch (p.c % 3) {
+        case 0:
+            e = {"dono", "POST", "/caixa/acertos",
+                 QJsonObject{{"barco_id", barco}, {"tipo", "entrada"}, {"valor", v}, {"justificativa", "x"}},
+                 novaChave()};
+            break;
+        case 1:
+            e = {"dono", "POST", "/despesas",
+                 QJsonObject{{"barco_id", barco},
+                             {"categoria", "Teste"},
+                             {"valor", v},
+                             {"data", hoje_},
+                             {"origem", "caixa_manutencao"}},
+                 novaChave()};
+            break;
+        default:
+            e = {"dono", "POST", "/caixa/emprestimos",
+                 QJsonObject{{"barco_id", barco}, {"valor", v}, {"vencimento", hoje_}, {"descricao", "Banco"}},
+                 novaChave()};
+        }
+        descricao_ = QStringLiteral("enviar o valor %1 a %2").arg(v, 0, 'g', 17).arg(e.caminho);
+        const Answer a = enviar(e);
+        descricao_ += QStringLiteral(" -> %1").arg(a.status);
+        if (a.status != 422)
+            falhaDoPasso_ = QStringLiteral("o valor %1 foi respondido com %2, não 422").arg(v, 0, 'g', 17).arg(a.status);
+    }
+
+    // ----- the invariants -----
+
+    QString verificar() {
+        QStringList f;
+        const QJsonArray pagar = todos("/contas-pagar");
+        const QJsonArray receber = todos("/contas-receber");
+        const QJsonArray carteira = ler("/caixa-cheques").json.toArray();
+        const QJsonObject consolidado = ler("/financeiro/consolidado").object();
+        auto centavos = [&](const QJsonObject& o, std::initializer_list<const char*> chaves, const QString& onde) {
+            for (const char* k : chaves)
+                if (o.contains(QLatin1String(k)) && !centavosInteiros(o.value(QLatin1String(k)).toDouble()))
+                    f << QStringLiteral("%1: \"%2\" = %3 não é um número inteiro de centavos")
+                             .arg(onde, QLatin1String(k))
+                             .arg(o.value(QLatin1String(k)).toDouble(), 0, 'g', 17);
+        };
+
+        // Each box: its movements add up to its opening balance and what the model booked since.
+        const QMap<QString, qint64> caixas = caixasDoServico(&f);
+        QSet<QString> todas(caixas_.keyBegin(), caixas_.keyEnd());
+        for (auto it = caixas.cbegin(); it != caixas.cend(); ++it)
+            todas.insert(it.key());
+        for (const QString& k : todas)
+            if (caixas.value(k) != caixas_.value(k))
+                f << QStringLiteral("caixa %1: movimentos somam %2, o modelo espera %3")
+                         .arg(k, brl(caixas.value(k)), brl(caixas_.value(k)));
+
+        // Payables: the same ones, each paid what its payments add up to.
+        QSet<QString> vistas;
+        qint64 aPagar = 0;
+        QSet<QString> emPacote, usados;
+        for (const QJsonValue& v : pagar) {
+            const QJsonObject c = v.toObject();
+            const QString id = c.value("id").toString();
+            vistas.insert(id);
+            centavos(c, {"valor", "valor_pago", "saldo_pendente"}, "conta a pagar " + id.left(8));
+            const qint64 valor = cents(c.value("valor").toDouble()), pago = cents(c.value("valor_pago").toDouble());
+            if (c.value("status").toString() != "paga")
+                aPagar += valor - pago;
+            if (pago > valor)
+                f << QStringLiteral("conta %1 paga %2 acima do valor %3").arg(id.left(8), brl(pago), brl(valor));
+            if ((c.value("status").toString() == "paga") != (pago == valor && valor > 0) && pago > 0)
+                f << QStringLiteral("conta %1 com status %2 e %3 pagos de %4")
+                         .arg(id.left(8), c.value("status").toString(), brl(pago), brl(valor));
+            if (!pagar_.contains(id)) {
+                f << "conta a pagar inesperada " + id.left(8);
+                continue;
+            }
+            const ContaModelo& m = pagar_[id];
+            if (m.valor != valor || m.pago != pago)
+                f << QStringLiteral("conta %1: valor %2 e pago %3; o modelo espera %4 e %5")
+                         .arg(id.left(8), brl(valor), brl(pago), brl(m.valor), brl(m.pago));
+            for (const QJsonValue& pv : c.value("pacotes").toArray()) {
+                const QJsonObject pac = pv.toObject();
+                for (const char* k : {"cheques", "creditos"})
+                    for (const QJsonValue& i : pac.value(QLatin1String(k)).toArray())
+                        (pac.value("pago_em").isNull() ? emPacote : usados).insert(i.toObject().value("id").toString());
+            }
+        }
+        for (auto it = pagar_.cbegin(); it != pagar_.cend(); ++it)
+            if (!vistas.contains(it.key()))
+                f << "conta a pagar sumiu: " + it.key().left(8);
+
+        // Receivables: the same ones, each received what came in for it; credits apart.
+        vistas.clear();
+        qint64 aReceber = 0, creditos = 0;
+        for (const QJsonValue& v : receber) {
+            const QJsonObject c = v.toObject();
+            const QString id = c.value("id").toString();
+            centavos(c, {"valor", "valor_recebido", "saldo_pendente", "credito_gerado"}, "conta a receber " + id.left(8));
+            const QString s = c.value("status").toString();
+            if (s == "credito") {
+                creditos += cents(c.value("valor").toDouble());
+                continue;
+            }
+            vistas.insert(id);
+            if (s == "aberta" || s == "vencida" || s == "parcial")
+                aReceber += cents(c.value("valor").toDouble()) - cents(c.value("valor_recebido").toDouble());
+            if (!receber_.contains(id)) {
+                f << "conta a receber inesperada " + id.left(8);
+                continue;
+            }
+            if (receber_[id].recebido != cents(c.value("valor_recebido").toDouble()))
+                f << QStringLiteral("conta a receber %1 com %2 recebidos; o modelo espera %3")
+                         .arg(id.left(8), brl(cents(c.value("valor_recebido").toDouble())), brl(receber_[id].recebido));
+        }
+        for (auto it = receber_.cbegin(); it != receber_.cend(); ++it)
+            if (!vistas.contains(it.key()))
+                f << "conta a receber sumiu: " + it.key().left(8);
+        if (creditos != creditosClientes_)
+            f << QStringLiteral("créditos de clientes somam %1; o modelo espera %2").arg(brl(creditos), brl(creditosClientes_));
+
+        // The wallet: every cheque and credit is in exactly one place.
+        QSet<QString> naCarteira;
+        for (const QJsonValue& v : carteira) {
+            centavos(v.toObject(), {"valor"}, "item da carteira");
+            naCarteira.insert(v.toObject().value("id").toString());
+        }
+        for (auto it = itens_.cbegin(); it != itens_.cend(); ++it) {
+            const bool carteira = naCarteira.contains(it.key()), pacote = emPacote.contains(it.key()),
+                       usado = usados.contains(it.key());
+            const QString onde = carteira ? "carteira" : pacote ? "pacote" : usado ? "usado" : "";
+            if (it->lugar == "compensado" ? !onde.isEmpty() : onde != it->lugar)
+                f << QStringLiteral("item %1 de %2 está em \"%3\"; o modelo espera \"%4\"")
+                         .arg(it.key().left(8), brl(it->valor), onde.isEmpty() ? "nenhum lugar" : onde, it->lugar);
+        }
+        for (const QString& id : naCarteira)
+            if (!itens_.contains(id))
+                f << "item inesperado na carteira " + id.left(8);
+
+        // The consolidated figures agree with the lists and the boxes.
+        const QJsonObject totais = consolidado.value("totais").toObject();
+        centavos(totais, {"receitas", "a_receber", "a_pagar", "resultado"}, "consolidado");
+        if (cents(totais.value("a_receber").toDouble()) != aReceber)
+            f << QStringLiteral("consolidado: a receber %1, as contas somam %2")
+                     .arg(brl(cents(totais.value("a_receber").toDouble())), brl(aReceber));
+        if (cents(totais.value("a_pagar").toDouble()) != aPagar)
+            f << QStringLiteral("consolidado: a pagar %1, as contas somam %2")
+                     .arg(brl(cents(totais.value("a_pagar").toDouble())), brl(aPagar));
+        if (cents(totais.value("receitas").toDouble()) != receitas_)
+            f << QStringLiteral("consolidado: receitas %1; o modelo espera %2")
+                     .arg(brl(cents(totais.value("receitas").toDouble())), brl(receitas_));
+        if (cents(totais.value("resultado").toDouble()) != receitas_ - despesas_)
+            f << QStringLiteral("consolidado: resultado %1; o modelo espera %2")
+                     .arg(brl(cents(totais.value("resultado").toDouble())), brl(receitas_ - despesas_));
+        for (const QJsonValue& v : consolidado.value("por_barco").toArray()) {
+            const QJsonObject b = v.toObject();
+            centavos(b, {"receita", "lucro", "saldo_caixa"}, "consolidado do barco");
+            const QString k = caixa(b.value("barco_id").toString(), "principal");
+            if (cents(b.value("saldo_caixa").toDouble()) != caixas.value(k))
+                f << QStringLiteral("consolidado: saldo do barco %1 é %2, o extrato soma %3")
+                         .arg(b.value("barco").toString(), brl(cents(b.value("saldo_caixa").toDouble())),
+                              brl(caixas.value(k)));
+        }
+
+        // Each approved reserve-box expense left its box once, for its amount; no outflow without one.
+        QMap<QString, int> saidas;
+        QMap<QString, qint64> valores;
+        for (const QString& o : kReservas)
+            for (const QJsonValue& v : todos("/caixa?origem=" + o)) { // every boat's
+                const QJsonObject m = v.toObject();
+                if (m.value("referencia_tipo").toString() != "despesa")
+                    continue;
+                saidas[m.value("referencia_id").toString()]++;
+                valores[m.value("referencia_id").toString()] = cents(m.value("valor").toDouble());
+            }
+        for (const QJsonValue& v : todos("/despesas")) {
+            const QJsonObject d = v.toObject();
+            const QString id = d.value("id").toString();
+            const bool deveSair = d.value("viagem_id").isNull() && d.value("status").toString() == "aprovada" &&
+                                  kReservas.contains(d.value("origem").toString());
+            if (deveSair && (saidas.value(id) != 1 || valores.value(id) != cents(d.value("valor").toDouble())))
+                f << QStringLiteral("despesa aprovada %1 de %2 saiu %3 vez(es) da sua caixa")
+                         .arg(id.left(8), brl(cents(d.value("valor").toDouble())))
+                         .arg(saidas.value(id));
+            saidas.remove(id);
+        }
+        for (auto it = saidas.cbegin(); it != saidas.cend(); ++it)
+            f << "saída de caixa de reserva sem a sua despesa: " + it.key().left(8);
+
+        return f.join("; ");
+    }
+};
+
+} // namespace
+
+std::vector<Passo> sequencia(quint64 semente, int passos) {
+    std::mt19937_64 rng(semente);
+    std::discrete_distribution<int> tipo(std::begin(kPesos), std::end(kPesos));
+    std::vector<Passo> out;
+    out.reserve(size_t(passos));
+    for (int i = 0; i < passos; ++i)
+        out.push_back(Passo{tipo(rng), quint32(rng()), quint32(rng()), quint32(rng()), qint64(rng() % 2000000)});
+    return out;
+}
+
+Resultado executar(const std::vector<Passo>& passos) {
+    Execucao e;
+    return e.rodar(passos);
+}
+
+std::vector<Passo> reduzir(std::vector<Passo> passos, int tentativas) {
+    Resultado r = executar(passos);
+    if (r.ok)
+        return passos;
+    if (r.passoQueFalhou >= 0)
+        passos.resize(size_t(r.passoQueFalhou) + 1);
+    // Drop runs of steps, halving the run length, while the failure stays.
+    for (size_t n = std::max<size_t>(1, passos.size() / 2); n >= 1 && tentativas > 0; n /= 2) {
+        for (size_t i = 0; i + n <= passos.size() && tentativas > 0;) {
+            std::vector<Passo> menor = passos;
+            menor.erase(menor.begin() + long(i), menor.begin() + long(i + n));
+            --tentativas;
+            const Resultado t = executar(menor);
+            if (!t.ok) {
+                if (t.passoQueFalhou >= 0)
+                    menor.resize(size_t(t.passoQueFalhou) + 1);
+                passos = menor;
+            } else {
+                i += n;
+            }
+        }
+        if (n == 1)
+            break;
+    }
+    return passos;
+}
+
+QString relatorio(quint64 semente, const Resultado& original, const std::vector<Passo>& curta,
+                  const Resultado& daCurta) {
+    QString s = QStringLiteral("semente %1: falhou no passo %2: %3\nsequência mais curta (%4 passos):\n")
+                    .arg(semente)
+                    .arg(original.passoQueFalhou + 1)
+                    .arg(original.falha)
+                    .arg(curta.size());
+    for (int i = 0; i < daCurta.descricao.size(); ++i)
+        s += QStringLiteral("  %1. %2\n").arg(i + 1).arg(daCurta.descricao[i]);
+    s += QStringLiteral("  => %1\n").arg(daCurta.falha);
+    return s;
+}
+
+} // namespace ledger_modelo

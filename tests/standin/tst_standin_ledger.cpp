@@ -1,0 +1,350 @@
+#include "server/server.h"
+#include "standin/ledger_modelo.h"
+#include "standin/standin_client.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+qint64 cents(double v) {
+    return std::llround(v * 100.0);
+}
+
+QString novaChave() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// The demo organisation signed in as its owner, with plain calls.
+struct Livro {
+    StandinFixture f;
+    QMap<QString, QString> tokens;
+    QString hoje = QDate::currentDate().toString(Qt::ISODate);
+
+    Answer as(const QString& login, const std::string& metodo, const QString& caminho,
+              const QJsonObject& corpo = {}, bool comChave = true) {
+        if (!tokens.contains(login))
+            tokens.insert(login, f.signIn(login).value("access_token").toString());
+        httplib::Headers h;
+        if (comChave && metodo != "GET")
+            h.emplace("Idempotency-Key", novaChave().toStdString());
+        return call(f.port(), metodo, "/v1" + caminho.toStdString(), metodo == "GET" ? QByteArray() : json(corpo),
+                    tokens.value(login), 10000, h);
+    }
+    Answer dono(const std::string& metodo, const QString& caminho, const QJsonObject& corpo = {}) {
+        return as("dono", metodo, caminho, corpo);
+    }
+    QString barco(int i = 0) {
+        return dono("GET", "/barcos").json.toArray()[i].toObject().value("id").toString();
+    }
+    // A box's balance from its statement: "principal" or a reserve box's origem.
+    qint64 caixa(const QString& barcoId, const QString& origem) {
+        const QString q = origem == "principal" ? QString() : "&origem=" + origem;
+        qint64 saldo = 0;
+        for (const QJsonValue& v :
+             dono("GET", "/caixa?page=1&size=1000&barco_id=" + barcoId + q).object().value("items").toArray())
+            saldo += (v.toObject().value("tipo").toString() == "entrada" ? 1 : -1) *
+                     cents(v.toObject().value("valor").toDouble());
+        return saldo;
+    }
+    QJsonObject totais() { return dono("GET", "/financeiro/consolidado").object().value("totais").toObject(); }
+    QJsonObject conta(const QString& id) {
+        for (const QJsonValue& v : dono("GET", "/contas-pagar?page=1&size=1000").object().value("items").toArray())
+            if (v.toObject().value("id").toString() == id)
+                return v.toObject();
+        return {};
+    }
+    QJsonObject despesa(const QString& origem, double valor, const QString& login = "dono") {
+        return as(login, "POST", "/despesas",
+                  {{"barco_id", barco()}, {"categoria", "Teste"}, {"valor", valor}, {"data", hoje}, {"origem", origem}})
+            .object();
+    }
+    void autorizar(const QString& contaId) {
+        QCOMPARE(dono("POST", "/contas-pagar/" + contaId + "/solicitar-autorizacao").status, 200);
+        QCOMPARE(dono("POST", "/contas-pagar/" + contaId + "/autorizar-pagamento").status, 200);
+    }
+    Answer pagar(const QString& contaId, const QJsonValue& valor) {
+        QJsonObject corpo{{"data_pagamento", hoje}};
+        if (!valor.isUndefined())
+            corpo.insert("valor", valor);
+        return dono("POST", "/contas-pagar/" + contaId + "/pagar", corpo);
+    }
+    // What a refused write must leave as it was.
+    QString retrato() {
+        return QString::fromUtf8(json(totais())) + QString::number(caixa(barco(), "principal")) +
+               QString::number(caixa(barco(), "caixa_manutencao")) +
+               QString::number(dono("GET", "/contas-pagar?page=1&size=1").object().value("total").toInt()) +
+               QString::number(dono("GET", "/despesas?page=1&size=1").object().value("total").toInt());
+    }
+};
+
+} // namespace
+
+// The stand-in's ledger as one: money amounts it refuses, expenses whose box movements and payables follow
+// them, income that counts only what was earned, refusals that say why, writes that commit with their key,
+// and a model of the ledger that random operation sequences must never break.
+class TstStandinLedger : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The demo organisation already holds every invariant of the model.
+    void seedHoldsTheInvariants() {
+        const ledger_modelo::Resultado r = ledger_modelo::executar({});
+        QVERIFY2(r.ok, qPrintable(r.falha));
+    }
+
+    // Random sequences of writes never break an invariant. A failure prints the seed and the shortest
+    // sequence that shows it; LEDGER_SEED and LEDGER_STEPS run another seed or a longer run.
+    void randomSequencesKeepTheInvariants() {
+        const quint64 semente = qEnvironmentVariableIsSet("LEDGER_SEED")
+                                    ? qEnvironmentVariable("LEDGER_SEED").toULongLong()
+                                    : 20261215;
+        const int passos = qEnvironmentVariableIsSet("LEDGER_STEPS") ? qEnvironmentVariableIntValue("LEDGER_STEPS")
+                                                                     : 120;
+        const auto sequencia = ledger_modelo::sequencia(semente, passos);
+        const ledger_modelo::Resultado r = ledger_modelo::executar(sequencia);
+        if (!r.ok) {
+            const auto curta = ledger_modelo::reduzir(sequencia, 60);
+            QFAIL(qPrintable(ledger_modelo::relatorio(semente, r, curta, ledger_modelo::executar(curta))));
+        }
+    }
+
+    // An approved reserve-box expense is money gone from its box, whoever entered it: it leaves once, its
+    // edits move the outflow with it, and deleting it brings the money back with its payable gone.
+    void reserveExpenseMovesItsBox() {
+        Livro l;
+        const QString barco = l.barco();
+        const qint64 antes = l.caixa(barco, "caixa_manutencao");
+        const QJsonObject d = l.despesa("caixa_manutencao", 480);
+        QCOMPARE(d.value("status").toString(), QString("aprovada"));
+        QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes - 48000);
+        const QString id = d.value("id").toString();
+        QCOMPARE(l.dono("PUT", "/despesas/" + id + "/manual",
+                        {{"barco_id", barco}, {"categoria", "Teste"}, {"valor", 500.0}, {"data", l.hoje},
+                         {"origem", "caixa_manutencao"}})
+                     .status,
+                 200);
+        QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes - 50000);
+        QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("valor").toDouble(), 500.0);
+        QCOMPARE(l.dono("DELETE", "/despesas/" + id + "/manual").status, 204);
+        QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes);
+        QVERIFY(l.conta(d.value("conta_pagar_id").toString()).isEmpty());
+
+        // Entered by a user who may not approve: it waits, and leaves its box once, when approved.
+        l.f.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
+        const QJsonObject pendente = l.despesa("caixa_manutencao", 480, "financeiro");
+        QCOMPARE(pendente.value("status").toString(), QString("pendente"));
+        QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes);
+        const QString pid = pendente.value("id").toString();
+        QCOMPARE(l.dono("POST", "/despesas/" + pid + "/aprovar").status, 200);
+        QCOMPARE(l.dono("POST", "/despesas/" + pid + "/aprovar").status, 409);
+        QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes - 48000);
+    }
+
+    // A loan, a transfer and an adjustment move the boxes but are not income: "Receitas", "Resultado" and
+    // each boat's "receita" and "lucro" stay; the loan waits in "a_pagar".
+    void cashOperationsAreNotIncome() {
+        Livro l;
+        const QJsonObject antes = l.dono("GET", "/financeiro/consolidado").object();
+        QCOMPARE(l.dono("POST", "/caixa/emprestimos",
+                        {{"barco_id", l.barco()}, {"valor", 5000.0}, {"vencimento", l.hoje}, {"descricao", "Banco"}})
+                     .status,
+                 201);
+        QCOMPARE(l.dono("POST", "/caixa/transferencias",
+                        {{"barco_origem_id", l.barco(1)}, {"barco_destino_id", l.barco()}, {"valor", 1000.0},
+                         {"justificativa", "Reforço"}})
+                     .status,
+                 201);
+        QCOMPARE(l.dono("POST", "/caixa/acertos",
+                        {{"barco_id", l.barco()}, {"tipo", "entrada"}, {"valor", 700.0}, {"justificativa", "Sobra"}})
+                     .status,
+                 201);
+        const QJsonObject depois = l.dono("GET", "/financeiro/consolidado").object();
+        for (const char* k : {"receitas", "resultado"})
+            QCOMPARE(depois.value("totais").toObject().value(k).toDouble(),
+                     antes.value("totais").toObject().value(k).toDouble());
+        QCOMPARE(cents(depois.value("totais").toObject().value("a_pagar").toDouble()),
+                 cents(antes.value("totais").toObject().value("a_pagar").toDouble()) + 500000);
+        auto doBarco = [&](const QJsonObject& consolidado) {
+            for (const QJsonValue& v : consolidado.value("por_barco").toArray())
+                if (v.toObject().value("barco_id").toString() == l.barco())
+                    return v.toObject();
+            return QJsonObject();
+        };
+        const QJsonObject b0 = doBarco(antes);
+        const QJsonObject b1 = doBarco(depois);
+        QVERIFY(!b0.isEmpty());
+        QCOMPARE(b1.value("receita").toDouble(), b0.value("receita").toDouble());
+        QCOMPARE(b1.value("lucro").toDouble(), b0.value("lucro").toDouble());
+        QCOMPARE(cents(b1.value("saldo_caixa").toDouble()), cents(b0.value("saldo_caixa").toDouble()) + 670000);
+    }
+
+    // An amount the ledger cannot add up, or a text of a megabyte, is refused with 422 and changes nothing.
+    void unbookableAmountsAreRefused_data() {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<QJsonObject>("corpo");
+        const QJsonObject acerto{{"tipo", "entrada"}, {"justificativa", "x"}};
+        auto com = [](QJsonObject o, const char* k, const QJsonValue& v) {
+            o.insert(QLatin1String(k), v);
+            return o;
+        };
+        QTest::newRow("adjustment of 1e308") << "/caixa/acertos" << com(acerto, "valor", 1e308);
+        QTest::newRow("adjustment of 1e-9") << "/caixa/acertos" << com(acerto, "valor", 1e-9);
+        QTest::newRow("adjustment of 0,001") << "/caixa/acertos" << com(acerto, "valor", 0.001);
+        QTest::newRow("adjustment of -5") << "/caixa/acertos" << com(acerto, "valor", -5.0);
+        QTest::newRow("adjustment of 13 digits") << "/caixa/acertos" << com(acerto, "valor", 1e12);
+        const QJsonObject despesa{{"categoria", "Teste"}, {"origem", "caixa_manutencao"}};
+        QTest::newRow("expense of 1e300") << "/despesas" << com(despesa, "valor", 1e300);
+        QTest::newRow("expense of 2.119,667") << "/despesas" << com(despesa, "valor", 2119.667);
+        QTest::newRow("expense of 12,345") << "/despesas" << com(despesa, "valor", 12.345);
+        QTest::newRow("expense named with a megabyte")
+            << "/despesas" << com(com(despesa, "valor", 10.0), "descricao", QString(1 << 20, QChar('a')));
+        QTest::newRow("loan of 1e308") << "/caixa/emprestimos"
+                                        << QJsonObject{{"valor", 1e308}, {"descricao", "Banco"}};
+    }
+    void unbookableAmountsAreRefused() {
+        QFETCH(QString, caminho);
+        QFETCH(QJsonObject, corpo);
+        Livro l;
+        corpo.insert("barco_id", l.barco());
+        corpo.insert("data", l.hoje);
+        corpo.insert("vencimento", l.hoje);
+        const QString antes = l.retrato();
+        const Answer a = l.dono("POST", caminho, corpo);
+        QCOMPARE(a.status, 422);
+        const QJsonObject o = a.object();
+        QVERIFY(!o.value("message").toString().isEmpty() || !o.value("detail").toArray().isEmpty());
+        QCOMPARE(l.retrato(), antes);
+    }
+
+    // A payment must be whole cents too, and a refused payment says why: not authorised, over the balance,
+    // or already paid (also to the second of two people paying at once).
+    void refusedPaymentsSayWhy() {
+        Livro l;
+        const QString conta = l.despesa("vale_tripulacao", 2119.67).value("conta_pagar_id").toString();
+        Answer a = l.pagar(conta, 100.0);
+        QCOMPARE(a.status, 409);
+        QVERIFY(a.object().value("message").toString().contains("autorizado"));
+        l.autorizar(conta);
+        a = l.pagar(conta, 1e-9);
+        QCOMPARE(a.status, 422);
+        a = l.pagar(conta, 0.333);
+        QCOMPARE(a.status, 422);
+        QVERIFY(a.object().value("message").toString().contains("duas casas"));
+        a = l.pagar(conta, 2119.68);
+        QCOMPARE(a.status, 422);
+        QVERIFY(a.object().value("message").toString().contains("saldo"));
+        QCOMPARE(l.pagar(conta, 2119.67).status, 200);
+        a = l.pagar(conta, 2119.67);
+        QCOMPARE(a.status, 409);
+        QCOMPARE(a.object().value("message").toString(), QString("Esta conta já está paga."));
+        QCOMPARE(l.conta(conta).value("valor_pago").toDouble(), 2119.67);
+    }
+
+    // An expense whose payable has a payment or a pending cheque bundle stays until that is undone: deleting
+    // it would take the payable, and the bundled cheque, out from under the wallet and the receivables.
+    void expenseWithPaymentOrBundleStays() {
+        Livro l;
+        const QJsonObject d = l.despesa("vale_tripulacao", 300);
+        const QString id = d.value("id").toString();
+        const QString conta = d.value("conta_pagar_id").toString();
+        QString cheque;
+        for (const QJsonValue& v : l.dono("GET", "/caixa-cheques?barco_id=" + l.barco()).json.toArray())
+            if (v.toObject().value("tipo").toString() == "cheque")
+                cheque = v.toObject().value("id").toString();
+        QVERIFY(!cheque.isEmpty());
+        QCOMPARE(l.dono("POST", "/contas-pagar/pacotes-cheque",
+                        {{"conta_pagar_id", conta}, {"cheque_ids", QJsonArray{cheque}}})
+                     .status,
+                 201);
+        Answer a = l.dono("DELETE", "/despesas/" + id + "/manual");
+        QCOMPARE(a.status, 409);
+        QVERIFY(a.object().value("message").toString().contains("pacote"));
+        QVERIFY(!l.conta(conta).value("pacotes").toArray().isEmpty());
+        QCOMPARE(l.dono("POST", "/contas-pagar/" + conta + "/reabrir").status, 200);
+
+        l.autorizar(conta);
+        QCOMPARE(l.pagar(conta, 100.0).status, 200);
+        a = l.dono("DELETE", "/despesas/" + id + "/manual");
+        QCOMPARE(a.status, 409);
+        QVERIFY(a.object().value("message").toString().contains("pagamento"));
+        QCOMPARE(l.dono("POST", "/contas-pagar/" + conta + "/reabrir").status, 200);
+        QCOMPARE(l.dono("DELETE", "/despesas/" + id + "/manual").status, 204);
+        QVERIFY(l.conta(conta).isEmpty());
+    }
+
+    // "A receber" is the open amount of what is open, overdue or partly received: a customer credit left by
+    // an over-receipt is owed to the customer and never raises it.
+    void overReceiptDoesNotRaiseWhatIsOwed() {
+        Livro l;
+        QString id;
+        double saldo = 0;
+        for (const QJsonValue& v : l.dono("GET", "/contas-receber?page=1&size=1000").object().value("items").toArray())
+            if (v.toObject().value("status").toString() == "aberta") {
+                id = v.toObject().value("id").toString();
+                saldo = v.toObject().value("saldo_pendente").toDouble();
+            }
+        QVERIFY(!id.isEmpty());
+        const qint64 antes = cents(l.totais().value("a_receber").toDouble());
+        QCOMPARE(l.dono("POST", "/contas-receber/" + id + "/receber",
+                        {{"pagamentos", QJsonArray{QJsonObject{{"forma_pagamento", "PIX"}, {"valor", saldo + 600}}}}})
+                     .status,
+                 200);
+        QCOMPARE(cents(l.totais().value("a_receber").toDouble()), antes - cents(saldo));
+    }
+
+    // The service dies between a write's transaction and its answer, many times over, at both sides of the
+    // commit: the client's resend with the same key books the adjustment exactly once every time.
+    void crashBetweenCommitAndAnswerBooksOnce() {
+        QTemporaryDir dir;
+        standin::Options options;
+        options.dbPath = dir.filePath("ledger.sqlite");
+        options.fastHashing = true;
+        auto server = std::make_unique<standin::Server>(options);
+        server->start();
+        options.port = quint16(server->port());
+        const QString token = loginAs(server->port(), "dono").value("access_token").toString();
+        const QString barco = call(server->port(), "GET", "/v1/barcos", {}, token)
+                                  .json.toArray()[0]
+                                  .toObject()
+                                  .value("id")
+                                  .toString();
+        auto vezes = [&](const QString& marca) {
+            return server->store()
+                .scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE descricao LIKE ?", {"%" + marca})
+                .toInt();
+        };
+        for (int i = 0; i < 24; ++i) {
+            const auto etapa = i % 2 ? standin::WriteStage::AfterCommit : standin::WriteStage::BeforeCommit;
+            const QString marca = QStringLiteral("queda %1").arg(i);
+            const httplib::Headers chave{{"Idempotency-Key", novaChave().toStdString()}};
+            const QByteArray corpo =
+                json({{"barco_id", barco}, {"tipo", "entrada"}, {"valor", 10.0 + i}, {"justificativa", marca}});
+            standin::Fault queda;
+            queda.crashAt = etapa;
+            queda.times = 1;
+            server->setFault("POST", "/caixa/acertos", queda);
+            QCOMPARE(call(server->port(), "POST", "/v1/caixa/acertos", corpo, token, 5000, chave).status, 0);
+            // Killed and started again on the same database.
+            server.reset();
+            server = std::make_unique<standin::Server>(options);
+            server->start();
+            QCOMPARE(vezes(marca), etapa == standin::WriteStage::AfterCommit ? 1 : 0);
+            const Answer reenvio = call(server->port(), "POST", "/v1/caixa/acertos", corpo, token, 5000, chave);
+            QCOMPARE(reenvio.status, 201);
+            QCOMPARE(reenvio.header("Idempotent-Replayed") == "true", etapa == standin::WriteStage::AfterCommit);
+            QCOMPARE(vezes(marca), 1);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstStandinLedger)
+#include "tst_standin_ledger.moc"
