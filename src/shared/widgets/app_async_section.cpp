@@ -46,7 +46,7 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
         if (m_options.onRetry)
             m_options.onRetry();
     })
-                                                      : std::function<void()>());
+                                                     : std::function<void()>());
     m_error = m_errorBox->label();
     m_retry = m_errorBox->retryButton();
     m_layout->addWidget(m_errorBox);

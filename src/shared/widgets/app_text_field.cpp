@@ -81,7 +81,8 @@ AppTextField::AppTextField(QString label, AppTextFieldOptions options, QWidget* 
         // The limit is one more formatter, run first: Qt's own limit cuts inside a surrogate pair.
         TextInputFormatterList formatters = m_options.formatters;
         if (m_options.maxLength)
-            formatters.insert(formatters.begin(), std::make_shared<LengthLimitFormatter>(*m_options.maxLength));
+            formatters.insert(formatters.begin(),
+                              std::make_shared<LengthLimitFormatter>(*m_options.maxLength));
         if (!formatters.empty())
             InputFormatterValidator::install(m_line, formatters);
         connect(m_line, &QLineEdit::textEdited, this, [this](const QString& text) {

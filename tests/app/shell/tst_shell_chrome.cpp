@@ -372,8 +372,8 @@ private Q_SLOTS:
             prefs->setString(kSelectedBarcoKey, selected);
         auto fake = std::make_shared<FakeFinanceiroRepository>();
         std::vector<Override> overrides = chromeOverrides(prefs);
-        overrides.push_back(
-            financeiroRepositoryProvider.overrideWithValue(std::static_pointer_cast<FinanceiroRepository>(fake)));
+        overrides.push_back(financeiroRepositoryProvider.overrideWithValue(
+            std::static_pointer_cast<FinanceiroRepository>(fake)));
         overrides.push_back(fechamentosManutencaoPorBarcoProvider.overrideWith(
             [fake](Ref, QString b) -> QCoro::Task<QList<ManutencaoFechamentoPersistido>> {
                 fake->calls << "fechamentos(" + b + ")";
@@ -401,7 +401,8 @@ private Q_SLOTS:
                 testsupport::await(c.future(despesasBarcoProvider(b)));
                 testsupport::await(c.future(movimentosCaixaFiltroProvider(MovimentosFiltro{b, {}, {}, {}})));
                 testsupport::await(c.future(saldoCaixaPrincipalProvider(b)));
-                testsupport::await(c.future(saldoCaixaReservaProvider(CaixaReservaKey{b, QStringLiteral("caixa_13")})));
+                testsupport::await(
+                    c.future(saldoCaixaReservaProvider(CaixaReservaKey{b, QStringLiteral("caixa_13")})));
                 testsupport::await(c.future(saldoCaixaManutencaoCicloProvider(b)));
             }
         };

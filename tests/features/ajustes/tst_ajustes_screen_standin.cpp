@@ -65,12 +65,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("leitura");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("company data") << "administracao" << "/conta" << 400 << "Erro ao carregar dados da conta";
-        QTest::newRow("buyers") << "compradores" << "/compradores" << 400 << "Erro ao carregar compradores";
-        QTest::newRow("fixed expenses, unmapped") << "despesasFixas" << "/despesas-fixas-mensais" << 400
-                                                  << "Não foi possível carregar estes dados.";
-        QTest::newRow("service down") << "pagamentos" << "/formas-pagamento" << 503
-                                      << "Servico indisponivel no momento. Tente novamente em instantes.";
+        QTest::newRow("company data") << "administracao"
+                                      << "/conta" << 400 << "Erro ao carregar dados da conta";
+        QTest::newRow("buyers") << "compradores"
+                                << "/compradores" << 400 << "Erro ao carregar compradores";
+        QTest::newRow("fixed expenses, unmapped")
+            << "despesasFixas"
+            << "/despesas-fixas-mensais" << 400 << "Não foi possível carregar estes dados.";
+        QTest::newRow("service down")
+            << "pagamentos"
+            << "/formas-pagamento" << 503 << "Servico indisponivel no momento. Tente novamente em instantes.";
     }
     void aPageWhoseReadFailedShowsTheFailureInstead() {
         QFETCH(QString, pagina);
@@ -311,7 +315,8 @@ private Q_SLOTS:
         sheet->campo("nome")->lineEdit()->clear();
         QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Tainha");
         sheet->acoes()->saveButton()->click();
-        QTRY_COMPARE(sheet->falha(), QString("Servico indisponivel no momento. Tente novamente em instantes."));
+        QTRY_COMPARE(sheet->falha(),
+                     QString("Servico indisponivel no momento. Tente novamente em instantes."));
         // The retry goes through and closes the sheet.
         sheet->acoes()->saveButton()->click();
         QTRY_COMPARE(int(s->dados().peixes.size()), antes + 1);

@@ -89,22 +89,33 @@ private Q_SLOTS:
     void eachMoneyEventReloadsExactlyItsList_data() {
         QTest::addColumn<QString>("evento");
         QTest::addColumn<QStringList>("recarregados");
-        const QStringList reservasB = {"caixaReservas(B)",         "fechamentos(B)",
-                                       "movimentos(B,caixa_13)",   "movimentos(B,caixa_ferias)",
-                                       "movimentos(B,caixa_manutencao)"};
-        // The boat's expenses, pending expenses of B and of all boats, payables, receivables and wallet of B and
-        // of all boats (each payables build first marks the overdue), all movements, B's movements, every
+        const QStringList reservasB = {"caixaReservas(B)", "fechamentos(B)", "movimentos(B,caixa_13)",
+                                       "movimentos(B,caixa_ferias)", "movimentos(B,caixa_manutencao)"};
+        // The boat's expenses, pending expenses of B and of all boats, payables, receivables and wallet of B
+        // and of all boats (each payables build first marks the overdue), all movements, B's movements, every
         // filtered list, the consolidated figures, then B's reserve boxes, maintenance cycle and closings.
-        const QStringList dinheiroB =
-            QStringList{"despesas(-,B,-)", "despesas(pendente,B,-)", "despesas(pendente,-,-)", "pagar(B)",
-                        "pagar(-)",        "vencidas",               "vencidas",               "receber(B)",
-                        "receber(-)",      "cheques(B)",             "cheques(-)",             "movimentos(-,-)",
-                        "movimentos(B,-)", "movimentos(B,-)",        "movimentos(C,-)",        "consolidado"} +
-            reservasB;
+        const QStringList dinheiroB = QStringList{"despesas(-,B,-)",
+                                                  "despesas(pendente,B,-)",
+                                                  "despesas(pendente,-,-)",
+                                                  "pagar(B)",
+                                                  "pagar(-)",
+                                                  "vencidas",
+                                                  "vencidas",
+                                                  "receber(B)",
+                                                  "receber(-)",
+                                                  "cheques(B)",
+                                                  "cheques(-)",
+                                                  "movimentos(-,-)",
+                                                  "movimentos(B,-)",
+                                                  "movimentos(B,-)",
+                                                  "movimentos(C,-)",
+                                                  "consolidado"} +
+                                      reservasB;
         QTest::newRow("a money write of B") << "dinheiro" << dinheiroB;
         QTest::newRow("a cheque cleared from B's wallet")
             << "cheque"
-            << QStringList{"movimentos(-,-)", "movimentos(B,-)", "movimentos(B,-)", "movimentos(C,-)"} + reservasB;
+            << QStringList{"movimentos(-,-)", "movimentos(B,-)", "movimentos(B,-)", "movimentos(C,-)"} +
+                   reservasB;
         QTest::newRow("a cheque cleared from all boats' wallet")
             << "chequeTodos" << QStringList{"movimentos(-,-)", "movimentos(B,-)", "movimentos(C,-)"};
     }
@@ -113,7 +124,8 @@ private Q_SLOTS:
         QFETCH(QStringList, recarregados);
         auto fake = std::make_shared<FakeFinanceiroRepository>();
         ProviderContainer c({
-            financeiroRepositoryProvider.overrideWithValue(std::static_pointer_cast<FinanceiroRepository>(fake)),
+            financeiroRepositoryProvider.overrideWithValue(
+                std::static_pointer_cast<FinanceiroRepository>(fake)),
             fechamentosManutencaoPorBarcoProvider.overrideWith(
                 [fake](Ref, QString b) -> QCoro::Task<QList<ManutencaoFechamentoPersistido>> {
                     fake->calls << "fechamentos(" + b + ")";
@@ -130,7 +142,8 @@ private Q_SLOTS:
         subs.push_back(c.listen(movimentosCaixaProvider, ignore));
         subs.push_back(c.listen(financeiroConsolidadoProvider, ignore));
         const std::optional<QString> todos;
-        for (const std::optional<QString>& k : {todos, std::optional<QString>("B"), std::optional<QString>("C")}) {
+        for (const std::optional<QString>& k :
+             {todos, std::optional<QString>("B"), std::optional<QString>("C")}) {
             subs.push_back(c.listen(contasPagarProvider(k), ignore));
             subs.push_back(c.listen(contasReceberProvider(k), ignore));
             subs.push_back(c.listen(caixaChequesProvider(k), ignore));
@@ -148,7 +161,8 @@ private Q_SLOTS:
         }
         // A trip's expenses are the trip screens' own.
         subs.push_back(c.listen(despesasViagemProvider(QStringLiteral("V")), ignore));
-        QTRY_VERIFY(!fake->calls.isEmpty() && !c.read(saldoCaixaManutencaoCicloProvider(QStringLiteral("C"))).isLoading() &&
+        QTRY_VERIFY(!fake->calls.isEmpty() &&
+                    !c.read(saldoCaixaManutencaoCicloProvider(QStringLiteral("C"))).isLoading() &&
                     !c.read(saldoCaixaReservaProvider(CaixaReservaKey{"C", "caixa_ferias"})).isLoading());
         // The overdue calls are fired without waiting for them.
         QTRY_COMPARE(fake->calls.count("vencidas"), 3);

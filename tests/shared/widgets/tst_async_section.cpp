@@ -357,8 +357,9 @@ private Q_SLOTS:
         QWidget owner;
         AppSnackbarHost host(&owner);
         owner.show();
-        AppMutation m(&owner, AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(), false,
-                                                   AppMutation::WhileBusy::Queue, QStringLiteral("Falhou.")});
+        AppMutation m(&owner,
+                      AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(), false,
+                                            AppMutation::WhileBusy::Queue, QStringLiteral("Falhou.")});
         QStringList sent, done;
         QStringList keys;
         Gate gate;

@@ -92,6 +92,4 @@ const FutureProviderFamily<QList<CaixaReservaItem>, QString> caixaReservasPorBar
     KeepAlive::Yes,
     // The register is also where a reserve box's initial balance lives: a money write of the boat reads it
     // again with the boxes' movements.
-    cadastrosLifetime()
-        .on(financeiroBarcoAlterado, Scope::Subject)
-        .on(caixaReservaAlterada, Scope::Subject)};
+    cadastrosLifetime().on(financeiroBarcoAlterado, Scope::Subject).on(caixaReservaAlterada, Scope::Subject)};

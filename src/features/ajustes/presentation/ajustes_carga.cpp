@@ -7,8 +7,7 @@
 namespace {
 
 // Awaits one read; on any failure records its text under the read's name and gives the empty value.
-template <class T>
-QCoro::Task<T> lerOuVazio(QCoro::Task<T> leitura, QString leituraNome, AjustesDados* d) {
+template <class T> QCoro::Task<T> lerOuVazio(QCoro::Task<T> leitura, QString leituraNome, AjustesDados* d) {
     try {
         co_return co_await std::move(leitura);
     } catch (...) {
@@ -36,10 +35,13 @@ QCoro::Task<AjustesDados> carregarAjustes(std::shared_ptr<AjustesRegistrosReposi
     d.compradores = co_await lerOuVazio(repo->readCompradores(), QStringLiteral("compradores"), &d);
     d.fornecedores = co_await lerOuVazio(repo->readFornecedores(), QStringLiteral("fornecedores"), &d);
     d.pagamentos = co_await lerOuVazio(repo->readPagamentos(), QStringLiteral("pagamentos"), &d);
-    const QList<DespesaFixaItem> fixas = co_await lerOuVazio(repo->listDespesasFixasMensais(), QStringLiteral("fixas"), &d);
+    const QList<DespesaFixaItem> fixas =
+        co_await lerOuVazio(repo->listDespesasFixasMensais(), QStringLiteral("fixas"), &d);
     d.fixasPorBarco = ajustes_logica::despesasFixasPorBarco(fixas, d.barcos, d.fornecedores);
-    const QList<DespesaCategoriaItem> categorias = co_await lerOuVazio(repo->readDespesaCategorias(), QStringLiteral("categorias"), &d);
-    const QList<CaixaReservaItem> caixas = co_await lerOuVazio(repo->readCaixaReservas(QString()), QStringLiteral("caixas"), &d);
+    const QList<DespesaCategoriaItem> categorias =
+        co_await lerOuVazio(repo->readDespesaCategorias(), QStringLiteral("categorias"), &d);
+    const QList<CaixaReservaItem> caixas =
+        co_await lerOuVazio(repo->readCaixaReservas(QString()), QStringLiteral("caixas"), &d);
     d.acertoConfigs = co_await lerOuVazio(repo->readAcertoConfig(), QStringLiteral("acertoConfig"), &d);
     d.acertoConfigLido = !d.falhas.contains(QStringLiteral("acertoConfig"));
     d.alocacoes = co_await lerOuVazio(repo->readBarcosAdm(), QStringLiteral("alocacoes"), &d);
@@ -49,7 +51,8 @@ QCoro::Task<AjustesDados> carregarAjustes(std::shared_ptr<AjustesRegistrosReposi
         if (!perfilPermissaoDisponivel(p))
             continue;
         d.permPerfil = perfilDisplay(p);
-        d.perms = co_await lerOuVazio(repo->readPermissoesPerfil(p.id.value_or(QString())), QStringLiteral("perms"), &d);
+        d.perms = co_await lerOuVazio(repo->readPermissoesPerfil(p.id.value_or(QString())),
+                                      QStringLiteral("perms"), &d);
         d.permsLidas = !d.falhas.contains(QStringLiteral("perms"));
         break;
     }

@@ -138,10 +138,11 @@ void AjustesScreen::aplicar(AjustesDados dados) {
         m_empresaSnapshot = m_dados.conta;
         m_carregando = false;
         montarMenu();
-        // A new account opens its company form ready for typing; one whose data could not be read has no form.
+        // A new account opens its company form ready for typing; one whose data could not be read has no
+        // form.
         if (primeira || m_paginasComFalha.contains(QStringLiteral("administracao")))
-            m_editandoEmpresa = !falhaDaPagina(QStringLiteral("administracao")) &&
-                                m_dados.conta.nome.trimmed().isEmpty();
+            m_editandoEmpresa =
+                !falhaDaPagina(QStringLiteral("administracao")) && m_dados.conta.nome.trimmed().isEmpty();
         if (primeira) {
             m_stack->setCurrentWidget(m_menu);
         } else {
@@ -246,9 +247,10 @@ AppMutation* AjustesScreen::mutacao(const QString& chave) {
     // One lane per register: its writes go out one after another, in the order the user made them.
     AppMutation*& m = m_mutacoes[chave];
     if (!m)
-        m = new AppMutation(this, AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(),
-                                                        false, AppMutation::WhileBusy::Queue,
-                                                        QStringLiteral("Não foi possível salvar. Tente novamente.")});
+        m = new AppMutation(
+            this, AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(), false,
+                                        AppMutation::WhileBusy::Queue,
+                                        QStringLiteral("Não foi possível salvar. Tente novamente.")});
     return m;
 }
 

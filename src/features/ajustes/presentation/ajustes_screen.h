@@ -142,7 +142,8 @@ private:
     template <class R>
     static QCoro::Task<> fluxoSheet(QPointer<AjustesScreen> self, OpsRegistro<R> ops, int posicao);
     template <class R>
-    void gravar(const OpsRegistro<R>& ops, std::optional<R> original, int posicao, R novo, FimGravacao fim = {});
+    void gravar(const OpsRegistro<R>& ops, std::optional<R> original, int posicao, R novo,
+                FimGravacao fim = {});
     // A write's failure: in its sheet when one waits for it, else as a message.
     void falhou(const QString& texto, const FimGravacao& fim);
     template <class R> void alternar(const OpsRegistro<R>& ops, int posicao);

@@ -682,7 +682,8 @@ QCoro::Task<> AjustesScreen::fluxoDespesa(QPointer<AjustesScreen> self, QString 
         // A supplier typed anew is resolved again; a name that matches no supplier is refused rather than
         // shown as saved while the service stores none.
         const QString digitado = r.fornecedor.trimmed();
-        const bool mesmoFornecedor = original && original->fornecedorId && !original->fornecedorId->isEmpty() &&
+        const bool mesmoFornecedor = original && original->fornecedorId &&
+                                     !original->fornecedorId->isEmpty() &&
                                      digitado == original->fornecedor.trimmed();
         if (digitado.isEmpty()) {
             r.fornecedorId = std::nullopt;
@@ -788,7 +789,9 @@ QCoro::Task<> AjustesScreen::fluxoAlocacao(QPointer<AjustesScreen> self, QString
         AppWrite<BarcoAlocacao> w;
         w.intent = QStringLiteral("alocar:") +
                    QString::fromUtf8(QJsonDocument(nova.toJson()).toJson(QJsonDocument::Compact));
-        w.send = [repo, nova](QString key) { return repo->createBarcoAdmAlocacao(nova, IdempotencyKey(key)); };
+        w.send = [repo, nova](QString key) {
+            return repo->createBarcoAdmAlocacao(nova, IdempotencyKey(key));
+        };
         w.settle = [container, barcoId](const BarcoAlocacao&) {
             if (container)
                 container->raise(cadastrosAlterados, barcoId);

@@ -10,12 +10,11 @@
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_switch.h"
 
-#include <QPointer>
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {

@@ -242,9 +242,8 @@ QCoro::Task<std::optional<typename S::Resultado>> abrirSheet(QWidget* context, A
 // Shows a sheet that writes its record through `gravar` and waits until it closes: the record written, or
 // none when the user left it.
 template <class S, class... A>
-QCoro::Task<std::optional<typename S::Resultado>> abrirSheetGravando(QWidget* context,
-                                                                   Gravacao<typename S::Resultado> gravar,
-                                                                   A... args) {
+QCoro::Task<std::optional<typename S::Resultado>>
+abrirSheetGravando(QWidget* context, Gravacao<typename S::Resultado> gravar, A... args) {
     QPointer<S> sheet = new S(context, std::move(args)...);
     QPointer<S> alvo = sheet;
     sheet->setGravacao([alvo, gravar](FimGravacao fim) {

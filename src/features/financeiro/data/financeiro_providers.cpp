@@ -269,11 +269,11 @@ QCoro::Task<double> saldoManutencaoCiclo(Ref ref, QString barcoId) {
 
 } // namespace
 
-const FutureProviderFamily<double, QString> saldoCaixaPrincipalProvider{"saldoCaixaPrincipalProvider",
-                                                                        &saldoPrincipal, KeepAlive::Yes, porBarco()};
+const FutureProviderFamily<double, QString> saldoCaixaPrincipalProvider{
+    "saldoCaixaPrincipalProvider", &saldoPrincipal, KeepAlive::Yes, porBarco()};
 
-const FutureProviderFamily<double, CaixaReservaKey> saldoCaixaReservaProvider{"saldoCaixaReservaProvider",
-                                                                              &saldoReserva, KeepAlive::Yes, reservaDoBarco()};
+const FutureProviderFamily<double, CaixaReservaKey> saldoCaixaReservaProvider{
+    "saldoCaixaReservaProvider", &saldoReserva, KeepAlive::Yes, reservaDoBarco()};
 
 const FutureProviderFamily<double, QString> saldoCaixaManutencaoProvider{
     "saldoCaixaManutencaoProvider",

@@ -489,8 +489,8 @@ void CaixaScreen::exportar() {
 QCoro::Task<> CaixaScreen::exportarAgora(QPointer<CaixaScreen> self, QVariantMap query) {
     // One download per tap: a second tap while this one runs, or the second tap of a double tap, starts none.
     QCoro::Task<void> download =
-        exportarPdf(self, self->m_container.read(httpClientProvider), QStringLiteral("/relatorios/caixas/exportar"),
-                    QStringLiteral("caixa.pdf"), query);
+        exportarPdf(self, self->m_container.read(httpClientProvider),
+                    QStringLiteral("/relatorios/caixas/exportar"), QStringLiteral("caixa.pdf"), query);
     co_await std::move(download);
     if (self)
         self->m_exportacao.finish();

@@ -5,10 +5,9 @@
 #include "shared/pdf/export_guard.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QPointer>
 #include <QVariantMap>
-
-#include <QDate>
 #include <QWidget>
 #include <functional>
 #include <optional>

@@ -900,10 +900,13 @@ QCoro::Task<> VendasLancarScreen::salvarVenda(QPointer<VendasLancarScreen> self,
     QPointer<ProviderContainer> container(&self->m_container);
     const VendaEnvio body = std::get<VendaEnvio>(corpo);
     AppWrite<void> w;
-    w.intent = QStringLiteral("venda:") + venda.idempotencyKey + QLatin1Char(':') + venda.id.value_or(QString());
+    w.intent =
+        QStringLiteral("venda:") + venda.idempotencyKey + QLatin1Char(':') + venda.id.value_or(QString());
     const std::optional<QString> id = venda.id;
     const QString chave = venda.idempotencyKey;
-    w.send = [repo, viagemId, id, body, chave](QString) { return gravarVenda(repo, viagemId, id, body, chave); };
+    w.send = [repo, viagemId, id, body, chave](QString) {
+        return gravarVenda(repo, viagemId, id, body, chave);
+    };
     w.settle = [container, viagemId, barco] {
         if (container)
             invalidarVendas(*container, viagemId, barco);

@@ -129,8 +129,9 @@ private:
     static QCoro::Task<> removerVenda(QPointer<VendasLancarScreen> self, int indice);
     static QCoro::Task<> finalizarVendas(QPointer<VendasLancarScreen> self);
     static QCoro::Task<> sairDepoisDeFinalizar(QPointer<VendasLancarScreen> self);
-    static QCoro::Task<> recarregarDepois(QPointer<VendasLancarScreen> self, QString viagemId, QString chaveSalva,
-                                          std::optional<QString> idSalvo, QString sucesso);
+    static QCoro::Task<> recarregarDepois(QPointer<VendasLancarScreen> self, QString viagemId,
+                                          QString chaveSalva, std::optional<QString> idSalvo,
+                                          QString sucesso);
     // The screen's writes: one at a time, one Idempotency-Key per intent.
     AppMutation* escrita();
 
