@@ -492,14 +492,14 @@ QWidget* AcertoDetalheScreen::linhaDocumentos(const AcertoDetalhe& d, const Barc
             if (self)
                 co_await self->documento(doc, nome, std::nullopt);
         },
-        !gerandoPdf(), QStringLiteral("pdf"));
+        !m_gerandoPdf, QStringLiteral("pdf"));
     auto* compartilhar = botaoContorno(
         c, QStringLiteral("Compartilhar"), QStringLiteral("Compartilhando..."),
         [self, doc, nome, assunto]() -> QCoro::Task<void> {
             if (self)
                 co_await self->documento(doc, nome, assunto);
         },
-        !gerandoPdf(), QStringLiteral("compartilhar"));
+        !m_gerandoPdf, QStringLiteral("compartilhar"));
     // One flag for both: the other button stops at once.
     connect(pdf, &AppAsyncActionButton::busyChanged, compartilhar,
             [compartilhar](bool busy) { compartilhar->setActionEnabled(!busy); });
@@ -510,8 +510,9 @@ QWidget* AcertoDetalheScreen::linhaDocumentos(const AcertoDetalhe& d, const Barc
 
 QCoro::Task<void> AcertoDetalheScreen::documento(AcertoPdfData doc, QString nome,
                                                  std::optional<QString> assunto) {
-    if (!m_exportacao.tryStart())
+    if (m_gerandoPdf)
         co_return;
+    m_gerandoPdf = true;
     QPointer<AcertoDetalheScreen> self(this);
     const AcertoDocumentoBuilder builder = m_container.read(acertoDocumentoBuilderProvider);
     const DocumentServices io = m_container.read(documentServicesProvider);
@@ -523,7 +524,7 @@ QCoro::Task<void> AcertoDetalheScreen::documento(AcertoPdfData doc, QString nome
                                       QStringLiteral("Erro ao gerar PDF: "));
     if (!self)
         co_return;
-    m_exportacao.finish();
+    m_gerandoPdf = false;
     render();
 }
 

@@ -2,7 +2,6 @@
 
 #include "features/financeiro/presentation/acerto_documentos.h"
 #include "features/financeiro/presentation/acerto_pecas.h"
-#include "shared/pdf/export_guard.h"
 
 class AppMutation;
 class QDialog;
@@ -18,7 +17,7 @@ public:
     // Asks for confirmation, then closes the settlement shown; nothing while a close runs.
     QCoro::Task<void> fecharAcerto();
     bool fechando() const;
-    bool gerandoPdf() const { return m_exportacao.isBusy(); }
+    bool gerandoPdf() const { return m_gerandoPdf; }
     void voltar();
 
 Q_SIGNALS:
@@ -37,7 +36,7 @@ private:
     QCoro::Task<void> documento(AcertoPdfData doc, QString nome, std::optional<QString> assunto);
 
     AppMutation* m_fechamento = nullptr;
-    ExportGuard m_exportacao;
+    bool m_gerandoPdf = false;
     // What the last render showed, for the close and the documents.
     std::optional<AcertoDetalhe> m_detalhe;
     std::optional<Barco> m_barco;
