@@ -246,8 +246,12 @@ ShellSearchSources readShellSearchSources(ProviderContainer& c) {
 }
 
 void shellRefreshData(ProviderContainer& c) {
-    // The holders declare what "Atualizar dados" drops; the selected boat narrows the financial ones.
-    c.raise(LifetimeEvent::Refresh, c.read(selectedBarcoProvider));
+    // The holders declare what "Atualizar dados" drops; with a boat selected it is also that boat's money
+    // refresh, which every holder of the boat's money data declares.
+    const std::optional<QString> barcoId = c.read(selectedBarcoProvider);
+    if (barcoId)
+        invalidateFinanceiroBarco(c, *barcoId);
+    c.raise(LifetimeEvent::Refresh, barcoId);
 }
 
 BarcoChoice resolveBarcoChoice(const std::optional<QList<Barco>>& barcos,

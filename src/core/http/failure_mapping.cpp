@@ -30,10 +30,12 @@ QString failureText(const HttpFailure& failure, const QString& fallback, const F
 QCoro::Task<HttpResponse> mapFailure(QCoro::Task<HttpResponse> request, QString fallback,
                                      FailurePolicy policy) {
     std::optional<QString> text;
+    std::optional<int> status;
     try {
         co_return co_await std::move(request);
     } catch (const HttpFailure& failure) {
         text = failureText(failure, fallback, policy);
+        status = failure.status();
     }
-    throw AppException(*text);
+    throw AppException(*text, status);
 }

@@ -1,5 +1,7 @@
 #include "core/http/http_messages.h"
 
+#include "core/http/app_exception.h"
+
 #include <QJsonObject>
 
 namespace {
@@ -62,4 +64,33 @@ std::optional<QString> httpErrorCode(const HttpFailure& failure) {
     if (detail.isObject())
         return nonEmptyText(detail.toObject().value(QLatin1String("error")));
     return std::nullopt;
+}
+
+QString userTextOf(const std::exception_ptr& failure, const QString& fallback) {
+    if (!failure)
+        return fallback;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppException& e) {
+        return e.message().trimmed().isEmpty() ? fallback : e.message();
+    } catch (const HttpFailure& e) {
+        return friendlyHttpMessage(e, fallback);
+    } catch (...) {
+    }
+    return fallback;
+}
+
+bool isServiceRefusal(const std::exception_ptr& failure) {
+    if (!failure)
+        return false;
+    std::optional<int> status;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppException& e) {
+        status = e.status();
+    } catch (const HttpFailure& e) {
+        status = e.status();
+    } catch (...) {
+    }
+    return status == 409 || status == 422;
 }

@@ -4,6 +4,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_spinner.h"
 #include "shared/widgets/widget_style.h"
 
@@ -34,39 +35,26 @@ AppAsyncSectionBase::State AppAsyncSectionBase::stateFor(bool loading, bool hasV
 
 AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_layout(new QVBoxLayout(this)), m_content(content),
-      m_loading(buildLoadingIndicator()), m_errorBox(new QWidget), m_error(new QLabel) {
+      m_loading(buildLoadingIndicator()) {
     // Only the page in force takes room: a long content does not make the indicator or the error as tall.
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addWidget(m_loading);
     m_loading->setVisible(m_options.showsStates);
 
-    auto* errorLayout = new QVBoxLayout(m_errorBox);
-    errorLayout->setContentsMargins(16, 24, 16, 24);
-    errorLayout->setSpacing(12);
-    m_error->setObjectName(QStringLiteral("erro"));
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setWordWrap(true);
-    m_error->setFont(appFont(14));
-    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    errorLayout->addWidget(m_error);
-    if (m_options.onRetry) {
-        m_retry = new AppButton(QStringLiteral("Tentar novamente"), AppButton::Kind::Outlined);
-        m_retry->setObjectName(QStringLiteral("tentarNovamente"));
-        connect(m_retry, &QPushButton::clicked, this, [this] {
-            if (m_options.onRetry)
-                m_options.onRetry();
-        });
-        errorLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
-    }
+    m_errorBox = new AppErrorState(m_options.onRetry ? std::function<void()>([this] {
+        if (m_options.onRetry)
+            m_options.onRetry();
+    })
+                                                     : std::function<void()>());
+    m_error = m_errorBox->label();
+    m_retry = m_errorBox->retryButton();
     m_layout->addWidget(m_errorBox);
     m_errorBox->hide();
 
     content->setParent(this);
     m_layout->addWidget(content);
     content->hide();
-    restyle();
-    new TokenContextWatcher(this, [this] { restyle(); });
 }
 
 void AppAsyncSectionBase::start(ProviderContainer& container) {
@@ -94,8 +82,4 @@ void AppAsyncSectionBase::showState(State state, const QString& error) {
     m_errorBox->setVisible(state == State::Error && m_options.showsStates);
     m_content->setVisible(state == State::Data);
     Q_EMIT rendered(state);
-}
-
-void AppAsyncSectionBase::restyle() {
-    setTextColor(m_error, AppColorsCtx::col(this).textSecondary());
 }

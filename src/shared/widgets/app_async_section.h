@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class AppErrorState;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -64,14 +65,12 @@ protected:
     void showState(State state, const QString& error);
 
 private:
-    void restyle();
-
     Options m_options;
     QVBoxLayout* m_layout;
     QWidget* m_content;
     QWidget* m_loading;
-    QWidget* m_errorBox;
-    QLabel* m_error;
+    AppErrorState* m_errorBox = nullptr;
+    QLabel* m_error = nullptr;
     QPushButton* m_retry = nullptr;
     Consumer* m_consumer = nullptr;
     State m_state = State::Loading;

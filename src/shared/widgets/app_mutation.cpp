@@ -18,3 +18,11 @@ void AppMutation::settled(bool ok) {
         m_intent.succeeded();
     setBusy(false);
 }
+
+void AppMutation::next() {
+    if (m_busy || m_queue.empty())
+        return;
+    auto start = std::move(m_queue.front());
+    m_queue.pop_front();
+    start();
+}

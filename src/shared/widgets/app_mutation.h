@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/http_messages.h"
 #include "core/http/idempotency_key.h"
 #include "core/state/async_value.h"
 #include "shared/widgets/app_snackbar.h"
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -46,17 +48,25 @@ template <class R> struct AppWrite {
     std::function<void(const QString& text)> onFailure;
 };
 
-// The one way a screen writes: a busy state (a second run while one is under way is refused), one
-// Idempotency-Key per user intent (kept across that intent's retries, new after a success), the success
-// and failure messages, and nothing touched once the screen has gone (only `settle` still runs).
+// The one way a screen writes: a busy state, one Idempotency-Key per user intent (kept across that intent's
+// retries, new after a success), the success and failure messages, and nothing touched once the screen has
+// gone (only `settle` still runs). A second run while one is under way is refused, or, for a mutation made
+// with WhileBusy::Queue (a register's lane), waits and goes out after the ones before it, in the order they
+// were made: a write the user made is never dropped.
 class AppMutation : public QObject {
     Q_OBJECT
 public:
+    enum class WhileBusy { Refuse, Queue };
+
     struct Messages {
         SnackbarOptions success = successStyle();
         SnackbarOptions failure = failureStyle();
         // A failure's message; off when the screen shows failures its own way.
         bool showFailure = true;
+        WhileBusy whileBusy = WhileBusy::Refuse;
+        // When set, a failure's text is always a user text (userTextOf): the service's or the transport's
+        // text, or this one for anything else; never a raw exception text.
+        QString fallback;
     };
     static SnackbarOptions successStyle() {
         SnackbarOptions o;
@@ -74,18 +84,23 @@ public:
     AppMutation(QWidget* owner, Messages messages);
 
     bool isBusy() const { return m_busy; }
+    // Writes waiting for their turn (a queued mutation only).
+    int pending() const { return int(m_queue.size()); }
     // The key of the intent in force; empty before the first write and after a success.
     QString idempotencyKey() const {
         return m_intent.currentKey() ? m_intent.currentKey()->text() : QString();
     }
 
-    // Starts the write; false (and nothing sent) while another one runs.
+    // Starts the write. While another one runs: false and nothing sent, or, queued, true and sent after
+    // the ones before it (its key is taken when its turn comes, so it follows the intents before it).
     template <class R> bool run(AppWrite<R> write) {
-        if (m_busy)
-            return false;
-        const QString key = m_intent.keyFor(write.intent.toUtf8()).text();
-        setBusy(true);
-        drive<R>(QPointer<AppMutation>(this), m_owner, std::move(write), key, m_messages);
+        if (m_busy || !m_queue.empty()) {
+            if (m_messages.whileBusy == WhileBusy::Refuse)
+                return false;
+            m_queue.push_back([this, w = std::move(write)]() mutable { start<R>(std::move(w)); });
+            return true;
+        }
+        start<R>(std::move(write));
         return true;
     }
 
@@ -95,6 +110,14 @@ Q_SIGNALS:
 private:
     void setBusy(bool busy);
     void settled(bool ok);
+    // Starts the next queued write, once the one before has told its screen how it ended.
+    void next();
+
+    template <class R> void start(AppWrite<R> write) {
+        const QString key = m_intent.keyFor(write.intent.toUtf8()).text();
+        setBusy(true);
+        drive<R>(QPointer<AppMutation>(this), m_owner, std::move(write), key, m_messages);
+    }
 
     template <class R>
     static QCoro::Task<> drive(QPointer<AppMutation> self, QPointer<QWidget> owner, AppWrite<R> write,
@@ -124,24 +147,29 @@ private:
         if (!owner)
             co_return; // the screen has gone: no message, no navigation
         if (failure) {
-            const QString text = exceptionText(failure);
+            const QString text =
+                messages.fallback.isEmpty() ? exceptionText(failure) : userTextOf(failure, messages.fallback);
             if (messages.showFailure)
                 AppSnackbar::show(owner, text, messages.failure);
             if (write.onFailure)
                 write.onFailure(text);
-            co_return;
+        } else {
+            if (write.successText) {
+                const QString text = call(write.successText);
+                if (!text.isEmpty())
+                    AppSnackbar::show(owner, text, messages.success);
+            }
+            if (write.onSuccess)
+                call(write.onSuccess);
         }
-        if (write.successText) {
-            const QString text = call(write.successText);
-            if (!text.isEmpty())
-                AppSnackbar::show(owner, text, messages.success);
-        }
-        if (write.onSuccess)
-            call(write.onSuccess);
+        // The next write sees what this one changed on the screen.
+        if (self)
+            self->next();
     }
 
     QPointer<QWidget> m_owner;
     Messages m_messages;
     bool m_busy = false;
     WriteIntent m_intent;
+    std::deque<std::function<void()>> m_queue;
 };

@@ -3,6 +3,7 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/utils/text_cut.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/widget_style.h"
 
@@ -62,7 +63,7 @@ AppTextField::AppTextField(QString label, AppTextFieldOptions options, QWidget* 
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             QString text = m_multi->toPlainText();
             if (m_options.maxLength && text.size() > *m_options.maxLength) {
-                text.truncate(*m_options.maxLength);
+                text = cutAtCharacterBoundary(text, *m_options.maxLength);
                 m_multi->setPlainText(text);
                 m_multi->moveCursor(QTextCursor::End);
                 return;
@@ -77,10 +78,13 @@ AppTextField::AppTextField(QString label, AppTextFieldOptions options, QWidget* 
     } else {
         m_line = new QLineEdit(m_frame);
         m_line->setAlignment(m_options.textAlign | Qt::AlignVCenter);
+        // The limit is one more formatter, run first: Qt's own limit cuts inside a surrogate pair.
+        TextInputFormatterList formatters = m_options.formatters;
         if (m_options.maxLength)
-            m_line->setMaxLength(*m_options.maxLength);
-        if (!m_options.formatters.empty())
-            InputFormatterValidator::install(m_line, m_options.formatters);
+            formatters.insert(formatters.begin(),
+                              std::make_shared<LengthLimitFormatter>(*m_options.maxLength));
+        if (!formatters.empty())
+            InputFormatterValidator::install(m_line, formatters);
         connect(m_line, &QLineEdit::textEdited, this, [this](const QString& text) {
             if (m_options.onChanged)
                 m_options.onChanged(text);

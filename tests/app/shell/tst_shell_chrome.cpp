@@ -14,6 +14,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/fake_financeiro_repository.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_page_bars.h"
 #include "shared/widgets/app_snackbar.h"
@@ -330,14 +331,37 @@ private Q_SLOTS:
         QVERIFY(!c.repairId);
     }
 
+    // "Atualizar dados" against its list: without a boat, the payables and receivables under every key, the
+    // trips and the boats; with one, that boat's money refresh (its expenses, pending expenses, payables,
+    // receivables and wallet with those of all boats, all movements, its movements, every filtered list,
+    // its balances, the consolidated figures, its reserve boxes, maintenance cycle and closings), then the
+    // trips and the boats. Nothing cached for another boat reloads.
     void refreshInvalidatesExactlyTheList_data() {
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QStringList>("reloaded");
         QTest::newRow("no boat") << "" << QStringList{"pagar:-",    "pagar:b1",   "pagar:b2", "receber:-",
                                                       "receber:b1", "receber:b2", "viagens",  "barcos"};
         QTest::newRow("boat b1") << "b1"
-                                 << QStringList{"pagar:-",    "pagar:b1",    "receber:-", "receber:b1",
-                                                "movimentos", "consolidado", "viagens",   "barcos"};
+                                 << QStringList{"pagar:-",
+                                                "pagar:b1",
+                                                "receber:-",
+                                                "receber:b1",
+                                                "movimentos",
+                                                "consolidado",
+                                                "viagens",
+                                                "barcos",
+                                                "repo:despesas(-,b1,-)",
+                                                "repo:despesas(pendente,b1,-)",
+                                                "repo:despesas(pendente,-,-)",
+                                                "repo:cheques(b1)",
+                                                "repo:cheques(-)",
+                                                "repo:movimentos(b1,-)",
+                                                "repo:movimentos(b1,-)",
+                                                "repo:movimentos(b2,-)",
+                                                "repo:movimentos(b1,caixa_13)",
+                                                "repo:movimentos(b1,caixa_manutencao)",
+                                                "repo:fechamentos(b1)",
+                                                "repo:caixaReservas(b1)"};
     }
     void refreshInvalidatesExactlyTheList() {
         QFETCH(QString, selected);
@@ -346,7 +370,21 @@ private Q_SLOTS:
         auto prefs = std::make_shared<MemoryPreferences>();
         if (!selected.isEmpty())
             prefs->setString(kSelectedBarcoKey, selected);
-        ProviderContainer c(chromeOverrides(prefs));
+        auto fake = std::make_shared<FakeFinanceiroRepository>();
+        std::vector<Override> overrides = chromeOverrides(prefs);
+        overrides.push_back(financeiroRepositoryProvider.overrideWithValue(
+            std::static_pointer_cast<FinanceiroRepository>(fake)));
+        overrides.push_back(fechamentosManutencaoPorBarcoProvider.overrideWith(
+            [fake](Ref, QString b) -> QCoro::Task<QList<ManutencaoFechamentoPersistido>> {
+                fake->calls << "fechamentos(" + b + ")";
+                co_return QList<ManutencaoFechamentoPersistido>{};
+            }));
+        overrides.push_back(caixaReservasPorBarcoProvider.overrideWith(
+            [fake](Ref, QString b) -> QCoro::Task<QList<CaixaReservaItem>> {
+                fake->calls << "caixaReservas(" + b + ")";
+                co_return QList<CaixaReservaItem>{};
+            }));
+        ProviderContainer c(std::move(overrides));
         auto readAll = [&c] {
             testsupport::await(c.future(barcosProvider));
             testsupport::await(c.future(viagensProvider));
@@ -356,16 +394,29 @@ private Q_SLOTS:
                  {std::optional<QString>(), std::optional<QString>("b1"), std::optional<QString>("b2")}) {
                 testsupport::await(c.future(contasPagarProvider(k)));
                 testsupport::await(c.future(contasReceberProvider(k)));
+                testsupport::await(c.future(caixaChequesProvider(k)));
+                testsupport::await(c.future(despesasPendentesBarcoProvider(k)));
+            }
+            for (const QString& b : {QStringLiteral("b1"), QStringLiteral("b2")}) {
+                testsupport::await(c.future(despesasBarcoProvider(b)));
+                testsupport::await(c.future(movimentosCaixaFiltroProvider(MovimentosFiltro{b, {}, {}, {}})));
+                testsupport::await(c.future(saldoCaixaPrincipalProvider(b)));
+                testsupport::await(
+                    c.future(saldoCaixaReservaProvider(CaixaReservaKey{b, QStringLiteral("caixa_13")})));
+                testsupport::await(c.future(saldoCaixaManutencaoCicloProvider(b)));
             }
         };
         readAll();
         const QMap<QString, int> before = builds();
+        fake->calls.clear();
         shellRefreshData(c);
         readAll();
         QStringList got;
         for (auto it = builds().cbegin(); it != builds().cend(); ++it)
             if (it.value() != before.value(it.key()))
                 got << it.key();
+        for (const QString& call : std::as_const(fake->calls))
+            got << "repo:" + call;
         got.sort();
         reloaded.sort();
         QCOMPARE(got, reloaded);

@@ -14,6 +14,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_button_group.h"
 #include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "support/standin_fixture.h"

@@ -121,18 +121,43 @@ private Q_SLOTS:
         QCOMPARE(corpo(puts.front()), (QJsonObject{{"ativo", false}}));
     }
 
-    void aSecondBoatWithTheSameNameIsRefused() {
+    // The refusal of a name already in use is shown on the page, which stays open with what was typed; a
+    // failure the service does not explain shows the fixed text there too.
+    void aSecondBoatWithTheSameNameIsRefusedOnTheOpenPage() {
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("barcos");
         const int antes = int(s->dados().barcos.size());
         s->registroSecao()->addButton()->click();
         QTRY_VERIFY(s->barcoPage());
-        QTest::keyClicks(s->barcoPage()->campo("nome")->lineEdit(), s->dados().barcos.first().nome);
-        s->barcoPage()->salvar()->click();
-        QTRY_COMPARE(h.mensagem(), QString("Não foi possível salvar o barco. Tente novamente."));
+        BarcoCadastroPage* page = s->barcoPage();
+        QTest::keyClicks(page->campo("nome")->lineEdit(), s->dados().barcos.first().nome);
+        QTest::keyClicks(page->campo("ano")->lineEdit(), "2019");
+        QTest::keyClicks(page->campo("comp")->lineEdit(), "21,5");
+        h.fixture.delay("POST", "/barcos", 300);
+        page->salvar()->click();
+        QVERIFY(page->ocupado());
+        QVERIFY(!page->cancelar()->isEnabled()); // waits for the answer
+        QTRY_COMPARE(page->falha(), QString("Já existe um barco com este nome."));
+        QCOMPARE(s->barcoPage(), page);
+        QVERIFY(!page->ocupado());
+        QCOMPARE(page->campo("nome")->text(), s->dados().barcos.first().nome);
+        QCOMPARE(page->campo("ano")->text(), QString("2019"));
+        QCOMPARE(page->campo("comp")->text(), QString("21,5"));
         QCOMPARE(int(s->dados().barcos.size()), antes);
         QCOMPARE(h.fixture.requests("POST", "/barcos").size(), size_t(1));
+        QVERIFY(h.mensagem().isEmpty());
+
+        h.fixture.failWith("POST", "/barcos", 503, QJsonObject{}, 1);
+        page->campo("nome")->lineEdit()->clear();
+        QTest::keyClicks(page->campo("nome")->lineEdit(), "Netuno III");
+        page->salvar()->click();
+        QTRY_COMPARE(page->falha(), QString("Não foi possível salvar o barco. Tente novamente."));
+        // The fix and the retry: saved, and the page closes.
+        page->salvar()->click();
+        QTRY_VERIFY(!s->barcoPage());
+        QTRY_COMPARE(int(s->dados().barcos.size()), antes + 1);
+        QCOMPARE(s->dados().barcos.last().nome, QString("Netuno III"));
     }
 
     void sharesAreCheckedBeforeTheyAreSent() {
@@ -198,7 +223,8 @@ private Q_SLOTS:
         QCOMPARE(s->totalDe("despesasFixas")->text(), QString("R$ 970,90"));
         QCOMPARE(sec->lista()->linhas().at(1).subtitulo, QString("R$ 120.9 · vence dia 5 · Posto do Cais"));
 
-        // A name that matches no supplier is refused; nothing is sent.
+        // A name that matches no supplier and a due day out of 1..31 are refused in the open sheet, before
+        // anything is sent; what was typed stays.
         auto* add = sec->findChild<AppButton*>("adicionarDespesa");
         add->click();
         DespesaSheet* sheet = nullptr;
@@ -207,17 +233,22 @@ private Q_SLOTS:
         QTest::keyClicks(sheet->campo("valor")->lineEdit(), "25050");
         QTest::keyClicks(sheet->campo("fornecedor")->lineEdit(), "Ninguem Daqui");
         sheet->acoes()->saveButton()->click();
-        QTRY_VERIFY(h.mensagem().contains("não encontrado"));
+        QTRY_VERIFY(sheet->falha().contains("não encontrado"));
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->campo("valor")->text(), QString("R$ 250,50"));
+        sheet->campo("fornecedor")->lineEdit()->clear();
+        QTest::keyClicks(sheet->campo("dia")->lineEdit(), "0");
+        sheet->acoes()->saveButton()->click();
+        QTRY_COMPARE(sheet->falha(), QString("Informe um dia de vencimento entre 1 e 31."));
         QCOMPARE(h.fixture.requests("POST", "/despesas-fixas-mensais").size(), size_t(0));
+        QVERIFY(h.mensagem().isEmpty());
 
-        // Any case and blanks find the supplier.
-        add->click();
-        QTRY_VERIFY(sheet = h.sheet<DespesaSheet>());
-        QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Gelo");
-        QTest::keyClicks(sheet->campo("valor")->lineEdit(), "25050");
+        // Any case and blanks find the supplier; an empty day is day 1.
+        sheet->campo("dia")->lineEdit()->clear();
         QTest::keyClicks(sheet->campo("fornecedor")->lineEdit(), "  gelo SUL ");
         sheet->acoes()->saveButton()->click();
         QTRY_COMPARE(titulos(sec).size(), 3);
+        QTRY_VERIFY(!h.sheet<DespesaSheet>() || !h.sheet<DespesaSheet>()->isVisible());
         const QJsonObject post = corpo(h.fixture.requests("POST", "/despesas-fixas-mensais").front());
         QCOMPARE(post.value("fornecedor_id").toString(), sid("fornecedor:gelo-sul"));
         QCOMPARE(post.value("valor"), QJsonValue(250.5));

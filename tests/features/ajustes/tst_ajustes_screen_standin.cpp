@@ -58,6 +58,93 @@ private Q_SLOTS:
         QCOMPARE(h.snackbar->shownCount(), 2);
     }
 
+    // A page whose read failed is not a form nor an empty list: it shows the failure and "Tentar novamente"
+    // (no "Salvar", no "+ Adicionar", no empty hint), writes nothing, and becomes the page once a new read
+    // succeeds. A read that passes the HTTP client's own failure shows no raw text.
+    void aPageWhoseReadFailedShowsTheFailureInstead_data() {
+        QTest::addColumn<QString>("pagina");
+        QTest::addColumn<QString>("leitura");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("company data") << "administracao"
+                                      << "/conta" << 400 << "Erro ao carregar dados da conta";
+        QTest::newRow("buyers") << "compradores"
+                                << "/compradores" << 400 << "Erro ao carregar compradores";
+        QTest::newRow("fixed expenses, unmapped")
+            << "despesasFixas"
+            << "/despesas-fixas-mensais" << 400 << "Não foi possível carregar estes dados.";
+        QTest::newRow("service down")
+            << "pagamentos"
+            << "/formas-pagamento" << 503 << "Servico indisponivel no momento. Tente novamente em instantes.";
+    }
+    void aPageWhoseReadFailedShowsTheFailureInstead() {
+        QFETCH(QString, pagina);
+        QFETCH(QString, leitura);
+        QFETCH(int, status);
+        QFETCH(QString, texto);
+        Harness h;
+        h.fixture.failWith("GET", leitura, status, QJsonObject{});
+        auto s = h.openLoaded();
+        s->abrirSecao(pagina);
+        QWidget* page = s->paginaAtual();
+        QVERIFY(page);
+        auto* falha = page->findChild<AppErrorState*>("falhaLeitura");
+        QVERIFY(falha);
+        QCOMPARE(falha->text(), texto);
+        QVERIFY(falha->retryButton());
+        QCOMPARE(falha->retryButton()->text(), QString("Tentar novamente"));
+        QVERIFY(!s->registroSecao());
+        QVERIFY(!s->campoEmpresa("nome"));
+        QVERIFY(!s->salvarEmpresa() || !s->salvarEmpresa()->isVisibleTo(page));
+        for (AppButton* b : page->findChildren<AppButton*>())
+            QVERIFY2(b->text() != "Salvar" && !b->text().contains("Adicionar"), qPrintable(b->text()));
+        for (QLabel* l : page->findChildren<QLabel*>())
+            QVERIFY2(!l->text().startsWith("Nenhum"), qPrintable(l->text()));
+
+        h.fixture.clearFaults();
+        falha->retryButton()->click();
+        QTRY_VERIFY(s->paginaAtual() && s->paginaAtual() != page);
+        QVERIFY(!s->paginaAtual()->findChild<AppErrorState*>("falhaLeitura"));
+        if (pagina == "administracao") {
+            QCOMPARE(s->campoEmpresa("nome")->text(), QString("Pescados Boa Maré Ltda"));
+            QVERIFY(!s->editandoEmpresa());
+        } else {
+            QVERIFY(s->registroSecao());
+            QVERIFY(!s->registroSecao()->lista()->linhas().isEmpty());
+        }
+        QCOMPARE(h.fixture.requests("PUT", "/conta").size(), size_t(0));
+    }
+
+    // Two saves made quickly on one register both arrive, one after the other in the order made, and both
+    // rows show their values; the sheet of the second stays open and busy until its own write answers.
+    void twoQuickSavesOnOneRegisterBothArriveInOrder() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("pagamentos");
+        RegistroSecao* sec = s->registroSecao();
+        const QString cartao = "/formas-pagamento/" + sid("pagamento:cartao");
+        const QString boleto = "/formas-pagamento/" + sid("pagamento:Boleto");
+        h.fixture.clearFaults();
+        h.fixture.delay("PUT", cartao, 400);
+        sec->lista()->acionar(linhaDe(sec, "Cartão"), AcaoRegistro::Alternar);
+        sec->lista()->acionar(linhaDe(sec, "Boleto"), AcaoRegistro::Editar);
+        PagamentoSheet* sheet = nullptr;
+        QTRY_VERIFY(sheet = h.sheet<PagamentoSheet>());
+        sheet->campo("nome")->lineEdit()->clear();
+        QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Boleto do banco");
+        sheet->acoes()->saveButton()->click();
+        QVERIFY(sheet->ocupado());
+        QVERIFY(sheet->isVisible());
+        QTRY_VERIFY(!sheet->isVisible());
+        QCOMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(true));
+        QVERIFY(linhaDe(sec, "Boleto do banco") >= 0);
+        QStringList puts;
+        for (const auto& r : h.fixture.requests())
+            if (r.method == "PUT")
+                puts << QString(r.path).remove(QRegularExpression("^/v1"));
+        QCOMPARE(puts, (QStringList{cartao, boleto}));
+    }
+
     void menuSearchAndCounts() {
         Harness h;
         auto s = h.openLoaded();
@@ -221,15 +308,22 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet = h.sheet<PeixeSheet>());
         QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Atum");
         sheet->acoes()->saveButton()->click();
-        QTRY_COMPARE(h.mensagem(), QString("Espécie já cadastrada."));
+        // In the open sheet, beside what was typed.
+        QTRY_COMPARE(sheet->falha(), QString("Espécie já cadastrada."));
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->campo("nome")->text(), QString("Atum"));
         const int antes = int(s->dados().peixes.size());
         QCOMPARE(sec->lista()->linhas().size(), antes);
         h.fixture.failWith("POST", "/peixes", 503, QJsonObject{}, 1);
-        sec->addButton()->click();
-        QTRY_VERIFY(sheet = h.sheet<PeixeSheet>());
+        sheet->campo("nome")->lineEdit()->clear();
         QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Tainha");
         sheet->acoes()->saveButton()->click();
-        QTRY_COMPARE(h.mensagem(), QString("Servico indisponivel no momento. Tente novamente em instantes."));
+        QTRY_COMPARE(sheet->falha(),
+                     QString("Servico indisponivel no momento. Tente novamente em instantes."));
+        // The retry goes through and closes the sheet.
+        sheet->acoes()->saveButton()->click();
+        QTRY_COMPARE(int(s->dados().peixes.size()), antes + 1);
+        QTRY_VERIFY(!h.sheet<PeixeSheet>() || !h.sheet<PeixeSheet>()->isVisible());
     }
 
     void categoriesSortAfterAddAndEditButNotAfterToggle() {

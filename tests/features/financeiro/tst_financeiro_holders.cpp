@@ -2,6 +2,7 @@
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
 #include "fake_financeiro_repository.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "support/wait.h"
 
@@ -57,35 +58,8 @@ private Q_SLOTS:
                 out << s.holder;
             return out;
         };
-        const QStringList reserva = {"caixaReservasPorBarcoProvider(B)",
-                                     "movimentosCaixaReservaProvider(B, caixa_13)",
-                                     "saldoCaixaReservaProvider(B, caixa_13)",
-                                     "movimentosCaixaReservaProvider(B, caixa_ferias)",
-                                     "saldoCaixaReservaProvider(B, caixa_ferias)",
-                                     "movimentosCaixaReservaProvider(B, caixa_manutencao)",
-                                     "saldoCaixaReservaProvider(B, caixa_manutencao)",
-                                     "movimentosCaixaManutencaoPorBarcoProvider(B)",
-                                     "saldoCaixaManutencaoProvider(B)",
-                                     "saldoCaixaManutencaoCicloProvider(B)",
-                                     "fechamentosManutencaoPorBarcoProvider(B)"};
-        const QStringList barco = QStringList{"despesasBarcoProvider(B)",
-                                              "despesasPendentesBarcoProvider(B)",
-                                              "despesasPendentesBarcoProvider(todos)",
-                                              "contasPagarProvider(B)",
-                                              "contasPagarProvider(todos)",
-                                              "contasReceberProvider(B)",
-                                              "contasReceberProvider(todos)",
-                                              "caixaChequesProvider(B)",
-                                              "caixaChequesProvider(todos)",
-                                              "movimentosCaixaProvider",
-                                              "movimentosPorBarcoProvider(B)",
-                                              "movimentosCaixaFiltroProvider(*)",
-                                              "saldoCaixaPrincipalProvider(B)",
-                                              "financeiroConsolidadoProvider"} +
-                                  reserva;
-        QTest::newRow("a boat's fan-out") << names(financeiroBarcoInvalidations("B")) << barco;
-        QTest::newRow("reserve boxes") << names(caixasReservaInvalidations("B")) << reserva;
-        QTest::newRow("a boat's payables action") << names(contasInvalidations(QStringLiteral("B"))) << barco;
+        QTest::newRow("a boat's payables action")
+            << names(contasInvalidations(QStringLiteral("B"))) << QStringList{"financeiroBarcoAlterado(B)"};
         QTest::newRow("all boats' payables action")
             << names(contasInvalidations(std::nullopt))
             << QStringList{"contasPagarProvider(todos)", "contasReceberProvider(todos)",
@@ -97,8 +71,8 @@ private Q_SLOTS:
         QTest::newRow("clearing from a boat's wallet")
             << names(compensarChequeInvalidations(QStringLiteral("B")))
             << QStringList{"movimentosCaixaProvider", "movimentosCaixaFiltroProvider(*)",
-                           "movimentosPorBarcoProvider(B)", "saldoCaixaPrincipalProvider(B)"} +
-                   reserva;
+                           "movimentosPorBarcoProvider(B)", "saldoCaixaPrincipalProvider(B)",
+                           "caixaReservaAlterada(B)"};
         QTest::newRow("a bundle from all boats' wallet")
             << names(montarPacoteInvalidations(std::nullopt))
             << QStringList{"contasPagarProvider(todos)", "contasPagarProvider(todos)"};
@@ -107,6 +81,105 @@ private Q_SLOTS:
         QFETCH(QStringList, got);
         QFETCH(QStringList, expected);
         QCOMPARE(got, expected);
+    }
+
+    // Each money event against the list of holders it drops, as the money refresh lists them: every holder
+    // of boats B and C and of all boats is watched and loaded, the event is raised, and what loads again is
+    // compared with the list. A holder that forgets to declare the event (or declares too much) fails here.
+    void eachMoneyEventReloadsExactlyItsList_data() {
+        QTest::addColumn<QString>("evento");
+        QTest::addColumn<QStringList>("recarregados");
+        const QStringList reservasB = {"caixaReservas(B)", "fechamentos(B)", "movimentos(B,caixa_13)",
+                                       "movimentos(B,caixa_ferias)", "movimentos(B,caixa_manutencao)"};
+        // The boat's expenses, pending expenses of B and of all boats, payables, receivables and wallet of B
+        // and of all boats (each payables build first marks the overdue), all movements, B's movements, every
+        // filtered list, the consolidated figures, then B's reserve boxes, maintenance cycle and closings.
+        const QStringList dinheiroB = QStringList{"despesas(-,B,-)",
+                                                  "despesas(pendente,B,-)",
+                                                  "despesas(pendente,-,-)",
+                                                  "pagar(B)",
+                                                  "pagar(-)",
+                                                  "vencidas",
+                                                  "vencidas",
+                                                  "receber(B)",
+                                                  "receber(-)",
+                                                  "cheques(B)",
+                                                  "cheques(-)",
+                                                  "movimentos(-,-)",
+                                                  "movimentos(B,-)",
+                                                  "movimentos(B,-)",
+                                                  "movimentos(C,-)",
+                                                  "consolidado"} +
+                                      reservasB;
+        QTest::newRow("a money write of B") << "dinheiro" << dinheiroB;
+        QTest::newRow("a cheque cleared from B's wallet")
+            << "cheque"
+            << QStringList{"movimentos(-,-)", "movimentos(B,-)", "movimentos(B,-)", "movimentos(C,-)"} +
+                   reservasB;
+        QTest::newRow("a cheque cleared from all boats' wallet")
+            << "chequeTodos" << QStringList{"movimentos(-,-)", "movimentos(B,-)", "movimentos(C,-)"};
+    }
+    void eachMoneyEventReloadsExactlyItsList() {
+        QFETCH(QString, evento);
+        QFETCH(QStringList, recarregados);
+        auto fake = std::make_shared<FakeFinanceiroRepository>();
+        ProviderContainer c({
+            financeiroRepositoryProvider.overrideWithValue(
+                std::static_pointer_cast<FinanceiroRepository>(fake)),
+            fechamentosManutencaoPorBarcoProvider.overrideWith(
+                [fake](Ref, QString b) -> QCoro::Task<QList<ManutencaoFechamentoPersistido>> {
+                    fake->calls << "fechamentos(" + b + ")";
+                    co_return QList<ManutencaoFechamentoPersistido>{};
+                }),
+            caixaReservasPorBarcoProvider.overrideWith(
+                [fake](Ref, QString b) -> QCoro::Task<QList<CaixaReservaItem>> {
+                    fake->calls << "caixaReservas(" + b + ")";
+                    co_return QList<CaixaReservaItem>{};
+                }),
+        });
+        std::vector<Subscription> subs;
+        const auto ignore = [](const auto&) {};
+        subs.push_back(c.listen(movimentosCaixaProvider, ignore));
+        subs.push_back(c.listen(financeiroConsolidadoProvider, ignore));
+        const std::optional<QString> todos;
+        for (const std::optional<QString>& k :
+             {todos, std::optional<QString>("B"), std::optional<QString>("C")}) {
+            subs.push_back(c.listen(contasPagarProvider(k), ignore));
+            subs.push_back(c.listen(contasReceberProvider(k), ignore));
+            subs.push_back(c.listen(caixaChequesProvider(k), ignore));
+            subs.push_back(c.listen(despesasPendentesBarcoProvider(k), ignore));
+        }
+        for (const QString& b : {QStringLiteral("B"), QStringLiteral("C")}) {
+            subs.push_back(c.listen(despesasBarcoProvider(b), ignore));
+            subs.push_back(c.listen(movimentosCaixaFiltroProvider(MovimentosFiltro{b, {}, {}, {}}), ignore));
+            subs.push_back(c.listen(saldoCaixaPrincipalProvider(b), ignore));
+            subs.push_back(c.listen(saldoCaixaManutencaoCicloProvider(b), ignore));
+            subs.push_back(c.listen(saldoCaixaManutencaoProvider(b), ignore));
+            subs.push_back(c.listen(movimentosCaixaManutencaoPorBarcoProvider(b), ignore));
+            for (const QString& origem : {QStringLiteral("caixa_13"), QStringLiteral("caixa_ferias")})
+                subs.push_back(c.listen(saldoCaixaReservaProvider(CaixaReservaKey{b, origem}), ignore));
+        }
+        // A trip's expenses are the trip screens' own.
+        subs.push_back(c.listen(despesasViagemProvider(QStringLiteral("V")), ignore));
+        QTRY_VERIFY(!fake->calls.isEmpty() &&
+                    !c.read(saldoCaixaManutencaoCicloProvider(QStringLiteral("C"))).isLoading() &&
+                    !c.read(saldoCaixaReservaProvider(CaixaReservaKey{"C", "caixa_ferias"})).isLoading());
+        // The overdue calls are fired without waiting for them.
+        QTRY_COMPARE(fake->calls.count("vencidas"), 3);
+        fake->calls.clear();
+
+        if (evento == QLatin1String("dinheiro"))
+            invalidateFinanceiroBarco(c, QStringLiteral("B"));
+        else if (evento == QLatin1String("cheque"))
+            runInvalidations(c, compensarChequeInvalidations(QStringLiteral("B")));
+        else
+            runInvalidations(c, compensarChequeInvalidations(std::nullopt));
+        QTRY_COMPARE(fake->calls.size(), recarregados.size());
+        QTest::qWait(50); // nothing more comes
+        QStringList got = fake->calls;
+        got.sort();
+        recarregados.sort();
+        QCOMPARE(got, recarregados);
     }
 
     // Paying through a boat's holder drops the boat's whole fan-out and completes after its payables were

@@ -460,6 +460,39 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(router_->currentLocation(), QString("/viagens"), 5000);
     }
 
+    // "Finalizar vendas" whose answer is lost, pressed again: the same intent goes with the same key, so the
+    // service closes the sales once and the screen leaves.
+    void finishingTwiceAfterALostAnswerClosesOnceWithOneKey() {
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        conferencia(id);
+        as("POST", "/viagens/" + id + "/vendas",
+           venda("c-porto", {peixe("pa", 100, 1, 1), peixe("pb", 40, 1, 1)}));
+        auto s = lancar(id);
+        QTRY_COMPARE_WITH_TIMEOUT(s->vendas().size(), 1, 10000);
+        QTRY_VERIFY(s->finalizarButton()->isEnabled());
+        s->justificativa()->setText("Perda no gelo");
+        const QString path = "/viagens/" + id + "/vendas/fechar";
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        drop.times = 1;
+        s_->fixture.setFault("POST", path, drop);
+        const QString finalizadas = QStringLiteral("Vendas finalizadas — viagem marcada como vendas fechadas");
+        s->finalizar();
+        QTRY_VERIFY_WITH_TIMEOUT(s_->fixture.requestCount("POST", path) >= 1 && !s->ocupado(), 15000);
+        if (mensagem() != finalizadas) { // the lost answer reached the screen: the user presses again
+            QCOMPARE(router_->currentLocation(), "/viagens/" + id + "/vendas-lancar");
+            s->finalizar();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), finalizadas, 10000);
+        const auto fechar = s_->fixture.requests("POST", path);
+        QVERIFY(fechar.size() >= 2);
+        for (const auto& f : fechar)
+            QCOMPARE(f.header("Idempotency-Key"), fechar.front().header("Idempotency-Key"));
+        QVERIFY(!fechar.front().header("Idempotency-Key").isEmpty());
+        QCOMPARE(as("GET", "/viagens/" + id).object().value("status").toString(), QString("vendas_lancadas"));
+        QTRY_COMPARE_WITH_TIMEOUT(router_->currentLocation(), QString("/viagens"), 5000);
+    }
+
     void salesListShowsReleasedTripsOfEveryBoat() {
         container();
         VendasScreen s(*container_, *router_, std::nullopt, window_.get());

@@ -352,6 +352,50 @@ private Q_SLOTS:
         QCOMPARE(host.shownCount(), 0);
     }
 
+    // A queued lane (a register's): a write made while another runs is neither refused nor dropped; it goes
+    // out after the one before has answered and told its screen, in the order made, each with its own key;
+    // a failure in between does not stop the ones after it, and a raw failure reads as the lane's fallback.
+    void queuedMutationSendsEveryWriteInOrder() {
+        QWidget owner;
+        AppSnackbarHost host(&owner);
+        owner.show();
+        AppMutation m(&owner,
+                      AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(), false,
+                                            AppMutation::WhileBusy::Queue, QStringLiteral("Falhou.")});
+        QStringList sent, done;
+        QStringList keys;
+        Gate gate;
+        const auto write = [&](QString intent, bool fail) {
+            AppWrite<int> w;
+            w.intent = intent;
+            QPointer<Gate> g(&gate);
+            w.send = [&sent, &keys, g, fail, intent](QString key) {
+                sent.append(intent);
+                keys.append(key);
+                return escrever(g, fail, 1);
+            };
+            w.onSuccess = [&done, intent](const int&) { done.append(intent + ":ok"); };
+            w.onFailure = [&done, intent](const QString& text) { done.append(intent + ":" + text); };
+            return w;
+        };
+        QVERIFY(m.run(write("criar", false)));
+        QVERIFY(m.run(write("editar", true)));
+        QVERIFY(m.run(write("alternar", false)));
+        QCOMPARE(sent, QStringList{"criar"}); // one at a time
+        QCOMPARE(m.pending(), 2);
+        gate.open();
+        QTRY_COMPARE(sent, (QStringList{"criar", "editar"}));
+        QCOMPARE(done, QStringList{"criar:ok"}); // the first told its screen before the second went out
+        gate.open();
+        QTRY_COMPARE(sent, (QStringList{"criar", "editar", "alternar"}));
+        gate.open();
+        QTRY_VERIFY(!m.isBusy());
+        // "Exception: Recusado" is not an AppException: the lane shows its own text instead.
+        QCOMPARE(done, (QStringList{"criar:ok", "editar:Falhou.", "alternar:ok"}));
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 3);
+        QCOMPARE(m.pending(), 0);
+    }
+
     // A write without a result: success message and follow-up while the screen is shown.
     void mutationWithoutAResult() {
         QWidget owner;

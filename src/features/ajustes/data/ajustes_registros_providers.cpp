@@ -2,6 +2,7 @@
 
 #include "core/http/http_client_provider.h"
 #include "features/ajustes/data/cadastros_event.h"
+#include "features/financeiro/data/financeiro_event.h"
 
 namespace {
 std::shared_ptr<AjustesRegistrosRepository> repoOf(Ref ref) {
@@ -88,4 +89,7 @@ const FutureProviderFamily<QList<CaixaReservaItem>, QString> caixaReservasPorBar
         const auto repo = repoOf(ref);
         co_return co_await repo->readCaixaReservas(barcoId);
     },
-    KeepAlive::Yes, cadastrosLifetime()};
+    KeepAlive::Yes,
+    // The register is also where a reserve box's initial balance lives: a money write of the boat reads it
+    // again with the boxes' movements.
+    cadastrosLifetime().on(financeiroBarcoAlterado, Scope::Subject).on(caixaReservaAlterada, Scope::Subject)};

@@ -59,6 +59,14 @@ int diaVencimento(const QString& dia) {
 }
 } // namespace
 
+bool diaVencimentoValido(const QString& dia) {
+    if (dia.trimmed().isEmpty())
+        return true; // sent as day 1
+    bool ok = false;
+    const int d = dia.trimmed().toInt(&ok);
+    return !ok || (d >= 1 && d <= 31);
+}
+
 QJsonObject despesaFixaCreatePayload(const DespesaFixaItem& d) {
     return {{"barco_id", heldOrNull(d.barcoId)},
             {"fornecedor_id", heldOrNull(d.fornecedorId)},

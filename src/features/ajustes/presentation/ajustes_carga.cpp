@@ -1,16 +1,21 @@
 #include "features/ajustes/presentation/ajustes_carga.h"
 
+#include "core/http/http_messages.h"
 #include "core/state/async_value.h"
 #include "features/barcos/data/barco_repository.h"
 
 namespace {
 
-// Awaits one read; on any failure records its text and gives the empty value.
-template <class T> QCoro::Task<T> lerOuVazio(QCoro::Task<T> leitura, QStringList* erros) {
+// Awaits one read; on any failure records its text under the read's name and gives the empty value.
+template <class T> QCoro::Task<T> lerOuVazio(QCoro::Task<T> leitura, QString leituraNome, AjustesDados* d) {
     try {
         co_return co_await std::move(leitura);
     } catch (...) {
-        erros->append(ajustes_logica::semPrefixo(exceptionText(std::current_exception())));
+        // Some reads pass the HTTP client's own failure: the user sees its mapped text, never the raw one.
+        const QString texto = ajustes_logica::semPrefixo(
+            userTextOf(std::current_exception(), QStringLiteral("Não foi possível carregar estes dados.")));
+        d->erros.append(texto);
+        d->falhas.insert(leituraNome, texto);
     }
     co_return T{};
 }
@@ -20,34 +25,35 @@ template <class T> QCoro::Task<T> lerOuVazio(QCoro::Task<T> leitura, QStringList
 QCoro::Task<AjustesDados> carregarAjustes(std::shared_ptr<AjustesRegistrosRepository> repo,
                                           std::shared_ptr<BarcoRepository> barcoRepo) {
     AjustesDados d;
-    QStringList* erros = &d.erros;
-    d.conta = co_await lerOuVazio(repo->readContaInfo(), erros);
-    d.barcos = co_await lerOuVazio(barcoRepo->list(), erros);
-    d.perfis = co_await lerOuVazio(repo->readPerfis(), erros);
-    d.usuarios = co_await lerOuVazio(repo->readUsuarios(), erros);
-    d.funcoes = co_await lerOuVazio(repo->readFuncoes(), erros);
-    d.pescadores = co_await lerOuVazio(repo->readPescadores(), erros);
-    d.peixes = co_await lerOuVazio(repo->readPeixes(), erros);
-    d.compradores = co_await lerOuVazio(repo->readCompradores(), erros);
-    d.fornecedores = co_await lerOuVazio(repo->readFornecedores(), erros);
-    d.pagamentos = co_await lerOuVazio(repo->readPagamentos(), erros);
-    const QList<DespesaFixaItem> fixas = co_await lerOuVazio(repo->listDespesasFixasMensais(), erros);
+    d.conta = co_await lerOuVazio(repo->readContaInfo(), QStringLiteral("conta"), &d);
+    d.barcos = co_await lerOuVazio(barcoRepo->list(), QStringLiteral("barcos"), &d);
+    d.perfis = co_await lerOuVazio(repo->readPerfis(), QStringLiteral("perfis"), &d);
+    d.usuarios = co_await lerOuVazio(repo->readUsuarios(), QStringLiteral("usuarios"), &d);
+    d.funcoes = co_await lerOuVazio(repo->readFuncoes(), QStringLiteral("funcoes"), &d);
+    d.pescadores = co_await lerOuVazio(repo->readPescadores(), QStringLiteral("pescadores"), &d);
+    d.peixes = co_await lerOuVazio(repo->readPeixes(), QStringLiteral("peixes"), &d);
+    d.compradores = co_await lerOuVazio(repo->readCompradores(), QStringLiteral("compradores"), &d);
+    d.fornecedores = co_await lerOuVazio(repo->readFornecedores(), QStringLiteral("fornecedores"), &d);
+    d.pagamentos = co_await lerOuVazio(repo->readPagamentos(), QStringLiteral("pagamentos"), &d);
+    const QList<DespesaFixaItem> fixas =
+        co_await lerOuVazio(repo->listDespesasFixasMensais(), QStringLiteral("fixas"), &d);
     d.fixasPorBarco = ajustes_logica::despesasFixasPorBarco(fixas, d.barcos, d.fornecedores);
-    const QList<DespesaCategoriaItem> categorias = co_await lerOuVazio(repo->readDespesaCategorias(), erros);
-    const QList<CaixaReservaItem> caixas = co_await lerOuVazio(repo->readCaixaReservas(QString()), erros);
-    const qsizetype errosAntes = erros->size();
-    d.acertoConfigs = co_await lerOuVazio(repo->readAcertoConfig(), erros);
-    d.acertoConfigLido = erros->size() == errosAntes;
-    d.alocacoes = co_await lerOuVazio(repo->readBarcosAdm(), erros);
+    const QList<DespesaCategoriaItem> categorias =
+        co_await lerOuVazio(repo->readDespesaCategorias(), QStringLiteral("categorias"), &d);
+    const QList<CaixaReservaItem> caixas =
+        co_await lerOuVazio(repo->readCaixaReservas(QString()), QStringLiteral("caixas"), &d);
+    d.acertoConfigs = co_await lerOuVazio(repo->readAcertoConfig(), QStringLiteral("acertoConfig"), &d);
+    d.acertoConfigLido = !d.falhas.contains(QStringLiteral("acertoConfig"));
+    d.alocacoes = co_await lerOuVazio(repo->readBarcosAdm(), QStringLiteral("alocacoes"), &d);
 
     const QString primeiroBarco = d.barcos.isEmpty() ? QString() : d.barcos.first().nome;
     for (const PerfilItem& p : d.perfis) {
         if (!perfilPermissaoDisponivel(p))
             continue;
         d.permPerfil = perfilDisplay(p);
-        const qsizetype antes = erros->size();
-        d.perms = co_await lerOuVazio(repo->readPermissoesPerfil(p.id.value_or(QString())), erros);
-        d.permsLidas = erros->size() == antes;
+        d.perms = co_await lerOuVazio(repo->readPermissoesPerfil(p.id.value_or(QString())),
+                                      QStringLiteral("perms"), &d);
+        d.permsLidas = !d.falhas.contains(QStringLiteral("perms"));
         break;
     }
     d.fixaBarco = d.fixasPorBarco.isEmpty() ? primeiroBarco : d.fixasPorBarco.keys().first();

@@ -5,6 +5,7 @@
 #include "features/ajustes/presentation/ajustes_logica.h"
 #include "features/barcos/data/barco.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
@@ -41,6 +42,9 @@ struct AjustesDados {
     QString fixaBarco, caixaBarco, acertoBarco, alocacaoBarco;
     // The failed reads' texts, less "Exception: ", in the order they failed.
     QStringList erros;
+    // The same texts by read ("conta", "barcos", "perfis", ..., "perms"): a page whose reads failed shows
+    // the failure in place of its form or list.
+    QHash<QString, QString> falhas;
 };
 
 // The fifteen reads strictly one after another (each waits for the one before), then the first available

@@ -17,6 +17,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
@@ -62,6 +63,34 @@ private:
     std::function<void()> m_f;
 };
 
+// The reads each page rests on: when one failed, the page shows that failure instead of a form or a list
+// that would claim to be what is stored.
+QStringList leiturasDaPagina(const QString& key) {
+    static const QHash<QString, QStringList> leituras{
+        {QStringLiteral("administracao"), {QStringLiteral("conta")}},
+        {QStringLiteral("barcos"), {QStringLiteral("barcos")}},
+        {QStringLiteral("perfil"), {QStringLiteral("perfis")}},
+        // A profile's map that could not be read is the editor's own: it takes no edit on it.
+        {QStringLiteral("permissoes"), {QStringLiteral("perfis")}},
+        {QStringLiteral("usuarios"), {QStringLiteral("usuarios"), QStringLiteral("perfis")}},
+        {QStringLiteral("funcoes"), {QStringLiteral("funcoes")}},
+        {QStringLiteral("pescadores"), {QStringLiteral("pescadores"), QStringLiteral("funcoes")}},
+        {QStringLiteral("barcosAdm"),
+         {QStringLiteral("alocacoes"), QStringLiteral("barcos"), QStringLiteral("pescadores"),
+          QStringLiteral("funcoes")}},
+        {QStringLiteral("peixes"), {QStringLiteral("peixes")}},
+        {QStringLiteral("compradores"), {QStringLiteral("compradores")}},
+        {QStringLiteral("fornecedores"), {QStringLiteral("fornecedores")}},
+        {QStringLiteral("despesasFixas"),
+         {QStringLiteral("fixas"), QStringLiteral("barcos"), QStringLiteral("fornecedores")}},
+        {QStringLiteral("despesasVariaveis"), {QStringLiteral("categorias")}},
+        {QStringLiteral("pagamentos"), {QStringLiteral("pagamentos")}},
+        {QStringLiteral("acertos"), {QStringLiteral("acertoConfig"), QStringLiteral("barcos")}},
+        {QStringLiteral("caixa"), {QStringLiteral("caixas"), QStringLiteral("barcos")}},
+    };
+    return leituras.value(key);
+}
+
 } // namespace
 
 AjustesScreen::AjustesScreen(ProviderContainer& container, Router& router, QWidget* parent)
@@ -104,13 +133,23 @@ QCoro::Task<> AjustesScreen::carregar(QPointer<AjustesScreen> self,
 
 void AjustesScreen::aplicar(AjustesDados dados) {
     try {
+        const bool primeira = !m_menu;
         m_dados = std::move(dados);
         m_empresaSnapshot = m_dados.conta;
         m_carregando = false;
         montarMenu();
-        // A new account opens its company form ready for typing.
-        m_editandoEmpresa = m_dados.conta.nome.trimmed().isEmpty();
-        m_stack->setCurrentWidget(m_menu);
+        // A new account opens its company form ready for typing; one whose data could not be read has no
+        // form.
+        if (primeira || m_paginasComFalha.contains(QStringLiteral("administracao")))
+            m_editandoEmpresa =
+                !falhaDaPagina(QStringLiteral("administracao")) && m_dados.conta.nome.trimmed().isEmpty();
+        if (primeira) {
+            m_stack->setCurrentWidget(m_menu);
+        } else {
+            montarGrade();
+            renderTodas();
+        }
+        reconstruirPaginasComFalha();
         aplicarAcessos();
         for (const QString& erro : m_dados.erros)
             mostrarErro(erro);
@@ -139,10 +178,65 @@ void AjustesScreen::onAcesso() {
         abrirSecao(m_secao); // the page loses its body
 }
 
+std::optional<QString> AjustesScreen::falhaDaPagina(const QString& key) const {
+    for (const QString& leitura : leiturasDaPagina(key))
+        if (m_dados.falhas.contains(leitura))
+            return m_dados.falhas.value(leitura);
+    return std::nullopt;
+}
+
+void AjustesScreen::recarregar() {
+    if (m_recarregando)
+        return;
+    m_recarregando = true;
+    for (const QString& key : std::as_const(m_paginasComFalha))
+        if (QWidget* pagina = m_paginas.value(key))
+            for (AppErrorState* e : pagina->findChildren<AppErrorState*>())
+                if (e->retryButton())
+                    e->retryButton()->setEnabled(false);
+    recarregarFluxo(QPointer<AjustesScreen>(this), m_repo, m_barcoRepo);
+}
+
+QCoro::Task<> AjustesScreen::recarregarFluxo(QPointer<AjustesScreen> self,
+                                             std::shared_ptr<AjustesRegistrosRepository> repo,
+                                             std::shared_ptr<BarcoRepository> barcoRepo) {
+    AjustesDados dados = co_await carregarAjustes(std::move(repo), std::move(barcoRepo));
+    if (!self)
+        co_return;
+    self->m_recarregando = false;
+    self->aplicar(std::move(dados));
+}
+
+void AjustesScreen::reconstruirPaginasComFalha() {
+    // Only the pages that showed a failure are built again: the others keep what is being typed in them.
+    const QSet<QString> comFalha = m_paginasComFalha;
+    for (const QString& key : comFalha) {
+        QWidget* pagina = m_paginas.take(key);
+        m_paginasComFalha.remove(key);
+        if (!pagina)
+            continue;
+        const bool aberta = m_stack->currentWidget() == pagina;
+        m_stack->removeWidget(pagina);
+        pagina->hide();
+        pagina->deleteLater();
+        m_registros.remove(key);
+        if (aberta)
+            abrirSecao(key);
+    }
+}
+
 void AjustesScreen::mostrarErro(const QString& texto) {
     SnackbarOptions o;
     o.isError = true;
     AppSnackbar::show(this, semPrefixo(texto), o);
+}
+
+void AjustesScreen::falhou(const QString& texto, const FimGravacao& fim) {
+    // An open sheet shows its own write's failure in place, beside what was typed.
+    if (fim)
+        fim(semPrefixo(texto));
+    else
+        mostrarErro(texto);
 }
 
 void AjustesScreen::invalidarCadastros(const QString& barcoId) {
@@ -150,10 +244,13 @@ void AjustesScreen::invalidarCadastros(const QString& barcoId) {
 }
 
 AppMutation* AjustesScreen::mutacao(const QString& chave) {
+    // One lane per register: its writes go out one after another, in the order the user made them.
     AppMutation*& m = m_mutacoes[chave];
     if (!m)
         m = new AppMutation(
-            this, AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(), false});
+            this, AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(), false,
+                                        AppMutation::WhileBusy::Queue,
+                                        QStringLiteral("Não foi possível salvar. Tente novamente.")});
     return m;
 }
 
@@ -374,7 +471,16 @@ QWidget* AjustesScreen::montarPagina(const QString& key) {
     connect(voltar, &QPushButton::clicked, this, &AjustesScreen::voltarAoMenu);
     page->setHeaderAction(voltar);
 
-    if (key == QLatin1String("administracao")) {
+    if (const std::optional<QString> falha = falhaDaPagina(key)) {
+        auto* erro = new AppErrorState([self] {
+            if (self)
+                self->recarregar();
+        });
+        erro->setObjectName(QStringLiteral("falhaLeitura"));
+        erro->setText(*falha);
+        m_paginasComFalha.insert(key);
+        page->addSection(erro);
+    } else if (key == QLatin1String("administracao")) {
         page->addSection(montarEmpresa());
     } else if (key == QLatin1String("acertos")) {
         page->addSection(montarAcerto());
@@ -491,6 +597,9 @@ void AjustesScreen::setEditandoEmpresa(bool editando) {
 }
 
 void AjustesScreen::salvarEmpresaAgora() {
+    // Every save sends all six fields: never over data that was not read.
+    if (falhaDaPagina(QStringLiteral("administracao")) || m_empresa.isEmpty())
+        return;
     // Sent exactly as typed: masks included, nothing trimmed or checked.
     const EmpresaForm form{m_empresa.value("nome")->text(),     m_empresa.value("cnpj")->text(),
                            m_empresa.value("resp")->text(),     m_empresa.value("licenca")->text(),
@@ -548,8 +657,8 @@ OpsRegistro<PagamentoItem> opsPagamentos() {
     OpsRegistro<PagamentoItem> o;
     o.chave = QStringLiteral("pagamentos");
     o.lista = &AjustesDados::pagamentos;
-    o.abrir = [](QWidget* c, std::optional<PagamentoItem> i) {
-        return abrirSheet<PagamentoSheet>(c, std::move(i));
+    o.abrir = [](QWidget* c, std::optional<PagamentoItem> i, Gravacao<PagamentoItem> g) {
+        return abrirSheetGravando<PagamentoSheet>(c, std::move(g), std::move(i));
     };
     o.salvar = [](auto repo, PagamentoItem i, IdempotencyKey k) {
         return repo->updatePagamento(std::move(i), std::move(k));
@@ -562,7 +671,9 @@ OpsRegistro<PeixeItem> opsPeixes() {
     OpsRegistro<PeixeItem> o;
     o.chave = QStringLiteral("peixes");
     o.lista = &AjustesDados::peixes;
-    o.abrir = [](QWidget* c, std::optional<PeixeItem> i) { return abrirSheet<PeixeSheet>(c, std::move(i)); };
+    o.abrir = [](QWidget* c, std::optional<PeixeItem> i, Gravacao<PeixeItem> g) {
+        return abrirSheetGravando<PeixeSheet>(c, std::move(g), std::move(i));
+    };
     o.salvar = [](auto repo, PeixeItem i, IdempotencyKey k) {
         return repo->updatePeixe(std::move(i), std::move(k));
     };
@@ -574,8 +685,8 @@ OpsRegistro<CompradorItem> opsCompradores() {
     OpsRegistro<CompradorItem> o;
     o.chave = QStringLiteral("compradores");
     o.lista = &AjustesDados::compradores;
-    o.abrir = [](QWidget* c, std::optional<CompradorItem> i) {
-        return abrirSheet<CompradorSheet>(c, std::move(i));
+    o.abrir = [](QWidget* c, std::optional<CompradorItem> i, Gravacao<CompradorItem> g) {
+        return abrirSheetGravando<CompradorSheet>(c, std::move(g), std::move(i));
     };
     o.salvar = [](auto repo, CompradorItem i, IdempotencyKey k) {
         return repo->updateComprador(std::move(i), std::move(k));
@@ -588,8 +699,8 @@ OpsRegistro<FuncaoItem> opsFuncoes() {
     OpsRegistro<FuncaoItem> o;
     o.chave = QStringLiteral("funcoes");
     o.lista = &AjustesDados::funcoes;
-    o.abrir = [](QWidget* c, std::optional<FuncaoItem> i) {
-        return abrirSheet<FuncaoSheet>(c, std::move(i));
+    o.abrir = [](QWidget* c, std::optional<FuncaoItem> i, Gravacao<FuncaoItem> g) {
+        return abrirSheetGravando<FuncaoSheet>(c, std::move(g), std::move(i));
     };
     o.salvar = [](auto repo, FuncaoItem i, IdempotencyKey k) {
         return repo->updateFuncao(std::move(i), std::move(k));
@@ -643,11 +754,11 @@ RegistroSecao* AjustesScreen::montarRegistro(const QString& key) {
         o.lista = &AjustesDados::fornecedores;
         // The sheet offers the active methods, plus the supplier's own one when it was deactivated.
         QPointer<AjustesScreen> self(this);
-        o.abrir = [self](QWidget* c, std::optional<FornecedorItem> i) {
+        o.abrir = [self](QWidget* c, std::optional<FornecedorItem> i, Gravacao<FornecedorItem> g) {
             const QStringList formas =
                 self ? formasParaFornecedor(self->m_dados.pagamentos, i ? i->formaPagamento : QString())
                      : QStringList();
-            return abrirSheet<FornecedorSheet>(c, std::move(i), formas);
+            return abrirSheetGravando<FornecedorSheet>(c, std::move(g), std::move(i), formas);
         };
         o.salvar = [](auto repo, FornecedorItem i, IdempotencyKey k) {
             return repo->updateFornecedor(std::move(i), std::move(k));
@@ -666,9 +777,9 @@ RegistroSecao* AjustesScreen::montarRegistro(const QString& key) {
         o.lista = &AjustesDados::pescadores;
         o.otimista = true;
         QPointer<AjustesScreen> self(this);
-        o.abrir = [self](QWidget* c, std::optional<PescadorItem> i) {
-            return abrirSheet<PescadorSheet>(c, std::move(i),
-                                             self ? self->m_dados.funcoes : QList<FuncaoItem>());
+        o.abrir = [self](QWidget* c, std::optional<PescadorItem> i, Gravacao<PescadorItem> g) {
+            return abrirSheetGravando<PescadorSheet>(c, std::move(g), std::move(i),
+                                                     self ? self->m_dados.funcoes : QList<FuncaoItem>());
         };
         o.salvar = [](auto repo, PescadorItem i, IdempotencyKey k) {
             return repo->updatePescador(std::move(i), std::move(k));
@@ -730,14 +841,16 @@ QCoro::Task<> AjustesScreen::fluxoSheet(QPointer<AjustesScreen> self, OpsRegistr
             co_return;
         original = lista.at(posicao);
     }
-    const std::optional<R> r = co_await ops.abrir(self, original);
-    if (!r || !self)
-        co_return;
-    self->gravar(ops, original, posicao, *r);
+    Gravacao<R> gravacao = [self, ops, original, posicao](R novo, FimGravacao fim) {
+        if (self)
+            self->gravar(ops, original, posicao, std::move(novo), std::move(fim));
+    };
+    co_await ops.abrir(self, original, std::move(gravacao));
 }
 
 template <class R>
-void AjustesScreen::gravar(const OpsRegistro<R>& ops, std::optional<R> original, int posicao, R novo) {
+void AjustesScreen::gravar(const OpsRegistro<R>& ops, std::optional<R> original, int posicao, R novo,
+                           FimGravacao fim) {
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
     auto salvar = ops.salvar;
@@ -750,7 +863,7 @@ void AjustesScreen::gravar(const OpsRegistro<R>& ops, std::optional<R> original,
     };
     const auto membro = ops.lista;
     const auto ajustar = ops.ajustar;
-    w.onSuccess = [this, membro, original, posicao, ajustar](const R& recebida) {
+    w.onSuccess = [this, membro, original, posicao, ajustar, fim](const R& recebida) {
         const R resposta = ajustar ? ajustar(recebida) : recebida;
         QList<R>& lista = m_dados.*membro;
         if (!original) {
@@ -762,8 +875,10 @@ void AjustesScreen::gravar(const OpsRegistro<R>& ops, std::optional<R> original,
         }
         renderTodas();
         montarGrade();
+        if (fim)
+            fim(std::nullopt);
     };
-    w.onFailure = [this](const QString& texto) { mostrarErro(texto); };
+    w.onFailure = [this, fim](const QString& texto) { falhou(texto, fim); };
     mutacao(ops.chave)->run(std::move(w));
 }
 
@@ -775,8 +890,6 @@ template <class R> void AjustesScreen::alternar(const OpsRegistro<R>& ops, int p
     R novo = original;
     novo.ativo = !original.ativo;
     AppMutation* m = mutacao(ops.chave);
-    if (m->isBusy())
-        return;
     if (ops.otimista) {
         lista[posicao] = novo;
         renderTodas();
@@ -821,8 +934,6 @@ template <class R> void AjustesScreen::excluir(const OpsRegistro<R>& ops, int po
         return;
     const R original = lista.at(posicao);
     AppMutation* m = mutacao(ops.chave);
-    if (m->isBusy())
-        return;
     const bool otimista = ops.otimista && original.id && !original.id->isEmpty();
     if (otimista) {
         lista.removeAt(posicao);

@@ -3,10 +3,12 @@
 #include "core/http/idempotency_key.h"
 #include "core/permissions/app_permission.h"
 #include "features/ajustes/presentation/ajustes_carga.h"
+#include "features/ajustes/presentation/ajustes_sheets.h"
 #include "features/ajustes/presentation/barco_cadastro_page.h"
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -35,7 +37,8 @@ class Router;
 template <class R> struct OpsRegistro {
     QString chave; // the menu key, also the writes' lane
     QList<R> AjustesDados::*lista = nullptr;
-    std::function<QCoro::Task<std::optional<R>>(QWidget*, std::optional<R>)> abrir;
+    // Opens the sheet, which writes through the given write and stays open until it answers.
+    std::function<QCoro::Task<std::optional<R>>(QWidget*, std::optional<R>, Gravacao<R>)> abrir;
     // Saves the record: an update, or a create with the key when it has no id.
     std::function<QCoro::Task<R>(std::shared_ptr<AjustesRegistrosRepository>, R, IdempotencyKey)> salvar;
     std::function<QCoro::Task<>(std::shared_ptr<AjustesRegistrosRepository>, R)> excluir;
@@ -112,6 +115,14 @@ private:
                                   std::shared_ptr<AjustesRegistrosRepository> repo,
                                   std::shared_ptr<BarcoRepository> barcoRepo);
     void aplicar(AjustesDados dados);
+    // The failure of a read the page rests on, if any.
+    std::optional<QString> falhaDaPagina(const QString& key) const;
+    // "Tentar novamente" of a page whose read failed: every register is read again.
+    void recarregar();
+    static QCoro::Task<> recarregarFluxo(QPointer<AjustesScreen> self,
+                                         std::shared_ptr<AjustesRegistrosRepository> repo,
+                                         std::shared_ptr<BarcoRepository> barcoRepo);
+    void reconstruirPaginasComFalha();
     void onAcesso();
     void montarMenu();
     void montarGrade();
@@ -130,7 +141,11 @@ private:
     template <class R> void ligar(RegistroSecao* secao, OpsRegistro<R> ops);
     template <class R>
     static QCoro::Task<> fluxoSheet(QPointer<AjustesScreen> self, OpsRegistro<R> ops, int posicao);
-    template <class R> void gravar(const OpsRegistro<R>& ops, std::optional<R> original, int posicao, R novo);
+    template <class R>
+    void gravar(const OpsRegistro<R>& ops, std::optional<R> original, int posicao, R novo,
+                FimGravacao fim = {});
+    // A write's failure: in its sheet when one waits for it, else as a message.
+    void falhou(const QString& texto, const FimGravacao& fim);
     template <class R> void alternar(const OpsRegistro<R>& ops, int posicao);
     template <class R> void excluir(const OpsRegistro<R>& ops, int posicao);
     static QCoro::Task<> fluxoCategoria(QPointer<AjustesScreen> self, int posicao);
@@ -154,11 +169,11 @@ private:
     static QCoro::Task<> fluxoCaixa(QPointer<AjustesScreen> self, QString barco, QString barcoId,
                                     int posicao);
     void gravarCaixa(QString barco, std::optional<CaixaReservaItem> original, CaixaReservaItem novo,
-                     bool otimista);
+                     bool otimista, FimGravacao fim = {});
     void excluirCaixa(int posicao);
     static QCoro::Task<> fluxoDespesa(QPointer<AjustesScreen> self, QString barco, int posicao);
     void gravarDespesa(QString barco, std::optional<DespesaFixaItem> original, DespesaFixaItem novo,
-                       QString digitado);
+                       QString digitado, FimGravacao fim = {});
     void excluirDespesa(int posicao);
     static QCoro::Task<> fluxoAlocacao(QPointer<AjustesScreen> self, QString barco, QString barcoId);
     void gravarPartes(QString barco, BarcoAlocacao alocacao, QString partes);
@@ -176,12 +191,13 @@ private:
     RegistroSecao* montarAcessos(const QString& key);
     void renderAcessos(const QString& key);
     static QCoro::Task<> fluxoUsuario(QPointer<AjustesScreen> self, int posicao);
-    void gravarUsuario(std::optional<UsuarioItem> original, int posicao, UsuarioItem novo);
+    void gravarUsuario(std::optional<UsuarioItem> original, int posicao, UsuarioItem novo,
+                       FimGravacao fim = {});
     void alternarUsuario(int posicao);
     void excluirUsuario(int posicao);
     static QCoro::Task<> fluxoPin(QPointer<AjustesScreen> self, int posicao);
     static QCoro::Task<> fluxoPerfil(QPointer<AjustesScreen> self, int posicao);
-    void gravarPerfil(std::optional<PerfilItem> original, int posicao, PerfilItem novo);
+    void gravarPerfil(std::optional<PerfilItem> original, int posicao, PerfilItem novo, FimGravacao fim = {});
     void alternarPerfil(int posicao);
     void excluirPerfil(int posicao);
     static QCoro::Task<> recarregarPerfis(QPointer<AjustesScreen> self, QString preferido);
@@ -211,6 +227,9 @@ private:
     QHash<QString, QWidget*> m_paginas;
     QHash<QString, RegistroSecao*> m_registros;
     QHash<QString, AppMutation*> m_mutacoes;
+    // Pages built as a failure (their reads failed); a successful new read builds them again.
+    QSet<QString> m_paginasComFalha;
+    bool m_recarregando = false;
 
     bool m_salvandoBarco = false;
     WriteIntent m_barcoIntent;

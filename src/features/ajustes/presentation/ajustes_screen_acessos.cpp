@@ -154,13 +154,15 @@ QCoro::Task<> AjustesScreen::fluxoUsuario(QPointer<AjustesScreen> self, int posi
         original = self->m_dados.usuarios.at(posicao);
     }
     const QList<PerfilItem> perfis = perfisParaUsuario(original, self->m_dados.perfis);
-    const std::optional<UsuarioItem> r = co_await abrirSheet<UsuarioSheet>(self, original, perfis);
-    if (!r || !self)
-        co_return;
-    self->gravarUsuario(original, posicao, *r);
+    Gravacao<UsuarioItem> gravacao = [self, original, posicao](UsuarioItem novo, FimGravacao fim) {
+        if (self)
+            self->gravarUsuario(original, posicao, std::move(novo), std::move(fim));
+    };
+    co_await abrirSheetGravando<UsuarioSheet>(self, std::move(gravacao), original, perfis);
 }
 
-void AjustesScreen::gravarUsuario(std::optional<UsuarioItem> original, int posicao, UsuarioItem novo) {
+void AjustesScreen::gravarUsuario(std::optional<UsuarioItem> original, int posicao, UsuarioItem novo,
+                                  FimGravacao fim) {
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
     const QList<PerfilItem> perfis = m_dados.perfis;
@@ -174,7 +176,9 @@ void AjustesScreen::gravarUsuario(std::optional<UsuarioItem> original, int posic
             container->raise(cadastrosAlterados);
     };
     const QString login = novo.login;
-    w.onSuccess = [this, original, posicao, login](const UsuarioItem& resposta) {
+    w.onSuccess = [this, original, posicao, login, fim](const UsuarioItem& resposta) {
+        if (fim)
+            fim(std::nullopt);
         // The PIN goes only into the invitation, never into the list.
         if (!original) {
             m_dados.usuarios.append(semPin(resposta));
@@ -188,7 +192,7 @@ void AjustesScreen::gravarUsuario(std::optional<UsuarioItem> original, int posic
         if (!original && resposta.pinAtivacao && !resposta.pinAtivacao->isEmpty())
             mostrarConvite(this, *resposta.pinAtivacao, login);
     };
-    w.onFailure = [this](const QString& texto) { mostrarErro(texto); };
+    w.onFailure = [this, fim](const QString& texto) { falhou(texto, fim); };
     mutacao(QStringLiteral("usuarios"))->run(std::move(w));
 }
 
@@ -215,8 +219,6 @@ void AjustesScreen::excluirUsuario(int posicao) {
         return;
     }
     AppMutation* m = mutacao(QStringLiteral("usuarios"));
-    if (m->isBusy())
-        return;
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<void> w;
@@ -281,13 +283,15 @@ QCoro::Task<> AjustesScreen::fluxoPerfil(QPointer<AjustesScreen> self, int posic
             co_return;
         original = self->m_dados.perfis.at(posicao);
     }
-    const std::optional<PerfilItem> r = co_await abrirSheet<PerfilSheet>(self, original);
-    if (!r || !self)
-        co_return;
-    self->gravarPerfil(original, posicao, *r);
+    Gravacao<PerfilItem> gravacao = [self, original, posicao](PerfilItem novo, FimGravacao fim) {
+        if (self)
+            self->gravarPerfil(original, posicao, std::move(novo), std::move(fim));
+    };
+    co_await abrirSheetGravando<PerfilSheet>(self, std::move(gravacao), original);
 }
 
-void AjustesScreen::gravarPerfil(std::optional<PerfilItem> original, int posicao, PerfilItem novo) {
+void AjustesScreen::gravarPerfil(std::optional<PerfilItem> original, int posicao, PerfilItem novo,
+                                 FimGravacao fim) {
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<PerfilItem> w;
@@ -297,7 +301,9 @@ void AjustesScreen::gravarPerfil(std::optional<PerfilItem> original, int posicao
         if (container)
             container->raise(cadastrosAlterados);
     };
-    w.onSuccess = [this, original, posicao](const PerfilItem& resposta) {
+    w.onSuccess = [this, original, posicao, fim](const PerfilItem& resposta) {
+        if (fim)
+            fim(std::nullopt);
         if (!original) {
             m_dados.perfis.append(resposta);
         } else {
@@ -310,7 +316,7 @@ void AjustesScreen::gravarPerfil(std::optional<PerfilItem> original, int posicao
         montarGrade();
         recarregarPerfis(QPointer<AjustesScreen>(this), perfilDisplay(resposta));
     };
-    w.onFailure = [this](const QString& texto) { mostrarErro(texto); };
+    w.onFailure = [this, fim](const QString& texto) { falhou(texto, fim); };
     mutacao(QStringLiteral("perfil"))->run(std::move(w));
 }
 
@@ -336,8 +342,6 @@ void AjustesScreen::excluirPerfil(int posicao) {
         return;
     }
     AppMutation* m = mutacao(QStringLiteral("perfil"));
-    if (m->isBusy())
-        return;
     auto repo = m_repo;
     AppWrite<void> w;
     w.intent = intencaoPerfil(QStringLiteral("excluir"), original);

@@ -1,4 +1,5 @@
 // The fleet pages of the settings screen: boats, crews and shares, reserve boxes and fixed expenses.
+#include "core/http/http_messages.h"
 #include "core/reporting/error_reporter.h"
 #include "core/state/provider.h"
 #include "core/storage/preferences.h"
@@ -61,12 +62,14 @@ void AjustesScreen::abrirBarco(int posicao) {
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
     QPointer<AjustesScreen> self(this);
+    // The page stays open while its save runs: it closes on success and keeps what was typed on failure.
     connect(page, &BarcoCadastroPage::concluido, this, [self, original](std::optional<BarcoResultado> r) {
         if (!self)
             return;
-        self->fecharBarcoPage();
         if (r)
             salvarBarco(self, original, *r);
+        else
+            self->fecharBarcoPage();
     });
 }
 
@@ -88,6 +91,9 @@ QCoro::Task<> AjustesScreen::salvarBarco(QPointer<AjustesScreen> self, std::opti
     if (!self || self->m_salvandoBarco)
         co_return;
     self->m_salvandoBarco = true;
+    QPointer<BarcoCadastroPage> page = self->m_barcoPage;
+    if (page)
+        page->setOcupado(true);
     self->renderSecao(QStringLiteral("barcos"));
     const std::shared_ptr<BarcoRepository> repo = self->m_barcoRepo;
     std::shared_ptr<Preferences> prefs = self->m_container.read(preferencesProvider);
@@ -119,13 +125,26 @@ QCoro::Task<> AjustesScreen::salvarBarco(QPointer<AjustesScreen> self, std::opti
                 self->m_barcoIntent.succeeded();
         }
     } catch (...) {
-        const QString texto = textoErro(std::current_exception());
-        reportUnexpectedError(QStringLiteral("AjustesBarco"), texto);
-        if (self)
-            self->mostrarErro(QStringLiteral("Não foi possível salvar o barco. Tente novamente."));
+        const std::exception_ptr erro = std::current_exception();
+        reportUnexpectedError(QStringLiteral("AjustesBarco"), textoErro(erro));
+        // A refusal of what was typed (a name already in use) says what to change; anything else the fixed
+        // text. Either way on the open page, beside what was typed.
+        const QString fixo = QStringLiteral("Não foi possível salvar o barco. Tente novamente.");
+        const QString doServico = userTextOf(erro, fixo);
+        // The repositories' own fallbacks ("Erro ao ...") say no more than the fixed text.
+        const QString texto =
+            isServiceRefusal(erro) && !doServico.startsWith(QLatin1String("Erro ao ")) ? doServico : fixo;
+        if (page) {
+            page->setOcupado(false);
+            page->mostrarFalha(texto);
+        } else if (self) {
+            self->mostrarErro(texto);
+        }
         fim();
         co_return;
     }
+    if (self && page && self->m_barcoPage == page)
+        self->fecharBarcoPage();
     bool fotoEnviada = !r.fotoPath;
     if (r.fotoPath) {
         try {
@@ -550,19 +569,20 @@ QCoro::Task<> AjustesScreen::fluxoCaixa(QPointer<AjustesScreen> self, QString ba
             co_return;
         original = lista.at(posicao);
     }
-    std::optional<CaixaReservaItem> r = co_await abrirSheet<CaixaSheet>(self, original);
-    if (!r || !self)
-        co_return;
-    if (!r->barcoId || r->barcoId->isEmpty())
-        r->barcoId = barcoId;
-    self->gravarCaixa(barco, original, *r, false);
+    Gravacao<CaixaReservaItem> gravacao = [self, barco, barcoId, original](CaixaReservaItem r,
+                                                                           FimGravacao fim) {
+        if (!self)
+            return;
+        if (!r.barcoId || r.barcoId->isEmpty())
+            r.barcoId = barcoId;
+        self->gravarCaixa(barco, original, r, false, std::move(fim));
+    };
+    co_await abrirSheetGravando<CaixaSheet>(self, std::move(gravacao), original);
 }
 
 void AjustesScreen::gravarCaixa(QString barco, std::optional<CaixaReservaItem> original,
-                                CaixaReservaItem novo, bool otimista) {
+                                CaixaReservaItem novo, bool otimista, FimGravacao fim) {
     AppMutation* m = mutacao(QStringLiteral("caixa"));
-    if (m->isBusy())
-        return;
     const auto trocar = [this, barco](const std::optional<QString>& id, const CaixaReservaItem& antes,
                                       const CaixaReservaItem& depois) {
         QList<CaixaReservaItem> lista = m_dados.caixasPorBarco.value(barco);
@@ -585,7 +605,7 @@ void AjustesScreen::gravarCaixa(QString barco, std::optional<CaixaReservaItem> o
         if (container)
             container->raise(cadastrosAlterados, r.barcoId.value_or(barcoId));
     };
-    w.onSuccess = [this, barco, original, novo, otimista, trocar](const CaixaReservaItem& resposta) {
+    w.onSuccess = [this, barco, original, novo, otimista, trocar, fim](const CaixaReservaItem& resposta) {
         if (!original) {
             QList<CaixaReservaItem> lista = m_dados.caixasPorBarco.value(barco);
             lista.append(resposta);
@@ -594,11 +614,13 @@ void AjustesScreen::gravarCaixa(QString barco, std::optional<CaixaReservaItem> o
         } else {
             trocar(original->id, otimista ? novo : *original, resposta);
         }
+        if (fim)
+            fim(std::nullopt);
     };
-    w.onFailure = [this, original, novo, otimista, trocar](const QString& texto) {
+    w.onFailure = [this, original, novo, otimista, trocar, fim](const QString& texto) {
         if (otimista && original)
             trocar(original->id, novo, *original);
-        mostrarErro(texto);
+        falhou(texto, fim);
     };
     m->run(std::move(w));
 }
@@ -642,36 +664,44 @@ QCoro::Task<> AjustesScreen::fluxoDespesa(QPointer<AjustesScreen> self, QString 
             co_return;
         original = lista.at(posicao);
     }
-    std::optional<DespesaFixaItem> r = co_await abrirSheet<DespesaSheet>(self, original);
-    if (!r || !self)
-        co_return;
-    const QString barcoId = self->barcoIdPorNome(barco);
-    if ((!r->barcoId || r->barcoId->isEmpty()) && barcoId.isEmpty()) {
-        self->mostrarErro(QStringLiteral("Barco não encontrado para salvar a despesa fixa."));
-        co_return;
-    }
-    if (!r->barcoId || r->barcoId->isEmpty())
-        r->barcoId = barcoId;
-    // A supplier typed anew is resolved again; a name that matches no supplier is refused rather than shown
-    // as saved while the service stores none.
-    const QString digitado = r->fornecedor.trimmed();
-    const bool mesmoFornecedor = original && original->fornecedorId && !original->fornecedorId->isEmpty() &&
-                                 digitado == original->fornecedor.trimmed();
-    if (digitado.isEmpty()) {
-        r->fornecedorId = std::nullopt;
-    } else if (!mesmoFornecedor) {
-        r->fornecedorId = fornecedorIdPorNome(self->m_dados.fornecedores, digitado);
-        if (!r->fornecedorId) {
-            self->mostrarErro(QStringLiteral("Fornecedor \"") + digitado +
-                              QStringLiteral("\" não encontrado. Cadastre-o em Fornecedores."));
-            co_return;
+    Gravacao<DespesaFixaItem> gravacao = [self, barco, original](DespesaFixaItem r, FimGravacao fim) {
+        if (!self)
+            return;
+        const QString barcoId = self->barcoIdPorNome(barco);
+        if ((!r.barcoId || r.barcoId->isEmpty()) && barcoId.isEmpty()) {
+            fim(QStringLiteral("Barco não encontrado para salvar a despesa fixa."));
+            return;
         }
-    }
-    self->gravarDespesa(barco, original, *r, digitado);
+        if (!r.barcoId || r.barcoId->isEmpty())
+            r.barcoId = barcoId;
+        // Refused here, before anything is sent, so the sheet stays open with what was typed.
+        if (!diaVencimentoValido(r.dia)) {
+            fim(QStringLiteral("Informe um dia de vencimento entre 1 e 31."));
+            return;
+        }
+        // A supplier typed anew is resolved again; a name that matches no supplier is refused rather than
+        // shown as saved while the service stores none.
+        const QString digitado = r.fornecedor.trimmed();
+        const bool mesmoFornecedor = original && original->fornecedorId &&
+                                     !original->fornecedorId->isEmpty() &&
+                                     digitado == original->fornecedor.trimmed();
+        if (digitado.isEmpty()) {
+            r.fornecedorId = std::nullopt;
+        } else if (!mesmoFornecedor) {
+            r.fornecedorId = fornecedorIdPorNome(self->m_dados.fornecedores, digitado);
+            if (!r.fornecedorId) {
+                fim(QStringLiteral("Fornecedor \"") + digitado +
+                    QStringLiteral("\" não encontrado. Cadastre-o em Fornecedores."));
+                return;
+            }
+        }
+        self->gravarDespesa(barco, original, r, digitado, std::move(fim));
+    };
+    co_await abrirSheetGravando<DespesaSheet>(self, std::move(gravacao), original);
 }
 
 void AjustesScreen::gravarDespesa(QString barco, std::optional<DespesaFixaItem> original,
-                                  DespesaFixaItem novo, QString digitado) {
+                                  DespesaFixaItem novo, QString digitado, FimGravacao fim) {
     AppMutation* m = mutacao(QStringLiteral("despesasFixas"));
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
@@ -687,7 +717,7 @@ void AjustesScreen::gravarDespesa(QString barco, std::optional<DespesaFixaItem> 
         if (container)
             container->raise(cadastrosAlterados, r.barcoId);
     };
-    w.onSuccess = [this, barco, original, digitado](const DespesaFixaItem& recebida) {
+    w.onSuccess = [this, barco, original, digitado, fim](const DespesaFixaItem& recebida) {
         DespesaFixaItem resposta = recebida;
         if (resposta.fornecedor.isEmpty()) {
             const QString porId = fornecedorNomePorId(m_dados.fornecedores, resposta.fornecedorId);
@@ -703,8 +733,10 @@ void AjustesScreen::gravarDespesa(QString barco, std::optional<DespesaFixaItem> 
         }
         m_dados.fixasPorBarco.insert(barco, lista);
         renderPorBarco(QStringLiteral("despesasFixas"));
+        if (fim)
+            fim(std::nullopt);
     };
-    w.onFailure = [this](const QString& texto) { mostrarErro(texto); };
+    w.onFailure = [this, fim](const QString& texto) { falhou(texto, fim); };
     m->run(std::move(w));
 }
 
@@ -745,34 +777,38 @@ void AjustesScreen::excluirDespesa(int posicao) {
 // ---------------------------------------------------------------------------------------------
 
 QCoro::Task<> AjustesScreen::fluxoAlocacao(QPointer<AjustesScreen> self, QString barco, QString barcoId) {
-    const std::optional<BarcoAlocacao> r =
-        co_await abrirSheet<AlocacaoSheet>(self, barcoId, self->m_dados.pescadores, self->m_dados.funcoes);
-    if (!r || !self)
-        co_return;
-    if (!r->partes.isEmpty() && !partesValidas(r->partes)) {
-        self->mostrarErro(QStringLiteral("Informe as partes com um número."));
-        co_return;
-    }
-    auto repo = self->m_repo;
-    QPointer<ProviderContainer> container(&self->m_container);
-    const BarcoAlocacao nova = *r;
-    AppWrite<BarcoAlocacao> w;
-    w.intent = QStringLiteral("alocar:") +
-               QString::fromUtf8(QJsonDocument(nova.toJson()).toJson(QJsonDocument::Compact));
-    w.send = [repo, nova](QString key) { return repo->createBarcoAdmAlocacao(nova, IdempotencyKey(key)); };
-    w.settle = [container, barcoId](const BarcoAlocacao&) {
-        if (container)
-            container->raise(cadastrosAlterados, barcoId);
+    Gravacao<BarcoAlocacao> gravacao = [self, barco, barcoId](BarcoAlocacao nova, FimGravacao fim) {
+        if (!self)
+            return;
+        if (!nova.partes.isEmpty() && !partesValidas(nova.partes)) {
+            fim(QStringLiteral("Informe as partes com um número."));
+            return;
+        }
+        auto repo = self->m_repo;
+        QPointer<ProviderContainer> container(&self->m_container);
+        AppWrite<BarcoAlocacao> w;
+        w.intent = QStringLiteral("alocar:") +
+                   QString::fromUtf8(QJsonDocument(nova.toJson()).toJson(QJsonDocument::Compact));
+        w.send = [repo, nova](QString key) {
+            return repo->createBarcoAdmAlocacao(nova, IdempotencyKey(key));
+        };
+        w.settle = [container, barcoId](const BarcoAlocacao&) {
+            if (container)
+                container->raise(cadastrosAlterados, barcoId);
+        };
+        AjustesScreen* tela = self;
+        w.onSuccess = [tela, barco, fim](const BarcoAlocacao& resposta) {
+            QList<BarcoAlocacao> lista = tela->m_dados.alocacoes.value(barco);
+            lista.append(resposta);
+            tela->m_dados.alocacoes.insert(barco, lista);
+            tela->renderPorBarco(QStringLiteral("barcosAdm"));
+            fim(std::nullopt);
+        };
+        w.onFailure = [tela, fim](const QString& texto) { tela->falhou(texto, fim); };
+        self->mutacao(QStringLiteral("barcosAdm"))->run(std::move(w));
     };
-    AjustesScreen* tela = self;
-    w.onSuccess = [tela, barco](const BarcoAlocacao& resposta) {
-        QList<BarcoAlocacao> lista = tela->m_dados.alocacoes.value(barco);
-        lista.append(resposta);
-        tela->m_dados.alocacoes.insert(barco, lista);
-        tela->renderPorBarco(QStringLiteral("barcosAdm"));
-    };
-    w.onFailure = [tela](const QString& texto) { tela->mostrarErro(texto); };
-    self->mutacao(QStringLiteral("barcosAdm"))->run(std::move(w));
+    co_await abrirSheetGravando<AlocacaoSheet>(self, std::move(gravacao), barcoId, self->m_dados.pescadores,
+                                               self->m_dados.funcoes);
 }
 
 void AjustesScreen::gravarPartes(QString barco, BarcoAlocacao alocacao, QString partes) {

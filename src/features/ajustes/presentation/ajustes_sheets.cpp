@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -116,9 +117,71 @@ void AjusteSheet::addAtivo(bool ativo) {
 }
 
 void AjusteSheet::addAcoes(std::function<void()> salvar) {
+    m_falha = new QLabel;
+    m_falha->setObjectName(QStringLiteral("falha"));
+    m_falha->setWordWrap(true);
+    m_falha->setVisible(false);
+    const auto colorir = [this] {
+        m_falha->setStyleSheet(
+            QStringLiteral("color: %1; font-weight: 500;").arg(AppColorsCtx::col(this).danger().name()));
+    };
+    colorir();
+    new TokenContextWatcher(m_falha, colorir);
+    bodyLayout()->addWidget(m_falha);
     m_acoes = new AppButtonGroup([this] { reject(); }, std::move(salvar));
     bodyLayout()->addSpacing(4);
     bodyLayout()->addWidget(m_acoes);
+}
+
+void AjusteSheet::concluir() {
+    if (!m_gravar) {
+        accept();
+        return;
+    }
+    if (m_ocupado)
+        return;
+    setOcupado(true);
+    mostrarFalha(QString());
+    QPointer<AjusteSheet> self(this);
+    m_gravar([self](std::optional<QString> falha) {
+        if (!self)
+            return;
+        self->setOcupado(false);
+        if (falha)
+            self->mostrarFalha(*falha);
+        else
+            self->accept();
+    });
+}
+
+void AjusteSheet::reject() {
+    // Its write is out: the sheet waits for the answer, which says whether what was typed is kept.
+    if (m_ocupado)
+        return;
+    AppSheet::reject();
+}
+
+QString AjusteSheet::falha() const {
+    return m_falha && !m_falha->isHidden() ? m_falha->text() : QString();
+}
+
+void AjusteSheet::setOcupado(bool ocupado) {
+    m_ocupado = ocupado;
+    setBarrierDismisses(!ocupado);
+    if (m_acoes) {
+        m_acoes->cancelButton()->setEnabled(!ocupado);
+        m_acoes->saveButton()->setEnabled(!ocupado);
+        if (ocupado)
+            m_textoSalvar = m_acoes->saveButton()->text();
+        m_acoes->saveButton()->setText(ocupado ? QStringLiteral("Salvando...") : m_textoSalvar);
+    }
+}
+
+void AjusteSheet::mostrarFalha(const QString& texto) {
+    if (!m_falha)
+        return;
+    m_falha->setText(texto);
+    m_falha->setVisible(!texto.isEmpty());
 }
 
 bool AjusteSheet::ativoMarcado() const {

@@ -16,15 +16,31 @@
 class AppButtonGroup;
 class AppSwitch;
 class QComboBox;
+class QLabel;
+
+// How a sheet's record is written: the opener sends it and calls `fim` once its own write answered, with
+// nothing on success or the text to show in the sheet on failure (a refusal of the service, a value the
+// client refuses before sending).
+using FimGravacao = std::function<void(std::optional<QString> falha)>;
+template <class R> using Gravacao = std::function<void(R novo, FimGravacao fim)>;
 
 // The editing sheets of the settings registers. A sheet never calls the service: "Salvar" with the required
-// values closes it with a new record (every field it does not show copied from the edited one, typed texts
-// trimmed, money as the masked text); "Cancelar", Escape or a click outside close it with nothing. A
-// missing required value keeps it open and silent.
+// values makes a new record (every field it does not show copied from the edited one, typed texts trimmed,
+// money as the masked text) and, opened with a write, hands it over and stays open and busy until that
+// write answers: a success closes it, a failure shows its text above the buttons and keeps what was typed.
+// "Cancelar", Escape or a click outside close it with nothing, except while its write runs. A missing
+// required value keeps it open and silent.
 class AjusteSheet : public AppSheet {
     Q_OBJECT
 public:
     AjusteSheet(QWidget* context, const QString& title);
+
+    // The write "Salvar" hands the record to (none: the sheet closes with the record).
+    void setGravacao(std::function<void(FimGravacao)> gravar) { m_gravar = std::move(gravar); }
+    bool ocupado() const { return m_ocupado; }
+    // The failure shown in the sheet (empty: none).
+    QString falha() const;
+    void reject() override;
 
     AppButtonGroup* acoes() const { return m_acoes; }
     AppSwitch* ativo() const { return m_ativo; }
@@ -42,11 +58,18 @@ protected:
     // The "Cancelar" / "Salvar" row; `salvar` closes the sheet through concluir() when the values are there.
     void addAcoes(std::function<void()> salvar);
     bool ativoMarcado() const;
-    void concluir() { accept(); }
+    void concluir();
 
 private:
+    void setOcupado(bool ocupado);
+    void mostrarFalha(const QString& texto);
+
     AppSwitch* m_ativo = nullptr;
     AppButtonGroup* m_acoes = nullptr;
+    QLabel* m_falha = nullptr;
+    std::function<void(FimGravacao)> m_gravar;
+    bool m_ocupado = false;
+    QString m_textoSalvar;
 };
 
 // Puts a stored text into a field as it came: masks act only on typing.
@@ -206,6 +229,27 @@ private:
 template <class S, class... A>
 QCoro::Task<std::optional<typename S::Resultado>> abrirSheet(QWidget* context, A... args) {
     QPointer<S> sheet = new S(context, std::move(args)...);
+    const DialogResult r = co_await sheet->ask();
+    std::optional<typename S::Resultado> out;
+    if (sheet) {
+        if (r == DialogResult::Confirmed)
+            out = sheet->resultado();
+        sheet->deleteLater();
+    }
+    co_return out;
+}
+
+// Shows a sheet that writes its record through `gravar` and waits until it closes: the record written, or
+// none when the user left it.
+template <class S, class... A>
+QCoro::Task<std::optional<typename S::Resultado>>
+abrirSheetGravando(QWidget* context, Gravacao<typename S::Resultado> gravar, A... args) {
+    QPointer<S> sheet = new S(context, std::move(args)...);
+    QPointer<S> alvo = sheet;
+    sheet->setGravacao([alvo, gravar](FimGravacao fim) {
+        if (alvo && alvo->resultado())
+            gravar(*alvo->resultado(), std::move(fim));
+    });
     const DialogResult r = co_await sheet->ask();
     std::optional<typename S::Resultado> out;
     if (sheet) {

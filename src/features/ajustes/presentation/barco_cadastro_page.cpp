@@ -164,7 +164,7 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
     top.subtitle = sub;
     top.chipText = QStringLiteral("Frota");
     top.onBack = [self] {
-        if (self)
+        if (self && !self->m_ocupado)
             Q_EMIT self->concluido(std::nullopt);
     };
     page->useAppTopBar(container, router, top);
@@ -222,6 +222,18 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
             [this](int i) { m_ativo = m_status->itemText(i) != QLatin1String("Inativo"); });
     col->addWidget(m_status);
 
+    m_falha = new QLabel;
+    m_falha->setObjectName(QStringLiteral("falha"));
+    m_falha->setWordWrap(true);
+    m_falha->setVisible(false);
+    const auto colorirFalha = [this] {
+        m_falha->setStyleSheet(
+            QStringLiteral("color: %1; font-weight: 500;").arg(AppColorsCtx::col(this).danger().name()));
+    };
+    colorirFalha();
+    new TokenContextWatcher(m_falha, colorirFalha);
+    col->addWidget(m_falha);
+
     auto* acoes = new QHBoxLayout;
     m_salvar = new AppButton(QStringLiteral("Salvar"), AppButton::Kind::Filled);
     m_salvar->setObjectName(QStringLiteral("salvar"));
@@ -230,10 +242,13 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
     acoes->addWidget(m_salvar, 1);
     acoes->addWidget(m_cancelar, 1);
     col->addLayout(acoes);
-    connect(m_cancelar, &QPushButton::clicked, this, [this] { Q_EMIT concluido(std::nullopt); });
+    connect(m_cancelar, &QPushButton::clicked, this, [this] {
+        if (!m_ocupado)
+            Q_EMIT concluido(std::nullopt);
+    });
     connect(m_salvar, &QPushButton::clicked, this, [this] {
         const QString nome = campo("nome")->text().trimmed();
-        if (nome.isEmpty())
+        if (nome.isEmpty() || m_ocupado)
             return;
         // The draft stays until the boat and its photo have reached the service (the screen clears it).
         BarcoResultado r{nome,
@@ -297,4 +312,22 @@ QCoro::Task<> BarcoCadastroPage::carregarFotoUrl(QPointer<BarcoCadastroPage> sel
     } catch (...) {
         // The placeholder stays.
     }
+}
+
+void BarcoCadastroPage::setOcupado(bool ocupado) {
+    m_ocupado = ocupado;
+    m_salvar->setEnabled(!ocupado);
+    m_cancelar->setEnabled(!ocupado);
+    m_salvar->setText(ocupado ? QStringLiteral("Salvando...") : QStringLiteral("Salvar"));
+    if (ocupado)
+        mostrarFalha(QString());
+}
+
+void BarcoCadastroPage::mostrarFalha(const QString& texto) {
+    m_falha->setText(texto);
+    m_falha->setVisible(!texto.isEmpty());
+}
+
+QString BarcoCadastroPage::falha() const {
+    return !m_falha->isHidden() ? m_falha->text() : QString();
 }

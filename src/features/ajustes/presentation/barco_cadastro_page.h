@@ -15,6 +15,7 @@ class AppTextField;
 class Preferences;
 class ProviderContainer;
 class QComboBox;
+class QLabel;
 class Router;
 
 // What the boat page closes with: the four texts trimmed, the status and the picked photo's path.
@@ -72,6 +73,13 @@ public:
     // Runs the picker as a tap on the photo box does.
     void escolherFoto();
 
+    // The save is out: the page stays, its buttons wait for the answer. A failure shows above them and
+    // leaves every field as typed.
+    void setOcupado(bool ocupado);
+    bool ocupado() const { return m_ocupado; }
+    void mostrarFalha(const QString& texto);
+    QString falha() const;
+
 Q_SIGNALS:
     void concluido(std::optional<BarcoResultado> resultado);
 
@@ -90,4 +98,6 @@ private:
     FotoBox* m_foto = nullptr;
     AppButton* m_salvar = nullptr;
     AppButton* m_cancelar = nullptr;
+    QLabel* m_falha = nullptr;
+    bool m_ocupado = false;
 };

@@ -59,6 +59,16 @@ QString named(const char* holder, const QString& key) {
 
 const QString kTodos = QStringLiteral("todos");
 
+// A boat's own money query: dropped by a money write of that boat.
+Lifetime porBarco() {
+    return Lifetime::perUser().on(financeiroBarcoAlterado, Scope::Subject);
+}
+
+// A boat's reserve boxes: dropped by a money write of the boat and by a movement of its reserve boxes.
+Lifetime reservaDoBarco() {
+    return porBarco().on(caixaReservaAlterada, Scope::Subject);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- list holders
@@ -175,7 +185,7 @@ QCoro::Task<> CaixaChequesNotifier::compensarCheque(QString id, QString idempote
 const FutureProviderFamily<QList<MovimentoCaixa>, QString> movimentosPorBarcoProvider{
     "movimentosPorBarcoProvider",
     [](Ref ref, QString barcoId) { return ref.watch(financeiroRepositoryProvider)->listMovimentos(barcoId); },
-    KeepAlive::Yes};
+    KeepAlive::Yes, porBarco()};
 
 const FutureProviderFamily<QList<MovimentoCaixa>, MovimentosFiltro> movimentosCaixaFiltroProvider{
     "movimentosCaixaFiltroProvider",
@@ -183,21 +193,21 @@ const FutureProviderFamily<QList<MovimentoCaixa>, MovimentosFiltro> movimentosCa
         return ref.watch(financeiroRepositoryProvider)
             ->listMovimentos(f.barcoId, std::nullopt, f.fornecedorId, f.dataInicio, f.dataFim);
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::perUser().on(financeiroBarcoAlterado)};
 
 const FutureProviderFamily<QList<MovimentoCaixa>, CaixaReservaKey> movimentosCaixaReservaProvider{
     "movimentosCaixaReservaProvider",
     [](Ref ref, CaixaReservaKey k) {
         return ref.watch(financeiroRepositoryProvider)->listMovimentos(k.barcoId, k.origem);
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, reservaDoBarco()};
 
 const FutureProviderFamily<QList<MovimentoCaixa>, QString> movimentosCaixaManutencaoPorBarcoProvider{
     "movimentosCaixaManutencaoPorBarcoProvider",
     [](Ref ref, QString barcoId) {
         return await(ref, movimentosCaixaReservaProvider(CaixaReservaKey{barcoId, kCaixaManutencao}));
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, reservaDoBarco()};
 
 const FutureProviderFamily<QList<ManutencaoFechamentoPersistido>, QString>
     fechamentosManutencaoPorBarcoProvider{"fechamentosManutencaoPorBarcoProvider",
@@ -205,21 +215,21 @@ const FutureProviderFamily<QList<ManutencaoFechamentoPersistido>, QString>
                                               return listFechamentosManutencao(ref.watch(httpClientProvider),
                                                                                barcoId);
                                           },
-                                          KeepAlive::Yes};
+                                          KeepAlive::Yes, reservaDoBarco()};
 
 const FutureProviderFamily<QList<Despesa>, QString> despesasBarcoProvider{
     "despesasBarcoProvider",
     [](Ref ref, QString barcoId) {
         return ref.watch(financeiroRepositoryProvider)->listDespesas(std::nullopt, barcoId);
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, porBarco()};
 
 const FutureProviderFamily<QList<Despesa>, std::optional<QString>> despesasPendentesBarcoProvider{
     "despesasPendentesBarcoProvider",
     [](Ref ref, std::optional<QString> barcoId) {
         return ref.watch(financeiroRepositoryProvider)->listDespesas(QStringLiteral("pendente"), barcoId);
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::perUser().on(financeiroBarcoAlterado, Scope::SubjectAndAll)};
 
 const FutureProviderFamily<QList<Despesa>, QString> despesasViagemProvider{
     "despesasViagemProvider",
@@ -259,21 +269,21 @@ QCoro::Task<double> saldoManutencaoCiclo(Ref ref, QString barcoId) {
 
 } // namespace
 
-const FutureProviderFamily<double, QString> saldoCaixaPrincipalProvider{"saldoCaixaPrincipalProvider",
-                                                                        &saldoPrincipal, KeepAlive::Yes};
+const FutureProviderFamily<double, QString> saldoCaixaPrincipalProvider{
+    "saldoCaixaPrincipalProvider", &saldoPrincipal, KeepAlive::Yes, porBarco()};
 
-const FutureProviderFamily<double, CaixaReservaKey> saldoCaixaReservaProvider{"saldoCaixaReservaProvider",
-                                                                              &saldoReserva, KeepAlive::Yes};
+const FutureProviderFamily<double, CaixaReservaKey> saldoCaixaReservaProvider{
+    "saldoCaixaReservaProvider", &saldoReserva, KeepAlive::Yes, reservaDoBarco()};
 
 const FutureProviderFamily<double, QString> saldoCaixaManutencaoProvider{
     "saldoCaixaManutencaoProvider",
     [](Ref ref, QString barcoId) {
         return await(ref, saldoCaixaReservaProvider(CaixaReservaKey{barcoId, kCaixaManutencao}));
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, reservaDoBarco()};
 
 const FutureProviderFamily<double, QString> saldoCaixaManutencaoCicloProvider{
-    "saldoCaixaManutencaoCicloProvider", &saldoManutencaoCiclo, KeepAlive::Yes};
+    "saldoCaixaManutencaoCicloProvider", &saldoManutencaoCiclo, KeepAlive::Yes, reservaDoBarco()};
 
 // ---------------------------------------------------------------- refresh fan-out
 
@@ -282,76 +292,18 @@ void runInvalidations(ProviderContainer& container, const Invalidations& steps) 
         step.apply(container);
 }
 
-Invalidations caixasReservaInvalidations(const QString& barcoId) {
-    Invalidations s;
-    add(s, named("caixaReservasPorBarcoProvider", barcoId),
-        [barcoId](ProviderContainer& c) { c.invalidate(caixaReservasPorBarcoProvider(barcoId)); });
-    for (const QString& origem : {kCaixa13, kCaixaFerias, kCaixaManutencao}) {
-        const CaixaReservaKey key{barcoId, origem};
-        const QString arg = barcoId + QStringLiteral(", ") + origem;
-        add(s, named("movimentosCaixaReservaProvider", arg),
-            [key](ProviderContainer& c) { c.invalidate(movimentosCaixaReservaProvider(key)); });
-        add(s, named("saldoCaixaReservaProvider", arg),
-            [key](ProviderContainer& c) { c.invalidate(saldoCaixaReservaProvider(key)); });
-    }
-    add(s, named("movimentosCaixaManutencaoPorBarcoProvider", barcoId), [barcoId](ProviderContainer& c) {
-        c.invalidate(movimentosCaixaManutencaoPorBarcoProvider(barcoId));
-    });
-    add(s, named("saldoCaixaManutencaoProvider", barcoId),
-        [barcoId](ProviderContainer& c) { c.invalidate(saldoCaixaManutencaoProvider(barcoId)); });
-    add(s, named("saldoCaixaManutencaoCicloProvider", barcoId),
-        [barcoId](ProviderContainer& c) { c.invalidate(saldoCaixaManutencaoCicloProvider(barcoId)); });
-    add(s, named("fechamentosManutencaoPorBarcoProvider", barcoId),
-        [barcoId](ProviderContainer& c) { c.invalidate(fechamentosManutencaoPorBarcoProvider(barcoId)); });
-    return s;
-}
-
-void invalidateCaixasReserva(ProviderContainer& container, const QString& barcoId) {
-    runInvalidations(container, caixasReservaInvalidations(barcoId));
-}
-
-Invalidations financeiroBarcoInvalidations(const QString& barcoId) {
-    const std::optional<QString> todos;
-    Invalidations s;
-    add(s, named("despesasBarcoProvider", barcoId),
-        [barcoId](ProviderContainer& c) { c.invalidate(despesasBarcoProvider(barcoId)); });
-    add(s, named("despesasPendentesBarcoProvider", barcoId),
-        [barcoId](ProviderContainer& c) { c.invalidate(despesasPendentesBarcoProvider(barcoId)); });
-    add(s, named("despesasPendentesBarcoProvider", kTodos),
-        [todos](ProviderContainer& c) { c.invalidate(despesasPendentesBarcoProvider(todos)); });
-    add(s, named("contasPagarProvider", barcoId),
-        [barcoId](ProviderContainer& c) { c.invalidate(contasPagarProvider(barcoId)); });
-    add(s, named("contasPagarProvider", kTodos),
-        [todos](ProviderContainer& c) { c.invalidate(contasPagarProvider(todos)); });
-    add(s, named("contasReceberProvider", barcoId),
-        [barcoId](ProviderContainer& c) { c.invalidate(contasReceberProvider(barcoId)); });
-    add(s, named("contasReceberProvider", kTodos),
-        [todos](ProviderContainer& c) { c.invalidate(contasReceberProvider(todos)); });
-    add(s, named("caixaChequesProvider", barcoId),
-        [barcoId](ProviderContainer& c) { c.invalidate(caixaChequesProvider(barcoId)); });
-    add(s, named("caixaChequesProvider", kTodos),
-        [todos](ProviderContainer& c) { c.invalidate(caixaChequesProvider(todos)); });
-    add(s, QStringLiteral("movimentosCaixaProvider"),
-        [](ProviderContainer& c) { c.invalidate(movimentosCaixaProvider); });
-    add(s, named("movimentosPorBarcoProvider", barcoId),
-        [barcoId](ProviderContainer& c) { c.invalidate(movimentosPorBarcoProvider(barcoId)); });
-    add(s, QStringLiteral("movimentosCaixaFiltroProvider(*)"),
-        [](ProviderContainer& c) { c.invalidate(movimentosCaixaFiltroProvider); });
-    add(s, named("saldoCaixaPrincipalProvider", barcoId),
-        [barcoId](ProviderContainer& c) { c.invalidate(saldoCaixaPrincipalProvider(barcoId)); });
-    add(s, QStringLiteral("financeiroConsolidadoProvider"),
-        [](ProviderContainer& c) { c.invalidate(financeiroConsolidadoProvider); });
-    s.append(caixasReservaInvalidations(barcoId));
-    return s;
-}
-
 void invalidateFinanceiroBarco(ProviderContainer& container, const QString& barcoId) {
-    runInvalidations(container, financeiroBarcoInvalidations(barcoId));
+    container.raise(financeiroBarcoAlterado, barcoId);
 }
 
 Invalidations contasInvalidations(const std::optional<QString>& barcoId) {
-    if (barcoId)
-        return financeiroBarcoInvalidations(*barcoId);
+    if (barcoId) {
+        const QString b = *barcoId;
+        Invalidations s;
+        add(s, named("financeiroBarcoAlterado", b),
+            [b](ProviderContainer& c) { invalidateFinanceiroBarco(c, b); });
+        return s;
+    }
     const std::optional<QString> todos;
     Invalidations s;
     add(s, named("contasPagarProvider", kTodos),
@@ -379,7 +331,8 @@ Invalidations compensarChequeInvalidations(const std::optional<QString>& barcoId
             [b](ProviderContainer& c) { c.invalidate(movimentosPorBarcoProvider(b)); });
         add(s, named("saldoCaixaPrincipalProvider", b),
             [b](ProviderContainer& c) { c.invalidate(saldoCaixaPrincipalProvider(b)); });
-        s.append(caixasReservaInvalidations(b));
+        add(s, named("caixaReservaAlterada", b),
+            [b](ProviderContainer& c) { c.raise(caixaReservaAlterada, b); });
     }
     return s;
 }

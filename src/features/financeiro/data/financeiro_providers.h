@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/provider.h"
+#include "features/financeiro/data/financeiro_event.h"
 #include "features/financeiro/data/financeiro_repository.h"
 
 #include <QVariantMap>
@@ -9,15 +10,12 @@
 #include <optional>
 
 // The finance holders the rest of the client reads. Each lives for the run once first read and loads
-// again only when invalidated; each watches the repository, so a new HTTP client rebuilds it. Writes go
-// through the list holders' actions or straight to the repository, and then drop what they changed
-// (invalidateFinanceiroBarco); nothing is patched locally.
+// again only when dropped by an event its lifetime declares (financeiro_event.h); each watches the
+// repository, so a new HTTP client rebuilds it. Writes go through the list holders' actions or straight to
+// the repository, and then raise what they changed (invalidateFinanceiroBarco); nothing is patched locally.
 
 extern const Provider<std::shared_ptr<FinanceiroRepository>> financeiroRepositoryProvider;
 
-// A money write of one boat (its id is the subject), declared by the lists; invalidateFinanceiroBarco drops
-// every holder of the boat, these included, in its own order.
-inline constexpr LifetimeEvent financeiroBarcoAlterado = LifetimeEvent::write("financeiro-barco");
 
 // The filters of the main cash box screen's list; absent ones are not sent.
 struct MovimentosFiltro {
@@ -34,6 +32,8 @@ struct CaixaReservaKey {
     QString barcoId;
     QString origem;
     bool operator==(const CaixaReservaKey&) const = default;
+    // How an event that names a boat sees this key: the boat the box belongs to.
+    operator QString() const { return barcoId; }
 };
 std::size_t qHash(const CaixaReservaKey& k, std::size_t seed = 0);
 
@@ -124,7 +124,8 @@ private:
     std::optional<QString> barcoId_;
 };
 inline const AsyncNotifierProviderFamily<CaixaChequesNotifier, std::optional<QString>> caixaChequesProvider{
-    "caixaChequesProvider", KeepAlive::Yes};
+    "caixaChequesProvider", KeepAlive::Yes,
+    Lifetime::perUser().on(financeiroBarcoAlterado, Scope::SubjectAndAll)};
 
 // The main cash box of a boat: its movements listed with the boat id alone.
 extern const FutureProviderFamily<QList<MovimentoCaixa>, QString> movimentosPorBarcoProvider;
@@ -154,7 +155,7 @@ extern const FutureProviderFamily<double, QString> saldoCaixaManutencaoCicloProv
 inline const StateProvider<std::optional<int>> anoAtualOverrideProvider{
     "anoAtualOverrideProvider", [](Ref) { return std::optional<int>{}; }};
 
-// One step of a refresh fan-out: the holder it drops (as shown in logs and tests) and how.
+// One step of a write's refresh: the holders it drops (as shown in logs and tests) and how.
 struct Invalidation {
     QString holder;
     std::function<void(ProviderContainer&)> apply;
@@ -162,22 +163,17 @@ struct Invalidation {
 using Invalidations = QList<Invalidation>;
 void runInvalidations(ProviderContainer& container, const Invalidations& steps);
 
-// Every cached money query of a boat, in order: its expenses and pending expenses, the payables,
-// receivables and cheque wallet of the boat and of all boats, all movements, the boat's movements, every
-// filtered movement list, its main balance, the consolidated figures, then its reserve boxes. A trip's
-// expenses are left to the trip screens.
-Invalidations financeiroBarcoInvalidations(const QString& barcoId);
+// The one refresh fan-out after a money write of a boat: raises financeiroBarcoAlterado for it, which drops
+// its expenses and pending expenses, the payables, receivables and cheque wallet of the boat and of all
+// boats, all movements, the boat's movements, every filtered movement list, its main balance, the
+// consolidated figures and its reserve boxes, maintenance cycle and closings. A trip's expenses are left to
+// the trip screens.
 void invalidateFinanceiroBarco(ProviderContainer& container, const QString& barcoId);
-
-// The boat's reserve-box register, each reserve box's movements and balance, the maintenance cycle and
-// the closings.
-Invalidations caixasReservaInvalidations(const QString& barcoId);
-void invalidateCaixasReserva(ProviderContainer& container, const QString& barcoId);
 
 // What a payables or receivables action drops after its write: the boat's whole fan-out for a boat's
 // holder; for the holder of all boats, the lists of all boats, all movements and the consolidated figures.
 Invalidations contasInvalidations(const std::optional<QString>& barcoId);
-// What clearing a wallet cheque drops; a boat's balances only for a boat's wallet.
+// What clearing a wallet cheque drops; a boat's balances and reserve boxes only for a boat's wallet.
 Invalidations compensarChequeInvalidations(const std::optional<QString>& barcoId);
 // What assembling a bundle drops: the payables of the wallet's key, then those of all boats.
 Invalidations montarPacoteInvalidations(const std::optional<QString>& barcoId);

@@ -478,11 +478,20 @@ QList<std::pair<QString, QString>> CaixaScreen::exportQuery() const {
 }
 
 void CaixaScreen::exportar() {
-    if (!m_barco)
+    if (!m_barco || !m_exportacao.tryStart())
         return;
     QVariantMap query;
     for (const auto& [k, v] : exportQuery())
         query.insert(k, v);
-    exportarPdf(this, m_container.read(httpClientProvider), QStringLiteral("/relatorios/caixas/exportar"),
-                QStringLiteral("caixa.pdf"), query);
+    exportarAgora(QPointer<CaixaScreen>(this), query);
+}
+
+QCoro::Task<> CaixaScreen::exportarAgora(QPointer<CaixaScreen> self, QVariantMap query) {
+    // One download per tap: a second tap while this one runs, or the second tap of a double tap, starts none.
+    QCoro::Task<void> download =
+        exportarPdf(self, self->m_container.read(httpClientProvider),
+                    QStringLiteral("/relatorios/caixas/exportar"), QStringLiteral("caixa.pdf"), query);
+    co_await std::move(download);
+    if (self)
+        self->m_exportacao.finish();
 }

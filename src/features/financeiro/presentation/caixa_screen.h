@@ -2,8 +2,12 @@
 
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/caixa_logica.h"
+#include "shared/pdf/export_guard.h"
 
+#include <QCoro/QCoroTask>
 #include <QDate>
+#include <QPointer>
+#include <QVariantMap>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -71,6 +75,7 @@ private:
     void mostrarSaldo();
     void syncFiltros();
     void exportar();
+    static QCoro::Task<> exportarAgora(QPointer<CaixaScreen> self, QVariantMap query);
     QWidget* buildDados();
     QWidget* buildFiltros();
     QWidget* buildAcoes();
@@ -97,6 +102,7 @@ private:
     AppDataTable<CaixaLinha>* m_lista = nullptr;
     QPushButton* m_solicitarSaida = nullptr;
     QPushButton* m_exportar = nullptr;
+    ExportGuard m_exportacao;
     QLabel* m_nota = nullptr;
     AbrirOperacao m_abrir;
     std::optional<Barco> m_barco;

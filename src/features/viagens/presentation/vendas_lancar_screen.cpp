@@ -16,6 +16,7 @@
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_modal.h"
+#include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_snackbar.h"
@@ -820,6 +821,64 @@ void VendasLancarScreen::mesclarRecarga(const VendasViagem& resposta, const QStr
     reconstruirCartoes();
 }
 
+namespace {
+
+// A sale's write alone: creating keeps the entry's own key (kept across its retries, new after a success).
+QCoro::Task<> gravarVenda(std::shared_ptr<ViagemRepository> repo, QString viagemId, std::optional<QString> id,
+                          VendaEnvio body, QString chave) {
+    if (id)
+        co_await repo->updateVenda(viagemId, *id, body);
+    else
+        co_await repo->createVenda(viagemId, body, IdempotencyKey(chave));
+}
+
+// Closing the sales, then showing the closed trip's boat as the selected one.
+QCoro::Task<> fecharVendasUmaVez(std::shared_ptr<ViagemRepository> repo, QString viagemId,
+                                 FechamentoVendas corpo, QString chave, QPointer<ProviderContainer> container,
+                                 std::optional<QString> barco) {
+    co_await repo->fecharVendas(viagemId, corpo, IdempotencyKey(chave));
+    if (barco && container)
+        co_await container->notifier(selectedBarcoProvider).select(*barco);
+}
+
+} // namespace
+
+AppMutation* VendasLancarScreen::escrita() {
+    if (!m_escrita) {
+        // The screen says how each write ended in its own short messages.
+        AppMutation::Messages m;
+        m.showFailure = false;
+        m_escrita = new AppMutation(this, m);
+        connect(m_escrita, &AppMutation::busyChanged, this, [this](bool busy) {
+            if (busy)
+                setOcupado(true);
+        });
+    }
+    return m_escrita;
+}
+
+QCoro::Task<> VendasLancarScreen::recarregarDepois(QPointer<VendasLancarScreen> self, QString viagemId,
+                                                   QString chaveSalva, std::optional<QString> idSalvo,
+                                                   QString sucesso) {
+    // The write took effect: it says so even when reading the sales again fails.
+    auto repo = self->m_container.read(viagemRepositoryProvider);
+    std::optional<QString> erro;
+    try {
+        const VendasViagem lidas = co_await repo->listVendas(viagemId);
+        if (self)
+            self->mesclarRecarga(lidas, chaveSalva, idSalvo);
+    } catch (...) {
+        erro = exceptionText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (erro)
+        vendasToast(self, *erro);
+    else if (!sucesso.isEmpty())
+        vendasToast(self, sucesso);
+    self->setOcupado(false);
+}
+
 QCoro::Task<> VendasLancarScreen::salvarVenda(QPointer<VendasLancarScreen> self, int indice) {
     if (!self || self->m_ocupado || !self->m_id || indice < 0 || indice >= self->m_vendas.size())
         co_return;
@@ -835,37 +894,34 @@ QCoro::Task<> VendasLancarScreen::salvarVenda(QPointer<VendasLancarScreen> self,
     }
     if (QWidget* f = QApplication::focusWidget())
         f->clearFocus();
-    self->setOcupado(true);
     const QString viagemId = *self->m_id;
     const std::optional<QString> barco = self->barcoId();
     auto repo = self->m_container.read(viagemRepositoryProvider);
     QPointer<ProviderContainer> container(&self->m_container);
     const VendaEnvio body = std::get<VendaEnvio>(corpo);
-    std::optional<QString> erro;
-    try {
-        if (venda.id) {
-            co_await repo->updateVenda(viagemId, *venda.id, body);
-        } else {
-            co_await repo->createVenda(viagemId, body, IdempotencyKey(venda.idempotencyKey));
-        }
+    AppWrite<void> w;
+    w.intent =
+        QStringLiteral("venda:") + venda.idempotencyKey + QLatin1Char(':') + venda.id.value_or(QString());
+    const std::optional<QString> id = venda.id;
+    const QString chave = venda.idempotencyKey;
+    w.send = [repo, viagemId, id, body, chave](QString) {
+        return gravarVenda(repo, viagemId, id, body, chave);
+    };
+    w.settle = [container, viagemId, barco] {
         if (container)
             invalidarVendas(*container, viagemId, barco);
-        const VendasViagem lidas = co_await repo->listVendas(viagemId);
-        if (self)
-            self->mesclarRecarga(lidas, venda.idempotencyKey, venda.id);
-    } catch (...) {
-        erro = exceptionText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (erro) {
-        // A created sale whose reload failed keeps its key only while it is still open on screen; the key
-        // changes only after a success the screen saw.
-        vendasToast(self, *erro);
-    } else {
-        vendasToast(self, QStringLiteral("Venda salva"));
-    }
-    self->setOcupado(false);
+    };
+    QPointer<VendasLancarScreen> tela = self;
+    w.onSuccess = [tela, viagemId, chave, id] {
+        if (tela)
+            recarregarDepois(tela, viagemId, chave, id, QStringLiteral("Venda salva"));
+    };
+    // A created sale keeps its key while it is still open on screen; the key changes only after a success.
+    w.onFailure = [tela](const QString& texto) {
+        vendasToast(tela, texto);
+        tela->setOcupado(false);
+    };
+    self->escrita()->run(std::move(w));
 }
 
 QCoro::Task<> VendasLancarScreen::removerVenda(QPointer<VendasLancarScreen> self, int indice) {
@@ -902,27 +958,29 @@ QCoro::Task<> VendasLancarScreen::removerVenda(QPointer<VendasLancarScreen> self
     }
     if (self->m_ocupado || !self->m_id)
         co_return;
-    self->setOcupado(true);
     const QString viagemId = *self->m_id;
     const std::optional<QString> barco = self->barcoId();
     auto repo = self->m_container.read(viagemRepositoryProvider);
     QPointer<ProviderContainer> container(&self->m_container);
-    std::optional<QString> erro;
-    try {
-        co_await repo->deleteVenda(viagemId, *venda.id);
+    const QString vendaId = *venda.id;
+    AppWrite<void> w;
+    w.intent = QStringLiteral("excluir-venda:") + vendaId;
+    w.send = [repo, viagemId, vendaId](QString) { return repo->deleteVenda(viagemId, vendaId); };
+    w.settle = [container, viagemId, barco] {
         if (container)
             invalidarVendas(*container, viagemId, barco);
-        const VendasViagem lidas = co_await repo->listVendas(viagemId);
-        if (self)
-            self->mesclarRecarga(lidas, venda.idempotencyKey, venda.id);
-    } catch (...) {
-        erro = exceptionText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (erro)
-        vendasToast(self, *erro);
-    self->setOcupado(false);
+    };
+    QPointer<VendasLancarScreen> tela = self;
+    const std::optional<QString> id = venda.id;
+    w.onSuccess = [tela, viagemId, chave, id] {
+        if (tela)
+            recarregarDepois(tela, viagemId, chave, id, QString());
+    };
+    w.onFailure = [tela](const QString& texto) {
+        vendasToast(tela, texto);
+        tela->setOcupado(false);
+    };
+    self->escrita()->run(std::move(w));
 }
 
 QCoro::Task<> VendasLancarScreen::finalizarVendas(QPointer<VendasLancarScreen> self) {
@@ -955,28 +1013,36 @@ QCoro::Task<> VendasLancarScreen::finalizarVendas(QPointer<VendasLancarScreen> s
     FechamentoVendas corpo;
     if (divergente)
         corpo.justificativaDivergencia = justificativa;
-    self->setOcupado(true);
     const QString viagemId = *self->m_id;
     const std::optional<QString> barco = self->barcoId();
     auto repo = self->m_container.read(viagemRepositoryProvider);
     QPointer<ProviderContainer> container(&self->m_container);
-    std::optional<QString> erro;
-    try {
-        co_await repo->fecharVendas(viagemId, corpo, IdempotencyKey::generate());
-        if (barco && container)
-            co_await container->notifier(selectedBarcoProvider).select(*barco);
+    // One key per intent: pressed again after an answer that never came, the same closing is sent with the
+    // same key and the service books it once.
+    AppWrite<void> w;
+    w.intent = QStringLiteral("fechar-vendas:") + viagemId + QLatin1Char(':') +
+               corpo.justificativaDivergencia.value_or(QString());
+    w.send = [repo, viagemId, corpo, container, barco](QString key) {
+        return fecharVendasUmaVez(repo, viagemId, corpo, key, container, barco);
+    };
+    w.settle = [container, viagemId, barco] {
         if (container)
             invalidarVendas(*container, viagemId, barco);
-    } catch (...) {
-        erro = exceptionText(std::current_exception());
-    }
-    if (!self)
-        co_return;
+    };
+    QPointer<VendasLancarScreen> tela = self;
+    w.onSuccess = [tela] {
+        if (tela)
+            sairDepoisDeFinalizar(tela);
+    };
+    w.onFailure = [tela](const QString& texto) {
+        tela->setOcupado(false);
+        vendasToast(tela, texto);
+    };
+    self->escrita()->run(std::move(w));
+}
+
+QCoro::Task<> VendasLancarScreen::sairDepoisDeFinalizar(QPointer<VendasLancarScreen> self) {
     self->setOcupado(false);
-    if (erro) {
-        vendasToast(self, *erro);
-        co_return;
-    }
     SnackbarOptions ok;
     ok.isSuccess = true;
     ok.duration = std::chrono::milliseconds(2000);

@@ -9,6 +9,7 @@
 #include <optional>
 
 class AppButton;
+class AppMutation;
 class AppPageBottomNav;
 class AppPageScaffold;
 class AppPageTopBar;
@@ -127,6 +128,12 @@ private:
     static QCoro::Task<> salvarVenda(QPointer<VendasLancarScreen> self, int indice);
     static QCoro::Task<> removerVenda(QPointer<VendasLancarScreen> self, int indice);
     static QCoro::Task<> finalizarVendas(QPointer<VendasLancarScreen> self);
+    static QCoro::Task<> sairDepoisDeFinalizar(QPointer<VendasLancarScreen> self);
+    static QCoro::Task<> recarregarDepois(QPointer<VendasLancarScreen> self, QString viagemId,
+                                          QString chaveSalva, std::optional<QString> idSalvo,
+                                          QString sucesso);
+    // The screen's writes: one at a time, one Idempotency-Key per intent.
+    AppMutation* escrita();
 
     ProviderContainer& m_container;
     Router& m_router;
@@ -135,6 +142,7 @@ private:
     bool m_novaAberta = false;
     bool m_hidratado = false;
     bool m_ocupado = false;
+    AppMutation* m_escrita = nullptr;
     bool m_editavel = false;
     bool m_pendente = false;
     int m_atrasoSaida = 700;

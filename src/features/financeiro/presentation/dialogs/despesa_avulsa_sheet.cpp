@@ -484,7 +484,6 @@ void DespesaAvulsaSheet::enviar() {
     // The boat's holders follow a stored write even when the sheet was closed meanwhile.
     w.settle = [pc, barcoId](const Despesa&) {
         invalidateFinanceiroBarco(*pc, barcoId);
-        pc->raise(financeiroBarcoAlterado, barcoId);
     };
     QPointer<DespesaAvulsaSheet> self(this);
     const bool criando = !m_despesa;
@@ -540,7 +539,6 @@ QCoro::Task<> DespesaAvulsaSheet::excluirFluxo(QPointer<DespesaAvulsaSheet> self
     w.send = [repo, id](QString) { return repo->deleteDespesaAvulsa(id); };
     w.settle = [pc, barcoId] {
         invalidateFinanceiroBarco(*pc, barcoId);
-        pc->raise(financeiroBarcoAlterado, barcoId);
     };
     w.onSuccess = [self] {
         if (self)
