@@ -117,8 +117,10 @@ HomeScreen::HomeScreen(ProviderContainer& container, Router& router, std::functi
 }
 
 HomeScreen::~HomeScreen() {
+    // The open modal goes away with its context (the kit's panel does that); it must not call back into a
+    // screen that is being destroyed.
     if (m_modal)
-        m_modal->deleteLater();
+        disconnect(m_modal, nullptr, this, nullptr);
 }
 
 HomeAprovacaoModal* HomeScreen::modal() const {
@@ -305,10 +307,8 @@ bool HomeScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HomeScreen::abrirAprovacao(const AprovacaoInfo& info) {
-    if (m_modal) {
-        m_modal->reject();
-        m_modal->deleteLater();
-    }
+    if (m_modal)
+        m_modal->reject(); // it goes away on finishing, below
     auto* modal = new HomeAprovacaoModal(this, info, m_gates.aprovarSaida);
     m_modal = modal;
     connect(modal, &HomeAprovacaoModal::decidido, this,
@@ -316,7 +316,11 @@ void HomeScreen::abrirAprovacao(const AprovacaoInfo& info) {
     connect(modal, &QDialog::finished, this, [this, modal] {
         if (m_modal == modal)
             m_modal.clear();
-        modal->deleteLater();
+        // The dimming barrier carries the panel: both go.
+        if (QWidget* barreira = modal->barrier())
+            barreira->deleteLater();
+        else
+            modal->deleteLater();
     });
     modal->show();
 }
