@@ -12,8 +12,8 @@
 #include <cmath>
 
 // The dashboard's approvals: who may decide on a payment authorisation, and demo data so that the start
-// screen has something waiting on every card of the second boat (payables waiting for authorisation,
-// reserve-box spendings of several boxes waiting for approval, and a main cash box below zero).
+// screen has something waiting on the cards of the second boat (payables waiting for authorisation,
+// reserve-box spendings of several boxes waiting for approval) and a main cash box below zero on the third.
 namespace standin::barcos {
 QString demoBarcoId(const char* key);
 }
@@ -22,7 +22,7 @@ namespace standin::painel_aprovacoes {
 
 namespace {
 
-// The second boat's main box ends exactly this far below zero.
+// The third (inactive) boat's main box ends exactly this far below zero.
 constexpr double kSaldoNegativoDemo = -1500.50;
 
 struct DemoPagarAguardando {
@@ -72,6 +72,7 @@ void routes(Router&) {}
 
 void seed(Store& store, const SeedContext& ctx) {
     const QString barcoId = barcos::demoBarcoId("estrela-do-sul");
+    const QString barcoNegativo = barcos::demoBarcoId("boa-esperanca");
     const auto barco = store.queryOne(QStringLiteral("SELECT conta_id FROM barcos WHERE id = ?"), {barcoId});
     if (!barco)
         return;
@@ -98,21 +99,22 @@ void seed(Store& store, const SeedContext& ctx) {
                  QString::fromUtf8(d.categoria), QString::fromUtf8(d.descricao), d.valor,
                  hoje.addDays(-d.diasAtras).toString(Qt::ISODate), QString::fromUtf8(d.origem)});
         }
-        // The box's history stays as the ledger seeded it; one outflow today takes it below zero.
+        // The inactive boat's main box, untouched by the ledger's seed, ends below zero with one outflow (the
+        // active boats keep the statements the ledger seeded, the second one dipping and coming back).
         const double saldo =
             store
                 .scalar(QStringLiteral(
                             "SELECT COALESCE(SUM(CASE tipo WHEN 'entrada' THEN valor ELSE -valor END), 0) "
                             "FROM movimentos_caixa WHERE barco_id = ? AND ") +
                             QLatin1String(ledger::kSqlCaixaPrincipal),
-                        {barcoId})
+                        {barcoNegativo})
                 .toDouble();
         const double saida = std::round((saldo - kSaldoNegativoDemo) * 100.0) / 100.0;
         if (saida > 0)
             store.exec(QStringLiteral(
                            "INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, "
                            "data) VALUES (?, ?, ?, 'saida', ?, ?, ?)"),
-                       {stableId(QStringLiteral("painel:saida-negativa")), contaId, barcoId, saida,
+                       {stableId(QStringLiteral("painel:saida-negativa")), contaId, barcoNegativo, saida,
                         QStringLiteral("Compra de motor de popa"), hoje.toString(Qt::ISODate)});
     });
 }

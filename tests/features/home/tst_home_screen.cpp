@@ -123,7 +123,7 @@ private Q_SLOTS:
     // A box below zero shows its magnitude in the danger border colour with "Saldo negativo" under it; a box
     // above zero shows no such line.
     void saldoNegativoSemSinal() {
-        Harness h(QStringLiteral("dono"), QStringLiteral("Estrela do Sul"));
+        Harness h(QStringLiteral("dono"), QStringLiteral("Boa Esperança"));
         auto s = h.home();
         auto* kpi = testsupport::waitForWidget(
             [&] { return cartao<HomeKpiPrincipalCard>(s.get(), HomeSlot::KpiPrincipal); });
