@@ -3,6 +3,7 @@
 #include "app/placeholder_page.h"
 #include "features/ajustes/presentation/ajustes_screen.h"
 #include "features/app_version/presentation/atualizacao_obrigatoria_screen.h"
+#include "features/app_version/presentation/recommended_update_banner.h"
 #include "features/auth/presentation/conta_encerrada_screen.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/permission_denied_screen.h"
@@ -28,6 +29,7 @@
 #include "features/financeiro/presentation/financeiro_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
+#include "features/home/presentation/home_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
 #include "features/viagens/presentation/producao_screen.h"
 #include "features/viagens/presentation/vendas_consolidacao_screen.h"
@@ -232,6 +234,12 @@ std::vector<RouteDefinition> appRoutes() {
                 return new ViagensScreen(ctx.container, ctx.router,
                                          a.value(QStringLiteral("abrirNovaViagem")).toBool(),
                                          a.value(QStringLiteral("tabInicial")).toInt());
+            };
+        if (r.name == QLatin1String("home"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                ProviderContainer* container = &ctx.container;
+                return new HomeScreen(ctx.container, ctx.router,
+                                      [container] { return new RecommendedUpdateBanner(*container); });
             };
         if (r.name == QLatin1String("pagar"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

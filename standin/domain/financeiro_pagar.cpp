@@ -1,4 +1,5 @@
 #include "domain/financeiro_ledger.h"
+#include "domain/painel_aprovacoes.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
@@ -67,7 +68,7 @@ Reply solicitarAutorizacao(Request& req) {
 }
 
 Reply autorizarPagamento(Request& req) {
-    requirePermission(req, "financeiro", "pagar", "aprovar");
+    painel_aprovacoes::exigirDecisaoDePagamento(req);
     std::lock_guard lock(req.store().mutex());
     exigirStatus(contaDoCaller(req), {"aguardando_autorizacao"},
                  QStringLiteral("Esta conta não está aguardando autorização."));
@@ -79,7 +80,7 @@ Reply autorizarPagamento(Request& req) {
 }
 
 Reply recusarAutorizacao(Request& req) {
-    requirePermission(req, "financeiro", "pagar", "aprovar");
+    painel_aprovacoes::exigirDecisaoDePagamento(req);
     std::lock_guard lock(req.store().mutex());
     exigirStatus(contaDoCaller(req), {"aguardando_autorizacao"},
                  QStringLiteral("Esta conta não está aguardando autorização."));

@@ -2,12 +2,12 @@
 //   QT_QPA_PLATFORM=offscreen render_route --route /home --out /tmp/shots [--dark]
 //       [--api-base-url URL] [--wait MS] [--role ROLE] [--panel GROUP] [--search TEXT] [--chrome]
 //       [--click NAME[,NAME...]] [--choose NAME=TEXT[,NAME=TEXT...]]
-//       [--boat-menu] [--scroll-end]
+//       [--boat-menu] [--scroll-end] [--barco ID]
 // --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
 // global search with that text, --chrome adds the narrow top bar and bottom navigation, and --click presses
 // the visible buttons (or clicks the visible widgets) of those object names in turn before the shot (to open
 // a dialog, a picker or a menu card); --choose then picks the item of that text in the visible drop-down of
-// that object name, as the user would; --scroll-end shows the end of a long page. Files:
+// that object name, as the user would; --scroll-end shows the end of a long page; --barco selects that boat. Files:
 // <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
                       QStringLiteral("foco")});
     parser.addOption({QStringLiteral("acerto-receptor"),
                       QStringLiteral("Settlement receiver before the route."), QStringLiteral("usuario")});
+    parser.addOption({QStringLiteral("barco"), QStringLiteral("Selected boat before the route."), QStringLiteral("id")});
     parser.process(app);
 
     const auto family = registerBundledFonts();
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
     auto prefs = std::make_shared<MemoryPreferences>();
     prefs->setString(QStringLiteral("app_theme_mode"),
                      parser.isSet(QStringLiteral("dark")) ? QStringLiteral("dark") : QStringLiteral("light"));
+    if (parser.isSet(QStringLiteral("barco")))
+        prefs->setString(QStringLiteral("selected_barco_id"), parser.value(QStringLiteral("barco")));
     auto settings = AppSettings::fromArguments(QApplication::arguments());
     // A review session in memory, as the account owner, so the navigation guard opens every route.
     auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());

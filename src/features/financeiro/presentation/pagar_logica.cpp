@@ -38,16 +38,6 @@ bool pagarNaTab(const ContaPagar& c, PagarTab tab) {
     return false;
 }
 
-double saldoPagar(const ContaPagar& c) {
-    if (c.status == QLatin1String("paga"))
-        return 0;
-    if (c.saldoPendente > 0)
-        return c.saldoPendente;
-    if (c.valor - c.valorPago > 0)
-        return c.valor - c.valorPago;
-    return c.valor;
-}
-
 double valorMostradoPagar(const ContaPagar& c) {
     if (c.status == QLatin1String("paga"))
         return c.valor;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/financeiro/data/contas_abertas.h"
 #include "features/financeiro/data/financeiro_models.h"
 #include "shared/widgets/app_status_badge.h"
 
@@ -17,9 +18,6 @@ enum class PagarTab { Todas, APagar, Aguardando, Autorizadas, Pagos };
 QString pagarTabLabel(PagarTab tab);
 bool pagarNaTab(const ContaPagar& c, PagarTab tab);
 
-// Open balance: 0 when paid; else saldoPendente when above 0; else valor − valorPago when above 0; else
-// valor.
-double saldoPagar(const ContaPagar& c);
 // The amount a row shows: valor when paid; else saldoPendente when above 0, else valor − valorPago.
 double valorMostradoPagar(const ContaPagar& c);
 bool pagarParcial(const ContaPagar& c);

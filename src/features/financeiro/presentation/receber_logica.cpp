@@ -35,18 +35,6 @@ bool receberNaTab(const ContaReceber& c, ReceberTab tab) {
     return false;
 }
 
-double saldoReceber(const ContaReceber& c) {
-    if (c.status == QLatin1String("recebida"))
-        return 0;
-    if (c.status == QLatin1String("credito"))
-        return c.valor;
-    if (c.saldoPendente > 0)
-        return c.saldoPendente;
-    if (c.valorRecebido > 0)
-        return c.saldoPendente;
-    return c.valor;
-}
-
 double valorMostradoReceber(const ContaReceber& c) {
     if (c.status == QLatin1String("recebida"))
         return c.valorRecebido > 0 ? c.valorRecebido : c.valor;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/financeiro/data/contas_abertas.h"
 #include "features/financeiro/data/financeiro_models.h"
 #include "shared/widgets/app_status_badge.h"
 
@@ -15,9 +16,6 @@ enum class ReceberTab { Todas, AReceber, Atrasados, Recebidos };
 QString receberTabLabel(ReceberTab tab);
 bool receberNaTab(const ContaReceber& c, ReceberTab tab);
 
-// Open amount: 0 when received; valor for a credit; saldoPendente when above 0; saldoPendente (zero or
-// below) once something was received; else valor.
-double saldoReceber(const ContaReceber& c);
 // What a row shows: what was received for a received one, else the open amount.
 double valorMostradoReceber(const ContaReceber& c);
 // What a receipt is measured against: the open amount when above 0, else valor.

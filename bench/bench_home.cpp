@@ -1,0 +1,155 @@
+// The dashboard of one boat with 5,000 payables, 5,000 receivables and 1,000 trips: the time from the data
+// (every holder already loaded) to the painted page, against painting the same page again with its cards
+// already built, in the same run; and the open totals alone over the same lists. Medians of interleaved runs;
+// the ratios compare across machines, the milliseconds only on this one. The aim: the page within one 60 Hz
+// frame beyond the bare repaint.
+//   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_home
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_home
+#include "app/app_routes.h"
+#include "app/quillmar_app.h"
+#include "bench_common.h"
+#include "core/auth/session_providers.h"
+#include "core/http/http_client_provider.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "design/fonts/fonts.h"
+#include "design/tokens/theme_context.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/contas_abertas.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/home/data/home_figuras.h"
+#include "features/home/presentation/home_screen.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "server/auth.h"
+#include "server/server.h"
+#include "store/store.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kPagar = 5000;
+constexpr int kReceber = 5000;
+constexpr int kViagens = 1000;
+constexpr int kRuns = 9;
+constexpr double kQuadro60Hz = 1000.0 / 60.0;
+
+const char* const kStatusPagar[] = {"aberta", "vencida", "aguardando_autorizacao", "autorizada", "paga"};
+const char* const kStatusReceber[] = {"aberta", "vencida", "parcial", "recebida", "credito"};
+const char* const kStatusViagem[] = {"aberta", "em_viagem", "fechada", "acertada"};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    bench::useAppLook();
+
+    standin::Options options;
+    options.seedDemo = false;
+    options.fastHashing = true;
+    standin::Server server(options);
+    standin::Store& store = server.store();
+    store.exec("INSERT INTO contas (id, nome) VALUES ('c1', 'Pesqueira')");
+    store.exec("INSERT INTO barcos (id, conta_id, nome) VALUES ('b1', 'c1', 'Estrela do Mar')");
+    store.exec("INSERT INTO usuarios (id, conta_id, nome, login, login_norm, senha_hash, papel) "
+               "VALUES ('u1', 'c1', 'Admin', 'admin', 'admin', 'x', 'admin')");
+    store.transaction([&] {
+        for (int n = 0; n < kPagar; ++n)
+            store.exec(
+                "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, valor_pago, "
+                "vencimento, status) VALUES (?, 'c1', 'b1', 'Combustível', ?, ?, 0, '2025-03-10', ?)",
+                {QStringLiteral("p-%1").arg(n), QStringLiteral("Conta %1").arg(n), 100.0 + n % 977,
+                 QString::fromLatin1(kStatusPagar[n % 5])});
+        for (int n = 0; n < kReceber; ++n)
+            store.exec(
+                "INSERT INTO contas_receber (id, conta_id, barco_id, descricao, valor, vencimento, status) "
+                "VALUES (?, 'c1', 'b1', ?, ?, '2025-03-12', ?)",
+                {QStringLiteral("r-%1").arg(n), QStringLiteral("Venda %1").arg(n), 250.0 + n % 613,
+                 QString::fromLatin1(kStatusReceber[n % 5])});
+        for (int n = 1; n <= kViagens; ++n)
+            store.exec("INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, criado_em) "
+                       "VALUES (?, 'c1', 'b1', ?, ?, '2025-03-07', '2025-03-05T08:00:00.000Z')",
+                       {QStringLiteral("v-%1").arg(n), n, QString::fromLatin1(kStatusViagem[n % 4])});
+        for (int n = 0; n < 200; ++n)
+            store.exec("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, data) "
+                       "VALUES (?, 'c1', 'b1', ?, ?, 'Movimento', '2025-03-01')",
+                       {QStringLiteral("m-%1").arg(n),
+                        n % 3 ? QStringLiteral("entrada") : QStringLiteral("saida"), 150.0 + n});
+    });
+    const QString token = standin::issueTokens(store, "u1", server.nowSecs(), 3600, 3600).access;
+    server.start();
+
+    auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    SecureStorageService::Auth auth;
+    auth.token = token;
+    auth.papel = QStringLiteral("admin");
+    auth.contaId = QStringLiteral("c1");
+    storage->saveAuth(auth);
+    auto prefs = std::make_shared<MemoryPreferences>();
+    prefs->setString(kSelectedBarcoKey, QStringLiteral("b1"));
+    ProviderContainer container(
+        {secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
+         httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(server.baseUrl())})});
+    const std::optional<QString> barco = QStringLiteral("b1");
+    // Every holder the page reads, loaded before any timing: the measure starts from the data.
+    QCoro::waitFor(container.future(barcosProvider));
+    QCoro::waitFor(container.future(currentPapelProvider));
+    QCoro::waitFor(container.future(contasPagarProvider(barco)));
+    QCoro::waitFor(container.future(contasReceberProvider(barco)));
+    QCoro::waitFor(container.future(viagensProvider));
+    QCoro::waitFor(container.future(saldoCaixaPrincipalProvider(QStringLiteral("b1"))));
+    QCoro::waitFor(container.future(despesasPendentesBarcoProvider(barco)));
+    Router router(appRoutes());
+
+    const auto& pagar = container.read(contasPagarProvider(barco)).value();
+    const auto& receber = container.read(contasReceberProvider(barco)).value();
+    const auto& viagens = container.read(viagensProvider).value();
+    std::printf("payables: %lld, receivables: %lld, trips: %lld\n", (long long)pagar.size(),
+                (long long)receber.size(), (long long)viagens.size());
+
+    QWidget janela;
+    janela.resize(1280, 800);
+    janela.show();
+    const auto quadro = [&janela] {
+        QCoreApplication::processEvents();
+        janela.repaint();
+    };
+
+    // In turns: the page built from the loaded holders and painted, then the same page painted again.
+    std::unique_ptr<HomeScreen> screen;
+    const auto samples =
+        bench::interleave(kRuns, {[&] {
+                                      screen.reset();
+                                      QCoreApplication::processEvents();
+                                      return bench::timeMs([&] {
+                                          screen = std::make_unique<HomeScreen>(
+                                              container, router, std::function<QWidget*()>{}, &janela);
+                                          screen->resize(janela.size());
+                                          screen->show();
+                                          quadro();
+                                      });
+                                  },
+                                  [&] { return bench::timeMs(quadro); },
+                                  [&] {
+                                      return bench::timeMs([&] {
+                                          volatile double soma = totalAPagarEmAberto(pagar, barco) +
+                                                                 totalAReceberEmAberto(receber, barco) +
+                                                                 nViagensEmFluxo(viagens, barco);
+                                          (void)soma;
+                                      });
+                                  }});
+    const double p = samples[0].median();
+    const double r = samples[1].median();
+    std::printf("%-44s %9.2f ms\n", "open totals alone over the three lists", samples[2].median());
+    std::printf("%-44s %9.2f ms  (%s one 60 Hz frame of %.1f ms)\n", "page beyond the repaint", p - r,
+                p - r <= kQuadro60Hz ? "within" : "over", kQuadro60Hz);
+    bench::row("dashboard from loaded holders", samples[0], "same page repainted", samples[1], 0);
+    return 0;
+}

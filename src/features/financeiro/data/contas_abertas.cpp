@@ -1,0 +1,44 @@
+#include "features/financeiro/data/contas_abertas.h"
+
+double saldoPagar(const ContaPagar& c) {
+    if (c.status == QLatin1String("paga"))
+        return 0;
+    if (c.saldoPendente > 0)
+        return c.saldoPendente;
+    if (c.valor - c.valorPago > 0)
+        return c.valor - c.valorPago;
+    return c.valor;
+}
+
+double saldoReceber(const ContaReceber& c) {
+    if (c.status == QLatin1String("recebida"))
+        return 0;
+    if (c.status == QLatin1String("credito"))
+        return c.valor;
+    if (c.saldoPendente > 0)
+        return c.saldoPendente;
+    if (c.valorRecebido > 0)
+        return c.saldoPendente;
+    return c.valor;
+}
+
+bool receberEmAberto(const ContaReceber& c) {
+    return c.status == QLatin1String("aberta") || c.status == QLatin1String("vencida") ||
+           c.status == QLatin1String("parcial");
+}
+
+double totalAReceberEmAberto(const QList<ContaReceber>& contas, const std::optional<QString>& barcoId) {
+    double total = 0;
+    for (const ContaReceber& c : contas)
+        if (receberEmAberto(c) && (!barcoId || c.barcoId == barcoId))
+            total += saldoReceber(c);
+    return total;
+}
+
+double totalAPagarEmAberto(const QList<ContaPagar>& contas, const std::optional<QString>& barcoId) {
+    double total = 0;
+    for (const ContaPagar& c : contas)
+        if (c.status != QLatin1String("paga") && (!barcoId || c.barcoId == barcoId))
+            total += saldoPagar(c);
+    return total;
+}

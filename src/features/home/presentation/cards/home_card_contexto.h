@@ -1,0 +1,42 @@
+#pragma once
+
+#include "features/home/presentation/home_slots.h"
+#include "features/home/presentation/home_view_models.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class AppAsyncSectionBase;
+class ProviderContainer;
+class Router;
+
+// The dashboard's flags, kept by the screen for as long as it lives; cards read and flip them, and the
+// screen survives their rebuilds with them.
+struct HomePainelEstado {
+    bool manutExpandido = false;
+    bool vencimentosExpandido = false;
+    bool caixaChequeExpandido = false;
+    bool aprovacoesContasExpandido = false;
+    bool aprovacoesDespesasExpandido = false;
+    bool gerandoPdf = false;
+};
+
+// What the screen hands every card it builds: the dashboard's boat (none without boats), the section
+// gates, its flags and its actions.
+struct HomeCardContexto {
+    ProviderContainer* container = nullptr;
+    Router* router = nullptr;
+    std::optional<QString> barcoId;
+    HomeGates gates;
+    HomePainelEstado* estado = nullptr;
+    // Opens the approval modal with this content.
+    std::function<void(const AprovacaoInfo&)> abrirAprovacao;
+};
+
+// The debug line of a dashboard figure whose holder failed.
+void logErroHolderHome(const QString& holder, const std::optional<QString>& barcoId, const QString& erro);
+
+// A dashboard figure reads "—" until its holder first has a value, never the kit's spinner: while the section
+// loads, its content stays shown (`traco` puts the dash in) and the spinner hidden. Errors show as usual.
+void tracoAoCarregar(AppAsyncSectionBase* secao, std::function<void()> traco);

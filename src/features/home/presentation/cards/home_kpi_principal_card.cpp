@@ -1,0 +1,136 @@
+#include "features/home/presentation/cards/home_kpi_principal_card.h"
+
+#include "core/router/router.h"
+#include "core/state/provider_container.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+constexpr int kRaio = 16;
+constexpr QRgb kGradienteInicio = 0xFF1D4ED8;
+} // namespace
+
+HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWidget* parent)
+    : QWidget(parent), m_contexto(contexto), m_titulo(new QLabel(QStringLiteral("SALDO CAIXA PRINCIPAL"))),
+      m_figura(new QLabel), m_negativoLabel(new QLabel(QStringLiteral("Saldo negativo"))) {
+    setObjectName(QStringLiteral("kpiPrincipal"));
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 18);
+    layout->setSpacing(6);
+    m_titulo->setFont(appFont(12, QFont::DemiBold, 0.6));
+    layout->addWidget(m_titulo);
+
+    auto* figura = new QWidget;
+    auto* col = new QVBoxLayout(figura);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(2);
+    m_figura->setObjectName(QStringLiteral("saldoPrincipal"));
+    m_figura->setFont(appFont(30, QFont::Black));
+    m_negativoLabel->setObjectName(QStringLiteral("saldoNegativo"));
+    m_negativoLabel->setFont(appFont(13, QFont::DemiBold));
+    col->addWidget(m_figura);
+    col->addWidget(m_negativoLabel);
+
+    if (!m_contexto.barcoId) {
+        // Without a boat there is no box to read: the balance is zero, not unknown.
+        layout->addWidget(figura);
+        mostrar(0.0);
+    } else {
+        const QString barcoId = *m_contexto.barcoId;
+        QPointer<ProviderContainer> pc(m_contexto.container);
+        AppAsyncSectionBase::Options opcoes;
+        opcoes.onRetry = [pc, barcoId] {
+            if (pc)
+                invalidateFinanceiroBarco(*pc, barcoId);
+        };
+        auto* secao = new AppAsyncSection<double>(
+            *m_contexto.container, saldoCaixaPrincipalProvider(barcoId), figura,
+            [this](const double& saldo) { mostrar(saldo); }, std::move(opcoes));
+        m_secao = secao;
+        tracoAoCarregar(secao, [this] { mostrar(std::nullopt); });
+        connect(secao, &AppAsyncSectionBase::rendered, this,
+                [this, secao, barcoId](AppAsyncSectionBase::State) {
+                    const auto& v = secao->value();
+                    if (v.hasError())
+                        logErroHolderHome(QStringLiteral("saldoCaixaPrincipalProvider"), barcoId, v.error());
+                    // The section's error text sits on the card's blue.
+                    setTextColor(secao->errorLabel(), QColor(255, 255, 255, 0xE0));
+                });
+        layout->addWidget(secao);
+        setTextColor(secao->errorLabel(), QColor(255, 255, 255, 0xE0));
+    }
+    restyle();
+    new TokenContextWatcher(this, [this] {
+        restyle();
+        if (m_secao)
+            QTimer::singleShot(0, this,
+                               [this] { setTextColor(m_secao->errorLabel(), QColor(255, 255, 255, 0xE0)); });
+    });
+}
+
+QString HomeKpiPrincipalCard::figura() const {
+    return m_figura->text();
+}
+
+void HomeKpiPrincipalCard::mostrar(std::optional<double> saldo) {
+    m_negativo = saldo && *saldo < 0;
+    // The sign is said by the colour and the line under the figure, never by a minus.
+    m_figura->setText(saldo ? fmtBrlPrefixed(std::abs(*saldo)) : QStringLiteral("—"));
+    m_negativoLabel->setVisible(m_negativo);
+    restyle();
+}
+
+void HomeKpiPrincipalCard::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    QColor titulo(255, 255, 255, 0xE0);
+    titulo.setAlphaF(titulo.alphaF() * 0.85);
+    setTextColor(m_titulo, titulo);
+    const QColor figura = m_negativo ? c.dangerBorder() : c.textPrimary();
+    setTextColor(m_figura, figura);
+    QColor linha = c.dangerBorder();
+    linha.setAlphaF(0.8);
+    setTextColor(m_negativoLabel, linha);
+    update();
+}
+
+void HomeKpiPrincipalCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect());
+    // From the deep blue at the top left to primary at the bottom right.
+    QLinearGradient g(box.topLeft(), box.bottomRight());
+    g.setColorAt(0, QColor::fromRgba(kGradienteInicio));
+    g.setColorAt(1, AppColorsCtx::col(this).primary());
+    QPainterPath path;
+    path.addRoundedRect(box, kRaio, kRaio);
+    p.fillPath(path, g);
+}
+
+void HomeKpiPrincipalCard::mousePressEvent(QMouseEvent* event) {
+    m_pressionado = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void HomeKpiPrincipalCard::mouseReleaseEvent(QMouseEvent* event) {
+    const bool toque = m_pressionado && rect().contains(event->position().toPoint());
+    m_pressionado = false;
+    event->accept();
+    if (toque && m_contexto.router)
+        m_contexto.router->push(QStringLiteral("/caixa"));
+}

@@ -1,0 +1,254 @@
+#include "features/home/presentation/home_aprovacao_modal.h"
+
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "features/home/presentation/widgets/home_widgets.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/box_shadow_painter.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRaio = 14;
+constexpr int kEspaco = 22;
+constexpr QRgb kValor = 0xFFFCD34D;
+
+QColor branco(qreal opacidade) {
+    QColor c(Qt::white);
+    c.setAlphaF(opacidade);
+    return c;
+}
+
+// A decision button: fill, border and content of its own, icon and label centred.
+class BotaoDecisao final : public HomeTappable {
+public:
+    BotaoDecisao(AppGlyph icone, const QString& texto, QFont::Weight peso)
+        : HomeTappable(10), m_icone(icone), m_texto(texto) {
+        setFont(appFont(14, peso));
+        setFixedHeight(44);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    void setCores(QColor fundo, QColor borda, QColor conteudo) {
+        m_fundo = fundo;
+        m_borda = borda;
+        m_conteudo = conteudo;
+        update();
+    }
+    QString texto() const { return m_texto; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath path;
+        path.addRoundedRect(box, m_radius, m_radius);
+        p.fillPath(path, m_fundo);
+        if (m_borda.isValid()) {
+            p.setPen(QPen(m_borda, 1));
+            p.drawPath(path);
+        }
+        paintTint(p, box);
+        const QFontMetrics fm(font());
+        const int largura = 16 + 6 + fm.horizontalAdvance(m_texto);
+        int x = (width() - largura) / 2;
+        p.drawPixmap(x, (height() - 16) / 2,
+                     tintedPixmap(appIcon(m_icone), 16, m_conteudo, devicePixelRatioF()));
+        x += 22;
+        p.setFont(font());
+        p.setPen(m_conteudo);
+        p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_texto);
+    }
+
+private:
+    AppGlyph m_icone;
+    QString m_texto;
+    QColor m_fundo, m_borda, m_conteudo;
+};
+
+} // namespace
+
+HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, bool podeAprovar)
+    : AppModalPanel(context), m_info(std::move(info)) {
+    setObjectName(QStringLiteral("aprovacaoModal"));
+    // The panel covers the whole window and paints its own backdrop; the box sits centred in it.
+    m_caixa = new QWidget(this);
+    m_caixa->setObjectName(QStringLiteral("modalCaixa"));
+    auto* col = new QVBoxLayout(m_caixa);
+    col->setContentsMargins(kEspaco, kEspaco, kEspaco, kEspaco);
+    col->setSpacing(14);
+
+    auto* cabecalho = new QHBoxLayout;
+    auto* titulos = new QVBoxLayout;
+    titulos->setSpacing(4);
+    auto* rotulo = new QLabel(QStringLiteral("APROVAÇÃO PENDENTE"));
+    rotulo->setFont(appFont(11.5, QFont::DemiBold, 0.5));
+    setTextColor(rotulo, branco(0.7));
+    auto* titulo = new QLabel(m_info.titulo);
+    titulo->setObjectName(QStringLiteral("modalTitulo"));
+    titulo->setFont(appFont(16, QFont::Bold));
+    titulo->setWordWrap(true);
+    setTextColor(titulo, Qt::white);
+    titulos->addWidget(rotulo);
+    titulos->addWidget(titulo);
+    cabecalho->addLayout(titulos, 1);
+    auto* fechar = new QLabel(QStringLiteral("×"));
+    fechar->setObjectName(QStringLiteral("modalFechar"));
+    fechar->setFont(appFont(24, QFont::Bold));
+    fechar->setCursor(Qt::PointingHandCursor);
+    fechar->setAlignment(Qt::AlignTop | Qt::AlignRight);
+    setTextColor(fechar, branco(0.8));
+    fechar->installEventFilter(this);
+    m_fechar = fechar;
+    cabecalho->addWidget(fechar, 0, Qt::AlignTop);
+    col->addLayout(cabecalho);
+
+    auto* painelValor = new QWidget;
+    painelValor->setObjectName(QStringLiteral("modalValorPainel"));
+    painelValor->setAttribute(Qt::WA_StyledBackground);
+    painelValor->setStyleSheet(
+        QStringLiteral("#modalValorPainel { background: rgba(255,255,255,15); border-radius: 10px; }"));
+    auto* pv = new QVBoxLayout(painelValor);
+    pv->setContentsMargins(14, 12, 14, 12);
+    pv->setSpacing(2);
+    auto* valorRotulo = new QLabel(QStringLiteral("Valor"));
+    valorRotulo->setFont(appFont(12));
+    setTextColor(valorRotulo, branco(0.7));
+    auto* valor = new QLabel(fmtBrlPrefixed(m_info.valor));
+    valor->setObjectName(QStringLiteral("modalValor"));
+    valor->setFont(appFont(20, QFont::ExtraBold));
+    setTextColor(valor, QColor::fromRgba(kValor));
+    pv->addWidget(valorRotulo);
+    pv->addWidget(valor);
+    col->addWidget(painelValor);
+
+    auto* linhas = new QVBoxLayout;
+    linhas->setSpacing(0);
+    for (const auto& [rotuloLinha, valorLinha] : m_info.linhas) {
+        auto* linha = new QWidget;
+        linha->setObjectName(QStringLiteral("modalLinha"));
+        linha->setAttribute(Qt::WA_StyledBackground);
+        linha->setStyleSheet(
+            QStringLiteral("#modalLinha { border-bottom: 1px solid rgba(255,255,255,20); }"));
+        auto* h = new QHBoxLayout(linha);
+        h->setContentsMargins(0, 8, 0, 8);
+        auto* l = new QLabel(rotuloLinha);
+        l->setFont(appFont(11.5));
+        setTextColor(l, branco(0.7));
+        auto* v = new QLabel(valorLinha);
+        v->setObjectName(QStringLiteral("modalLinhaValor"));
+        v->setFont(appFont(13));
+        v->setWordWrap(true);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setTextColor(v, QColor::fromRgba(0xE0FFFFFF));
+        h->addWidget(l, 0, Qt::AlignTop);
+        h->addWidget(v, 1);
+        linhas->addWidget(linha);
+    }
+    col->addLayout(linhas);
+
+    m_acoes = new QWidget;
+    m_acoes->setObjectName(QStringLiteral("modalAcoes"));
+    auto* acoes = new QHBoxLayout(m_acoes);
+    acoes->setContentsMargins(0, 6, 0, 0);
+    acoes->setSpacing(8);
+    if (m_info.despesaId || m_info.contaPagarId) {
+        auto* recusar = new BotaoDecisao(AppGlyph::Close, QStringLiteral("Recusar"), QFont::Bold);
+        recusar->setObjectName(QStringLiteral("recusar"));
+        connect(recusar, &HomeTappable::clicked, this, [this] { decidir(decisaoRecusar(m_info)); });
+        acoes->addWidget(recusar, 1);
+        m_recusar = recusar;
+    }
+    auto* autorizar = new BotaoDecisao(AppGlyph::Check, QStringLiteral("Autorizar"), QFont::ExtraBold);
+    autorizar->setObjectName(QStringLiteral("autorizar"));
+    connect(autorizar, &HomeTappable::clicked, this, [this] { decidir(decisaoAutorizar(m_info)); });
+    acoes->addWidget(autorizar, 1);
+    m_autorizar = autorizar;
+    col->addWidget(m_acoes);
+    setPodeAprovar(podeAprovar);
+
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+void HomeAprovacaoModal::setPodeAprovar(bool pode) {
+    m_acoes->setVisible(pode);
+    posicionarCaixa();
+}
+
+QRect HomeAprovacaoModal::caixa() const {
+    return m_caixa->geometry();
+}
+
+void HomeAprovacaoModal::posicionarCaixa() {
+    const int largura = std::max(0, std::min(kLarguraMaxima, width() - 2 * kMargem));
+    m_caixa->layout()->activate();
+    const int altura =
+        std::min(m_caixa->layout()->hasHeightForWidth() ? m_caixa->layout()->heightForWidth(largura)
+                                                        : m_caixa->sizeHint().height(),
+                 std::max(0, height() - 2 * kMargem));
+    m_caixa->setGeometry((width() - largura) / 2, (height() - altura) / 2, largura, altura);
+    update();
+}
+
+void HomeAprovacaoModal::resizeEvent(QResizeEvent* event) {
+    AppModalPanel::resizeEvent(event);
+    posicionarCaixa();
+}
+
+void HomeAprovacaoModal::restyle() {
+    // Only the buttons follow the theme; the box keeps its own colours.
+    const AppColorsOf c = AppColorsCtx::col(this);
+    if (auto* r = static_cast<BotaoDecisao*>(m_recusar))
+        r->setCores(c.dangerSoft(), c.dangerBorder(), c.dangerBorder());
+    static_cast<BotaoDecisao*>(m_autorizar)
+        ->setCores(QColor::fromRgba(c.isDark() ? 0xFF4ADE80 : 0xFF22C55E), QColor(),
+                   QColor::fromRgba(kCaixa));
+}
+
+void HomeAprovacaoModal::decidir(DecisaoAprovacao decisao) {
+    if (!idDaDecisao(decisao, m_info))
+        return;
+    // Closed before anything is sent, so one modal can never send its decision twice.
+    accept();
+    Q_EMIT decidido(decisao);
+}
+
+QRect HomeAprovacaoModal::panelGeometry(const QRect& area) const {
+    return area;
+}
+
+void HomeAprovacaoModal::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), QColor::fromRgba(kFundo));
+    const QRectF box = QRectF(m_caixa->geometry());
+    paintBoxShadows(p, box, kRaio, {BoxShadow{QColor::fromRgba(0x80000000), QPointF(0, 20), 50}},
+                    event->rect());
+    QPainterPath path;
+    path.addRoundedRect(box, kRaio, kRaio);
+    p.fillPath(path, QColor::fromRgba(kCaixa));
+}
+
+void HomeAprovacaoModal::mousePressEvent(QMouseEvent* event) {
+    if (!m_caixa->geometry().contains(event->position().toPoint()))
+        reject();
+    event->accept();
+}
+
+bool HomeAprovacaoModal::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_fechar && event->type() == QEvent::MouseButtonRelease) {
+        reject();
+        return true;
+    }
+    return AppModalPanel::eventFilter(watched, event);
+}

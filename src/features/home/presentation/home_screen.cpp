@@ -1,0 +1,383 @@
+#include "features/home/presentation/home_screen.h"
+
+#include "core/reporting/error_reporter.h"
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "core/state/provider_container.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/theme_context.h"
+#include "features/ajustes/data/acesso_usuario.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/home/data/home_figuras.h"
+#include "features/home/presentation/cards/home_aprovacao_contas_card.h"
+#include "features/home/presentation/cards/home_aprovacao_despesas_card.h"
+#include "features/home/presentation/cards/home_kpi_grid_card.h"
+#include "features/home/presentation/cards/home_kpi_principal_card.h"
+#include "features/home/presentation/home_aprovacao_modal.h"
+#include "features/home/presentation/widgets/home_widgets.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_page_scaffold.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Quillmar");
+const QString kSubtitulo = QStringLiteral("Painel financeiro e operacional");
+// How far a drag at the top of the narrow list must pull down to refresh.
+constexpr int kPuxarParaAtualizar = 64;
+
+QString nomeDecisao(DecisaoAprovacao d) {
+    switch (d) {
+    case DecisaoAprovacao::AprovarDespesa:
+        return QStringLiteral("aprovar-despesa");
+    case DecisaoAprovacao::AutorizarConta:
+        return QStringLiteral("autorizar-conta");
+    case DecisaoAprovacao::RecusarDespesa:
+        return QStringLiteral("recusar-despesa");
+    case DecisaoAprovacao::RecusarConta:
+        return QStringLiteral("recusar-conta");
+    }
+    return {};
+}
+
+QCoro::Task<> enviarDecisao(std::shared_ptr<FinanceiroRepository> repo, DecisaoAprovacao decisao, QString id,
+                            QString chave) {
+    switch (decisao) {
+    case DecisaoAprovacao::AprovarDespesa:
+        co_await repo->aprovarDespesa(id, chave);
+        break;
+    case DecisaoAprovacao::AutorizarConta:
+        co_await repo->autorizarPagamento(id, chave);
+        break;
+    case DecisaoAprovacao::RecusarDespesa:
+        co_await repo->recusarDespesa(id, chave);
+        break;
+    case DecisaoAprovacao::RecusarConta:
+        co_await repo->recusarAutorizacao(id);
+        break;
+    }
+}
+
+} // namespace
+
+HomeScreen::HomeScreen(ProviderContainer& container, Router& router, std::function<QWidget*()> banner,
+                       QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(router), m_banner(std::move(banner)) {
+    setObjectName(QStringLiteral("HomeScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppPageScaffold(kHomeConteudoMaximo);
+    outer->addWidget(m_scaffold);
+
+    AppPageTopBarOptions topbar;
+    topbar.title = kTitulo;
+    topbar.subtitle = kSubtitulo;
+    QPointer<HomeScreen> eu(this);
+    topbar.onRefresh = [eu] {
+        if (eu)
+            eu->refresh();
+    };
+    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
+    if (m_topbar)
+        m_topbar->setShowBarcoChip(true);
+    m_nav = m_scaffold->useAppBottomNav(container, router, QStringLiteral("home"));
+    m_scaffold->setTitle(kTitulo);
+    m_scaffold->setSubtitle(kSubtitulo);
+
+    auto* host = new QWidget;
+    host->setObjectName(QStringLiteral("homeCorpo"));
+    m_host = new QVBoxLayout(host);
+    m_host->setContentsMargins(0, 0, 0, 0);
+    m_scaffold->addSection(host);
+    m_scaffold->addStretch();
+    // The narrow list can always be pulled from its top, however short its content.
+    m_scaffold->scrollArea()->viewport()->installEventFilter(this);
+
+    m_construtores = {
+        {HomeSlot::KpiPrincipal, [](const HomeCardContexto& c) { return new HomeKpiPrincipalCard(c); }},
+        {HomeSlot::KpiGrid3, [](const HomeCardContexto& c) { return new HomeKpiGridCard(c); }},
+        {HomeSlot::AprovacaoContas, [](const HomeCardContexto& c) { return new HomeAprovacaoContasCard(c); }},
+        {HomeSlot::AprovacaoDespesas,
+         [](const HomeCardContexto& c) { return new HomeAprovacaoDespesasCard(c); }},
+    };
+
+    m_consumer = new Consumer(container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+    // Crossing 1024 changes the layout; crossing 1280 the gap between the columns.
+    new TokenContextWatcher(this, [this] { onInputs(); }, {kHomeLarguraGapLargo});
+}
+
+HomeScreen::~HomeScreen() {
+    // The open modal goes away with its context (the kit's panel does that); it must not call back into a
+    // screen that is being destroyed.
+    if (m_modal)
+        disconnect(m_modal, nullptr, this, nullptr);
+}
+
+HomeAprovacaoModal* HomeScreen::modal() const {
+    return m_modal.data();
+}
+
+void HomeScreen::setCartao(HomeSlot slot, Construtor construtor) {
+    m_construtores.insert(slot, std::move(construtor));
+    reconstruir();
+}
+
+void HomeScreen::onInputs() {
+    // A boats list still loading or failed counts as no boats: the figures take their no-boat forms.
+    const auto& barcos = m_consumer->watch(barcosProvider);
+    const QList<Barco> lista = barcos.hasValue() ? barcos.value() : QList<Barco>{};
+    const std::optional<QString> selecionado = m_consumer->watch(selectedBarcoProvider);
+    const BarcoDoPainel painel = barcoDoPainel(lista, selecionado);
+    if (painel.escrever && painel.barco) {
+        // After the build, so the rest of the application follows the dashboard's choice.
+        const QString id = painel.barco->id;
+        QPointer<HomeScreen> eu(this);
+        QTimer::singleShot(0, this, [eu, id] {
+            if (eu)
+                eu->m_container.notifier(selectedBarcoProvider).select(id);
+        });
+    }
+    // The dashboard's own checks never let the account owner through by the flag alone.
+    const AcessoUsuario acesso = acessoAtual(*m_consumer);
+    HomeGates gates;
+    gates.aprovarSaida = acesso.pode(AppPermissions::financeiroCaixaAprovarSaida, false);
+    gates.verCaixaCheque = acesso.pode(AppPermissions::painelCaixaChequeVer, false);
+    const int largura = window() ? window()->width() : width();
+    const HomeLayout layout = homeLayout(largura, gates);
+
+    const std::optional<QString> antes = m_barco ? std::optional<QString>(m_barco->id) : std::nullopt;
+    const std::optional<QString> agora =
+        painel.barco ? std::optional<QString>(painel.barco->id) : std::nullopt;
+    const bool mudou = !m_construida || antes != agora || gates.aprovarSaida != m_gates.aprovarSaida ||
+                       gates.verCaixaCheque != m_gates.verCaixaCheque || layout.largo != m_layout.largo ||
+                       layout.gap != m_layout.gap;
+    m_barco = painel.barco;
+    m_gates = gates;
+    m_layout = layout;
+    if (m_modal)
+        m_modal->setPodeAprovar(gates.aprovarSaida);
+    if (mudou)
+        reconstruir();
+}
+
+HomeCardContexto HomeScreen::contexto() {
+    HomeCardContexto c;
+    c.container = &m_container;
+    c.router = &m_router;
+    c.barcoId = m_barco ? std::optional<QString>(m_barco->id) : std::nullopt;
+    c.gates = m_gates;
+    c.estado = &m_estado;
+    QPointer<HomeScreen> eu(this);
+    c.abrirAprovacao = [eu](const AprovacaoInfo& info) {
+        if (eu)
+            eu->abrirAprovacao(info);
+    };
+    return c;
+}
+
+void HomeScreen::reconstruir() {
+    m_construida = true;
+    if (m_corpo) {
+        m_corpo->hide();
+        m_corpo->deleteLater();
+    }
+    m_cartoes.clear();
+    m_corpo = new QWidget;
+    m_corpo->setObjectName(m_layout.largo ? QStringLiteral("homeLargo") : QStringLiteral("homeEstreito"));
+    const auto coluna = [this](const QList<HomeSlot>& lista, QWidget* dono) {
+        auto* col = new QVBoxLayout(dono);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(10);
+        for (HomeSlot s : lista)
+            if (QWidget* w = construirSlot(s))
+                col->addWidget(w);
+        col->addStretch();
+    };
+    if (m_layout.largo) {
+        auto* linha = new QHBoxLayout(m_corpo);
+        linha->setContentsMargins(0, 0, 0, 0);
+        linha->setSpacing(m_layout.gap);
+        auto* esquerda = new QWidget;
+        esquerda->setObjectName(QStringLiteral("colunaEsquerda"));
+        auto* direita = new QWidget;
+        direita->setObjectName(QStringLiteral("colunaDireita"));
+        coluna(m_layout.esquerda, esquerda);
+        coluna(m_layout.direita, direita);
+        linha->addWidget(esquerda, kHomeParteEsquerda, Qt::AlignTop);
+        linha->addWidget(direita, kHomeParteDireita, Qt::AlignTop);
+    } else {
+        coluna(m_layout.esquerda, m_corpo);
+    }
+    m_host->addWidget(m_corpo);
+    Q_EMIT reconstruida();
+}
+
+QWidget* HomeScreen::construirSlot(HomeSlot slot) {
+    if (slot == HomeSlot::Banner)
+        return m_banner ? m_banner() : nullptr;
+    if (slot == HomeSlot::PendenciasTitulo) {
+        auto* t = new HomeDashSectionTitle(AppGlyph::Info, QStringLiteral("Pendências"));
+        t->setObjectName(QStringLiteral("pendenciasTitulo"));
+        return t;
+    }
+    const auto construtor = m_construtores.value(slot);
+    if (!construtor)
+        return nullptr;
+    const HomeCardContexto c = contexto();
+    QWidget* w = safeWrap(homeSlotLabel(slot), [&] { return construtor(c); });
+    if (w && w->objectName() != QLatin1String("cartaoFalhou"))
+        m_cartoes.insert(slot, w);
+    return w;
+}
+
+QWidget* HomeScreen::safeWrap(const QString& label, const std::function<QWidget*()>& builder) {
+    QString erro;
+    try {
+        if (QWidget* w = builder())
+            return w;
+        return nullptr;
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    } catch (...) {
+        erro = QStringLiteral("erro desconhecido");
+    }
+    // C++ exceptions carry no stack; the line says so instead of leaving the second line empty.
+    qDebug().noquote() << QStringLiteral("[") + label + QStringLiteral("] erro: ") + erro +
+                              QLatin1Char('\n') + QStringLiteral("(pilha indisponível)");
+    auto* vazio = new QWidget;
+    vazio->setObjectName(QStringLiteral("cartaoFalhou"));
+    vazio->setFixedSize(0, 0);
+    return vazio;
+}
+
+Invalidations HomeScreen::refreshInvalidations(const std::optional<QString>& barcoId) {
+    Invalidations s;
+    if (barcoId)
+        s.append(financeiroBarcoInvalidations(*barcoId));
+    s.append(
+        {QStringLiteral("viagensProvider"), [](ProviderContainer& c) { c.invalidate(viagensProvider); }});
+    s.append({QStringLiteral("barcosProvider"), [](ProviderContainer& c) { c.invalidate(barcosProvider); }});
+    return s;
+}
+
+void HomeScreen::refresh() {
+    runInvalidations(m_container,
+                     refreshInvalidations(m_barco ? std::optional<QString>(m_barco->id) : std::nullopt));
+}
+
+bool HomeScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_scaffold->scrollArea()->viewport() || m_layout.largo)
+        return QWidget::eventFilter(watched, event);
+    // Pull to refresh: a drag that starts with the list at its top and goes down far enough refreshes once.
+    // The indicator ends at once: the cards show their holders' reloads themselves.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const bool noTopo = m_scaffold->scrollArea()->verticalScrollBar()->value() == 0;
+        m_puxarDe = noTopo && e->button() == Qt::LeftButton ? std::optional<int>(int(e->position().y()))
+                                                            : std::nullopt;
+        m_puxou = false;
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (m_puxarDe && !m_puxou && e->position().y() - *m_puxarDe >= kPuxarParaAtualizar) {
+            m_puxou = true;
+            refresh();
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        m_puxarDe.reset();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomeScreen::abrirAprovacao(const AprovacaoInfo& info) {
+    if (m_modal)
+        m_modal->reject(); // it goes away on finishing, below
+    auto* modal = new HomeAprovacaoModal(this, info, m_gates.aprovarSaida);
+    m_modal = modal;
+    connect(modal, &HomeAprovacaoModal::decidido, this,
+            [this, info](DecisaoAprovacao decisao) { decidir(decisao, info); });
+    connect(modal, &QDialog::finished, this, [this, modal] {
+        if (m_modal == modal)
+            m_modal.clear();
+        // The dimming barrier carries the panel: both go.
+        if (QWidget* barreira = modal->barrier())
+            barreira->deleteLater();
+        else
+            modal->deleteLater();
+    });
+    modal->show();
+}
+
+QString HomeScreen::chaveDaDecisao(DecisaoAprovacao decisao, const QString& id) const {
+    const AppMutation* m = m_mutacoes.value(nomeDecisao(decisao) + QLatin1Char(':') + id);
+    return m ? m->idempotencyKey() : QString();
+}
+
+AppMutation* HomeScreen::mutacao(const QString& intent) {
+    if (AppMutation* m = m_mutacoes.value(intent))
+        return m;
+    AppMutation::Messages mensagens;
+    // Success in the theme's own colour; failures are said with the decision's own text.
+    mensagens.success = SnackbarOptions{};
+    mensagens.showFailure = false;
+    auto* m = new AppMutation(this, mensagens);
+    m_mutacoes.insert(intent, m);
+    return m;
+}
+
+void HomeScreen::decidir(DecisaoAprovacao decisao, const AprovacaoInfo& info) {
+    const std::optional<QString> id = idDaDecisao(decisao, info);
+    if (!id)
+        return;
+    // One intent per decision on one item: a retry after a lost answer repeats its key, so the service books
+    // it once; each decision on another item (or the same one after a success) gets a new key.
+    const QString intent = nomeDecisao(decisao) + QLatin1Char(':') + *id;
+    AppWrite<void> w;
+    w.intent = intent;
+    const std::shared_ptr<FinanceiroRepository> repo = m_container.read(financeiroRepositoryProvider);
+    const QString alvo = *id;
+    w.send = [repo, decisao, alvo](QString chave) { return enviarDecisao(repo, decisao, alvo, chave); };
+    QPointer<ProviderContainer> pc(&m_container);
+    const std::optional<QString> barcoId = m_barco ? std::optional<QString>(m_barco->id) : std::nullopt;
+    w.settle = [pc, barcoId, decisao] {
+        if (!pc)
+            return;
+        if (barcoId) {
+            invalidateFinanceiroBarco(*pc, *barcoId);
+            return;
+        }
+        const std::optional<QString> todos;
+        for (HolderTodos h : invalidacoesSemBarco(decisao)) {
+            if (h == HolderTodos::DespesasPendentes)
+                pc->invalidate(despesasPendentesBarcoProvider(todos));
+            else
+                pc->invalidate(contasPagarProvider(todos));
+        }
+    };
+    w.successText = [decisao] { return textoSucesso(decisao); };
+    QPointer<HomeScreen> eu(this);
+    w.onFailure = [eu, decisao](const QString& texto) {
+        if (auto* r = ErrorReporter::global())
+            r->capture(texto);
+        if (eu)
+            AppSnackbar::show(eu, textoFalha(decisao), SnackbarOptions{});
+    };
+    mutacao(intent)->run(std::move(w));
+}

@@ -1,0 +1,397 @@
+#include "app/app_routes.h"
+#include "app/shell/shell_widgets.h"
+#include "core/http/http_client_provider.h"
+#include "core/router/router.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "design/tokens/app_colors.h"
+#include "features/ajustes/data/ajustes_repository.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/home/presentation/cards/home_aprovacao_contas_card.h"
+#include "features/home/presentation/cards/home_aprovacao_despesas_card.h"
+#include "features/home/presentation/cards/home_kpi_grid_card.h"
+#include "features/home/presentation/cards/home_kpi_principal_card.h"
+#include "features/home/presentation/home_aprovacao_modal.h"
+#include "features/home/presentation/home_screen.h"
+#include "features/home/presentation/widgets/home_widgets.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_snackbar.h"
+#include "standin/standin_client.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <stdexcept>
+
+namespace {
+
+// The dashboard in a container wired as the application wires it, signed in on the demo stand-in, the given
+// boat selected.
+struct Harness {
+    StandinFixture fixture;
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+    std::unique_ptr<ProviderContainer> container;
+    Router router{appRoutes()};
+    QWidget window;
+    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    QString token;
+    QString barco;
+
+    explicit Harness(const QString& login = QStringLiteral("dono"),
+                     const QString& nomeBarco = QStringLiteral("Mar Azul"), int largura = 1280) {
+        const QJsonObject s = fixture.signIn(login);
+        SecureStorageService::Auth auth;
+        auth.token = s.value("access_token").toString();
+        token = auth.token;
+        auth.papel = s.value("papel").toString();
+        auth.contaId = s.value("conta_id").toString();
+        storage->saveAuth(auth);
+        barco = idDoBarco(nomeBarco);
+        prefs->setString(kSelectedBarcoKey, barco);
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
+            httpClientOptionsProvider.overrideWithValue(
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+        AppSnackbarHost::setRoot(snackbar);
+        window.resize(largura, 800);
+        window.show();
+    }
+    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+
+    QString idDoBarco(const QString& nome) {
+        return fixture.server()
+            .store()
+            .scalar(QStringLiteral("SELECT id FROM barcos WHERE nome = ?"), {nome})
+            .toString();
+    }
+    QVariant scalar(const QString& sql, const standin::Store::Params& params = {}) {
+        return fixture.server().store().scalar(sql, params);
+    }
+    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+
+    // The dashboard once its boat and the user's permission map are known: its cards are not rebuilt after.
+    std::unique_ptr<HomeScreen> home() {
+        auto s = std::make_unique<HomeScreen>(*container, router, std::function<QWidget*()>{}, &window);
+        s->resize(window.size());
+        s->show();
+        [&] {
+            QTRY_VERIFY(s->barco().has_value());
+            QTRY_VERIFY(container->exists(minhasPermissoesProvider) &&
+                        !container->read(minhasPermissoesProvider).isLoading());
+        }();
+        return s;
+    }
+};
+
+template <class T> T* cartao(HomeScreen* s, HomeSlot slot) {
+    return qobject_cast<T*>(s->cartao(slot));
+}
+
+// Expands the payables card and taps its first row once the card has them.
+void abrirPrimeiraConta(HomeScreen* s) {
+    auto* card = testsupport::waitForWidget(
+        [&] { return cartao<HomeAprovacaoContasCard>(s, HomeSlot::AprovacaoContas); });
+    QTRY_VERIFY(!card->cartao()->isLoading() && card->cartao()->count() > 0);
+    if (!card->cartao()->isExpanded())
+        QTest::mouseClick(card->cartao()->footer()->button(), Qt::LeftButton);
+    QTRY_COMPARE(card->cartao()->bodyState(), QStringLiteral("linhas"));
+    QWidget* linha = card->cartao()->rows().first();
+    QTest::mouseClick(linha, Qt::LeftButton);
+    QTRY_VERIFY(s->modal() && s->modal()->isVisible());
+}
+
+QString caminhoAutorizar(const QString& id) {
+    return QStringLiteral("/contas-pagar/") + id + QStringLiteral("/autorizar-pagamento");
+}
+
+} // namespace
+
+class TstHomeScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+
+    // A box below zero shows its magnitude in the danger border colour with "Saldo negativo" under it; a box
+    // above zero shows no such line.
+    void saldoNegativoSemSinal() {
+        Harness h(QStringLiteral("dono"), QStringLiteral("Boa Esperança"));
+        auto s = h.home();
+        auto* kpi = testsupport::waitForWidget(
+            [&] { return cartao<HomeKpiPrincipalCard>(s.get(), HomeSlot::KpiPrincipal); });
+        QTRY_COMPARE(kpi->figura(), QStringLiteral("R$ 1.500,50"));
+        QVERIFY(kpi->negativo());
+        QVERIFY(kpi->negativoLabel()->isVisible());
+        QCOMPARE(kpi->figuraLabel()->palette().color(QPalette::WindowText),
+                 AppColorsCtx::col(kpi).dangerBorder());
+
+        Harness h2(QStringLiteral("dono"), QStringLiteral("Mar Azul"));
+        auto s2 = h2.home();
+        auto* kpi2 = testsupport::waitForWidget(
+            [&] { return cartao<HomeKpiPrincipalCard>(s2.get(), HomeSlot::KpiPrincipal); });
+        QTRY_VERIFY(kpi2->figura().startsWith(QStringLiteral("R$ ")));
+        QVERIFY(!kpi2->negativo());
+        QVERIFY(!kpi2->negativoLabel()->isVisible());
+    }
+
+    // The open totals are the finance engine's over the boat's lists; trips count those still in flow.
+    void totaisDoBarco() {
+        Harness h;
+        auto s = h.home();
+        auto* grid =
+            testsupport::waitForWidget([&] { return cartao<HomeKpiGridCard>(s.get(), HomeSlot::KpiGrid3); });
+        QTRY_VERIFY(grid->receber()->value().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(grid->pagar()->value().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(grid->viagens()->value() != QStringLiteral("—"));
+        // What the service holds as open for the boat, in thousands.
+        const double receber =
+            h.scalar(QStringLiteral("SELECT SUM(valor - valor_recebido) FROM contas_receber "
+                                    "WHERE barco_id = ? AND status IN ('aberta','vencida','parcial')"),
+                     {h.barco})
+                .toDouble();
+        QCOMPARE(grid->receber()->value(),
+                 QStringLiteral("R$ %1k").arg(QString::number(receber / 1000, 'f', 1)));
+        QCOMPARE(grid->receber()->caption(), QStringLiteral("—"));
+        QCOMPARE(grid->pagar()->caption(), QStringLiteral("em aberto"));
+    }
+
+    // The section and its two cards are there only for a user who may approve outgoing money, in both
+    // layouts.
+    void pendenciasSoComAprovarSaida_data() {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<bool>("mostra");
+        for (int largura : {1280, 800}) {
+            QTest::addRow("dono %d", largura) << "dono" << largura << true;
+            QTest::addRow("financeiro %d", largura) << "financeiro" << largura << true;
+            QTest::addRow("financeiro sem aprovar_saida %d", largura) << "financeiro2" << largura << false;
+        }
+    }
+    void pendenciasSoComAprovarSaida() {
+        QFETCH(QString, login);
+        QFETCH(int, largura);
+        QFETCH(bool, mostra);
+        Harness h(login, QStringLiteral("Mar Azul"), largura);
+        auto s = h.home();
+        QTRY_COMPARE(s->layoutAtual().largo, largura >= 1024);
+        // The permission map arrives after the first build; the gates follow it.
+        QTRY_COMPARE(s->gates().aprovarSaida, mostra);
+        QTRY_COMPARE(s->findChild<HomeDashSectionTitle*>(QStringLiteral("pendenciasTitulo")) != nullptr,
+                     mostra);
+        QCOMPARE(s->cartao(HomeSlot::AprovacaoContas) != nullptr, mostra);
+        QCOMPARE(s->cartao(HomeSlot::AprovacaoDespesas) != nullptr, mostra);
+        QVERIFY(s->cartao(HomeSlot::KpiPrincipal));
+    }
+
+    // Authorising from the modal closes it before sending, sends once with a key, books "autorizada" once,
+    // and the payables' own holder (what the payables screen shows) agrees.
+    void autorizarPagamentoUmaVez() {
+        Harness h;
+        auto s = h.home();
+        abrirPrimeiraConta(s.get());
+        const QString id = *s->modal()->info().contaPagarId;
+        QCOMPARE(h.scalar(QStringLiteral("SELECT status FROM contas_pagar WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("aguardando_autorizacao"));
+        h.fixture.clearFaults();
+        QTest::mouseClick(s->modal()->botaoAutorizar(), Qt::LeftButton);
+        QVERIFY(!s->modal());
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Pagamento autorizado."));
+        QCOMPARE(h.scalar(QStringLiteral("SELECT status FROM contas_pagar WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("autorizada"));
+        const auto enviados = h.fixture.requests(QStringLiteral("POST"), caminhoAutorizar(id));
+        QCOMPARE(int(enviados.size()), 1);
+        QVERIFY(!enviados.front().header("Idempotency-Key").isEmpty());
+
+        const std::optional<QString> barco = h.barco;
+        QTRY_VERIFY(h.container->read(contasPagarProvider(barco)).hasValue() &&
+                    !h.container->read(contasPagarProvider(barco)).isLoading());
+        bool achou = false;
+        for (const ContaPagar& c : h.container->read(contasPagarProvider(barco)).value())
+            if (c.id == id) {
+                achou = true;
+                QCOMPARE(c.status, QStringLiteral("autorizada"));
+            }
+        QVERIFY(achou);
+        auto* card = cartao<HomeAprovacaoContasCard>(s.get(), HomeSlot::AprovacaoContas);
+        QTRY_COMPARE(card->cartao()->count(), 0);
+        // A success ends the intent: the next decision starts a new key.
+        QVERIFY(s->chaveDaDecisao(DecisaoAprovacao::AutorizarConta, id).isEmpty());
+    }
+
+    // An authorisation whose answer was lost is retried from the same row with the same key, and a repeat of
+    // that call is answered from the first booking instead of booking again.
+    void autorizacaoRepetidaMantemAChave() {
+        Harness h;
+        auto s = h.home();
+        abrirPrimeiraConta(s.get());
+        const QString id = *s->modal()->info().contaPagarId;
+        h.fixture.clearFaults();
+        h.fixture.failWith(QStringLiteral("POST"), caminhoAutorizar(id), 503,
+                           QJsonObject{{"message", "fora"}}, 1);
+        QTest::mouseClick(s->modal()->botaoAutorizar(), Qt::LeftButton);
+        QTRY_COMPARE(h.mensagem(),
+                     QStringLiteral("Não foi possível autorizar o pagamento. Tente novamente."));
+        QVERIFY(!s->modal());
+        const QString chave = s->chaveDaDecisao(DecisaoAprovacao::AutorizarConta, id);
+        QVERIFY(!chave.isEmpty());
+
+        abrirPrimeiraConta(s.get());
+        QCOMPARE(*s->modal()->info().contaPagarId, id);
+        QTest::mouseClick(s->modal()->botaoAutorizar(), Qt::LeftButton);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Pagamento autorizado."));
+        const auto enviados = h.fixture.requests(QStringLiteral("POST"), caminhoAutorizar(id));
+        QCOMPARE(int(enviados.size()), 2);
+        for (const auto& r : enviados)
+            QCOMPARE(r.header("Idempotency-Key"), chave);
+        const QVariant autorizadoEm =
+            h.scalar(QStringLiteral("SELECT autorizado_pagamento_em FROM contas_pagar WHERE id = ?"), {id});
+
+        // The same call again, as a resend of the lost answer would be: replayed, not booked twice.
+        const Answer again = call(h.fixture.port(), "POST", ("/v1" + caminhoAutorizar(id)).toStdString(), {},
+                                  h.token, 5000, {{"Idempotency-Key", chave.toStdString()}});
+        QCOMPARE(again.status, 200);
+        QCOMPARE(again.header("Idempotent-Replayed"), QStringLiteral("true"));
+        QCOMPARE(
+            h.scalar(QStringLiteral("SELECT autorizado_pagamento_em FROM contas_pagar WHERE id = ?"), {id}),
+            autorizadoEm);
+        QCOMPARE(h.scalar(QStringLiteral("SELECT status FROM contas_pagar WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("autorizada"));
+    }
+
+    // Escape, the backdrop and "×" close the modal without calling anything; a tap inside the box does not.
+    void fecharSemChamar() {
+        Harness h;
+        auto s = h.home();
+        h.fixture.clearFaults();
+        abrirPrimeiraConta(s.get());
+        QTest::mouseClick(s->modal(), Qt::LeftButton, {}, s->modal()->caixa().center());
+        QVERIFY(s->modal() && s->modal()->isVisible());
+        QTest::keyClick(s->modal(), Qt::Key_Escape);
+        QTRY_VERIFY(!s->modal());
+
+        abrirPrimeiraConta(s.get());
+        QTest::mouseClick(s->modal(), Qt::LeftButton, {}, QPoint(3, 3));
+        QTRY_VERIFY(!s->modal());
+
+        abrirPrimeiraConta(s.get());
+        QTest::mouseClick(s->modal()->botaoFechar(), Qt::LeftButton);
+        QTRY_VERIFY(!s->modal());
+
+        int posts = 0;
+        for (const auto& r : h.fixture.requests())
+            posts +=
+                r.method == QLatin1String("POST") && !r.path.endsWith(QLatin1String("atualizar-vencidas"));
+        QCOMPARE(posts, 0);
+    }
+
+    // Without the permission the modal shows what waits and no decision.
+    void modalSemPermissaoSoInforma() {
+        Harness h;
+        auto s = h.home();
+        abrirPrimeiraConta(s.get());
+        QVERIFY(s->modal()->acoes()->isVisible());
+        s->modal()->setPodeAprovar(false);
+        QVERIFY(!s->modal()->acoes()->isVisible());
+    }
+
+    // Refusing an expense from its card takes it off the pending list.
+    void recusarDespesa() {
+        Harness h(QStringLiteral("dono"), QStringLiteral("Estrela do Sul"));
+        auto s = h.home();
+        auto* card = testsupport::waitForWidget(
+            [&] { return cartao<HomeAprovacaoDespesasCard>(s.get(), HomeSlot::AprovacaoDespesas); });
+        QTRY_VERIFY(!card->cartao()->isLoading() && card->cartao()->count() >= 3);
+        const int antes = card->cartao()->count();
+        QTest::mouseClick(card->cartao()->footer()->button(), Qt::LeftButton);
+        QTRY_COMPARE(card->cartao()->bodyState(), QStringLiteral("linhas"));
+        QTest::mouseClick(card->cartao()->rows().first(), Qt::LeftButton);
+        QTRY_VERIFY(s->modal());
+        const QString id = *s->modal()->info().despesaId;
+        QTest::mouseClick(s->modal()->botaoRecusar(), Qt::LeftButton);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Despesa recusada."));
+        QCOMPARE(h.scalar(QStringLiteral("SELECT status FROM despesas WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("recusada"));
+        QTRY_COMPARE(card->cartao()->count(), antes - 1);
+        // The expanded flag is the dashboard's and survives the card's rebuilds.
+        QVERIFY(s->estado().aprovacoesDespesasExpandido);
+    }
+
+    // A failing source shows its error with a retry in its own cell; the cells beside it show their figures.
+    void fonteComFalhaNaoApagaAsOutras() {
+        Harness h;
+        h.fixture.failWith(QStringLiteral("GET"), QStringLiteral("/contas-receber"), 422,
+                           QJsonObject{{"message", "Leitura recusada pelo serviço"}});
+        auto s = h.home();
+        auto* grid =
+            testsupport::waitForWidget([&] { return cartao<HomeKpiGridCard>(s.get(), HomeSlot::KpiGrid3); });
+        QTRY_COMPARE(grid->secaoReceber()->state(), AppAsyncSectionBase::State::Error);
+        QVERIFY(grid->secaoReceber()->errorText().contains(QStringLiteral("Leitura recusada pelo serviço")));
+        QVERIFY(grid->secaoReceber()->retryButton());
+        QVERIFY(!grid->receber()->valueLabel()->isVisible());
+        QTRY_VERIFY(grid->pagar()->value().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(
+            cartao<HomeKpiPrincipalCard>(s.get(), HomeSlot::KpiPrincipal)->figura().startsWith("R$ "));
+
+        h.fixture.clearFaults();
+        QTest::mouseClick(grid->secaoReceber()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(grid->receber()->value().startsWith(QStringLiteral("R$ ")));
+        QVERIFY(grid->receber()->valueLabel()->isVisible());
+    }
+
+    // A card that fails while being built is logged under its label and left out; the others stay.
+    void cartaoQueFalhaSome() {
+        Harness h;
+        auto s = h.home();
+        QTest::ignoreMessage(QtDebugMsg, "[_kpiGrid3] erro: quebrou\n(pilha indisponível)");
+        s->setCartao(HomeSlot::KpiGrid3,
+                     [](const HomeCardContexto&) -> QWidget* { throw std::runtime_error("quebrou"); });
+        QVERIFY(!s->cartao(HomeSlot::KpiGrid3));
+        QVERIFY(s->cartao(HomeSlot::KpiPrincipal));
+        QVERIFY(s->cartao(HomeSlot::AprovacaoContas));
+    }
+
+    // The refresh drops the boat's money, the trips and the boats; with no boat only the last two.
+    void refreshInvalida() {
+        QStringList semBarco;
+        for (const Invalidation& i : HomeScreen::refreshInvalidations(std::nullopt))
+            semBarco << i.holder;
+        QCOMPARE(semBarco, (QStringList{"viagensProvider", "barcosProvider"}));
+        QStringList comBarco;
+        for (const Invalidation& i : HomeScreen::refreshInvalidations(QStringLiteral("b1")))
+            comBarco << i.holder;
+        QStringList esperado;
+        for (const Invalidation& i : financeiroBarcoInvalidations(QStringLiteral("b1")))
+            esperado << i.holder;
+        esperado << "viagensProvider"
+                 << "barcosProvider";
+        QCOMPARE(comBarco, esperado);
+    }
+
+    // The layout follows the window across 1024 live; the selection follows a boat id no longer listed.
+    void layoutEBarcoAcompanham() {
+        Harness h;
+        h.prefs->setString(kSelectedBarcoKey, QStringLiteral("nao-existe"));
+        auto s = h.home();
+        QTRY_VERIFY(s->barco().has_value());
+        QCOMPARE(s->barco()->nome, QStringLiteral("Mar Azul"));
+        QTRY_COMPARE(h.container->read(selectedBarcoProvider), std::optional<QString>(h.barco));
+        QVERIFY(s->layoutAtual().largo);
+        QCOMPARE(s->layoutAtual().gap, 24);
+        h.window.resize(1100, 800);
+        QTRY_COMPARE(s->layoutAtual().gap, 16);
+        h.window.resize(800, 800);
+        QTRY_VERIFY(!s->layoutAtual().largo);
+        QVERIFY(s->cartao(HomeSlot::KpiPrincipal));
+    }
+};
+
+QTEST_MAIN(TstHomeScreen)
+#include "tst_home_screen.moc"
