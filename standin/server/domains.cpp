@@ -23,6 +23,7 @@
     X(acertos)                                                                                               \
     X(lgpd)                                                                                                  \
     X(importacao_dre)                                                                                        \
+    X(relatorios)                                                                                            \
     /* new families go above this line */
 
 namespace standin {
