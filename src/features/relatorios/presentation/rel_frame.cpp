@@ -133,11 +133,21 @@ QStringList RelDropdown::itemTexts() const {
     return out;
 }
 
+void RelDropdown::paintEvent(QPaintEvent* event) {
+    QComboBox::paintEvent(event);
+    // The style sheet leaves the drop-down without its arrow: a chevron in the muted text colour.
+    QPainter p(this);
+    const int size = 16;
+    p.drawPixmap(width() - size - 12, (height() - size) / 2,
+                 tintedPixmap(appIcon(AppGlyph::ChevronDown), size, AppColorsCtx::col(this).textMuted(),
+                              devicePixelRatioF()));
+}
+
 void RelDropdown::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
     setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 9px; "
                                  "padding: 6px 12px; color: %3; }"
-                                 "QComboBox::drop-down { border: none; width: 20px; }"
+                                 "QComboBox::drop-down { border: none; width: 28px; }"
                                  "QComboBox QAbstractItemView { background: %1; color: %3; "
                                  "selection-background-color: %4; selection-color: %3; }")
                       .arg(c.surface().name(), c.divider().name(), c.textPrimary().name(),

@@ -74,6 +74,9 @@ Q_SIGNALS:
     // The user chose an item.
     void chosen(const QVariant& value);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void restyle();
 };

@@ -161,8 +161,17 @@ protected:
         QWidget::resizeEvent(e);
         elide();
     }
+    // A tap is a press and a release on the entry: a release alone (the press closed a panel above it) does
+    // nothing.
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton)
+            m_pressed = true;
+        QWidget::mousePressEvent(e);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        const bool tap = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+        m_pressed = false;
+        if (tap)
             m_onTap();
     }
     void keyPressEvent(QKeyEvent* e) override {
@@ -207,6 +216,7 @@ private:
     QLabel* m_descricao;
     QLabel* m_chevron;
     bool m_hover = false;
+    bool m_pressed = false;
 };
 
 // A 1-px line in a token colour.
