@@ -30,6 +30,8 @@
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/home/presentation/home_screen.h"
+#include "features/relatorios/presentation/rel_periodo_screen.h"
+#include "features/relatorios/presentation/relatorios_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
 #include "features/viagens/presentation/producao_screen.h"
 #include "features/viagens/presentation/vendas_consolidacao_screen.h"
@@ -341,6 +343,14 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("consolidado"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new ConsolidadoScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("relatorios"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelatoriosScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-periodo"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelPeriodoScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

@@ -24,6 +24,7 @@
     X(lgpd)                                                                                                  \
     X(importacao_dre)                                                                                        \
     X(painel_aprovacoes)                                                                                     \
+    X(relatorios)                                                                                            \
     /* new families go above this line */
 
 namespace standin {

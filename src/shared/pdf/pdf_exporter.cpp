@@ -38,11 +38,18 @@ QString typeNameOf(const std::exception& error) {
     return QString::fromLatin1(raw);
 }
 
-QString mapText(const QVariantMap& map) {
+QString mapText(const QList<std::pair<QString, QString>>& query) {
     QStringList parts;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        parts << it.key() + QStringLiteral(": ") + it.value().toString();
+    for (const auto& [key, value] : query)
+        parts << key + QStringLiteral(": ") + value;
     return u'{' + parts.join(QStringLiteral(", ")) + u'}';
+}
+
+QByteArray headerOf(const HttpHeaders& headers, const QByteArray& name) {
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
 }
 
 } // namespace
@@ -61,14 +68,29 @@ QCoro::Task<void> compartilharPdf(QByteArray bytes, QWidget* screen, QString fil
         io.showError(mounted, QStringLiteral("Erro ao compartilhar PDF."));
 }
 
+bool pareceSerPdf(const QByteArray& contentType, const QByteArray& body) {
+    const QByteArray type = contentType.trimmed().toLower();
+    if (!type.isEmpty() && !type.startsWith("application/pdf") && !type.startsWith("application/octet-stream"))
+        return false;
+    return body.startsWith("%PDF-");
+}
+
 QCoro::Task<void> exportarPdf(QWidget* screen, std::shared_ptr<HttpClient> client, QString endpoint,
                               QString fileName, QVariantMap query, DocumentServices io) {
+    QList<std::pair<QString, QString>> ordered;
+    for (auto it = query.constBegin(); it != query.constEnd(); ++it)
+        ordered.append({it.key(), it.value().toString()});
+    co_await exportarPdf(screen, std::move(client), std::move(endpoint), std::move(fileName),
+                         std::move(ordered), std::move(io));
+}
+
+QCoro::Task<void> exportarPdf(QWidget* screen, std::shared_ptr<HttpClient> client, QString endpoint,
+                              QString fileName, QList<std::pair<QString, QString>> query, DocumentServices io) {
     const QPointer<QWidget> mounted(screen);
     QString message;
     try {
         HttpOptions options;
-        for (auto it = query.constBegin(); it != query.constEnd(); ++it)
-            options.query.append({it.key(), it.value().toString()});
+        options.query = query;
         options.responseType = ResponseType::Bytes;
         options.sendTimeout = kExportSendTimeout;
         options.receiveTimeout = kExportReceiveTimeout;
@@ -77,6 +99,13 @@ QCoro::Task<void> exportarPdf(QWidget* screen, std::shared_ptr<HttpClient> clien
             co_return;
         if (response.body.isEmpty())
             throw AppException(QStringLiteral("O serviço não enviou o PDF."));
+        // Whatever else came back (an error page, a proxy's answer) is not written as a document.
+        if (!pareceSerPdf(headerOf(response.headers, "Content-Type"), response.body)) {
+            qCDebug(lcPdfExport).noquote() << "[PDF] endpoint: " + endpoint;
+            qCDebug(lcPdfExport).noquote() << "[PDF] erro: resposta não é PDF";
+            io.showError(mounted, QStringLiteral("Erro ao gerar PDF"));
+            co_return;
+        }
         co_await openPdfBytes(response.body, fileName, io);
     } catch (const HttpFailure& failure) {
         FailurePolicy policy;

@@ -234,6 +234,86 @@ public:
             path = head.united(t.map(handle)).subtracted(t.map(jaw));
             break;
         }
+        case AppGlyph::Boat:
+            path.moveTo(2.5, 14);
+            path.lineTo(21.5, 14);
+            path.lineTo(18.5, 19.5);
+            path.lineTo(5.5, 19.5);
+            path.closeSubpath();
+            path.addRect(QRectF(8, 9, 7, 5));
+            path.moveTo(11.5, 9);
+            path.lineTo(11.5, 4.5);
+            break;
+        case AppGlyph::Wallet:
+            path.addRoundedRect(QRectF(3, 6, 18, 14), 2, 2);
+            path.moveTo(5, 6);
+            path.lineTo(16, 3);
+            path.lineTo(17, 6);
+            path.addRoundedRect(QRectF(14, 11, 7, 4), 1, 1);
+            break;
+        case AppGlyph::Banknote:
+            path.addRoundedRect(QRectF(2.5, 6, 19, 12), 1.5, 1.5);
+            path.addEllipse(QPointF(12, 12), 2.6, 2.6);
+            path.moveTo(5.5, 9);
+            path.lineTo(5.5, 9.01);
+            path.moveTo(18.5, 15);
+            path.lineTo(18.5, 15.01);
+            break;
+        case AppGlyph::Person:
+            path.addEllipse(QPointF(12, 8), 4, 4);
+            path.moveTo(4, 21);
+            path.cubicTo(4, 15.5, 8, 14, 12, 14);
+            path.cubicTo(16, 14, 20, 15.5, 20, 21);
+            break;
+        case AppGlyph::Storefront:
+            path.moveTo(3, 9);
+            path.lineTo(4.5, 4);
+            path.lineTo(19.5, 4);
+            path.lineTo(21, 9);
+            path.closeSubpath();
+            path.moveTo(4.5, 9);
+            path.lineTo(4.5, 20);
+            path.lineTo(19.5, 20);
+            path.lineTo(19.5, 9);
+            path.addRect(QRectF(9.5, 14, 5, 6));
+            break;
+        case AppGlyph::Truck:
+            path.addRect(QRectF(2.5, 6, 11, 10));
+            path.moveTo(13.5, 9);
+            path.lineTo(18, 9);
+            path.lineTo(21.5, 12.5);
+            path.lineTo(21.5, 16);
+            path.lineTo(13.5, 16);
+            path.addEllipse(QPointF(7, 18), 2, 2);
+            path.addEllipse(QPointF(17, 18), 2, 2);
+            break;
+        case AppGlyph::Fish:
+            path.moveTo(3, 12);
+            path.cubicTo(6, 6.5, 13, 6, 17, 12);
+            path.cubicTo(13, 18, 6, 17.5, 3, 12);
+            path.moveTo(17, 12);
+            path.lineTo(21.5, 8);
+            path.lineTo(21.5, 16);
+            path.closeSubpath();
+            path.moveTo(7.5, 11);
+            path.lineTo(7.5, 11.01);
+            break;
+        case AppGlyph::TrendingUp:
+            path.moveTo(3, 17);
+            path.lineTo(9, 11);
+            path.lineTo(13, 15);
+            path.lineTo(21, 7);
+            path.moveTo(15, 7);
+            path.lineTo(21, 7);
+            path.lineTo(21, 13);
+            break;
+        case AppGlyph::ErrorCircle:
+            path.addEllipse(QPointF(12, 12), 9, 9);
+            path.moveTo(12, 7.5);
+            path.lineTo(12, 13);
+            path.moveTo(12, 16.5);
+            path.lineTo(12, 16.51);
+            break;
         }
         painter->drawPath(path);
         painter->restore();

@@ -31,7 +31,16 @@ enum class AppGlyph {
     BarChart,
     GiftCard,
     Umbrella,
-    Wrench
+    Wrench,
+    Boat,        // a hull with its wheelhouse
+    Wallet,
+    Banknote,
+    Person,
+    Storefront,
+    Truck,
+    Fish,
+    TrendingUp,
+    ErrorCircle, // a circle with an exclamation mark
 };
 
 QIcon appIcon(AppGlyph glyph);

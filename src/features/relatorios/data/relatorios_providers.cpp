@@ -1,0 +1,183 @@
+#include "features/relatorios/data/relatorios_providers.h"
+
+#include "core/http/app_exception.h"
+#include "core/http/http_client_provider.h"
+#include "shared/utils/num_parse.h"
+
+#include <QJsonArray>
+#include <algorithm>
+#include <cmath>
+
+QString dateStr(int ano, int mes, int dia) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(ano)
+        .arg(mes, 2, 10, QLatin1Char('0'))
+        .arg(dia, 2, 10, QLatin1Char('0'));
+}
+
+QString calcDataInicio(const QString& tipo, int ano, const QDate& inicio) {
+    if (tipo == QLatin1String("ano"))
+        return dateStr(ano, 1, 1);
+    return dateStr(inicio.year(), inicio.month(), 1);
+}
+
+QString calcDataFim(const QString& tipo, int ano, const QDate& fim) {
+    if (tipo == QLatin1String("ano"))
+        return dateStr(ano, 12, 31);
+    const QDate ultimo = QDate(fim.year(), fim.month(), 1).addMonths(1).addDays(-1);
+    return dateStr(ultimo.year(), ultimo.month(), ultimo.day());
+}
+
+QList<int> anosRecentes(int anoAtual, int anteriores) {
+    QList<int> anos;
+    for (int i = 0; i <= anteriores; ++i)
+        anos.append(anoAtual - i);
+    return anos;
+}
+
+QList<int> anosDoMesAno(const QList<int>& escolhas, int anoDaData) {
+    QList<int> anos = escolhas;
+    if (!anos.contains(anoDaData))
+        anos.append(anoDaData);
+    std::sort(anos.begin(), anos.end(), std::greater<int>());
+    anos.erase(std::unique(anos.begin(), anos.end()), anos.end());
+    return anos;
+}
+
+// ---------------------------------------------------------------- filter holders
+
+const StateProvider<QString> relPeriodoTipoProvider{
+    "relPeriodoTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
+const StateProvider<int> relPeriodoAnoProvider{
+    "relPeriodoAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
+const StateProvider<QDate> relPeriodoInicioProvider{
+    "relPeriodoInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
+    KeepAlive::Yes, Lifetime::wholeRun()};
+const StateProvider<QDate> relPeriodoFimProvider{"relPeriodoFimProvider",
+                                                 [](Ref ref) {
+                                                     const QDate hoje = ref.read(relatoriosHojeProvider);
+                                                     return QDate(hoje.year(), hoje.month(), 1);
+                                                 },
+                                                 KeepAlive::Yes, Lifetime::wholeRun()};
+const StateProvider<std::optional<QString>> relPeriodoEscopoProvider{
+    "relPeriodoEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
+
+const RelFiltroHolders& relPeriodoFiltros() {
+    static const RelFiltroHolders holders{relPeriodoTipoProvider, relPeriodoAnoProvider,
+                                          relPeriodoInicioProvider, relPeriodoFimProvider,
+                                          relPeriodoEscopoProvider};
+    return holders;
+}
+
+// ---------------------------------------------------------------- summaries
+
+namespace {
+
+QString textOf(const QJsonValue& v) {
+    switch (v.type()) {
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        // Whole numbers (ids, trip numbers) read without a decimal part.
+        if (d == std::trunc(d) && std::abs(d) < 9.0e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 17);
+    }
+    case QJsonValue::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+RelatorioDreViagemResumo RelatorioDreViagemResumo::fromJson(const QJsonObject& json) {
+    RelatorioDreViagemResumo r;
+    r.viagemId = textOf(json.value(QLatin1String("viagem_id")));
+    r.barcoId = textOf(json.value(QLatin1String("barco_id")));
+    r.numero = int(intFromApi(json.value(QLatin1String("numero"))));
+    const QJsonValue data = json.value(QLatin1String("data_referencia"));
+    if (!data.isNull() && !data.isUndefined())
+        r.dataReferencia = textOf(data);
+    r.totalReceitas = numFromApi(json.value(QLatin1String("total_receitas")));
+    r.totalDespesasVariaveis = numFromApi(json.value(QLatin1String("total_despesas_variaveis")));
+    r.totalDespesasFixas = numFromApi(json.value(QLatin1String("total_despesas_fixas")));
+    r.totalDespesas = numFromApi(json.value(QLatin1String("total_despesas")));
+    r.resultado = numFromApi(json.value(QLatin1String("resultado")));
+    return r;
+}
+
+QList<RelatorioDreViagemResumo> resumosFromJson(const QJsonValue& body) {
+    if (body.isNull() || body.isUndefined())
+        return {};
+    if (!body.isArray())
+        throw AppException(QStringLiteral("Resposta inválida do serviço."));
+    QList<RelatorioDreViagemResumo> out;
+    const QJsonArray lista = body.toArray();
+    out.reserve(lista.size());
+    for (const QJsonValue& e : lista)
+        if (e.isObject())
+            out.append(RelatorioDreViagemResumo::fromJson(e.toObject()));
+    return out;
+}
+
+std::size_t qHash(const RelatorioDreKey& k, std::size_t seed) {
+    return qHashMulti(seed, k.barcoId, k.dataFim, k.dataInicio);
+}
+
+QList<std::pair<QString, QString>> relatorioDreQuery(const RelatorioDreKey& key) {
+    QList<std::pair<QString, QString>> q;
+    if (key.barcoId && *key.barcoId != QLatin1String("todos"))
+        q.append({QStringLiteral("barco_id"), *key.barcoId});
+    if (key.dataInicio)
+        q.append({QStringLiteral("data_inicio"), *key.dataInicio});
+    if (key.dataFim)
+        q.append({QStringLiteral("data_fim"), *key.dataFim});
+    return q;
+}
+
+namespace {
+
+QCoro::Task<QList<RelatorioDreViagemResumo>> fetchResumos(std::shared_ptr<HttpClient> client,
+                                                          RelatorioDreKey key) {
+    HttpOptions options;
+    options.query = relatorioDreQuery(key);
+    const QString path = QStringLiteral("/relatorios/dre-viagens");
+    const HttpResponse response = co_await client->get(path, options);
+    co_return resumosFromJson(response.data);
+}
+
+} // namespace
+
+const FutureProviderFamily<QList<RelatorioDreViagemResumo>, RelatorioDreKey> relatorioDreViagensProvider{
+    "relatorioDreViagensProvider",
+    [](Ref ref, RelatorioDreKey key) { return fetchResumos(ref.watch(httpClientProvider), std::move(key)); },
+    KeepAlive::Yes, Lifetime::perUser()};
+
+QMap<QString, double> agregarDreResumos(const QList<RelatorioDreViagemResumo>& resumos) {
+    double receitas = 0, var = 0, fix = 0, despesas = 0, resultado = 0;
+    for (const RelatorioDreViagemResumo& r : resumos) {
+        receitas += r.totalReceitas;
+        var += r.totalDespesasVariaveis;
+        fix += r.totalDespesasFixas;
+        despesas += r.totalDespesas;
+        resultado += r.resultado;
+    }
+    return {{QStringLiteral("receitas"), receitas},
+            {QStringLiteral("despesas_var"), var},
+            {QStringLiteral("despesas_fix"), fix},
+            {QStringLiteral("despesas"), despesas},
+            {QStringLiteral("resultado"), resultado}};
+}
+
+QList<RelatorioDreViagemResumo> ordenarPorDataDesc(QList<RelatorioDreViagemResumo> resumos) {
+    std::stable_sort(resumos.begin(), resumos.end(),
+                     [](const RelatorioDreViagemResumo& a, const RelatorioDreViagemResumo& b) {
+                         return a.dataReferencia.value_or(QString()) > b.dataReferencia.value_or(QString());
+                     });
+    return resumos;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/http/http_client.h"
+#include "core/state/provider.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <optional>
+#include <utility>
+
+// The reports' state: the filters each report keeps for the whole run, the summaries of the trips' income
+// statements that five reports compute on, and the period rule every period report shares.
+
+// Today's date as the reports see it; the filters' defaults come from it when first read.
+inline const Provider<QDate> relatoriosHojeProvider{
+    "relatoriosHojeProvider", [](Ref) { return QDate::currentDate(); }, KeepAlive::Yes, Lifetime::wholeRun()};
+
+// ---------------------------------------------------------------- period rule
+
+// yyyy-MM-dd of the three numbers (the year as its plain number).
+QString dateStr(int ano, int mes, int dia);
+// "ano": 1 January of the year; otherwise the first day of the start month.
+QString calcDataInicio(const QString& tipo, int ano, const QDate& inicio);
+// "ano": 31 December of the year; otherwise the last day of the end month. A start after the end is
+// left reversed: the service is told exactly what was chosen.
+QString calcDataFim(const QString& tipo, int ano, const QDate& fim);
+// The current year and the `anteriores` years before it, newest first.
+QList<int> anosRecentes(int anoAtual, int anteriores = 5);
+// The year choices of a month/year row: the report's choices with the date's own year, without repeats,
+// newest first.
+QList<int> anosDoMesAno(const QList<int>& escolhas, int anoDaData);
+
+// ---------------------------------------------------------------- filter holders
+
+// The filters of one period report. They live for the whole run, so a report reopens with its last
+// choices, also after signing out and in again.
+struct RelFiltroHolders {
+    const StateProvider<QString>& tipo;                 // "ano" or "personalizado"
+    const StateProvider<int>& ano;                      // used with "ano"
+    const StateProvider<QDate>& inicio;                 // first day of the start month
+    const StateProvider<QDate>& fim;                    // first day of the end month
+    const StateProvider<std::optional<QString>>& escopo; // a boat id, "todos", or none
+};
+
+extern const StateProvider<QString> relPeriodoTipoProvider;
+extern const StateProvider<int> relPeriodoAnoProvider;
+extern const StateProvider<QDate> relPeriodoInicioProvider;
+extern const StateProvider<QDate> relPeriodoFimProvider;
+extern const StateProvider<std::optional<QString>> relPeriodoEscopoProvider;
+const RelFiltroHolders& relPeriodoFiltros();
+
+// ---------------------------------------------------------------- trip income-statement summaries
+
+// The income statement of one trip as the reports receive it. Never fails on a malformed value: numbers
+// read as 0, texts as empty (or none for the date).
+struct RelatorioDreViagemResumo {
+    QString viagemId;
+    QString barcoId;
+    int numero = 0;
+    std::optional<QString> dataReferencia;
+    double totalReceitas = 0;
+    double totalDespesasVariaveis = 0;
+    double totalDespesasFixas = 0;
+    double totalDespesas = 0;
+    double resultado = 0;
+
+    static RelatorioDreViagemResumo fromJson(const QJsonObject& json);
+    bool operator==(const RelatorioDreViagemResumo&) const = default;
+};
+
+// The service's answer as summaries: a null body is an empty list, anything but a list is an error,
+// elements that are not objects are skipped, the service's order is kept.
+QList<RelatorioDreViagemResumo> resumosFromJson(const QJsonValue& body);
+
+// Which summaries: a boat, "todos" or none (both: every boat); the dates bound the trips' reference date.
+struct RelatorioDreKey {
+    std::optional<QString> barcoId;
+    std::optional<QString> dataFim;
+    std::optional<QString> dataInicio;
+    bool operator==(const RelatorioDreKey&) const = default;
+};
+std::size_t qHash(const RelatorioDreKey& k, std::size_t seed = 0);
+
+// The query of one key, in the order the service is sent it: barco_id (not for "todos"), data_inicio,
+// data_fim; absent values are not sent.
+QList<std::pair<QString, QString>> relatorioDreQuery(const RelatorioDreKey& key);
+
+// Each filter combination is read once and kept until sign-out: returning to a combination shows its list
+// at once, and the next user reads everything afresh.
+extern const FutureProviderFamily<QList<RelatorioDreViagemResumo>, RelatorioDreKey>
+    relatorioDreViagensProvider;
+
+// Period totals under "receitas", "despesas_var", "despesas_fix", "despesas" and "resultado": each the sum
+// of the service's own per-trip figure, never recomputed from the others.
+QMap<QString, double> agregarDreResumos(const QList<RelatorioDreViagemResumo>& resumos);
+
+// The summaries newest first by reference date compared as text; an undated one counts as "" (last).
+QList<RelatorioDreViagemResumo> ordenarPorDataDesc(QList<RelatorioDreViagemResumo> resumos);

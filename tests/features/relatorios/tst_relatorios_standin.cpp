@@ -1,0 +1,621 @@
+#include "features/ajustes/data/ajustes_repository.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/relatorios/data/relatorios_providers.h"
+#include "features/relatorios/presentation/rel_frame.h"
+#include "features/relatorios/presentation/rel_periodo_screen.h"
+#include "features/relatorios/presentation/relatorios_screen.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "relatorios_harness.h"
+#include "shared/pdf/pdf_test_document.h"
+#include "shared/pdf/pdf_theme.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_action_button.h"
+#include "standin/standin_client.h"
+#include "support/wait.h"
+
+#include <QJsonArray>
+#include <QSet>
+#include <QtTest>
+#include <cmath>
+
+using testsupport::await;
+
+namespace {
+
+// The menu entries a layout shows, in order.
+QStringList rotasVisiveis(QWidget* screen, const QString& objectName) {
+    QList<std::pair<QPoint, QString>> found;
+    for (QWidget* w : screen->findChildren<QWidget*>(objectName))
+        if (w->isVisibleTo(screen))
+            found.append({w->mapTo(screen, QPoint(0, 0)), w->property("rota").toString()});
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    QStringList out;
+    for (const auto& f : found)
+        out << f.second;
+    return out;
+}
+
+void escolherEscopo(RelPeriodoScreen& s, const QString& valor) {
+    RelDropdown* d = s.filtros()->escopo();
+    const int i = d->findData(valor);
+    QVERIFY2(i >= 0, qPrintable(valor));
+    Q_EMIT d->activated(i);
+}
+
+// The document's text in reading order (the layout mode interleaves a card's title with its closing line).
+QString textoDoPdf(const QByteArray& bytes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.pdf"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(bytes);
+    f.close();
+    return pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")})
+        .simplified();
+}
+
+double centavos(double v) {
+    return std::round(v * 100) / 100;
+}
+
+// A closed trip's reference date: its return, else its departure, else its creation.
+QString dataReferencia(const Viagem& v) {
+    if (v.dataRetorno && !v.dataRetorno->isEmpty())
+        return v.dataRetorno->left(10);
+    if (v.dataSaida && !v.dataSaida->isEmpty())
+        return v.dataSaida->left(10);
+    return v.criadoEm.left(10);
+}
+
+bool fechada(const Viagem& v) {
+    return v.status == QLatin1String("fechada") || v.status == QLatin1String("acertada");
+}
+
+} // namespace
+
+class TstRelatoriosStandin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+
+    void menuListsTheElevenReports_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("wide, three columns") << 1280 << "tipoCard" << 3;
+        QTest::newRow("wide, two columns") << 1279 << "tipoCard" << 2;
+        QTest::newRow("exactly the breakpoint") << 1024 << "tipoCard" << 2;
+        QTest::newRow("narrow list") << 1023 << "tipoRow" << 0;
+    }
+    void menuListsTheElevenReports() {
+        QFETCH(int, width);
+        QFETCH(QString, layout);
+        QFETCH(int, columns);
+        RelatoriosHarness h;
+        auto s = h.open<RelatoriosScreen>(width);
+        const QStringList esperado{"/rel-viagem",  "/rel-periodo",         "/rel-barco",   "/rel-caixas",
+                                   "/rel-vales-retiradas", "/rel-pescador", "/rel-cliente", "/rel-fornecedor",
+                                   "/rel-producao", "/rel-fiscal",         "/rel-anual"};
+        QTRY_COMPARE(rotasVisiveis(s.get(), layout), esperado);
+        QCOMPARE(s->isDesktopLayout(), layout == "tipoCard");
+        if (columns > 0)
+            QTRY_COMPARE(s->columns(), columns);
+        // Any entry opens its report, whatever the user may see: the route's guard decides.
+        QWidget* periodo = nullptr;
+        for (QWidget* w : s->findChildren<QWidget*>(layout))
+            if (w->property("rota") == "/rel-periodo")
+                periodo = w;
+        QVERIFY(periodo);
+        QTest::mouseClick(periodo, Qt::LeftButton);
+        QTRY_COMPARE(h.router.currentLocation(), QString("/rel-periodo"));
+    }
+
+    void firstVisitAsksForTheFilters() {
+        RelatoriosHarness h;
+        auto s = h.open<RelPeriodoScreen>();
+        QCOMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
+        QCOMPARE(s->content()->hint()->title(), QString("Configure os filtros"));
+        QCOMPARE(s->content()->hint()->subtitle(),
+                 QString("Escolha o período e o escopo acima para ver o relatório."));
+        QVERIFY(s->filtros()->chipAno()->isSelected());
+        QVERIFY(!s->filtros()->chipPersonalizado()->isSelected());
+        const int ano = QDate::currentDate().year();
+        QCOMPARE(s->filtros()->ano()->currentData().toInt(), ano);
+        QCOMPARE(h.container->read(relPeriodoInicioProvider), QDate(ano, 1, 1));
+        QCOMPARE(h.container->read(relPeriodoFimProvider), QDate(ano, QDate::currentDate().month(), 1));
+        // The scope lists all boats first, then each boat once the boats are known.
+        QTRY_VERIFY(s->filtros()->escopo()->count() > 1);
+        QCOMPARE(s->filtros()->escopo()->itemText(0), QString("Consolidado (todos)"));
+        QCOMPARE(s->filtros()->escopo()->currentIndex(), -1);
+        QCOMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 0);
+    }
+
+    void aYearForAllBoatsAndBack() {
+        RelatoriosHarness h;
+        h.container->set(relPeriodoAnoProvider, 2024);
+        auto s = h.open<RelPeriodoScreen>();
+        escolherEscopo(*s, "todos");
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        auto pedidos = h.fixture.requests("GET", "/relatorios/dre-viagens");
+        QCOMPARE(pedidos.size(), size_t(1));
+        QCOMPARE(pedidos[0].query, QString("data_inicio=2024-01-01&data_fim=2024-12-31"));
+        const QString resultado2024 = s->resultadoTexto();
+
+        Q_EMIT s->filtros()->ano()->activated(s->filtros()->ano()->findData(2025));
+        QTRY_COMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 2);
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        // A combination already read shows its figures again without asking.
+        Q_EMIT s->filtros()->ano()->activated(s->filtros()->ano()->findData(2024));
+        QTRY_COMPARE(s->resultadoTexto(), resultado2024);
+        QCOMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        QCOMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 2);
+
+        // A custom range across the year turn, sent as chosen.
+        h.container->set(relPeriodoTipoProvider, QStringLiteral("personalizado"));
+        h.container->set(relPeriodoInicioProvider, QDate(2024, 11, 1));
+        h.container->set(relPeriodoFimProvider, QDate(2025, 2, 1));
+        QTRY_COMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 3);
+        pedidos = h.fixture.requests("GET", "/relatorios/dre-viagens");
+        QCOMPARE(pedidos.back().query, QString("data_inicio=2024-11-01&data_fim=2025-02-28"));
+        QVERIFY(s->filtros()->de()->isVisibleTo(s.get()));
+        QVERIFY(!s->filtros()->ano()->isVisibleTo(s.get()));
+
+        // The filters outlive the screen and the user; the summaries do not outlive the user.
+        const RelatorioDreKey chave{std::nullopt, QString("2024-12-31"), QString("2024-01-01")};
+        QVERIFY(h.container->exists(relatorioDreViagensProvider(chave)));
+        s.reset();
+        h.container->raise(LifetimeEvent::SignOut);
+        QVERIFY(!h.container->exists(relatorioDreViagensProvider(chave)));
+        QCOMPARE(h.container->read(relPeriodoEscopoProvider), std::optional<QString>("todos"));
+        QCOMPARE(h.container->read(relPeriodoTipoProvider), QString("personalizado"));
+    }
+
+    // Every boat and year of the demo: the report's totals are the sums of the trips' own statements read one
+    // by one, over the same closed trips "/viagens" lists, dated by return, else departure, else creation.
+    void totalsAgreeWithEachTripsStatement() {
+        RelatoriosHarness h;
+        ProviderContainer& c = *h.container;
+        const QList<Barco> barcos = await(c.future(barcosProvider));
+        QVERIFY(barcos.size() >= 2);
+        const QList<Viagem> viagens = await(c.future(viagensAcertoProvider));
+        QMap<QString, ViagemDre> dres;
+        QSet<int> anos;
+        bool negativo = false, zero = false, importada = false, semRetorno = false;
+        for (const Viagem& v : viagens) {
+            if (!fechada(v))
+                continue;
+            anos.insert(dataReferencia(v).left(4).toInt());
+            dres.insert(v.id, await(c.read(viagemRepositoryProvider)->getDre(v.id)));
+            const double r = dres[v.id].resultado.value_or(0);
+            negativo = negativo || r < 0;
+            zero = zero || r == 0;
+            importada = importada || v.importada;
+            semRetorno = semRetorno || !v.dataRetorno || v.dataRetorno->isEmpty();
+        }
+        QVERIFY2(anos.size() >= 3, qPrintable(QString::number(anos.size())));
+        QVERIFY(negativo);
+        QVERIFY(zero);
+        QVERIFY(importada);
+        QVERIFY(semRetorno);
+
+        QStringList escopos{QStringLiteral("todos")};
+        for (const Barco& b : barcos)
+            escopos << b.id;
+        for (const QString& escopo : escopos)
+            for (int ano : anos) {
+                const RelatorioDreKey key{escopo, QStringLiteral("%1-12-31").arg(ano),
+                                          QStringLiteral("%1-01-01").arg(ano)};
+                const QList<RelatorioDreViagemResumo> lista = await(c.future(relatorioDreViagensProvider(key)));
+                QSet<QString> esperadas;
+                double receitas = 0, despesas = 0, resultado = 0;
+                for (const Viagem& v : viagens)
+                    if (fechada(v) && (escopo == "todos" || v.barcoId == escopo) &&
+                        dataReferencia(v).left(4).toInt() == ano) {
+                        esperadas.insert(v.id);
+                        receitas += dres[v.id].totalReceitas.value_or(0);
+                        despesas += dres[v.id].totalDespesas.value_or(0);
+                        resultado += dres[v.id].resultado.value_or(0);
+                    }
+                QSet<QString> ids;
+                for (const RelatorioDreViagemResumo& r : lista) {
+                    ids.insert(r.viagemId);
+                    QCOMPARE(r.dataReferencia.value_or(""), dataReferencia(*std::find_if(
+                        viagens.begin(), viagens.end(), [&](const Viagem& v) { return v.id == r.viagemId; })));
+                }
+                QCOMPARE(ids, esperadas);
+                const QMap<QString, double> t = agregarDreResumos(lista);
+                QCOMPARE(centavos(t.value("receitas")), centavos(receitas));
+                QCOMPARE(centavos(t.value("despesas")), centavos(despesas));
+                QCOMPARE(centavos(t.value("resultado")), centavos(resultado));
+                QCOMPARE(centavos(t.value("despesas_var") + t.value("despesas_fix")), centavos(despesas));
+            }
+    }
+
+    void exportWritesTheReportsPdf() {
+        RelatoriosHarness h(QStringLiteral("financeiro"));
+        const QList<Barco> barcos = await(h.container->future(barcosProvider));
+        h.container->set(relPeriodoAnoProvider, QDate::currentDate().year() - 1);
+        auto s = h.open<RelPeriodoScreen>();
+        QTRY_VERIFY(s->filtros()->escopo()->count() > 1);
+        escolherEscopo(*s, barcos.front().id);
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        QTRY_VERIFY(s->exportBar()->allowed());
+        QVERIFY(s->exportBar()->button()->isVisibleTo(s.get()));
+        const QString resultado = s->resultadoTexto();
+        QTest::mouseClick(s->exportBar()->button(), Qt::LeftButton);
+        const QString path = QDir(h.docs.files->appFolder()).filePath("periodo.pdf");
+        QTRY_COMPARE_WITH_TIMEOUT(h.docs.launcher->launched.size(), qsizetype(1), 15000);
+        QCOMPARE(h.docs.launcher->launched.front(), QUrl::fromLocalFile(path));
+        QCOMPARE(h.docs.messages(), QStringList());
+        const auto pedidos = h.fixture.requests("GET", "/relatorios/periodo/exportar");
+        QCOMPARE(pedidos.size(), size_t(1));
+        const int ano = QDate::currentDate().year() - 1;
+        QCOMPARE(pedidos[0].query, QStringLiteral("barco_id=%1&data_inicio=%2-01-01&data_fim=%2-12-31&formato=a4")
+                                       .arg(barcos.front().id)
+                                       .arg(ano));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString texto = textoDoPdf(saved.readAll());
+        QVERIFY2(texto.contains("Relatório por Período"), qPrintable(texto.left(300)));
+        QVERIFY2(texto.contains(barcos.front().nome), qPrintable(texto.left(300)));
+        QVERIFY2(texto.contains("Resultado do período: " + resultado), qPrintable(texto.left(600)));
+        QVERIFY2(texto.contains(s->receitaTexto()), qPrintable(texto.left(600)));
+    }
+
+    void exportNeedsItsOwnPermission() {
+        RelatoriosHarness h(QStringLiteral("financeiro"));
+        // A profile that may see the report but not export it.
+        h.fixture.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"relatorios": {"rel-periodo": {"ver": true, "exportar": false}}})")});
+        h.signIn(QStringLiteral("financeiro"));
+        h.container->set(relPeriodoEscopoProvider, std::optional<QString>("todos"));
+        h.container->set(relPeriodoAnoProvider, QDate::currentDate().year() - 1);
+        auto s = h.open<RelPeriodoScreen>();
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        QVERIFY(!s->chipTexto().isEmpty());
+        QTRY_VERIFY(h.container->read(minhasPermissoesProvider).hasValue());
+        QVERIFY(!s->exportBar()->allowed());
+        QVERIFY(!s->exportBar()->button()->isVisibleTo(s.get()));
+        QCOMPARE(s->exportBar()->sizeHint(), QSize(0, 0));
+        // The service refuses the export on its own as well.
+        const QString token = tokenOf(h.fixture.port(), "financeiro");
+        QCOMPARE(call(h.fixture.port(), "GET", "/v1/relatorios/periodo/exportar", {}, token).status, 403);
+        QCOMPARE(call(h.fixture.port(), "GET", "/v1/relatorios/dre-viagens", {}, token).status, 200);
+    }
+
+    void aRefusedExportSaysSo() {
+        RelatoriosHarness h;
+        h.container->set(relPeriodoEscopoProvider, std::optional<QString>("todos"));
+        h.container->set(relPeriodoAnoProvider, QDate::currentDate().year() - 1);
+        auto s = h.open<RelPeriodoScreen>();
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        QTRY_VERIFY(s->exportBar()->allowed());
+        h.fixture.failWith("GET", "/relatorios/periodo/exportar", 403, QJsonObject{{"message", "Negado"}});
+        QTest::mouseClick(s->exportBar()->button(), Qt::LeftButton);
+        QTRY_COMPARE(h.docs.messages(), QStringList{"Sem permissão para exportar este relatório."});
+        QVERIFY(h.docs.launcher->launched.isEmpty());
+    }
+
+    void notAPdfIsNeverWritten() {
+        RelatoriosHarness h;
+        h.container->set(relPeriodoEscopoProvider, std::optional<QString>("todos"));
+        h.container->set(relPeriodoAnoProvider, QDate::currentDate().year() - 1);
+        auto s = h.open<RelPeriodoScreen>();
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        QTRY_VERIFY(s->exportBar()->allowed());
+        h.fixture.failWithRaw("GET", "/relatorios/periodo/exportar", 200, "<html>portal</html>");
+        QTest::mouseClick(s->exportBar()->button(), Qt::LeftButton);
+        QTRY_COMPARE(h.docs.messages(), QStringList{"Erro ao gerar PDF"});
+        QVERIFY(h.docs.launcher->launched.isEmpty());
+        QCOMPARE(h.docs.files->appFiles(), QStringList());
+    }
+
+    void aFailedReadShowsItsOwnError() {
+        RelatoriosHarness h;
+        h.fixture.failWith("GET", "/relatorios/dre-viagens", 500, QJsonObject{{"message", "Banco fora do ar"}});
+        h.container->set(relPeriodoEscopoProvider, std::optional<QString>("todos"));
+        auto s = h.open<RelPeriodoScreen>();
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
+        QTRY_COMPARE(s->content()->hint()->title(), QString("Erro ao carregar DRE"));
+        const int ano = QDate::currentDate().year();
+        const RelatorioDreKey key{std::nullopt, QStringLiteral("%1-12-31").arg(ano),
+                                  QStringLiteral("%1-01-01").arg(ano)};
+        const QString erro = h.container->read(relatorioDreViagensProvider(key)).error();
+        QVERIFY(!erro.isEmpty());
+        QCOMPARE(s->content()->hint()->subtitle(), erro);
+    }
+
+    void aStaleScopeIsCleared() {
+        RelatoriosHarness h;
+        h.container->set(relPeriodoEscopoProvider, std::optional<QString>("barco-que-saiu"));
+        h.container->set(relPeriodoTipoProvider, QStringLiteral("viagem"));
+        auto s = h.open<RelPeriodoScreen>();
+        QTRY_COMPARE(h.container->read(relPeriodoEscopoProvider), std::optional<QString>());
+        QTRY_COMPARE(h.container->read(relPeriodoTipoProvider), QString("ano"));
+        QTRY_COMPARE(s->content()->hint()->title(), QString("Configure os filtros"));
+        QCOMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 0);
+    }
+
+    // The boxes report agrees with the organisation's figures and with its own statement.
+    void boxesAgreeWithTheLedger() {
+        StandinFixture fixture;
+        const int port = fixture.port();
+        const QString token = tokenOf(port, "admin");
+        const QJsonArray porBarco =
+            call(port, "GET", "/v1/financeiro/consolidado", {}, token).object().value("por_barco").toArray();
+        QVERIFY(porBarco.size() >= 2);
+        const QString ano = QString::number(QDate::currentDate().year());
+        double somaSaldos = 0, somaEntradas = 0;
+        for (const QJsonValue& v : porBarco) {
+            const QString barco = v.toObject().value("barco_id").toString();
+            const Answer a = call(port, "GET",
+                                  ("/v1/relatorios/caixas?escopo=" + barco + "&data_inicio=" + ano +
+                                   "-01-01&data_fim=" + ano + "-12-31&origem=principal")
+                                      .toStdString(),
+                                  {}, token);
+            QCOMPARE(a.status, 200);
+            const QJsonArray linhas = a.json.toArray();
+            QCOMPARE(linhas.size(), 1);
+            const QJsonObject l = linhas[0].toObject();
+            QCOMPARE(centavos(l.value("saldo_atual").toDouble()),
+                     centavos(v.toObject().value("saldo_caixa").toDouble()));
+            QCOMPARE(centavos(l.value("saldo_periodo").toDouble()),
+                     centavos(l.value("entradas").toDouble() - l.value("saidas").toDouble()));
+            somaSaldos += l.value("saldo_atual").toDouble();
+            somaEntradas += l.value("entradas").toDouble();
+            // The statement of the same period adds up to the same credits and debits, and its last balance
+            // is the balance at the period's end.
+            const QJsonArray movs =
+                call(port, "GET",
+                     ("/v1/relatorios/caixas/movimentos?escopo=" + barco + "&data_inicio=" + ano +
+                      "-01-01&data_fim=" + ano + "-12-31")
+                         .toStdString(),
+                     {}, token)
+                    .json.toArray();
+            double e = 0, s = 0;
+            for (const QJsonValue& m : movs) {
+                const QJsonObject o = m.toObject();
+                QVERIFY(o.value("data").toString().left(4) == ano);
+                (o.value("tipo").toString() == "entrada" ? e : s) += o.value("valor").toDouble();
+            }
+            QCOMPARE(centavos(e), centavos(l.value("entradas").toDouble()));
+            QCOMPARE(centavos(s), centavos(l.value("saidas").toDouble()));
+            const QJsonArray tudo =
+                call(port, "GET",
+                     ("/v1/relatorios/caixas/movimentos?escopo=" + barco + "&data_inicio=2000-01-01&data_fim=2099-12-31")
+                         .toStdString(),
+                     {}, token)
+                    .json.toArray();
+            if (!tudo.isEmpty())
+                QCOMPARE(centavos(tudo.last().toObject().value("saldo").toDouble()),
+                         centavos(l.value("saldo_atual").toDouble()));
+        }
+        const QJsonArray todos = call(port, "GET",
+                                      ("/v1/relatorios/caixas?escopo=todos&data_inicio=" + ano + "-01-01&data_fim=" +
+                                       ano + "-12-31")
+                                          .toStdString(),
+                                      {}, token)
+                                     .json.toArray();
+        QCOMPARE(todos.size(), porBarco.size());
+        double saldos = 0, entradas = 0;
+        for (const QJsonValue& v : todos) {
+            saldos += v.toObject().value("saldo_atual").toDouble();
+            entradas += v.toObject().value("entradas").toDouble();
+        }
+        QCOMPARE(centavos(saldos), centavos(somaSaldos));
+        QCOMPARE(centavos(entradas), centavos(somaEntradas));
+    }
+
+    // Buyers and suppliers: each line's total is what was received (paid) plus what is open, and the lines
+    // of all boats add up to the lines of each boat.
+    void buyersAndSuppliersAddUp_data() {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<QString>("feito");
+        QTest::newRow("buyers") << "/v1/relatorios/vendas-por-comprador"
+                                << "valor_recebido";
+        QTest::newRow("suppliers") << "/v1/relatorios/gastos-por-fornecedor"
+                                   << "valor_pago";
+    }
+    void buyersAndSuppliersAddUp() {
+        QFETCH(QString, caminho);
+        QFETCH(QString, feito);
+        StandinFixture fixture;
+        const int port = fixture.port();
+        const QString token = tokenOf(port, "admin");
+        auto ler = [&](const QString& query) {
+            const Answer a = call(port, "GET", (caminho + "?data_inicio=2000-01-01&data_fim=2099-12-31" + query)
+                                                   .toStdString(),
+                                  {}, token);
+            return a.status == 200 ? a.json.toArray() : QJsonArray{};
+        };
+        auto soma = [](const QJsonArray& linhas, const char* campo) {
+            double t = 0;
+            for (const QJsonValue& l : linhas)
+                t += l.toObject().value(campo).toDouble();
+            return centavos(t);
+        };
+        const QJsonArray todos = ler({});
+        QVERIFY(!todos.isEmpty());
+        for (const QJsonValue& v : todos) {
+            const QJsonObject o = v.toObject();
+            QCOMPARE(centavos(o.value("valor_total").toDouble()),
+                     centavos(o.value(feito).toDouble() + o.value("valor_aberto").toDouble()));
+        }
+        double totalBarcos = 0, abertoBarcos = 0;
+        for (const QJsonValue& b : call(port, "GET", "/v1/barcos", {}, token).json.toArray()) {
+            const QJsonArray linhas = ler("&barco_id=" + b.toObject().value("id").toString());
+            totalBarcos += soma(linhas, "valor_total");
+            abertoBarcos += soma(linhas, "valor_aberto");
+        }
+        QCOMPARE(centavos(totalBarcos), soma(todos, "valor_total"));
+        QCOMPARE(centavos(abertoBarcos), soma(todos, "valor_aberto"));
+        // Only the open ones.
+        for (const QJsonValue& v : ler("&somente_aberto=true"))
+            QVERIFY(v.toObject().value("valor_aberto").toDouble() > 0);
+    }
+
+    // Advances and withdrawals: every boat's lines make up the lines of all boats, and a settlement filter keeps
+    // only the lines of that settlement, of its own boat.
+    void advancesFollowTheirSettlements() {
+        StandinFixture fixture;
+        const int port = fixture.port();
+        const QString token = tokenOf(port, "admin");
+        auto get = [&](const QString& path) {
+            const Answer a = call(port, "GET", path.toStdString(), {}, token);
+            return a.status == 200 ? a.json.toArray() : QJsonArray{QJsonValue(a.status)};
+        };
+        const QJsonArray todos = get("/v1/relatorios/vales-retiradas");
+        QVERIFY(!todos.isEmpty());
+        int somaLinhas = 0, comAcerto = 0;
+        for (const QJsonValue& b : get("/v1/barcos")) {
+            const QString barco = b.toObject().value("id").toString();
+            const QJsonArray linhas = get("/v1/relatorios/vales-retiradas?barco_id=" + barco);
+            somaLinhas += int(linhas.size());
+            for (const QJsonValue& a : get("/v1/relatorios/vales-retiradas/acertos?barco_id=" + barco)) {
+                QCOMPARE(a.toObject().value("barco_id").toString(), barco);
+                const QString id = a.toObject().value("id").toString();
+                for (const QJsonValue& l : get("/v1/relatorios/vales-retiradas?barco_id=" + barco + "&acerto_id=" + id)) {
+                    QCOMPARE(l.toObject().value("acerto_id").toString(), id);
+                    ++comAcerto;
+                }
+            }
+            for (const QJsonValue& l : get("/v1/relatorios/vales-retiradas?barco_id=" + barco + "&origem=retirada_dono"))
+                QCOMPARE(l.toObject().value("origem_label").toString(), QString("Retirada do dono"));
+        }
+        QCOMPARE(somaLinhas, int(todos.size()));
+        int esperadoComAcerto = 0;
+        for (const QJsonValue& l : todos)
+            esperadoComAcerto += l.toObject().value("acerto_id").isString() ? 1 : 0;
+        QCOMPARE(comAcerto, esperadoComAcerto);
+    }
+
+    // Each species' average price is its value over its weight, and the boats' weights add up to all boats'.
+    void productionAddsUpPerSpecies() {
+        StandinFixture fixture;
+        const int port = fixture.port();
+        const QString token = tokenOf(port, "admin");
+        const QJsonArray todos =
+            call(port, "GET", "/v1/relatorios/producao-por-peixe?data_inicio=2000-01-01&data_fim=2099-12-31", {}, token)
+                .json.toArray();
+        QVERIFY(!todos.isEmpty());
+        double kg = 0;
+        for (const QJsonValue& v : todos) {
+            const QJsonObject o = v.toObject();
+            QVERIFY(o.value("kg").toDouble() > 0);
+            QCOMPARE(centavos(o.value("preco_medio").toDouble()),
+                     centavos(o.value("valor").toDouble() / o.value("kg").toDouble()));
+            kg += o.value("kg").toDouble();
+        }
+        double porBarco = 0;
+        for (const QJsonValue& b : call(port, "GET", "/v1/barcos", {}, token).json.toArray())
+            for (const QJsonValue& v :
+                 call(port, "GET",
+                      ("/v1/relatorios/producao-por-peixe?data_inicio=2000-01-01&data_fim=2099-12-31&barco_id=" +
+                       b.toObject().value("id").toString())
+                          .toStdString(),
+                      {}, token)
+                     .json.toArray())
+                porBarco += v.toObject().value("kg").toDouble();
+        QCOMPARE(std::round(porBarco * 1000), std::round(kg * 1000));
+    }
+
+    // Each export is a PDF of its own report: its title and the total the report's own query gives.
+    void exportsAreTheirReports_data() {
+        QTest::addColumn<QString>("exportar");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("dados");
+        QTest::addColumn<QString>("campo");
+        const QString periodo = "data_inicio=2000-01-01&data_fim=2099-12-31";
+        QTest::newRow("por cliente") << "/v1/relatorios/cliente/exportar?" + periodo + "&formato=a4"
+                                     << "Relatório por Cliente"
+                                     << "/v1/relatorios/vendas-por-comprador?" + periodo << "valor_total";
+        QTest::newRow("por fornecedor") << "/v1/relatorios/fornecedor/exportar?" + periodo + "&formato=a4"
+                                        << "Relatório por Fornecedor"
+                                        << "/v1/relatorios/gastos-por-fornecedor?" + periodo << "valor_total";
+        QTest::newRow("vales e retiradas") << "/v1/relatorios/vales-retiradas/exportar?formato=a4"
+                                           << "Vales e Retiradas"
+                                           << "/v1/relatorios/vales-retiradas" << "valor";
+        QTest::newRow("producao") << "/v1/relatorios/producao/exportar?" + periodo + "&formato=a4"
+                                  << "Relatório de Produção"
+                                  << "/v1/relatorios/producao-por-peixe?" + periodo << "valor";
+    }
+    void exportsAreTheirReports() {
+        QFETCH(QString, exportar);
+        QFETCH(QString, titulo);
+        QFETCH(QString, dados);
+        QFETCH(QString, campo);
+        StandinFixture fixture;
+        const int port = fixture.port();
+        const QString token = tokenOf(port, "admin");
+        const Answer pdf = call(port, "GET", exportar.toStdString(), {}, token, 20000);
+        QCOMPARE(pdf.status, 200);
+        QCOMPARE(pdf.header("Content-Type"), QString("application/pdf"));
+        QVERIFY(pdf.body.startsWith("%PDF-"));
+        double total = 0;
+        for (const QJsonValue& v : call(port, "GET", dados.toStdString(), {}, token).json.toArray())
+            total += v.toObject().value(campo).toDouble();
+        const QString texto = textoDoPdf(pdf.body);
+        QVERIFY2(texto.contains(titulo), qPrintable(texto.left(300)));
+        QVERIFY2(texto.contains(PdfTheme::fmtBrl(total)), qPrintable(texto.left(600)));
+        QCOMPARE(call(port, "GET", exportar.toStdString(), {}, tokenOf(port, "mestre")).status, 403);
+    }
+
+    void serviceChecksEveryValue_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("month out of range") << "admin" << "/v1/relatorios/dre-viagens?data_inicio=2024-13-01" << 422;
+        QTest::newRow("short date") << "admin" << "/v1/relatorios/dre-viagens?data_fim=2024-2-1" << 422;
+        QTest::newRow("impossible day") << "admin" << "/v1/relatorios/dre-viagens?data_fim=2024-02-30" << 422;
+        QTest::newRow("unknown boat") << "admin" << "/v1/relatorios/dre-viagens?barco_id=nao-existe" << 422;
+        QTest::newRow("sql in the boat")
+            << "admin" << "/v1/relatorios/dre-viagens?barco_id=x%27%20OR%20%271%27%3D%271" << 422;
+        QTest::newRow("no report to see") << "operador" << "/v1/relatorios/dre-viagens" << 403;
+        QTest::newRow("plain read") << "financeiro" << "/v1/relatorios/dre-viagens?data_inicio=2024-01-01" << 200;
+        QTest::newRow("boxes without a scope")
+            << "admin" << "/v1/relatorios/caixas?data_inicio=2024-01-01&data_fim=2024-12-31" << 422;
+        QTest::newRow("boxes of a reserve")
+            << "admin" << "/v1/relatorios/caixas?escopo=todos&data_inicio=2024-01-01&data_fim=2024-12-31&origem=caixa_13"
+            << 422;
+        QTest::newRow("statement without dates") << "admin" << "/v1/relatorios/caixas/movimentos?escopo=todos" << 422;
+        QTest::newRow("boxes without permission")
+            << "mestre" << "/v1/relatorios/caixas?escopo=todos&data_inicio=2024-01-01&data_fim=2024-12-31" << 403;
+        QTest::newRow("buyers without a period") << "admin" << "/v1/relatorios/vendas-por-comprador" << 422;
+        QTest::newRow("buyers, not a yes or no")
+            << "admin" << "/v1/relatorios/vendas-por-comprador?data_inicio=2024-01-01&data_fim=2024-12-31&somente_aberto=1"
+            << 422;
+        QTest::newRow("suppliers without permission")
+            << "mestre" << "/v1/relatorios/gastos-por-fornecedor?data_inicio=2024-01-01&data_fim=2024-12-31" << 403;
+        QTest::newRow("advances of an unknown kind") << "admin" << "/v1/relatorios/vales-retiradas?origem=bonus" << 422;
+        QTest::newRow("advances of an unknown settlement")
+            << "admin" << "/v1/relatorios/vales-retiradas?acerto_id=nao-existe" << 422;
+        QTest::newRow("production of an unknown trip")
+            << "admin" << "/v1/relatorios/producao-por-peixe?data_inicio=2000-01-01&data_fim=2099-12-31&viagem_id=x"
+            << 422;
+        QTest::newRow("production") << "financeiro"
+                                    << "/v1/relatorios/producao-por-peixe?data_inicio=2000-01-01&data_fim=2099-12-31"
+                                    << 200;
+        QTest::newRow("export format") << "admin" << "/v1/relatorios/periodo/exportar?formato=a3" << 422;
+        QTest::newRow("export without permission") << "mestre" << "/v1/relatorios/periodo/exportar" << 403;
+    }
+    void serviceChecksEveryValue() {
+        QFETCH(QString, usuario);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        StandinFixture fixture;
+        const Answer a =
+            call(fixture.port(), "GET", path.toStdString(), {}, tokenOf(fixture.port(), usuario));
+        QCOMPARE(a.status, status);
+        if (status == 422)
+            QVERIFY2(!a.object().value("message").toString().isEmpty(), a.body.constData());
+        if (status == 200)
+            QVERIFY(a.json.isArray());
+    }
+};
+
+QTEST_MAIN(TstRelatoriosStandin)
+#include "tst_relatorios_standin.moc"
