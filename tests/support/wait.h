@@ -201,6 +201,6 @@ auto waitForWidget(Find find, const char* what = "widget", int timeoutMs = kWait
 #define QTRY_IMPL(expr, timeout)                                                                             \
     const int qt_test_timeoutValue = testsupport::scaledTimeout(timeout);                                    \
     const int qt_test_step = qt_test_timeoutValue < 350 ? qt_test_timeoutValue / 7 + 1 : 50;                 \
-    {QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step)} QTRY_TIMEOUT_DEBUG_IMPL(expr, qt_test_timeoutValue, \
-                                                                                    qt_test_step)
+    {QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step)} QTRY_TIMEOUT_DEBUG_IMPL(                      \
+        expr, qt_test_timeoutValue, qt_test_step)
 #endif

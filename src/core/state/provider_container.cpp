@@ -19,7 +19,8 @@ QString exceptionText(const std::exception_ptr& exception) {
 // --- ElementBase ---
 
 ElementBase::ElementBase(ProviderContainer& container, ProviderKey key, QString name, KeepAlive keepAlive)
-    : container_(&container), containerAlive_(container.aliveToken()), key_(std::move(key)), name_(std::move(name)), keepAlive_(keepAlive) {}
+    : container_(&container), containerAlive_(container.aliveToken()), key_(std::move(key)),
+      name_(std::move(name)), keepAlive_(keepAlive) {}
 
 ElementBase::~ElementBase() = default;
 

@@ -166,8 +166,9 @@ private Q_SLOTS:
         auto* scaffold = qobject_cast<AppPageScaffold*>(s->paginaAtual());
         QVERIFY(scaffold);
         QScrollBar* barra = scaffold->scrollArea()->horizontalScrollBar();
-        QVERIFY(scaffold->scrollArea()->verticalScrollBar()->maximum() > 0 ||
-                testsupport::waitFor([&] { return scaffold->scrollArea()->verticalScrollBar()->maximum() > 0; }));
+        QVERIFY(scaffold->scrollArea()->verticalScrollBar()->maximum() > 0 || testsupport::waitFor([&] {
+                    return scaffold->scrollArea()->verticalScrollBar()->maximum() > 0;
+                }));
         QCOMPARE(barra->maximum(), 0);
         QVERIFY(!barra->isVisible());
     }

@@ -525,7 +525,8 @@ private Q_SLOTS:
         QTRY_COMPARE(h.documentos.files->appFiles(),
                      QStringList{QStringLiteral("acerto_dono_previa_Mar_Azul_II.pdf")});
         QVERIFY(!tela->gerandoPdf());
-        testsupport::await(tela->findChild<AppAsyncActionButton*>(QStringLiteral("compartilhar"))->handleTap());
+        testsupport::await(
+            tela->findChild<AppAsyncActionButton*>(QStringLiteral("compartilhar"))->handleTap());
         QTRY_COMPARE(h.documentos.share->shared.size(), 1);
         QCOMPARE(h.documentos.share->shared.first().subject,
                  QStringLiteral("Prévia Acerto Dono - Mar Azul II"));

@@ -181,8 +181,7 @@ void TstAsyncActionButton::inertButtonsAreDimmedAndIgnoreTaps() {
 
 void TstAsyncActionButton::disabledWhileBusyStaysBusyThenDims() {
     Gate gate;
-    AppAsyncActionButton button(
-        baseOptions([&gate]() -> QCoro::Task<void> { co_await untilOpened(gate); }));
+    AppAsyncActionButton button(baseOptions([&gate]() -> QCoro::Task<void> { co_await untilOpened(gate); }));
     auto task = button.handleTap();
     QVERIFY(button.isBusy());
     button.setActionEnabled(false);

@@ -48,7 +48,8 @@ QCoro::Task<QString> LgpdRepository::exportarDados() {
 }
 
 QCoro::Task<QString> LgpdRepository::exportarDadosUsuario(IdempotencyKey key) {
-    auto pedido = m_client->post(QStringLiteral("/lgpd/export-usuario"), HttpBody(), key, opcoesDeExportacao());
+    auto pedido =
+        m_client->post(QStringLiteral("/lgpd/export-usuario"), HttpBody(), key, opcoesDeExportacao());
     const HttpResponse r = co_await mapFailure(std::move(pedido), kExportFalhou);
     co_return r.text();
 }
