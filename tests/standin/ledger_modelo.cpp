@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QJsonArray>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QUuid>
@@ -171,6 +172,7 @@ private:
     QString descricao_;
     QString falhaDoPasso_;
     int chaves_ = 0;
+    QHash<QString, int> chegada_;
 
     QString token(const QString& login) {
         if (!tokens_.contains(login))
@@ -257,6 +259,7 @@ private:
                 creditosClientes_ += cents(c.value("valor").toDouble());
                 continue;
             }
+            visto(c.value("id").toString());
             receber_.insert(c.value("id").toString(),
                             ReceberModelo{cents(c.value("valor").toDouble()),
                                           cents(c.value("valor_recebido").toDouble()), 0, 0,
@@ -283,6 +286,7 @@ private:
             const QJsonObject d = v.toObject();
             if (!d.value("viagem_id").isNull())
                 continue;
+            visto(d.value("id").toString());
             despesas_avulsas_.insert(d.value("id").toString(),
                                      DespesaModelo{d.value("origem").toString(), d.value("barco_id").toString(),
                                                    d.value("status").toString(),
@@ -300,6 +304,7 @@ private:
         m.contaReceber = i.value("conta_receber_id").toString();
         m.pacoteOrigem = i.value("origem_pacote_id").toString();
         itens_.insert(i.value("id").toString(), m);
+        visto(i.value("id").toString());
     }
 
     void adotarPacote(const QJsonObject& p) {
@@ -317,6 +322,7 @@ private:
                 item.tipo = QLatin1String(k) == QLatin1String("cheques") ? "cheque" : "credito_fornecedor";
                 item.lugar = m.pago ? "usado" : "pacote";
                 itens_.insert(i.value("id").toString(), item);
+                visto(i.value("id").toString());
             }
         pacotes_.insert(p.value("id").toString(), m);
     }
@@ -337,11 +343,19 @@ private:
 
     // ----- the steps -----
 
-    static QStringList chavesOnde(const auto& mapa, const auto& filtro) {
+    // Ids are random: a step picks among records in the order the model first saw them, so a sequence
+    // replays the same way on a fresh service.
+    void visto(const QString& id) {
+        if (!chegada_.contains(id))
+            chegada_.insert(id, int(chegada_.size()));
+    }
+    QStringList chavesOnde(const auto& mapa, const auto& filtro) const {
         QStringList out;
         for (auto it = mapa.cbegin(); it != mapa.cend(); ++it)
             if (filtro(it.key(), it.value()))
                 out << it.key();
+        std::sort(out.begin(), out.end(),
+                  [this](const QString& a, const QString& b) { return chegada_.value(a) < chegada_.value(b); });
         return out;
     }
 
@@ -424,6 +438,7 @@ private:
             pagar_.insert(m.conta, ContaModelo{v, 0, 0, barco, false});
         if (m.status == "aprovada" && kReservas.contains(origem))
             caixas_[caixa(barco, origem)] -= v;
+        visto(d.value("id").toString());
         despesas_avulsas_.insert(d.value("id").toString(), m);
     }
 
@@ -564,12 +579,12 @@ private:
         QJsonArray cheques, creditos;
         QStringList usados;
         int bit = 0;
-        for (auto it = itens_.cbegin(); it != itens_.cend(); ++it) {
-            if (it->lugar != "carteira" || it->barco != barco)
-                continue;
+        for (const QString& id : chavesOnde(itens_, [&](const QString&, const ItemModelo& i) {
+                 return i.lugar == "carteira" && i.barco == barco;
+             })) {
             if (p.b & (1u << (bit++ % 32))) {
-                (it->tipo == "cheque" ? cheques : creditos).append(it.key());
-                usados << it.key();
+                (itens_[id].tipo == "cheque" ? cheques : creditos).append(id);
+                usados << id;
             }
         }
         const qint64 complemento = p.c % 2 ? valorDoPasso(p, 100000) : 0;
