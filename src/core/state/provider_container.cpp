@@ -177,8 +177,14 @@ void ElementBase::dispose() {
         d->dependencies_.erase(this);
     dependents_.clear();
     listeners_.clear();
-    // Whoever awaits this element wakes on the next turn and finds it disposed.
-    emitSettled();
+    // When the container ends, whoever still awaits this element wakes on the next turn, outside the
+    // container's destructor, and finds it gone. An ordinary disposal has no awaiter: an await counts as
+    // a watcher.
+    if (signaller_ && !containerAlive()) {
+        std::shared_ptr<ElementSignaller> signaller = signaller_;
+        QMetaObject::invokeMethod(
+            signaller.get(), [signaller] { Q_EMIT signaller->settled(); }, Qt::QueuedConnection);
+    }
 }
 
 // --- Lifetime ---
