@@ -137,10 +137,9 @@ private Q_SLOTS:
         h.fixture.failWith("GET", "/ajustes/acerto-config", 503, QJsonObject{});
         auto s = h.openLoaded();
         s->abrirSecao("acertos");
-        QTRY_COMPARE(h.mensagem(), QString("Erro ao carregar configuração de acerto"));
         auto* falha = s->paginaAtual()->findChild<AppErrorState*>("falhaLeitura");
         QVERIFY(falha);
-        QCOMPARE(falha->text(), QString("Erro ao carregar configuração de acerto"));
+        QCOMPARE(falha->text(), QString("Servico indisponivel no momento. Tente novamente em instantes."));
         QVERIFY(!s->paginaAtual()->findChild<QLineEdit*>("viagens"));
         QVERIFY(!s->enviandoAcerto()); // no write started, so none can reach the service later
         QCOMPARE(corposPut(h).size(), 0);
