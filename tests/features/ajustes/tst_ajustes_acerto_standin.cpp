@@ -131,16 +131,19 @@ private Q_SLOTS:
         QCOMPARE(corposPut(h).last().value(id).toObject().value("viagens").toString(), QString("5"));
     }
 
+    // The rules page over a map that was not read is no form: the failure in its place, nothing to type
+    // into, nothing sent.
     void anUnreadMapIsNeverWrittenOver() {
         Harness h;
         h.fixture.failWith("GET", "/ajustes/acerto-config", 503, QJsonObject{});
         auto s = h.openLoaded();
         s->abrirSecao("acertos");
-        digitar(s.get(), "viagens", "7");
-        QTRY_COMPARE(h.mensagem(), QString("Erro ao carregar configuração de acerto"));
+        auto* falha = s->paginaAtual()->findChild<AppErrorState*>("falhaLeitura");
+        QVERIFY(falha);
+        QCOMPARE(falha->text(), QString("Servico indisponivel no momento. Tente novamente em instantes."));
+        QVERIFY(!s->paginaAtual()->findChild<QLineEdit*>("viagens"));
         QVERIFY(!s->enviandoAcerto()); // no write started, so none can reach the service later
         QCOMPARE(corposPut(h).size(), 0);
-        QTRY_COMPARE(texto(s.get(), "viagens"), QString());
     }
 
     void withoutThePermissionNothingChangesOrIsSent() {
