@@ -367,12 +367,7 @@ private Q_SLOTS:
         QStringList comBarco;
         for (const Invalidation& i : HomeScreen::refreshInvalidations(QStringLiteral("b1")))
             comBarco << i.holder;
-        QStringList esperado;
-        for (const Invalidation& i : financeiroBarcoInvalidations(QStringLiteral("b1")))
-            esperado << i.holder;
-        esperado << "viagensProvider"
-                 << "barcosProvider";
-        QCOMPARE(comBarco, esperado);
+        QCOMPARE(comBarco, (QStringList{"financeiroBarcoAlterado", "viagensProvider", "barcosProvider"}));
     }
 
     // The layout follows the window across 1024 live; the selection follows a boat id no longer listed.

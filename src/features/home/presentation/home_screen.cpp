@@ -262,8 +262,10 @@ QWidget* HomeScreen::safeWrap(const QString& label, const std::function<QWidget*
 
 Invalidations HomeScreen::refreshInvalidations(const std::optional<QString>& barcoId) {
     Invalidations s;
+    // The boat's money holders declare the boat's money event; raising it drops every one of them.
     if (barcoId)
-        s.append(financeiroBarcoInvalidations(*barcoId));
+        s.append({QStringLiteral("financeiroBarcoAlterado"),
+                  [id = *barcoId](ProviderContainer& c) { invalidateFinanceiroBarco(c, id); }});
     s.append(
         {QStringLiteral("viagensProvider"), [](ProviderContainer& c) { c.invalidate(viagensProvider); }});
     s.append({QStringLiteral("barcosProvider"), [](ProviderContainer& c) { c.invalidate(barcosProvider); }});
