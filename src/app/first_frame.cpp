@@ -16,16 +16,19 @@ class FirstPaint : public QObject {
 public:
     FirstPaint(QuillmarApp& window, std::function<void()> fn)
         : QObject(&window), window_(window), fn_(std::move(fn)) {
-        window.installEventFilter(this);
+        // Every widget's paint, not the window's own: a page that fills the window opaquely leaves the
+        // window itself nothing to paint, and the services would then never start.
+        qApp->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // A paint before the first page is in (the first navigation is asynchronous) is not the frame.
-        if (event->type() == QEvent::Paint && window_.currentPage()) {
-            watched->removeEventFilter(this);
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &window_ && window_.currentPage()) {
+            qApp->removeEventFilter(this);
             // The paint is still under way here; the frame is flushed before the next turn.
-            QTimer::singleShot(0, watched, [fn = std::move(fn_)] { fn(); });
+            QTimer::singleShot(0, &window_, [fn = std::move(fn_)] { fn(); });
             deleteLater();
         }
         return false;

@@ -225,7 +225,8 @@ private Q_SLOTS:
         signIn(app, QStringLiteral("litoral"));
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(loads(*standin_).value("/viagens"), tripLoadsBeforeSignOut);
+        // The landing dashboard shows the trips in progress, so the new user's trips may load at once; once.
+        QVERIFY(loads(*standin_).value("/viagens") <= tripLoadsBeforeSignOut + 1);
         const QSet<QString> litoralBoats = boatIdsOf(app);
         QCOMPARE(litoralBoats.size(), 1);
         QVERIFY(!litoralBoats.intersects(demoBoats));
@@ -308,9 +309,11 @@ private Q_SLOTS:
         QTRY_FIND(atualizar, app.chromeButton(QStringLiteral("Atualizar dados")));
         standin_->clearFaults();
         QTest::mouseClick(atualizar, Qt::LeftButton);
-        const QMap<QString, int> expected = once({"/viagens", "/barcos", "/caixa", "/financeiro/consolidado",
-                                                  "/contas-pagar", "/contas-pagar?barco_id=" + selected,
-                                                  "/contas-receber", "/contas-receber?barco_id=" + selected});
+        // The landing dashboard watches the selected boat's main box, one of that boat's money lists.
+        const QMap<QString, int> expected = once({"/viagens", "/barcos", "/caixa", "/caixa?barco_id=" + selected,
+                                                  "/financeiro/consolidado", "/contas-pagar",
+                                                  "/contas-pagar?barco_id=" + selected, "/contas-receber",
+                                                  "/contas-receber?barco_id=" + selected});
         QTRY_COMPARE_WITH_TIMEOUT(loads(*standin_), expected, 10000);
         QTRY_VERIFY(dataListsSettled(app.c(), barcos));
         QCOMPARE(loads(*standin_), expected);
