@@ -175,7 +175,7 @@ private Q_SLOTS:
         else
             runInvalidations(c, compensarChequeInvalidations(std::nullopt));
         QTRY_COMPARE(fake->calls.size(), recarregados.size());
-        QTest::qWait(50); // nothing more comes
+        testsupport::settle(); // nothing more comes: every reload is in-process
         QStringList got = fake->calls;
         got.sort();
         recarregados.sort();
