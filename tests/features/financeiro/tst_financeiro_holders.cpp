@@ -3,7 +3,9 @@
 #include "core/http/http_client_provider.h"
 #include "fake_financeiro_repository.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/financeiro/data/acerto_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/viagens/data/viagem_providers.h"
 #include "support/wait.h"
 
 #include <QtTest>
@@ -61,10 +63,7 @@ private Q_SLOTS:
         QTest::newRow("a boat's payables action")
             << names(contasInvalidations(QStringLiteral("B"))) << QStringList{"financeiroBarcoAlterado(B)"};
         QTest::newRow("all boats' payables action")
-            << names(contasInvalidations(std::nullopt))
-            << QStringList{"contasPagarProvider(todos)", "contasReceberProvider(todos)",
-                           "movimentosCaixaProvider", "movimentosCaixaFiltroProvider(*)",
-                           "financeiroConsolidadoProvider"};
+            << names(contasInvalidations(std::nullopt)) << QStringList{"contasTodosAlteradas(todos)"};
         QTest::newRow("clearing from all boats' wallet")
             << names(compensarChequeInvalidations(std::nullopt))
             << QStringList{"movimentosCaixaProvider", "movimentosCaixaFiltroProvider(*)"};
@@ -74,8 +73,9 @@ private Q_SLOTS:
                            "movimentosPorBarcoProvider(B)", "saldoCaixaPrincipalProvider(B)",
                            "caixaReservaAlterada(B)"};
         QTest::newRow("a bundle from all boats' wallet")
-            << names(montarPacoteInvalidations(std::nullopt))
-            << QStringList{"contasPagarProvider(todos)", "contasPagarProvider(todos)"};
+            << names(montarPacoteInvalidations(std::nullopt)) << QStringList{"contasPagarAlteradas(todos)"};
+        QTest::newRow("a bundle from a boat's wallet")
+            << names(montarPacoteInvalidations(QStringLiteral("B"))) << QStringList{"contasPagarAlteradas(B)"};
     }
     void fanOutOrder() {
         QFETCH(QStringList, got);
@@ -118,6 +118,16 @@ private Q_SLOTS:
                    reservasB;
         QTest::newRow("a cheque cleared from all boats' wallet")
             << "chequeTodos" << QStringList{"movimentos(-,-)", "movimentos(B,-)", "movimentos(C,-)"};
+        // Through the lists of all boats: those lists, the movements and the figures; B's and C's stay.
+        QTest::newRow("a payables action through all boats' list")
+            << "contasTodos"
+            << QStringList{"pagar(-)",         "vencidas",        "receber(-)", "movimentos(-,-)",
+                           "movimentos(B,-)", "movimentos(C,-)", "consolidado"};
+        QTest::newRow("a bundle from B's wallet")
+            << "pacoteB" << QStringList{"pagar(B)", "pagar(-)", "vencidas", "vencidas"};
+        QTest::newRow("a bundle from all boats' wallet") << "pacoteTodos" << QStringList{"pagar(-)", "vencidas"};
+        QTest::newRow("an expense of trip V of boat B")
+            << "despesaViagem" << QStringList{"despesas(-,-,V)", "pagar(B)", "pagar(-)", "vencidas", "vencidas"};
     }
     void eachMoneyEventReloadsExactlyItsList() {
         QFETCH(QString, evento);
@@ -168,18 +178,91 @@ private Q_SLOTS:
         QTRY_COMPARE(fake->calls.count("vencidas"), 3);
         fake->calls.clear();
 
-        if (evento == QLatin1String("dinheiro"))
+        if (evento == QLatin1String("dinheiro")) {
             invalidateFinanceiroBarco(c, QStringLiteral("B"));
-        else if (evento == QLatin1String("cheque"))
+        } else if (evento == QLatin1String("cheque")) {
             runInvalidations(c, compensarChequeInvalidations(QStringLiteral("B")));
-        else
+        } else if (evento == QLatin1String("contasTodos")) {
+            runInvalidations(c, contasInvalidations(std::nullopt));
+        } else if (evento == QLatin1String("pacoteB")) {
+            runInvalidations(c, montarPacoteInvalidations(QStringLiteral("B")));
+        } else if (evento == QLatin1String("pacoteTodos")) {
+            runInvalidations(c, montarPacoteInvalidations(std::nullopt));
+        } else if (evento == QLatin1String("despesaViagem")) {
+            c.raise(despesasViagemAlteradas, QStringLiteral("V"));
+            c.raise(contasPagarAlteradas, QStringLiteral("B"));
+        } else {
             runInvalidations(c, compensarChequeInvalidations(std::nullopt));
+        }
         QTRY_COMPARE(fake->calls.size(), recarregados.size());
         testsupport::settle(); // nothing more comes: every reload is in-process
         QStringList got = fake->calls;
         got.sort();
         recarregados.sort();
         QCOMPARE(got, recarregados);
+    }
+
+    // The write events of the trip, sales, hauls and settlement screens against their lists, read from each
+    // holder's declaration: for every event, exactly the listed members of a fixed set of trips (V, W) and
+    // boats (B, C) drop. A holder that forgets an event it should declare, or declares one too many, fails.
+    void writeEventsDropExactlyTheirHolders_data() {
+        QTest::addColumn<QString>("evento");
+        QTest::addColumn<QString>("sujeito");
+        QTest::addColumn<QStringList>("caem");
+        QTest::newRow("a sale of trip V") << "vendas" << "V" << QStringList{"vendas(V)"};
+        QTest::newRow("a haul of trip V") << "largadas" << "V" << QStringList{"largadas(V)"};
+        QTest::newRow("an expense of trip V")
+            << "despesasViagem" << "V" << QStringList{"despesasViagem(V)", "dre(V)"};
+        QTest::newRow("the payables of boat B") << "contasPagar" << "B" << QStringList{"pagar(B)", "pagar(-)"};
+        QTest::newRow("the payables of all boats alone") << "contasPagar" << kTodosOsBarcos << QStringList{"pagar(-)"};
+        QTest::newRow("a payables write through all boats' lists")
+            << "contasTodos" << kTodosOsBarcos
+            << QStringList{"pagar(-)", "receber(-)", "movimentos", "filtro(B)", "filtro(C)", "consolidado"};
+        QTest::newRow("a settlement of boat B")
+            << "acertos" << "B" << QStringList{"acertos(B)", "acertosTripulacao(B)", "acertosDono(B)"};
+        QTest::newRow("a trip write of V")
+            << "viagem" << "V" << QStringList{"dre(V)", "largadas(V)", "viagens", "detalhe(V)"};
+    }
+    void writeEventsDropExactlyTheirHolders() {
+        QFETCH(QString, evento);
+        QFETCH(QString, sujeito);
+        QFETCH(QStringList, caem);
+        const QMap<QString, LifetimeEvent> eventos{
+            {"vendas", vendasAlteradas},         {"largadas", largadasAlteradas},
+            {"despesasViagem", despesasViagemAlteradas}, {"contasPagar", contasPagarAlteradas},
+            {"contasTodos", contasTodosAlteradas}, {"acertos", acertosAlterados},
+            {"viagem", viagemAlterada}};
+        const LifetimeEvent e = eventos.value(evento, LifetimeEvent::Refresh);
+        QStringList caiu;
+        const auto ver = [&](const QString& nome, const auto& holder) {
+            const auto& lifetime = holder.lifetime();
+            if (lifetime && lifetime->drops(e, holder.key().arg.get(), sujeito))
+                caiu << nome;
+        };
+        const std::optional<QString> todos;
+        for (const QString& b : {QStringLiteral("B"), QStringLiteral("C")}) {
+            ver("pagar(" + b + ")", contasPagarProvider(std::optional<QString>(b)));
+            ver("receber(" + b + ")", contasReceberProvider(std::optional<QString>(b)));
+            ver("filtro(" + b + ")", movimentosCaixaFiltroProvider(MovimentosFiltro{b, {}, {}, {}}));
+            ver("acertos(" + b + ")", acertosPorBarcoProvider(b));
+            ver("acertosTripulacao(" + b + ")", acertosTripulacaoPorBarcoProvider(b));
+            ver("acertosDono(" + b + ")", acertosDonoPorBarcoProvider(b));
+        }
+        ver("pagar(-)", contasPagarProvider(todos));
+        ver("receber(-)", contasReceberProvider(todos));
+        ver("movimentos", movimentosCaixaProvider);
+        ver("consolidado", financeiroConsolidadoProvider);
+        ver("viagens", viagensProvider);
+        for (const QString& v : {QStringLiteral("V"), QStringLiteral("W")}) {
+            ver("despesasViagem(" + v + ")", despesasViagemProvider(v));
+            ver("dre(" + v + ")", viagemDreProvider(v));
+            ver("vendas(" + v + ")", viagemVendasProvider(v));
+            ver("largadas(" + v + ")", viagemLargadasProvider(v));
+            ver("detalhe(" + v + ")", viagemDetalheProvider(v));
+        }
+        caiu.sort();
+        caem.sort();
+        QCOMPARE(caiu, caem);
     }
 
     // Paying through a boat's holder drops the boat's whole fan-out and completes after its payables were

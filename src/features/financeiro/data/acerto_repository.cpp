@@ -6,6 +6,7 @@
 #include "core/http/http_failure.h"
 #include "core/http/http_messages.h"
 #include "core/http/idempotency_key.h"
+#include "features/financeiro/data/financeiro_event.h"
 
 #include <QJsonArray>
 
@@ -101,7 +102,7 @@ const FutureProviderFamily<QList<AcertoPersistido>, QString> acertosPorBarcoProv
         auto repo = ref.watch(acertosRepositoryProvider);
         co_return co_await repo->listAcertos(barcoId);
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::perUser().on(acertosAlterados, Scope::Subject)};
 
 const FutureProviderFamily<QList<AcertoTripulacaoPersistido>, QString> acertosTripulacaoPorBarcoProvider{
     "acertosTripulacaoPorBarcoProvider",
@@ -109,7 +110,7 @@ const FutureProviderFamily<QList<AcertoTripulacaoPersistido>, QString> acertosTr
         auto repo = ref.watch(acertosRepositoryProvider);
         co_return co_await repo->listAcertosTripulacao(barcoId);
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::perUser().on(acertosAlterados, Scope::Subject)};
 
 const FutureProviderFamily<QList<AcertoDonoPersistido>, QString> acertosDonoPorBarcoProvider{
     "acertosDonoPorBarcoProvider",
@@ -117,4 +118,4 @@ const FutureProviderFamily<QList<AcertoDonoPersistido>, QString> acertosDonoPorB
         auto repo = ref.watch(acertosRepositoryProvider);
         co_return co_await repo->listAcertosDono(barcoId);
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::perUser().on(acertosAlterados, Scope::Subject)};

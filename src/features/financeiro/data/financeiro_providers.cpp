@@ -193,7 +193,7 @@ const FutureProviderFamily<QList<MovimentoCaixa>, MovimentosFiltro> movimentosCa
         return ref.watch(financeiroRepositoryProvider)
             ->listMovimentos(f.barcoId, std::nullopt, f.fornecedorId, f.dataInicio, f.dataFim);
     },
-    KeepAlive::Yes, Lifetime::perUser().on(financeiroBarcoAlterado)};
+    KeepAlive::Yes, Lifetime::perUser().on(financeiroBarcoAlterado).on(contasTodosAlteradas)};
 
 const FutureProviderFamily<QList<MovimentoCaixa>, CaixaReservaKey> movimentosCaixaReservaProvider{
     "movimentosCaixaReservaProvider",
@@ -236,7 +236,7 @@ const FutureProviderFamily<QList<Despesa>, QString> despesasViagemProvider{
     [](Ref ref, QString viagemId) {
         return ref.watch(financeiroRepositoryProvider)->listDespesas(std::nullopt, std::nullopt, viagemId);
     },
-    KeepAlive::Yes};
+    KeepAlive::Yes, Lifetime::perUser().on(despesasViagemAlteradas, Scope::Subject)};
 
 // ---------------------------------------------------------------- balances
 
@@ -304,18 +304,9 @@ Invalidations contasInvalidations(const std::optional<QString>& barcoId) {
             [b](ProviderContainer& c) { invalidateFinanceiroBarco(c, b); });
         return s;
     }
-    const std::optional<QString> todos;
     Invalidations s;
-    add(s, named("contasPagarProvider", kTodos),
-        [todos](ProviderContainer& c) { c.invalidate(contasPagarProvider(todos)); });
-    add(s, named("contasReceberProvider", kTodos),
-        [todos](ProviderContainer& c) { c.invalidate(contasReceberProvider(todos)); });
-    add(s, QStringLiteral("movimentosCaixaProvider"),
-        [](ProviderContainer& c) { c.invalidate(movimentosCaixaProvider); });
-    add(s, QStringLiteral("movimentosCaixaFiltroProvider(*)"),
-        [](ProviderContainer& c) { c.invalidate(movimentosCaixaFiltroProvider); });
-    add(s, QStringLiteral("financeiroConsolidadoProvider"),
-        [](ProviderContainer& c) { c.invalidate(financeiroConsolidadoProvider); });
+    add(s, named("contasTodosAlteradas", kTodos),
+        [](ProviderContainer& c) { c.raise(contasTodosAlteradas, kTodosOsBarcos); });
     return s;
 }
 
@@ -338,11 +329,9 @@ Invalidations compensarChequeInvalidations(const std::optional<QString>& barcoId
 }
 
 Invalidations montarPacoteInvalidations(const std::optional<QString>& barcoId) {
-    const std::optional<QString> todos;
+    const QString alvo = barcoId.value_or(kTodosOsBarcos);
     Invalidations s;
-    add(s, named("contasPagarProvider", barcoId.value_or(kTodos)),
-        [barcoId](ProviderContainer& c) { c.invalidate(contasPagarProvider(barcoId)); });
-    add(s, named("contasPagarProvider", kTodos),
-        [todos](ProviderContainer& c) { c.invalidate(contasPagarProvider(todos)); });
+    add(s, named("contasPagarAlteradas", barcoId.value_or(kTodos)),
+        [alvo](ProviderContainer& c) { c.raise(contasPagarAlteradas, alvo); });
     return s;
 }

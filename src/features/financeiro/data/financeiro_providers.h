@@ -45,7 +45,8 @@ inline const FutureProvider<QVariantMap> financeiroConsolidadoProvider{
     Lifetime::perUser()
         .on(LifetimeEvent::Resume)
         .on(LifetimeEvent::Refresh, Scope::OnlyWithSubject)
-        .on(financeiroBarcoAlterado)};
+        .on(financeiroBarcoAlterado)
+        .on(contasTodosAlteradas)};
 
 // Every cash movement of the organisation.
 class MovimentosCaixaNotifier : public AsyncNotifier<QList<MovimentoCaixa>> {
@@ -57,7 +58,8 @@ inline const AsyncNotifierProvider<MovimentosCaixaNotifier> movimentosCaixaProvi
     Lifetime::perUser()
         .on(LifetimeEvent::Resume)
         .on(LifetimeEvent::Refresh, Scope::OnlyWithSubject)
-        .on(financeiroBarcoAlterado)};
+        .on(financeiroBarcoAlterado)
+        .on(contasTodosAlteradas)};
 
 // A list action's end: a write that took effect is reported as done even when reading the list again
 // fails; that failure shows in the list's own error state. The money actions take the caller's
@@ -87,7 +89,9 @@ inline const AsyncNotifierProviderFamily<ContasPagarNotifier, std::optional<QStr
     Lifetime::perUser()
         .on(LifetimeEvent::Resume)
         .on(LifetimeEvent::Refresh, Scope::SubjectAndAll)
-        .on(financeiroBarcoAlterado, Scope::SubjectAndAll)};
+        .on(financeiroBarcoAlterado, Scope::SubjectAndAll)
+        .on(contasTodosAlteradas, Scope::SubjectAndAll)
+        .on(contasPagarAlteradas, Scope::SubjectAndAll)};
 
 // The receivables of one boat, or of all boats under none.
 class ContasReceberNotifier : public AsyncNotifier<QList<ContaReceber>> {
@@ -108,7 +112,8 @@ inline const AsyncNotifierProviderFamily<ContasReceberNotifier, std::optional<QS
     Lifetime::perUser()
         .on(LifetimeEvent::Resume)
         .on(LifetimeEvent::Refresh, Scope::SubjectAndAll)
-        .on(financeiroBarcoAlterado, Scope::SubjectAndAll)};
+        .on(financeiroBarcoAlterado, Scope::SubjectAndAll)
+        .on(contasTodosAlteradas, Scope::SubjectAndAll)};
 
 // The cheque wallet of one boat, or of all boats under none.
 class CaixaChequesNotifier : public AsyncNotifier<QList<CaixaCheque>> {
@@ -171,9 +176,10 @@ void runInvalidations(ProviderContainer& container, const Invalidations& steps);
 void invalidateFinanceiroBarco(ProviderContainer& container, const QString& barcoId);
 
 // What a payables or receivables action drops after its write: the boat's whole fan-out for a boat's
-// holder; for the holder of all boats, the lists of all boats, all movements and the consolidated figures.
+// holder (financeiroBarcoAlterado); for the holder of all boats, contasTodosAlteradas.
 Invalidations contasInvalidations(const std::optional<QString>& barcoId);
 // What clearing a wallet cheque drops; a boat's balances and reserve boxes only for a boat's wallet.
 Invalidations compensarChequeInvalidations(const std::optional<QString>& barcoId);
-// What assembling a bundle drops: the payables of the wallet's key, then those of all boats.
+// What assembling a bundle drops: contasPagarAlteradas for the wallet's key (the payables of that key and
+// of all boats).
 Invalidations montarPacoteInvalidations(const std::optional<QString>& barcoId);

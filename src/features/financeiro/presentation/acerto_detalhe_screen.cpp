@@ -5,6 +5,7 @@
 #include "features/financeiro/data/acerto_fechar.h"
 #include "features/financeiro/data/acerto_numeros.h"
 #include "features/financeiro/data/acerto_repository.h"
+#include "features/financeiro/data/financeiro_event.h"
 #include "features/financeiro/presentation/acerto_documentos.h"
 #include "features/financeiro/presentation/acerto_navegacao.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -569,9 +570,7 @@ QCoro::Task<void> AcertoDetalheScreen::fecharAcerto() {
         if (!container)
             return;
         invalidarViagens(*container);
-        container->invalidate(acertosPorBarcoProvider(barcoId));
-        container->invalidate(acertosTripulacaoPorBarcoProvider(barcoId));
-        container->invalidate(acertosDonoPorBarcoProvider(barcoId));
+        container->raise(acertosAlterados, barcoId);
     };
     w.successText = [](const AcertoPersistido&) { return QStringLiteral("Acerto fechado com sucesso."); };
     m_fechamento->run(std::move(w));

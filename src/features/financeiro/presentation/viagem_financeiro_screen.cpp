@@ -1018,10 +1018,8 @@ void ViagemFinanceiroScreen::salvar() {
     w.settle = [container, viagemId, barcoId](const Despesa&) {
         if (!container)
             return;
-        container->invalidate(despesasViagemProvider(viagemId));
-        container->invalidate(contasPagarProvider(std::optional<QString>()));
-        container->invalidate(contasPagarProvider(std::optional<QString>(barcoId)));
-        container->invalidate(viagemDreProvider(viagemId));
+        container->raise(despesasViagemAlteradas, viagemId);
+        container->raise(contasPagarAlteradas, barcoId);
     };
     w.successText = [editando](const Despesa&) {
         return editando ? QStringLiteral("Despesa atualizada") : QStringLiteral("Despesa lançada");
@@ -1077,10 +1075,8 @@ void ViagemFinanceiroScreen::enviarExclusao(const DespesaEntry& entry) {
     w.settle = [container, viagemId, barcoId] {
         if (!container)
             return;
-        container->invalidate(despesasViagemProvider(viagemId));
-        container->invalidate(contasPagarProvider(std::optional<QString>()));
-        container->invalidate(contasPagarProvider(std::optional<QString>(barcoId)));
-        container->invalidate(viagemDreProvider(viagemId));
+        container->raise(despesasViagemAlteradas, viagemId);
+        container->raise(contasPagarAlteradas, barcoId);
     };
     w.successText = [] { return QStringLiteral("Despesa excluída"); };
     w.onSuccess = [self, id] {
@@ -1161,11 +1157,11 @@ void ViagemFinanceiroScreen::enviarFechamento(const QString& dataRetorno) {
         if (!container)
             return;
         invalidarViagens(*container, id);
-        container->invalidate(viagemDreProvider(id));
-        container->invalidate(contasPagarProvider(std::optional<QString>()));
         if (barcoId) {
             invalidateFinanceiroBarco(*container, *barcoId);
-            container->invalidate(acertosPorBarcoProvider(*barcoId));
+            container->raise(acertosAlterados, *barcoId);
+        } else {
+            container->raise(contasPagarAlteradas, kTodosOsBarcos);
         }
     };
     w.successText = [](const Viagem&) { return QStringLiteral("Financeiro fechado"); };

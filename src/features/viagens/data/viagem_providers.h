@@ -3,6 +3,7 @@
 #include "core/http/http_client_provider.h"
 #include "core/state/provider.h"
 #include "features/viagens/data/http_viagem_repository.h"
+#include "features/financeiro/data/financeiro_event.h"
 #include "features/viagens/data/viagem_repository.h"
 
 #include <QJsonObject>
@@ -30,6 +31,10 @@ inline const StateProvider<std::optional<QString>> viagemStatusFiltroProvider{
 
 // A write that changes trips, naming the trip it changed (or none): drops the trip lists and that trip.
 inline constexpr LifetimeEvent viagemAlterada = LifetimeEvent::write("viagem");
+// A sale of a trip (the subject) saved, deleted or closed: the trip's sales.
+inline constexpr LifetimeEvent vendasAlteradas = LifetimeEvent::write("vendas");
+// A haul of a trip (the subject) recorded, changed or deleted: the trip's hauls.
+inline constexpr LifetimeEvent largadasAlteradas = LifetimeEvent::write("largadas");
 
 // Every trip of the organisation in the service's order, page after page; screens filter and sort it.
 class ViagensNotifier : public AsyncNotifier<QList<Viagem>> {
@@ -56,11 +61,13 @@ inline const FutureProviderFamily<Viagem, QString> viagemDetalheProvider{
 
 inline const FutureProviderFamily<ViagemDre, QString> viagemDreProvider{
     "viagemDreProvider", [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getDre(id); },
-    KeepAlive::Yes, Lifetime::perUser().on(viagemAlterada, Scope::Subject)};
+    KeepAlive::Yes,
+    Lifetime::perUser().on(viagemAlterada, Scope::Subject).on(despesasViagemAlteradas, Scope::Subject)};
 
 inline const FutureProviderFamily<VendasViagem, QString> viagemVendasProvider{
     "viagemVendasProvider",
-    [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->listVendas(id); }, KeepAlive::Yes};
+    [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->listVendas(id); }, KeepAlive::Yes,
+    Lifetime::perUser().on(vendasAlteradas, Scope::Subject)};
 
 // None while the trip has no conference: data, not an error.
 inline const FutureProviderFamily<std::optional<Conferencia>, QString> viagemConferenciaProvider{
@@ -71,7 +78,8 @@ inline const FutureProviderFamily<std::optional<Conferencia>, QString> viagemCon
 inline const FutureProviderFamily<QList<Largada>, QString> viagemLargadasProvider{
     "viagemLargadasProvider",
     [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->listLargadas(id); },
-    KeepAlive::Yes, Lifetime::perUser().on(viagemAlterada, Scope::Subject)};
+    KeepAlive::Yes,
+    Lifetime::perUser().on(viagemAlterada, Scope::Subject).on(largadasAlteradas, Scope::Subject)};
 
 inline const FutureProviderFamily<ProducaoPrevisao, QString> viagemProducaoPrevisaoProvider{
     "viagemProducaoPrevisaoProvider",

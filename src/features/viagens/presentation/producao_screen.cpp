@@ -410,7 +410,7 @@ QCoro::Task<> ProducaoScreen::salvar(QPointer<ProducaoScreen> self, QPointer<Pro
     }
     // The hauls' holder hears of the write even when the screen has gone.
     if (!erro && container)
-        container->invalidate(viagemLargadasProvider(viagemId));
+        container->raise(largadasAlteradas, viagemId);
     if (!self)
         co_return;
     --self->m_pedidos;
@@ -478,7 +478,7 @@ QCoro::Task<> ProducaoScreen::excluir(QPointer<ProducaoScreen> self, QPointer<Pr
             erro = std::current_exception();
         }
         if (!erro && container)
-            container->invalidate(viagemLargadasProvider(viagemId));
+            container->raise(largadasAlteradas, viagemId);
     }
     if (!self)
         co_return;

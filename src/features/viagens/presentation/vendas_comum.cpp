@@ -15,12 +15,11 @@ void vendasToast(const QWidget* context, const QString& message) {
 void invalidarVendas(ProviderContainer& container, const QString& viagemId,
                      const std::optional<QString>& barcoId) {
     invalidarViagens(container, viagemId);
-    container.invalidate(viagemVendasProvider(viagemId));
-    container.invalidate(viagemDreProvider(viagemId));
-    if (barcoId && !barcoId->isEmpty()) {
-        invalidateFinanceiroBarco(container, *barcoId);
-    } else {
-        container.invalidate(contasReceberProvider(std::nullopt));
-        container.invalidate(financeiroConsolidadoProvider);
-    }
+    container.raise(vendasAlteradas, viagemId);
+    // The receivables the sales make: the boat's whole money refresh, or, with the boat unknown, the lists
+    // of all boats and the consolidated figures.
+    if (barcoId && !barcoId->isEmpty())
+        container.raise(financeiroBarcoAlterado, *barcoId);
+    else
+        container.raise(contasTodosAlteradas, kTodosOsBarcos);
 }
