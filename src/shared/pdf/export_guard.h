@@ -10,12 +10,16 @@
 class ExportGuard {
 public:
     // True when this tap starts an export; the caller then calls finish() when the export has ended.
-    bool tryStart() {
+    // Buttons that share one guard (one document, opened or shared) tell themselves apart by `button`: a
+    // double tap is two taps on the same button, so a tap on the other one right after an export ended
+    // starts its own.
+    bool tryStart(int button = 0) {
         if (m_busy)
             return false;
-        if (m_lastStart.isValid() && m_lastStart.elapsed() < doubleTapInterval())
+        if (m_lastStart.isValid() && m_lastButton == button && m_lastStart.elapsed() < doubleTapInterval())
             return false;
         m_busy = true;
+        m_lastButton = button;
         m_lastStart.start();
         return true;
     }
@@ -29,5 +33,6 @@ private:
     }
 
     bool m_busy = false;
+    int m_lastButton = 0;
     QElapsedTimer m_lastStart;
 };

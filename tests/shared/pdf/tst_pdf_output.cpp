@@ -6,6 +6,7 @@
 #include "document_fakes.h"
 #include "export_server.h"
 #include "pdf_test_document.h"
+#include "shared/pdf/export_guard.h"
 #include "shared/pdf/file_share_io.h"
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/pdf/pdf_viewer_io.h"
@@ -48,6 +49,25 @@ QString readAll(const QString& path) {
 class TstPdfOutput : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // One export at a time across the buttons that share a guard; the second tap of a double tap on one
+    // button starts nothing, while a tap on the other button right after an export ended starts its own.
+    void exportGuardRefusesADoubleTapOnOneButtonOnly() {
+        ExportGuard guard;
+        QVERIFY(guard.tryStart(0));
+        QVERIFY(!guard.tryStart(1)); // busy: neither button starts
+        guard.finish();
+        QVERIFY(!guard.tryStart(0)); // the double tap's second tap
+        QVERIFY(guard.tryStart(1));  // the other button
+        guard.finish();
+        QVERIFY(!guard.tryStart(1));
+        QVERIFY(guard.tryStart(0));
+        guard.finish();
+        ExportGuard solo; // a guard of one button, as before
+        QVERIFY(solo.tryStart());
+        solo.finish();
+        QVERIFY(!solo.tryStart());
+    }
+
     void openWritesIntoTheAppFolderAndLaunchesIt() {
         DocumentFixture fx;
         QCOMPARE(failureOf(openPdfBytes("%PDF-1 um", "acerto_joao.pdf", fx.services())), QString());

@@ -493,14 +493,14 @@ QWidget* AcertoDetalheScreen::linhaDocumentos(const AcertoDetalhe& d, const Barc
             if (self)
                 co_await self->documento(doc, nome, std::nullopt);
         },
-        !m_gerandoPdf, QStringLiteral("pdf"));
+        !m_exportacao.isBusy(), QStringLiteral("pdf"));
     auto* compartilhar = botaoContorno(
         c, QStringLiteral("Compartilhar"), QStringLiteral("Compartilhando..."),
         [self, doc, nome, assunto]() -> QCoro::Task<void> {
             if (self)
                 co_await self->documento(doc, nome, assunto);
         },
-        !m_gerandoPdf, QStringLiteral("compartilhar"));
+        !m_exportacao.isBusy(), QStringLiteral("compartilhar"));
     // One flag for both: the other button stops at once.
     connect(pdf, &AppAsyncActionButton::busyChanged, compartilhar,
             [compartilhar](bool busy) { compartilhar->setActionEnabled(!busy); });
@@ -511,9 +511,8 @@ QWidget* AcertoDetalheScreen::linhaDocumentos(const AcertoDetalhe& d, const Barc
 
 QCoro::Task<void> AcertoDetalheScreen::documento(AcertoPdfData doc, QString nome,
                                                  std::optional<QString> assunto) {
-    if (m_gerandoPdf)
+    if (!m_exportacao.tryStart(assunto ? 1 : 0))
         co_return;
-    m_gerandoPdf = true;
     QPointer<AcertoDetalheScreen> self(this);
     const AcertoDocumentoBuilder builder = m_container.read(acertoDocumentoBuilderProvider);
     const DocumentServices io = m_container.read(documentServicesProvider);
@@ -525,7 +524,7 @@ QCoro::Task<void> AcertoDetalheScreen::documento(AcertoPdfData doc, QString nome
                                       QStringLiteral("Erro ao gerar PDF: "));
     if (!self)
         co_return;
-    m_gerandoPdf = false;
+    m_exportacao.finish();
     render();
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/financeiro/presentation/acerto_documentos.h"
 #include "features/financeiro/presentation/acerto_pecas.h"
+#include "shared/pdf/export_guard.h"
 
 class AppMutation;
 class QDialog;
@@ -17,7 +18,7 @@ public:
     // Asks for confirmation, then closes the settlement shown; nothing while a close runs.
     QCoro::Task<void> fecharAcerto();
     bool fechando() const;
-    bool gerandoPdf() const { return m_gerandoPdf; }
+    bool gerandoPdf() const { return m_exportacao.isBusy(); }
     void voltar();
 
 Q_SIGNALS:
@@ -36,7 +37,8 @@ private:
     QCoro::Task<void> documento(AcertoPdfData doc, QString nome, std::optional<QString> assunto);
 
     AppMutation* m_fechamento = nullptr;
-    bool m_gerandoPdf = false;
+    // Both document buttons: one export at a time, and no second one from a double tap.
+    ExportGuard m_exportacao;
     // What the last render showed, for the close and the documents.
     std::optional<AcertoDetalhe> m_detalhe;
     std::optional<Barco> m_barco;
