@@ -52,7 +52,8 @@ template <class R> struct AppWrite {
 // retries, new after a success), the success and failure messages, and nothing touched once the screen has
 // gone (only `settle` still runs). A second run while one is under way is refused, or, for a mutation made
 // with WhileBusy::Queue (a register's lane), waits and goes out after the ones before it, in the order they
-// were made: a write the user made is never dropped.
+// were made: a write the user made is never dropped. A queued lane outlives its screen: writes still waiting
+// when the screen closes go out in their turn (only their `settle` runs), and the lane then goes away.
 class AppMutation : public QObject {
     Q_OBJECT
 public:
@@ -110,6 +111,8 @@ Q_SIGNALS:
 private:
     void setBusy(bool busy);
     void settled(bool ok);
+    // The screen closed: a queued lane finishes what waits and then goes.
+    void ownerGone();
     // Starts the next queued write, once the one before has told its screen how it ended.
     void next();
 
@@ -144,8 +147,22 @@ private:
             call(write.settle);
         if (self)
             self->settled(!failure);
-        if (!owner)
-            co_return; // the screen has gone: no message, no navigation
+        if (owner) // the screen has gone: no message, no navigation
+            report<R>(owner, write, failure, result, messages);
+        // The next write sees what this one changed on the screen.
+        if (self)
+            self->next();
+    }
+
+    template <class R, class Result>
+    static void report(QWidget* owner, AppWrite<R>& write, const std::exception_ptr& failure,
+                       const std::optional<Result>& result, const Messages& messages) {
+        auto call = [&result](const auto& f) {
+            if constexpr (std::is_void_v<R>)
+                return f();
+            else
+                return f(*result);
+        };
         if (failure) {
             const QString text =
                 messages.fallback.isEmpty() ? exceptionText(failure) : userTextOf(failure, messages.fallback);
@@ -162,14 +179,12 @@ private:
             if (write.onSuccess)
                 call(write.onSuccess);
         }
-        // The next write sees what this one changed on the screen.
-        if (self)
-            self->next();
     }
 
     QPointer<QWidget> m_owner;
     Messages m_messages;
     bool m_busy = false;
+    bool m_ownerGone = false;
     WriteIntent m_intent;
     std::deque<std::function<void()>> m_queue;
 };

@@ -145,6 +145,35 @@ private Q_SLOTS:
         QCOMPARE(puts, (QStringList{cartao, boleto}));
     }
 
+    // Writes still waiting in a register's lane when the settings screen closes are not dropped: they go out
+    // in their turn, one after another, and the service holds them.
+    void queuedWritesStillArriveAfterTheScreenCloses() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("pagamentos");
+        RegistroSecao* sec = s->registroSecao();
+        const QString cartao = "/formas-pagamento/" + sid("pagamento:cartao");
+        const QString boleto = "/formas-pagamento/" + sid("pagamento:Boleto");
+        h.fixture.clearFaults();
+        h.fixture.delay("PUT", cartao, 400);
+        QCOMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(false));
+        QCOMPARE(ativoDe(sec, "Boleto"), std::optional<bool>(true));
+        sec->lista()->acionar(linhaDe(sec, "Cartão"), AcaoRegistro::Alternar);
+        sec->lista()->acionar(linhaDe(sec, "Boleto"), AcaoRegistro::Alternar);
+        s.reset(); // closed while the first write runs and the second waits
+        QTRY_COMPARE_WITH_TIMEOUT(h.fixture.requestCount("PUT", boleto), 1, 10000);
+        QStringList puts;
+        for (const auto& r : h.fixture.requests())
+            if (r.method == "PUT")
+                puts << QString(r.path).remove(QRegularExpression("^/v1"));
+        QCOMPARE(puts, (QStringList{cartao, boleto}));
+        // A new screen reads both changes back.
+        auto aberta = h.openLoaded();
+        aberta->abrirSecao("pagamentos");
+        QTRY_COMPARE(ativoDe(aberta->registroSecao(), "Cartão"), std::optional<bool>(true));
+        QCOMPARE(ativoDe(aberta->registroSecao(), "Boleto"), std::optional<bool>(false));
+    }
+
     void menuSearchAndCounts() {
         Harness h;
         auto s = h.openLoaded();
@@ -350,6 +379,41 @@ private Q_SLOTS:
         sec->lista()->acionar(0, AcaoRegistro::Alternar);
         QTRY_COMPARE(sec->lista()->linhas().at(0).subtitulo, QString("Inativa"));
         QCOMPARE(sec->lista()->linhas().at(0).titulo, QString("Combustível"));
+    }
+
+    // The category name dialog stays open and busy until its write answers; a refusal shows in the dialog
+    // with the name kept, and the retry closes it.
+    void categoryDialogWaitsForItsWrite() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("despesasVariaveis");
+        RegistroSecao* sec = s->registroSecao();
+        h.fixture.clearFaults();
+        h.fixture.failWith("POST", "/despesa-categorias", 409, {{"message", "Já existe uma categoria com este nome."}},
+                           1);
+        sec->addButton()->click();
+        AppDialog* d = nullptr;
+        QTRY_VERIFY((d = h.window.findChild<AppDialog*>("CategoriaDialog")) && d->isVisible());
+        auto* campo = d->findChild<AppTextField*>("nome");
+        QTest::keyClicks(campo->lineEdit(), "Diesel");
+        d->actionButton()->click();
+        QVERIFY(d->isVisible());
+        QVERIFY(!d->actionButton()->isEnabled());
+        QVERIFY(!d->cancelButton()->isEnabled());
+        d->reject(); // Escape or a click outside while the write runs: ignored
+        QVERIFY(d->isVisible());
+        auto* falha = d->findChild<QLabel*>("falha");
+        QTRY_VERIFY(falha->isVisible());
+        QCOMPARE(falha->text(), QString("Já existe uma categoria com este nome."));
+        QVERIFY(d->isVisible());
+        QCOMPARE(campo->text(), QString("Diesel"));
+        QVERIFY(d->actionButton()->isEnabled());
+        QVERIFY(!h.snackbar->isShowing());
+        QPointer<AppDialog> aberto(d);
+        d->actionButton()->click();
+        QTRY_VERIFY(!aberto || !aberto->isVisible());
+        QTRY_VERIFY(titulos(sec).contains("Diesel"));
+        QCOMPARE(h.fixture.requestCount("POST", "/despesa-categorias"), 2);
     }
 
     void companyDataIsSavedAndReadBack() {

@@ -396,6 +396,46 @@ private Q_SLOTS:
         QCOMPARE(m.pending(), 0);
     }
 
+    // A queued lane whose screen closes while a write runs and two more wait: the waiting writes still go
+    // out, in their order and each after the one before has answered; only their `settle` runs (the screen
+    // is gone); the lane then goes away by itself.
+    void queuedWritesOutliveTheirScreen() {
+        auto owner = std::make_unique<QWidget>();
+        auto* m = new AppMutation(owner.get(), AppMutation::Messages{AppMutation::successStyle(),
+                                                                     AppMutation::failureStyle(), false,
+                                                                     AppMutation::WhileBusy::Queue,
+                                                                     QStringLiteral("Falhou.")});
+        QPointer<AppMutation> lane(m);
+        QStringList sent, settled, told;
+        Gate gate;
+        const auto write = [&](QString intent) {
+            AppWrite<int> w;
+            w.intent = intent;
+            QPointer<Gate> g(&gate);
+            w.send = [&sent, g, intent](QString) {
+                sent.append(intent);
+                return escrever(g, false, 1);
+            };
+            w.settle = [&settled, intent](const int&) { settled.append(intent); };
+            w.onSuccess = [&told, intent](const int&) { told.append(intent); };
+            return w;
+        };
+        QVERIFY(m->run(write("criar")));
+        QVERIFY(m->run(write("editar")));
+        QVERIFY(m->run(write("alternar")));
+        owner.reset(); // the screen closes before the second's turn
+        QVERIFY(lane);
+        QCOMPARE(sent, QStringList{"criar"});
+        gate.open();
+        QTRY_COMPARE(sent, (QStringList{"criar", "editar"}));
+        gate.open();
+        QTRY_COMPARE(sent, (QStringList{"criar", "editar", "alternar"}));
+        gate.open();
+        QTRY_COMPARE(settled, (QStringList{"criar", "editar", "alternar"}));
+        QVERIFY(told.isEmpty());
+        QTRY_VERIFY(!lane);
+    }
+
     // A write without a result: success message and follow-up while the screen is shown.
     void mutationWithoutAResult() {
         QWidget owner;

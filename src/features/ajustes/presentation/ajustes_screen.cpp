@@ -983,15 +983,17 @@ QCoro::Task<> AjustesScreen::fluxoCategoria(QPointer<AjustesScreen> self, int po
             co_return;
         original = self->m_dados.despesasVariaveis.at(posicao);
     }
-    const std::optional<QString> nome =
-        co_await abrirCategoriaDialog(self, original ? std::optional<QString>(original->nome) : std::nullopt);
-    if (!nome || nome->isEmpty() || !self)
-        co_return;
-    self->gravarCategoria(original, posicao, *nome, original ? original->ativo : true);
+    const bool ativo = original ? original->ativo : true;
+    Gravacao<QString> gravar = [self, original, posicao, ativo](QString nome, FimGravacao fim) {
+        if (self)
+            self->gravarCategoria(original, posicao, std::move(nome), ativo, std::move(fim));
+    };
+    co_await abrirCategoriaDialog(self, original ? std::optional<QString>(original->nome) : std::nullopt,
+                                  std::move(gravar));
 }
 
 void AjustesScreen::gravarCategoria(std::optional<DespesaCategoriaItem> original, int posicao, QString nome,
-                                    bool ativo) {
+                                    bool ativo, FimGravacao fim) {
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
     const bool soAtivo = original && original->nome == nome && original->ativo != ativo;
@@ -1009,7 +1011,7 @@ void AjustesScreen::gravarCategoria(std::optional<DespesaCategoriaItem> original
         if (container)
             container->raise(cadastrosAlterados);
     };
-    w.onSuccess = [this, original, posicao, soAtivo](const DespesaCategoriaItem& resposta) {
+    w.onSuccess = [this, original, posicao, soAtivo, fim](const DespesaCategoriaItem& resposta) {
         QList<DespesaCategoriaItem> lista = m_dados.despesasVariaveis;
         if (!original) {
             lista.append(resposta);
@@ -1023,8 +1025,10 @@ void AjustesScreen::gravarCategoria(std::optional<DespesaCategoriaItem> original
             ordenarCategorias(lista);
         m_dados.despesasVariaveis = lista;
         renderTodas();
+        if (fim)
+            fim(std::nullopt);
     };
-    w.onFailure = [this](const QString& texto) { mostrarErro(texto); };
+    w.onFailure = [this, fim](const QString& texto) { falhou(texto, fim); };
     mutacao(QStringLiteral("despesasVariaveis"))->run(std::move(w));
 }
 

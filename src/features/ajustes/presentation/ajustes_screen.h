@@ -149,7 +149,8 @@ private:
     template <class R> void alternar(const OpsRegistro<R>& ops, int posicao);
     template <class R> void excluir(const OpsRegistro<R>& ops, int posicao);
     static QCoro::Task<> fluxoCategoria(QPointer<AjustesScreen> self, int posicao);
-    void gravarCategoria(std::optional<DespesaCategoriaItem> original, int posicao, QString nome, bool ativo);
+    void gravarCategoria(std::optional<DespesaCategoriaItem> original, int posicao, QString nome, bool ativo,
+                         FimGravacao fim = {});
     void excluirCategoria(int posicao);
 
     // Boats.

@@ -581,8 +581,36 @@ void AlocacaoSheet::selecionarFuncao(const QString& nome) {
 // --- Expense categories
 // ----------------------------------------------------------------------------------------
 
-QCoro::Task<std::optional<QString>> abrirCategoriaDialog(QWidget* context, std::optional<QString> nomeAtual) {
-    QPointer<AppDialog> dialog = new AppDialog(
+namespace {
+
+// The category name dialog while its write runs: "Cancelar", Escape and a click outside are ignored, so the
+// answer always reaches what was typed.
+class CategoriaDialog final : public AppDialog {
+public:
+    using AppDialog::AppDialog;
+
+    bool ocupado() const { return m_ocupado; }
+    void setOcupado(bool ocupado) {
+        m_ocupado = ocupado;
+        setBarrierDismisses(!ocupado);
+        cancelButton()->setEnabled(!ocupado);
+        actionButton()->setEnabled(!ocupado);
+        actionButton()->setText(ocupado ? QStringLiteral("Salvando...") : QStringLiteral("Salvar"));
+    }
+    void reject() override {
+        if (!m_ocupado)
+            AppDialog::reject();
+    }
+
+private:
+    bool m_ocupado = false;
+};
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> abrirCategoriaDialog(QWidget* context, std::optional<QString> nomeAtual,
+                                                         Gravacao<QString> gravar) {
+    QPointer<CategoriaDialog> dialog = new CategoriaDialog(
         context, nomeAtual ? QStringLiteral("Editar categoria") : QStringLiteral("Nova categoria"),
         QStringLiteral("Salvar"));
     dialog->setObjectName(QStringLiteral("CategoriaDialog"));
@@ -592,10 +620,40 @@ QCoro::Task<std::optional<QString>> abrirCategoriaDialog(QWidget* context, std::
     campo->setObjectName(QStringLiteral("nome"));
     campo->setText(nomeAtual.value_or(QString()));
     dialog->bodyLayout()->addWidget(campo);
-    AppDialog* d = dialog;
-    dialog->setActionHandler([d, campo] {
-        if (!campo->text().trimmed().isEmpty())
-            d->accept();
+    auto* falha = new QLabel;
+    falha->setObjectName(QStringLiteral("falha"));
+    falha->setWordWrap(true);
+    falha->setVisible(false);
+    const auto colorir = [falha] {
+        falha->setStyleSheet(
+            QStringLiteral("color: %1; font-weight: 500;").arg(AppColorsCtx::col(falha).danger().name()));
+    };
+    colorir();
+    new TokenContextWatcher(falha, colorir);
+    dialog->bodyLayout()->addWidget(falha);
+    QPointer<CategoriaDialog> alvo = dialog;
+    dialog->setActionHandler([alvo, campo, falha, gravar] {
+        const QString nome = campo->text().trimmed();
+        if (!alvo || alvo->ocupado() || nome.isEmpty())
+            return;
+        if (!gravar) {
+            alvo->accept();
+            return;
+        }
+        // Stays open and busy until its own write answers: a failure shows in place, with the name kept.
+        alvo->setOcupado(true);
+        falha->hide();
+        gravar(nome, [alvo, falha](std::optional<QString> erro) {
+            if (!alvo)
+                return;
+            alvo->setOcupado(false);
+            if (!erro) {
+                alvo->accept();
+                return;
+            }
+            falha->setText(*erro);
+            falha->show();
+        });
     });
     const DialogResult r = co_await dialog->ask();
     std::optional<QString> out;
