@@ -302,7 +302,8 @@ private Q_SLOTS:
     }
 
     // The service dies between a write's transaction and its answer, many times over, at both sides of the
-    // commit: the client's resend with the same key books the adjustment exactly once every time.
+    // commit: the client's resend with the same key books the write exactly once every time, for an
+    // adjustment (one movement) and for a loan (a movement and its payable, booked together).
     void crashBetweenCommitAndAnswerBooksOnce() {
         QTemporaryDir dir;
         standin::Options options;
@@ -322,26 +323,40 @@ private Q_SLOTS:
                 .scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE descricao LIKE ?", {"%" + marca})
                 .toInt();
         };
+        auto contas = [&](const QString& marca) {
+            return server->store()
+                .scalar("SELECT COUNT(*) FROM contas_pagar WHERE descricao LIKE ?", {"%" + marca})
+                .toInt();
+        };
         for (int i = 0; i < 24; ++i) {
             const auto etapa = i % 2 ? standin::WriteStage::AfterCommit : standin::WriteStage::BeforeCommit;
+            const bool emprestimo = (i / 2) % 2;
             const QString marca = QStringLiteral("queda %1").arg(i);
             const httplib::Headers chave{{"Idempotency-Key", novaChave().toStdString()}};
+            const QString caminho = emprestimo ? QStringLiteral("/caixa/emprestimos") : QStringLiteral("/caixa/acertos");
             const QByteArray corpo =
-                json({{"barco_id", barco}, {"tipo", "entrada"}, {"valor", 10.0 + i}, {"justificativa", marca}});
+                emprestimo ? json({{"barco_id", barco},
+                                   {"valor", 100.0 + i},
+                                   {"vencimento", QDate::currentDate().addDays(30).toString(Qt::ISODate)},
+                                   {"descricao", marca}})
+                           : json({{"barco_id", barco}, {"tipo", "entrada"}, {"valor", 10.0 + i}, {"justificativa", marca}});
             standin::Fault queda;
             queda.crashAt = etapa;
             queda.times = 1;
-            server->setFault("POST", "/caixa/acertos", queda);
-            QCOMPARE(call(server->port(), "POST", "/v1/caixa/acertos", corpo, token, 5000, chave).status, 0);
+            server->setFault("POST", caminho, queda);
+            QCOMPARE(call(server->port(), "POST", ("/v1" + caminho).toStdString(), corpo, token, 5000, chave).status, 0);
             // Killed and started again on the same database.
             server.reset();
             server = std::make_unique<standin::Server>(options);
             server->start();
-            QCOMPARE(vezes(marca), etapa == standin::WriteStage::AfterCommit ? 1 : 0);
-            const Answer reenvio = call(server->port(), "POST", "/v1/caixa/acertos", corpo, token, 5000, chave);
+            const int antes = etapa == standin::WriteStage::AfterCommit ? 1 : 0;
+            QCOMPARE(vezes(marca), antes);
+            QCOMPARE(contas(marca), emprestimo ? antes : 0);
+            const Answer reenvio = call(server->port(), "POST", ("/v1" + caminho).toStdString(), corpo, token, 5000, chave);
             QCOMPARE(reenvio.status, 201);
             QCOMPARE(reenvio.header("Idempotent-Replayed") == "true", etapa == standin::WriteStage::AfterCommit);
             QCOMPARE(vezes(marca), 1);
+            QCOMPARE(contas(marca), emprestimo ? 1 : 0);
         }
     }
 };
