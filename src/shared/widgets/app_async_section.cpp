@@ -41,6 +41,27 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
     m_layout->setSpacing(0);
     m_layout->addWidget(m_loading);
     m_loading->setVisible(m_options.showsStates);
+    if (!m_options.loadingCaption.isEmpty()) {
+        m_loadingCaption = new QLabel(m_options.loadingCaption);
+        m_loadingCaption->setObjectName(QStringLiteral("carregandoLegenda"));
+        m_loadingCaption->setAlignment(Qt::AlignCenter);
+        m_loadingCaption->setWordWrap(true);
+        m_loadingCaption->setFont(appFont(14));
+        // The spinner and its caption stay together in the middle of the indicator's room.
+        if (auto* box = qobject_cast<QVBoxLayout*>(m_loading->layout())) {
+            box->setSpacing(12);
+            box->insertStretch(0, 1);
+            if (auto* spinner = m_loading->findChild<AppSpinner*>())
+                box->setAlignment(spinner, Qt::AlignHCenter);
+            box->addWidget(m_loadingCaption);
+            box->addStretch(1);
+        }
+        auto restyleCaption = [caption = m_loadingCaption] {
+            setTextColor(caption, AppColorsCtx::col(caption).textSecondary());
+        };
+        restyleCaption();
+        new TokenContextWatcher(m_loadingCaption, restyleCaption);
+    }
 
     m_errorBox = new AppErrorState(m_options.onRetry ? std::function<void()>([this] {
         if (m_options.onRetry)
@@ -77,7 +98,7 @@ void AppAsyncSectionBase::refresh() {
 void AppAsyncSectionBase::showState(State state, const QString& error) {
     m_state = state;
     if (state == State::Error)
-        m_error->setText(error);
+        m_error->setText(m_options.errorText ? m_options.errorText(error) : error);
     m_loading->setVisible(state == State::Loading && m_options.showsStates);
     m_errorBox->setVisible(state == State::Error && m_options.showsStates);
     m_content->setVisible(state == State::Data);

@@ -33,6 +33,10 @@ public:
         // False for a second section of a holder whose first section already shows its loading and its
         // error: this one shows only its content, and nothing while there is no data to show.
         bool showsStates = true;
+        // Under the loading indicator, saying what loads; empty: the indicator alone.
+        QString loadingCaption;
+        // What the holder's failure text reads as on this screen; none: the text as the holder has it.
+        std::function<QString(const QString&)> errorText;
     };
 
     // Which of the three a holder's state shows under the options.
@@ -42,6 +46,8 @@ public:
     QString errorText() const;
     QWidget* content() const { return m_content; }
     QWidget* loadingIndicator() const { return m_loading; }
+    // The caption under the indicator; none without Options::loadingCaption.
+    QLabel* loadingCaption() const { return m_loadingCaption; }
     QLabel* errorLabel() const { return m_error; }
     QPushButton* retryButton() const { return m_retry; }
 
@@ -69,6 +75,7 @@ private:
     QVBoxLayout* m_layout;
     QWidget* m_content;
     QWidget* m_loading;
+    QLabel* m_loadingCaption = nullptr;
     AppErrorState* m_errorBox = nullptr;
     QLabel* m_error = nullptr;
     QPushButton* m_retry = nullptr;

@@ -5,6 +5,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "shared/utils/formatters.h"
@@ -12,6 +13,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_info_row.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
@@ -280,6 +282,18 @@ private Q_SLOTS:
         QTRY_VERIFY(aberto);
         QCOMPARE(qobject_cast<AppDialog*>(aberto)->title(), QString("Finalizar pacote de cheques"));
         QVERIFY(!aberto->findChild<QLineEdit*>("valorPago"));
+        // The summary is label and value rows, never "Label: value" text.
+        QMap<QString, QString> resumo;
+        for (auto* linha : aberto->findChildren<AppInfoRow*>("resumoLinha"))
+            resumo.insert(linha->findChildren<QLabel*>().value(0)->text(), linha->value());
+        QCOMPARE(resumo.value("Categoria"), gelo.categoria);
+        QCOMPARE(resumo.value("Valor original"), fmtBrlPrefixed(gelo.valor));
+        QCOMPARE(resumo.value("Saldo da conta"), fmtBrlPrefixed(saldoPagar(gelo)));
+        QVERIFY(resumo.contains("Cheques"));
+        QVERIFY(resumo.contains("Total do pacote"));
+        for (auto* texto : aberto->findChildren<QLabel*>())
+            QVERIFY2(!texto->text().contains("Categoria:") && !texto->text().contains("Total do pacote:"),
+                     qPrintable(texto->text()));
         qobject_cast<AppDialog*>(aberto)->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Pacote enviado como pagamento."), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Gelo em escamas").status, QString("paga"), 10000);
@@ -353,6 +367,44 @@ private Q_SLOTS:
         QVERIFY(autorizada.contains("Pagar"));
         QVERIFY(!autorizada.contains("Solicitar autorização"));
         QVERIFY(!autorizada.contains("Autorizar"));
+    }
+
+    // While the boats or the payables load, the indicator says what loads; a failed read shows the
+    // screen's text of the failure, never the holder's "Exception: " form.
+    void loadingCaptionsAndFailureTexts() {
+        {
+            // The boats' read fails from the start.
+            Harness h;
+            h.fixture.failWith("GET", "/barcos", 403, {{"message", "Sem permissão para ver os barcos"}});
+            auto s = h.open();
+            QTRY_COMPARE_WITH_TIMEOUT(int(s->barcosSection()->state()), int(AppAsyncSectionBase::State::Error),
+                                      10000);
+            QCOMPARE(s->barcosSection()->errorText(), QString("Você ainda não tem permissão para fazer isso."));
+        }
+        Harness h;
+        h.fixture.hang("GET", "/barcos");
+        auto s = h.open();
+        QLabel* legenda = s->barcosSection()->loadingCaption();
+        QVERIFY(legenda);
+        QCOMPARE(legenda->text(), QString("Carregando contas a pagar..."));
+        QTRY_VERIFY(legenda->isVisibleTo(s.get()));
+        h.fixture.clearFaults();
+        h.fixture.hang("GET", "/contas-pagar");
+        h.container->invalidate(barcosProvider);
+        QTRY_VERIFY_WITH_TIMEOUT(s->contasSection(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(s->contasSection()->state()), int(AppAsyncSectionBase::State::Loading),
+                                  10000);
+        QVERIFY(s->contasSection()->loadingCaption());
+        QCOMPARE(s->contasSection()->loadingCaption()->text(), QString("Carregando despesas pendentes..."));
+        QVERIFY(s->contasSection()->loadingCaption()->isVisibleTo(s.get()));
+
+        h.fixture.clearFaults();
+        h.fixture.failWith("GET", "/contas-pagar", 500, {{"message", "Banco de dados indisponível"}});
+        h.container->invalidate(contasPagarProvider);
+        QTRY_COMPARE_WITH_TIMEOUT(int(s->contasSection()->state()), int(AppAsyncSectionBase::State::Error),
+                                  10000);
+        const QString falha = s->contasSection()->errorText(); // the holder has "Exception: " before it
+        QCOMPARE(falha, QString("Servico indisponivel no momento. Tente novamente em instantes."));
     }
 
     // A user who may only see: the service refuses the authorisation and the screen says so with its text.

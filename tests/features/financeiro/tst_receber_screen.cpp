@@ -111,6 +111,44 @@ class TstReceberScreen : public QObject {
 private Q_SLOTS:
     void initTestCase() { installShellPageBars(); }
 
+    // While the boats or the receivables load, the indicator says what loads; a failed read shows the
+    // screen's text of the failure, never the holder's "Exception: " form.
+    void loadingCaptionsAndFailureTexts() {
+        {
+            // The boats' read fails from the start.
+            Harness h;
+            h.fixture.failWith("GET", "/barcos", 403, {{"message", "Sem permissão para ver os barcos"}});
+            auto s = h.open<ReceberScreen>();
+            QTRY_COMPARE_WITH_TIMEOUT(int(s->barcosSection()->state()), int(AppAsyncSectionBase::State::Error),
+                                      10000);
+            QCOMPARE(s->barcosSection()->errorText(), QString("Voce ainda nao tem permissao para fazer isso."));
+        }
+        Harness h;
+        h.fixture.hang("GET", "/barcos");
+        auto s = h.open<ReceberScreen>();
+        QLabel* legenda = s->barcosSection()->loadingCaption();
+        QVERIFY(legenda);
+        QCOMPARE(legenda->text(), QString("Carregando contas a receber..."));
+        QTRY_VERIFY(legenda->isVisibleTo(s.get()));
+        h.fixture.clearFaults();
+        h.fixture.hang("GET", "/contas-receber");
+        h.container->invalidate(barcosProvider);
+        QTRY_VERIFY_WITH_TIMEOUT(s->contasSection(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(s->contasSection()->state()), int(AppAsyncSectionBase::State::Loading),
+                                  10000);
+        QVERIFY(s->contasSection()->loadingCaption());
+        QCOMPARE(s->contasSection()->loadingCaption()->text(), QString("Carregando vendas pendentes..."));
+        QVERIFY(s->contasSection()->loadingCaption()->isVisibleTo(s.get()));
+
+        h.fixture.clearFaults();
+        h.fixture.failWith("GET", "/contas-receber", 500, {{"message", "Banco de dados indisponível"}});
+        h.container->invalidate(contasReceberProvider);
+        QTRY_COMPARE_WITH_TIMEOUT(int(s->contasSection()->state()), int(AppAsyncSectionBase::State::Error),
+                                  10000);
+        const QString falha = s->contasSection()->errorText(); // the holder has "Exception: " before it
+        QCOMPARE(falha, QString("Servico indisponivel no momento. Tente novamente em instantes."));
+    }
+
     // The boat's receivables with their totals to the cent; the tab changes the count, not the totals.
     void listsTheBoatsReceivablesWithTotals() {
         Harness h;

@@ -23,7 +23,8 @@
 
 FinanceiroListaFrame::FinanceiroListaFrame(QWidget* tela, ProviderContainer& container, Router& router,
                                            Opcoes opcoes)
-    : QObject(tela), m_tela(tela), m_container(container) {
+    : QObject(tela), m_tela(tela), m_container(container), m_carregandoDados(opcoes.carregandoDados),
+      m_textoDeFalha(opcoes.textoDeFalha) {
     auto* outer = new QVBoxLayout(tela);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new AppPageScaffold(kConteudoMaximo);
@@ -62,6 +63,8 @@ FinanceiroListaFrame::FinanceiroListaFrame(QWidget* tela, ProviderContainer& con
     AppAsyncSectionBase::Options barcos;
     barcos.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
     barcos.onRetry = std::move(opcoes.aoTentarBarcos);
+    barcos.loadingCaption = opcoes.carregandoBarcos;
+    barcos.errorText = opcoes.textoDeFalha;
     m_barcosSection =
         new AppAsyncSection<QList<Barco>>(container, barcosProvider, body, {}, std::move(barcos));
     m_barcosSection->setObjectName(QStringLiteral("barcosSection"));

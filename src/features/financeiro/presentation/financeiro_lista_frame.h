@@ -48,6 +48,11 @@ public:
         bool voltarNoRodape = true;
         // "Tentar novamente" of the boats section; none: the boats' failure has no retry.
         std::function<void()> aoTentarBarcos;
+        // Under the loading indicator of the boats and of the boat's list; empty: the indicator alone.
+        QString carregandoBarcos;
+        QString carregandoDados;
+        // How a failed read of the boats or of the boat's list reads; none: the holder's text.
+        std::function<QString(const QString&)> textoDeFalha;
     };
 
     // The frame fills `tela` (which must have no layout yet) and lives as its child.
@@ -94,6 +99,8 @@ public:
         AppAsyncSectionBase::Options opcoes;
         opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
         opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::ShowError;
+        opcoes.loadingCaption = m_carregandoDados;
+        opcoes.errorText = m_textoDeFalha;
         QPointer<ProviderContainer> pc(&m_container);
         const F* definicao = &familia;
         opcoes.onRetry = [pc, barcoId, definicao] {
@@ -149,6 +156,8 @@ private:
 
     QWidget* m_tela;
     ProviderContainer& m_container;
+    QString m_carregandoDados;
+    std::function<QString(const QString&)> m_textoDeFalha;
     AppPageScaffold* m_scaffold = nullptr;
     AppPageTopBar* m_topbar = nullptr;
     AppPageBottomNav* m_nav = nullptr;

@@ -22,12 +22,14 @@
 #include "shared/widgets/app_date_picker.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_info_row.h"
 #include "shared/widgets/app_modal.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/widget_style.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -139,6 +141,9 @@ PagarScreen::PagarScreen(ProviderContainer& container, Router& router, QWidget* 
     opcoes.titulo = QStringLiteral("Contas a Pagar");
     opcoes.subtitulo = QStringLiteral("Despesas pendentes de pagamento");
     QPointer<ProviderContainer> pc(&container);
+    opcoes.carregandoBarcos = QStringLiteral("Carregando contas a pagar...");
+    opcoes.carregandoDados = QStringLiteral("Carregando despesas pendentes...");
+    opcoes.textoDeFalha = &pagarFriendlyError;
     opcoes.aoTentarBarcos = [pc] {
         if (pc) {
             pc->invalidate(contasPagarProvider);
@@ -598,29 +603,42 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
         }
         dialog->addText(QStringLiteral("Conta sendo paga"));
         dialog->addText(conta.descricao);
-        QStringList linhas{QStringLiteral("Categoria: ") + conta.categoria,
-                           QStringLiteral("Vencimento: ") + fmtDatePagar(conta.vencimento),
-                           QStringLiteral("Valor original: ") + fmtBrlPrefixed(conta.valor),
-                           QStringLiteral("Saldo da conta: ") + fmtBrlPrefixed(saldo),
-                           QStringLiteral("Cheques: ") + fmtBrlPrefixed(cheques)};
+        QVBoxLayout* corpo = dialog->bodyLayout();
+        const auto linha = [corpo](const QString& rotulo, const QString& valor, AppColorToken cor = nullptr) {
+            auto* row = new AppInfoRow(rotulo, valor, cor);
+            row->setObjectName(QStringLiteral("resumoLinha"));
+            corpo->addWidget(row);
+        };
+        // A text in the success colour of the dialog's face, followed when the face changes.
+        const auto emVerde = [](QLabel* texto) {
+            const auto pintar = [texto] { setTextColor(texto, AppColorsCtx::col(texto).successText()); };
+            pintar();
+            new TokenContextWatcher(texto, pintar);
+        };
+        linha(QStringLiteral("Categoria"), conta.categoria);
+        linha(QStringLiteral("Vencimento"), fmtDatePagar(conta.vencimento));
+        linha(QStringLiteral("Valor original"), fmtBrlPrefixed(conta.valor));
+        corpo->addSpacing(8);
+        linha(QStringLiteral("Saldo da conta"), fmtBrlPrefixed(saldo));
+        linha(QStringLiteral("Cheques"), fmtBrlPrefixed(cheques));
         if (creditos > 0)
-            linhas << QStringLiteral("Creditos: ") + fmtBrlPrefixed(creditos);
+            linha(QStringLiteral("Creditos"), fmtBrlPrefixed(creditos), &AppColorsOf::successText);
         if (complemento > 0)
-            linhas << QStringLiteral("Complemento em dinheiro: ") + fmtBrlPrefixed(complemento);
-        linhas << QStringLiteral("Total do pacote: ") + fmtBrlPrefixed(total);
-        if (total > saldo)
-            linhas << QStringLiteral("Saldo positivo: ") + fmtBrlPrefixed(total - saldo)
-                   << QStringLiteral("Vai abater proximas contas do fornecedor neste barco.");
+            linha(QStringLiteral("Complemento em dinheiro"), fmtBrlPrefixed(complemento));
+        linha(QStringLiteral("Total do pacote"), fmtBrlPrefixed(total));
+        if (total > saldo) {
+            linha(QStringLiteral("Saldo positivo"), fmtBrlPrefixed(total - saldo), &AppColorsOf::successText);
+            emVerde(dialog->addText(QStringLiteral("Vai abater proximas contas do fornecedor neste barco.")));
+        }
         for (const auto& p : pendentes)
             for (const auto& ch : p.cheques)
-                linhas << QStringLiteral("CH %1 · %2  %3")
-                              .arg(ch.numeroCheque, ch.compradorNome.value_or(ch.descricao),
-                                   fmtBrlPrefixed(ch.valor));
+                dialog->addText(QStringLiteral("CH %1 · %2\n%3")
+                                    .arg(ch.numeroCheque, ch.compradorNome.value_or(ch.descricao),
+                                         fmtBrlPrefixed(ch.valor)));
         for (const auto& p : pendentes)
             for (const auto& cr : p.creditos)
-                linhas << QStringLiteral("Credito · %1  %2")
-                              .arg(cr.fornecedorNome.value_or(cr.descricao), fmtBrlPrefixed(cr.valor));
-        dialog->addText(linhas.join(QLatin1Char('\n')));
+                emVerde(dialog->addText(QStringLiteral("Credito · %1\n%2")
+                                            .arg(cr.fornecedorNome.value_or(cr.descricao), fmtBrlPrefixed(cr.valor))));
     } else {
         dialog->addText(conta.descricao);
         dialog->addText(QStringLiteral("Saldo pendente: ") + fmtBrlPrefixed(saldo));

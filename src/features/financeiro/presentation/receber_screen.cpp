@@ -136,6 +136,9 @@ ReceberScreen::ReceberScreen(ProviderContainer& container, Router& router, QWidg
     opcoes.titulo = QStringLiteral("Contas a Receber");
     opcoes.subtitulo = QStringLiteral("Vendas pendentes de pagamento");
     QPointer<ProviderContainer> pc(&container);
+    opcoes.carregandoBarcos = QStringLiteral("Carregando contas a receber...");
+    opcoes.carregandoDados = QStringLiteral("Carregando vendas pendentes...");
+    opcoes.textoDeFalha = &receberFriendlyError;
     opcoes.aoTentarBarcos = [pc] {
         if (pc) {
             pc->invalidate(contasReceberProvider);
