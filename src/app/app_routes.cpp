@@ -19,15 +19,15 @@
 #include "features/financeiro/presentation/caixa_operacoes.h"
 #include "features/financeiro/presentation/caixa_reserva_screen.h"
 #include "features/financeiro/presentation/caixa_screen.h"
-#include "features/financeiro/presentation/manut_fechamento_screen.h"
-#include "features/financeiro/presentation/receber_screen.h"
 #include "features/financeiro/presentation/consolidado_screen.h"
-#include "features/financeiro/presentation/dre_screen.h"
 #include "features/financeiro/presentation/decimo_quarto_screen.h"
 #include "features/financeiro/presentation/despesas_avulsas_screen.h"
 #include "features/financeiro/presentation/despesas_viagens_screen.h"
+#include "features/financeiro/presentation/dre_screen.h"
 #include "features/financeiro/presentation/financeiro_screen.h"
+#include "features/financeiro/presentation/manut_fechamento_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
+#include "features/financeiro/presentation/receber_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/home/presentation/home_screen.h"
 #include "features/relatorios/presentation/rel_periodo_screen.h"
@@ -254,11 +254,10 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("financeiro"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
                 const QVariant section = a.value(QStringLiteral("section"));
-                return new FinanceiroScreen(ctx.container, ctx.router,
-                                            a.value(QStringLiteral("abrirNovaDespesa")).toBool(),
-                                            section.isValid() && !section.isNull()
-                                                ? std::optional<QString>(section.toString())
-                                                : std::nullopt);
+                return new FinanceiroScreen(
+                    ctx.container, ctx.router, a.value(QStringLiteral("abrirNovaDespesa")).toBool(),
+                    section.isValid() && !section.isNull() ? std::optional<QString>(section.toString())
+                                                           : std::nullopt);
             };
         if (r.name == QLatin1String("despesas-viagens"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
@@ -308,7 +307,8 @@ std::vector<RouteDefinition> appRoutes() {
                 return new VendasLancarScreen(ctx.container, ctx.router, viagemIdDe(a),
                                               a.value(QStringLiteral("abrirNovaVenda")).toBool());
             };
-        if (r.name == QLatin1String("vendas-consolidacao") || r.name == QLatin1String("viagem-vendas-consolidacao"))
+        if (r.name == QLatin1String("vendas-consolidacao") ||
+            r.name == QLatin1String("viagem-vendas-consolidacao"))
             r.build = [](const RouteContext& ctx, const QVariantMap& a) -> QWidget* {
                 return new VendasConsolidacaoScreen(ctx.container, ctx.router, viagemIdDe(a));
             };
@@ -428,3 +428,9 @@ std::optional<AppPermissionTarget> appPermissionForUri(const Router& router, con
     const RouteDefinition* route = router.definitionFor(state);
     return route ? route->permissionFor(state) : std::nullopt;
 }
+
+const Provider<std::shared_ptr<Router>> appRouterProvider{
+    "appRouterProvider", [](Ref) { return std::make_shared<Router>(appRoutes()); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
+
+template class Provider<std::shared_ptr<Router>>;

@@ -19,11 +19,11 @@ QString appRouteTargetText(const QString& routeName, const RouteState& state);
 // The target the guard checks for a location, found through the router's own match; none: no check.
 std::optional<AppPermissionTarget> appPermissionForUri(const Router& router, const QString& location);
 
-
 // The router lives for the whole run: built once, never invalidated.
-inline const Provider<std::shared_ptr<Router>> appRouterProvider{
-    "appRouterProvider", [](Ref) { return std::make_shared<Router>(appRoutes()); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
+extern const Provider<std::shared_ptr<Router>> appRouterProvider;
 
 // The trips screen's initial tab: the "tab" query as a whole number, 0 when absent or not one.
 int routeTabIndex(const RouteState& state);
+
+// Made once, in app_routes.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<Router>>;

@@ -134,3 +134,11 @@ void SidePanelHoverTimers::cancel() {
     open_->stop();
     close_->stop();
 }
+
+const StateProvider<std::optional<QString>> sidePanelGroupProvider{
+    "sidePanelGroupProvider", [](Ref) { return std::optional<QString>{}; }};
+
+const StateProvider<bool> sidebarCollapsedProvider{"sidebarCollapsedProvider", [](Ref) { return false; },
+                                                   KeepAlive::Yes, Lifetime::wholeRun()};
+
+const StateProvider<bool> panelHoveredProvider{"panelHoveredProvider", [](Ref) { return false; }};

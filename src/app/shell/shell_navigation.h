@@ -71,12 +71,10 @@ inline constexpr int kPanelCloseDelayMs = 300;
 inline constexpr int kPanelSlideMs = 250;
 
 // Shell state shared by every shell instance for the whole run (never stored).
-inline const StateProvider<std::optional<QString>> sidePanelGroupProvider{
-    "sidePanelGroupProvider", [](Ref) { return std::optional<QString>{}; }};
+extern const StateProvider<std::optional<QString>> sidePanelGroupProvider;
 // The collapsed sidebar is a choice about the window, not about the user: it outlives a sign-out.
-inline const StateProvider<bool> sidebarCollapsedProvider{
-    "sidebarCollapsedProvider", [](Ref) { return false; }, KeepAlive::Yes, Lifetime::wholeRun()};
-inline const StateProvider<bool> panelHoveredProvider{"panelHoveredProvider", [](Ref) { return false; }};
+extern const StateProvider<bool> sidebarCollapsedProvider;
+extern const StateProvider<bool> panelHoveredProvider;
 
 // The hover timing of panel entries and of the panel: resting 200 ms on an entry opens its panel;
 // leaving entry and panel for 300 ms closes it unless the pointer came back meanwhile.

@@ -60,3 +60,8 @@ QString AppSettings::helpText() {
     text += QStringLiteral("  -h, --help\n      Mostra esta ajuda e sai.\n");
     return text;
 }
+
+const Provider<AppSettings> appSettingsProvider{"appSettingsProvider", [](Ref) { return AppSettings{}; },
+                                                KeepAlive::Yes, Lifetime::wholeRun()};
+
+template class Provider<AppSettings>;

@@ -32,5 +32,7 @@ struct AppSettings {
     static QString helpText();
 };
 
-inline const Provider<AppSettings> appSettingsProvider{
-    "appSettingsProvider", [](Ref) { return AppSettings{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
+extern const Provider<AppSettings> appSettingsProvider;
+
+// Made once, in app_settings.cpp (see provider.h).
+extern template class Provider<AppSettings>;

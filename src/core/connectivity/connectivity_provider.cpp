@@ -7,3 +7,14 @@ void emitConnectivity(Ref ref, StreamEmitter<Connectivity> push) {
         source.get(), &ConnectivitySource::changed, source.get(), [push](Connectivity c) { push(c); });
     ref.onDispose([connection] { QObject::disconnect(connection); });
 }
+
+const Provider<std::shared_ptr<ConnectivitySource>> connectivitySourceProvider{
+    "connectivitySourceProvider",
+    [](Ref) -> std::shared_ptr<ConnectivitySource> { return std::make_shared<QtConnectivitySource>(); },
+    KeepAlive::Yes, Lifetime::wholeRun()};
+
+const StreamProvider<Connectivity> connectivityProvider{"connectivityProvider", &emitConnectivity,
+                                                        KeepAlive::Yes, Lifetime::wholeRun()};
+
+template class Provider<std::shared_ptr<ConnectivitySource>>;
+template class StreamProvider<Connectivity>;

@@ -42,3 +42,15 @@ const Provider<std::shared_ptr<HttpClient>> httpClientProvider{
         return buildSessionHttpClient(options, std::move(storage), callbacksFor(&ref.container()));
     },
     KeepAlive::Yes, Lifetime::untilSignOut()};
+
+const Provider<HttpClientOptions> httpClientOptionsProvider{
+    "httpClientOptionsProvider",
+    [](Ref ref) {
+        HttpClientOptions options;
+        options.baseUrl = QUrl(ref.watch(appSettingsProvider).apiBaseUrl);
+        return options;
+    },
+    KeepAlive::Yes, Lifetime::wholeRun()};
+
+template class Provider<HttpClientOptions>;
+template class Provider<std::shared_ptr<HttpClient>>;

@@ -7,14 +7,7 @@
 #include <memory>
 
 // The client's settings: the configured base URL (path ending in "/v1") and the standard time-outs.
-inline const Provider<HttpClientOptions> httpClientOptionsProvider{
-    "httpClientOptionsProvider",
-    [](Ref ref) {
-        HttpClientOptions options;
-        options.baseUrl = QUrl(ref.watch(appSettingsProvider).apiBaseUrl);
-        return options;
-    },
-    KeepAlive::Yes, Lifetime::wholeRun()};
+extern const Provider<HttpClientOptions> httpClientOptionsProvider;
 
 // The one shared client every repository watches. It carries the session: bearer token, account-closed
 // check, one shared token renewal with one repeat, and the session-end notices. Every successful renewal
@@ -22,3 +15,7 @@ inline const Provider<HttpClientOptions> httpClientOptionsProvider{
 // A sign-out gives the next user a client with no renewal or session-end notice of the last; a change of
 // organization keeps it (the sign-in that noticed it is still using it).
 extern const Provider<std::shared_ptr<HttpClient>> httpClientProvider;
+
+// Made once, in http_client_provider.cpp (see provider.h).
+extern template class Provider<HttpClientOptions>;
+extern template class Provider<std::shared_ptr<HttpClient>>;

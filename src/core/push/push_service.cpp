@@ -15,3 +15,11 @@ QCoro::Task<void> PushService::unregister() {
     qDebug().noquote() << QStringLiteral("[PushService] unregister: sem token registrado nesta sessão, skip");
     co_return;
 }
+
+const Provider<std::shared_ptr<PushService>> pushServiceProvider{
+    "pushServiceProvider", [](Ref) { return std::make_shared<PushService>(); }};
+
+const StateProvider<int> pushTapCountProvider{"pushTapCountProvider", [](Ref) { return 0; }, KeepAlive::Yes,
+                                              Lifetime::wholeRun()};
+
+template class Provider<std::shared_ptr<PushService>>;

@@ -28,9 +28,10 @@ private:
 
 // Created on first read (the push listener reads it at start-up); logout invalidates it so the next
 // session gets a fresh one.
-inline const Provider<std::shared_ptr<PushService>> pushServiceProvider{
-    "pushServiceProvider", [](Ref) { return std::make_shared<PushService>(); }};
+extern const Provider<std::shared_ptr<PushService>> pushServiceProvider;
 
 // How many notifications were tapped; nothing raises it on this platform.
-inline const StateProvider<int> pushTapCountProvider{"pushTapCountProvider", [](Ref) { return 0; },
-                                                     KeepAlive::Yes, Lifetime::wholeRun()};
+extern const StateProvider<int> pushTapCountProvider;
+
+// Made once, in push_service.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<PushService>>;

@@ -10,11 +10,14 @@
 //   AsyncNotifierProvider<N>    the same for AsyncValue<T> (lists with add/update/remove).
 //   ...Family<…, Arg>           the same kinds keyed by an argument: `family(arg)` is a provider.
 //
-// Examples:
-//   inline const Provider<std::shared_ptr<HttpClient>> httpClientProvider{"httpClientProvider",
+// A holder is declared in its header (`extern const Provider<…> httpClientProvider;`) and defined once,
+// in a .cpp file: defined in a header, its builder (often a coroutine) and its element were compiled again
+// in every file that included it. Its definition is constant data plus a builder, and reads no other
+// holder, so the order in which files initialise their holders never matters. Examples (in a .cpp):
+//   const Provider<std::shared_ptr<HttpClient>> httpClientProvider{"httpClientProvider",
 //       [](Ref ref) { return std::make_shared<HttpClient>(ref.watch(settingsProvider)); }};
 //
-//   inline const FutureProviderFamily<QList<PescadorItem>, QString> pescadoresPorBarcoProvider{
+//   const FutureProviderFamily<QList<PescadorItem>, QString> pescadoresPorBarcoProvider{
 //       "pescadoresPorBarcoProvider",
 //       [](Ref ref, QString barcoId) -> QCoro::Task<QList<PescadorItem>> {
 //           auto repo = ref.watch(ajustesRepositoryProvider);   // before the first co_await
@@ -143,9 +146,7 @@ public:
              std::optional<Lifetime> lifetime = std::nullopt)
         : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), builder_(std::move(builder)) {}
 
-    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
-        return this->template make<ElementType>(c, std::move(k), builder_);
-    }
+    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const;
     Override overrideWith(Builder builder) const {
         auto self = *this;
         self.builder_ = std::move(builder);
@@ -263,9 +264,7 @@ public:
                    std::optional<Lifetime> lifetime = std::nullopt)
         : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), builder_(std::move(builder)) {}
 
-    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
-        return this->template make<ElementType>(c, std::move(k), builder_);
-    }
+    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const;
     Override overrideWith(Builder builder) const {
         auto self = *this;
         self.builder_ = std::move(builder);
@@ -334,9 +333,7 @@ public:
                    std::optional<Lifetime> lifetime = std::nullopt)
         : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), builder_(std::move(builder)) {}
 
-    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
-        return this->template make<ElementType>(c, std::move(k), builder_);
-    }
+    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const;
     Override overrideWith(Builder builder) const {
         auto self = *this;
         self.builder_ = std::move(builder);
@@ -448,9 +445,7 @@ public:
         Factory factory = [] { return std::make_unique<N>(); })
         : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), factory_(std::move(factory)) {}
 
-    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
-        return this->template make<ElementType>(c, std::move(k), factory_());
-    }
+    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const;
     Override overrideWith(Factory factory) const {
         auto self = *this;
         self.factory_ = std::move(factory);
@@ -523,9 +518,7 @@ public:
         Factory factory = [] { return std::make_unique<N>(); })
         : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), factory_(std::move(factory)) {}
 
-    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const {
-        return this->template make<ElementType>(c, std::move(k), factory_());
-    }
+    std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const;
     Override overrideWith(Factory factory) const {
         auto self = *this;
         self.factory_ = std::move(factory);
@@ -547,28 +540,12 @@ public:
         : name_(std::move(name)), builder_(std::move(builder)), keepAlive_(keepAlive), bind_(std::move(bind)),
           lifetime_(lifetime ? std::make_shared<const Lifetime>(std::move(*lifetime)) : nullptr) {}
 
-    P operator()(Arg arg) const {
-        P member = bind_(name_, builder_, arg, keepAlive_);
-        member.setLifetime(lifetime_);
-        member.bindToFamily(ProviderKey{this, std::make_shared<ArgBox<Arg>>(std::move(arg))});
-        return member;
-    }
+    P operator()(Arg arg) const;
     bool isFamily() const { return true; }
     const QString& name() const { return name_; }
 
     // Replaces the builder of every member.
-    Override overrideWith(FamilyBuilder builder) const {
-        FamilyOf copy = *this;
-        copy.builder_ = std::move(builder);
-        const void* def = this;
-        return {def, nullptr, [copy, def](ProviderContainer& c, ProviderKey k) {
-                    auto* box = static_cast<const ArgBox<Arg>*>(k.arg.get());
-                    P member = copy.bind_(copy.name_, copy.builder_, box->value, copy.keepAlive_);
-                    member.setLifetime(copy.lifetime_);
-                    member.bindToFamily(k);
-                    return member.createElement(c, std::move(k));
-                }};
-    }
+    Override overrideWith(FamilyBuilder builder) const;
 
 private:
     QString name_;
@@ -671,5 +648,89 @@ public:
               std::move(name), [](Arg a) { return std::make_unique<N>(std::move(a)); }, keepAlive, {},
               std::move(lifetime)) {}
 };
+
+// ---------------------------------------------------------------- one instantiation per holder type
+
+// Making an element (its build, the coroutine that loads it, the shared-pointer plumbing) and a family's
+// member is compiled where the holder is defined, not in every file that reads it. These members are
+// defined out of their classes so that a header declaring a holder can say
+//
+//   extern const FutureProviderFamily<Viagem, QString> viagemDetalheProvider;
+//   extern template class FutureProvider<Viagem>;
+//   extern template class QUILLMAR_FUTURE_FAMILY_BASE(Viagem, QString);
+//
+// and the file defining it says the same without `extern`, once per type in the whole program (a type
+// two holders share is instantiated beside one of them). A holder type left out still works: it is
+// compiled again wherever it is read, as any template.
+
+template <class T>
+std::shared_ptr<ElementBase> Provider<T>::createElement(ProviderContainer& c, ProviderKey k) const {
+    return this->template make<ElementType>(c, std::move(k), builder_);
+}
+template <class T>
+std::shared_ptr<ElementBase> FutureProvider<T>::createElement(ProviderContainer& c, ProviderKey k) const {
+    return this->template make<ElementType>(c, std::move(k), builder_);
+}
+template <class T>
+std::shared_ptr<ElementBase> StreamProvider<T>::createElement(ProviderContainer& c, ProviderKey k) const {
+    return this->template make<ElementType>(c, std::move(k), builder_);
+}
+template <class N>
+std::shared_ptr<ElementBase> NotifierProvider<N>::createElement(ProviderContainer& c, ProviderKey k) const {
+    return this->template make<ElementType>(c, std::move(k), factory_());
+}
+template <class N>
+std::shared_ptr<ElementBase> AsyncNotifierProvider<N>::createElement(ProviderContainer& c,
+                                                                     ProviderKey k) const {
+    return this->template make<ElementType>(c, std::move(k), factory_());
+}
+
+template <class P, class Arg, class FamilyBuilder, class Bind>
+P FamilyOf<P, Arg, FamilyBuilder, Bind>::operator()(Arg arg) const {
+    P member = bind_(name_, builder_, arg, keepAlive_);
+    member.setLifetime(lifetime_);
+    member.bindToFamily(ProviderKey{this, std::make_shared<ArgBox<Arg>>(std::move(arg))});
+    return member;
+}
+
+template <class P, class Arg, class FamilyBuilder, class Bind>
+Override FamilyOf<P, Arg, FamilyBuilder, Bind>::overrideWith(FamilyBuilder builder) const {
+    FamilyOf copy = *this;
+    copy.builder_ = std::move(builder);
+    const void* def = this;
+    return {def, nullptr, [copy, def](ProviderContainer& c, ProviderKey k) {
+                auto* box = static_cast<const ArgBox<Arg>*>(k.arg.get());
+                P member = copy.bind_(copy.name_, copy.builder_, box->value, copy.keepAlive_);
+                member.setLifetime(copy.lifetime_);
+                member.bindToFamily(k);
+                return member.createElement(c, std::move(k));
+            }};
+}
+
+// The base a family's members come from: an explicit instantiation must name the class template itself.
+// A type with a comma in it goes through an alias.
+#define QUILLMAR_VALUE_FAMILY_BASE(T, Arg)                                                                   \
+    FamilyOf<Provider<T>, Arg, std::function<T(Ref, Arg)>, ProviderFamilyBind<T, Arg>>
+#define QUILLMAR_FUTURE_FAMILY_BASE(T, Arg)                                                                  \
+    FamilyOf<FutureProvider<T>, Arg, std::function<QCoro::Task<T>(Ref, Arg)>, FutureFamilyBind<T, Arg>>
+#define QUILLMAR_STREAM_FAMILY_BASE(T, Arg)                                                                  \
+    FamilyOf<StreamProvider<T>, Arg, std::function<void(Ref, StreamEmitter<T>, Arg)>,                        \
+             StreamFamilyBind<T, Arg>>
+#define QUILLMAR_ASYNC_NOTIFIER_FAMILY_BASE(N, Arg)                                                          \
+    FamilyOf<AsyncNotifierProvider<N>, Arg, std::function<std::unique_ptr<N>(Arg)>,                          \
+             AsyncNotifierFamilyBind<N, Arg>>
+#define QUILLMAR_NOTIFIER_FAMILY_BASE(N, Arg)                                                                \
+    FamilyOf<NotifierProvider<N>, Arg, std::function<std::unique_ptr<N>(Arg)>, NotifierFamilyBind<N, Arg>>
+
+// Holder types many features share, instantiated once in provider.cpp.
+extern template class Provider<bool>;
+extern template class Provider<int>;
+extern template class Provider<QString>;
+extern template class Provider<std::optional<QString>>;
+extern template class Provider<std::optional<int>>;
+extern template class FutureProvider<bool>;
+extern template class FutureProvider<double>;
+extern template class FutureProvider<std::optional<QString>>;
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(double, QString);
 
 #include "core/state/consumer.h"

@@ -4,7 +4,7 @@
 //
 // Screens never fetch. They watch holders ("providers"); holders fetch through repositories;
 // writes invalidate holders; watchers rebuild. A provider is a global, immutable *definition*
-// (`inline const FutureProvider<QList<Barco>> barcosProvider{...}`); its state lives in an
+// (`const FutureProvider<QList<Barco>> barcosProvider{...}`, defined in a .cpp); its state lives in an
 // *element* owned by a `ProviderContainer` (one in main, a fresh one per test), created on the
 // first read and kept until disposed.
 //
@@ -31,7 +31,7 @@
 //
 // Lifetimes. Each definition carries a `Lifetime` (lifetime.h) naming the events that drop it:
 //
-//   inline const AsyncNotifierProvider<ViagensNotifier> viagensProvider{"viagensProvider", KeepAlive::Yes,
+//   const AsyncNotifierProvider<ViagensNotifier> viagensProvider{"viagensProvider", KeepAlive::Yes,
 //       Lifetime::perUser().on(LifetimeEvent::Resume).on(LifetimeEvent::Refresh).on(viagemAlterada)};
 //
 //   Lifetime::perUser()      the default: dropped at sign-out and at a change of organisation

@@ -48,3 +48,10 @@ std::optional<QString> MemoryPreferences::getString(const QString& key) const {
         return std::nullopt;
     return *it;
 }
+
+const Provider<std::shared_ptr<Preferences>> preferencesProvider{
+    "preferencesProvider",
+    [](Ref) -> std::shared_ptr<Preferences> { return std::make_shared<SettingsPreferences>(); },
+    KeepAlive::Yes, Lifetime::wholeRun()};
+
+template class Provider<std::shared_ptr<Preferences>>;

@@ -47,7 +47,7 @@ private:
     QHash<QString, QString> values_;
 };
 
-inline const Provider<std::shared_ptr<Preferences>> preferencesProvider{
-    "preferencesProvider",
-    [](Ref) -> std::shared_ptr<Preferences> { return std::make_shared<SettingsPreferences>(); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
+extern const Provider<std::shared_ptr<Preferences>> preferencesProvider;
+
+// Made once, in preferences.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<Preferences>>;

@@ -8,12 +8,10 @@
 
 // The one credential service of the run, over this platform's encrypted store. Tests override it with a
 // service over a MemorySecureStore.
-inline const Provider<std::shared_ptr<SecureStorageService>> secureStorageProvider{
-    "secureStorageProvider",
-    [](Ref) { return std::make_shared<SecureStorageService>(createPlatformStorage()); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
+extern const Provider<std::shared_ptr<SecureStorageService>> secureStorageProvider;
 
-inline const Provider<std::shared_ptr<SessionStorage>> sessionStorageProvider{
-    "sessionStorageProvider",
-    [](Ref ref) { return std::make_shared<SessionStorage>(ref.watch(secureStorageProvider)); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
+extern const Provider<std::shared_ptr<SessionStorage>> sessionStorageProvider;
+
+// Made once, in storage_providers.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<SecureStorageService>>;
+extern template class Provider<std::shared_ptr<SessionStorage>>;

@@ -25,7 +25,8 @@ void ThemeModeNotifier::toggle() {
         break;
     }
     setState(next);
-    ref().read(preferencesProvider)
+    ref()
+        .read(preferencesProvider)
         ->setString(QString::fromLatin1(kPreferenceKey),
                     next == ThemeMode::Light ? QStringLiteral("light") : QStringLiteral("dark"));
 }
@@ -33,3 +34,13 @@ void ThemeModeNotifier::toggle() {
 bool themeIsDark(ThemeMode mode, bool platformIsDark) {
     return mode == ThemeMode::Dark || (mode == ThemeMode::System && platformIsDark);
 }
+
+const Provider<bool> platformIsDarkProvider{
+    "platformIsDarkProvider",
+    [](Ref) { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
+
+const NotifierProvider<ThemeModeNotifier> themeModeProvider{"themeModeProvider", KeepAlive::Yes,
+                                                            Lifetime::wholeRun()};
+
+template class NotifierProvider<ThemeModeNotifier>;

@@ -9,10 +9,7 @@ enum class ThemeMode { System, Light, Dark };
 
 // Whether the platform currently prefers a dark appearance (Qt 6.4 has no colour-scheme hint, so
 // the platform palette's window colour decides).
-inline const Provider<bool> platformIsDarkProvider{
-    "platformIsDarkProvider",
-    [](Ref) { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
+extern const Provider<bool> platformIsDarkProvider;
 
 // The user's light/dark choice, stored under "app_theme_mode" ("light" or "dark"; anything else
 // means no choice, and the platform decides).
@@ -25,8 +22,10 @@ public:
     void toggle();
 };
 
-inline const NotifierProvider<ThemeModeNotifier> themeModeProvider{"themeModeProvider", KeepAlive::Yes,
-                                                                   Lifetime::wholeRun()};
+extern const NotifierProvider<ThemeModeNotifier> themeModeProvider;
 
 // Whether the app shows its dark theme for a mode.
 bool themeIsDark(ThemeMode mode, bool platformIsDark);
+
+// Made once, in theme_mode.cpp (see provider.h).
+extern template class NotifierProvider<ThemeModeNotifier>;

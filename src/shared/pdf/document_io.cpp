@@ -154,3 +154,9 @@ DocumentServices DocumentServices::system() {
         },
     };
 }
+
+const Provider<DocumentServices> documentServicesProvider{"documentServicesProvider",
+                                                          [](Ref) { return DocumentServices::system(); },
+                                                          KeepAlive::Yes, Lifetime::wholeRun()};
+
+template class Provider<DocumentServices>;

@@ -92,9 +92,7 @@ struct DocumentServices {
 };
 
 // What screens pass to the document operations; tests override it with fakes.
-inline const Provider<DocumentServices> documentServicesProvider{
-    "documentServicesProvider", [](Ref) { return DocumentServices::system(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
+extern const Provider<DocumentServices> documentServicesProvider;
 
 // The folder under the documents directory where opened documents are kept.
 inline constexpr auto kDocumentsSubfolder = "Quillmar";
@@ -102,3 +100,6 @@ inline constexpr auto kDocumentsSubfolder = "Quillmar";
 // Reduces a name made from boat or person names to a plain file name: no folders, "..", drive letters,
 // reserved characters or control characters. Empty results fall back to "documento.pdf".
 QString safeFileName(const QString& name);
+
+// Made once, in document_io.cpp (see provider.h).
+extern template class Provider<DocumentServices>;

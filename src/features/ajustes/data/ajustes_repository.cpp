@@ -14,3 +14,13 @@ QCoro::Task<PermissionMap> buildMinhasPermissoes(Ref ref) {
     const std::shared_ptr<AjustesRepository> repository = ref.watch(ajustesRepositoryProvider);
     co_return co_await repository->readMinhasPermissoes();
 }
+
+const Provider<std::shared_ptr<AjustesRepository>> ajustesRepositoryProvider{
+    "ajustesRepositoryProvider",
+    [](Ref ref) { return std::make_shared<AjustesRepository>(ref.watch(httpClientProvider)); }};
+
+const FutureProvider<PermissionMap> minhasPermissoesProvider{
+    "minhasPermissoesProvider", &buildMinhasPermissoes, KeepAlive::Yes, cadastrosLifetime()};
+
+template class Provider<std::shared_ptr<AjustesRepository>>;
+template class FutureProvider<PermissionMap>;

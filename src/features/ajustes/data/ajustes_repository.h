@@ -113,14 +113,14 @@ private:
 
 // Made again whenever the shared client is rebuilt (after a token renewal), and every holder that watches it
 // reads its data again.
-inline const Provider<std::shared_ptr<AjustesRepository>> ajustesRepositoryProvider{
-    "ajustesRepositoryProvider",
-    [](Ref ref) { return std::make_shared<AjustesRepository>(ref.watch(httpClientProvider)); }};
+extern const Provider<std::shared_ptr<AjustesRepository>> ajustesRepositoryProvider;
 
 QCoro::Task<PermissionMap> buildMinhasPermissoes(Ref ref);
 
 // The signed-in user's permission map for the whole application until invalidated (login, logout, a
 // settings change). While it loads or after it failed, checks pass no map and the role's defaults decide.
-inline const FutureProvider<PermissionMap> minhasPermissoesProvider{"minhasPermissoesProvider",
-                                                                    &buildMinhasPermissoes, KeepAlive::Yes,
-                                                                    cadastrosLifetime()};
+extern const FutureProvider<PermissionMap> minhasPermissoesProvider;
+
+// Made once, in ajustes_repository.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<AjustesRepository>>;
+extern template class FutureProvider<PermissionMap>;

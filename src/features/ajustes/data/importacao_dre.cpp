@@ -129,3 +129,9 @@ QCoro::Task<ImportacaoDreResumo> ImportacaoDreRepository::enviar(QString path, Q
         throw JsonReadError(QStringLiteral("Resposta inválida: o resumo da importação não é um objeto"));
     co_return ImportacaoDreResumo::fromJson(r.object());
 }
+
+const Provider<std::shared_ptr<ImportacaoDreRepository>> importacaoDreRepositoryProvider{
+    "importacaoDreRepositoryProvider",
+    [](Ref ref) { return std::make_shared<ImportacaoDreRepository>(ref.watch(httpClientProvider)); }};
+
+template class Provider<std::shared_ptr<ImportacaoDreRepository>>;

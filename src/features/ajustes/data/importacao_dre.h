@@ -67,6 +67,7 @@ private:
     std::shared_ptr<HttpClient> m_client;
 };
 
-inline const Provider<std::shared_ptr<ImportacaoDreRepository>> importacaoDreRepositoryProvider{
-    "importacaoDreRepositoryProvider",
-    [](Ref ref) { return std::make_shared<ImportacaoDreRepository>(ref.watch(httpClientProvider)); }};
+extern const Provider<std::shared_ptr<ImportacaoDreRepository>> importacaoDreRepositoryProvider;
+
+// Made once, in importacao_dre.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<ImportacaoDreRepository>>;

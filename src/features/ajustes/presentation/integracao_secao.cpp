@@ -377,3 +377,10 @@ void IntegracaoSecao::render() {
         m_resumos->addWidget(m_resultadoBox);
     }
 }
+
+const Provider<std::shared_ptr<PlanilhaPicker>> planilhaPickerProvider{
+    "planilhaPickerProvider",
+    [](Ref) -> std::shared_ptr<PlanilhaPicker> { return std::make_shared<FileDialogPlanilhaPicker>(); },
+    KeepAlive::Yes, Lifetime::wholeRun()};
+
+template class Provider<std::shared_ptr<PlanilhaPicker>>;

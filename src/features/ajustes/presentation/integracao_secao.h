@@ -31,10 +31,7 @@ public:
     QCoro::Task<std::optional<QString>> escolher(QWidget* context) override;
 };
 
-inline const Provider<std::shared_ptr<PlanilhaPicker>> planilhaPickerProvider{
-    "planilhaPickerProvider",
-    [](Ref) -> std::shared_ptr<PlanilhaPicker> { return std::make_shared<FileDialogPlanilhaPicker>(); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
+extern const Provider<std::shared_ptr<PlanilhaPicker>> planilhaPickerProvider;
 
 // The "Integração" page of the settings screen: a boat, an .xlsx file, the service's validation summary and
 // the import. Its choices and summaries stay while the settings screen is open. A summary always belongs to
@@ -106,3 +103,6 @@ private:
     QWidget* m_resultadoBox = nullptr;
     QList<QLabel*> m_secundarios;
 };
+
+// Made once, in integracao_secao.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<PlanilhaPicker>>;

@@ -9,25 +9,20 @@
 
 // The current answer on whether this build may still be used. The client has no answer source of its own:
 // it allows everything at once, without a request. Invalidating it asks again.
-inline const FutureProvider<VersionCheckResponse> versionCheckProvider{
-    "versionCheckProvider",
-    [](Ref) -> QCoro::Task<VersionCheckResponse> { co_return VersionCheckResponse::allowAll(); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
+extern const FutureProvider<VersionCheckResponse> versionCheckProvider;
 
 // While true the navigation guard sends every signed-in location to "/atualizacao-obrigatoria".
-inline const StateProvider<bool> forceUpdateRequiredProvider{
-    "forceUpdateRequiredProvider", [](Ref) { return false; }, KeepAlive::Yes, Lifetime::wholeRun()};
+extern const StateProvider<bool> forceUpdateRequiredProvider;
 
 // The user dismissed the recommended-update banner in this run.
-inline const StateProvider<bool> recommendedUpdateDismissedProvider{
-    "recommendedUpdateDismissedProvider", [](Ref) { return false; }, KeepAlive::Yes, Lifetime::wholeRun()};
+extern const StateProvider<bool> recommendedUpdateDismissedProvider;
 
-inline const Provider<std::shared_ptr<RecheckTimerSource>> recheckTimerSourceProvider{
-    "recheckTimerSourceProvider",
-    [](Ref) -> std::shared_ptr<RecheckTimerSource> { return std::make_shared<QtRecheckTimerSource>(); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
+extern const Provider<std::shared_ptr<RecheckTimerSource>> recheckTimerSourceProvider;
 
 // Opens addresses in an external application (the system browser or store).
-inline const Provider<UrlLauncher> urlLauncherProvider{"urlLauncherProvider",
-                                                       [](Ref) { return UrlLauncher(&openUrlWithDesktop); },
-                                                       KeepAlive::Yes, Lifetime::wholeRun()};
+extern const Provider<UrlLauncher> urlLauncherProvider;
+
+// Made once, in version_check_providers.cpp (see provider.h).
+extern template class FutureProvider<VersionCheckResponse>;
+extern template class Provider<std::shared_ptr<RecheckTimerSource>>;
+extern template class Provider<UrlLauncher>;

@@ -19,15 +19,9 @@ private:
     std::shared_ptr<Preferences> prefs_;
 };
 
-inline const Provider<std::shared_ptr<DeviceLoginHistoryService>> deviceLoginHistoryServiceProvider{
-    "deviceLoginHistoryServiceProvider",
-    [](Ref ref) { return std::make_shared<DeviceLoginHistoryService>(ref.watch(preferencesProvider)); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
+extern const Provider<std::shared_ptr<DeviceLoginHistoryService>> deviceLoginHistoryServiceProvider;
 
-inline const FutureProvider<bool> dispositivoJaTeveLoginProvider{
-    "dispositivoJaTeveLoginProvider",
-    [](Ref ref) -> QCoro::Task<bool> {
-        auto service = ref.watch(deviceLoginHistoryServiceProvider);
-        co_return service->dispositivoJaTeveLogin();
-    },
-    KeepAlive::No, Lifetime::wholeRun()};
+extern const FutureProvider<bool> dispositivoJaTeveLoginProvider;
+
+// Made once, in device_login_history_service.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<DeviceLoginHistoryService>>;

@@ -59,3 +59,16 @@ void LoginController::onSuccess(const LoginResponse& response) {
     // A missing account name clears the shown one.
     AuthSessionService(container).hydrateFromResponse(response.contaNome, false);
 }
+
+const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{
+    "authRepositoryProvider",
+    [](Ref ref) -> std::shared_ptr<AuthRepository> {
+        return std::make_shared<HttpAuthRepository>(ref.watch(httpClientProvider));
+    },
+    KeepAlive::Yes, Lifetime::untilSignOut()};
+
+const NotifierProvider<LoginController> loginControllerProvider{"loginControllerProvider", KeepAlive::Yes,
+                                                                Lifetime::untilSignOut()};
+
+template class Provider<std::shared_ptr<AuthRepository>>;
+template class NotifierProvider<LoginController>;

@@ -10,12 +10,7 @@
 
 // The sign-in side holds nothing of an organization: a change of organization during a sign-in (its
 // context fetch) leaves it alone; a sign-out drops it.
-inline const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{
-    "authRepositoryProvider",
-    [](Ref ref) -> std::shared_ptr<AuthRepository> {
-        return std::make_shared<HttpAuthRepository>(ref.watch(httpClientProvider));
-    },
-    KeepAlive::Yes, Lifetime::untilSignOut()};
+extern const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider;
 
 // Runs one sign-in attempt at a time; its outcome is the state it leaves, never an exception.
 class LoginController : public Notifier<LoginState> {
@@ -40,5 +35,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-inline const NotifierProvider<LoginController> loginControllerProvider{
-    "loginControllerProvider", KeepAlive::Yes, Lifetime::untilSignOut()};
+extern const NotifierProvider<LoginController> loginControllerProvider;
+
+// Made once, in login_controller.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<AuthRepository>>;
+extern template class NotifierProvider<LoginController>;

@@ -46,3 +46,16 @@ OrganizationContextController::doRefresh(OrganizationContextController* self, st
 void OrganizationContextController::clear() {
     setData(std::nullopt);
 }
+
+const Provider<std::shared_ptr<OrganizationContextRepository>> organizationContextRepositoryProvider{
+    "organizationContextRepositoryProvider",
+    [](Ref ref) -> std::shared_ptr<OrganizationContextRepository> {
+        return std::make_shared<HttpOrganizationContextRepository>(ref.watch(httpClientProvider));
+    },
+    KeepAlive::Yes, Lifetime::untilSignOut()};
+
+const AsyncNotifierProvider<OrganizationContextController> organizationContextProvider{
+    "organizationContextProvider", KeepAlive::Yes, Lifetime::untilSignOut()};
+
+template class Provider<std::shared_ptr<OrganizationContextRepository>>;
+template class AsyncNotifierProvider<OrganizationContextController>;

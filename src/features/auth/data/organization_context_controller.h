@@ -8,12 +8,7 @@
 #include <memory>
 #include <optional>
 
-inline const Provider<std::shared_ptr<OrganizationContextRepository>> organizationContextRepositoryProvider{
-    "organizationContextRepositoryProvider",
-    [](Ref ref) -> std::shared_ptr<OrganizationContextRepository> {
-        return std::make_shared<HttpOrganizationContextRepository>(ref.watch(httpClientProvider));
-    },
-    KeepAlive::Yes, Lifetime::untilSignOut()};
+extern const Provider<std::shared_ptr<OrganizationContextRepository>> organizationContextRepositoryProvider;
 
 // The last good organization context, or none. Only ever data: a failed fetch keeps what was there
 // and is invisible apart from the error report. A fetch that names another organization (or another
@@ -33,5 +28,8 @@ private:
 };
 
 // It is what tells that the organisation changed, so only a sign-out drops it.
-inline const AsyncNotifierProvider<OrganizationContextController> organizationContextProvider{
-    "organizationContextProvider", KeepAlive::Yes, Lifetime::untilSignOut()};
+extern const AsyncNotifierProvider<OrganizationContextController> organizationContextProvider;
+
+// Made once, in organization_context_controller.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<OrganizationContextRepository>>;
+extern template class AsyncNotifierProvider<OrganizationContextController>;

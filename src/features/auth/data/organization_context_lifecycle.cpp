@@ -64,3 +64,9 @@ QCoro::Task<void> OrganizationContextLifecycle::refreshContext(QPointer<Organiza
     ++self->refreshesStarted_;
     co_await container->notifier(organizationContextProvider).refresh();
 }
+
+const Provider<std::function<qint64()>> resumeThrottleClockProvider{
+    "resumeThrottleClockProvider", [](Ref) { return std::function<qint64()>(&monotonicMilliseconds); },
+    KeepAlive::Yes, Lifetime::wholeRun()};
+
+template class Provider<std::function<qint64()>>;

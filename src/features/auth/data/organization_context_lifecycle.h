@@ -13,9 +13,7 @@
 qint64 monotonicMilliseconds();
 
 // Monotonic milliseconds for the 30 s throttle; tests override it so no test waits for real time.
-inline const Provider<std::function<qint64()>> resumeThrottleClockProvider{
-    "resumeThrottleClockProvider", [](Ref) { return std::function<qint64()>(&monotonicMilliseconds); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
+extern const Provider<std::function<qint64()>> resumeThrottleClockProvider;
 
 // Around every route: on a return to the foreground it drops the cached lists most likely to have
 // changed elsewhere (at most once per 30 s) and refreshes the organization context while a token is
@@ -53,3 +51,6 @@ private:
     bool away_ = false;
     int refreshesStarted_ = 0;
 };
+
+// Made once, in organization_context_lifecycle.cpp (see provider.h).
+extern template class Provider<std::function<qint64()>>;

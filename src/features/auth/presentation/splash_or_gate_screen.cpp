@@ -95,3 +95,13 @@ SplashOrGateScreen::SplashOrGateScreen(ProviderContainer& container, Router& rou
         startAfterLogo(self, &container_, &router_);
     });
 }
+
+const Provider<std::chrono::milliseconds> splashMinimumDurationProvider{
+    "splashMinimumDurationProvider", [](Ref) { return std::chrono::milliseconds(1600); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
+
+const Provider<std::chrono::milliseconds> splashVersionWaitLimitProvider{
+    "splashVersionWaitLimitProvider", [](Ref) { return std::chrono::milliseconds(3000); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
+
+template class Provider<std::chrono::milliseconds>;

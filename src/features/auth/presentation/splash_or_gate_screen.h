@@ -9,12 +9,8 @@ class Router;
 
 // How long the brand shows at least, and how long the start waits for the version answer. Settings so
 // tests need not wait the real times.
-inline const Provider<std::chrono::milliseconds> splashMinimumDurationProvider{
-    "splashMinimumDurationProvider", [](Ref) { return std::chrono::milliseconds(1600); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-inline const Provider<std::chrono::milliseconds> splashVersionWaitLimitProvider{
-    "splashVersionWaitLimitProvider", [](Ref) { return std::chrono::milliseconds(3000); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
+extern const Provider<std::chrono::milliseconds> splashMinimumDurationProvider;
+extern const Provider<std::chrono::milliseconds> splashVersionWaitLimitProvider;
 
 // The screen of "/": shows the brand, prepares the session state when credentials are stored, and
 // always ends on the login screen (a stored session is never resumed: the user signs in on every start).
@@ -28,3 +24,6 @@ private:
     Router& router_;
     bool started_ = false;
 };
+
+// Made once, in splash_or_gate_screen.cpp (see provider.h).
+extern template class Provider<std::chrono::milliseconds>;

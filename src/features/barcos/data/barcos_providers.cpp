@@ -12,3 +12,9 @@ QCoro::Task<QList<Barco>> BarcosNotifier::build(Ref ref) {
     const std::shared_ptr<BarcoRepository> repo = ref.watch(barcoRepositoryProvider);
     co_return co_await repo->list();
 }
+
+const AsyncNotifierProvider<BarcosNotifier> barcosProvider{
+    "barcosProvider", KeepAlive::Yes,
+    Lifetime::perUser().on(LifetimeEvent::Resume).on(LifetimeEvent::Refresh).on(cadastrosAlterados)};
+
+template class AsyncNotifierProvider<BarcosNotifier>;

@@ -16,6 +16,7 @@ public:
     QCoro::Task<QList<Barco>> build(Ref ref) override;
 };
 
-inline const AsyncNotifierProvider<BarcosNotifier> barcosProvider{
-    "barcosProvider", KeepAlive::Yes,
-    Lifetime::perUser().on(LifetimeEvent::Resume).on(LifetimeEvent::Refresh).on(cadastrosAlterados)};
+extern const AsyncNotifierProvider<BarcosNotifier> barcosProvider;
+
+// Made once, in barcos_providers.cpp (see provider.h).
+extern template class AsyncNotifierProvider<BarcosNotifier>;

@@ -40,3 +40,7 @@ QCoro::Task<std::optional<Barco>> sincronizarBarcoSelecionado(ProviderContainer&
         co_await container.notifier(selectedBarcoProvider).select(mostrado->id);
     co_return mostrado;
 }
+
+const NotifierProvider<SelectedBarcoNotifier> selectedBarcoProvider{"selectedBarcoProvider"};
+
+template class NotifierProvider<SelectedBarcoNotifier>;

@@ -21,7 +21,7 @@ public:
     QCoro::Task<> clear();
 };
 
-inline const NotifierProvider<SelectedBarcoNotifier> selectedBarcoProvider{"selectedBarcoProvider"};
+extern const NotifierProvider<SelectedBarcoNotifier> selectedBarcoProvider;
 
 // The boat a chooser shows: the first with the selected id, else the first boat; none for an empty list.
 std::optional<Barco> resolverBarcoSelecionado(const QList<Barco>& barcos,
@@ -32,3 +32,6 @@ std::optional<Barco> resolverBarcoSelecionado(const QList<Barco>& barcos,
 // nothing.
 QCoro::Task<std::optional<Barco>> sincronizarBarcoSelecionado(ProviderContainer& container,
                                                               QList<Barco> barcos);
+
+// Made once, in selected_barco.cpp (see provider.h).
+extern template class NotifierProvider<SelectedBarcoNotifier>;

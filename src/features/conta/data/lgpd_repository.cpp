@@ -53,3 +53,9 @@ QCoro::Task<QString> LgpdRepository::exportarDadosUsuario(IdempotencyKey key) {
     const HttpResponse r = co_await mapFailure(std::move(pedido), kExportFalhou);
     co_return r.text();
 }
+
+const Provider<std::shared_ptr<LgpdRepository>> lgpdRepositoryProvider{
+    "lgpdRepositoryProvider",
+    [](Ref ref) { return std::make_shared<LgpdRepository>(ref.watch(httpClientProvider)); }};
+
+template class Provider<std::shared_ptr<LgpdRepository>>;

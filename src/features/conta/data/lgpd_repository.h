@@ -44,6 +44,7 @@ private:
 };
 
 // Rebuilt with the shared client (after a token renewal, say).
-inline const Provider<std::shared_ptr<LgpdRepository>> lgpdRepositoryProvider{
-    "lgpdRepositoryProvider",
-    [](Ref ref) { return std::make_shared<LgpdRepository>(ref.watch(httpClientProvider)); }};
+extern const Provider<std::shared_ptr<LgpdRepository>> lgpdRepositoryProvider;
+
+// Made once, in lgpd_repository.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<LgpdRepository>>;

@@ -129,3 +129,10 @@ QCoro::Task<void> ExportarDadosScreen::exportar(QPointer<ExportarDadosScreen> se
             AppSnackbar::show(self, falha, {.isError = true});
     }
 }
+
+const Provider<std::shared_ptr<SavePathPicker>> exportacaoDestinoProvider{
+    "exportacaoDestinoProvider",
+    [](Ref) -> std::shared_ptr<SavePathPicker> { return std::make_shared<FileDialogSavePathPicker>(); },
+    KeepAlive::Yes, Lifetime::wholeRun()};
+
+template class Provider<std::shared_ptr<SavePathPicker>>;

@@ -16,10 +16,7 @@ class QLabel;
 class Router;
 
 // Where the exported data goes: the user picks the file (a save dialog); tests give a path.
-inline const Provider<std::shared_ptr<SavePathPicker>> exportacaoDestinoProvider{
-    "exportacaoDestinoProvider",
-    [](Ref) -> std::shared_ptr<SavePathPicker> { return std::make_shared<FileDialogSavePathPicker>(); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
+extern const Provider<std::shared_ptr<SavePathPicker>> exportacaoDestinoProvider;
 
 // "/conta/exportar": the account owner exports the organisation's data, anyone else their own personal
 // data, as a JSON file written straight where the user chooses, readable by the user alone. Nothing is left
@@ -46,3 +43,6 @@ private:
     bool m_dono = false;
     WriteIntent m_intent; // the personal export is a POST: one key per request the user makes
 };
+
+// Made once, in exportar_dados_screen.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<SavePathPicker>>;

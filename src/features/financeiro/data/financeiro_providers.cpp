@@ -335,3 +335,65 @@ Invalidations montarPacoteInvalidations(const std::optional<QString>& barcoId) {
         [alvo](ProviderContainer& c) { c.raise(contasPagarAlteradas, alvo); });
     return s;
 }
+
+const FutureProvider<QVariantMap> financeiroConsolidadoProvider{
+    "financeiroConsolidadoProvider",
+    [](Ref ref) { return ref.watch(financeiroRepositoryProvider)->getConsolidadoFinanceiro(); },
+    KeepAlive::Yes,
+    Lifetime::perUser()
+        .on(LifetimeEvent::Resume)
+        .on(LifetimeEvent::Refresh, Scope::OnlyWithSubject)
+        .on(financeiroBarcoAlterado)
+        .on(contasTodosAlteradas)};
+
+const AsyncNotifierProvider<MovimentosCaixaNotifier> movimentosCaixaProvider{
+    "movimentosCaixaProvider", KeepAlive::Yes,
+    Lifetime::perUser()
+        .on(LifetimeEvent::Resume)
+        .on(LifetimeEvent::Refresh, Scope::OnlyWithSubject)
+        .on(financeiroBarcoAlterado)
+        .on(contasTodosAlteradas)};
+
+const AsyncNotifierProviderFamily<ContasPagarNotifier, std::optional<QString>> contasPagarProvider{
+    "contasPagarProvider", KeepAlive::Yes,
+    Lifetime::perUser()
+        .on(LifetimeEvent::Resume)
+        .on(LifetimeEvent::Refresh, Scope::SubjectAndAll)
+        .on(financeiroBarcoAlterado, Scope::SubjectAndAll)
+        .on(contasTodosAlteradas, Scope::SubjectAndAll)
+        .on(contasPagarAlteradas, Scope::SubjectAndAll)};
+
+const AsyncNotifierProviderFamily<ContasReceberNotifier, std::optional<QString>> contasReceberProvider{
+    "contasReceberProvider", KeepAlive::Yes,
+    Lifetime::perUser()
+        .on(LifetimeEvent::Resume)
+        .on(LifetimeEvent::Refresh, Scope::SubjectAndAll)
+        .on(financeiroBarcoAlterado, Scope::SubjectAndAll)
+        .on(contasTodosAlteradas, Scope::SubjectAndAll)};
+
+const AsyncNotifierProviderFamily<CaixaChequesNotifier, std::optional<QString>> caixaChequesProvider{
+    "caixaChequesProvider", KeepAlive::Yes,
+    Lifetime::perUser().on(financeiroBarcoAlterado, Scope::SubjectAndAll)};
+
+const StateProvider<std::optional<int>> anoAtualOverrideProvider{"anoAtualOverrideProvider",
+                                                                 [](Ref) { return std::optional<int>{}; }};
+
+template class Provider<std::shared_ptr<FinanceiroRepository>>;
+template class FutureProvider<QVariantMap>;
+template class AsyncNotifierProvider<MovimentosCaixaNotifier>;
+template class QUILLMAR_ASYNC_NOTIFIER_FAMILY_BASE(ContasPagarNotifier, std::optional<QString>);
+template class AsyncNotifierProvider<ContasPagarNotifier>;
+template class QUILLMAR_ASYNC_NOTIFIER_FAMILY_BASE(ContasReceberNotifier, std::optional<QString>);
+template class AsyncNotifierProvider<ContasReceberNotifier>;
+template class QUILLMAR_ASYNC_NOTIFIER_FAMILY_BASE(CaixaChequesNotifier, std::optional<QString>);
+template class AsyncNotifierProvider<CaixaChequesNotifier>;
+template class FutureProvider<QList<MovimentoCaixa>>;
+template class QUILLMAR_FUTURE_FAMILY_BASE(QList<MovimentoCaixa>, QString);
+template class QUILLMAR_FUTURE_FAMILY_BASE(QList<MovimentoCaixa>, MovimentosFiltro);
+template class QUILLMAR_FUTURE_FAMILY_BASE(QList<MovimentoCaixa>, CaixaReservaKey);
+template class FutureProvider<QList<Despesa>>;
+template class QUILLMAR_FUTURE_FAMILY_BASE(QList<Despesa>, QString);
+template class QUILLMAR_FUTURE_FAMILY_BASE(QList<Despesa>, std::optional<QString>);
+template class QUILLMAR_FUTURE_FAMILY_BASE(double, CaixaReservaKey);
+template class FutureProvider<QList<ManutencaoFechamentoPersistido>>;
+template class QUILLMAR_FUTURE_FAMILY_BASE(QList<ManutencaoFechamentoPersistido>, QString);

@@ -16,7 +16,6 @@
 
 extern const Provider<std::shared_ptr<FinanceiroRepository>> financeiroRepositoryProvider;
 
-
 // The filters of the main cash box screen's list; absent ones are not sent.
 struct MovimentosFiltro {
     QString barcoId;
@@ -38,28 +37,14 @@ struct CaixaReservaKey {
 std::size_t qHash(const CaixaReservaKey& k, std::size_t seed = 0);
 
 // The consolidated figures of all boats, as the service's string-keyed map.
-inline const FutureProvider<QVariantMap> financeiroConsolidadoProvider{
-    "financeiroConsolidadoProvider",
-    [](Ref ref) { return ref.watch(financeiroRepositoryProvider)->getConsolidadoFinanceiro(); },
-    KeepAlive::Yes,
-    Lifetime::perUser()
-        .on(LifetimeEvent::Resume)
-        .on(LifetimeEvent::Refresh, Scope::OnlyWithSubject)
-        .on(financeiroBarcoAlterado)
-        .on(contasTodosAlteradas)};
+extern const FutureProvider<QVariantMap> financeiroConsolidadoProvider;
 
 // Every cash movement of the organisation.
 class MovimentosCaixaNotifier : public AsyncNotifier<QList<MovimentoCaixa>> {
 public:
     QCoro::Task<QList<MovimentoCaixa>> build(Ref ref) override;
 };
-inline const AsyncNotifierProvider<MovimentosCaixaNotifier> movimentosCaixaProvider{
-    "movimentosCaixaProvider", KeepAlive::Yes,
-    Lifetime::perUser()
-        .on(LifetimeEvent::Resume)
-        .on(LifetimeEvent::Refresh, Scope::OnlyWithSubject)
-        .on(financeiroBarcoAlterado)
-        .on(contasTodosAlteradas)};
+extern const AsyncNotifierProvider<MovimentosCaixaNotifier> movimentosCaixaProvider;
 
 // A list action's end: a write that took effect is reported as done even when reading the list again
 // fails; that failure shows in the list's own error state. The money actions take the caller's
@@ -84,14 +69,7 @@ public:
 private:
     std::optional<QString> barcoId_;
 };
-inline const AsyncNotifierProviderFamily<ContasPagarNotifier, std::optional<QString>> contasPagarProvider{
-    "contasPagarProvider", KeepAlive::Yes,
-    Lifetime::perUser()
-        .on(LifetimeEvent::Resume)
-        .on(LifetimeEvent::Refresh, Scope::SubjectAndAll)
-        .on(financeiroBarcoAlterado, Scope::SubjectAndAll)
-        .on(contasTodosAlteradas, Scope::SubjectAndAll)
-        .on(contasPagarAlteradas, Scope::SubjectAndAll)};
+extern const AsyncNotifierProviderFamily<ContasPagarNotifier, std::optional<QString>> contasPagarProvider;
 
 // The receivables of one boat, or of all boats under none.
 class ContasReceberNotifier : public AsyncNotifier<QList<ContaReceber>> {
@@ -107,13 +85,7 @@ public:
 private:
     std::optional<QString> barcoId_;
 };
-inline const AsyncNotifierProviderFamily<ContasReceberNotifier, std::optional<QString>> contasReceberProvider{
-    "contasReceberProvider", KeepAlive::Yes,
-    Lifetime::perUser()
-        .on(LifetimeEvent::Resume)
-        .on(LifetimeEvent::Refresh, Scope::SubjectAndAll)
-        .on(financeiroBarcoAlterado, Scope::SubjectAndAll)
-        .on(contasTodosAlteradas, Scope::SubjectAndAll)};
+extern const AsyncNotifierProviderFamily<ContasReceberNotifier, std::optional<QString>> contasReceberProvider;
 
 // The cheque wallet of one boat, or of all boats under none.
 class CaixaChequesNotifier : public AsyncNotifier<QList<CaixaCheque>> {
@@ -128,9 +100,7 @@ public:
 private:
     std::optional<QString> barcoId_;
 };
-inline const AsyncNotifierProviderFamily<CaixaChequesNotifier, std::optional<QString>> caixaChequesProvider{
-    "caixaChequesProvider", KeepAlive::Yes,
-    Lifetime::perUser().on(financeiroBarcoAlterado, Scope::SubjectAndAll)};
+extern const AsyncNotifierProviderFamily<CaixaChequesNotifier, std::optional<QString>> caixaChequesProvider;
 
 // The main cash box of a boat: its movements listed with the boat id alone.
 extern const FutureProviderFamily<QList<MovimentoCaixa>, QString> movimentosPorBarcoProvider;
@@ -157,8 +127,7 @@ extern const FutureProviderFamily<double, QString> saldoCaixaManutencaoProvider;
 extern const FutureProviderFamily<double, QString> saldoCaixaManutencaoCicloProvider;
 
 // The current year of the maintenance cycle; tests put a fixed one.
-inline const StateProvider<std::optional<int>> anoAtualOverrideProvider{
-    "anoAtualOverrideProvider", [](Ref) { return std::optional<int>{}; }};
+extern const StateProvider<std::optional<int>> anoAtualOverrideProvider;
 
 // One step of a write's refresh: the holders it drops (as shown in logs and tests) and how.
 struct Invalidation {
@@ -183,3 +152,24 @@ Invalidations compensarChequeInvalidations(const std::optional<QString>& barcoId
 // What assembling a bundle drops: contasPagarAlteradas for the wallet's key (the payables of that key and
 // of all boats).
 Invalidations montarPacoteInvalidations(const std::optional<QString>& barcoId);
+
+// Made once, in financeiro_providers.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<FinanceiroRepository>>;
+extern template class FutureProvider<QVariantMap>;
+extern template class AsyncNotifierProvider<MovimentosCaixaNotifier>;
+extern template class QUILLMAR_ASYNC_NOTIFIER_FAMILY_BASE(ContasPagarNotifier, std::optional<QString>);
+extern template class AsyncNotifierProvider<ContasPagarNotifier>;
+extern template class QUILLMAR_ASYNC_NOTIFIER_FAMILY_BASE(ContasReceberNotifier, std::optional<QString>);
+extern template class AsyncNotifierProvider<ContasReceberNotifier>;
+extern template class QUILLMAR_ASYNC_NOTIFIER_FAMILY_BASE(CaixaChequesNotifier, std::optional<QString>);
+extern template class AsyncNotifierProvider<CaixaChequesNotifier>;
+extern template class FutureProvider<QList<MovimentoCaixa>>;
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(QList<MovimentoCaixa>, QString);
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(QList<MovimentoCaixa>, MovimentosFiltro);
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(QList<MovimentoCaixa>, CaixaReservaKey);
+extern template class FutureProvider<QList<Despesa>>;
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(QList<Despesa>, QString);
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(QList<Despesa>, std::optional<QString>);
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(double, CaixaReservaKey);
+extern template class FutureProvider<QList<ManutencaoFechamentoPersistido>>;
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(QList<ManutencaoFechamentoPersistido>, QString);

@@ -50,3 +50,9 @@ QCoro::Task<void> compartilharDocumentoAcerto(QPointer<QWidget> tela, AcertoDocu
     }
     co_await compartilharPdf(bytes, tela, nomeArquivo, assunto, io);
 }
+
+const Provider<AcertoDocumentoBuilder> acertoDocumentoBuilderProvider{
+    "acertoDocumentoBuilderProvider", [](Ref) -> AcertoDocumentoBuilder { return &documentoAcertoBytes; },
+    KeepAlive::Yes, Lifetime::wholeRun()};
+
+template class Provider<AcertoDocumentoBuilder>;

@@ -18,9 +18,7 @@ using AcertoDocumentoBuilder = std::function<QCoro::Task<QByteArray>(AcertoPdfDa
 // The one entry point the settlement screens print through: the settlement documents' own layout, saved to
 // bytes. Tests replace it.
 QCoro::Task<QByteArray> documentoAcertoBytes(AcertoPdfData d);
-inline const Provider<AcertoDocumentoBuilder> acertoDocumentoBuilderProvider{
-    "acertoDocumentoBuilderProvider", [](Ref) -> AcertoDocumentoBuilder { return &documentoAcertoBytes; },
-    KeepAlive::Yes, Lifetime::wholeRun()};
+extern const Provider<AcertoDocumentoBuilder> acertoDocumentoBuilderProvider;
 
 // Builds the document and opens it, only while the screen is still shown; a failure shows `prefixoErro`
 // and the failure's text.
@@ -32,3 +30,6 @@ QCoro::Task<void> abrirDocumentoAcerto(QPointer<QWidget> tela, AcertoDocumentoBu
 QCoro::Task<void> compartilharDocumentoAcerto(QPointer<QWidget> tela, AcertoDocumentoBuilder builder,
                                               DocumentServices io, AcertoPdfData doc, QString nomeArquivo,
                                               QString assunto, QString prefixoErro);
+
+// Made once, in acerto_documentos.cpp (see provider.h).
+extern template class Provider<AcertoDocumentoBuilder>;

@@ -11,30 +11,23 @@
 
 // The side the detail screen shows: exactly "tripulacao" is the crew's, anything else (none included) the
 // owner's. Written by "/acerto?foco=".
-inline const StateProvider<std::optional<QString>> acertoFocoProvider{
-    "acertoFocoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
+extern const StateProvider<std::optional<QString>> acertoFocoProvider;
 
 // The settlement the detail and receiver screens show (a settlement id or one of its stored records' ids);
 // empty or unknown: the open settlement, else the newest.
-inline const StateProvider<QString> acertoSelecionadoIdProvider{
-    "acertoSelecionadoIdProvider", [](Ref) { return QString(); }, KeepAlive::Yes, Lifetime::wholeRun()};
+extern const StateProvider<QString> acertoSelecionadoIdProvider;
 
 // Where the detail screen goes back to: "painel" is "/home", anything else "/acerto".
-inline const StateProvider<QString> acertoOrigemProvider{"acertoOrigemProvider",
-                                                         [](Ref) { return QStringLiteral("acertos"); },
-                                                         KeepAlive::Yes, Lifetime::wholeRun()};
+extern const StateProvider<QString> acertoOrigemProvider;
 
 // Which screen a settlements-list row opens: "bonusMestre" the master's bonus, anything else the detail.
-inline const StateProvider<QString> acertoTipoProvider{
-    "acertoTipoProvider", [](Ref) { return QStringLiteral("acerto"); }, KeepAlive::Yes, Lifetime::wholeRun()};
+extern const StateProvider<QString> acertoTipoProvider;
 
 // The receiver ("usuario") the receiver screen shows.
-inline const StateProvider<QString> receptorSelecionadoProvider{
-    "receptorSelecionadoProvider", [](Ref) { return QString(); }, KeepAlive::Yes, Lifetime::wholeRun()};
+extern const StateProvider<QString> receptorSelecionadoProvider;
 
 // The settlement the master's bonus screen shows; empty or unknown as for acertoSelecionadoIdProvider.
-inline const StateProvider<QString> bonusAcertoIdProvider{
-    "bonusAcertoIdProvider", [](Ref) { return QString(); }, KeepAlive::Yes, Lifetime::wholeRun()};
+extern const StateProvider<QString> bonusAcertoIdProvider;
 
 inline bool acertoFocoTripulacao(const std::optional<QString>& foco) {
     return foco && *foco == QLatin1String("tripulacao");

@@ -18,16 +18,11 @@
 // All are per user; the lists also go on a return to the window, "Atualizar dados" and any trip write.
 
 // The one trip repository on the shared HTTP client, rebuilt with it (after a token renewal, say).
-inline const Provider<std::shared_ptr<ViagemRepository>> viagemRepositoryProvider{
-    "viagemRepositoryProvider", [](Ref ref) -> std::shared_ptr<ViagemRepository> {
-        return std::make_shared<HttpViagemRepository>(ref.watch(httpClientProvider));
-    }};
+extern const Provider<std::shared_ptr<ViagemRepository>> viagemRepositoryProvider;
 
 // Filters of viagensProvider; nothing in the client sets them, so the list holds every trip.
-inline const StateProvider<std::optional<QString>> viagemBarcoFiltroProvider{
-    "viagemBarcoFiltroProvider", [](Ref) { return std::optional<QString>{}; }};
-inline const StateProvider<std::optional<QString>> viagemStatusFiltroProvider{
-    "viagemStatusFiltroProvider", [](Ref) { return std::optional<QString>{}; }};
+extern const StateProvider<std::optional<QString>> viagemBarcoFiltroProvider;
+extern const StateProvider<std::optional<QString>> viagemStatusFiltroProvider;
 
 // A write that changes trips, naming the trip it changed (or none): drops the trip lists and that trip.
 inline constexpr LifetimeEvent viagemAlterada = LifetimeEvent::write("viagem");
@@ -45,49 +40,44 @@ public:
         return fetchAllViagens(ref.watch(viagemRepositoryProvider), barco, status);
     }
 };
-inline const AsyncNotifierProvider<ViagensNotifier> viagensProvider{
-    "viagensProvider", KeepAlive::Yes,
-    Lifetime::perUser().on(LifetimeEvent::Resume).on(LifetimeEvent::Refresh).on(viagemAlterada)};
+extern const AsyncNotifierProvider<ViagensNotifier> viagensProvider;
 
 // The same trips for the settlement engine, the global search and the reports: a separate holder so
 // the two sets of readers never depend on one another. Every write that changes trips drops both.
-inline const FutureProvider<QList<Viagem>> viagensAcertoProvider{
-    "viagensAcertoProvider", [](Ref ref) { return fetchAllViagens(ref.watch(viagemRepositoryProvider)); },
-    KeepAlive::Yes, Lifetime::perUser().on(viagemAlterada)};
+extern const FutureProvider<QList<Viagem>> viagensAcertoProvider;
 
-inline const FutureProviderFamily<Viagem, QString> viagemDetalheProvider{
-    "viagemDetalheProvider", [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->get(id); },
-    KeepAlive::Yes, Lifetime::perUser().on(viagemAlterada, Scope::Subject)};
+extern const FutureProviderFamily<Viagem, QString> viagemDetalheProvider;
 
-inline const FutureProviderFamily<ViagemDre, QString> viagemDreProvider{
-    "viagemDreProvider", [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getDre(id); },
-    KeepAlive::Yes,
-    Lifetime::perUser().on(viagemAlterada, Scope::Subject).on(despesasViagemAlteradas, Scope::Subject)};
+extern const FutureProviderFamily<ViagemDre, QString> viagemDreProvider;
 
-inline const FutureProviderFamily<VendasViagem, QString> viagemVendasProvider{
-    "viagemVendasProvider",
-    [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->listVendas(id); }, KeepAlive::Yes,
-    Lifetime::perUser().on(vendasAlteradas, Scope::Subject)};
+extern const FutureProviderFamily<VendasViagem, QString> viagemVendasProvider;
 
 // None while the trip has no conference: data, not an error.
-inline const FutureProviderFamily<std::optional<Conferencia>, QString> viagemConferenciaProvider{
-    "viagemConferenciaProvider",
-    [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getConferencia(id); },
-    KeepAlive::Yes, Lifetime::perUser().on(viagemAlterada, Scope::Subject)};
+extern const FutureProviderFamily<std::optional<Conferencia>, QString> viagemConferenciaProvider;
 
-inline const FutureProviderFamily<QList<Largada>, QString> viagemLargadasProvider{
-    "viagemLargadasProvider",
-    [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->listLargadas(id); },
-    KeepAlive::Yes,
-    Lifetime::perUser().on(viagemAlterada, Scope::Subject).on(largadasAlteradas, Scope::Subject)};
+extern const FutureProviderFamily<QList<Largada>, QString> viagemLargadasProvider;
 
-inline const FutureProviderFamily<ProducaoPrevisao, QString> viagemProducaoPrevisaoProvider{
-    "viagemProducaoPrevisaoProvider",
-    [](Ref ref, QString id) { return ref.watch(viagemRepositoryProvider)->getProducaoPrevisao(id); },
-    KeepAlive::Yes, Lifetime::perUser().on(viagemAlterada, Scope::Subject)};
+extern const FutureProviderFamily<ProducaoPrevisao, QString> viagemProducaoPrevisaoProvider;
 
 // After a trip write: the trip lists read again, and the trip itself when one is named.
 inline void invalidarViagens(ProviderContainer& container,
                              const std::optional<QString>& viagemId = std::nullopt) {
     container.raise(viagemAlterada, viagemId);
 }
+
+// Made once, in viagem_providers.cpp (see provider.h).
+extern template class Provider<std::shared_ptr<ViagemRepository>>;
+extern template class AsyncNotifierProvider<ViagensNotifier>;
+extern template class FutureProvider<QList<Viagem>>;
+extern template class FutureProvider<Viagem>;
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(Viagem, QString);
+extern template class FutureProvider<ViagemDre>;
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(ViagemDre, QString);
+extern template class FutureProvider<VendasViagem>;
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(VendasViagem, QString);
+extern template class FutureProvider<std::optional<Conferencia>>;
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(std::optional<Conferencia>, QString);
+extern template class FutureProvider<QList<Largada>>;
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(QList<Largada>, QString);
+extern template class FutureProvider<ProducaoPrevisao>;
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(ProducaoPrevisao, QString);
