@@ -14,7 +14,6 @@
 #include "features/home/presentation/home_view_models.h"
 #include "features/home/presentation/widgets/home_widgets.h"
 #include "shared/utils/formatters.h"
-#include "shared/widgets/app_button.h"
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_snackbar.h"
@@ -93,7 +92,7 @@ HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool 
 
     m_figura = new QWidget;
     auto* fl = new QHBoxLayout(m_figura);
-    fl->setContentsMargins(0, 0, 0, 0);
+    fl->setContentsMargins(0, 0, 0, largo ? 0 : 6);
     fl->setSpacing(8);
     m_total = homeTexto(fmtBrlPrefixed(0), &AppColorsOf::textPrimary,
                         appFont(largo ? 24 : 22, QFont::ExtraBold), QStringLiteral("carteiraTotal"));
@@ -293,9 +292,12 @@ void HomeCaixaChequeCard::mostrar() {
     m_vazio->setVisible(mostraLinhas && m_itens.isEmpty());
     m_botaoPacote->setVisible(mostraLinhas && !m_itens.isEmpty() && m_podeMontar);
 
-    if (auto* f2 = qobject_cast<HomeCardFooterBtn*>(m_botaoExpandir))
+    if (auto* f2 = qobject_cast<HomeCardFooterBtn*>(m_botaoExpandir)) {
         f2->setLabel(aberto ? QStringLiteral("Recolher") : QStringLiteral("Ver Caixa Cheque"),
                      aberto ? AppGlyph::ChevronUp : AppGlyph::ChevronDown);
+        // The footer puts a new button in for the new label.
+        f2->button()->setObjectName(QStringLiteral("verCaixaCheque"));
+    }
     if (m_chevron) {
         const QColor cor = AppColorsCtx::col(m_chevron).textSecondary();
         m_chevron->setPixmap(tintedPixmap(appIcon(aberto ? AppGlyph::ChevronUp : AppGlyph::ChevronDown), 16, cor,
@@ -328,10 +330,18 @@ QWidget* HomeCaixaChequeCard::linhaItem(const CaixaCheque& item) {
     direita->addWidget(valor, 0, Qt::AlignRight);
     // A supplier credit is spent only in a bundle: it is never cleared.
     if (!item.isCreditoFornecedor() && m_podeCompensar) {
-        auto* compensar = new AppButton(QStringLiteral("Compensar"), AppButton::Kind::Outlined);
+        // A compact text button: the row stays one amount high.
+        auto* compensar = new QPushButton(QStringLiteral("Compensar"));
         compensar->setObjectName(QStringLiteral("compensar"));
-        compensar->setFont(appFont(11.5, QFont::DemiBold));
+        compensar->setFlat(true);
+        compensar->setFont(appFont(12, QFont::DemiBold));
         compensar->setCursor(Qt::PointingHandCursor);
+        const auto pintarBotao = [compensar] {
+            compensar->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 0; color: %1; }")
+                                         .arg(AppColorsCtx::col(compensar).primary().name()));
+        };
+        pintarBotao();
+        new TokenContextWatcher(compensar, pintarBotao);
         const CaixaCheque copia = item;
         connect(compensar, &QPushButton::clicked, this, [this, copia] { compensarCheque(copia); });
         direita->addWidget(compensar, 0, Qt::AlignRight);

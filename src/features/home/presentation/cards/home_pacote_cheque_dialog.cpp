@@ -91,6 +91,20 @@ public:
         v->addWidget(homeTexto(subtitulo, &AppColorsOf::textSecondary, appFont(12), {}, 1));
         h->addLayout(v, 1);
         setCursor(Qt::PointingHandCursor);
+        // The box takes the dialog's tokens, not the application's palette (a wide window stays light in
+        // the dark theme).
+        const auto pintar = [caixa = m_caixa] {
+            const AppColorsOf c = AppColorsCtx::col(caixa);
+            QPalette pal = caixa->palette();
+            pal.setColor(QPalette::Base, c.surface());
+            pal.setColor(QPalette::Window, c.surface());
+            pal.setColor(QPalette::Text, c.textPrimary());
+            pal.setColor(QPalette::WindowText, c.textPrimary());
+            pal.setColor(QPalette::Highlight, c.primary());
+            caixa->setPalette(pal);
+        };
+        pintar();
+        new TokenContextWatcher(m_caixa, pintar);
     }
     QCheckBox* caixa() const { return m_caixa; }
 

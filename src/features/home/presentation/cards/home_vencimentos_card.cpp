@@ -187,9 +187,11 @@ void HomeVencimentosCard::mostrar() {
     m_botao->setVisible(m_linhas.size() > limite);
     const QString rotulo = expandido ? QStringLiteral("Recolher") : QStringLiteral("Expandir");
     const AppGlyph icone = expandido ? AppGlyph::ChevronUp : AppGlyph::ChevronDown;
-    if (auto* f = qobject_cast<HomeCardFooterBtn*>(m_botao))
+    if (auto* f = qobject_cast<HomeCardFooterBtn*>(m_botao)) {
         f->setLabel(rotulo, icone);
-    else if (auto* b = qobject_cast<HomeDesktopActionButton*>(m_botao)) {
+        // The footer puts a new button in for the new label.
+        f->button()->setObjectName(QStringLiteral("vencimentosExpandir"));
+    } else if (auto* b = qobject_cast<HomeDesktopActionButton*>(m_botao)) {
         // The panel's button has no setter: a new one takes its place.
         auto* novo = new HomeDesktopActionButton(rotulo, icone);
         connect(novo, &HomeTappable::clicked, this, &HomeVencimentosCard::alternar);
