@@ -469,7 +469,8 @@ struct SeedBarco {
             QStringLiteral("INSERT INTO caixa_cheques (id, conta_id, barco_id, tipo, numero_cheque, valor, "
                            "vencimento, descricao, comprador_nome, conta_receber_id, status, pacote_id) "
                            "VALUES (?, ?, ?, 'cheque', ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {id, contaId, barcoId, numero, valor, vencimento.toString(Qt::ISODate), descricao, comprador,
+            {id, contaId, barcoId, numero, valor,
+             vencimento.isValid() ? QVariant(vencimento.toString(Qt::ISODate)) : QVariant(), descricao, comprador,
              contaReceber, status, pacote});
         return id;
     }
@@ -565,7 +566,7 @@ struct SeedBarco {
     }
 
     // The ice payable waits with a bundle of one wallet cheque, one supplier credit and cash; the wallet
-    // keeps a further cheque and a supplier credit of its own.
+    // keeps further cheques and supplier credits of two suppliers of its own.
     void carteiraEPacote() {
         const QString contaPagar =
             stableId(QStringLiteral("conta-pagar:%1:%2").arg(barcoId).arg(kPagarComPacote));
@@ -579,6 +580,11 @@ struct SeedBarco {
         credito(sid(QStringLiteral("credito:pacote")), cr, size_t(kPagarComPacote), QStringLiteral("pacote"),
                 pacote);
         credito(sid(QStringLiteral("credito:carteira")), 250.00, 2, QStringLiteral("carteira"), {});
+        // A second supplier's credit, and a cheque taken without a due date: the bundle offers each credit
+        // only to its own supplier's payables, and the wallet shows the cheque as "sem vencimento".
+        credito(sid(QStringLiteral("credito:carteira:2")), 180.00, 1, QStringLiteral("carteira"), {});
+        cheque(sid(QStringLiteral("cheque:sem-vencimento")), QStringLiteral("850901"), 640.00, QDate(),
+               QStringLiteral("Venda no cais"), nomeOuNulo(compradores, 2, &Cadastro::nome), {});
         store.exec(QStringLiteral(
                        "INSERT INTO pacotes_cheque (id, conta_id, conta_pagar_id, fornecedor_id, barco_id, "
                        "complemento_dinheiro, total_cheques, total_creditos, total_pacote) "

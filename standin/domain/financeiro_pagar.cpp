@@ -301,6 +301,11 @@ Reply montarPacote(Request& req) {
                 if (item->value("barco_id") != conta->value("barco_id"))
                     throw httpError(422,
                                     QStringLiteral("Os itens do pacote devem ser do mesmo barco da conta."));
+                // A supplier's credit pays only that supplier.
+                if (QLatin1String(tipo) == QLatin1String("credito_fornecedor") &&
+                    item->value("fornecedor_id") != conta->value("fornecedor_id"))
+                    throw httpError(
+                        422, QStringLiteral("Os créditos do pacote devem ser do mesmo fornecedor da conta."));
                 soma += item->value("valor").toDouble();
                 store.exec(
                     QStringLiteral("UPDATE caixa_cheques SET status = 'pacote', pacote_id = ? WHERE id = ?"),

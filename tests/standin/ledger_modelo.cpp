@@ -78,6 +78,7 @@ struct ContaModelo {
     qint64 pagoEmDinheiro = 0; // what left the main box for it (payments and bundle complements)
     QString barco;
     bool emprestimo = false;
+    QString fornecedor; // known for the payables read from the service; empty: no credit is offered to it
 };
 
 struct ReceberModelo {
@@ -95,6 +96,7 @@ struct ItemModelo {
     QString lugar; // "carteira", "pacote", "usado", "compensado"
     QString contaReceber;
     QString pacoteOrigem; // the bundle whose excess made this credit
+    QString fornecedor;   // a credit's supplier
 };
 
 struct PacoteModelo {
@@ -249,6 +251,7 @@ private:
             const QJsonObject c = v.toObject();
             ContaModelo m{cents(c.value("valor").toDouble()), cents(c.value("valor_pago").toDouble()), 0,
                           c.value("barco_id").toString(), c.value("origem").toString() == "emprestimo"};
+            m.fornecedor = c.value("fornecedor_id").toString();
             pagar_.insert(c.value("id").toString(), m);
             for (const QJsonValue& p : c.value("pacotes").toArray())
                 adotarPacote(p.toObject());
@@ -303,6 +306,7 @@ private:
         m.lugar = lugar;
         m.contaReceber = i.value("conta_receber_id").toString();
         m.pacoteOrigem = i.value("origem_pacote_id").toString();
+        m.fornecedor = i.value("fornecedor_id").toString();
         itens_.insert(i.value("id").toString(), m);
         visto(i.value("id").toString());
     }
@@ -576,11 +580,14 @@ private:
         if (id.isEmpty() || !pagar_.contains(id))
             return;
         const QString barco = pagar_[id].barco;
+        const QString fornecedor = pagar_[id].fornecedor;
         QJsonArray cheques, creditos;
         QStringList usados;
         int bit = 0;
+        // A supplier's credit pays only that supplier's payables.
         for (const QString& id : chavesOnde(itens_, [&](const QString&, const ItemModelo& i) {
-                 return i.lugar == "carteira" && i.barco == barco;
+                 return i.lugar == "carteira" && i.barco == barco &&
+                        (i.tipo == "cheque" || (!fornecedor.isEmpty() && i.fornecedor == fornecedor));
              })) {
             if (p.b & (1u << (bit++ % 32))) {
                 (itens_[id].tipo == "cheque" ? cheques : creditos).append(id);

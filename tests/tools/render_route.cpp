@@ -2,12 +2,15 @@
 //   QT_QPA_PLATFORM=offscreen render_route --route /home --out /tmp/shots [--dark]
 //       [--api-base-url URL] [--wait MS] [--role ROLE] [--panel GROUP] [--search TEXT] [--chrome]
 //       [--click NAME[,NAME...]] [--choose NAME=TEXT[,NAME=TEXT...]]
-//       [--boat-menu] [--scroll-end] [--barco ID]
+//       [--boat-menu] [--scroll-end] [--barco ID] [--type NAME=TEXT[,NAME=TEXT...]] [--only wide|narrow]
+//       [--scroll-to NAME]
 // --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
 // global search with that text, --chrome adds the narrow top bar and bottom navigation, and --click presses
 // the visible buttons (or clicks the visible widgets) of those object names in turn before the shot (to open
 // a dialog, a picker or a menu card); --choose then picks the item of that text in the visible drop-down of
-// that object name, as the user would; --scroll-end shows the end of a long page; --barco selects that boat. Files:
+// that object name, as the user would; --type then types the text into the visible field of that object
+// name (a money field, say); --only takes one of the two shots (a toggle clicked for the first would be
+// clicked back for the second); --scroll-to scrolls the visible widget of that name into view; --scroll-end shows the end of a long page; --barco selects that boat. Files:
 // <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
@@ -34,6 +37,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -74,6 +78,12 @@ int main(int argc, char** argv) {
         {QStringLiteral("chrome"), QStringLiteral("Add the narrow top bar and bottom navigation.")});
     parser.addOption(
         {QStringLiteral("scroll-end"), QStringLiteral("Scroll the page to its end before the shot.")});
+    parser.addOption({QStringLiteral("type"), QStringLiteral("Type into these fields (NAME=TEXT, comma-separated)."),
+                      QStringLiteral("fields")});
+    parser.addOption({QStringLiteral("scroll-to"), QStringLiteral("Scroll this widget into view before the shot."),
+                      QStringLiteral("name")});
+    parser.addOption({QStringLiteral("only"), QStringLiteral("Take only this shot (wide or narrow)."),
+                      QStringLiteral("shot")});
     parser.addOption({QStringLiteral("click"), QStringLiteral("Press these buttons (comma-separated names)."),
                       QStringLiteral("names")});
     parser.addOption(
@@ -195,6 +205,9 @@ int main(int argc, char** argv) {
     // asked size, so the window takes any size, and what does not fit shows clipped.
     window.setMinimumSize(1, 1);
     for (const auto& shot : shots) {
+        if (parser.isSet(QStringLiteral("only")) &&
+            parser.value(QStringLiteral("only")) != QLatin1String(shot.suffix))
+            continue;
         window.resize(shot.size);
         settle(wait);
         // A page may rebuild for the new width and push the window out again: resize until it stays put.
@@ -239,6 +252,13 @@ int main(int argc, char** argv) {
                     qWarning("no visible button %s", qPrintable(name));
                     return 1;
                 }
+                // A click lands where the widget is on screen: one below the fold is scrolled into view first.
+                for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+                    if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                        area->ensureWidgetVisible(widget);
+                        settle(50);
+                        break;
+                    }
                 QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
                 settle(300);
                 continue;
@@ -263,6 +283,31 @@ int main(int argc, char** argv) {
             Q_EMIT combo->activated(index);
             settle(300);
         }
+        for (const QString& campo :
+             parser.value(QStringLiteral("type")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString name = campo.section(QLatin1Char('='), 0, 0);
+            const QString text = campo.section(QLatin1Char('='), 1);
+            QLineEdit* edit = nullptr;
+            for (auto* w : window.findChildren<QWidget*>(name))
+                if (w->isVisible())
+                    edit = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w) : w->findChild<QLineEdit*>();
+            if (!edit) {
+                qWarning("no visible field %s", qPrintable(name));
+                return 1;
+            }
+            edit->setFocus();
+            QTest::keyClicks(edit, text);
+            settle(200);
+        }
+        if (parser.isSet(QStringLiteral("scroll-to")))
+            for (auto* w : window.findChildren<QWidget*>(parser.value(QStringLiteral("scroll-to"))))
+                if (w->isVisible())
+                    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                        if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                            area->ensureWidgetVisible(w, 0, 0);
+                            settle(100);
+                            break;
+                        }
         if (parser.isSet(QStringLiteral("scroll-end"))) {
             for (auto* area : window.findChildren<QAbstractScrollArea*>())
                 if (area->isVisible())

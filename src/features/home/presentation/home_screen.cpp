@@ -12,8 +12,12 @@
 #include "features/home/data/home_figuras.h"
 #include "features/home/presentation/cards/home_aprovacao_contas_card.h"
 #include "features/home/presentation/cards/home_aprovacao_despesas_card.h"
+#include "features/home/presentation/cards/home_atalhos_cards.h"
+#include "features/home/presentation/cards/home_caixa_cheque_card.h"
 #include "features/home/presentation/cards/home_kpi_grid_card.h"
 #include "features/home/presentation/cards/home_kpi_principal_card.h"
+#include "features/home/presentation/cards/home_vencimentos_card.h"
+#include "features/home/presentation/cards/home_viagens_andamento_card.h"
 #include "features/home/presentation/home_aprovacao_modal.h"
 #include "features/home/presentation/widgets/home_widgets.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -108,6 +112,18 @@ HomeScreen::HomeScreen(ProviderContainer& container, Router& router, std::functi
         {HomeSlot::AprovacaoContas, [](const HomeCardContexto& c) { return new HomeAprovacaoContasCard(c); }},
         {HomeSlot::AprovacaoDespesas,
          [](const HomeCardContexto& c) { return new HomeAprovacaoDespesasCard(c); }},
+        {HomeSlot::Vencimentos, [](const HomeCardContexto& c) { return new HomeVencimentosCard(c, false); }},
+        {HomeSlot::DesktopVencimentos, [](const HomeCardContexto& c) { return new HomeVencimentosCard(c, true); }},
+        {HomeSlot::ViagensAndamento,
+         [](const HomeCardContexto& c) { return new HomeViagensAndamentoCard(c, false); }},
+        {HomeSlot::DesktopViagensAndamento,
+         [](const HomeCardContexto& c) { return new HomeViagensAndamentoCard(c, true); }},
+        {HomeSlot::Reservas, [](const HomeCardContexto& c) { return new HomeReservasCard(c, false); }},
+        {HomeSlot::DesktopReservas, [](const HomeCardContexto& c) { return new HomeReservasCard(c, true); }},
+        {HomeSlot::ConsolidadoFinal, [](const HomeCardContexto& c) { return new HomeConsolidadoCard(c, false); }},
+        {HomeSlot::DesktopConsolidado, [](const HomeCardContexto& c) { return new HomeConsolidadoCard(c, true); }},
+        {HomeSlot::CaixaCheque, [](const HomeCardContexto& c) { return new HomeCaixaChequeCard(c, false); }},
+        {HomeSlot::DesktopCaixaCheque, [](const HomeCardContexto& c) { return new HomeCaixaChequeCard(c, true); }},
     };
 
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
@@ -177,6 +193,7 @@ HomeCardContexto HomeScreen::contexto() {
     c.barcoId = m_barco ? std::optional<QString>(m_barco->id) : std::nullopt;
     c.gates = m_gates;
     c.estado = &m_estado;
+    c.tela = this;
     QPointer<HomeScreen> eu(this);
     c.abrirAprovacao = [eu](const AprovacaoInfo& info) {
         if (eu)

@@ -10,6 +10,7 @@
 class AppAsyncSectionBase;
 class ProviderContainer;
 class Router;
+class QWidget;
 
 // The dashboard's flags, kept by the screen for as long as it lives; cards read and flip them, and the
 // screen survives their rebuilds with them.
@@ -32,6 +33,9 @@ struct HomeCardContexto {
     HomePainelEstado* estado = nullptr;
     // Opens the approval modal with this content.
     std::function<void(const AprovacaoInfo&)> abrirAprovacao;
+    // The dashboard itself: it outlives the cards' rebuilds, so what a card must keep across them (a write's
+    // Idempotency-Key, its dialogs) belongs to it.
+    QWidget* tela = nullptr;
 };
 
 // The debug line of a dashboard figure whose holder failed.

@@ -1,0 +1,103 @@
+#include "features/home/data/home_pacote_cheque.h"
+
+#include "shared/utils/num_parse.h"
+
+#include <QDate>
+#include <algorithm>
+
+namespace pacote {
+
+namespace {
+
+// Below a cent of difference the bundle settles the payable.
+constexpr double kTolerancia = 0.009;
+
+} // namespace
+
+CarteiraFiguras carteiraFiguras(const QList<CaixaCheque>& itens) {
+    CarteiraFiguras f;
+    for (const CaixaCheque& c : itens)
+        f.total += c.valor;
+    f.quantidade = int(itens.size());
+    return f;
+}
+
+double saldoDaConta(const ContaPagar& conta) {
+    return conta.saldoPendente > 0 ? conta.saldoPendente : conta.valor;
+}
+
+QList<ContaPagar> contasOferecidas(const QList<ContaPagar>& contas, const QString& barcoId) {
+    QList<QPair<QDate, ContaPagar>> datadas;
+    QList<ContaPagar> semData;
+    for (const ContaPagar& c : contas) {
+        if (c.status == QLatin1String("paga") || c.barcoId != barcoId)
+            continue;
+        const QDate d = QDate::fromString(c.vencimento.trimmed().left(10), Qt::ISODate);
+        if (d.isValid())
+            datadas.append({d, c});
+        else
+            semData.append(c);
+    }
+    std::stable_sort(datadas.begin(), datadas.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<ContaPagar> out;
+    for (const auto& [d, c] : datadas)
+        out.append(c);
+    out.append(semData);
+    return out;
+}
+
+double parseValor(const QString& texto) {
+    return lerValorDigitado(texto).valor.value_or(0.0);
+}
+
+Resumo resumir(const QList<ContaPagar>& oferecidas, const QList<CaixaCheque>& carteira, const Escolha& escolha) {
+    Resumo r;
+    for (const ContaPagar& c : oferecidas)
+        if (c.id == escolha.contaId) {
+            r.conta = c;
+            break;
+        }
+    if (!r.conta && !oferecidas.isEmpty())
+        r.conta = oferecidas.first();
+    for (const CaixaCheque& item : carteira) {
+        if (!item.isCreditoFornecedor()) {
+            r.cheques.append(item);
+            continue;
+        }
+        // Two absent ids are equal, as the service compares them.
+        if (r.conta && item.fornecedorId == r.conta->fornecedorId && item.barcoId == r.conta->barcoId)
+            r.creditos.append(item);
+    }
+    for (const QString& id : escolha.cheques)
+        for (const CaixaCheque& c : r.cheques)
+            if (c.id == id)
+                r.totalCheques += c.valor;
+    for (const QString& id : escolha.creditos)
+        for (const CaixaCheque& c : r.creditos)
+            if (c.id == id) {
+                r.creditosEscolhidos.append(id);
+                r.totalCreditos += c.valor;
+            }
+    r.complemento = parseValor(escolha.complemento);
+    r.total = r.totalCheques + r.totalCreditos + r.complemento;
+    r.saldo = r.conta ? saldoDaConta(*r.conta) : 0.0;
+    const double diferenca = r.total - r.saldo;
+    r.falta = diferenca < -kTolerancia ? -diferenca : 0.0;
+    r.excesso = diferenca > kTolerancia ? diferenca : 0.0;
+    r.fechada = r.total > 0 && r.falta == 0 && r.excesso == 0;
+    const bool algumItem = !escolha.cheques.isEmpty() || !r.creditosEscolhidos.isEmpty();
+    r.podeGerar = algumItem && r.total > 0;
+    return r;
+}
+
+Resultado resultado(const Resumo& resumo, const Escolha& escolha) {
+    Resultado out;
+    out.chequeIds = escolha.cheques;
+    out.contaId = resumo.conta ? resumo.conta->id : escolha.contaId;
+    out.creditoIds = resumo.creditosEscolhidos;
+    out.complemento = resumo.complemento;
+    return out;
+}
+
+} // namespace pacote

@@ -1,0 +1,96 @@
+#include "features/home/data/home_vencimentos.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kMsPorDia = 24LL * 60 * 60 * 1000;
+// Today and the seven days after it.
+constexpr int kDiasDaJanela = 8;
+
+bool dataSimples(const QString& t) {
+    return t.size() == 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-');
+}
+
+} // namespace
+
+std::optional<QDateTime> lerVencimento(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (dataSimples(t)) {
+        const QDate d = QDate::fromString(t, Qt::ISODate);
+        if (!d.isValid())
+            return std::nullopt;
+        return d.startOfDay();
+    }
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid())
+        return std::nullopt;
+    return dt;
+}
+
+int diasAteVencimento(const QString& texto, const QDateTime& agora) {
+    const QDate hoje = agora.date();
+    const QString t = texto.trimmed();
+    if (dataSimples(t))
+        return int(hoje.daysTo(QDate::fromString(t, Qt::ISODate)));
+    const std::optional<QDateTime> data = lerVencimento(t);
+    if (!data)
+        return 0;
+    // Truncated toward zero, as the elapsed time reads: C++ division does exactly that.
+    return int(hoje.startOfDay().msecsTo(*data) / kMsPorDia);
+}
+
+QList<LinhaVencimento> selecionarVencimentos(const QList<ContaPagar>& contas,
+                                             const std::optional<QString>& barcoId, const QDateTime& agora) {
+    QList<LinhaVencimento> out;
+    if (!barcoId)
+        return out;
+    for (const ContaPagar& c : contas) {
+        if (c.status != QLatin1String("aberta") && c.status != QLatin1String("vencida"))
+            continue;
+        if (c.barcoId != barcoId)
+            continue;
+        if (!lerVencimento(c.vencimento))
+            continue;
+        const int dias = diasAteVencimento(c.vencimento, agora);
+        if (dias < kDiasDaJanela)
+            out.append({c, dias});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const LinhaVencimento& a, const LinhaVencimento& b) { return a.dias < b.dias; });
+    return out;
+}
+
+QString labelDias(int dias) {
+    if (dias < 0)
+        return QStringLiteral("Atrasado %1d").arg(-dias);
+    if (dias == 0)
+        return QStringLiteral("Hoje");
+    return QStringLiteral("%1d").arg(dias);
+}
+
+AppColorToken corDias(int dias) {
+    if (dias < 0)
+        return &AppColorsOf::danger;
+    if (dias <= 2)
+        return &AppColorsOf::warning;
+    return &AppColorsOf::textSecondary;
+}
+
+QList<Viagem> viagensEmAndamento(const QList<Viagem>& emFluxo, const std::optional<QString>& barcoId) {
+    QList<Viagem> out;
+    if (!barcoId)
+        return out;
+    for (const Viagem& v : emFluxo)
+        if (v.barcoId == *barcoId)
+            out.append(v);
+    return out;
+}
+
+QString legendaViagensAbertas(int quantidade) {
+    return quantidade == 1 ? QStringLiteral("viagem aberta") : QStringLiteral("viagens abertas");
+}

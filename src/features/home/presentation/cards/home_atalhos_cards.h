@@ -1,0 +1,41 @@
+#pragma once
+
+#include "features/home/presentation/cards/home_card_contexto.h"
+
+#include <QWidget>
+
+class HomeTintButton;
+
+// The shortcuts to the three reserve boxes, the same for every boat: a grid of two buttons over "Caixa
+// Manutenção" in narrow windows, three panel buttons in the wide layout. Each opens its box over the
+// dashboard; the route's guard decides who may.
+class HomeReservasCard : public QWidget {
+    Q_OBJECT
+public:
+    HomeReservasCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
+    // In the order shown: "Caixa Férias", "Caixa 13º", "Caixa Manutenção".
+    QList<HomeTintButton*> botoes() const { return m_botoes; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrumarGrade();
+
+    bool m_largo;
+    QList<HomeTintButton*> m_botoes;
+    class QGridLayout* m_grade = nullptr;
+    int m_colunas = 0;
+};
+
+// The shortcut to the consolidated view of every boat.
+class HomeConsolidadoCard : public QWidget {
+    Q_OBJECT
+public:
+    HomeConsolidadoCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
+    // The narrow card's row or the panel's "Abrir consolidado".
+    QWidget* atalho() const { return m_atalho; }
+
+private:
+    QWidget* m_atalho = nullptr;
+};

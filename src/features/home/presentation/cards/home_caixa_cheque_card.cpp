@@ -1,0 +1,489 @@
+#include "features/home/presentation/cards/home_caixa_cheque_card.h"
+
+#include "core/http/http_messages.h"
+#include "core/reporting/error_reporter.h"
+#include "core/state/consumer.h"
+#include "core/state/provider_container.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "features/ajustes/data/acesso_usuario.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/home/data/home_pacote_cheque.h"
+#include "features/home/presentation/cards/home_cartao_pecas.h"
+#include "features/home/presentation/cards/home_pacote_cheque_dialog.h"
+#include "features/home/presentation/home_view_models.h"
+#include "features/home/presentation/widgets/home_widgets.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_error_state.h"
+#include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_spinner.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The amount of a narrow row is scaled down to fit this width.
+constexpr int kValorMaximo = 116;
+
+const QString kSemPermissao = QStringLiteral("Voce ainda nao tem permissao para fazer isso.");
+const QString kFalhaCompensar = QStringLiteral("Não foi possível compensar o cheque. Tente novamente.");
+
+// A wallet row: a rule under it in narrow windows, a box of its own in the wide panel.
+class LinhaCarteira : public QWidget {
+public:
+    explicit LinhaCarteira(bool caixa) : m_caixa(caixa) {
+        setObjectName(QStringLiteral("linhaCarteira"));
+        new TokenContextWatcher(this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const AppColorsOf c = AppColorsCtx::col(this);
+        if (m_caixa) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+            p.fillPath(path, c.surfaceRaised());
+            p.setPen(QPen(c.divider(), 1));
+            p.drawPath(path);
+        } else {
+            p.fillRect(QRect(0, height() - 1, width(), 1), c.border());
+        }
+    }
+
+private:
+    bool m_caixa;
+};
+
+QString tituloItem(const CaixaCheque& item) {
+    if (item.isCreditoFornecedor())
+        return QStringLiteral("Credito · ") + item.fornecedorNome.value_or(item.descricao);
+    return QStringLiteral("CH ") + item.numeroCheque + QStringLiteral(" · ") +
+           item.compradorNome.value_or(item.descricao);
+}
+
+QString detalheItem(const CaixaCheque& item) {
+    if (item.isCreditoFornecedor())
+        return QStringLiteral("somente mesmo fornecedor e barco");
+    return QStringLiteral("vence ") + fmtDateBr(item.vencimento);
+}
+
+QString intentoPacote(const pacote::Resultado& r) {
+    return QStringLiteral("pacote|%1|%2|%3|%4")
+        .arg(r.contaId, r.chequeIds.join(QLatin1Char(',')), r.creditoIds.join(QLatin1Char(',')),
+             QString::number(qRound64(r.complemento * 100)));
+}
+
+} // namespace
+
+HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
+    : QWidget(parent), m_contexto(contexto), m_largo(largo) {
+    setObjectName(largo ? QStringLiteral("desktopCaixaChequeCard") : QStringLiteral("caixaChequeCard"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_figura = new QWidget;
+    auto* fl = new QHBoxLayout(m_figura);
+    fl->setContentsMargins(0, 0, 0, largo ? 0 : 6);
+    fl->setSpacing(8);
+    m_total = homeTexto(fmtBrlPrefixed(0), &AppColorsOf::textPrimary,
+                        appFont(largo ? 24 : 22, QFont::ExtraBold), QStringLiteral("carteiraTotal"));
+    m_total->setWordWrap(false);
+    m_quantidade = homeTexto(QString(), &AppColorsOf::textSecondary, appFont(12.5),
+                             QStringLiteral("carteiraQuantidade"));
+    m_quantidade->setWordWrap(false);
+    fl->addWidget(m_total, 0, Qt::AlignBaseline);
+    if (!largo)
+        fl->addStretch();
+    fl->addWidget(m_quantidade, 0, Qt::AlignBaseline);
+    if (largo)
+        fl->addStretch();
+
+    QPointer<ProviderContainer> pc(contexto.container);
+    const std::optional<QString> barco = contexto.barcoId;
+    m_erro = new AppErrorState([pc, barco] {
+        if (!pc)
+            return;
+        pc->invalidate(caixaChequesProvider(barco));
+        if (barco)
+            pc->invalidate(contasPagarProvider(barco));
+    });
+    m_erro->setObjectName(QStringLiteral("carteiraErro"));
+    m_erro->hide();
+
+    m_corpo = new QWidget;
+    auto* cl = new QVBoxLayout(m_corpo);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(largo ? 8 : 0);
+    m_carregando = new QWidget;
+    m_carregando->setObjectName(QStringLiteral("carteiraCarregando"));
+    auto* kl = new QVBoxLayout(m_carregando);
+    kl->setContentsMargins(0, 10, 0, 10);
+    kl->addWidget(new AppSpinner(largo ? 18 : AppSpinner::kDiameter), 0, Qt::AlignHCenter);
+    if (!largo) {
+        QLabel* t = homeTexto(QStringLiteral("Carregando cheques em carteira..."), &AppColorsOf::textSecondary,
+                              appFont(12.5));
+        t->setAlignment(Qt::AlignCenter);
+        kl->addWidget(t);
+    }
+    cl->addWidget(m_carregando);
+    m_lista = new QWidget;
+    auto* ll = new QVBoxLayout(m_lista);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->setSpacing(largo ? 8 : 0);
+    cl->addWidget(m_lista);
+    m_vazio = homeTexto(QStringLiteral("Nenhum cheque em carteira."), &AppColorsOf::textSecondary, appFont(13),
+                        QStringLiteral("carteiraVazia"));
+    if (!largo) {
+        m_vazio->setAlignment(Qt::AlignCenter);
+        m_vazio->setContentsMargins(0, 12, 0, 12);
+    }
+    cl->addWidget(m_vazio);
+
+    if (largo) {
+        m_chevron = new QLabel;
+        m_chevron->setObjectName(QStringLiteral("carteiraChevron"));
+        auto* botao = new HomeDesktopActionButton(QStringLiteral("Selecionar conta a pagar"), AppGlyph::Check);
+        connect(botao, &HomeTappable::clicked, this, &HomeCaixaChequeCard::abrirPacoteCheque);
+        botao->setObjectName(QStringLiteral("selecionarContaPagar"));
+        m_botaoPacote = botao;
+        cl->addWidget(botao);
+        QPointer<HomeCaixaChequeCard> eu(this);
+        auto* painel = new HomePanelCard(
+            AppGlyph::Banknote, QStringLiteral("Caixa Cheque"),
+            [eu] {
+                if (eu)
+                    eu->alternar();
+            },
+            m_chevron);
+        m_botaoExpandir = painel->header();
+        m_botaoExpandir->setObjectName(QStringLiteral("verCaixaCheque"));
+        painel->contentLayout()->addWidget(m_figura);
+        painel->contentLayout()->addWidget(m_erro);
+        painel->contentLayout()->addWidget(m_corpo);
+        layout->addWidget(painel);
+        new TokenContextWatcher(m_chevron, [this] { mostrar(); });
+    } else {
+        auto* pacoteBtn = new HomeCardFooterBtn(QStringLiteral("Selecionar conta a pagar"), AppGlyph::Check);
+        connect(pacoteBtn, &HomeCardFooterBtn::clicked, this, &HomeCaixaChequeCard::abrirPacoteCheque);
+        pacoteBtn->button()->setObjectName(QStringLiteral("selecionarContaPagar"));
+        m_botaoPacote = pacoteBtn;
+        cl->addWidget(pacoteBtn);
+        auto* expandir = new HomeCardFooterBtn(QStringLiteral("Ver Caixa Cheque"), AppGlyph::ChevronDown);
+        connect(expandir, &HomeCardFooterBtn::clicked, this, &HomeCaixaChequeCard::alternar);
+        expandir->button()->setObjectName(QStringLiteral("verCaixaCheque"));
+        m_botaoExpandir = expandir;
+        auto* interno = new QWidget;
+        auto* il = new QVBoxLayout(interno);
+        il->setContentsMargins(0, 0, 0, 0);
+        il->setSpacing(0);
+        il->addWidget(new HomeCardTitle(AppGlyph::Banknote, QStringLiteral("Caixa Cheque")));
+        il->addWidget(m_figura);
+        il->addWidget(m_erro);
+        il->addWidget(m_corpo);
+        il->addWidget(expandir);
+        layout->addWidget(new HomeFormCard(interno, false));
+    }
+
+    m_consumer = new Consumer(*contexto.container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+}
+
+QWidget* HomeCaixaChequeCard::botaoPacote() const {
+    if (auto* f = qobject_cast<HomeCardFooterBtn*>(m_botaoPacote))
+        return f->button();
+    return m_botaoPacote;
+}
+
+QWidget* HomeCaixaChequeCard::botaoExpandir() const {
+    if (auto* f = qobject_cast<HomeCardFooterBtn*>(m_botaoExpandir))
+        return f->button();
+    return m_botaoExpandir;
+}
+
+bool HomeCaixaChequeCard::expandido() const {
+    return m_contexto.estado && m_contexto.estado->caixaChequeExpandido;
+}
+
+QString HomeCaixaChequeCard::totalTexto() const {
+    return m_total->text();
+}
+
+QString HomeCaixaChequeCard::quantidadeTexto() const {
+    return m_quantidade->text();
+}
+
+QList<QPushButton*> HomeCaixaChequeCard::botoesCompensar() const {
+    QList<QPushButton*> out;
+    for (QWidget* l : m_linhas)
+        if (auto* b = l->findChild<QPushButton*>(QStringLiteral("compensar")))
+            out.append(b);
+    return out;
+}
+
+void HomeCaixaChequeCard::onInputs() {
+    const std::optional<QString> barco = m_contexto.barcoId;
+    const auto& carteira = m_consumer->watch(caixaChequesProvider(barco));
+    m_carregandoCarteira = carteira.isLoading();
+    if (carteira.hasValue())
+        m_itens = carteira.value();
+    m_erroCarteira.reset();
+    if (carteira.hasError() && !carteira.isLoading()) {
+        m_erroCarteira = userTextOf(carteira.exception(), QStringLiteral("Erro ao listar Caixa Cheque"));
+        logErroHolderHome(QStringLiteral("caixaChequesProvider"), barco, carteira.error());
+    }
+    // The bundle offers the boat's payables: read with the wallet, so they are there when the user asks.
+    m_erroContas.reset();
+    if (barco) {
+        const auto& contas = m_consumer->watch(contasPagarProvider(barco));
+        if (contas.hasError() && !contas.isLoading())
+            m_erroContas = userTextOf(contas.exception(), QStringLiteral("Erro ao listar contas a pagar"));
+    }
+    // The dashboard's own checks never let the account owner through by the flag alone.
+    const AcessoUsuario acesso = acessoAtual(*m_consumer);
+    m_podeMontar = acesso.pode(AppPermissions::painelCaixaChequeMontarPacote, false);
+    m_podeCompensar = acesso.pode(AppPermissions::painelCaixaChequeCompensarCheque, false);
+    mostrar();
+}
+
+void HomeCaixaChequeCard::alternar() {
+    if (!m_contexto.estado)
+        return;
+    m_contexto.estado->caixaChequeExpandido = !m_contexto.estado->caixaChequeExpandido;
+    mostrar();
+}
+
+void HomeCaixaChequeCard::mostrar() {
+    const bool aberto = expandido();
+    const bool falhou = m_erroCarteira.has_value();
+    const pacote::CarteiraFiguras f = pacote::carteiraFiguras(m_itens);
+    m_total->setText(fmtBrlPrefixed(f.total));
+    m_quantidade->setText(m_largo && m_carregandoCarteira ? QStringLiteral("Carregando cheques...")
+                                                          : QStringLiteral("%1 em carteira").arg(f.quantidade));
+    // A failed read has no figure to show: its error takes the figure's place, with a retry.
+    m_figura->setVisible(!falhou);
+    if (falhou || m_erroContas) {
+        m_erro->setText(falhou ? *m_erroCarteira : *m_erroContas);
+        m_erro->show();
+    } else {
+        m_erro->hide();
+    }
+
+    homeLimpar(m_lista);
+    m_linhas.clear();
+    const bool mostraLinhas = aberto && !falhou && !m_carregandoCarteira;
+    if (mostraLinhas)
+        for (const CaixaCheque& item : m_itens) {
+            QWidget* l = linhaItem(item);
+            m_lista->layout()->addWidget(l);
+            m_linhas.append(l);
+        }
+    m_corpo->setVisible(aberto && !falhou);
+    m_carregando->setVisible(aberto && m_carregandoCarteira && !falhou);
+    m_lista->setVisible(mostraLinhas && !m_itens.isEmpty());
+    m_vazio->setVisible(mostraLinhas && m_itens.isEmpty());
+    m_botaoPacote->setVisible(mostraLinhas && !m_itens.isEmpty() && m_podeMontar);
+
+    if (auto* f2 = qobject_cast<HomeCardFooterBtn*>(m_botaoExpandir)) {
+        f2->setLabel(aberto ? QStringLiteral("Recolher") : QStringLiteral("Ver Caixa Cheque"),
+                     aberto ? AppGlyph::ChevronUp : AppGlyph::ChevronDown);
+        // The footer puts a new button in for the new label.
+        f2->button()->setObjectName(QStringLiteral("verCaixaCheque"));
+    }
+    if (m_chevron) {
+        const QColor cor = AppColorsCtx::col(m_chevron).textSecondary();
+        m_chevron->setPixmap(tintedPixmap(appIcon(aberto ? AppGlyph::ChevronUp : AppGlyph::ChevronDown), 16, cor,
+                                          m_chevron->devicePixelRatioF()));
+    }
+}
+
+QWidget* HomeCaixaChequeCard::linhaItem(const CaixaCheque& item) {
+    auto* linha = new LinhaCarteira(m_largo);
+    auto* h = new QHBoxLayout(linha);
+    h->setContentsMargins(m_largo ? 10 : 0, m_largo ? 8 : 10, m_largo ? 10 : 0, m_largo ? 8 : 10);
+    h->setSpacing(10);
+    auto* esquerda = new QVBoxLayout;
+    esquerda->setSpacing(2);
+    esquerda->addWidget(homeTexto(tituloItem(item), &AppColorsOf::textPrimary,
+                                  appFont(m_largo ? 12.5 : 13.5, QFont::DemiBold), QStringLiteral("itemTitulo"), 1));
+    esquerda->addWidget(homeTexto(detalheItem(item), &AppColorsOf::textSecondary, appFont(m_largo ? 11.5 : 12),
+                                  QStringLiteral("itemDetalhe"), 1));
+    h->addLayout(esquerda, 1);
+    auto* direita = new QVBoxLayout;
+    direita->setSpacing(2);
+    auto* valor = new HomeFitLabel(fmtBrlPrefixed(item.valor));
+    valor->setObjectName(QStringLiteral("itemValor"));
+    valor->setFont(appFont(m_largo ? 11.5 : 13.5, QFont::Bold));
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valor->setMaximumWidth(kValorMaximo);
+    const auto pintar = [valor] { setTextColor(valor, AppColorsCtx::col(valor).textPrimary()); };
+    pintar();
+    new TokenContextWatcher(valor, pintar);
+    direita->addWidget(valor, 0, Qt::AlignRight);
+    // A supplier credit is spent only in a bundle: it is never cleared.
+    if (!item.isCreditoFornecedor() && m_podeCompensar) {
+        // A compact text button: the row stays one amount high.
+        auto* compensar = new QPushButton(QStringLiteral("Compensar"));
+        compensar->setObjectName(QStringLiteral("compensar"));
+        compensar->setFlat(true);
+        compensar->setFont(appFont(12, QFont::DemiBold));
+        compensar->setCursor(Qt::PointingHandCursor);
+        const auto pintarBotao = [compensar] {
+            compensar->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 0; color: %1; }")
+                                         .arg(AppColorsCtx::col(compensar).primary().name()));
+        };
+        pintarBotao();
+        new TokenContextWatcher(compensar, pintarBotao);
+        const CaixaCheque copia = item;
+        connect(compensar, &QPushButton::clicked, this, [this, copia] { compensarCheque(copia); });
+        direita->addWidget(compensar, 0, Qt::AlignRight);
+    }
+    h->addLayout(direita);
+    return linha;
+}
+
+QWidget* HomeCaixaChequeCard::dono() const {
+    return m_contexto.tela ? m_contexto.tela : const_cast<HomeCaixaChequeCard*>(this);
+}
+
+AppMutation* HomeCaixaChequeCard::mutacao(const QString& nome) {
+    // Kept by the dashboard, not by the card: a rebuild of the card (a change of width, say) between a
+    // failure and its retry must not lose the intent's Idempotency-Key.
+    QWidget* tela = dono();
+    const QString objeto = QStringLiteral("mutacaoCarteira:") + nome;
+    if (auto* m = tela->findChild<AppMutation*>(objeto, Qt::FindDirectChildrenOnly))
+        return m;
+    AppMutation::Messages mensagens;
+    mensagens.fallback = QStringLiteral("Erro ao montar pacote de cheques");
+    if (nome != QLatin1String("pacote")) {
+        // The clearing says its failure with its own fixed text.
+        mensagens.showFailure = false;
+        mensagens.fallback = QStringLiteral("Erro ao compensar cheque");
+    }
+    auto* m = new AppMutation(tela, mensagens);
+    m->setObjectName(objeto);
+    return m;
+}
+
+void HomeCaixaChequeCard::abrirPacoteCheque() {
+    fluxoPacote(QPointer<HomeCaixaChequeCard>(this));
+}
+
+QCoro::Task<> HomeCaixaChequeCard::fluxoPacote(QPointer<HomeCaixaChequeCard> self) {
+    if (!self)
+        co_return;
+    QPointer<QWidget> tela(self->dono());
+    if (!self->m_podeMontar) {
+        AppSnackbar::show(tela, kSemPermissao, SnackbarOptions{});
+        co_return;
+    }
+    if (!self->m_contexto.barcoId) {
+        AppSnackbar::show(tela, QStringLiteral("Selecione um barco antes de montar o pacote."), SnackbarOptions{});
+        co_return;
+    }
+    const QString barco = *self->m_contexto.barcoId;
+    const QList<CaixaCheque> carteira = self->m_itens;
+    QPointer<ProviderContainer> pc(self->m_contexto.container);
+    QList<ContaPagar> contas;
+    try {
+        // The payables are read with the wallet; a first read still under way is waited for.
+        const auto fonte = contasPagarProvider(std::optional<QString>(barco));
+        contas = co_await pc->future(fonte);
+    } catch (...) {
+        // A failed read is never taken for "no open payable".
+        if (tela)
+            AppSnackbar::show(tela, userTextOf(std::current_exception(), QStringLiteral("Erro ao listar contas a pagar")),
+                              AppMutation::failureStyle());
+        co_return;
+    }
+    if (!self || !tela)
+        co_return;
+    const QList<ContaPagar> oferecidas = pacote::contasOferecidas(contas, barco);
+    if (oferecidas.isEmpty()) {
+        AppSnackbar::show(tela, QStringLiteral("Nenhuma conta a pagar aberta."), SnackbarOptions{});
+        co_return;
+    }
+    QPointer<HomePacoteChequeDialog> dialogo = new HomePacoteChequeDialog(tela, oferecidas, carteira);
+    AppMutation* m = self->mutacao(QStringLiteral("pacote"));
+    QObject::connect(m, &AppMutation::busyChanged, dialogo, [dialogo](bool busy) {
+        if (dialogo)
+            dialogo->setBusy(busy);
+    });
+    dialogo->setActionHandler([self, dialogo] {
+        if (self && dialogo && dialogo->resumo().podeGerar)
+            self->enviarPacote(dialogo);
+    });
+    dialogo->open();
+    Q_EMIT self->dialogoAberto(dialogo);
+    co_await awaitDialog(dialogo);
+    if (dialogo)
+        dialogo->deleteLater();
+}
+
+void HomeCaixaChequeCard::enviarPacote(QPointer<HomePacoteChequeDialog> dialogo) {
+    const pacote::Resultado r = dialogo->resultado();
+    ProviderContainer* pc = m_contexto.container;
+    const std::optional<QString> barco = m_contexto.barcoId;
+    AppWrite<void> w;
+    // The same bundle sent again after a failure or a lost answer repeats its key, so the service books it
+    // once; a bundle with other contents is another intent.
+    w.intent = intentoPacote(r);
+    w.send = [pc, barco, r](QString chave) -> QCoro::Task<void> {
+        return pc->notifier(caixaChequesProvider(barco))
+            .montarPacote(r.chequeIds, r.contaId, r.creditoIds, r.complemento, chave);
+    };
+    w.successText = [] { return QStringLiteral("Pacote enviado para Contas a Pagar."); };
+    w.onSuccess = [dialogo] {
+        if (dialogo)
+            dialogo->accept();
+    };
+    mutacao(QStringLiteral("pacote"))->run(std::move(w));
+}
+
+void HomeCaixaChequeCard::compensarCheque(const CaixaCheque& item) {
+    fluxoCompensar(QPointer<HomeCaixaChequeCard>(this), item);
+}
+
+QCoro::Task<> HomeCaixaChequeCard::fluxoCompensar(QPointer<HomeCaixaChequeCard> self, CaixaCheque item) {
+    if (!self || item.isCreditoFornecedor())
+        co_return;
+    QPointer<QWidget> tela(self->dono());
+    AppConfirmOptions o;
+    o.title = QStringLiteral("Compensar cheque");
+    o.text = QStringLiteral("Compensar CH ") + item.numeroCheque + QStringLiteral(" no valor de ") +
+             fmtBrlPrefixed(item.valor) + QStringLiteral("? O valor entra no Caixa Principal e o cheque sai da carteira.");
+    o.action = QStringLiteral("Compensar");
+    AppDialog* pergunta = AppDialog::confirmation(tela, o);
+    QPointer<AppDialog> dialogo(pergunta);
+    pergunta->open();
+    Q_EMIT self->dialogoAberto(pergunta);
+    const DialogResult resposta = co_await awaitDialog(pergunta);
+    if (dialogo)
+        dialogo->deleteLater();
+    if (!self || !tela || resposta != DialogResult::Confirmed)
+        co_return;
+    ProviderContainer* pc = self->m_contexto.container;
+    const std::optional<QString> barco = self->m_contexto.barcoId;
+    const QString id = item.id;
+    AppWrite<void> w;
+    w.intent = QStringLiteral("compensar|") + id;
+    w.send = [pc, barco, id](QString chave) -> QCoro::Task<void> {
+        return pc->notifier(caixaChequesProvider(barco)).compensarCheque(id, chave);
+    };
+    w.successText = [] { return QStringLiteral("Cheque compensado no Caixa Principal."); };
+    w.onFailure = [tela](const QString& texto) {
+        if (auto* r = ErrorReporter::global())
+            r->capture(texto);
+        if (tela)
+            AppSnackbar::show(tela, kFalhaCompensar, AppMutation::failureStyle());
+    };
+    self->mutacao(QStringLiteral("compensar|") + id)->run(std::move(w));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "features/financeiro/data/financeiro_models.h"
+#include "features/home/presentation/cards/home_card_contexto.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+class AppErrorState;
+class AppMutation;
+class Consumer;
+class HomePacoteChequeDialog;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The dashboard boat's cheque wallet (every boat's without one): its total and count, and, expanded by the
+// dashboard's shared flag, one row per cheque or supplier credit. From it a cheque is cleared into the main
+// cash box ("Compensar", after a confirmation) and cheques, credits and cash are gathered into a bundle
+// that pays one payable ("Selecionar conta a pagar"). A failed read of the wallet or of the boat's payables
+// shows its error in the card, never an empty wallet.
+class HomeCaixaChequeCard : public QWidget {
+    Q_OBJECT
+public:
+    HomeCaixaChequeCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
+
+    // What the card shows now.
+    const QList<CaixaCheque>& itens() const { return m_itens; }
+    QString totalTexto() const;
+    QString quantidadeTexto() const;
+    bool expandido() const;
+    QList<QWidget*> linhas() const { return m_linhas; }
+    QList<QPushButton*> botoesCompensar() const;
+    // What the user presses: "Selecionar conta a pagar", and the footer (narrow) or the header (wide) that
+    // expands and collapses the card.
+    QWidget* botaoPacote() const;
+    QWidget* botaoExpandir() const;
+    QLabel* vazio() const { return m_vazio; }
+    QWidget* carregando() const { return m_carregando; }
+    AppErrorState* erro() const { return m_erro; }
+    bool podeMontarPacote() const { return m_podeMontar; }
+    bool podeCompensar() const { return m_podeCompensar; }
+
+    // The bundle flow: checks the permission, the boat and the payables, then opens the dialog.
+    void abrirPacoteCheque();
+    // The clearing flow for one cheque row: asks, then clears.
+    void compensarCheque(const CaixaCheque& item);
+
+Q_SIGNALS:
+    // The bundle dialog has opened; the confirmation of a clearing too.
+    void dialogoAberto(QWidget* dialogo);
+
+private:
+    void onInputs();
+    void mostrar();
+    void alternar();
+    QWidget* linhaItem(const CaixaCheque& item);
+    QWidget* dono() const;
+    AppMutation* mutacao(const QString& nome);
+    void enviarPacote(QPointer<HomePacoteChequeDialog> dialogo);
+    static QCoro::Task<> fluxoPacote(QPointer<HomeCaixaChequeCard> self);
+    static QCoro::Task<> fluxoCompensar(QPointer<HomeCaixaChequeCard> self, CaixaCheque item);
+
+    HomeCardContexto m_contexto;
+    bool m_largo;
+    Consumer* m_consumer = nullptr;
+    QList<CaixaCheque> m_itens;
+    bool m_carregandoCarteira = true;
+    std::optional<QString> m_erroCarteira;
+    std::optional<QString> m_erroContas;
+    bool m_podeMontar = false;
+    bool m_podeCompensar = false;
+
+    QLabel* m_total = nullptr;
+    QLabel* m_quantidade = nullptr;
+    QWidget* m_figura = nullptr;
+    QWidget* m_corpo = nullptr;
+    QWidget* m_lista = nullptr;
+    QWidget* m_carregando = nullptr;
+    QLabel* m_vazio = nullptr;
+    AppErrorState* m_erro = nullptr;
+    QWidget* m_botaoPacote = nullptr;
+    QWidget* m_botaoExpandir = nullptr;
+    QLabel* m_chevron = nullptr;
+    QList<QWidget*> m_linhas;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "features/home/presentation/cards/home_card_contexto.h"
+#include "features/viagens/data/models/viagem.h"
+
+#include <QWidget>
+
+class AppAsyncSectionBase;
+class HomeDesktopValueLine;
+class QLabel;
+
+// The dashboard boat's trips still in flow. Narrow: every one of them, each with the pill "Em andamento";
+// wide: their number and the first one. A row opens the trip; the last button opens the trips list.
+class HomeViagensAndamentoCard : public QWidget {
+    Q_OBJECT
+public:
+    HomeViagensAndamentoCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
+
+    const QList<Viagem>& viagens() const { return m_viagens; }
+    QList<QWidget*> linhas() const { return m_linhas; }
+    QLabel* vazio() const { return m_vazio; }
+    HomeDesktopValueLine* figura() const { return m_figura; }
+    QString legenda() const;
+    QWidget* botaoViagens() const { return m_botao; }
+    AppAsyncSectionBase* secao() const { return m_secao; }
+
+private:
+    void preencher(const QList<Viagem>& emFluxo);
+
+    HomeCardContexto m_contexto;
+    bool m_largo;
+    QString m_nomeBarco;
+    QList<Viagem> m_viagens;
+    QList<QWidget*> m_linhas;
+    QWidget* m_lista = nullptr;
+    QLabel* m_vazio = nullptr;
+    QWidget* m_figuraHost = nullptr;
+    HomeDesktopValueLine* m_figura = nullptr;
+    QWidget* m_botao = nullptr;
+    AppAsyncSectionBase* m_secao = nullptr;
+};

@@ -1,0 +1,451 @@
+#include "app/app_routes.h"
+#include "app/shell/shell_widgets.h"
+#include "core/http/http_client_provider.h"
+#include "core/router/router.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "features/ajustes/data/ajustes_repository.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/data/financeiro_saldos.h"
+#include "features/financeiro/presentation/pagar_logica.h"
+#include "features/home/presentation/cards/home_caixa_cheque_card.h"
+#include "features/home/presentation/cards/home_kpi_principal_card.h"
+#include "features/home/presentation/cards/home_pacote_cheque_dialog.h"
+#include "features/home/presentation/cards/home_vencimentos_card.h"
+#include "features/home/presentation/home_screen.h"
+#include "features/home/presentation/widgets/home_widgets.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_error_state.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_text_field.h"
+#include "standin/standin_client.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kPacotes = QStringLiteral("/contas-pagar/pacotes-cheque");
+
+// The dashboard in a container wired as the application wires it, signed in on the demo stand-in, the given
+// boat selected.
+struct Harness {
+    StandinFixture fixture;
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+    std::unique_ptr<ProviderContainer> container;
+    Router router{appRoutes()};
+    QWidget window;
+    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    QString token;
+    QString barco;
+    std::unique_ptr<HomeScreen> tela;
+
+    explicit Harness(const QString& login = QStringLiteral("dono"), int largura = 1280) {
+        const QJsonObject s = fixture.signIn(login);
+        SecureStorageService::Auth auth;
+        auth.token = s.value("access_token").toString();
+        token = auth.token;
+        auth.papel = s.value("papel").toString();
+        auth.contaId = s.value("conta_id").toString();
+        storage->saveAuth(auth);
+        barco = scalar(QStringLiteral("SELECT id FROM barcos WHERE nome = 'Mar Azul'")).toString();
+        prefs->setString(kSelectedBarcoKey, barco);
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
+            httpClientOptionsProvider.overrideWithValue(
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+        AppSnackbarHost::setRoot(snackbar);
+        window.resize(largura, 800);
+        window.show();
+    }
+    ~Harness() {
+        tela.reset();
+        AppSnackbarHost::setRoot(nullptr);
+    }
+
+    QVariant scalar(const QString& sql, const standin::Store::Params& params = {}) {
+        return fixture.server().store().scalar(sql, params);
+    }
+    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+
+    // The dashboard once its boat and the permission map are known (its cards are not rebuilt after), and
+    // its wallet card.
+    HomeCaixaChequeCard* montar() {
+        tela = std::make_unique<HomeScreen>(*container, router, std::function<QWidget*()>{}, &window);
+        tela->resize(window.size());
+        tela->show();
+        [&] {
+            QTRY_VERIFY(tela->barco().has_value());
+            QTRY_VERIFY(container->exists(minhasPermissoesProvider) &&
+                        !container->read(minhasPermissoesProvider).isLoading());
+        }();
+        const HomeSlot slot = tela->layoutAtual().largo ? HomeSlot::DesktopCaixaCheque : HomeSlot::CaixaCheque;
+        return testsupport::waitForWidget(
+            [&] { return qobject_cast<HomeCaixaChequeCard*>(tela->cartao(slot)); });
+    }
+    // The wallet card with its first value.
+    HomeCaixaChequeCard* carteira() {
+        HomeCaixaChequeCard* card = montar();
+        [&] { QTRY_VERIFY(!card->itens().isEmpty()); }();
+        return card;
+    }
+
+    // Expands the card and opens the bundle dialog from it.
+    HomePacoteChequeDialog* abrirPacote(HomeCaixaChequeCard* card) {
+        if (!card->expandido())
+            QTest::mouseClick(card->botaoExpandir(), Qt::LeftButton);
+        [&] { QTRY_VERIFY(card->botaoPacote()->isVisible()); }();
+        QPointer<HomePacoteChequeDialog> dialogo;
+        QObject::connect(card, &HomeCaixaChequeCard::dialogoAberto, card,
+                         [&dialogo](QWidget* d) { dialogo = qobject_cast<HomePacoteChequeDialog*>(d); });
+        QTest::mouseClick(card->botaoPacote(), Qt::LeftButton);
+        return testsupport::waitForWidget([&] { return dialogo.data(); });
+    }
+};
+
+int indiceDaConta(HomePacoteChequeDialog* d, const QString& descricao) {
+    for (int i = 0; i < d->contaBox()->count(); ++i)
+        if (d->contaBox()->itemText(i) == descricao)
+            return i;
+    return -1;
+}
+
+QString valorDaLinha(HomePacoteChequeDialog* d, const QString& rotulo) {
+    for (const auto& [r, v] : d->linhasResumo())
+        if (r == rotulo)
+            return v;
+    return {};
+}
+
+// The first wallet cheque of a value, ticked in the dialog.
+QString marcarCheque(HomePacoteChequeDialog* d, double valor) {
+    // A copy: ticking recomputes the dialog's summary.
+    const QList<CaixaCheque> cheques = d->resumo().cheques;
+    for (const CaixaCheque& c : cheques)
+        if (qRound64(c.valor * 100) == qRound64(valor * 100)) {
+            QTest::mouseClick(d->caixaDe(c.id), Qt::LeftButton);
+            return c.id;
+        }
+    return {};
+}
+
+} // namespace
+
+class TstHomeCarteira : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+
+    // A bundle goes out once with the service's body and a key; the payable then carries the pending bundle
+    // (as the payables screen shows it), the bundled cheque leaves the wallet, and the card says so.
+    void pacoteEnviadoUmaVez() {
+        Harness h;
+        HomeCaixaChequeCard* card = h.carteira();
+        HomePacoteChequeDialog* d = h.abrirPacote(card);
+        QCOMPARE(d->title(), QStringLiteral("Selecionar conta a pagar"));
+        QCOMPARE(d->cancelButton()->text(), QStringLiteral("Cancelar"));
+        // The most overdue open payable is offered first; paid ones are not offered.
+        QCOMPARE(d->contaBox()->itemText(0), QStringLiteral("Reparo de redes"));
+        QCOMPARE(indiceDaConta(d, QStringLiteral("Óleo diesel - reserva")), -1);
+        QVERIFY(!d->actionButton()->isEnabled());
+
+        const QString cheque = marcarCheque(d, 1000.0);
+        QVERIFY(!cheque.isEmpty());
+        QCOMPARE(valorDaLinha(d, QStringLiteral("Saldo da conta")), QStringLiteral("R$ 980,00"));
+        QCOMPARE(valorDaLinha(d, QStringLiteral("Total selecionado")), QStringLiteral("R$ 1.000,00"));
+        QCOMPARE(valorDaLinha(d, QStringLiteral("Passou do valor")), QStringLiteral("R$ 20,00"));
+        QVERIFY(d->actionButton()->isEnabled());
+        const QString contaId = d->resumo().conta->id;
+
+        h.fixture.clearFaults();
+        QTest::mouseClick(d->actionButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Pacote enviado para Contas a Pagar."));
+        // Reported once the wallet was read again: the cheque has already left it.
+        for (const CaixaCheque& c : card->itens())
+            QVERIFY(c.id != cheque);
+
+        const auto enviados = h.fixture.requests(QStringLiteral("POST"), kPacotes);
+        QCOMPARE(int(enviados.size()), 1);
+        QVERIFY(!enviados.front().header("Idempotency-Key").isEmpty());
+        const QJsonObject corpo = QJsonDocument::fromJson(enviados.front().body).object();
+        QCOMPARE(corpo.keys(), QStringList({"cheque_ids", "complemento_dinheiro", "conta_pagar_id", "credito_ids"}));
+        QCOMPARE(corpo.value("conta_pagar_id").toString(), contaId);
+        QCOMPARE(corpo.value("cheque_ids").toArray(), QJsonArray({cheque}));
+        QCOMPARE(corpo.value("credito_ids").toArray(), QJsonArray());
+        QCOMPARE(corpo.value("complemento_dinheiro").toDouble(), 0.0);
+        QCOMPARE(h.scalar("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?", {contaId}).toInt(), 1);
+
+        const std::optional<QString> barco = h.barco;
+        QTRY_VERIFY(h.container->read(contasPagarProvider(barco)).hasValue() &&
+                    !h.container->read(contasPagarProvider(barco)).isLoading());
+        bool achou = false;
+        for (const ContaPagar& c : h.container->read(contasPagarProvider(barco)).value())
+            if (c.id == contaId) {
+                achou = true;
+                QVERIFY(pagarPacotePendente(c));
+                QVERIFY(pagarResumoPacote(c).contains(QStringLiteral("Pacote aguardando baixa: R$ 1.000,00")));
+            }
+        QVERIFY(achou);
+    }
+
+    // A refused bundle keeps the dialog open with what was ticked and typed; sending it again repeats the
+    // key and books it once.
+    void falhaMantemEscolhaEAChave() {
+        Harness h;
+        HomeCaixaChequeCard* card = h.carteira();
+        HomePacoteChequeDialog* d = h.abrirPacote(card);
+        marcarCheque(d, 1000.0);
+        d->complementoField()->setText(QStringLiteral("15,50"));
+        QCOMPARE(valorDaLinha(d, QStringLiteral("Total selecionado")), QStringLiteral("R$ 1.015,50"));
+        h.fixture.clearFaults();
+        h.fixture.failWith(QStringLiteral("POST"), kPacotes, 409,
+                           QJsonObject{{"message", "Esta conta já tem um pacote de cheques aguardando baixa."}}, 1);
+        QTest::mouseClick(d->actionButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Esta conta já tem um pacote de cheques aguardando baixa."));
+        QTRY_VERIFY(!d->isBusy());
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->complementoField()->text(), QStringLiteral("15,50"));
+        QCOMPARE(d->escolha().cheques.size(), 1);
+        QVERIFY(d->caixaDe(d->escolha().cheques.first())->isChecked());
+        QVERIFY(d->actionButton()->isEnabled());
+
+        QTest::mouseClick(d->actionButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Pacote enviado para Contas a Pagar."));
+        const auto enviados = h.fixture.requests(QStringLiteral("POST"), kPacotes);
+        QCOMPARE(int(enviados.size()), 2);
+        QCOMPARE(enviados.at(0).header("Idempotency-Key"), enviados.at(1).header("Idempotency-Key"));
+        QCOMPARE(QJsonDocument::fromJson(enviados.at(1).body).object().value("complemento_dinheiro").toDouble(),
+                 15.5);
+    }
+
+    // A bundle whose answer never arrived is sent again from the same dialog and booked once; a resend of
+    // that call is answered from the first booking.
+    void respostaPerdidaGravaUmaVez() {
+        Harness h;
+        HomeCaixaChequeCard* card = h.carteira();
+        HomePacoteChequeDialog* d = h.abrirPacote(card);
+        const QString cheque = marcarCheque(d, 1000.0);
+        const QString contaId = d->resumo().conta->id;
+        h.fixture.clearFaults();
+        standin::Fault perdida;
+        perdida.dropAfterHandling = true;
+        perdida.times = 1;
+        h.fixture.setFault(QStringLiteral("POST"), kPacotes, perdida);
+        QPointer<HomePacoteChequeDialog> aberto(d);
+        QTest::mouseClick(d->actionButton(), Qt::LeftButton);
+        QTRY_VERIFY(!h.mensagem().isEmpty());
+        // The network layer may have sent it again by itself; otherwise the user does.
+        if (h.mensagem() != QStringLiteral("Pacote enviado para Contas a Pagar.")) {
+            QVERIFY(aberto && aberto->isVisible());
+            QTRY_VERIFY(!aberto->isBusy());
+            QTest::mouseClick(aberto->actionButton(), Qt::LeftButton);
+            QTRY_COMPARE(h.mensagem(), QStringLiteral("Pacote enviado para Contas a Pagar."));
+        }
+        QCOMPARE(h.scalar("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?", {contaId}).toInt(), 1);
+        QCOMPARE(h.scalar("SELECT status FROM caixa_cheques WHERE id = ?", {cheque}).toString(),
+                 QStringLiteral("pacote"));
+        const auto enviados = h.fixture.requests(QStringLiteral("POST"), kPacotes);
+        QVERIFY(enviados.size() >= 2);
+        const QString chave = enviados.front().header("Idempotency-Key");
+        for (const auto& r : enviados)
+            QCOMPARE(r.header("Idempotency-Key"), chave);
+    }
+
+    // The service's rules: a credit of another supplier, a bundled cheque and a paid payable are refused with
+    // its own words; a clearing of a supplier credit too.
+    void regrasDoServico() {
+        Harness h;
+        HomeCaixaChequeCard* card = h.carteira();
+        const auto carteira = card->itens();
+        QString creditoRancho, creditoPosto, cheque;
+        for (const CaixaCheque& c : carteira) {
+            if (c.isCreditoFornecedor() && c.fornecedorNome == QStringLiteral("Rancho Bom Mercado"))
+                creditoRancho = c.id;
+            else if (c.isCreditoFornecedor())
+                creditoPosto = c.id;
+            else if (cheque.isEmpty())
+                cheque = c.id;
+        }
+        QVERIFY(!creditoRancho.isEmpty() && !creditoPosto.isEmpty() && !cheque.isEmpty());
+        const QString reparo =
+            h.scalar("SELECT id FROM contas_pagar WHERE barco_id = ? AND descricao = 'Reparo de redes'", {h.barco})
+                .toString();
+        const QString paga =
+            h.scalar("SELECT id FROM contas_pagar WHERE barco_id = ? AND status = 'paga'", {h.barco}).toString();
+        int n = 0;
+        const auto postar = [&](const QString& caminho, const QJsonObject& corpo) {
+            return call(h.fixture.port(), "POST", ("/v1" + caminho).toStdString(),
+                        QJsonDocument(corpo).toJson(QJsonDocument::Compact), h.token, 5000,
+                        {{"Idempotency-Key", QStringLiteral("00000000-0000-4000-8000-%1").arg(++n, 12, 10, QChar('0')).toStdString()},
+                         {"Content-Type", "application/json"}});
+        };
+        const auto pacote = [&](const QString& conta, QJsonArray cheques, QJsonArray creditos) {
+            return postar(kPacotes, QJsonObject{{"conta_pagar_id", conta},
+                                                {"cheque_ids", cheques},
+                                                {"credito_ids", creditos},
+                                                {"complemento_dinheiro", 0}});
+        };
+        Answer a = pacote(reparo, {}, {creditoPosto});
+        QCOMPARE(a.status, 422);
+        QCOMPARE(a.object().value("message").toString(),
+                 QStringLiteral("Os créditos do pacote devem ser do mesmo fornecedor da conta."));
+        a = pacote(paga, {cheque}, {});
+        QCOMPARE(a.status, 409);
+        QCOMPARE(a.object().value("message").toString(), QStringLiteral("Esta conta já está paga."));
+        QCOMPARE(pacote(reparo, {cheque}, {creditoRancho}).status, 201);
+        const QString outra =
+            h.scalar("SELECT id FROM contas_pagar WHERE barco_id = ? AND descricao = 'Rancho da tripulação'",
+                     {h.barco})
+                .toString();
+        a = pacote(outra, {cheque}, {});
+        QCOMPARE(a.status, 409);
+        QCOMPARE(a.object().value("message").toString(), QStringLiteral("Um dos itens já saiu do Caixa Cheque."));
+        a = postar(QStringLiteral("/caixa-cheques/") + creditoPosto + QStringLiteral("/compensar"), {});
+        QCOMPARE(a.status, 409);
+        QCOMPARE(a.object().value("message").toString(), QStringLiteral("Um crédito de fornecedor não é compensado."));
+    }
+
+    // Clearing asks first, books one main-box entry, and the dashboard's balance (the cash box's own
+    // holder) moves by the cheque's value; a resend of the same call books nothing more.
+    void compensarUmaVez() {
+        Harness h;
+        HomeCaixaChequeCard* card = h.carteira();
+        QTest::mouseClick(card->botaoExpandir(), Qt::LeftButton);
+        QTRY_VERIFY(!card->botoesCompensar().isEmpty());
+        int cheques = 0;
+        for (const CaixaCheque& c : card->itens())
+            cheques += !c.isCreditoFornecedor();
+        // A supplier credit never offers "Compensar".
+        QCOMPARE(card->botoesCompensar().size(), cheques);
+        QVERIFY(cheques < card->itens().size());
+        CaixaCheque alvo;
+        for (const CaixaCheque& c : card->itens())
+            if (!c.isCreditoFornecedor()) {
+                alvo = c;
+                break;
+            }
+        auto* kpi = testsupport::waitForWidget(
+            [&] { return qobject_cast<HomeKpiPrincipalCard*>(h.tela->cartao(HomeSlot::KpiPrincipal)); });
+        QTRY_VERIFY(kpi->figura().startsWith(QStringLiteral("R$")));
+        const QString barco = h.barco;
+        QTRY_VERIFY(h.container->read(saldoCaixaPrincipalProvider(barco)).hasValue());
+        const double antes = h.container->read(saldoCaixaPrincipalProvider(barco)).value();
+
+        QPointer<AppDialog> pergunta;
+        connect(card, &HomeCaixaChequeCard::dialogoAberto, this,
+                [&pergunta](QWidget* d) { pergunta = qobject_cast<AppDialog*>(d); });
+        h.fixture.clearFaults();
+        QTest::mouseClick(card->botoesCompensar().first(), Qt::LeftButton);
+        QTRY_VERIFY(pergunta);
+        QCOMPARE(pergunta->title(), QStringLiteral("Compensar cheque"));
+        QVERIFY(pergunta->findChild<QLabel*>(QStringLiteral("texto"))
+                    ->text()
+                    .startsWith(QStringLiteral("Compensar CH ") + alvo.numeroCheque + QStringLiteral(" no valor de ") +
+                                fmtBrlPrefixed(alvo.valor) + QStringLiteral("?")));
+        QTest::mouseClick(pergunta->actionButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Cheque compensado no Caixa Principal."));
+        QCOMPARE(h.scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_id = ?", {alvo.id}).toInt(), 1);
+        for (const CaixaCheque& c : card->itens())
+            QVERIFY(c.id != alvo.id);
+        QTRY_VERIFY(h.container->read(saldoCaixaPrincipalProvider(barco)).hasValue() &&
+                    !h.container->read(saldoCaixaPrincipalProvider(barco)).isLoading());
+        const double depois = h.container->read(saldoCaixaPrincipalProvider(barco)).value();
+        QCOMPARE(qRound64((depois - antes) * 100), qRound64(alvo.valor * 100));
+        QTRY_COMPARE(kpi->figura(), fmtBrlPrefixed(std::abs(depois)));
+
+        const auto enviados = h.fixture.requests(QStringLiteral("POST"), "/caixa-cheques/" + alvo.id + "/compensar");
+        QCOMPARE(int(enviados.size()), 1);
+        const QString chave = enviados.front().header("Idempotency-Key");
+        QVERIFY(!chave.isEmpty());
+        const Answer again = call(h.fixture.port(), "POST",
+                                  ("/v1/caixa-cheques/" + alvo.id + "/compensar").toStdString(), {}, h.token, 5000,
+                                  {{"Idempotency-Key", chave.toStdString()}});
+        QCOMPARE(again.status, 200);
+        QCOMPARE(again.header("Idempotent-Replayed"), QStringLiteral("true"));
+        QCOMPARE(h.scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_id = ?", {alvo.id}).toInt(), 1);
+    }
+
+    // A wallet that cannot be read shows the failure, never an empty wallet of R$ 0,00.
+    void leituraFalhaMostraErro() {
+        Harness h(QStringLiteral("dono"), 800);
+        h.fixture.failWith(QStringLiteral("GET"), QStringLiteral("/caixa-cheques"), 500, QJsonObject{});
+        HomeCaixaChequeCard* card = h.montar();
+        QVERIFY(!h.tela->layoutAtual().largo);
+        QTRY_VERIFY(card->erro()->isVisible());
+        QVERIFY(!card->erro()->text().isEmpty());
+        QVERIFY(!card->findChild<QLabel*>(QStringLiteral("carteiraTotal"))->isVisible());
+        QTest::mouseClick(card->botaoExpandir(), Qt::LeftButton);
+        QVERIFY(!card->vazio()->isVisible());
+        QVERIFY(card->erro()->isVisible());
+        h.fixture.clearFaults();
+        QTest::mouseClick(card->erro()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(!card->itens().isEmpty());
+        QVERIFY(!card->erro()->isVisible());
+    }
+
+    // A partner sees the wallet's rows but neither clears nor bundles; asking for a bundle anyway is refused.
+    void semPermissaoSoMostra() {
+        Harness h(QStringLiteral("socio"));
+        HomeCaixaChequeCard* card = h.carteira();
+        QTest::mouseClick(card->botaoExpandir(), Qt::LeftButton);
+        QTRY_VERIFY(!card->linhas().isEmpty());
+        QVERIFY(!card->podeMontarPacote());
+        QVERIFY(card->botoesCompensar().isEmpty());
+        QVERIFY(!card->botaoPacote()->isVisible());
+        card->abrirPacoteCheque();
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Voce ainda nao tem permissao para fazer isso."));
+    }
+
+    // The due-dates card: narrow shows three rows and "Expandir"; the flag shows them all and is the
+    // dashboard's, so the wide card that takes over after a resize shows them all too, with "Recolher".
+    void vencimentosExpandem() {
+        Harness h(QStringLiteral("dono"), 800);
+        const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
+        for (int i = 0; i < 6; ++i)
+            h.fixture.server().store().exec(
+                QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                               "vencimento, status) VALUES (?, ?, ?, 'Gelo', ?, 100, ?, 'aberta')"),
+                {QStringLiteral("teste-venc-%1").arg(i), conta, h.barco, QStringLiteral("Gelo %1").arg(i),
+                 QDate::currentDate().addDays(i).toString(Qt::ISODate)});
+        h.carteira();
+        auto* card = testsupport::waitForWidget(
+            [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::Vencimentos)); });
+        QTRY_VERIFY(card->linhas().size() > HomeVencimentosCard::kLinhasLargo);
+        const int n = card->linhas().size();
+        QCOMPARE(card->linhasMostradas().size(), HomeVencimentosCard::kLinhasEstreito);
+        QVERIFY(card->botaoExpandir()->isVisible());
+        QCOMPARE(card->textoBotao(), QStringLiteral("Expandir"));
+        for (int i = 1; i < n; ++i)
+            QVERIFY(card->linhas().at(i - 1).dias <= card->linhas().at(i).dias);
+        QTest::mouseClick(qobject_cast<HomeCardFooterBtn*>(card->botaoExpandir())->button(), Qt::LeftButton);
+        QCOMPARE(card->linhasMostradas().size(), n);
+        QCOMPARE(card->textoBotao(), QStringLiteral("Recolher"));
+        QVERIFY(h.tela->estado().vencimentosExpandido);
+
+        h.window.resize(1280, 800);
+        h.tela->resize(h.window.size());
+        auto* largo = testsupport::waitForWidget(
+            [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::DesktopVencimentos)); });
+        QTRY_COMPARE(largo->linhasMostradas().size(), n);
+        QCOMPARE(largo->textoBotao(), QStringLiteral("Recolher"));
+        QTest::mouseClick(largo->botaoExpandir(), Qt::LeftButton);
+        QCOMPARE(largo->linhasMostradas().size(), HomeVencimentosCard::kLinhasLargo);
+        QCOMPARE(largo->textoBotao(), QStringLiteral("Expandir"));
+    }
+};
+
+QTEST_MAIN(TstHomeCarteira)
+#include "tst_home_carteira.moc"
