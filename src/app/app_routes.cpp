@@ -30,7 +30,12 @@
 #include "features/financeiro/presentation/receber_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/home/presentation/home_screen.h"
+#include "features/relatorios/presentation/rel_anual_screen.h"
+#include "features/relatorios/presentation/rel_barco_screen.h"
+#include "features/relatorios/presentation/rel_fiscal_screen.h"
 #include "features/relatorios/presentation/rel_periodo_screen.h"
+#include "features/relatorios/presentation/rel_pescador_screen.h"
+#include "features/relatorios/presentation/rel_viagem_screen.h"
 #include "features/relatorios/presentation/relatorios_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
 #include "features/viagens/presentation/producao_screen.h"
@@ -351,6 +356,26 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("rel-periodo"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new RelPeriodoScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-viagem"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelViagemScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-pescador"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelPescadorScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-barco"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelBarcoScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-anual"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelAnualScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-fiscal"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelFiscalScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

@@ -25,6 +25,7 @@
     X(importacao_dre)                                                                                        \
     X(painel_aprovacoes)                                                                                     \
     X(relatorios)                                                                                            \
+    X(relatorios_dre)                                                                                        \
     /* new families go above this line */
 
 namespace standin {

@@ -460,6 +460,13 @@ RelFiltrosCard::RelFiltrosCard(ProviderContainer& container, const RelFiltroHold
     m_consumer->rebuildNow();
 }
 
+void RelFiltrosCard::setAnos(const QList<int>& anos) {
+    if (m_options.anos == anos)
+        return;
+    m_options.anos = anos;
+    m_consumer->rebuildNow();
+}
+
 void RelFiltrosCard::render() {
     const QString tipo = m_consumer->watch(m_holders.tipo);
     const int ano = m_consumer->watch(m_holders.ano);
@@ -556,7 +563,7 @@ RelReportFrame::RelReportFrame(ProviderContainer& container, Router& router, con
     topbar.title = title;
     topbar.subtitle = subtitle;
     topbar.onBack = [r] { r->go(QStringLiteral("/relatorios")); };
-    m_scaffold->useAppTopBar(container, router, topbar);
+    m_topBar = m_scaffold->useAppTopBar(container, router, topbar);
     m_scaffold->useAppBottomNav(container, router, QStringLiteral("relatorios"));
     m_scaffold->setTitle(title);
     m_scaffold->setSubtitle(subtitle);
@@ -578,4 +585,12 @@ void RelReportFrame::setFiltros(QWidget* filtros) {
 
 void RelReportFrame::setContent(QWidget* content) {
     m_column->addWidget(content);
+}
+
+void RelReportFrame::setSubtitle(const QString& subtitle) {
+    if (m_scaffold->subtitle() == subtitle)
+        return;
+    m_scaffold->setSubtitle(subtitle);
+    if (m_topBar)
+        m_topBar->setSubtitle(subtitle);
 }

@@ -13,6 +13,7 @@
 
 class AppAsyncActionButton;
 class AppPageScaffold;
+class AppPageTopBar;
 class Consumer;
 class ProviderContainer;
 class QLabel;
@@ -167,6 +168,11 @@ public:
                  QWidget* parent = nullptr);
     void setQuery(QList<std::pair<QString, QString>> query);
     const QList<std::pair<QString, QString>>& query() const { return m_query; }
+    // For a report whose path or file name follows its choices.
+    void setPath(QString path) { m_path = std::move(path); }
+    const QString& path() const { return m_path; }
+    void setFileName(QString fileName) { m_fileName = std::move(fileName); }
+    const QString& fileName() const { return m_fileName; }
     AppAsyncActionButton* button() const { return m_button; }
     bool allowed() const { return m_allowed; }
     QSize sizeHint() const override;
@@ -211,6 +217,8 @@ public:
     };
     RelFiltrosCard(ProviderContainer& container, const RelFiltroHolders& holders, Options options,
                    QWidget* parent = nullptr);
+    // For a report whose year choices come from its data.
+    void setAnos(const QList<int>& anos);
 
     RelTipoChip* chipAno() const { return m_chipAno; }
     RelTipoChip* chipPersonalizado() const { return m_chipPers; }
@@ -268,9 +276,12 @@ public:
                    QWidget* parent = nullptr);
     void setFiltros(QWidget* filtros);
     void setContent(QWidget* content);
+    // For a report whose subtitle follows its choices: the narrow top bar and the wide heading.
+    void setSubtitle(const QString& subtitle);
     AppPageScaffold* scaffold() const { return m_scaffold; }
 
 private:
     AppPageScaffold* m_scaffold;
+    AppPageTopBar* m_topBar = nullptr;
     QVBoxLayout* m_column;
 };

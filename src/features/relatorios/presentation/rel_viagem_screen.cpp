@@ -1,0 +1,440 @@
+#include "features/relatorios/presentation/rel_viagem_screen.h"
+
+#include "core/permissions/app_permission.h"
+#include "core/state/consumer.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/relatorios/data/rel_dre_regras.h"
+#include "features/relatorios/presentation/rel_dre_pecas.h"
+#include "features/relatorios/presentation/rel_frame.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "shared/utils/formatters.h"
+#include "shared/utils/num_parse.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// A field that cannot be used yet, with the reason as its text.
+class DropdownDesabilitado final : public QLabel {
+public:
+    DropdownDesabilitado() {
+        setFont(appFont(13));
+        setContentsMargins(12, 11, 12, 11);
+        new TokenContextWatcher(this, [this] { setTextColor(this, AppColorsCtx::col(this).textMuted()); });
+        setTextColor(this, AppColorsCtx::col(this).textMuted());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        {
+            const AppColorsOf c = AppColorsCtx::col(this);
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(c.border(), 1));
+            p.setBrush(c.surfaceMuted());
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+        }
+        QLabel::paintEvent(e);
+    }
+};
+
+QLabel* rotuloFiltro(const QString& texto) {
+    auto* l = new QLabel(texto);
+    l->setFont(appFont(10, QFont::Medium));
+    new TokenContextWatcher(l, [l] { setTextColor(l, AppColorsCtx::col(l).textSecondary()); });
+    setTextColor(l, AppColorsCtx::col(l).textSecondary());
+    return l;
+}
+
+QJsonArray lista(const QJsonValue& v) {
+    return v.isArray() ? v.toArray() : QJsonArray{};
+}
+
+QString textoOpcional(const QJsonValue& v) {
+    return v.isString() ? v.toString() : QString();
+}
+
+// A navy card row: a caption at the start, a figure at the end.
+QHBoxLayout* linhaNavy(const QString& rotulo, QLabel* valor, qreal size = 11.5, QRgb cor = relnavy::kCaption,
+                       QFont::Weight peso = QFont::Normal) {
+    auto* h = new QHBoxLayout;
+    h->addWidget(relLabelFixo(rotulo, size, peso, cor));
+    h->addStretch();
+    h->addWidget(valor);
+    return h;
+}
+
+} // namespace
+
+RelViagemScreen::RelViagemScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent), m_container(container) {
+    setObjectName(QStringLiteral("RelViagemScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new RelReportFrame(container, router, QStringLiteral("Por Viagem"),
+                                 QStringLiteral("Selecione barco e viagem"));
+    outer->addWidget(m_frame);
+
+    // ---- filters
+    m_filtros = new QWidget;
+    m_filtros->setObjectName(QStringLiteral("filtros"));
+    auto* fo = new QVBoxLayout(m_filtros);
+    fo->setContentsMargins(0, 0, 0, 0);
+    auto* card = new RelSurfaceCard(16);
+    fo->addWidget(card);
+    QVBoxLayout* fc = card->column();
+    auto* titulo = new QLabel(QStringLiteral("Filtros"));
+    titulo->setFont(appFont(13, QFont::Bold, -0.2));
+    new TokenContextWatcher(titulo, [titulo] { setTextColor(titulo, AppColorsCtx::col(titulo).textPrimary()); });
+    setTextColor(titulo, AppColorsCtx::col(this).textPrimary());
+    fc->addWidget(titulo);
+    fc->addSpacing(14);
+    fc->addWidget(rotuloFiltro(QStringLiteral("Barco")));
+    fc->addSpacing(4);
+    m_barco = new RelDropdown(QStringLiteral("Selecione um barco"));
+    m_barco->setObjectName(QStringLiteral("barco"));
+    fc->addWidget(m_barco);
+    fc->addSpacing(12);
+    fc->addWidget(rotuloFiltro(QStringLiteral("Viagem")));
+    fc->addSpacing(4);
+    m_viagem = new RelDropdown(QStringLiteral("Selecione uma viagem"));
+    m_viagem->setObjectName(QStringLiteral("viagem"));
+    fc->addWidget(m_viagem);
+    m_viagemDesabilitada = new DropdownDesabilitado;
+    m_viagemDesabilitada->setObjectName(QStringLiteral("viagemDesabilitada"));
+    fc->addWidget(m_viagemDesabilitada);
+    ProviderContainer* c = &m_container;
+    connect(m_barco, &RelDropdown::chosen, this, [c](const QVariant& v) {
+        // Another boat never keeps a trip of the one before.
+        c->set(relViagemBarcoIdProvider, std::optional<QString>(v.toString()));
+        c->set(relViagemIdProvider, std::optional<QString>{});
+    });
+    connect(m_viagem, &RelDropdown::chosen, this,
+            [c](const QVariant& v) { c->set(relViagemIdProvider, std::optional<QString>(v.toString())); });
+    m_frame->setFiltros(m_filtros);
+
+    // ---- content
+    m_dados = new QWidget;
+    m_dados->setObjectName(QStringLiteral("resultado"));
+    auto* dcol = new QVBoxLayout(m_dados);
+    dcol->setContentsMargins(0, 0, 0, 0);
+    m_erro = new RelErroRetry;
+    dcol->addWidget(m_erro);
+    m_dreBox = new QWidget;
+    dcol->addWidget(m_dreBox);
+    auto* col = new QVBoxLayout(m_dreBox);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    auto* navy = new RelNavyCard;
+    navy->setObjectName(QStringLiteral("headerNavy"));
+    navy->column()->addWidget(
+        relLabelFixo(QStringLiteral("Resultado da viagem"), 11.5, QFont::Medium, relnavy::kCaption));
+    navy->column()->addSpacing(6);
+    m_resultado = new QLabel;
+    m_resultado->setObjectName(QStringLiteral("resultadoViagem"));
+    m_resultado->setFont(appFont(24, QFont::ExtraBold));
+    navy->column()->addWidget(m_resultado);
+    navy->column()->addSpacing(10);
+    auto* cols = new QHBoxLayout;
+    cols->setSpacing(12);
+    m_receita = new RelNavyCol(QStringLiteral("Receita Total"));
+    m_despesa = new RelNavyCol(QStringLiteral("Despesa Total"));
+    cols->addWidget(m_receita, 1);
+    cols->addWidget(m_despesa, 1);
+    navy->column()->addLayout(cols);
+    col->addWidget(navy);
+
+    auto* secoes = new QWidget;
+    m_secoes = new QVBoxLayout(secoes);
+    m_secoes->setContentsMargins(0, 0, 0, 0);
+    m_secoes->setSpacing(0);
+    col->addWidget(secoes);
+    col->addSpacing(12);
+
+    auto* resultado = new RelNavyCard;
+    resultado->setObjectName(QStringLiteral("resultadoCard"));
+    m_resReceitas = new QLabel;
+    m_resReceitas->setFont(appFont(11.5, QFont::DemiBold));
+    m_resDespesas = new QLabel;
+    m_resDespesas->setFont(appFont(11.5, QFont::DemiBold));
+    m_resLiquida = new QLabel;
+    m_resLiquida->setObjectName(QStringLiteral("receitaLiquida"));
+    m_resLiquida->setFont(appFont(16, QFont::ExtraBold));
+    resultado->column()->addLayout(linhaNavy(QStringLiteral("Receitas"), m_resReceitas));
+    resultado->column()->addSpacing(8);
+    resultado->column()->addLayout(linhaNavy(QStringLiteral("Despesas"), m_resDespesas));
+    resultado->column()->addSpacing(10);
+    resultado->column()->addWidget(new RelLinhaNavy(0.15));
+    resultado->column()->addSpacing(10);
+    resultado->column()->addLayout(
+        linhaNavy(QStringLiteral("RECEITA LÍQUIDA"), m_resLiquida, 13, 0xFFFFFFFF, QFont::Bold));
+    col->addWidget(resultado);
+    col->addSpacing(12);
+    m_export = new RelExportBar(container, AppPermissions::relatoriosRelViagemExportar, QString(),
+                                QStringLiteral("dre_viagem.pdf"));
+    col->addWidget(m_export);
+
+    m_states = new RelContentStates(m_dados);
+    m_frame->setContent(m_states);
+
+    new TokenContextWatcher(this, [this] {
+        m_montado = false;
+        if (m_consumer)
+            m_consumer->rebuildNow();
+    });
+    m_consumer = new Consumer(container, this, [this] { render(); });
+    m_consumer->rebuildNow();
+}
+
+void RelViagemScreen::render() {
+    const std::optional<QString> barcoId = m_consumer->watch(relViagemBarcoIdProvider);
+    const std::optional<QString> viagemId = m_consumer->watch(relViagemIdProvider);
+    const auto& barcos = m_consumer->watch(barcosProvider);
+    auto pronto = [this] { Q_EMIT rendered(); };
+
+    if (!barcos.hasValue()) {
+        m_filtros->hide();
+        m_frame->setSubtitle(QStringLiteral("Selecione barco e viagem"));
+        if (barcos.hasError())
+            m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar barcos"), barcos.error());
+        else
+            m_states->showLoading();
+        return pronto();
+    }
+    m_filtros->show();
+    QList<std::pair<QString, QVariant>> itens;
+    QString nomeBarco;
+    for (const Barco& b : barcos.value()) {
+        itens.append({b.nome, b.id});
+        if (barcoId && b.id == *barcoId)
+            nomeBarco = b.nome;
+    }
+    m_barco->setItems(itens, barcoId ? QVariant(*barcoId) : QVariant());
+
+    // The trip field: what can be chosen, or why nothing can.
+    const AsyncValue<QList<Viagem>>* lista = nullptr;
+    QString desabilitado;
+    if (!barcoId) {
+        desabilitado = QStringLiteral("Selecione um barco primeiro");
+    } else {
+        lista = &m_consumer->watch(relViagemListProvider(*barcoId));
+        if (lista->isLoading())
+            desabilitado = QStringLiteral("Carregando viagens...");
+        else if (!lista->hasValue() && lista->hasError())
+            desabilitado = QStringLiteral("Erro ao carregar viagens");
+        else if (lista->valueOr({}).isEmpty())
+            desabilitado = QStringLiteral("Nenhuma viagem fechada");
+    }
+    m_viagem->setVisible(desabilitado.isEmpty());
+    m_viagemDesabilitada->setVisible(!desabilitado.isEmpty());
+    m_viagemDesabilitada->setText(desabilitado);
+    std::optional<int> numero;
+    if (desabilitado.isEmpty()) {
+        QList<std::pair<QString, QVariant>> viagens;
+        for (const Viagem& v : lista->value()) {
+            viagens.append({relViagemLabel(v), v.id});
+            if (viagemId && v.id == *viagemId)
+                numero = v.numero;
+        }
+        m_viagem->setItems(viagens, viagemId ? QVariant(*viagemId) : QVariant());
+    } else if (lista && lista->hasValue()) {
+        for (const Viagem& v : lista->value())
+            if (viagemId && v.id == *viagemId)
+                numero = v.numero;
+    }
+    m_frame->setSubtitle(numero && !nomeBarco.isEmpty()
+                             ? QStringLiteral("Viagem ") + QString::number(*numero) + QStringLiteral(" · ") + nomeBarco
+                             : QStringLiteral("Selecione barco e viagem"));
+
+    if (!viagemId) {
+        // A list that could not be read is said so, never shown as a boat without closed trips.
+        if (lista && !lista->hasValue() && lista->hasError() && !lista->isLoading()) {
+            ProviderContainer* c = &m_container;
+            const QString barco = *barcoId;
+            m_erro->set(QStringLiteral("Erro ao carregar viagens"), lista->error(),
+                        [c, barco] { c->invalidate(relViagemListProvider(barco)); });
+            m_erro->show();
+            m_dreBox->hide();
+            m_states->showData();
+            return pronto();
+        }
+        if (!barcoId)
+            m_states->showHint(AppGlyph::Sailboat, QStringLiteral("Selecione um barco"),
+                               QStringLiteral("Escolha um barco para listar as viagens fechadas."));
+        else
+            m_states->showHint(AppGlyph::Sailboat, QStringLiteral("Selecione uma viagem"),
+                               QStringLiteral("Escolha uma viagem fechada para ver o DRE."));
+        return pronto();
+    }
+    const auto& dre = m_consumer->watch(viagemDreProvider(*viagemId));
+    if (!dre.hasValue() && dre.isLoading()) {
+        m_states->showLoading();
+        return pronto();
+    }
+    if (!dre.hasValue() && dre.hasError()) {
+        ProviderContainer* c = &m_container;
+        const QString id = *viagemId;
+        m_erro->set(QStringLiteral("Erro ao carregar DRE"), dre.error(),
+                    [c, id] { c->invalidate(viagemDreProvider(id)); });
+        m_erro->show();
+        m_dreBox->hide();
+        m_states->showData();
+        return pronto();
+    }
+    m_erro->hide();
+    m_dreBox->show();
+    // The statement's PDF is the trip's: no dates, no format, only the trip in the path.
+    m_export->setPath(QStringLiteral("/relatorios/dre-viagem/") + *viagemId + QStringLiteral("/exportar"));
+    m_export->setQuery({});
+    if (!m_montado || m_mostrado != dre.value().json) {
+        m_mostrado = dre.value().json;
+        m_montado = true;
+        montar(m_mostrado);
+    }
+    m_states->showData();
+    pronto();
+}
+
+void RelViagemScreen::montar(const QJsonObject& dre) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const QColor positivo = QColor::fromRgba(relnavy::kPositive);
+    const double receitas = numFromApi(dre.value(QLatin1String("total_receitas")));
+    const double despesas = numFromApi(dre.value(QLatin1String("total_despesas")));
+    const double resultado = numFromApi(dre.value(QLatin1String("resultado")));
+    m_resultado->setText(fmtBrlSigned(resultado));
+    setTextColor(m_resultado, resultado >= 0 ? positivo : c.danger());
+    m_receita->setValue(fmtBrlPrefixed(receitas), positivo);
+    m_despesa->setValue(fmtBrlPrefixed(despesas), c.danger());
+    m_resReceitas->setText(fmtBrlPrefixed(receitas));
+    setTextColor(m_resReceitas, positivo);
+    m_resDespesas->setText(fmtBrlPrefixed(despesas));
+    setTextColor(m_resDespesas, c.danger());
+    m_resLiquida->setText(fmtBrlSigned(resultado));
+    setTextColor(m_resLiquida, resultado >= 0 ? positivo : c.danger());
+
+    relLimparLayout(m_secoes);
+    m_secoesMostradas.clear();
+    m_linhas.clear();
+    const std::tuple<const char*, const char*, bool, int> secoes[] = {
+        {"Despesas Variáveis", "despesas_variaveis", false, 10},
+        {"Despesas Fixas", "despesas_fixas", false, 8},
+        {"Receitas", "receitas", true, 8}};
+    for (const auto& [tituloC, chave, receita, acima] : secoes) {
+        const QJsonArray linhas = lista(dre.value(QLatin1String(chave)));
+        if (linhas.isEmpty())
+            continue;
+        const QString titulo = QString::fromUtf8(tituloC);
+        const QColor cor = receita ? c.success() : c.danger();
+        double soma = 0;
+        for (const QJsonValue& l : linhas)
+            soma += numFromApi(l.toObject().value(QLatin1String("valor")));
+        m_secoes->addSpacing(acima);
+        auto* card = new RelSurfaceCard(0);
+        card->setObjectName(QStringLiteral("secao"));
+        auto* h = new QHBoxLayout;
+        h->setContentsMargins(14, 10, 14, 8);
+        auto* t = new QLabel(titulo);
+        t->setFont(appFont(11.5, QFont::Bold));
+        setTextColor(t, c.textPrimary());
+        auto* total = new QLabel(fmtBrlPrefixed(soma));
+        total->setFont(appFont(13, QFont::Bold));
+        setTextColor(total, cor);
+        h->addWidget(t);
+        h->addStretch();
+        h->addWidget(total);
+        card->column()->addLayout(h);
+        card->column()->addWidget(new RelLinhaBorda);
+        m_secoesMostradas.append({titulo, total->text()});
+        for (int i = 0; i < linhas.size(); ++i) {
+            const QJsonObject l = linhas[i].toObject();
+            if (i > 0)
+                card->column()->addWidget(new RelLinhaBorda);
+            QString tituloLinha, sub;
+            if (receita) {
+                tituloLinha = textoOpcional(l.value(QLatin1String("descricao")));
+            } else {
+                tituloLinha = textoOpcional(l.value(QLatin1String("categoria")));
+                const QString comp = textoOpcional(l.value(QLatin1String("competencia_mes")));
+                const QString desc = textoOpcional(l.value(QLatin1String("descricao")));
+                if (!comp.isEmpty())
+                    sub = relFmtMes(comp);
+                else if (!desc.isEmpty() && desc != tituloLinha)
+                    sub = desc;
+            }
+            const QString valor = fmtBrlPrefixed(numFromApi(l.value(QLatin1String("valor"))));
+            m_linhas[titulo].append({tituloLinha, sub, valor});
+            auto* row = new QWidget;
+            auto* rh = new QHBoxLayout(row);
+            rh->setContentsMargins(14, 10, 14, 10);
+            rh->setSpacing(12);
+            auto* textos = new QVBoxLayout;
+            textos->setSpacing(2);
+            auto* lt = new QLabel(tituloLinha);
+            lt->setFont(appFont(14, QFont::DemiBold, -0.1));
+            lt->setWordWrap(true);
+            setTextColor(lt, c.textPrimary());
+            textos->addWidget(lt);
+            if (!sub.isEmpty()) {
+                auto* ls = new QLabel(sub);
+                ls->setFont(appFont(11.5));
+                ls->setWordWrap(true);
+                setTextColor(ls, c.textSecondary());
+                textos->addWidget(ls);
+            }
+            rh->addLayout(textos, 1);
+            auto* lv = new QLabel(valor);
+            lv->setFont(appFont(13, QFont::DemiBold));
+            setTextColor(lv, cor);
+            rh->addWidget(lv);
+            card->column()->addWidget(row);
+        }
+        card->column()->addSpacing(4);
+        m_secoes->addWidget(card);
+    }
+}
+
+QString RelViagemScreen::viagemDesabilitadaTexto() const {
+    return m_viagemDesabilitada->isVisibleTo(this) ? m_viagemDesabilitada->text() : QString();
+}
+
+bool RelViagemScreen::viagemHabilitada() const {
+    return m_viagem->isVisibleTo(this);
+}
+
+QString RelViagemScreen::subtitulo() const {
+    return m_frame->scaffold()->subtitle();
+}
+
+QString RelViagemScreen::resultadoTexto() const {
+    return m_resultado->text();
+}
+
+QString RelViagemScreen::receitaTexto() const {
+    return m_receita->value();
+}
+
+QString RelViagemScreen::despesaTexto() const {
+    return m_despesa->value();
+}
+
+QString RelViagemScreen::liquidaTexto() const {
+    return m_resLiquida->text();
+}
+
+QList<std::pair<QString, QString>> RelViagemScreen::secoes() const {
+    return m_secoesMostradas;
+}
+
+QList<QStringList> RelViagemScreen::linhasDe(const QString& secao) const {
+    return m_linhas.value(secao);
+}

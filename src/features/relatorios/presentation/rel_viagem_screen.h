@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
+#include <QString>
+#include <QWidget>
+
+class Consumer;
+class ProviderContainer;
+class QLabel;
+class QVBoxLayout;
+class RelContentStates;
+class RelDropdown;
+class RelErroRetry;
+class RelExportBar;
+class RelNavyCol;
+class RelReportFrame;
+class Router;
+
+// "/rel-viagem": one closed trip's income statement, chosen by boat and trip: its result, the expense and
+// revenue sections with their lines, the result card and the PDF the service renders of it.
+class RelViagemScreen : public QWidget {
+    Q_OBJECT
+public:
+    RelViagemScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+
+    RelDropdown* barco() const { return m_barco; }
+    RelDropdown* viagem() const { return m_viagem; }
+    // The disabled trip field's text while no trip can be chosen ("Selecione um barco primeiro", ...).
+    QString viagemDesabilitadaTexto() const;
+    bool viagemHabilitada() const;
+    QWidget* filtros() const { return m_filtros; }
+    RelContentStates* content() const { return m_states; }
+    RelErroRetry* erro() const { return m_erro; }
+    RelExportBar* exportBar() const { return m_export; }
+    QString subtitulo() const;
+    QString resultadoTexto() const;
+    QString receitaTexto() const;
+    QString despesaTexto() const;
+    QString liquidaTexto() const;
+    // The sections shown, in order, each with its total text.
+    QList<std::pair<QString, QString>> secoes() const;
+    // The lines of a section: title, subtitle, value text.
+    QList<QStringList> linhasDe(const QString& secao) const;
+
+Q_SIGNALS:
+    void rendered();
+
+private:
+    void render();
+    void montar(const QJsonObject& dre);
+
+    ProviderContainer& m_container;
+    Consumer* m_consumer = nullptr;
+    RelReportFrame* m_frame;
+    QWidget* m_filtros;
+    RelDropdown* m_barco;
+    RelDropdown* m_viagem;
+    QLabel* m_viagemDesabilitada;
+    RelContentStates* m_states;
+    QWidget* m_dados;
+    QWidget* m_dreBox;
+    RelErroRetry* m_erro;
+    QLabel* m_resultado;
+    RelNavyCol* m_receita;
+    RelNavyCol* m_despesa;
+    QVBoxLayout* m_secoes;
+    QLabel* m_resReceitas;
+    QLabel* m_resDespesas;
+    QLabel* m_resLiquida;
+    RelExportBar* m_export;
+    QJsonObject m_mostrado;
+    bool m_montado = false;
+    QList<std::pair<QString, QString>> m_secoesMostradas;
+    QHash<QString, QList<QStringList>> m_linhas;
+};
