@@ -30,7 +30,12 @@
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/home/presentation/home_screen.h"
+#include "features/relatorios/presentation/rel_caixas_screen.h"
+#include "features/relatorios/presentation/rel_cliente_screen.h"
+#include "features/relatorios/presentation/rel_fornecedor_screen.h"
 #include "features/relatorios/presentation/rel_periodo_screen.h"
+#include "features/relatorios/presentation/rel_producao_screen.h"
+#include "features/relatorios/presentation/rel_vales_screen.h"
 #include "features/relatorios/presentation/relatorios_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
 #include "features/viagens/presentation/producao_screen.h"
@@ -351,6 +356,26 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("rel-periodo"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new RelPeriodoScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-caixas"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelCaixasScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-vales-retiradas"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelValesRetiradasScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-cliente"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelClienteScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-fornecedor"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelFornecedorScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-producao"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelProducaoScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

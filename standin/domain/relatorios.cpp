@@ -236,16 +236,21 @@ QJsonArray vendasPorCompradorDados(Request& req) {
     std::lock_guard lock(store.mutex());
     const Filtro f = lerFiltroComPeriodo(req, user);
     const bool somenteAberto = lerSimNao(req, QStringLiteral("somente_aberto"));
-    const QString hoje = req.now().date().toString(Qt::ISODate);
+    // The receivables as the receivables list reads them: what each still waits for is the ledger's own figure.
+    const QString recebiveis = QStringLiteral("(SELECT id, conta_id, descricao, comprador_nome, status, vencimento, ") +
+                               QLatin1String(ledger::kSqlSaldoPendenteReceber) +
+                               QStringLiteral(" AS saldo FROM contas_receber)");
     QString sql = QStringLiteral(
         "SELECT vv.viagem_id, vv.total, COALESCE(c.nome, cr.comprador_nome) AS comprador, cr.id AS cr_id, "
-        "cr.descricao AS cr_descricao, cr.valor AS cr_valor, cr.valor_recebido AS cr_recebido, "
-        "cr.status AS cr_status, cr.vencimento AS cr_vencimento "
+        "cr.descricao AS cr_descricao, cr.saldo AS cr_saldo, cr.status AS cr_status, "
+        "cr.vencimento AS cr_vencimento "
         "FROM viagens_vendas vv JOIN viagens v ON v.id = vv.viagem_id AND v.conta_id = vv.conta_id "
         "LEFT JOIN compradores c ON c.id = vv.comprador_id AND c.conta_id = vv.conta_id "
         "LEFT JOIN vendas_recebiveis l ON l.conta_id = vv.conta_id AND l.venda_id = vv.id "
-        "LEFT JOIN contas_receber cr ON cr.id = l.conta_receber_id AND cr.conta_id = vv.conta_id "
-        "WHERE vv.conta_id = ? AND substr(vv.data, 1, 10) >= ? AND substr(vv.data, 1, 10) <= ?");
+        "LEFT JOIN ") +
+                  recebiveis +
+                  QStringLiteral(" cr ON cr.id = l.conta_receber_id AND cr.conta_id = vv.conta_id "
+                                 "WHERE vv.conta_id = ? AND substr(vv.data, 1, 10) >= ? AND substr(vv.data, 1, 10) <= ?");
     Store::Params params{user.contaId, *f.dataInicio, *f.dataFim};
     if (f.barcoId) {
         sql += QStringLiteral(" AND v.barco_id = ?");
@@ -260,6 +265,7 @@ QJsonArray vendasPorCompradorDados(Request& req) {
     };
     QList<Comprador> compradores;
     QHash<QString, qsizetype> indice;
+    const QDate hojeData = req.now().toUTC().date();
     for (const auto& r : store.query(sql + QStringLiteral(" ORDER BY vv.seq"), params)) {
         const QVariant nomeV = r.value(QStringLiteral("comprador"));
         const QString nome = nomeV.isNull() ? QString() : nomeV.toString();
@@ -271,26 +277,25 @@ QJsonArray vendasPorCompradorDados(Request& req) {
         const double total = r.value(QStringLiteral("total")).toDouble();
         c.viagens.insert(r.value(QStringLiteral("viagem_id")).toString());
         c.total += total;
-        if (r.value(QStringLiteral("cr_id")).isNull()) {
-            c.recebido += total;
+        // A sale without a receivable was paid at once; with one, what is received is the sale less what the
+        // receivable still waits for, so received and open always make up the sale.
+        const double saldo = r.value(QStringLiteral("cr_id")).isNull() ? 0.0 : r.value(QStringLiteral("cr_saldo")).toDouble();
+        c.recebido += total - saldo;
+        if (r.value(QStringLiteral("cr_id")).isNull())
             continue;
-        }
-        const double valor = r.value(QStringLiteral("cr_valor")).toDouble();
-        const double recebido = r.value(QStringLiteral("cr_recebido")).toDouble();
-        const QString status = r.value(QStringLiteral("cr_status")).toString();
-        c.recebido += recebido;
-        if (status == QLatin1String("recebida") || status == QLatin1String("credito") ||
-            valor - recebido <= ledger::kCentavo) {
+        if (saldo <= ledger::kCentavo) {
             ++c.recebidas;
             continue;
         }
-        c.aberto += valor - recebido;
+        c.aberto += saldo;
+        const QString status = r.value(QStringLiteral("cr_status")).toString();
         const QVariant venc = r.value(QStringLiteral("cr_vencimento"));
-        if (status == QLatin1String("vencida") || (!venc.isNull() && venc.toString().left(10) < hoje))
+        if (status == QLatin1String("vencida") ||
+            (!venc.isNull() && ledger::statusEmAberto(venc.toString().left(10), hojeData) == QLatin1String("vencida")))
             ++c.vencidas;
         else
             ++c.abertas;
-        c.contas.append({r.value(QStringLiteral("cr_descricao")).toString(), venc, valor - recebido});
+        c.contas.append({r.value(QStringLiteral("cr_descricao")).toString(), venc, saldo});
     }
     std::stable_sort(compradores.begin(), compradores.end(),
                      [](const Comprador& a, const Comprador& b) { return a.total > b.total; });
@@ -331,12 +336,16 @@ QJsonArray gastosPorFornecedorDados(Request& req) {
     const Filtro f = lerFiltroComPeriodo(req, user);
     const bool somenteAberto = lerSimNao(req, QStringLiteral("somente_aberto"));
     const bool vencidos = lerSimNao(req, QStringLiteral("vencidos"));
-    const QString hoje = req.now().date().toString(Qt::ISODate);
+    const QDate hoje = req.now().toUTC().date();
+    // The payables as the payables list reads them: what each still owes is the ledger's own figure.
     QString sql = QStringLiteral(
         "SELECT p.fornecedor_id, f.nome AS fornecedor, f.categoria AS fcat, p.categoria, p.descricao, p.valor, "
-        "p.valor_pago, p.status, p.vencimento FROM contas_pagar p "
-        "LEFT JOIN fornecedores f ON f.id = p.fornecedor_id AND f.conta_id = p.conta_id "
-        "WHERE p.conta_id = ? AND substr(p.vencimento, 1, 10) >= ? AND substr(p.vencimento, 1, 10) <= ?");
+        "p.saldo, p.vencimento FROM (SELECT *, ") +
+                  QLatin1String(ledger::kSqlSaldoPendentePagar) +
+                  QStringLiteral(" AS saldo FROM contas_pagar) p "
+                                 "LEFT JOIN fornecedores f ON f.id = p.fornecedor_id AND f.conta_id = p.conta_id "
+                                 "WHERE p.conta_id = ? AND substr(p.vencimento, 1, 10) >= ? AND "
+                                 "substr(p.vencimento, 1, 10) <= ?");
     Store::Params params{user.contaId, *f.dataInicio, *f.dataFim};
     if (f.barcoId) {
         sql += QStringLiteral(" AND p.barco_id = ?");
@@ -361,22 +370,23 @@ QJsonArray gastosPorFornecedorDados(Request& req) {
         }
         Fornecedor& fo = lista[indice.value(chave)];
         const double valor = r.value(QStringLiteral("valor")).toDouble();
-        const double pago = r.value(QStringLiteral("valor_pago")).toDouble();
+        const double saldo = r.value(QStringLiteral("saldo")).toDouble();
+        // Paid and open always make up the payable.
         fo.total += valor;
-        fo.pago += pago;
-        if (r.value(QStringLiteral("status")).toString() == QLatin1String("paga") || valor - pago <= ledger::kCentavo) {
+        fo.pago += valor - saldo;
+        if (saldo <= ledger::kCentavo) {
             ++fo.pagas;
             continue;
         }
         const QString venc = r.value(QStringLiteral("vencimento")).toString();
-        fo.aberto += valor - pago;
-        if (venc.left(10) < hoje) {
-            fo.vencido += valor - pago;
+        fo.aberto += saldo;
+        if (ledger::statusEmAberto(venc.left(10), hoje) == QLatin1String("vencida")) {
+            fo.vencido += saldo;
             ++fo.vencidas;
         } else {
             ++fo.abertas;
         }
-        fo.contas.append({r.value(QStringLiteral("descricao")).toString(), venc, valor - pago});
+        fo.contas.append({r.value(QStringLiteral("descricao")).toString(), venc, saldo});
     }
     std::stable_sort(lista.begin(), lista.end(),
                      [](const Fornecedor& a, const Fornecedor& b) { return a.total > b.total; });

@@ -13,6 +13,7 @@
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_page_bars.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_spinner.h"
 #include "shared/widgets/widget_style.h"
@@ -424,6 +425,10 @@ RelFiltrosCard::RelFiltrosCard(ProviderContainer& container, const RelFiltroHold
     col->addWidget(m_escopo);
     connect(m_escopo, &RelDropdown::chosen, this,
             [c, h](const QVariant& v) { c->set(h->escopo, std::optional<QString>(v.toString())); });
+    m_extras = new QVBoxLayout;
+    m_extras->setContentsMargins(0, 0, 0, 0);
+    m_extras->setSpacing(0);
+    col->addLayout(m_extras);
 
     col->addSpacing(14);
     m_anoBox = new QWidget;
@@ -458,6 +463,11 @@ RelFiltrosCard::RelFiltrosCard(ProviderContainer& container, const RelFiltroHold
 
     m_consumer = new Consumer(container, this, [this] { render(); });
     m_consumer->rebuildNow();
+}
+
+void RelFiltrosCard::addFiltroAposEscopo(QWidget* filtro) {
+    m_extras->addSpacing(14);
+    m_extras->addWidget(filtro);
 }
 
 void RelFiltrosCard::render() {
@@ -556,7 +566,7 @@ RelReportFrame::RelReportFrame(ProviderContainer& container, Router& router, con
     topbar.title = title;
     topbar.subtitle = subtitle;
     topbar.onBack = [r] { r->go(QStringLiteral("/relatorios")); };
-    m_scaffold->useAppTopBar(container, router, topbar);
+    m_topBar = m_scaffold->useAppTopBar(container, router, topbar);
     m_scaffold->useAppBottomNav(container, router, QStringLiteral("relatorios"));
     m_scaffold->setTitle(title);
     m_scaffold->setSubtitle(subtitle);
@@ -569,6 +579,12 @@ RelReportFrame::RelReportFrame(ProviderContainer& container, Router& router, con
     m_scaffold->addStretch();
     new TokenContextWatcher(this, [this] { setBackgroundColor(this, AppColorsCtx::col(this).bg()); });
     setBackgroundColor(this, AppColorsCtx::col(this).bg());
+}
+
+void RelReportFrame::setSubtitle(const QString& subtitle) {
+    m_scaffold->setSubtitle(subtitle);
+    if (m_topBar)
+        m_topBar->setSubtitle(subtitle);
 }
 
 void RelReportFrame::setFiltros(QWidget* filtros) {

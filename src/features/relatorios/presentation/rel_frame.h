@@ -13,6 +13,7 @@
 
 class AppAsyncActionButton;
 class AppPageScaffold;
+class AppPageTopBar;
 class Consumer;
 class ProviderContainer;
 class QLabel;
@@ -218,11 +219,14 @@ public:
     RelDropdown* ano() const { return m_ano; }
     RelMesAnoRow* de() const { return m_de; }
     RelMesAnoRow* ate() const { return m_ate; }
+    // A report's own filters ("Situação", "Tipo"), placed after the scope in the order added.
+    void addFiltroAposEscopo(QWidget* filtro);
 
 private:
     void render();
 
     ProviderContainer& m_container;
+    QVBoxLayout* m_extras = nullptr;
     const RelFiltroHolders& m_holders;
     Options m_options;
     Consumer* m_consumer;
@@ -269,8 +273,11 @@ public:
     void setFiltros(QWidget* filtros);
     void setContent(QWidget* content);
     AppPageScaffold* scaffold() const { return m_scaffold; }
+    // A subtitle that follows the filters, in the narrow top bar and the wide heading alike.
+    void setSubtitle(const QString& subtitle);
 
 private:
     AppPageScaffold* m_scaffold;
+    AppPageTopBar* m_topBar = nullptr;
     QVBoxLayout* m_column;
 };
