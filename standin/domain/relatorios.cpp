@@ -237,7 +237,8 @@ QJsonArray vendasPorCompradorDados(Request& req) {
     const Filtro f = lerFiltroComPeriodo(req, user);
     const bool somenteAberto = lerSimNao(req, QStringLiteral("somente_aberto"));
     // The receivables as the receivables list reads them: what each still waits for is the ledger's own figure.
-    const QString recebiveis = QStringLiteral("(SELECT id, conta_id, descricao, comprador_nome, status, vencimento, ") +
+    const QString recebiveis = QStringLiteral("(SELECT seq, id, conta_id, barco_id, categoria, comprador_id, descricao, comprador_nome, valor, status, "
+                               "vencimento, ") +
                                QLatin1String(ledger::kSqlSaldoPendenteReceber) +
                                QStringLiteral(" AS saldo FROM contas_receber)");
     QString sql = QStringLiteral(
@@ -266,36 +267,67 @@ QJsonArray vendasPorCompradorDados(Request& req) {
     QList<Comprador> compradores;
     QHash<QString, qsizetype> indice;
     const QDate hojeData = req.now().toUTC().date();
-    for (const auto& r : store.query(sql + QStringLiteral(" ORDER BY vv.seq"), params)) {
-        const QVariant nomeV = r.value(QStringLiteral("comprador"));
+    auto compradorDe = [&](const QVariant& nomeV) -> Comprador& {
         const QString nome = nomeV.isNull() ? QString() : nomeV.toString();
         if (!indice.contains(nome)) {
             indice.insert(nome, compradores.size());
             compradores.append(Comprador{nome, {}, 0, 0, 0, 0, 0, 0, {}});
         }
-        Comprador& c = compradores[indice.value(nome)];
-        const double total = r.value(QStringLiteral("total")).toDouble();
-        c.viagens.insert(r.value(QStringLiteral("viagem_id")).toString());
-        c.total += total;
-        // A sale without a receivable was paid at once; with one, what is received is the sale less what the
-        // receivable still waits for, so received and open always make up the sale.
-        const double saldo = r.value(QStringLiteral("cr_id")).isNull() ? 0.0 : r.value(QStringLiteral("cr_saldo")).toDouble();
-        c.recebido += total - saldo;
-        if (r.value(QStringLiteral("cr_id")).isNull())
-            continue;
+        return compradores[indice.value(nome)];
+    };
+    // One receivable of a buyer's sale: what it still waits for is open, the rest of the sale was received.
+    auto contarRecebivel = [&](Comprador& c, const QVariant& descricao, const QString& status, const QVariant& venc,
+                               double saldo) {
         if (saldo <= ledger::kCentavo) {
             ++c.recebidas;
-            continue;
+            return;
         }
         c.aberto += saldo;
-        const QString status = r.value(QStringLiteral("cr_status")).toString();
-        const QVariant venc = r.value(QStringLiteral("cr_vencimento"));
         if (status == QLatin1String("vencida") ||
             (!venc.isNull() && ledger::statusEmAberto(venc.toString().left(10), hojeData) == QLatin1String("vencida")))
             ++c.vencidas;
         else
             ++c.abertas;
-        c.contas.append({r.value(QStringLiteral("cr_descricao")).toString(), venc, saldo});
+        c.contas.append({descricao.toString(), venc, saldo});
+    };
+    for (const auto& r : store.query(sql + QStringLiteral(" ORDER BY vv.seq"), params)) {
+        Comprador& c = compradorDe(r.value(QStringLiteral("comprador")));
+        const double total = r.value(QStringLiteral("total")).toDouble();
+        c.viagens.insert(r.value(QStringLiteral("viagem_id")).toString());
+        c.total += total;
+        // A sale without a receivable was paid at once.
+        const bool comRecebivel = !r.value(QStringLiteral("cr_id")).isNull();
+        const double saldo = comRecebivel ? r.value(QStringLiteral("cr_saldo")).toDouble() : 0.0;
+        c.recebido += total - saldo;
+        if (comRecebivel)
+            contarRecebivel(c, r.value(QStringLiteral("cr_descricao")), r.value(QStringLiteral("cr_status")).toString(),
+                            r.value(QStringLiteral("cr_vencimento")), saldo);
+    }
+    // Sales receivables entered in the receivables ledger without a sale of a trip: a sale to that buyer all
+    // the same, dated by its due date (one without a due date is owed now), so the report holds open exactly
+    // what the receivables list holds open for the buyer.
+    QString avulsas = QStringLiteral("SELECT COALESCE(c.nome, cr.comprador_nome) AS comprador, cr.descricao, cr.valor, "
+                                     "cr.status, cr.vencimento, cr.saldo FROM ") +
+                      recebiveis +
+                      QStringLiteral(" cr LEFT JOIN compradores c ON c.id = cr.comprador_id AND c.conta_id = cr.conta_id "
+                                     "WHERE cr.conta_id = ? AND cr.categoria = 'venda' AND NOT EXISTS (SELECT 1 FROM "
+                                     "vendas_recebiveis l WHERE l.conta_id = cr.conta_id AND l.conta_receber_id = cr.id) "
+                                     "AND COALESCE(substr(cr.vencimento, 1, 10), ?) >= ? AND "
+                                     "COALESCE(substr(cr.vencimento, 1, 10), ?) <= ?");
+    const QString hoje = hojeData.toString(Qt::ISODate);
+    Store::Params avulsasParams{user.contaId, hoje, *f.dataInicio, hoje, *f.dataFim};
+    if (f.barcoId) {
+        avulsas += QStringLiteral(" AND cr.barco_id = ?");
+        avulsasParams.push_back(*f.barcoId);
+    }
+    for (const auto& r : store.query(avulsas + QStringLiteral(" ORDER BY cr.seq"), avulsasParams)) {
+        Comprador& c = compradorDe(r.value(QStringLiteral("comprador")));
+        const double valor = r.value(QStringLiteral("valor")).toDouble();
+        const double saldo = r.value(QStringLiteral("saldo")).toDouble();
+        c.total += valor;
+        c.recebido += valor - saldo;
+        contarRecebivel(c, r.value(QStringLiteral("descricao")), r.value(QStringLiteral("status")).toString(),
+                        r.value(QStringLiteral("vencimento")), saldo);
     }
     std::stable_sort(compradores.begin(), compradores.end(),
                      [](const Comprador& a, const Comprador& b) { return a.total > b.total; });
