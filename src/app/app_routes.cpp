@@ -32,9 +32,14 @@
 #include "features/home/presentation/home_screen.h"
 #include "features/relatorios/presentation/rel_anual_screen.h"
 #include "features/relatorios/presentation/rel_barco_screen.h"
+#include "features/relatorios/presentation/rel_caixas_screen.h"
+#include "features/relatorios/presentation/rel_cliente_screen.h"
 #include "features/relatorios/presentation/rel_fiscal_screen.h"
+#include "features/relatorios/presentation/rel_fornecedor_screen.h"
 #include "features/relatorios/presentation/rel_periodo_screen.h"
 #include "features/relatorios/presentation/rel_pescador_screen.h"
+#include "features/relatorios/presentation/rel_producao_screen.h"
+#include "features/relatorios/presentation/rel_vales_screen.h"
 #include "features/relatorios/presentation/rel_viagem_screen.h"
 #include "features/relatorios/presentation/relatorios_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
@@ -376,6 +381,26 @@ std::vector<RouteDefinition> appRoutes() {
         if (r.name == QLatin1String("rel-fiscal"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new RelFiscalScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-caixas"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelCaixasScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-vales-retiradas"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelValesRetiradasScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-cliente"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelClienteScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-fornecedor"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelFornecedorScreen(ctx.container, ctx.router);
+            };
+        if (r.name == QLatin1String("rel-producao"))
+            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                return new RelProducaoScreen(ctx.container, ctx.router);
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

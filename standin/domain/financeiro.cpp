@@ -32,9 +32,8 @@ const QList<JsonField> kContaPagarFields{
     {"descricao", QStringLiteral("descricao")},
     {"valor", QStringLiteral("CAST(valor AS REAL)")},
     {"valor_pago", QStringLiteral("CAST(valor_pago AS REAL)")},
-    {"saldo_pendente",
-     // The difference of two amounts in cents, answered in cents (a double subtraction leaves a tail).
-     QStringLiteral("CASE WHEN status = 'paga' THEN 0.0 ELSE ROUND(CAST(valor AS REAL) - valor_pago, 2) END")},
+    // The difference of two amounts in cents, answered in cents (a double subtraction leaves a tail).
+    {"saldo_pendente", QLatin1String(ledger::kSqlSaldoPendentePagar)},
     {"vencimento", QStringLiteral("vencimento")},
     {"status", QStringLiteral("status")},
     {"barco_id", QStringLiteral("barco_id")},
@@ -57,8 +56,7 @@ const QList<JsonField> kContaReceberFields{
     {"descricao", QStringLiteral("descricao")},
     {"valor", QStringLiteral("CAST(valor AS REAL)")},
     {"valor_recebido", QStringLiteral("CAST(valor_recebido AS REAL)")},
-    {"saldo_pendente", QStringLiteral("CASE WHEN status IN ('recebida', 'credito') THEN 0.0 ELSE ROUND(CAST("
-                                      "valor AS REAL) - valor_recebido, 2) END")},
+    {"saldo_pendente", QLatin1String(ledger::kSqlSaldoPendenteReceber)},
     {"credito_gerado", QStringLiteral("CAST(credito_gerado AS REAL)")},
     {"vencimento", QStringLiteral("vencimento")},
     {"status", QStringLiteral("status")},

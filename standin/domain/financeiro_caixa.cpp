@@ -1,4 +1,5 @@
 #include "domain/financeiro_ledger.h"
+#include "domain/relatorios.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
@@ -217,39 +218,51 @@ Reply listarFechamentosManutencao(Request& req) {
     return jsonReply(itens);
 }
 
-// The statement of one boat's box between two dates as a PDF ("escopo" the boat, "origem" "principal" for
-// the main box or a reserve box's origem), rendered with the client's own document layer.
+// The statement of a box between two dates as a PDF ("escopo" a boat or "todos" for every boat's main box,
+// "origem" "principal" for the main box or a reserve box's origem), rendered with the client's own document
+// layer: the balance now, the period's credits, debits and change, and each movement with the balance after
+// it (the movements before the period included), as the cash box report shows them.
 Reply exportarExtrato(Request& req) {
-    requirePermission(req, "financeiro", "caixa", "ver");
+    requirePermission(req, "relatorios", "rel-caixas", "exportar");
+    relatorios::exigirFormatoA4(req);
     const CurrentUser& user = currentUser(req);
-    const QString barcoId = req.query(QStringLiteral("escopo")).value_or(QString());
-    const QString nome = nomeDoBarco(req, barcoId);
+    const QString escopo = req.query(QStringLiteral("escopo")).value_or(QString()).trimmed();
+    const bool todos = escopo == QLatin1String("todos");
+    const QString nome = todos ? QStringLiteral("Consolidado (todos os barcos)") : nomeDoBarco(req, escopo);
     const QString inicio = req.query(QStringLiteral("data_inicio")).value_or(QString());
     const QString fim = req.query(QStringLiteral("data_fim")).value_or(QString());
     if (!QDate::fromString(inicio, Qt::ISODate).isValid() || !QDate::fromString(fim, Qt::ISODate).isValid())
         throw httpError(422, QStringLiteral("Informe o período (aaaa-mm-dd)."));
     const QString origem = req.query(QStringLiteral("origem")).value_or(QStringLiteral("principal"));
-    QString sql =
-        QStringLiteral("SELECT tipo, valor, descricao, data FROM movimentos_caixa WHERE conta_id = ? AND "
-                       "barco_id = ? AND data >= ? AND data <= ? AND ");
-    Store::Params params{user.contaId, barcoId, inicio, fim};
+    QString sql = QStringLiteral("SELECT tipo, valor, descricao, data FROM movimentos_caixa WHERE conta_id = ? AND ");
+    Store::Params params{user.contaId};
     if (origem == QLatin1String("principal")) {
         sql += QLatin1String(ledger::kSqlCaixaPrincipal);
     } else {
         sql += QStringLiteral("origem = ?");
         params.push_back(origem);
     }
+    if (!todos) {
+        sql += QStringLiteral(" AND barco_id = ?");
+        params.push_back(escopo);
+    }
     const QList<Qt::Alignment> al{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight};
     std::vector<pdf::TableRow> rows{
         PdfTheme::tableHeader({QStringLiteral("Data"), QStringLiteral("Descrição"), QStringLiteral("Valor"),
                                QStringLiteral("Saldo")},
                               al)};
-    double saldo = 0;
+    double saldo = 0, entradas = 0, saidas = 0;
     int n = 0;
-    for (const auto& m : req.store().query(sql + QStringLiteral(" ORDER BY data, seq"), params)) {
+    std::lock_guard lock(req.store().mutex());
+    for (const auto& m : req.store().query(sql + QStringLiteral(" ORDER BY substr(data, 1, 10), seq"), params)) {
         const bool entrada = m.value("tipo").toString() == QLatin1String("entrada");
         const double valor = m.value("valor").toDouble();
-        saldo += entrada ? valor : -valor;
+        saldo = ledger::centavos(saldo + (entrada ? valor : -valor));
+        const QString dia = m.value("data").toString().left(10);
+        // Every movement counts in the balance; only the period's are listed and summed.
+        if (dia < inicio || dia > fim)
+            continue;
+        (entrada ? entradas : saidas) += valor;
         rows.push_back(PdfTheme::tableDataRow(
             al,
             {PdfTheme::fmtDate(m.value("data").toString()), m.value("descricao").toString(),
@@ -266,6 +279,9 @@ Reply exportarExtrato(Request& req) {
              PdfTheme::header(
                  images.icon, images.logo,
                  {QStringLiteral("Período: %1 a %2").arg(PdfTheme::fmtDate(inicio), PdfTheme::fmtDate(fim)),
+                  QStringLiteral("Saldo atual: ") + PdfTheme::fmtBrl(saldo),
+                  QStringLiteral("Créditos no período: ") + PdfTheme::fmtBrl(ledger::centavos(entradas)) +
+                      QStringLiteral(" · Débitos no período: ") + PdfTheme::fmtBrl(ledger::centavos(saidas)),
                   QStringLiteral("Gerado em ") + PdfTheme::fmtDateTime(agora)},
                  nome, QStringLiteral("Extrato do caixa")),
              pdf::gap(12),
@@ -274,7 +290,8 @@ Reply exportarExtrato(Request& req) {
                                   {2, pdf::ColumnWidth::fixed(90)},
                                   {3, pdf::ColumnWidth::fixed(90)}},
                                  std::move(rows), PdfTheme::textBody,
-                                 QStringLiteral("Saldo do período: ") + PdfTheme::fmtBrl(saldo),
+                                 QStringLiteral("Variação do período: ") +
+                                     PdfTheme::fmtBrl(ledger::centavos(entradas - saidas)),
                                  QStringLiteral("Movimentações"))}});
     return bytesReply(doc.save(), "application/pdf");
 }

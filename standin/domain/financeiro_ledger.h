@@ -21,6 +21,18 @@ namespace standin::ledger {
 inline constexpr const char* kSqlCaixaPrincipal =
     "COALESCE(origem, '') NOT IN ('caixa_13', 'caixa_ferias', 'caixa_manutencao')";
 
+// What a payable still owes, in cents: nothing once paid, else its amount less what was paid. The payables
+// list answers it as "saldo_pendente", and every figure of what is open to pay reads it from here (over a
+// row of "contas_pagar" whose columns are not qualified).
+inline constexpr const char* kSqlSaldoPendentePagar =
+    "(CASE WHEN status = 'paga' THEN 0.0 ELSE ROUND(CAST(valor AS REAL) - valor_pago, 2) END)";
+
+// What a receivable still waits for, in cents: nothing once received (or turned into the buyer's credit),
+// else its amount less what was received. As above, for "contas_receber".
+inline constexpr const char* kSqlSaldoPendenteReceber =
+    "(CASE WHEN status IN ('recebida', 'credito') THEN 0.0 ELSE ROUND(CAST(valor AS REAL) - valor_recebido, 2) "
+    "END)";
+
 // Differences below half a cent are rounding, not money.
 constexpr double kCentavo = 0.005;
 

@@ -236,16 +236,22 @@ QJsonArray vendasPorCompradorDados(Request& req) {
     std::lock_guard lock(store.mutex());
     const Filtro f = lerFiltroComPeriodo(req, user);
     const bool somenteAberto = lerSimNao(req, QStringLiteral("somente_aberto"));
-    const QString hoje = req.now().date().toString(Qt::ISODate);
+    // The receivables as the receivables list reads them: what each still waits for is the ledger's own figure.
+    const QString recebiveis = QStringLiteral("(SELECT seq, id, conta_id, barco_id, categoria, comprador_id, descricao, comprador_nome, valor, status, "
+                               "vencimento, ") +
+                               QLatin1String(ledger::kSqlSaldoPendenteReceber) +
+                               QStringLiteral(" AS saldo FROM contas_receber)");
     QString sql = QStringLiteral(
         "SELECT vv.viagem_id, vv.total, COALESCE(c.nome, cr.comprador_nome) AS comprador, cr.id AS cr_id, "
-        "cr.descricao AS cr_descricao, cr.valor AS cr_valor, cr.valor_recebido AS cr_recebido, "
-        "cr.status AS cr_status, cr.vencimento AS cr_vencimento "
+        "cr.descricao AS cr_descricao, cr.saldo AS cr_saldo, cr.status AS cr_status, "
+        "cr.vencimento AS cr_vencimento "
         "FROM viagens_vendas vv JOIN viagens v ON v.id = vv.viagem_id AND v.conta_id = vv.conta_id "
         "LEFT JOIN compradores c ON c.id = vv.comprador_id AND c.conta_id = vv.conta_id "
         "LEFT JOIN vendas_recebiveis l ON l.conta_id = vv.conta_id AND l.venda_id = vv.id "
-        "LEFT JOIN contas_receber cr ON cr.id = l.conta_receber_id AND cr.conta_id = vv.conta_id "
-        "WHERE vv.conta_id = ? AND substr(vv.data, 1, 10) >= ? AND substr(vv.data, 1, 10) <= ?");
+        "LEFT JOIN ") +
+                  recebiveis +
+                  QStringLiteral(" cr ON cr.id = l.conta_receber_id AND cr.conta_id = vv.conta_id "
+                                 "WHERE vv.conta_id = ? AND substr(vv.data, 1, 10) >= ? AND substr(vv.data, 1, 10) <= ?");
     Store::Params params{user.contaId, *f.dataInicio, *f.dataFim};
     if (f.barcoId) {
         sql += QStringLiteral(" AND v.barco_id = ?");
@@ -260,37 +266,68 @@ QJsonArray vendasPorCompradorDados(Request& req) {
     };
     QList<Comprador> compradores;
     QHash<QString, qsizetype> indice;
-    for (const auto& r : store.query(sql + QStringLiteral(" ORDER BY vv.seq"), params)) {
-        const QVariant nomeV = r.value(QStringLiteral("comprador"));
+    const QDate hojeData = req.now().toUTC().date();
+    auto compradorDe = [&](const QVariant& nomeV) -> Comprador& {
         const QString nome = nomeV.isNull() ? QString() : nomeV.toString();
         if (!indice.contains(nome)) {
             indice.insert(nome, compradores.size());
             compradores.append(Comprador{nome, {}, 0, 0, 0, 0, 0, 0, {}});
         }
-        Comprador& c = compradores[indice.value(nome)];
-        const double total = r.value(QStringLiteral("total")).toDouble();
-        c.viagens.insert(r.value(QStringLiteral("viagem_id")).toString());
-        c.total += total;
-        if (r.value(QStringLiteral("cr_id")).isNull()) {
-            c.recebido += total;
-            continue;
-        }
-        const double valor = r.value(QStringLiteral("cr_valor")).toDouble();
-        const double recebido = r.value(QStringLiteral("cr_recebido")).toDouble();
-        const QString status = r.value(QStringLiteral("cr_status")).toString();
-        c.recebido += recebido;
-        if (status == QLatin1String("recebida") || status == QLatin1String("credito") ||
-            valor - recebido <= ledger::kCentavo) {
+        return compradores[indice.value(nome)];
+    };
+    // One receivable of a buyer's sale: what it still waits for is open, the rest of the sale was received.
+    auto contarRecebivel = [&](Comprador& c, const QVariant& descricao, const QString& status, const QVariant& venc,
+                               double saldo) {
+        if (saldo <= ledger::kCentavo) {
             ++c.recebidas;
-            continue;
+            return;
         }
-        c.aberto += valor - recebido;
-        const QVariant venc = r.value(QStringLiteral("cr_vencimento"));
-        if (status == QLatin1String("vencida") || (!venc.isNull() && venc.toString().left(10) < hoje))
+        c.aberto += saldo;
+        if (status == QLatin1String("vencida") ||
+            (!venc.isNull() && ledger::statusEmAberto(venc.toString().left(10), hojeData) == QLatin1String("vencida")))
             ++c.vencidas;
         else
             ++c.abertas;
-        c.contas.append({r.value(QStringLiteral("cr_descricao")).toString(), venc, valor - recebido});
+        c.contas.append({descricao.toString(), venc, saldo});
+    };
+    for (const auto& r : store.query(sql + QStringLiteral(" ORDER BY vv.seq"), params)) {
+        Comprador& c = compradorDe(r.value(QStringLiteral("comprador")));
+        const double total = r.value(QStringLiteral("total")).toDouble();
+        c.viagens.insert(r.value(QStringLiteral("viagem_id")).toString());
+        c.total += total;
+        // A sale without a receivable was paid at once.
+        const bool comRecebivel = !r.value(QStringLiteral("cr_id")).isNull();
+        const double saldo = comRecebivel ? r.value(QStringLiteral("cr_saldo")).toDouble() : 0.0;
+        c.recebido += total - saldo;
+        if (comRecebivel)
+            contarRecebivel(c, r.value(QStringLiteral("cr_descricao")), r.value(QStringLiteral("cr_status")).toString(),
+                            r.value(QStringLiteral("cr_vencimento")), saldo);
+    }
+    // Sales receivables entered in the receivables ledger without a sale of a trip: a sale to that buyer all
+    // the same, dated by its due date (one without a due date is owed now), so the report holds open exactly
+    // what the receivables list holds open for the buyer.
+    QString avulsas = QStringLiteral("SELECT COALESCE(c.nome, cr.comprador_nome) AS comprador, cr.descricao, cr.valor, "
+                                     "cr.status, cr.vencimento, cr.saldo FROM ") +
+                      recebiveis +
+                      QStringLiteral(" cr LEFT JOIN compradores c ON c.id = cr.comprador_id AND c.conta_id = cr.conta_id "
+                                     "WHERE cr.conta_id = ? AND cr.categoria = 'venda' AND NOT EXISTS (SELECT 1 FROM "
+                                     "vendas_recebiveis l WHERE l.conta_id = cr.conta_id AND l.conta_receber_id = cr.id) "
+                                     "AND COALESCE(substr(cr.vencimento, 1, 10), ?) >= ? AND "
+                                     "COALESCE(substr(cr.vencimento, 1, 10), ?) <= ?");
+    const QString hoje = hojeData.toString(Qt::ISODate);
+    Store::Params avulsasParams{user.contaId, hoje, *f.dataInicio, hoje, *f.dataFim};
+    if (f.barcoId) {
+        avulsas += QStringLiteral(" AND cr.barco_id = ?");
+        avulsasParams.push_back(*f.barcoId);
+    }
+    for (const auto& r : store.query(avulsas + QStringLiteral(" ORDER BY cr.seq"), avulsasParams)) {
+        Comprador& c = compradorDe(r.value(QStringLiteral("comprador")));
+        const double valor = r.value(QStringLiteral("valor")).toDouble();
+        const double saldo = r.value(QStringLiteral("saldo")).toDouble();
+        c.total += valor;
+        c.recebido += valor - saldo;
+        contarRecebivel(c, r.value(QStringLiteral("descricao")), r.value(QStringLiteral("status")).toString(),
+                        r.value(QStringLiteral("vencimento")), saldo);
     }
     std::stable_sort(compradores.begin(), compradores.end(),
                      [](const Comprador& a, const Comprador& b) { return a.total > b.total; });
@@ -331,12 +368,16 @@ QJsonArray gastosPorFornecedorDados(Request& req) {
     const Filtro f = lerFiltroComPeriodo(req, user);
     const bool somenteAberto = lerSimNao(req, QStringLiteral("somente_aberto"));
     const bool vencidos = lerSimNao(req, QStringLiteral("vencidos"));
-    const QString hoje = req.now().date().toString(Qt::ISODate);
+    const QDate hoje = req.now().toUTC().date();
+    // The payables as the payables list reads them: what each still owes is the ledger's own figure.
     QString sql = QStringLiteral(
         "SELECT p.fornecedor_id, f.nome AS fornecedor, f.categoria AS fcat, p.categoria, p.descricao, p.valor, "
-        "p.valor_pago, p.status, p.vencimento FROM contas_pagar p "
-        "LEFT JOIN fornecedores f ON f.id = p.fornecedor_id AND f.conta_id = p.conta_id "
-        "WHERE p.conta_id = ? AND substr(p.vencimento, 1, 10) >= ? AND substr(p.vencimento, 1, 10) <= ?");
+        "p.saldo, p.vencimento FROM (SELECT *, ") +
+                  QLatin1String(ledger::kSqlSaldoPendentePagar) +
+                  QStringLiteral(" AS saldo FROM contas_pagar) p "
+                                 "LEFT JOIN fornecedores f ON f.id = p.fornecedor_id AND f.conta_id = p.conta_id "
+                                 "WHERE p.conta_id = ? AND substr(p.vencimento, 1, 10) >= ? AND "
+                                 "substr(p.vencimento, 1, 10) <= ?");
     Store::Params params{user.contaId, *f.dataInicio, *f.dataFim};
     if (f.barcoId) {
         sql += QStringLiteral(" AND p.barco_id = ?");
@@ -361,22 +402,23 @@ QJsonArray gastosPorFornecedorDados(Request& req) {
         }
         Fornecedor& fo = lista[indice.value(chave)];
         const double valor = r.value(QStringLiteral("valor")).toDouble();
-        const double pago = r.value(QStringLiteral("valor_pago")).toDouble();
+        const double saldo = r.value(QStringLiteral("saldo")).toDouble();
+        // Paid and open always make up the payable.
         fo.total += valor;
-        fo.pago += pago;
-        if (r.value(QStringLiteral("status")).toString() == QLatin1String("paga") || valor - pago <= ledger::kCentavo) {
+        fo.pago += valor - saldo;
+        if (saldo <= ledger::kCentavo) {
             ++fo.pagas;
             continue;
         }
         const QString venc = r.value(QStringLiteral("vencimento")).toString();
-        fo.aberto += valor - pago;
-        if (venc.left(10) < hoje) {
-            fo.vencido += valor - pago;
+        fo.aberto += saldo;
+        if (ledger::statusEmAberto(venc.left(10), hoje) == QLatin1String("vencida")) {
+            fo.vencido += saldo;
             ++fo.vencidas;
         } else {
             ++fo.abertas;
         }
-        fo.contas.append({r.value(QStringLiteral("descricao")).toString(), venc, valor - pago});
+        fo.contas.append({r.value(QStringLiteral("descricao")).toString(), venc, saldo});
     }
     std::stable_sort(lista.begin(), lista.end(),
                      [](const Fornecedor& a, const Fornecedor& b) { return a.total > b.total; });

@@ -13,6 +13,7 @@
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_page_bars.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_spinner.h"
 #include "shared/widgets/widget_style.h"
@@ -424,6 +425,10 @@ RelFiltrosCard::RelFiltrosCard(ProviderContainer& container, const RelFiltroHold
     col->addWidget(m_escopo);
     connect(m_escopo, &RelDropdown::chosen, this,
             [c, h](const QVariant& v) { c->set(h->escopo, std::optional<QString>(v.toString())); });
+    m_extras = new QVBoxLayout;
+    m_extras->setContentsMargins(0, 0, 0, 0);
+    m_extras->setSpacing(0);
+    col->addLayout(m_extras);
 
     col->addSpacing(14);
     m_anoBox = new QWidget;
@@ -465,6 +470,11 @@ void RelFiltrosCard::setAnos(const QList<int>& anos) {
         return;
     m_options.anos = anos;
     m_consumer->rebuildNow();
+}
+
+void RelFiltrosCard::addFiltroAposEscopo(QWidget* filtro) {
+    m_extras->addSpacing(14);
+    m_extras->addWidget(filtro);
 }
 
 void RelFiltrosCard::render() {
@@ -576,6 +586,12 @@ RelReportFrame::RelReportFrame(ProviderContainer& container, Router& router, con
     m_scaffold->addStretch();
     new TokenContextWatcher(this, [this] { setBackgroundColor(this, AppColorsCtx::col(this).bg()); });
     setBackgroundColor(this, AppColorsCtx::col(this).bg());
+}
+
+void RelReportFrame::setSubtitle(const QString& subtitle) {
+    m_scaffold->setSubtitle(subtitle);
+    if (m_topBar)
+        m_topBar->setSubtitle(subtitle);
 }
 
 void RelReportFrame::setFiltros(QWidget* filtros) {

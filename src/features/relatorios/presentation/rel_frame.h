@@ -226,11 +226,14 @@ public:
     RelDropdown* ano() const { return m_ano; }
     RelMesAnoRow* de() const { return m_de; }
     RelMesAnoRow* ate() const { return m_ate; }
+    // A report's own filters ("Situação", "Tipo"), placed after the scope in the order added.
+    void addFiltroAposEscopo(QWidget* filtro);
 
 private:
     void render();
 
     ProviderContainer& m_container;
+    QVBoxLayout* m_extras = nullptr;
     const RelFiltroHolders& m_holders;
     Options m_options;
     Consumer* m_consumer;
@@ -279,6 +282,8 @@ public:
     // For a report whose subtitle follows its choices: the narrow top bar and the wide heading.
     void setSubtitle(const QString& subtitle);
     AppPageScaffold* scaffold() const { return m_scaffold; }
+    // A subtitle that follows the filters, in the narrow top bar and the wide heading alike.
+    void setSubtitle(const QString& subtitle);
 
 private:
     AppPageScaffold* m_scaffold;

@@ -1,0 +1,152 @@
+#include "features/relatorios/data/rel_caixas_providers.h"
+
+#include "core/http/http_client_provider.h"
+#include "features/relatorios/data/rel_formatos.h"
+#include "features/relatorios/data/relatorios_providers.h"
+#include "shared/utils/formatters.h"
+#include "shared/utils/num_parse.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const kMesesCurtos[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
+                                    "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
+
+QString mesCurto(const QDate& d) {
+    return QString::fromLatin1(kMesesCurtos[d.month() - 1]) + QLatin1Char('/') + QString::number(d.year()).mid(2);
+}
+
+QDate primeiroDoMes(const QDate& d) {
+    return QDate(d.year(), d.month(), 1);
+}
+
+} // namespace
+
+const StateProvider<QString> relCaixasTipoProvider{
+    "relCaixasTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
+const StateProvider<int> relCaixasAnoProvider{
+    "relCaixasAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
+const StateProvider<QDate> relCaixasInicioProvider{
+    "relCaixasInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
+    KeepAlive::Yes, Lifetime::wholeRun()};
+const StateProvider<QDate> relCaixasFimProvider{
+    "relCaixasFimProvider", [](Ref ref) { return primeiroDoMes(ref.read(relatoriosHojeProvider)); },
+    KeepAlive::Yes, Lifetime::wholeRun()};
+const StateProvider<QDate> relCaixasDataInicioProvider{
+    "relCaixasDataInicioProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).addDays(-30); },
+    KeepAlive::Yes, Lifetime::wholeRun()};
+const StateProvider<QDate> relCaixasDataFimProvider{
+    "relCaixasDataFimProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
+const StateProvider<std::optional<QString>> relCaixasEscopoProvider{
+    "relCaixasEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
+
+std::size_t qHash(const CaixasFiltros& f, std::size_t seed) {
+    return qHashMulti(seed, f.tipo, f.ano, f.inicio, f.fim, f.dataInicio, f.dataFim, f.escopo);
+}
+
+QString relIsoDate(const QDate& d) {
+    return dateStr(d.year(), d.month(), d.day());
+}
+
+std::pair<QDate, QDate> caixasPeriodo(const QString& tipo, int ano, const QDate& inicio, const QDate& fim,
+                                      const QDate& dataInicio, const QDate& dataFim) {
+    if (tipo == QLatin1String("ano"))
+        return {QDate(ano, 1, 1), QDate(ano, 12, 31)};
+    if (tipo == QLatin1String("data")) {
+        // Only the calendar dates count; the later one never comes first.
+        if (dataFim < dataInicio)
+            return {dataFim, dataInicio};
+        return {dataInicio, dataFim};
+    }
+    QDate de = primeiroDoMes(inicio);
+    QDate ate = primeiroDoMes(fim);
+    if (ate < de)
+        std::swap(de, ate);
+    return {de, ate.addMonths(1).addDays(-1)};
+}
+
+std::pair<QDate, QDate> caixasPeriodo(const CaixasFiltros& f) {
+    return caixasPeriodo(f.tipo, f.ano, f.inicio, f.fim, f.dataInicio, f.dataFim);
+}
+
+QString caixasPeriodoTexto(const CaixasFiltros& f) {
+    if (f.tipo == QLatin1String("ano"))
+        return QStringLiteral("Ano ") + QString::number(f.ano);
+    const auto [de, ate] = caixasPeriodo(f);
+    if (f.tipo == QLatin1String("data"))
+        return fmtDate(de) + QStringLiteral(" a ") + fmtDate(ate);
+    return mesCurto(de) + QStringLiteral(" a ") + mesCurto(ate);
+}
+
+QList<std::pair<QString, QString>> caixasQuery(const CaixasFiltros& f,
+                                               const QList<std::pair<QString, QString>>& extra) {
+    const auto [de, ate] = caixasPeriodo(f);
+    QList<std::pair<QString, QString>> q{{QStringLiteral("escopo"), f.escopo.value_or(QString())},
+                                         {QStringLiteral("data_inicio"), relIsoDate(de)},
+                                         {QStringLiteral("data_fim"), relIsoDate(ate)}};
+    q.append(extra);
+    return q;
+}
+
+double saldoAtualCaixa(const QJsonObject& linha) {
+    const QJsonValue atual = linha.value(QLatin1String("saldo_atual"));
+    if (atual.isUndefined() || atual.isNull())
+        return numFromApi(linha.value(QLatin1String("saldo")));
+    return numFromApi(atual);
+}
+
+CaixasTotais somarCaixas(const QList<QJsonObject>& linhas) {
+    CaixasTotais t;
+    for (const QJsonObject& l : linhas) {
+        t.saldoAtual += saldoAtualCaixa(l);
+        t.entradas += numFromApi(l.value(QLatin1String("entradas")));
+        t.saidas += numFromApi(l.value(QLatin1String("saidas")));
+        t.variacao += numFromApi(l.value(QLatin1String("saldo_periodo")));
+    }
+    return t;
+}
+
+QString caixasVariacaoTexto(double variacao) {
+    return (variacao >= 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + fmtBrlPrefixed(std::abs(variacao));
+}
+
+namespace {
+
+QCoro::Task<QList<QJsonObject>> lerCaixas(std::shared_ptr<HttpClient> client, QString path,
+                                          QList<std::pair<QString, QString>> query) {
+    HttpOptions options;
+    options.query = std::move(query);
+    const HttpResponse response = co_await client->get(path, options);
+    co_return relObjetosDaResposta(response.data, false);
+}
+
+QCoro::Task<QList<QJsonObject>> semEscopo() {
+    co_return QList<QJsonObject>{};
+}
+
+} // namespace
+
+const FutureProviderFamily<QList<QJsonObject>, CaixasFiltros> relatorioCaixasProvider{
+    "relatorioCaixasProvider",
+    [](Ref ref, CaixasFiltros f) {
+        const auto client = ref.watch(httpClientProvider);
+        if (!f.escopo)
+            return semEscopo();
+        return lerCaixas(client, QStringLiteral("/relatorios/caixas"),
+                         caixasQuery(f, {{QStringLiteral("origem"), QStringLiteral("principal")}}));
+    },
+    KeepAlive::No, Lifetime::perUser()};
+
+const FutureProviderFamily<QList<QJsonObject>, CaixasFiltros> relatorioCaixasMovimentosProvider{
+    "relatorioCaixasMovimentosProvider",
+    [](Ref ref, CaixasFiltros f) {
+        const auto client = ref.watch(httpClientProvider);
+        if (!f.escopo)
+            return semEscopo();
+        return lerCaixas(client, QStringLiteral("/relatorios/caixas/movimentos"), caixasQuery(f));
+    },
+    KeepAlive::No, Lifetime::perUser()};

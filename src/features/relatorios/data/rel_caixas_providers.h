@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/state/provider.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+
+// The "Caixas" report: the main cash box of one boat or of all boats, its balance now and its movements in a
+// period of a year, a range of months or two dates.
+
+extern const StateProvider<QString> relCaixasTipoProvider; // "ano", "personalizado" or "data"
+extern const StateProvider<int> relCaixasAnoProvider;
+extern const StateProvider<QDate> relCaixasInicioProvider;     // start month
+extern const StateProvider<QDate> relCaixasFimProvider;        // end month
+extern const StateProvider<QDate> relCaixasDataInicioProvider; // first date of "data"
+extern const StateProvider<QDate> relCaixasDataFimProvider;    // second date of "data"
+extern const StateProvider<std::optional<QString>> relCaixasEscopoProvider; // a boat id, "todos" or none
+
+// Every filter value as held, whatever the type uses: any change reads the report again.
+struct CaixasFiltros {
+    QString tipo;
+    int ano = 0;
+    QDate inicio;
+    QDate fim;
+    QDate dataInicio;
+    QDate dataFim;
+    std::optional<QString> escopo;
+    bool operator==(const CaixasFiltros&) const = default;
+};
+std::size_t qHash(const CaixasFiltros& f, std::size_t seed = 0);
+
+// year-MM-dd, the date form of every query of this report.
+QString relIsoDate(const QDate& d);
+
+// The period of the filters, always in order: "ano" its whole year; "data" the two dates, the earlier first;
+// any other type from the first day of the earlier month to the last day of the later one.
+std::pair<QDate, QDate> caixasPeriodo(const QString& tipo, int ano, const QDate& inicio, const QDate& fim,
+                                      const QDate& dataInicio, const QDate& dataFim);
+std::pair<QDate, QDate> caixasPeriodo(const CaixasFiltros& f);
+
+// The period as the top bar words it: "Ano 2024", "05/02/2024 a 06/03/2024", "Mar/24 a Jun/24".
+QString caixasPeriodoTexto(const CaixasFiltros& f);
+
+// The query of the summary, the statement or the export: "escopo" as held, the two dates, then `extra`.
+QList<std::pair<QString, QString>> caixasQuery(const CaixasFiltros& f,
+                                               const QList<std::pair<QString, QString>>& extra = {});
+
+// A summary row's current balance: "saldo_atual", or "saldo" when that key is absent or null.
+double saldoAtualCaixa(const QJsonObject& linha);
+
+// The four sums of the summary rows (a consolidated scope answers one row per boat).
+struct CaixasTotais {
+    double saldoAtual = 0;
+    double entradas = 0;
+    double saidas = 0;
+    double variacao = 0;
+};
+CaixasTotais somarCaixas(const QList<QJsonObject>& linhas);
+
+// "+ R$ 0,00" for zero or above, "- R$ 1,00" below.
+QString caixasVariacaoTexto(double variacao);
+
+// The summary rows and the statement rows of the filters; nothing is asked without a scope. An answer that is
+// not a list is an error. Both are dropped when the report is left, and read again on return.
+extern const FutureProviderFamily<QList<QJsonObject>, CaixasFiltros> relatorioCaixasProvider;
+extern const FutureProviderFamily<QList<QJsonObject>, CaixasFiltros> relatorioCaixasMovimentosProvider;

@@ -1,0 +1,89 @@
+#include "features/relatorios/data/rel_formatos.h"
+
+#include "core/http/app_exception.h"
+#include "shared/utils/formatters.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <cmath>
+
+QString relPct1(double value) {
+    // "-0.0" is no share a person reads.
+    const double arredondado = std::round(value * 10.0) / 10.0;
+    return QString::number(arredondado == 0 ? 0.0 : arredondado, 'f', 1) + QLatin1Char('%');
+}
+
+double relShare(double parte, double total) {
+    return total > 0 ? parte / total * 100.0 : 0.0;
+}
+
+QString relContagem(qint64 n, const QString& singular, const QString& plural) {
+    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? singular : plural);
+}
+
+QString relFmtDateBr(const std::optional<QString>& text) {
+    if (!text || text->isEmpty())
+        return QStringLiteral("sem data");
+    static const QRegularExpression iso(QStringLiteral(
+        "^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?(Z|[+-]\\d{2}:?\\d{2})?)?$"));
+    const QRegularExpressionMatch m = iso.match(*text);
+    if (!m.hasMatch())
+        return *text;
+    QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid())
+        return *text;
+    if (!m.captured(7).isEmpty()) {
+        QString normal = *text;
+        normal.replace(10, 1, QLatin1Char('T'));
+        const QDateTime dt = QDateTime::fromString(normal, Qt::ISODateWithMs);
+        if (dt.isValid())
+            d = dt.toUTC().date();
+    }
+    return fmtDate(d);
+}
+
+void relRespostaInvalida() {
+    throw AppException(QStringLiteral("Resposta inválida do serviço."));
+}
+
+QList<QJsonObject> relObjetosDaResposta(const QJsonValue& body, bool nuloVazio, bool estrito) {
+    if ((body.isNull() || body.isUndefined()) && nuloVazio)
+        return {};
+    if (!body.isArray())
+        relRespostaInvalida();
+    QList<QJsonObject> out;
+    const QJsonArray lista = body.toArray();
+    out.reserve(lista.size());
+    for (const QJsonValue& e : lista) {
+        if (e.isObject())
+            out.append(e.toObject());
+        else if (estrito)
+            relRespostaInvalida();
+    }
+    return out;
+}
+
+std::optional<QString> relTextoOpcional(const QJsonValue& v) {
+    switch (v.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return std::nullopt;
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (d == std::trunc(d) && std::abs(d) < 9.0e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 17);
+    }
+    case QJsonValue::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default: {
+        const QJsonDocument doc = v.isArray() ? QJsonDocument(v.toArray()) : QJsonDocument(v.toObject());
+        return QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
+    }
+    }
+}

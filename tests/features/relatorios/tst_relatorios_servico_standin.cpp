@@ -1,0 +1,432 @@
+#include "features/barcos/data/barcos_providers.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/relatorios/data/rel_formatos.h"
+#include "features/relatorios/data/rel_viagens_lista.h"
+#include "features/relatorios/presentation/rel_caixas_screen.h"
+#include "features/relatorios/presentation/rel_cliente_screen.h"
+#include "features/relatorios/presentation/rel_fornecedor_screen.h"
+#include "features/relatorios/presentation/rel_frame.h"
+#include "features/relatorios/presentation/rel_linhas.h"
+#include "features/relatorios/presentation/rel_producao_screen.h"
+#include "features/relatorios/presentation/rel_vales_screen.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "relatorios_harness.h"
+#include "shared/pdf/pdf_test_document.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_data_table.h"
+#include "standin/standin_client.h"
+#include "support/wait.h"
+
+#include <QJsonArray>
+#include <QtTest>
+#include <cmath>
+
+using testsupport::await;
+
+namespace {
+
+double centavos(double v) {
+    return std::round(v * 100) / 100;
+}
+
+void escolher(RelDropdown* d, const QString& valor) {
+    const int i = d->findData(valor);
+    QVERIFY2(i >= 0, qPrintable(valor));
+    Q_EMIT d->activated(i);
+}
+
+// The document's text in reading order.
+QString textoDoPdf(const QString& path) {
+    return pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")})
+        .simplified();
+}
+
+// Presses the report's export and answers the text of the PDF it opened.
+QString exportar(RelatoriosHarness& h, RelExportBar* bar, QWidget* screen, const QString& arquivo) {
+    if (!QTest::qWaitFor([&] { return bar->allowed(); }, 5000))
+        return QStringLiteral("<sem permissão>");
+    if (!bar->button()->isVisibleTo(screen))
+        return QStringLiteral("<sem botão>");
+    QTest::mouseClick(bar->button(), Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return h.docs.launcher->launched.size() == 1; }, 20000))
+        return QStringLiteral("<nada aberto: %1>").arg(h.docs.messages().join("; "));
+    const QString path = QDir(h.docs.files->appFolder()).filePath(arquivo);
+    if (h.docs.launcher->launched.front() != QUrl::fromLocalFile(path))
+        return QStringLiteral("<outro arquivo>");
+    return textoDoPdf(path);
+}
+
+} // namespace
+
+class TstRelatoriosServicoStandin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installShellPageBars(); }
+
+    // Caixas: the balance now is the cash box screen's balance for each boat, the statement's running balance
+    // ends on it, and all boats together add up.
+    void boxesAgreeWithTheCashBox() {
+        RelatoriosHarness h;
+        const QList<Barco> barcos = await(h.container->future(barcosProvider));
+        QVERIFY(barcos.size() >= 2);
+        h.container->set(relCaixasTipoProvider, QStringLiteral("data"));
+        h.container->set(relCaixasDataInicioProvider, QDate(2000, 1, 1));
+        h.container->set(relCaixasDataFimProvider, QDate::currentDate().addYears(5));
+        auto s = h.open<RelCaixasScreen>();
+        QCOMPARE(s->content()->hint()->title(), QString("Selecione o escopo"));
+        QCOMPARE(h.fixture.requestCount("GET", "/relatorios/caixas"), 0);
+        double soma = 0;
+        for (const Barco& b : barcos) {
+            const double saldo = await(h.container->future(saldoCaixaPrincipalProvider(b.id)));
+            soma += saldo;
+            QTRY_VERIFY(s->filtros()->escopo()->findData(b.id) >= 0);
+            escolher(s->filtros()->escopo(), b.id);
+            QTRY_VERIFY(s->subtitulo().startsWith(b.nome + " · "));
+            QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+            QTRY_COMPARE(s->saldoTexto(), fmtBrlSigned(saldo));
+            QTRY_COMPARE(s->extrato(), RelCaixasScreen::Extrato::Tabela);
+            // The statement's running balance ends on the same figure.
+            QTRY_COMPARE(centavos(s->tabela()->rows().last().value("saldo").toDouble()), centavos(saldo));
+            const QList<QJsonObject> movs = s->tabela()->rows();
+            // Newest first on the wide table.
+            QVERIFY(s->tabela()->displayedRow(0).value("data").toString() >=
+                    s->tabela()->displayedRow(int(movs.size()) - 1).value("data").toString());
+        }
+        escolher(s->filtros()->escopo(), "todos");
+        QTRY_VERIFY(s->subtitulo().startsWith("Consolidado · "));
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        QTRY_COMPARE(s->saldoTexto(), fmtBrlSigned(soma));
+        const auto pedidos = h.fixture.requests("GET", "/relatorios/caixas");
+        QVERIFY(pedidos.back().query.startsWith("escopo=todos&data_inicio=2000-01-01&data_fim="));
+        QVERIFY(pedidos.back().query.endsWith("&origem=principal"));
+        QVERIFY(!h.fixture.requests("GET", "/relatorios/caixas/movimentos").back().query.contains("origem"));
+    }
+
+    // The narrow statement lists the movements in the service's order with a signed balance.
+    void boxesStatementIsAListWhenNarrow() {
+        RelatoriosHarness h;
+        const QList<Barco> barcos = await(h.container->future(barcosProvider));
+        h.container->set(relCaixasTipoProvider, QStringLiteral("data"));
+        h.container->set(relCaixasDataInicioProvider, QDate(2000, 1, 1));
+        h.container->set(relCaixasDataFimProvider, QDate::currentDate());
+        h.container->set(relCaixasEscopoProvider, std::optional<QString>(barcos.front().id));
+        auto s = h.open<RelCaixasScreen>(400);
+        QTRY_COMPARE(s->extrato(), RelCaixasScreen::Extrato::Lista);
+        QVERIFY(!s->lista()->linhas().isEmpty());
+        const RelLinha& l = s->lista()->linhas().front();
+        QVERIFY(l.direita[0].texto == "Crédito" || l.direita[0].texto == "Débito");
+        QVERIFY(l.direita[2].texto.startsWith("Saldo R$ ") || l.direita[2].texto.startsWith("Saldo - R$ "));
+        // Crossing the breakpoint switches to the table.
+        h.window.resize(1280, 800);
+        s->resize(1280, 800);
+        QTRY_COMPARE(s->extrato(), RelCaixasScreen::Extrato::Tabela);
+    }
+
+    // Por Cliente: received and open make up each buyer's total, and what is open is what the receivables
+    // screen holds open for that buyer.
+    void buyersAgreeWithTheReceivables() {
+        RelatoriosHarness h;
+        h.container->set(relClienteTipoProvider, QStringLiteral("personalizado"));
+        h.container->set(relClienteInicioProvider, QDate(2000, 1, 1));
+        h.container->set(relClienteFimProvider, QDate(2099, 12, 1));
+        auto s = h.open<RelClienteScreen>();
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        const ClienteKey key{h.container->read(relClienteAnoProvider), std::nullopt, QDate(2099, 12, 1),
+                             QDate(2000, 1, 1), "todos", "personalizado"};
+        const QList<ClienteItem> itens = h.container->read(relClienteDataProvider(key)).value();
+        QVERIFY(itens.size() >= 2);
+        const QList<ContaReceber> contas = await(h.container->future(contasReceberProvider(std::nullopt)));
+        double abertoTotal = 0;
+        for (const ClienteItem& c : itens) {
+            QCOMPARE(centavos(c.valorRecebido + c.valorAberto), centavos(c.valorTotal));
+            double aberto = 0;
+            for (const ContaReceber& r : contas)
+                if (r.compradorNome.value_or(QString()) == c.comprador)
+                    aberto += r.saldoPendente;
+            QCOMPARE(centavos(c.valorAberto), centavos(aberto));
+            abertoTotal += c.valorAberto;
+        }
+        QVERIFY2(abertoTotal > 0, "the demo has open receivables");
+        QCOMPARE(s->abertoTexto(), fmtBrlPrefixed(abertoTotal));
+        QCOMPARE(s->linhas().size(), itens.size());
+        QVERIFY(s->linhas().front()->cabecalho().startsWith("1. "));
+        QVERIFY(s->linhas().front()->share().endsWith("%"));
+        // Only what is open: the caption, the colour of the big figure and the bills under each buyer.
+        escolher(s->situacao(), "aberto");
+        QTRY_COMPARE(s->legendaTexto(), QString("Total em aberto"));
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        QCOMPARE(s->totalTexto(), fmtBrlPrefixed(abertoTotal));
+        QVERIFY(s->vendidoTexto().startsWith("Total vendido: "));
+        bool comConta = false;
+        for (RelRankingRow* r : s->linhas())
+            for (const QString& l : r->linhas())
+                comConta = comConta || l.contains(" · vence ");
+        QVERIFY(comConta);
+        QVERIFY(h.fixture.requests("GET", "/relatorios/vendas-por-comprador").back().query.endsWith("&somente_aberto=true"));
+    }
+
+    // Por Fornecedor: each supplier's open amount is what the payables screen holds open for it.
+    void suppliersAgreeWithThePayables() {
+        RelatoriosHarness h;
+        h.container->set(relFornecedorTipoProvider, QStringLiteral("personalizado"));
+        h.container->set(relFornecedorInicioProvider, QDate(2000, 1, 1));
+        h.container->set(relFornecedorFimProvider, QDate(2099, 12, 1));
+        auto s = h.open<RelFornecedorScreen>();
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        const GastosFornecedorKey key = gastosFornecedorKey("personalizado", 0, QDate(2000, 1, 1), QDate(2099, 12, 1),
+                                                            std::nullopt, "todos");
+        const QList<GastosFornecedorItem> itens = h.container->read(gastosFornecedorProvider(key)).value();
+        QVERIFY(!itens.isEmpty());
+        const QList<ContaPagar> contas = await(h.container->future(contasPagarProvider(std::nullopt)));
+        const QString token = tokenOf(h.fixture.port(), "admin");
+        QHash<QString, QString> nomes;
+        for (const QJsonValue& f : call(h.fixture.port(), "GET", "/v1/fornecedores", {}, token).json.toArray())
+            nomes.insert(f.toObject().value("id").toString(), f.toObject().value("nome").toString());
+        double abertoTotal = 0;
+        for (const GastosFornecedorItem& f : itens) {
+            QCOMPARE(centavos(f.valorPago + f.valorAberto), centavos(f.valorTotal));
+            double aberto = 0;
+            for (const ContaPagar& p : contas) {
+                const QString nome = p.fornecedorId ? nomes.value(*p.fornecedorId) : QStringLiteral("(Sem fornecedor)");
+                if (nome == f.fornecedorNome && !p.vencimento.isEmpty())
+                    aberto += p.saldoPendente;
+            }
+            QCOMPARE(centavos(f.valorAberto), centavos(aberto));
+            abertoTotal += f.valorAberto;
+        }
+        QCOMPARE(s->abertoTexto(), fmtBrlPrefixed(abertoTotal));
+        QCOMPARE(s->contagemTexto(), fornecedorContagem(itens.size()));
+        escolher(s->situacao(), "vencido");
+        QTRY_COMPARE(s->legendaTexto(), QString("Total vencido"));
+        QVERIFY(h.fixture.requests("GET", "/relatorios/gastos-por-fornecedor").back().query.endsWith("&vencidos=true"));
+    }
+
+    // Produção: each species' kilograms are the sum of the sale lines of that species.
+    void productionIsTheSaleLines() {
+        RelatoriosHarness h;
+        h.container->set(relProducaoTipoProvider, QStringLiteral("viagem"));
+        auto s = h.open<RelProducaoScreen>();
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        // Until a trip is chosen the trip mode shows the whole production.
+        QCOMPARE(h.fixture.requests("GET", "/relatorios/producao-por-peixe").back().query,
+                 QString("data_inicio=2000-01-01&data_fim=2099-12-31"));
+        QHash<QString, double> kg;
+        for (const Viagem& v : await(h.container->future(viagensAcertoProvider)))
+            for (const Venda& venda : await(h.container->future(viagemVendasProvider(v.id))).items)
+                for (const VendaItem& i : venda.itens)
+                    if (i.tipoItem == QLatin1String("peixe"))
+                        kg[i.peixeNome] += i.quantidadeKg;
+        const ProducaoKey key{h.container->read(relProducaoAnoProvider), std::nullopt,
+                              h.container->read(relProducaoFimProvider), h.container->read(relProducaoInicioProvider),
+                              "viagem", std::nullopt};
+        const QList<ProducaoItem> itens = h.container->read(relProducaoDataProvider(key)).value();
+        QCOMPARE(itens.size(), kg.size());
+        double total = 0;
+        for (const ProducaoItem& p : itens) {
+            QCOMPARE(std::round(p.kg * 1000), std::round(kg.value(p.peixe) * 1000));
+            total += p.kg;
+        }
+        QCOMPARE(s->pesoTexto(), relFmtPeso(total));
+        QCOMPARE(s->especiesTexto(), QString::number(itens.size()));
+    }
+
+    // The trip mode offers the chosen boat's closed trips and asks for the one chosen.
+    void productionOfOneTrip() {
+        RelatoriosHarness h;
+        const QList<Barco> barcos = await(h.container->future(barcosProvider));
+        h.container->set(relProducaoEscopoProvider, std::optional<QString>("todos"));
+        auto s = h.open<RelProducaoScreen>(400);
+        QTest::mouseClick(s->filtros()->chip("viagem"), Qt::LeftButton);
+        // All boats is no scope for a trip.
+        QTRY_COMPARE(h.container->read(relProducaoEscopoProvider), std::optional<QString>());
+        QTRY_COMPARE(s->filtros()->viagem()->placeholderText(), QString("Selecione o barco primeiro"));
+        QCOMPARE(s->filtros()->escopo()->findData("todos"), -1);
+        escolher(s->filtros()->escopo(), barcos.front().id);
+        const QList<Viagem> fechadas = await(h.container->future(relViagemListProvider(barcos.front().id)));
+        QVERIFY(!fechadas.isEmpty());
+        for (int i = 1; i < fechadas.size(); ++i)
+            QVERIFY(fechadas[i - 1].numero > fechadas[i].numero);
+        QTRY_COMPARE(s->filtros()->viagem()->count(), fechadas.size());
+        QCOMPARE(s->filtros()->viagem()->itemText(0), "Viagem " + QString::number(fechadas.front().numero));
+        escolher(s->filtros()->viagem(), fechadas.front().id);
+        QTRY_VERIFY(h.fixture.requests("GET", "/relatorios/producao-por-peixe").back().query.endsWith(
+            "&barco_id=" + barcos.front().id + "&viagem_id=" + fechadas.front().id));
+        // Another boat clears the trip.
+        escolher(s->filtros()->escopo(), barcos.back().id);
+        QTRY_COMPARE(h.container->read(relProducaoViagemIdProvider), std::optional<QString>());
+    }
+
+    // Vales e Retiradas: the screen's total and groups are the service's movements; a new scope shows every
+    // settlement again.
+    void advancesTotalTheirMovements() {
+        RelatoriosHarness h;
+        const QList<Barco> barcos = await(h.container->future(barcosProvider));
+        h.container->set(relValesTipoProvider, QStringLiteral("personalizado"));
+        h.container->set(relValesInicioProvider, QDate(2000, 1, 1));
+        h.container->set(relValesFimProvider, QDate(2099, 12, 1));
+        h.container->set(relValesAcertoProvider, std::optional<QString>("nao-listado"));
+        auto s = h.open<RelValesRetiradasScreen>();
+        // No scope: all boats, and a settlement not listed still filters but shows as all of them.
+        QTRY_VERIFY(h.fixture.requestCount("GET", "/relatorios/vales-retiradas") > 0);
+        QVERIFY(h.fixture.requests("GET", "/relatorios/vales-retiradas").back().query.contains("acerto_id=nao-listado"));
+        QTRY_COMPARE(s->acerto()->currentText(), QString("Todos os acertos"));
+        escolher(s->filtros()->escopo(), "todos");
+        QCOMPARE(h.container->read(relValesAcertoProvider), std::optional<QString>("todos"));
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        const ValesRetiradasKey key{std::nullopt, std::nullopt, "2099-12-31", "2000-01-01", "todos"};
+        const QList<ValeRetiradaItem> itens = h.container->read(valesRetiradasProvider(key)).value();
+        QVERIFY(!itens.isEmpty());
+        QCOMPARE(s->totalTexto(), valesFmtSaida(valesTotal(itens)));
+        QVERIFY(s->contagemTexto().startsWith(valesMovimentos(itens.size())));
+        QCOMPARE(s->porPessoa()->linhas().size(), valesAgruparPorPessoa(itens).size());
+        QCOMPARE(s->grupos().size(), valesAgruparPorPessoa(itens).size());
+        escolher(s->tipo(), "retirada_dono");
+        QTRY_COMPARE(s->mancheteTexto(), QString("Total de retiradas do dono"));
+        QVERIFY(h.fixture.requests("GET", "/relatorios/vales-retiradas").back().query.endsWith("&origem=retirada_dono"));
+        // The settlements of one boat, each labelled with its boat.
+        const QJsonObject acerto = call(h.fixture.port(), "GET", "/v1/relatorios/vales-retiradas/acertos", {},
+                                        tokenOf(h.fixture.port(), "admin"))
+                                       .json.toArray()
+                                       .first()
+                                       .toObject();
+        escolher(s->filtros()->escopo(), acerto.value("barco_id").toString());
+        QTRY_VERIFY(s->acerto()->count() > 1 &&
+                    s->acerto()->itemText(1).startsWith(acerto.value("barco").toString() + " · "));
+        for (int i = 1; i < s->acerto()->count(); ++i)
+            QVERIFY(s->acerto()->itemText(i).startsWith(acerto.value("barco").toString() + " · "));
+    }
+
+    // Every export opens as a PDF of its report, holding the figures the screen shows.
+    void exportsHoldTheScreensTotals() {
+        RelatoriosHarness h;
+        const QList<Barco> barcos = await(h.container->future(barcosProvider));
+        {
+            h.container->set(relCaixasEscopoProvider, std::optional<QString>(barcos.front().id));
+            auto s = h.open<RelCaixasScreen>();
+            QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+            const QString texto = exportar(h, s->exportBar(), s.get(), "caixas.pdf");
+            QVERIFY2(texto.contains("Saldo atual: " + s->saldoTexto()), qPrintable(texto.left(500)));
+            QVERIFY2(texto.contains(barcos.front().nome), qPrintable(texto.left(300)));
+            QVERIFY(h.fixture.requests("GET", "/relatorios/caixas/exportar").back().query.endsWith("&origem=principal&formato=a4"));
+        }
+        h.docs.launcher->launched.clear();
+        {
+            auto s = h.open<RelClienteScreen>();
+            QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+            const QString texto = exportar(h, s->exportBar(), s.get(), "por_cliente.pdf");
+            QVERIFY2(texto.contains("Total vendido: " + s->totalTexto()), qPrintable(texto.right(300)));
+        }
+        h.docs.launcher->launched.clear();
+        {
+            auto s = h.open<RelFornecedorScreen>();
+            QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+            const QString texto = exportar(h, s->exportBar(), s.get(), "por_fornecedor.pdf");
+            QVERIFY2(texto.contains("Total: " + s->totalTexto()), qPrintable(texto.right(300)));
+        }
+        h.docs.launcher->launched.clear();
+        {
+            auto s = h.open<RelValesRetiradasScreen>();
+            QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+            const QString texto = exportar(h, s->exportBar(), s.get(), "vales_retiradas.pdf");
+            QVERIFY2(texto.contains("Total: " + s->totalTexto().mid(2)), qPrintable(texto.right(300)));
+        }
+        h.docs.launcher->launched.clear();
+        {
+            auto s = h.open<RelProducaoScreen>();
+            QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+            const QString texto = exportar(h, s->exportBar(), s.get(), "producao.pdf");
+            QVERIFY2(texto.contains(s->faturamentoTexto()), qPrintable(texto.right(300)));
+        }
+        QCOMPARE(h.docs.messages(), QStringList());
+    }
+
+    // The boxes export checks its own right, as the other exports do, and covers all boats.
+    void boxesExportChecksItsRight() {
+        StandinFixture fixture;
+        const int port = fixture.port();
+        const std::string todos = "/v1/relatorios/caixas/exportar?escopo=todos&data_inicio=2000-01-01&data_fim="
+                                  "2099-12-31&origem=principal&formato=a4";
+        const Answer pdf = call(port, "GET", todos, {}, tokenOf(port, "admin"), 20000);
+        QCOMPARE(pdf.status, 200);
+        QVERIFY(pdf.body.startsWith("%PDF-"));
+        QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "mestre")).status, 403);
+        // A profile that may see the cash box but not export the report.
+        fixture.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"relatorios": {"rel-caixas": {"ver": true, "exportar": false}}})")});
+        QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "financeiro")).status, 403);
+        QCOMPARE(call(port, "GET", todos.substr(0, todos.size() - 2) + "a3", {}, tokenOf(port, "admin")).status, 422);
+    }
+
+    // A failed read, or an answer that is not a list, is an error on every report; never its empty state.
+    void failedReadsAreErrors_data() {
+        QTest::addColumn<QString>("relatorio");
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<bool>("lista");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("texto"); // empty: the error's own text
+        for (bool lista : {false, true}) {
+            const char* como = lista ? "not a list" : "failed";
+            QTest::addRow("caixas, %s", como) << "caixas" << "/relatorios/caixas" << lista << "Erro ao carregar caixas"
+                                              << "";
+            QTest::addRow("cliente, %s", como) << "cliente" << "/relatorios/vendas-por-comprador" << lista
+                                               << "Erro ao carregar dados" << "";
+            QTest::addRow("fornecedor, %s", como) << "fornecedor" << "/relatorios/gastos-por-fornecedor" << lista
+                                                  << "Erro ao carregar dados"
+                                                  << "Verifique sua conexão e tente novamente.";
+            QTest::addRow("vales, %s", como) << "vales" << "/relatorios/vales-retiradas" << lista
+                                             << "Erro ao carregar dados" << "";
+            QTest::addRow("producao, %s", como) << "producao" << "/relatorios/producao-por-peixe" << lista
+                                                << "Erro ao carregar dados" << "";
+        }
+    }
+    void failedReadsAreErrors() {
+        QFETCH(QString, relatorio);
+        QFETCH(QString, caminho);
+        QFETCH(bool, lista);
+        QFETCH(QString, titulo);
+        QFETCH(QString, texto);
+        RelatoriosHarness h;
+        if (lista)
+            h.fixture.failWithRaw("GET", caminho, 200, R"({"items": []})");
+        else
+            h.fixture.failWith("GET", caminho, 500, QJsonObject{{"message", "Banco fora do ar"}});
+        h.container->set(relCaixasEscopoProvider, std::optional<QString>("todos"));
+        std::unique_ptr<QWidget> s;
+        RelContentStates* states = nullptr;
+        if (relatorio == "caixas") {
+            auto r = h.open<RelCaixasScreen>();
+            states = r->content();
+            s = std::move(r);
+        } else if (relatorio == "cliente") {
+            auto r = h.open<RelClienteScreen>();
+            states = r->content();
+            s = std::move(r);
+        } else if (relatorio == "fornecedor") {
+            auto r = h.open<RelFornecedorScreen>();
+            states = r->content();
+            s = std::move(r);
+        } else if (relatorio == "vales") {
+            auto r = h.open<RelValesRetiradasScreen>();
+            states = r->content();
+            s = std::move(r);
+        } else {
+            auto r = h.open<RelProducaoScreen>();
+            states = r->content();
+            s = std::move(r);
+        }
+        QTRY_COMPARE(states->shown(), RelContentStates::Shown::Hint);
+        QCOMPARE(states->hint()->title(), titulo);
+        if (!texto.isEmpty())
+            QCOMPARE(states->hint()->subtitle(), texto);
+        else if (lista)
+            QVERIFY2(states->hint()->subtitle().contains("Resposta inválida do serviço"),
+                     qPrintable(states->hint()->subtitle()));
+        else
+            QVERIFY2(!states->hint()->subtitle().isEmpty(), "the error's own text");
+    }
+};
+
+QTEST_MAIN(TstRelatoriosServicoStandin)
+#include "tst_relatorios_servico_standin.moc"
