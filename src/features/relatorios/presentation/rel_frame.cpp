@@ -588,12 +588,6 @@ RelReportFrame::RelReportFrame(ProviderContainer& container, Router& router, con
     setBackgroundColor(this, AppColorsCtx::col(this).bg());
 }
 
-void RelReportFrame::setSubtitle(const QString& subtitle) {
-    m_scaffold->setSubtitle(subtitle);
-    if (m_topBar)
-        m_topBar->setSubtitle(subtitle);
-}
-
 void RelReportFrame::setFiltros(QWidget* filtros) {
     m_column->insertWidget(0, filtros);
     m_column->insertSpacing(1, 12);

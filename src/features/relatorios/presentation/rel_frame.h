@@ -279,8 +279,6 @@ public:
                    QWidget* parent = nullptr);
     void setFiltros(QWidget* filtros);
     void setContent(QWidget* content);
-    // For a report whose subtitle follows its choices: the narrow top bar and the wide heading.
-    void setSubtitle(const QString& subtitle);
     AppPageScaffold* scaffold() const { return m_scaffold; }
     // A subtitle that follows the filters, in the narrow top bar and the wide heading alike.
     void setSubtitle(const QString& subtitle);
