@@ -2,7 +2,7 @@
 //   QT_QPA_PLATFORM=offscreen render_route --route /home --out /tmp/shots [--dark]
 //       [--api-base-url URL] [--wait MS] [--role ROLE] [--panel GROUP] [--search TEXT] [--chrome]
 //       [--click NAME[,NAME...]] [--choose NAME=TEXT[,NAME=TEXT...]]
-//       [--boat-menu] [--scroll-end] [--barco ID]
+//       [--boat-menu] [--scroll-end] [--barco ID] [--only wide|narrow]
 // --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
 // global search with that text, --chrome adds the narrow top bar and bottom navigation, and --click presses
 // the visible buttons (or clicks the visible widgets) of those object names in turn before the shot (to open
@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
         {QStringLiteral("choose"),
          QStringLiteral("Pick items of drop-downs after the clicks (comma-separated NAME=TEXT)."),
          QStringLiteral("choices")});
+    parser.addOption({QStringLiteral("only"),
+                      QStringLiteral("Only this shot (wide or narrow): clicks that toggle act once."),
+                      QStringLiteral("shot")});
     parser.addOption({QStringLiteral("boat-menu"), QStringLiteral("Open the sidebar's boat menu (wide).")});
     parser.addOption({QStringLiteral("acerto-foco"), QStringLiteral("Settlement side before the route."),
                       QStringLiteral("foco")});
@@ -194,7 +197,10 @@ int main(int argc, char** argv) {
     // The window's layout would hold it at least as wide as the widest page asks; a review shot must be the
     // asked size, so the window takes any size, and what does not fit shows clipped.
     window.setMinimumSize(1, 1);
+    const QString only = parser.value(QStringLiteral("only"));
     for (const auto& shot : shots) {
+        if (!only.isEmpty() && only != QLatin1String(shot.suffix))
+            continue;
         window.resize(shot.size);
         settle(wait);
         // A page may rebuild for the new width and push the window out again: resize until it stays put.
