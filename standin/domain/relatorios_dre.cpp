@@ -239,7 +239,7 @@ Reply anual(Request& req) {
                       brl(i < acumulado.receptores.size() ? acumulado.receptores[i] : 0));
     t.colunas = {QStringLiteral("Ano"), QStringLiteral("Receitas"), QStringLiteral("Despesas"), QStringLiteral("TT"),
                  QStringLiteral("Tripulação"), QStringLiteral("LL")};
-    t.larguras = {0, 80, 80, 80, 80, 95};
+    t.larguras = {78, 0, 80, 80, 80, 90};
     t.aDireita = {false, true, true, true, true, true};
     for (const RelLinhaAnual& l : linhas + resumo)
         t.linhas.append({l.label, brl(l.receitas), brl(l.despesas), brl(l.tt), brl(l.tripulacao), brl(l.ll)});

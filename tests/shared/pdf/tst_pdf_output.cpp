@@ -340,7 +340,8 @@ private Q_SLOTS:
         const auto client = buildSessionHttpClient(options, storage, {});
         DocumentFixture fx;
         QWidget screen;
-        const QVariantMap query{{"barco_id", "barco-7"}, {"formato", "a4"}};
+        // The whole fleet: the service renders the report itself, no echo of the query.
+        const QVariantMap query{{"formato", "a4"}};
         QCOMPARE(
             failureOf(exportarPdf(&screen, client, kEndpoint, "anual_acumulado.pdf", query, fx.services())),
             QString());
@@ -358,8 +359,8 @@ private Q_SLOTS:
         QCOMPARE(pages.size(), 1);
         const QString text = pages[0].simplified();
         QVERIFY2(text.contains("Relatório Anual Acumulado"), qPrintable(text));
-        QVERIFY(text.contains("barco_id barco-7"));
-        QVERIFY(text.contains("formato a4"));
+        QVERIFY2(text.contains("Consolidado (todos os barcos)"), qPrintable(text));
+        QVERIFY2(text.contains("TT acumulado"), qPrintable(text));
         QVERIFY(text.contains("Pagina 1 de 1"));
     }
 
