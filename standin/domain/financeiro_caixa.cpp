@@ -285,13 +285,13 @@ Reply exportarExtrato(Request& req) {
                   QStringLiteral("Gerado em ") + PdfTheme::fmtDateTime(agora)},
                  nome, QStringLiteral("Extrato do caixa")),
              pdf::gap(12),
-             PdfTheme::tableCard({{0, pdf::ColumnWidth::fixed(60)},
+             // A dd/MM/yyyy date needs 72 points; the closing line shares its row with the card's title.
+             PdfTheme::tableCard({{0, pdf::ColumnWidth::fixed(72)},
                                   {1, pdf::ColumnWidth::flex(1)},
                                   {2, pdf::ColumnWidth::fixed(90)},
                                   {3, pdf::ColumnWidth::fixed(90)}},
                                  std::move(rows), PdfTheme::textBody,
-                                 QStringLiteral("Variação do período: ") +
-                                     PdfTheme::fmtBrl(ledger::centavos(entradas - saidas)),
+                                 QStringLiteral("Variação: ") + PdfTheme::fmtBrl(ledger::centavos(entradas - saidas)),
                                  QStringLiteral("Movimentações"))}});
     return bytesReply(doc.save(), "application/pdf");
 }

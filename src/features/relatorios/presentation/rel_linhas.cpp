@@ -349,8 +349,11 @@ QWidget* relResumoMini(const QString& legenda, QLabel** valor) {
 
 void relLimparLayout(QVBoxLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            // Out of the layout it would still paint where it stood until deleted.
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
 }
