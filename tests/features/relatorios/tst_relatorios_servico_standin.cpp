@@ -1,7 +1,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/relatorios/data/rel_formatos.h"
-#include "features/relatorios/data/rel_viagens_lista.h"
+#include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/presentation/rel_caixas_screen.h"
 #include "features/relatorios/presentation/rel_cliente_screen.h"
 #include "features/relatorios/presentation/rel_fornecedor_screen.h"

@@ -7,7 +7,7 @@
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/rel_formatos.h"
-#include "features/relatorios/data/rel_viagens_lista.h"
+#include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/presentation/rel_frame.h"
 #include "features/relatorios/presentation/rel_linhas.h"
 #include "shared/utils/formatters.h"
