@@ -348,7 +348,7 @@ private Q_SLOTS:
         connect(card, &HomeCaixaChequeCard::dialogoAberto, this,
                 [&pergunta](QWidget* d) { pergunta = qobject_cast<AppDialog*>(d); });
         h.fixture.clearFaults();
-        QTest::mouseClick(card->botoesCompensar().first(), Qt::LeftButton);
+        card->botoesCompensar().first()->click();
         QTRY_VERIFY(pergunta);
         QCOMPARE(pergunta->title(), QStringLiteral("Compensar cheque"));
         QVERIFY(pergunta->findChild<QLabel*>(QStringLiteral("texto"))

@@ -1,6 +1,8 @@
 #include "features/home/presentation/cards/home_cartao_pecas.h"
 
 #include "core/router/router.h"
+#include "core/state/provider_container.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/widget_style.h"
 
@@ -61,4 +63,15 @@ void homeLimpar(QWidget* lista) {
         }
         delete item;
     }
+}
+
+QString homeNomeDoBarco(ProviderContainer& container, const std::optional<QString>& barcoId) {
+    if (!barcoId)
+        return {};
+    const auto& barcos = container.read(barcosProvider);
+    if (barcos.hasValue())
+        for (const Barco& b : barcos.value())
+            if (b.id == *barcoId)
+                return b.nome;
+    return {};
 }

@@ -4,7 +4,9 @@
 
 #include <QFont>
 #include <QString>
+#include <optional>
 
+class ProviderContainer;
 class QLabel;
 class QWidget;
 class Router;
@@ -21,3 +23,7 @@ void homeNavegar(Router* router, const QString& rota, bool push);
 
 // A list card's rows: its children are taken out and deleted.
 void homeLimpar(QWidget* lista);
+
+// The name of the dashboard's boat as the boats holder has it; empty without a boat or before the boats
+// are known.
+QString homeNomeDoBarco(ProviderContainer& container, const std::optional<QString>& barcoId);

@@ -2,7 +2,6 @@
 
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
-#include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/presentation/cards/home_cartao_pecas.h"
 #include "features/home/presentation/widgets/home_widgets.h"
@@ -23,17 +22,6 @@ std::function<QDateTime()>& relogio() {
 
 QDateTime agora() {
     return relogio() ? relogio()() : QDateTime::currentDateTime();
-}
-
-QString nomeDoBarco(ProviderContainer& c, const std::optional<QString>& barcoId) {
-    if (!barcoId)
-        return {};
-    const auto& barcos = c.read(barcosProvider);
-    if (barcos.hasValue())
-        for (const Barco& b : barcos.value())
-            if (b.id == *barcoId)
-                return b.nome;
-    return {};
 }
 
 QWidget* linhaEstreita(const LinhaVencimento& l, const QString& barco) {
@@ -73,7 +61,7 @@ void HomeVencimentosCard::setRelogio(std::function<QDateTime()> r) {
 HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_largo(largo) {
     setObjectName(largo ? QStringLiteral("desktopVencimentosCard") : QStringLiteral("vencimentosCard"));
-    m_nomeBarco = nomeDoBarco(*contexto.container, contexto.barcoId);
+    m_nomeBarco = homeNomeDoBarco(*contexto.container, contexto.barcoId);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 

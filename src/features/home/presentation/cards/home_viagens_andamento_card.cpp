@@ -3,8 +3,7 @@
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/barcos/data/barcos_providers.h"
-#include "features/home/data/home_providers.h"
+#include "features/viagens/data/viagem_providers.h"
 #include "features/home/data/home_vencimentos.h"
 #include "features/home/presentation/cards/home_cartao_pecas.h"
 #include "features/home/presentation/widgets/home_widgets.h"
@@ -17,17 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString nomeDoBarco(ProviderContainer& c, const std::optional<QString>& barcoId) {
-    if (!barcoId)
-        return {};
-    const auto& barcos = c.read(barcosProvider);
-    if (barcos.hasValue())
-        for (const Barco& b : barcos.value())
-            if (b.id == *barcoId)
-                return b.nome;
-    return {};
-}
 
 QLabel* pilula(const QString& texto) {
     auto* l = new QLabel(texto);
@@ -67,7 +55,7 @@ QWidget* linhaEstreita(const Viagem& v, const QString& barco) {
 HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_largo(largo) {
     setObjectName(largo ? QStringLiteral("desktopViagensAndamentoCard") : QStringLiteral("viagensAndamentoCard"));
-    m_nomeBarco = nomeDoBarco(*contexto.container, contexto.barcoId);
+    m_nomeBarco = homeNomeDoBarco(*contexto.container, contexto.barcoId);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -97,16 +85,26 @@ HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& conte
     AppAsyncSectionBase::Options opcoes;
     opcoes.onRetry = [pc] {
         if (pc)
-            pc->invalidate(homeSummaryProvider);
+            pc->invalidate(viagensProvider);
     };
-    auto* secao = new AppAsyncSection<HomeSummary>(
-        *contexto.container, homeSummaryProvider, corpo,
-        [this](const HomeSummary& s) { preencher(s.viagensEmFluxo); }, std::move(opcoes));
+    // The trips holder itself, filtered to those in flow as the dashboard's summary does: the summary waits
+    // for the payables and receivables of every boat first, and each of their reloads made it read the
+    // trips again.
+    auto* secao = new AppAsyncSection<QList<Viagem>>(
+        *contexto.container, viagensProvider, corpo,
+        [this](const QList<Viagem>& viagens) {
+            QList<Viagem> emFluxo;
+            for (const Viagem& v : viagens)
+                if (viagemAbertaOuEmFluxo(v.status))
+                    emFluxo.append(v);
+            preencher(emFluxo);
+        },
+        std::move(opcoes));
     m_secao = secao;
     const std::optional<QString> barcoId = contexto.barcoId;
     connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State) {
         if (secao->value().hasError())
-            logErroHolderHome(QStringLiteral("homeSummaryProvider"), barcoId, secao->value().error());
+            logErroHolderHome(QStringLiteral("viagensProvider"), barcoId, secao->value().error());
     });
 
     Router* router = contexto.router;
