@@ -11,9 +11,13 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/home/data/home_figuras.h"
 #include "features/home/presentation/cards/home_aprovacao_contas_card.h"
+#include "features/home/presentation/cards/home_acerto_card.h"
 #include "features/home/presentation/cards/home_aprovacao_despesas_card.h"
+#include "features/home/presentation/cards/home_bonus_cards.h"
+#include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/cards/home_kpi_grid_card.h"
 #include "features/home/presentation/cards/home_kpi_principal_card.h"
+#include "features/home/presentation/cards/home_manutencao_card.h"
 #include "features/home/presentation/home_aprovacao_modal.h"
 #include "features/home/presentation/widgets/home_widgets.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -108,7 +112,14 @@ HomeScreen::HomeScreen(ProviderContainer& container, Router& router, std::functi
         {HomeSlot::AprovacaoContas, [](const HomeCardContexto& c) { return new HomeAprovacaoContasCard(c); }},
         {HomeSlot::AprovacaoDespesas,
          [](const HomeCardContexto& c) { return new HomeAprovacaoDespesasCard(c); }},
+        {HomeSlot::AcertoTripulacao,
+         [](const HomeCardContexto& c) { return new HomeAcertoCard(c, HomeAcertoCard::Lado::Tripulacao); }},
+        {HomeSlot::AcertoDono, [](const HomeCardContexto& c) { return new HomeAcertoCard(c, HomeAcertoCard::Lado::Dono); }},
+        {HomeSlot::BonusMestre, [](const HomeCardContexto& c) { return new HomeBonusMestreCard(c); }},
+        {HomeSlot::Quatorze, [](const HomeCardContexto& c) { return new HomeQuatorzeCard(c); }},
+        {HomeSlot::FechamentoManut, [](const HomeCardContexto& c) { return new HomeManutencaoCard(c); }},
     };
+    m_documentos = new HomeDocumentos(&m_estado, this);
 
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
@@ -177,6 +188,7 @@ HomeCardContexto HomeScreen::contexto() {
     c.barcoId = m_barco ? std::optional<QString>(m_barco->id) : std::nullopt;
     c.gates = m_gates;
     c.estado = &m_estado;
+    c.documentos = m_documentos;
     QPointer<HomeScreen> eu(this);
     c.abrirAprovacao = [eu](const AprovacaoInfo& info) {
         if (eu)

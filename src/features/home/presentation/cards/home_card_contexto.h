@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppAsyncSectionBase;
+class HomeDocumentos;
 class ProviderContainer;
 class Router;
 
@@ -30,6 +31,8 @@ struct HomeCardContexto {
     std::optional<QString> barcoId;
     HomeGates gates;
     HomePainelEstado* estado = nullptr;
+    // The dashboard's one document at a time.
+    HomeDocumentos* documentos = nullptr;
     // Opens the approval modal with this content.
     std::function<void(const AprovacaoInfo&)> abrirAprovacao;
 };
