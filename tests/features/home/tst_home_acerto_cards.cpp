@@ -25,6 +25,7 @@
 #include "shared/widgets/app_dialog.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_snackbar.h"
+#include "store/store.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -126,14 +127,14 @@ private Q_SLOTS:
         Harness h;
         auto s = h.home();
         auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
-        QTRY_VERIFY(dono->painel().has_value());
+        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()));
         const AcertoPainelData& d = *dono->painel();
         auto* saldo = dono->conteudo()->findChild<QWidget*>(QStringLiteral("linhaSaldo"));
         QVERIFY(saldo);
         QCOMPARE(saldo->findChild<HomeFitLabel*>(QStringLiteral("valor"))->text(), fmtBrlPrefixed(d.saldoDono));
         QCOMPARE(textoDe<QLabel>(dono->conteudo(), "badgeStatus"), acertoStatusBadgeTexto(acertoPainelStatus(d)));
         auto* trip = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoTripulacao);
-        QTRY_VERIFY(trip->painel().has_value());
+        QTRY_VERIFY(trip->painel().has_value() && temAcoes(trip->pdfRow()));
         QCOMPARE(trip->painel()->acerto.id, d.acerto.id);
         QCOMPARE(trip->painel()->figuras.valorTripulacao, d.figuras.valorTripulacao);
     }
@@ -144,7 +145,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.home();
         auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
-        QTRY_VERIFY(dono->painel().has_value());
+        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()));
         const QString id = dono->painel()->acerto.id;
         auto* detalhes = dono->conteudo()->findChild<HomeCardFooterBtn*>(QStringLiteral("detalhes"));
         QVERIFY(detalhes);
@@ -178,7 +179,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!temAcoes(dono->pdfRow()) && !temAcoes(trip->pdfRow()));
         QVERIFY(!manut->pdfRow() || !temAcoes(manut->pdfRow()));
         // A request made meanwhile (here straight through the dashboard's runner) starts nothing.
-        QCoro::waitFor(gerarDocumentoHome(s->documentos(), AcertoDocumentoBuilder(&builderRetido),
+        testsupport::await(gerarDocumentoHome(s->documentos(), AcertoDocumentoBuilder(&builderRetido),
                                           h.container->read(documentServicesProvider),
                                           DadosDocumentoHome(AcertoPdfData{}),
                                           PedidoDocumentoHome{AcaoDocumentoHome::Abrir, "x.pdf", {}, {}}));
@@ -239,12 +240,7 @@ private Q_SLOTS:
         QVERIFY(!s->documentos()->ocupado());
         // The same closing again: the year is closed.
         auto repo = h.container->read(acertosRepositoryProvider);
-        QString erro;
-        try {
-            QCoro::waitFor(repo->fecharManutencao(esperado, IdempotencyKey(QStringLiteral("outra-chave"))));
-        } catch (const AppException& e) {
-            erro = e.message();
-        }
+        const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(esperado, IdempotencyKey(QStringLiteral("outra-chave")))));
         QVERIFY2(erro.contains(QStringLiteral("já foi fechada")), qPrintable(erro));
     }
 
@@ -258,13 +254,8 @@ private Q_SLOTS:
         QVERIFY(!manut->conteudo()->findChild<HomeCardFooterBtn*>(QStringLiteral("fecharAno")));
         const auto d = manutencaoPdfDataPainel("Mar Azul", 1000, std::nullopt, AcertoConfig{}, 2030);
         auto repo = h.container->read(acertosRepositoryProvider);
-        QString erro;
-        try {
-            QCoro::waitFor(repo->fecharManutencao(manutencaoFechamentoBody(h.barco, d).toJson(), IdempotencyKey(QStringLiteral("k1"))));
-        } catch (const AppException& e) {
-            erro = e.message();
-        }
-        QCOMPARE(erro, QStringLiteral("Apenas administradores podem fechar a manutenção anual."));
+        const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(manutencaoFechamentoBody(h.barco, d).toJson(), IdempotencyKey(QStringLiteral("k1")))));
+        QVERIFY2(erro.contains(QStringLiteral("Apenas administradores podem fechar a manutenção anual.")), qPrintable(erro));
         QCOMPARE(h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos WHERE ano = 2030").toInt(), 0);
     }
 
@@ -285,13 +276,8 @@ private Q_SLOTS:
         QJsonObject corpo = QJsonDocument::fromJson(manutencaoFechamentoBody(h.barco, d).toJson()).object();
         corpo.insert(campo, valor);
         auto repo = h.container->read(acertosRepositoryProvider);
-        QString erro;
-        try {
-            QCoro::waitFor(repo->fecharManutencao(QJsonDocument(corpo).toJson(QJsonDocument::Compact),
-                                                  IdempotencyKey(QStringLiteral("k2"))));
-        } catch (const AppException& e) {
-            erro = e.message();
-        }
+        const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(QJsonDocument(corpo).toJson(QJsonDocument::Compact),
+                                                  IdempotencyKey(QStringLiteral("k2")))));
         QVERIFY2(erro.contains(QStringLiteral("confere")) || erro.contains(QStringLiteral("somar 100")), qPrintable(erro));
         QCOMPARE(h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos WHERE ano = 2030").toInt(), 0);
     }

@@ -221,7 +221,8 @@ private Q_SLOTS:
         vs.append(viagem(4, "fechada"));
         for (int n = 5; n <= 7; ++n)
             vs.append(viagem(n, "aberta"));
-        AcertoConfigMap configs{{QStringLiteral("Mar Azul"), config("3")}};
+        AcertoConfigMap configs;
+        configs.insert(QStringLiteral("Mar Azul"), config("3"));
         const QList<Viagem> janela = janelaEmAndamento(vs, QStringLiteral("b1"), 3);
         QCOMPARE(janela.size(), 3);
         QCOMPARE(janela.first().numero, 4);
@@ -235,8 +236,11 @@ private Q_SLOTS:
         QCOMPARE(trip.size(), 1);
         QCOMPARE(trip.first().resumo, QStringLiteral("1/3 viagens · 15/04/2025"));
         // Configured trips per settlement that are no whole number above 0 read as 3.
-        for (const char* n : {"", "0", "-1", "2.5"})
-            QCOMPARE(regraAcertoTripulacao(QStringLiteral("Mar Azul"), {{QStringLiteral("Mar Azul"), config(n)}}).nViagens, 3);
+        for (const char* n : {"", "0", "-1", "2.5"}) {
+            AcertoConfigMap m;
+            m.insert(QStringLiteral("Mar Azul"), config(n));
+            QCOMPARE(regraAcertoTripulacao(QStringLiteral("Mar Azul"), m).nViagens, 3);
+        }
         Barco inativo = barco();
         inativo.ativo = false;
         QVERIFY(acertosDonoEmAndamento(inativo, vs, configs).isEmpty());
@@ -379,16 +383,16 @@ private Q_SLOTS:
         c.receptores = {a, semNome, zero};
         const auto d = manutencaoPdfDataPainel(QStringLiteral("Mar Azul"), 10000, std::nullopt, c, 2025);
         QCOMPARE(manutencaoFechamentoBody(QStringLiteral("b1"), d).toJson(),
-                 QByteArray(R"({"barco_id":"b1","ano":2025,"saldo_atual":10000,"saldo_proximo_ano":3000,)"
-                            R"("pct_novo_caixa":30,"pct_distribuicao":70,"pct_mestre":50,"pct_dono":50,)"
-                            R"("valor_novo_caixa":3000,"valor_distribuicao":7000,"valor_mestre":3500,)"
-                            R"("valor_dono":3500,"receptores_snapshot":[{"nome":"Ana","perfil":"Receptor",)"
-                            R"("pct":40,"valor":1400}]})"));
+                 QByteArray(R"({"barco_id":"b1","ano":2025,"saldo_atual":10000.0,"saldo_proximo_ano":3000.0,)"
+                            R"("pct_novo_caixa":30.0,"pct_distribuicao":70.0,"pct_mestre":50.0,"pct_dono":50.0,)"
+                            R"("valor_novo_caixa":3000.0,"valor_distribuicao":7000.0,"valor_mestre":3500.0,)"
+                            R"("valor_dono":3500.0,"receptores_snapshot":[{"nome":"Ana","perfil":"Receptor",)"
+                            R"("pct":40.0,"valor":1400.0}]})"));
         const auto divida = manutencaoPdfDataPainel(QStringLiteral("Mar Azul"), -2000, std::nullopt, c, 2025);
         QCOMPARE(manutencaoFechamentoBody(QStringLiteral("b1"), divida).toJson(),
-                 QByteArray(R"({"barco_id":"b1","ano":2025,"saldo_atual":-2000,"saldo_proximo_ano":-2000,)"
-                            R"("pct_novo_caixa":30,"pct_distribuicao":70,"pct_mestre":50,"pct_dono":50,)"
-                            R"("valor_novo_caixa":-2000,"valor_distribuicao":0,"valor_mestre":0,"valor_dono":0,)"
+                 QByteArray(R"({"barco_id":"b1","ano":2025,"saldo_atual":-2000.0,"saldo_proximo_ano":-2000.0,)"
+                            R"("pct_novo_caixa":30.0,"pct_distribuicao":70.0,"pct_mestre":50.0,"pct_dono":50.0,)"
+                            R"("valor_novo_caixa":-2000.0,"valor_distribuicao":0.0,"valor_mestre":0.0,"valor_dono":0.0,)"
                             R"("receptores_snapshot":[]})"));
         QCOMPARE(nomeArquivoManutencaoPainel(QStringLiteral("Mar Azul"), 2025),
                  QStringLiteral("fechamento_manutencao_2025_Mar_Azul.pdf"));

@@ -228,7 +228,9 @@ void HomeAcertoCard::montar(QVBoxLayout* corpo) {
         v->addWidget(falha(c, contexto().container, l.falhas));
         return;
     }
-    if (!l.completo && !l.painel) {
+    // Figures computed while an input is still loading would read it as empty: nothing is shown or printed
+    // until every input has answered.
+    if (!l.completo) {
         v->addWidget(new HomeCardTitle(icone, titulo));
         v->addWidget(carregando(c));
         return;
