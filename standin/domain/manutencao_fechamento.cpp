@@ -50,7 +50,7 @@ Reply fechar(Request& req) {
     const CurrentUser& user = currentUser(req);
     // Administrators alone close the year; neither the owner flag nor a profile grants it.
     if (!perm::isAdminPapel(user.papel))
-        throw httpError(403, QStringLiteral("Apenas administradores podem fechar a manutenção anual."));
+        throw httpError(403, QStringLiteral("Sem permissão: apenas administradores podem fechar a manutenção anual."));
     const QJsonObject body = req.jsonObject();
     const QString barcoId = requiredText(body, QStringLiteral("barco_id"));
     Store& store = req.store();

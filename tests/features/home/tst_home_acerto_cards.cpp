@@ -255,7 +255,7 @@ private Q_SLOTS:
         const auto d = manutencaoPdfDataPainel("Mar Azul", 1000, std::nullopt, AcertoConfig{}, 2030);
         auto repo = h.container->read(acertosRepositoryProvider);
         const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(manutencaoFechamentoBody(h.barco, d).toJson(), IdempotencyKey(QStringLiteral("k1")))));
-        QVERIFY2(erro.contains(QStringLiteral("Apenas administradores podem fechar a manutenção anual.")), qPrintable(erro));
+        QVERIFY2(erro.contains(QStringLiteral("apenas administradores podem fechar a manutenção anual.")), qPrintable(erro));
         QCOMPARE(h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos WHERE ano = 2030").toInt(), 0);
     }
 
