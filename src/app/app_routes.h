@@ -2,7 +2,7 @@
 
 #include "core/router/router.h"
 #include "core/state/provider.h"
-#include "features/financeiro/presentation/acerto_navegacao.h"
+#include "features/financeiro/data/acerto_navegacao.h"
 
 #include <memory>
 #include <optional>

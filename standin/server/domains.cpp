@@ -18,6 +18,7 @@
     X(financeiro_pagar)                                                                                      \
     X(financeiro_receber)                                                                                    \
     X(financeiro_caixa)                                                                                      \
+    X(manutencao_fechamento)                                                                                 \
     X(financeiro_despesas)                                                                                   \
     X(viagens_vendas)                                                                                        \
     X(acertos)                                                                                               \

@@ -79,6 +79,9 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"POST /caixa/emprestimos", financeiroCaixaAcertar},
         {"POST /caixa-cheques/:id/compensar", painelCaixaChequeCompensarCheque},
         {"POST /acertos/fechar", painelAcertoDetalheFechar},
+        // The maintenance year is closed by the admin role alone (the dashboard offers it to no one else).
+        {"POST /acertos/manutencao/fechar",
+         AppPermissionTarget{QStringLiteral("painel"), QStringLiteral("manut-fechamento"), QStringLiteral("fechar"), true}},
         {"POST /compradores", cadastrosCompradoresCriar},
         {"PUT /compradores/:id", cadastrosCompradoresEditar},
         {"DELETE /compradores/:id", cadastrosCompradoresExcluir},

@@ -4,7 +4,7 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/acerto_repository.h"
 #include "features/financeiro/presentation/acerto_detalhe_screen.h"
-#include "features/financeiro/presentation/acerto_navegacao.h"
+#include "features/financeiro/data/acerto_navegacao.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"

@@ -1,5 +1,5 @@
-#include "features/financeiro/presentation/manut_fechamento_logica.h"
-#include "features/financeiro/presentation/manutencao_fechamento_pdf_builder.h"
+#include "features/financeiro/data/manut_fechamento_logica.h"
+#include "features/financeiro/documents/manutencao_fechamento_pdf_builder.h"
 
 #include <QtTest>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "core/storage/storage_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
-#include "features/financeiro/presentation/manut_fechamento_logica.h"
+#include "features/financeiro/data/manut_fechamento_logica.h"
 #include "features/financeiro/presentation/manut_fechamento_screen.h"
 #include "shared/pdf/document_io.h"
 #include "shared/utils/formatters.h"

@@ -91,6 +91,22 @@ QCoro::Task<AcertoPersistido> HttpAcertosRepository::fecharAcerto(QJsonObject pa
     co_return AcertoPersistido::fromJson(r.data.toObject());
 }
 
+QCoro::Task<ManutencaoFechamentoPersistido> HttpAcertosRepository::fecharManutencao(QByteArray corpo,
+                                                                                     IdempotencyKey chave) {
+    const std::shared_ptr<HttpClient> http = m_http;
+    HttpResponse r;
+    try {
+        HttpBody body = HttpBody::bytes(std::move(corpo), QByteArrayLiteral("application/json"));
+        r = co_await http->post(QStringLiteral("/acertos/manutencao/fechar"), std::move(body), std::move(chave));
+    } catch (const HttpFailure& failure) {
+        throw AppException(friendlyHttpMessage(failure, QStringLiteral("Erro ao fechar manutenção anual")));
+    }
+    if (!r.data.isObject())
+        throw AppException(QStringLiteral("Erro ao processar fechamento de manutenção: a resposta não é um "
+                                          "objeto JSON"));
+    co_return ManutencaoFechamentoPersistido::fromJson(r.data.toObject());
+}
+
 const Provider<std::shared_ptr<AcertosRepository>> acertosRepositoryProvider{
     "acertosRepositoryProvider", [](Ref ref) -> std::shared_ptr<AcertosRepository> {
         return std::make_shared<HttpAcertosRepository>(ref.watch(httpClientProvider));

@@ -3,6 +3,7 @@
 #include "core/http/idempotency_key.h"
 #include "core/state/provider.h"
 #include "features/financeiro/data/acerto_persistido.h"
+#include "features/financeiro/data/financeiro_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -20,6 +21,9 @@ public:
     virtual QCoro::Task<QList<AcertoTripulacaoPersistido>> listAcertosTripulacao(QString barcoId) = 0;
     virtual QCoro::Task<QList<AcertoDonoPersistido>> listAcertosDono(QString barcoId) = 0;
     virtual QCoro::Task<AcertoPersistido> fecharAcerto(QJsonObject payload, IdempotencyKey chave) = 0;
+    // Closes a boat's maintenance year; `corpo` is the JSON body as sent (its key order kept).
+    virtual QCoro::Task<ManutencaoFechamentoPersistido> fecharManutencao(QByteArray corpo,
+                                                                         IdempotencyKey chave) = 0;
 };
 
 class HttpAcertosRepository : public AcertosRepository {
@@ -30,6 +34,7 @@ public:
     QCoro::Task<QList<AcertoTripulacaoPersistido>> listAcertosTripulacao(QString barcoId) override;
     QCoro::Task<QList<AcertoDonoPersistido>> listAcertosDono(QString barcoId) override;
     QCoro::Task<AcertoPersistido> fecharAcerto(QJsonObject payload, IdempotencyKey chave) override;
+    QCoro::Task<ManutencaoFechamentoPersistido> fecharManutencao(QByteArray corpo, IdempotencyKey chave) override;
 
 private:
     std::shared_ptr<HttpClient> m_http;

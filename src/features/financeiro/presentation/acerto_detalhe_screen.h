@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/financeiro/presentation/acerto_documentos.h"
+#include "features/financeiro/documents/acerto_documentos.h"
 #include "features/financeiro/presentation/acerto_pecas.h"
 #include "shared/pdf/export_guard.h"
 

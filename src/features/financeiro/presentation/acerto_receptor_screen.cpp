@@ -2,7 +2,7 @@
 
 #include "core/router/router.h"
 #include "core/state/consumer.h"
-#include "features/financeiro/presentation/acerto_navegacao.h"
+#include "features/financeiro/data/acerto_navegacao.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_divider.h"

@@ -3,7 +3,7 @@
 #include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
-#include "features/financeiro/presentation/acerto_navegacao.h"
+#include "features/financeiro/data/acerto_navegacao.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"

@@ -4,7 +4,7 @@
 #include "core/state/consumer.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/financeiro/data/acerto_leitor_holders.h"
-#include "features/financeiro/presentation/acerto_documentos.h"
+#include "features/financeiro/documents/acerto_documentos.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_divider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/financeiro/presentation/manut_fechamento_logica.h"
+#include "features/financeiro/data/manut_fechamento_logica.h"
 
 #include <QWidget>
 

@@ -11,11 +11,15 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/home/data/home_figuras.h"
 #include "features/home/presentation/cards/home_aprovacao_contas_card.h"
+#include "features/home/presentation/cards/home_acerto_card.h"
 #include "features/home/presentation/cards/home_aprovacao_despesas_card.h"
 #include "features/home/presentation/cards/home_atalhos_cards.h"
+#include "features/home/presentation/cards/home_bonus_cards.h"
 #include "features/home/presentation/cards/home_caixa_cheque_card.h"
+#include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/cards/home_kpi_grid_card.h"
 #include "features/home/presentation/cards/home_kpi_principal_card.h"
+#include "features/home/presentation/cards/home_manutencao_card.h"
 #include "features/home/presentation/cards/home_vencimentos_card.h"
 #include "features/home/presentation/cards/home_viagens_andamento_card.h"
 #include "features/home/presentation/home_aprovacao_modal.h"
@@ -124,7 +128,14 @@ HomeScreen::HomeScreen(ProviderContainer& container, Router& router, std::functi
         {HomeSlot::DesktopConsolidado, [](const HomeCardContexto& c) { return new HomeConsolidadoCard(c, true); }},
         {HomeSlot::CaixaCheque, [](const HomeCardContexto& c) { return new HomeCaixaChequeCard(c, false); }},
         {HomeSlot::DesktopCaixaCheque, [](const HomeCardContexto& c) { return new HomeCaixaChequeCard(c, true); }},
+        {HomeSlot::AcertoTripulacao,
+         [](const HomeCardContexto& c) { return new HomeAcertoCard(c, HomeAcertoCard::Lado::Tripulacao); }},
+        {HomeSlot::AcertoDono, [](const HomeCardContexto& c) { return new HomeAcertoCard(c, HomeAcertoCard::Lado::Dono); }},
+        {HomeSlot::BonusMestre, [](const HomeCardContexto& c) { return new HomeBonusMestreCard(c); }},
+        {HomeSlot::Quatorze, [](const HomeCardContexto& c) { return new HomeQuatorzeCard(c); }},
+        {HomeSlot::FechamentoManut, [](const HomeCardContexto& c) { return new HomeManutencaoCard(c); }},
     };
+    m_documentos = new HomeDocumentos(&m_estado, this);
 
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
@@ -194,6 +205,7 @@ HomeCardContexto HomeScreen::contexto() {
     c.gates = m_gates;
     c.estado = &m_estado;
     c.tela = this;
+    c.documentos = m_documentos;
     QPointer<HomeScreen> eu(this);
     c.abrirAprovacao = [eu](const AprovacaoInfo& info) {
         if (eu)

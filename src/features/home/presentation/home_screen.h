@@ -19,6 +19,7 @@ class AppPageScaffold;
 class AppPageTopBar;
 class Consumer;
 class HomeAprovacaoModal;
+class HomeDocumentos;
 class ProviderContainer;
 class QVBoxLayout;
 class Router;
@@ -50,6 +51,8 @@ public:
     // Opens the approval modal with this content, in place of one already open.
     void abrirAprovacao(const AprovacaoInfo& info);
     HomeAprovacaoModal* modal() const;
+    // The dashboard's one document at a time.
+    HomeDocumentos* documentos() const { return m_documentos; }
 
     const std::optional<Barco>& barco() const { return m_barco; }
     const HomeLayout& layoutAtual() const { return m_layout; }
@@ -92,6 +95,7 @@ private:
     QMap<HomeSlot, QWidget*> m_cartoes;
     QHash<QString, AppMutation*> m_mutacoes;
     QPointer<HomeAprovacaoModal> m_modal;
+    HomeDocumentos* m_documentos = nullptr;
 
     std::optional<Barco> m_barco;
     HomeGates m_gates;

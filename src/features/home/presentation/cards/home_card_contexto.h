@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppAsyncSectionBase;
+class HomeDocumentos;
 class ProviderContainer;
 class Router;
 class QWidget;
@@ -31,6 +32,8 @@ struct HomeCardContexto {
     std::optional<QString> barcoId;
     HomeGates gates;
     HomePainelEstado* estado = nullptr;
+    // The dashboard's one document at a time.
+    HomeDocumentos* documentos = nullptr;
     // Opens the approval modal with this content.
     std::function<void(const AprovacaoInfo&)> abrirAprovacao;
     // The dashboard itself: it outlives the cards' rebuilds, so what a card must keep across them (a write's

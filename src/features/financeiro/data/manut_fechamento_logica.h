@@ -3,7 +3,7 @@
 #include "features/ajustes/data/acerto_config.h"
 #include "features/barcos/data/barco.h"
 #include "features/financeiro/data/financeiro_models.h"
-#include "features/financeiro/presentation/manutencao_fechamento_pdf_builder.h"
+#include "features/financeiro/documents/manutencao_fechamento_pdf_builder.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "features/financeiro/presentation/acerto_documentos.h"
+#include "features/financeiro/documents/acerto_documentos.h"
 
 #include "core/state/async_value.h"
 #include "features/financeiro/documents/acerto_pdf.h"

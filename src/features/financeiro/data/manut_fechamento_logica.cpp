@@ -1,4 +1,4 @@
-#include "features/financeiro/presentation/manut_fechamento_logica.h"
+#include "features/financeiro/data/manut_fechamento_logica.h"
 
 #include "shared/pdf/document_io.h"
 

@@ -1,4 +1,4 @@
-#include "features/financeiro/presentation/manutencao_fechamento_pdf_builder.h"
+#include "features/financeiro/documents/manutencao_fechamento_pdf_builder.h"
 
 #include <cmath>
 

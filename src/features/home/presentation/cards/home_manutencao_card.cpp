@@ -1,0 +1,312 @@
+#include "features/home/presentation/cards/home_manutencao_card.h"
+
+#include "core/auth/session_providers.h"
+#include "core/permissions/app_permission.h"
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "core/state/provider_container.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/acerto_repository.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/data/manut_fechamento_logica.h"
+#include "features/home/data/home_acerto_painel.h"
+#include "features/home/data/home_manutencao.h"
+#include "features/home/presentation/cards/home_documentos.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_mutation.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace home_cartao;
+
+namespace {
+
+QWidget* comFundo(QWidget* filho, const QColor& fundo) {
+    auto* w = new QWidget;
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, fundo);
+    w->setPalette(p);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(filho);
+    return w;
+}
+
+HomeDreRow* linha(const QString& nome, HomeDreRow::Options o) {
+    auto* r = new HomeDreRow(std::move(o));
+    r->setObjectName(nome);
+    return r;
+}
+
+AppColorToken corSaldo(double s) {
+    return s >= 0 ? &AppColorsOf::success : &AppColorsOf::danger;
+}
+
+int anoAtual(ProviderContainer& c) {
+    return c.read(acertoRelogioProvider)().toLocalTime().date().year();
+}
+
+} // namespace
+
+HomeManutencaoCard::HomeManutencaoCard(const HomeCardContexto& contexto, QWidget* parent)
+    : HomeCartaoReativo(contexto, parent) {
+    setObjectName(QStringLiteral("fechamentoManutCard"));
+    iniciar();
+}
+
+void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
+    const AppColorsOf c = cores();
+    m_pdfRow = nullptr;
+    ProviderContainer* container = contexto().container;
+    HomePainelEstado* estado = contexto().estado;
+    const int ano = anoAtual(*container);
+    auto* conteudo = new QWidget;
+    auto* v = new QVBoxLayout(conteudo);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    corpo->addWidget(new HomeFormCard(conteudo, false));
+    v->addWidget(new HomeCardTitle(AppGlyph::Wrench, QStringLiteral("Fechamento Manutenção · %1").arg(ano)));
+
+    // The dashboard's rule for its boat, without writing the selection back.
+    const auto& barcos = consumer().watch(barcosProvider);
+    const std::optional<QString> selecionado = consumer().watch(selectedBarcoProvider);
+    const std::optional<Barco> barco =
+        barcoDoFechamento(barcos.hasValue() ? barcos.value() : QList<Barco>{}, selecionado);
+    if (!barco) {
+        v->addWidget(linha(QStringLiteral("semBarco"), {.label = QStringLiteral("Caixa Manutenção"),
+                                                        .detail = QStringLiteral("Selecione um barco no painel"),
+                                                        .value = QStringLiteral("—"),
+                                                        .valueColor = &AppColorsOf::textSecondary}));
+        return;
+    }
+    const auto& ciclo = consumer().watch(saldoCaixaManutencaoCicloProvider(barco->id));
+    const auto& fechamentos = consumer().watch(fechamentosManutencaoPorBarcoProvider(barco->id));
+    const QList<ManutencaoFechamentoPersistido> lista =
+        fechamentos.hasValue() ? fechamentos.value() : QList<ManutencaoFechamentoPersistido>{};
+    const std::optional<ManutencaoFechamentoPersistido> doAno = fechamentoDoAno(lista, ano);
+    std::optional<double> saldo;
+    if (doAno)
+        saldo = doAno->saldoAtual;
+    else if (ciclo.hasValue() && !ciclo.hasError())
+        saldo = ciclo.value();
+    if (!saldo) {
+        const bool erro = (ciclo.hasError() && !ciclo.isLoading()) || (fechamentos.hasError() && !fechamentos.isLoading());
+        const bool carregando = ciclo.isLoading() || fechamentos.isLoading();
+        HomeDreRow::Options o{.label = QStringLiteral("Saldo atual")};
+        if (erro) {
+            o.detail = QStringLiteral("Erro ao carregar Caixa Manutenção");
+            o.value = QStringLiteral("!");
+            o.valueColor = &AppColorsOf::danger;
+        } else {
+            o.detail = carregando ? QStringLiteral("Carregando...") : QStringLiteral("Sem dados para este ciclo");
+            o.value = QStringLiteral("...");
+            o.valueColor = &AppColorsOf::textSecondary;
+        }
+        v->addWidget(linha(QStringLiteral("semSaldo"), o));
+        return;
+    }
+    const bool expandido = estado && estado->manutExpandido;
+    auto* alternar = new HomeCardFooterBtn(expandido ? QStringLiteral("Recolher") : QStringLiteral("Ver distribuição e histórico"),
+                                           expandido ? AppGlyph::ChevronUp : AppGlyph::ChevronDown);
+    alternar->setObjectName(QStringLiteral("alternar"));
+    connect(alternar, &HomeCardFooterBtn::clicked, this, [this, estado] {
+        if (estado)
+            estado->manutExpandido = !estado->manutExpandido;
+        redesenhar();
+    });
+    v->addWidget(alternar);
+
+    const auto& configs = consumer().watch(acertoConfigProvider);
+    const AcertoConfig config =
+        (configs.hasValue() ? configs.value() : AcertoConfigMap{}).value(barco->nome, AcertoConfig{});
+    const ManutencaoFechamentoPdfData d = manutencaoPdfDataPainel(barco->nome, *saldo, doAno, config, ano);
+    const double s = d.saldoAtual;
+    const bool fechado = doAno.has_value();
+    Router* router = contexto().router;
+    const auto irDetalhe = [router] {
+        if (router)
+            router->go(QStringLiteral("/manut-fechamento"));
+    };
+    if (s > 0) {
+        v->addWidget(linha(QStringLiteral("saldo"),
+                           {.label = fechado ? QStringLiteral("Saldo fechado") : QStringLiteral("Saldo atual"),
+                            .detail = fechado ? QStringLiteral("Fechado · distribuição gravada")
+                                              : QStringLiteral("Saldo positivo · disponível para distribuição"),
+                            .value = fmtBrlPrefixed(s),
+                            .valueColor = corSaldo(s),
+                            .bold = true,
+                            .divider = true}));
+        v->addWidget(linha(QStringLiteral("proximoAno"),
+                           {.label = QStringLiteral("Próximo ano"),
+                            .detail = fmtPctHome(d.pctNovoCaixa) + QStringLiteral("% do saldo"),
+                            .value = fmtBrlPrefixed(d.valorNovoCaixa),
+                            .valueColor = &AppColorsOf::textSecondary,
+                            .divider = true}));
+        const QString dos = QStringLiteral("% dos ") + fmtPctHome(d.pctDistribuicao) + QStringLiteral("% distribuídos");
+        v->addWidget(linha(QStringLiteral("mestre"), {.label = QStringLiteral("Mestre"),
+                                                      .detail = fmtPctHome(d.pctMestre) + dos,
+                                                      .value = fmtBrlPrefixed(d.valorMestre),
+                                                      .valueColor = &AppColorsOf::success,
+                                                      .bold = true,
+                                                      .divider = true}));
+        v->addWidget(comFundo(linha(QStringLiteral("dono"), {.label = QStringLiteral("Dono (total)"),
+                                                             .detail = fmtPctHome(d.pctDono) + dos,
+                                                             .value = fmtBrlPrefixed(d.valorDono),
+                                                             .valueColor = &AppColorsOf::success,
+                                                             .bold = true}),
+                              c.surfaceSubtle()));
+    } else {
+        v->addWidget(linha(QStringLiteral("saldo"),
+                           {.label = fechado ? QStringLiteral("Saldo fechado") : QStringLiteral("Saldo atual"),
+                            .detail = fechado ? QStringLiteral("Fechado · dívida carregada para o próximo ciclo")
+                                              : QStringLiteral("Saldo negativo · vai 100% pro próximo ano (dívida)"),
+                            .value = fmtBrlPrefixed(s),
+                            .valueColor = corSaldo(s),
+                            .bold = true,
+                            .divider = true}));
+        v->addWidget(comFundo(linha(QStringLiteral("carrega"), {.label = QStringLiteral("Carrega para o próximo ano"),
+                                                                .detail = QStringLiteral("100% da dívida"),
+                                                                .value = fmtBrlPrefixed(s),
+                                                                .valueColor = &AppColorsOf::danger,
+                                                                .bold = true,
+                                                                .labelColor = &AppColorsOf::danger}),
+                              c.dangerSoft()));
+    }
+    auto* detalhes = new HomeCardFooterBtn(QStringLiteral("Detalhes →"));
+    detalhes->setObjectName(QStringLiteral("detalhes"));
+    connect(detalhes, &HomeCardFooterBtn::clicked, this, irDetalhe);
+    v->addWidget(detalhes);
+
+    const auto& papel = consumer().watch(currentPapelProvider);
+    // Administrators alone close the year: neither the owner flag nor the permission map counts.
+    const bool podeFechar = papel.hasValue() && papel.value() && isAdminPapel(*papel.value());
+    if (!fechado && podeFechar) {
+        auto* fechar = new HomeCardFooterBtn(QStringLiteral("Fechar ano"), AppGlyph::Lock);
+        fechar->setObjectName(QStringLiteral("fecharAno"));
+        const QString barcoId = barco->id;
+        const QString barcoNome = barco->nome;
+        QPointer<HomeManutencaoCard> self(this);
+        connect(fechar, &HomeCardFooterBtn::clicked, this, [self, barcoId, barcoNome, s] {
+            if (self)
+                QCoro::connect(self->fecharAno(barcoId, barcoNome, s), self.data(), [] {});
+        });
+        v->addWidget(fechar);
+    }
+
+    AsyncAction onPdf;
+    AsyncAction onExport;
+    if (!documentosOcupados()) {
+        const QPointer<HomeDocumentos> guarda(contexto().documentos);
+        const AcertoDocumentoBuilder builder = container->read(acertoDocumentoBuilderProvider);
+        const DocumentServices io = container->read(documentServicesProvider);
+        const std::optional<DadosDocumentoHome> dados(DadosDocumentoHome{d});
+        const QString nome = nomeArquivoManutencaoPainel(barco->nome, d.ano);
+        const PedidoDocumentoHome abrir{AcaoDocumentoHome::Abrir, nome, QString(), QString()};
+        const PedidoDocumentoHome comp{AcaoDocumentoHome::Compartilhar, nome, assuntoManutencaoPainel(barco->nome, d.ano),
+                                       QString()};
+        onPdf = [guarda, builder, io, dados, abrir] { return gerarDocumentoHome(guarda, builder, io, dados, abrir); };
+        onExport = [guarda, builder, io, dados, comp] { return gerarDocumentoHome(guarda, builder, io, dados, comp); };
+    }
+    m_pdfRow = new HomePdfExportRow(onPdf, onExport);
+    m_pdfRow->setObjectName(QStringLiteral("pdfRow"));
+    v->addWidget(m_pdfRow);
+
+    if (!expandido)
+        return;
+    if (s > 0) {
+        v->addWidget(new HomeDreSectionHeader(QStringLiteral("Distribuição do lado Dono")));
+        for (const ManutencaoReceptorPdf& r : d.receptoresSnapshot) {
+            auto* row = new HomeTappable;
+            row->setObjectName(QStringLiteral("receptor"));
+            auto* rl = new QVBoxLayout(row);
+            rl->setContentsMargins(0, 0, 0, 0);
+            rl->addWidget(new HomeDreRow({.label = r.nome + QStringLiteral(" →"),
+                                          .detail = r.perfil + QStringLiteral(" · ") + fmtPctHome(r.pct) + QStringLiteral("%"),
+                                          .value = fmtBrlPrefixed(r.valor),
+                                          .valueColor = &AppColorsOf::success,
+                                          .bold = true,
+                                          .labelColor = &AppColorsOf::primaryStrong}));
+            connect(row, &HomeTappable::clicked, this, irDetalhe);
+            v->addWidget(row);
+        }
+    }
+    const QList<ManutencaoFechamentoPersistido> anteriores = fechamentosAnteriores(lista, ano);
+    if (!anteriores.isEmpty()) {
+        v->addSpacing(10);
+        v->addWidget(new HomeDreSectionHeader(QStringLiteral("Fechamentos anteriores")));
+        for (const ManutencaoFechamentoPersistido& f : anteriores)
+            v->addWidget(linha(QStringLiteral("anterior"),
+                               {.label = QStringLiteral("Fechamento %1").arg(f.ano),
+                                .detail = QStringLiteral("Próximo ciclo ") + fmtBrlPrefixed(f.saldoProximoAno),
+                                .value = fmtBrlPrefixed(f.saldoAtual),
+                                .valueColor = corSaldo(f.saldoAtual),
+                                .bold = true,
+                                .divider = true}));
+    }
+}
+
+QCoro::Task<void> HomeManutencaoCard::fecharAno(QString barcoId, QString barcoNome, double saldo) {
+    QPointer<HomeManutencaoCard> self(this);
+    ProviderContainer* container = contexto().container;
+    const QPointer<HomeDocumentos> guarda(contexto().documentos);
+    const int ano = anoAtual(*container);
+    const auto& configs = container->read(acertoConfigProvider);
+    const AcertoConfig config =
+        (configs.hasValue() ? configs.value() : AcertoConfigMap{}).value(barcoNome, AcertoConfig{});
+    // Always the fresh projection: a closing never repeats a stored one.
+    const ManutencaoFechamentoPdfData d = manutencaoPdfDataPainel(barcoNome, saldo, std::nullopt, config, ano);
+    const std::optional<QString> inconsistente = manutencaoPercentuaisInconsistentes(d);
+    AppConfirmOptions pergunta;
+    pergunta.title = QStringLiteral("Fechar manutenção %1?").arg(ano);
+    pergunta.text = inconsistente ? *inconsistente
+                                  : QStringLiteral("Este fechamento vai gravar o snapshot anual e iniciar o próximo ciclo "
+                                                   "com ") +
+                                        fmtBrlPrefixed(saldoProximoAnoManutencao(d)) +
+                                        QStringLiteral(". Nenhum lançamento financeiro será criado.");
+    pergunta.action = QStringLiteral("Fechar ano");
+    QPointer<AppDialog> dialog = AppDialog::confirmation(this, pergunta);
+    dialog->setObjectName(QStringLiteral("fecharManutencaoDialog"));
+    // An irreversible closing is not made with a distribution that does not add up.
+    if (inconsistente)
+        dialog->actionButton()->setEnabled(false);
+    dialog->open();
+    Q_EMIT dialogoAberto(dialog);
+    const DialogResult resposta = co_await awaitDialog(dialog);
+    if (dialog)
+        dialog->deleteLater();
+    if (resposta != DialogResult::Confirmed || inconsistente || !self || !guarda)
+        co_return;
+    // The answer is awaited before the flag is tested: of two confirmations, the second finds it set.
+    if (!guarda->comecar())
+        co_return;
+    const QByteArray corpo = manutencaoFechamentoBody(barcoId, d).toJson();
+    auto repo = container->read(acertosRepositoryProvider);
+    QPointer<ProviderContainer> pc(container);
+    AppWrite<ManutencaoFechamentoPersistido> w;
+    w.intent = QString::fromUtf8(corpo);
+    w.send = [repo, corpo](QString key) { return repo->fecharManutencao(corpo, IdempotencyKey(key)); };
+    w.settle = [pc, barcoId](const ManutencaoFechamentoPersistido&) {
+        if (!pc)
+            return;
+        pc->invalidate(fechamentosManutencaoPorBarcoProvider(barcoId));
+        pc->invalidate(saldoCaixaManutencaoCicloProvider(barcoId));
+    };
+    w.successText = [](const ManutencaoFechamentoPersistido&) {
+        return QStringLiteral("Fechamento de manutenção gravado.");
+    };
+    w.onSuccess = [guarda](const ManutencaoFechamentoPersistido&) {
+        if (guarda)
+            guarda->terminar();
+    };
+    w.onFailure = [guarda](const QString&) {
+        if (guarda)
+            guarda->terminar();
+    };
+    guarda->mutacaoFechamento()->run(std::move(w));
+}

@@ -1,0 +1,287 @@
+#include "../../shared/pdf/document_fakes.h"
+#include "app/app_routes.h"
+#include "core/auth/session_providers.h"
+#include "core/http/app_exception.h"
+#include "core/http/http_client_provider.h"
+#include "core/router/router.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/acerto_navegacao.h"
+#include "features/financeiro/data/acerto_repository.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/documents/acerto_documentos.h"
+#include "features/home/data/home_acerto_holders.h"
+#include "features/home/data/home_manutencao.h"
+#include "features/home/presentation/cards/home_acerto_card.h"
+#include "features/home/presentation/cards/home_bonus_cards.h"
+#include "features/home/presentation/cards/home_documentos.h"
+#include "features/home/presentation/cards/home_manutencao_card.h"
+#include "features/home/presentation/home_screen.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_snackbar.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QCoroSignal>
+#include <QtTest>
+
+namespace {
+
+// Holds every settlement document until the test opens the gate, so a test can ask for a second one while
+// the first runs.
+class Portao : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void abrir();
+};
+Portao* gPortao = nullptr;
+int gChamadas = 0;
+QList<AcertoPdfData> gDocumentos;
+
+QCoro::Task<QByteArray> builderRetido(AcertoPdfData d) {
+    ++gChamadas;
+    gDocumentos.append(d);
+    if (gPortao)
+        co_await qCoro(gPortao, &Portao::abrir);
+    co_return QByteArray("%PDF-1.4\n%fake\n");
+}
+
+// The dashboard, narrow, signed in on the demo stand-in with its first boat selected.
+struct Harness {
+    StandinFixture fixture;
+    DocumentFixture documentos;
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+    std::unique_ptr<ProviderContainer> container;
+    Router router{appRoutes()};
+    QWidget window;
+    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    QString barco;
+
+    explicit Harness(const QString& login = QStringLiteral("dono")) {
+        const QJsonObject s = fixture.signIn(login);
+        SecureStorageService::Auth auth;
+        auth.token = s.value("access_token").toString();
+        auth.papel = s.value("papel").toString();
+        auth.contaId = s.value("conta_id").toString();
+        storage->saveAuth(auth);
+        barco = fixture.server()
+                    .store()
+                    .scalar(QStringLiteral("SELECT id FROM barcos WHERE nome = ?"), {QStringLiteral("Mar Azul")})
+                    .toString();
+        prefs->setString(kSelectedBarcoKey, barco);
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
+            httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
+            documentServicesProvider.overrideWithValue(documentos.services()),
+            acertoDocumentoBuilderProvider.overrideWithValue(AcertoDocumentoBuilder(&builderRetido))});
+        AppSnackbarHost::setRoot(snackbar);
+        window.resize(400, 860);
+        window.show();
+    }
+    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+
+    std::unique_ptr<HomeScreen> home() {
+        auto s = std::make_unique<HomeScreen>(*container, router, std::function<QWidget*()>{}, &window);
+        s->resize(window.size());
+        s->show();
+        [&] { QTRY_VERIFY(s->barco().has_value()); }();
+        return s;
+    }
+    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+};
+
+template <class T> T* cartao(HomeScreen* s, HomeSlot slot) {
+    return testsupport::waitForWidget([&] { return qobject_cast<T*>(s->cartao(slot)); });
+}
+
+bool temAcoes(HomePdfExportRow* row) {
+    return row && row->pdf()->options().action && row->exportar()->options().action;
+}
+
+template <class T> QString textoDe(QWidget* raiz, const char* nome) {
+    auto* w = raiz->findChild<T*>(QString::fromLatin1(nome));
+    return w ? w->text() : QString();
+}
+
+} // namespace
+
+class TstHomeAcertoCards : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        gChamadas = 0;
+        gDocumentos.clear();
+    }
+
+    // The owner card shows the engine's figures for the demo boat, as the figures holder computes them.
+    void ownerCardShowsTheEngineFigures() {
+        Harness h;
+        auto s = h.home();
+        auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
+        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()));
+        const AcertoPainelData& d = *dono->painel();
+        auto* saldo = dono->conteudo()->findChild<QWidget*>(QStringLiteral("linhaSaldo"));
+        QVERIFY(saldo);
+        QCOMPARE(saldo->findChild<HomeFitLabel*>(QStringLiteral("valor"))->text(), fmtBrlPrefixed(d.saldoDono));
+        QCOMPARE(textoDe<QLabel>(dono->conteudo(), "badgeStatus"), acertoStatusBadgeTexto(acertoPainelStatus(d)));
+        auto* trip = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoTripulacao);
+        QTRY_VERIFY(trip->painel().has_value() && temAcoes(trip->pdfRow()));
+        QCOMPARE(trip->painel()->acerto.id, d.acerto.id);
+        QCOMPARE(trip->painel()->figuras.valorTripulacao, d.figuras.valorTripulacao);
+    }
+
+    // "Detalhes →" writes the settlement screens' values, then opens the detail of the same settlement;
+    // "Ver todos os acertos" opens the list on the card's side.
+    void detailAndHistoryNavigate() {
+        Harness h;
+        auto s = h.home();
+        auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
+        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()));
+        const QString id = dono->painel()->acerto.id;
+        auto* detalhes = dono->conteudo()->findChild<HomeCardFooterBtn*>(QStringLiteral("detalhes"));
+        QVERIFY(detalhes);
+        QTest::mouseClick(detalhes->button(), Qt::LeftButton);
+        QTRY_COMPARE(h.router.currentLocation(), QStringLiteral("/acerto-detalhe"));
+        QCOMPARE(h.container->read(acertoSelecionadoIdProvider), id);
+        QCOMPARE(h.container->read(acertoFocoProvider), std::optional<QString>(QStringLiteral("dono")));
+        QCOMPARE(h.container->read(acertoOrigemProvider), QStringLiteral("painel"));
+        QCOMPARE(h.container->read(acertoTipoProvider), QStringLiteral("acerto"));
+        HomeAcertoCard::abrirHistorico(*h.container, &h.router, QStringLiteral("dono"));
+        QTRY_COMPARE(h.router.currentLocation(), QStringLiteral("/acerto"));
+        QCOMPARE(h.container->read(acertoSelecionadoIdProvider), QString());
+        QCOMPARE(h.container->read(acertoOrigemProvider), QStringLiteral("acertos"));
+    }
+
+    // One document at a time: while the owner's document is being laid out, every document row of the
+    // dashboard has no actions and a second request is dropped; then the file opens under the owner name.
+    void oneDocumentAtATime() {
+        Harness h;
+        Portao portao;
+        gPortao = &portao;
+        auto s = h.home();
+        auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
+        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()));
+        const bool previa = dono->painel()->aberto;
+        QTest::mouseClick(dono->pdfRow()->pdf(), Qt::LeftButton);
+        QTRY_COMPARE(gChamadas, 1);
+        QVERIFY(s->documentos()->ocupado());
+        auto* trip = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoTripulacao);
+        auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
+        QTRY_VERIFY(!temAcoes(dono->pdfRow()) && !temAcoes(trip->pdfRow()));
+        QVERIFY(!manut->pdfRow() || !temAcoes(manut->pdfRow()));
+        // A request made meanwhile (here straight through the dashboard's runner) starts nothing.
+        testsupport::await(gerarDocumentoHome(s->documentos(), AcertoDocumentoBuilder(&builderRetido),
+                                          h.container->read(documentServicesProvider),
+                                          DadosDocumentoHome(AcertoPdfData{}),
+                                          PedidoDocumentoHome{AcaoDocumentoHome::Abrir, "x.pdf", {}, {}}));
+        QCOMPARE(gChamadas, 1);
+        Q_EMIT portao.abrir();
+        QTRY_COMPARE(h.documentos.launcher->launched.size(), 1);
+        const QString esperado = previa ? QStringLiteral("acerto_dono_previa_Mar_Azul.pdf")
+                                        : QStringLiteral("acerto_dono_Mar_Azul.pdf");
+        QCOMPARE(h.documentos.launcher->launched.first().fileName(), esperado);
+        QCOMPARE(gDocumentos.first().tipo, AcertoPdfTipo::dono);
+        QCOMPARE(gDocumentos.first().valorDonoBruto, dono->painel()->figuras.valorDonoBruto);
+        QTRY_VERIFY(!s->documentos()->ocupado() && temAcoes(dono->pdfRow()));
+        gPortao = nullptr;
+    }
+
+    // The 14th and the bonus documents share names as the dashboard gives them.
+    void shareSubjectsAndNames() {
+        Harness h;
+        auto s = h.home();
+        auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
+        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()));
+        QTest::mouseClick(dono->pdfRow()->exportar(), Qt::LeftButton);
+        QTRY_COMPARE(h.documentos.share->shared.size(), 1);
+        const bool previa = dono->painel()->aberto;
+        QCOMPARE(h.documentos.share->shared.first().subject,
+                 (previa ? QStringLiteral("Prévia ") : QString()) + QStringLiteral("Acerto Dono - Mar Azul"));
+    }
+
+    // "Fechar ano": the exact body of the projection goes out, the card then shows the closed year, and the
+    // service refuses a second closing of the year.
+    void closingTheMaintenanceYear() {
+        Harness h;
+        auto s = h.home();
+        auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
+        auto* fechar = testsupport::waitForWidget([&] {
+            return manut->conteudo() ? manut->conteudo()->findChild<HomeCardFooterBtn*>(QStringLiteral("fecharAno"))
+                                     : nullptr;
+        });
+        const int ano = h.container->read(acertoRelogioProvider)().toLocalTime().date().year();
+        const double saldo = h.container->read(saldoCaixaManutencaoCicloProvider(h.barco)).value();
+        const auto& configs = h.container->read(acertoConfigProvider);
+        const AcertoConfig config = configs.value().value(QStringLiteral("Mar Azul"), AcertoConfig{});
+        const QByteArray esperado =
+            manutencaoFechamentoBody(h.barco, manutencaoPdfDataPainel("Mar Azul", saldo, std::nullopt, config, ano))
+                .toJson();
+        QPointer<AppDialog> dialogo;
+        connect(manut, &HomeManutencaoCard::dialogoAberto, this, [&](AppDialog* d) { dialogo = d; });
+        QTest::mouseClick(fechar->button(), Qt::LeftButton);
+        QTRY_VERIFY(dialogo);
+        QCOMPARE(dialogo->title(), QStringLiteral("Fechar manutenção %1?").arg(ano));
+        dialogo->actionButton()->click();
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Fechamento de manutenção gravado."));
+        const auto enviados = h.fixture.requests(QStringLiteral("POST"), QStringLiteral("/v1/acertos/manutencao/fechar"));
+        QCOMPARE(int(enviados.size()), 1);
+        QCOMPARE(enviados.front().body, esperado);
+        QTRY_VERIFY(manut->conteudo()->findChild<HomeDreRow*>(QStringLiteral("saldo")) &&
+                    !manut->conteudo()->findChild<HomeCardFooterBtn*>(QStringLiteral("fecharAno")));
+        QVERIFY(!s->documentos()->ocupado());
+        // The same closing again: the year is closed.
+        auto repo = h.container->read(acertosRepositoryProvider);
+        const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(esperado, IdempotencyKey(QStringLiteral("outra-chave")))));
+        QVERIFY2(erro.contains(QStringLiteral("já foi fechada")), qPrintable(erro));
+    }
+
+    // Only administrators close: the card never offers it to others, and the service answers 403.
+    void nonAdministratorsCannotClose() {
+        Harness h(QStringLiteral("financeiro"));
+        auto s = h.home();
+        auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
+        QTRY_VERIFY(manut->pdfRow());
+        QTRY_VERIFY(h.container->read(currentPapelProvider).hasValue());
+        QVERIFY(!manut->conteudo()->findChild<HomeCardFooterBtn*>(QStringLiteral("fecharAno")));
+        const auto d = manutencaoPdfDataPainel("Mar Azul", 1000, std::nullopt, AcertoConfig{}, 2030);
+        auto repo = h.container->read(acertosRepositoryProvider);
+        const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(manutencaoFechamentoBody(h.barco, d).toJson(), IdempotencyKey(QStringLiteral("k1")))));
+        QVERIFY2(erro.contains(QStringLiteral("apenas administradores podem fechar a manutenção anual.")), qPrintable(erro));
+        QCOMPARE(h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos WHERE ano = 2030").toInt(), 0);
+    }
+
+    // Figures that do not follow from the balance and the percentages, or percentages that do not add up,
+    // are refused and nothing is stored.
+    void inconsistentFiguresAreRefused_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<double>("valor");
+        QTest::newRow("mestre off by a real") << "valor_mestre" << 3501.0;
+        QTest::newRow("next year off") << "saldo_proximo_ano" << 2000.0;
+        QTest::newRow("pcts add to 110") << "pct_novo_caixa" << 40.0;
+    }
+    void inconsistentFiguresAreRefused() {
+        QFETCH(QString, campo);
+        QFETCH(double, valor);
+        Harness h;
+        const auto d = manutencaoPdfDataPainel("Mar Azul", 10000, std::nullopt, AcertoConfig{}, 2030);
+        QJsonObject corpo = QJsonDocument::fromJson(manutencaoFechamentoBody(h.barco, d).toJson()).object();
+        corpo.insert(campo, valor);
+        auto repo = h.container->read(acertosRepositoryProvider);
+        const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(QJsonDocument(corpo).toJson(QJsonDocument::Compact),
+                                                  IdempotencyKey(QStringLiteral("k2")))));
+        QVERIFY2(erro.contains(QStringLiteral("confere")) || erro.contains(QStringLiteral("somar 100")), qPrintable(erro));
+        QCOMPARE(h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos WHERE ano = 2030").toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TstHomeAcertoCards)
+#include "tst_home_acerto_cards.moc"
