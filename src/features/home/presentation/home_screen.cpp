@@ -10,8 +10,8 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/home/data/home_figuras.h"
-#include "features/home/presentation/cards/home_aprovacao_contas_card.h"
 #include "features/home/presentation/cards/home_acerto_card.h"
+#include "features/home/presentation/cards/home_aprovacao_contas_card.h"
 #include "features/home/presentation/cards/home_aprovacao_despesas_card.h"
 #include "features/home/presentation/cards/home_atalhos_cards.h"
 #include "features/home/presentation/cards/home_bonus_cards.h"
@@ -117,20 +117,25 @@ HomeScreen::HomeScreen(ProviderContainer& container, Router& router, std::functi
         {HomeSlot::AprovacaoDespesas,
          [](const HomeCardContexto& c) { return new HomeAprovacaoDespesasCard(c); }},
         {HomeSlot::Vencimentos, [](const HomeCardContexto& c) { return new HomeVencimentosCard(c, false); }},
-        {HomeSlot::DesktopVencimentos, [](const HomeCardContexto& c) { return new HomeVencimentosCard(c, true); }},
+        {HomeSlot::DesktopVencimentos,
+         [](const HomeCardContexto& c) { return new HomeVencimentosCard(c, true); }},
         {HomeSlot::ViagensAndamento,
          [](const HomeCardContexto& c) { return new HomeViagensAndamentoCard(c, false); }},
         {HomeSlot::DesktopViagensAndamento,
          [](const HomeCardContexto& c) { return new HomeViagensAndamentoCard(c, true); }},
         {HomeSlot::Reservas, [](const HomeCardContexto& c) { return new HomeReservasCard(c, false); }},
         {HomeSlot::DesktopReservas, [](const HomeCardContexto& c) { return new HomeReservasCard(c, true); }},
-        {HomeSlot::ConsolidadoFinal, [](const HomeCardContexto& c) { return new HomeConsolidadoCard(c, false); }},
-        {HomeSlot::DesktopConsolidado, [](const HomeCardContexto& c) { return new HomeConsolidadoCard(c, true); }},
+        {HomeSlot::ConsolidadoFinal,
+         [](const HomeCardContexto& c) { return new HomeConsolidadoCard(c, false); }},
+        {HomeSlot::DesktopConsolidado,
+         [](const HomeCardContexto& c) { return new HomeConsolidadoCard(c, true); }},
         {HomeSlot::CaixaCheque, [](const HomeCardContexto& c) { return new HomeCaixaChequeCard(c, false); }},
-        {HomeSlot::DesktopCaixaCheque, [](const HomeCardContexto& c) { return new HomeCaixaChequeCard(c, true); }},
+        {HomeSlot::DesktopCaixaCheque,
+         [](const HomeCardContexto& c) { return new HomeCaixaChequeCard(c, true); }},
         {HomeSlot::AcertoTripulacao,
          [](const HomeCardContexto& c) { return new HomeAcertoCard(c, HomeAcertoCard::Lado::Tripulacao); }},
-        {HomeSlot::AcertoDono, [](const HomeCardContexto& c) { return new HomeAcertoCard(c, HomeAcertoCard::Lado::Dono); }},
+        {HomeSlot::AcertoDono,
+         [](const HomeCardContexto& c) { return new HomeAcertoCard(c, HomeAcertoCard::Lado::Dono); }},
         {HomeSlot::BonusMestre, [](const HomeCardContexto& c) { return new HomeBonusMestreCard(c); }},
         {HomeSlot::Quatorze, [](const HomeCardContexto& c) { return new HomeQuatorzeCard(c); }},
         {HomeSlot::FechamentoManut, [](const HomeCardContexto& c) { return new HomeManutencaoCard(c); }},
