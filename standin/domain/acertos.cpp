@@ -393,7 +393,7 @@ QString periodoDemo(const QString& data) {
 // first, through the same path as the close request: crew advances and the owner's withdrawals leave a small
 // balance now and then, so the balances carried from one settlement into the next are not zero.
 void historicoDemo(Store& store, const QString& conta, const QString& barco, const QList<ViagemDemo>& viagens,
-                   int n, double pctDono) {
+                   int n, double pctDono, const QString& receptor) {
     const double pctTrip = 100 - pctDono;
     const qsizetype fechar =
         (viagens.size() / n) * n == viagens.size() ? viagens.size() - n : (viagens.size() / n) * n;
@@ -422,8 +422,10 @@ void historicoDemo(Store& store, const QString& conta, const QString& barco, con
         const double tripulacao = pctTrip * lucro / 100;
         const double sobra = k % 3 == 0 ? 180.5 : k % 3 == 1 ? -240 : 0;
         const double vales = tripulacao - sobra;
-        // The owner withdraws about his net share: a little is left over or overdrawn now and then.
-        const double retiradas = bruto - (k % 4 == 0 ? 150 : k % 4 == 2 ? -90 : 0);
+        // The boat's rule pays the owner's whole share to one receiver, so the records say so: the receiver
+        // takes the gross share, nothing is left to withdraw and nothing is carried on the owner's side.
+        const double retiradas = 0;
+        const double liquido = 0;
         const QString dataInicio = viagens[inicio].saida;
         const QString dataFim = viagens[inicio + n - 1].retorno;
         const QJsonObject body{
@@ -441,13 +443,21 @@ void historicoDemo(Store& store, const QString& conta, const QString& barco, con
             {"lucro_bruto", lucro},
             {"valor_dono_bruto", bruto},
             {"total_retiradas_dono", retiradas},
-            {"valor_dono_liquido", bruto},
+            {"valor_dono_liquido", liquido},
             {"valor_tripulacao", tripulacao},
             {"total_vales", vales},
             {"saldo_tripulacao", tripulacao - vales},
             {"viagens_snapshot", snapshot},
             {"pescadores_snapshot", QJsonArray()},
-            {"receptores_snapshot", QJsonArray()},
+            {"receptores_snapshot",
+             QJsonArray{QJsonObject{{"usuario", receptor},
+                                    {"perfil", "Receptor"},
+                                    {"pct", 100.0},
+                                    {"parte", bruto},
+                                    {"total_vales", 0.0},
+                                    {"saldo_anterior", 0.0},
+                                    {"valor", bruto},
+                                    {"vales", QJsonArray()}}}},
             {"vales_snapshot",
              QJsonArray{
                  QJsonObject{{"descricao", "Vales da tripulação"}, {"data", dataFim}, {"valor", vales}}}},
@@ -505,7 +515,9 @@ void seed(Store& store, const SeedContext&) {
     const QString estrela = barcoDemo("estrela-do-sul");
     const QList<ViagemDemo> est = trabalhadas(store, conta, estrela);
     fecharUltimas(store, conta, est, est.size());
-    historicoDemo(store, conta, estrela, est, 2, 55);
+    // Named as the boat's configuration names its receiver (the user's registered name).
+    const QString receptor = store.scalar(QStringLiteral("SELECT nome FROM usuarios WHERE login = 'dono'")).toString();
+    historicoDemo(store, conta, estrela, est, 2, 55, receptor.isEmpty() ? QStringLiteral("Ricardo Almeida") : receptor);
 
     const QString boa = barcoDemo("boa-esperanca");
     QList<ViagemDemo> boaViagens = trabalhadas(store, conta, boa);

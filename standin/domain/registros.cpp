@@ -5,6 +5,7 @@
 #include "server/server.h"
 #include "store/store.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 // The commercial and crew registers: buyers, suppliers, species, payment methods, expense categories, crew
@@ -312,6 +313,7 @@ void seed(Store& store, const SeedContext&) {
 
     const Register fun = funcoes();
     i = 0;
+    QHash<QString, double> salarioDaFuncao;
     for (const auto& [key, nome, desc, salario] : std::vector<std::tuple<QString, QString, QString, double>>{
              {"mestre", "Mestre", "Comanda o barco e a pesca", 3500},
              {"motorista", "Motorista", "Cuida das máquinas", 2800},
@@ -319,6 +321,7 @@ void seed(Store& store, const SeedContext&) {
              {"pescador", "Pescador", "", 1800}}) {
         insertRow(store, fun, conta, demoFuncaoId(key),
                   {{"nome", nome}, {"descricao", desc}, {"salario_base", salario}}, i++);
+        salarioDaFuncao.insert(key, salario);
     }
 
     const Register pes = pescadores();
@@ -337,7 +340,9 @@ void seed(Store& store, const SeedContext&) {
                    {"funcao_id", demoFuncaoId(funcao)},
                    {"documento", "123.456.789-0" + QString::number(i)},
                    {"telefone", "(47) 98888-000" + QString::number(i)},
-                   {"partes", partes}},
+                   {"partes", partes},
+                   // Every crew member has the base salary of the role, so the 14th pays them something.
+                   {"salario_base", salarioDaFuncao.value(funcao)}},
                   i++);
     }
     insertRow(

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QVariant>
+#include <cmath>
 #include <stdexcept>
 
 namespace standin {
@@ -17,6 +18,8 @@ namespace {
 [[noreturn]] void falha(const QString& motivo) {
     throw std::runtime_error(("--seed-file: " + motivo).toStdString());
 }
+
+QString compacto(const QJsonValue& v);
 
 QVariant texto(const QJsonObject& o, const char* chave) {
     const QJsonValue v = o.value(QLatin1String(chave));
@@ -39,6 +42,30 @@ QString exigirTexto(const QJsonObject& o, const char* chave, const QString& onde
 double numero(const QJsonObject& o, const char* chave, double padrao = 0) {
     const QJsonValue v = o.value(QLatin1String(chave));
     return v.isDouble() ? v.toDouble() : padrao;
+}
+
+// A figure the service answers as a number, also when a file gives it as text ("1500.5" or "1.500,50");
+// none when absent or unreadable.
+QVariant numeroOuTexto(const QJsonObject& o, const char* chave) {
+    const QJsonValue v = o.value(QLatin1String(chave));
+    if (v.isDouble())
+        return v.toDouble();
+    if (!v.isString())
+        return QVariant();
+    QString t = v.toString().trimmed();
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok && std::isfinite(d) ? QVariant(d) : QVariant();
+}
+
+// A list or object kept as the JSON text the service stores it as; the default when absent.
+QString jsonOu(const QJsonObject& o, const char* chave, const QString& padrao) {
+    const QJsonValue v = o.value(QLatin1String(chave));
+    return v.isArray() || v.isObject() ? compacto(v) : padrao;
 }
 
 QJsonArray lista(const QJsonObject& raiz, const char* chave) {
@@ -112,7 +139,7 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
             store.exec(QStringLiteral("INSERT OR REPLACE INTO barcos (id, conta_id, nome, tie_registro, ano, "
                                       "comprimento_m, ativo, ordem) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                        {exigirTexto(b, "id", QStringLiteral("barco")), conta,
-                        exigirTexto(b, "nome", QStringLiteral("barco")), texto(b, "tie_registro"),
+                        texto(b, "nome").toString(), texto(b, "tie_registro"),
                         texto(b, "ano"), texto(b, "comprimento_m"),
                         b.value(QLatin1String("ativo")).toBool(true) ? 1 : 0, ++ordem});
         }
@@ -121,16 +148,20 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
         for (const QJsonValue& v : lista(raiz, "pescadores")) {
             const QJsonObject p = objeto(v, QStringLiteral("pescador"));
             const QVariant doc = texto(p, "doc").isValid() ? texto(p, "doc") : texto(p, "documento");
+            // The role as the service answers it is a name ("funcao"); the salary may come as "salario".
+            QVariant funcao = texto(p, "funcao_id");
+            if (!funcao.isValid() && !texto(p, "funcao").toString().isEmpty())
+                funcao = idPorNome(store, conta, QStringLiteral("funcoes"), texto(p, "funcao").toString());
+            QVariant salario = numeroOuTexto(p, "salario_base");
+            if (!salario.isValid())
+                salario = numeroOuTexto(p, "salario");
             store.exec(
                 QStringLiteral("INSERT OR REPLACE INTO pescadores (id, conta_id, ordem, nome, barco_id, "
                                "funcao_id, documento, telefone, partes, salario_base, ativo) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {exigirTexto(p, "id", QStringLiteral("pescador")), conta, ++ordem,
-                 texto(p, "nome").toString(), texto(p, "barco_id"), texto(p, "funcao_id"), doc,
-                 texto(p, "telefone"),
-                 p.value(QLatin1String("partes")).isDouble() ? QVariant(numero(p, "partes")) : QVariant(),
-                 p.value(QLatin1String("salario_base")).isDouble() ? QVariant(numero(p, "salario_base"))
-                                                                   : QVariant(),
+                 texto(p, "nome").toString(), texto(p, "barco_id"), funcao, doc, texto(p, "telefone"),
+                 numeroOuTexto(p, "partes"), salario,
                  p.value(QLatin1String("ativo")).toBool(true) ? 1 : 0});
         }
 
@@ -144,12 +175,13 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
                                         : QVariant(QStringLiteral("2000-01-01"));
             store.exec(
                 QStringLiteral("INSERT OR REPLACE INTO viagens (id, conta_id, barco_id, numero, status, "
-                               "data_saida, data_retorno, observacoes, criado_em, tripulacao_snapshot) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               "data_saida, data_retorno, observacoes, criado_em, tripulacao_snapshot, "
+                               "importada, lote_importacao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {id, conta, exigirTexto(t, "barco_id", QStringLiteral("viagem ") + id),
                  qint64(numero(t, "numero")), exigirTexto(t, "status", QStringLiteral("viagem ") + id),
                  texto(t, "data_saida"), texto(t, "data_retorno"), texto(t, "observacoes"), criado,
-                 snap.isArray() ? compacto(snap) : QStringLiteral("[]")});
+                 snap.isArray() ? compacto(snap) : QStringLiteral("[]"),
+                 t.value(QLatin1String("importada")).toBool(false) ? 1 : 0, texto(t, "lote_importacao")});
         }
 
         const QJsonObject dres = mapa(raiz, "dre");
@@ -174,6 +206,14 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
             for (const QJsonValue& av : it.value().toArray()) {
                 const QJsonObject a = objeto(av, QStringLiteral("alocação"));
                 QVariant pescador = texto(a, "pescador_id");
+                // A fisherman named under an id the file's fishermen do not have is added under that id, so
+                // the allocation keeps the name it gives.
+                if (pescador.isValid() && !texto(a, "pescador").toString().isEmpty() &&
+                    !store.queryOne(QStringLiteral("SELECT id FROM pescadores WHERE conta_id = ? AND id = ?"),
+                                    {conta, pescador}))
+                    store.exec(QStringLiteral("INSERT INTO pescadores (id, conta_id, nome, ativo) "
+                                              "VALUES (?, ?, ?, 1)"),
+                               {pescador, conta, texto(a, "pescador").toString()});
                 if (!pescador.isValid())
                     pescador = idPorNome(store, conta, QStringLiteral("pescadores"),
                                          exigirTexto(a, "pescador", QStringLiteral("alocação")));
@@ -197,14 +237,30 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
         for (const QJsonValue& v : lista(raiz, "contas_pagar")) {
             const QJsonObject c = objeto(v, QStringLiteral("conta a pagar"));
             const QString id = exigirTexto(c, "id", QStringLiteral("conta a pagar"));
+            const double valor = numeroOuTexto(c, "valor").toDouble();
+            const QString status = texto(c, "status").isValid() ? texto(c, "status").toString()
+                                                                : QStringLiteral("aberta");
+            // The service answers "saldo_pendente" from the amount and what was paid: a file that gives
+            // the balance alone gives what was paid through it.
+            QVariant pago = numeroOuTexto(c, "valor_pago");
+            if (!pago.isValid()) {
+                const QVariant saldo = numeroOuTexto(c, "saldo_pendente");
+                pago = status == QLatin1String("paga") ? valor
+                       : saldo.isValid()               ? std::round((valor - saldo.toDouble()) * 100) / 100
+                                                       : 0.0;
+            }
             store.exec(
                 QStringLiteral("INSERT OR REPLACE INTO contas_pagar (id, conta_id, barco_id, categoria, "
-                               "descricao, valor, valor_pago, vencimento, status, pago_em) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               "descricao, valor, valor_pago, vencimento, status, pago_em, fornecedor_id, "
+                               "despesa_id, origem, competencia_mes, solicitado_por, solicitado_em, "
+                               "autorizado_pagamento_em, autorizado_pagamento_por, pacotes_json) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {id, conta, texto(c, "barco_id"), texto(c, "categoria").toString(),
-                 texto(c, "descricao").toString(), numero(c, "valor"), numero(c, "valor_pago"),
-                 exigirTexto(c, "vencimento", QStringLiteral("conta a pagar ") + id),
-                 exigirTexto(c, "status", QStringLiteral("conta a pagar ") + id), texto(c, "pago_em")});
+                 texto(c, "descricao").toString(), valor, pago, texto(c, "vencimento").toString(), status,
+                 texto(c, "pago_em"), texto(c, "fornecedor_id"), texto(c, "despesa_id"), texto(c, "origem"),
+                 texto(c, "competencia_mes"), texto(c, "solicitado_por"), texto(c, "solicitado_em"),
+                 texto(c, "autorizado_pagamento_em"), texto(c, "autorizado_pagamento_por"),
+                 jsonOu(c, "pacotes", QStringLiteral("[]"))});
         }
 
         // Each list is written newest first, as the service answers it; stored oldest first so it is served
@@ -215,7 +271,7 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
             const QJsonArray l = lista(raiz, chave);
             for (qsizetype i = l.size() - 1; i >= 0; --i) {
                 const QJsonObject r = objeto(l.at(i), QLatin1String(chave));
-                exigirTexto(r, "id", QLatin1String(chave));
+                // Listed by boat; a record the service answers without an id is kept as given.
                 exigirTexto(r, "barco_id", QLatin1String(chave));
                 acertos::inserirRegistro(store, conta, QString::fromLatin1(tipo), r);
             }

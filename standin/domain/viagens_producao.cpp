@@ -332,10 +332,17 @@ Reply editarConferencia(Request& req) {
     const QJsonArray itens = itensValidos(req.jsonObject());
     Store& store = req.store();
     return store.transaction([&] {
-        statusDe(store, user.contaId, viagemId);
+        const QString status = statusDe(store, user.contaId, viagemId);
         const auto row = conferenciaDe(store, user.contaId, viagemId);
         if (!row || row->value(QStringLiteral("id")).toString() != id)
             throw notFound(QStringLiteral("Conferência não encontrada."));
+        // Once the sales are finished they were checked against this conference: it no longer changes.
+        if (status != QLatin1String("conferencia_fechada"))
+            throw httpError(
+                409,
+                QStringLiteral("Não é possível alterar a conferência: a viagem está com status \"%1\".")
+                    .arg(status),
+                QJsonObject{{QStringLiteral("error"), kStatusInvalido}});
         store.exec(QStringLiteral("UPDATE viagens_conferencias SET itens = ? WHERE conta_id = ? AND id = ?"),
                    {textoJson(itens), user.contaId, id});
         return jsonReply(conferenciaJson(*conferenciaDe(store, user.contaId, viagemId)));

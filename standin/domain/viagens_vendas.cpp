@@ -550,11 +550,28 @@ Reply fechar(Request& req) {
                                                             "justificativa da divergência.")},
                                  {"details", QJsonObject{{"divergencias", divs}}}}}},
                 422));
-        if (!divs.isEmpty())
-            store.exec(
-                QStringLiteral("UPDATE viagens_vendas SET justificativa_divergencia = ? WHERE conta_id = ? "
-                               "AND viagem_id = ? AND justificativa_divergencia IS NULL"),
-                {texto, user.contaId, viagemId});
+        if (!divs.isEmpty()) {
+            // The justification belongs to the sales whose species diverge; a divergence no sale carries
+            // (a species conferred and never sold) keeps it on the first sale, so the text is not lost.
+            QSet<QString> divergentes;
+            for (const QJsonValue& d : divs)
+                divergentes.insert(d.toObject().value(QStringLiteral("peixe")).toString());
+            const QHash<QString, QString> peixes = nomesPorId(store, QStringLiteral("peixes"), user.contaId);
+            QStringList alvo;
+            for (const VendaRow& v : vendas)
+                for (const QJsonValue& e : v.itens)
+                    if (divergentes.contains(
+                            peixes.value(e.toObject().value(QStringLiteral("peixe_id")).toString()))) {
+                        alvo.append(v.id);
+                        break;
+                    }
+            if (alvo.isEmpty())
+                alvo.append(vendas.front().id);
+            for (const QString& id : alvo)
+                store.exec(QStringLiteral("UPDATE viagens_vendas SET justificativa_divergencia = ? WHERE "
+                                          "conta_id = ? AND id = ? AND justificativa_divergencia IS NULL"),
+                           {texto, user.contaId, id});
+        }
         store.exec(QStringLiteral("UPDATE viagens_vendas SET status = 'A receber' WHERE conta_id = ? AND "
                                   "viagem_id = ? AND status = 'lancada'"),
                    {user.contaId, viagemId});

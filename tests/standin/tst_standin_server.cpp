@@ -147,7 +147,6 @@ private Q_SLOTS:
         QTest::newRow("json inválido") << QByteArray("{\"barcos\": [") << "JSON inválido";
         QTest::newRow("não é objeto") << QByteArray("[]") << "o documento deve ser um objeto";
         QTest::newRow("lista esperada") << QByteArray(R"({"barcos": {}})") << "\"barcos\" deve ser uma lista";
-        QTest::newRow("barco sem nome") << QByteArray(R"({"barcos": [{"id": "b"}]})") << "barco sem \"nome\"";
         QTest::newRow("configuração de barco desconhecido")
             << QByteArray(R"({"acerto_config": {"Fantasma": {}}})")
             << "barco \"Fantasma\" não está em \"barcos\"";

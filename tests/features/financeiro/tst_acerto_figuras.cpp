@@ -89,6 +89,16 @@ private Q_SLOTS:
         QCOMPARE(f.valorDonoLiquido, 4080.0);
     }
 
+    // Receivers that take the whole owner share leave a floating residue (9e-13 here): it is no balance.
+    void receiversTakingEverythingLeaveExactlyZero() {
+        Acerto a = aberto();
+        a.viagens = {trip(10000.1), trip(-2000.05)};
+        const AcertoFiguras f =
+            figurasAcerto(leitor(false, {{"ana", "10"}, {"bia", "90"}}), a, "b1", "Mar", kFinanceiro);
+        QVERIFY(f.valorDonoBruto > 4800);
+        QVERIFY2(f.valorDonoLiquido == 0.0, qPrintable(QString::number(f.valorDonoLiquido, 'g', 17)));
+    }
+
     void withdrawalsOfThePeriod() {
         Leitor l = leitor(false);
         ContaPagar r;

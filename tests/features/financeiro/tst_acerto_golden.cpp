@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -59,6 +60,42 @@ static const char kSemente[] = R"json({
   ]
 })json";
 
+// The file keeps what the service answers: payables that are advances and withdrawals by their "origem"
+// alone (categories that say nothing), one given only its open balance, an imported trip that settles with
+// nothing, a fisherman's role and salary as text, an allocation naming a fisherman under an id the file has
+// not listed, a stored record without "id" and a boat without "nome". "Tainha": 2 trips a settlement,
+// 50 % / 50 %, advances discounted.
+static const char kSementeOrigens[] = R"json({
+  "barcos": [{"id": "barco-t", "nome": "Tainha"}, {"id": "barco-x"}],
+  "viagens": [
+    {"id": "t0", "barco_id": "barco-t", "numero": 1, "status": "fechada", "data_retorno": "2024-12-20",
+     "importada": true, "lote_importacao": "dre-2024"},
+    {"id": "t1", "barco_id": "barco-t", "numero": 2, "status": "fechada", "data_saida": "2025-01-02", "data_retorno": "2025-01-10"},
+    {"id": "t2", "barco_id": "barco-t", "numero": 3, "status": "fechada", "data_saida": "2025-02-01", "data_retorno": "2025-02-10"}
+  ],
+  "dre": {
+    "t0": {"total_receitas": 20000, "total_despesas": 10001, "resultado": 9999},
+    "t1": {"total_receitas": 10000, "total_despesas": 6000, "resultado": 4000},
+    "t2": {"total_receitas": 14000, "total_despesas": 8000, "resultado": 6000}
+  },
+  "acerto_config": {"Tainha": {"viagens": "2", "pctDono": "50", "pctTrip": "50", "descontarVales": true}},
+  "pescadores": [{"id": "pes-z", "nome": "Zé", "funcao": "Mestre", "salario": "1.500,50"}],
+  "barcos_adm": {"Tainha": [{"pescador_id": "pes-novo", "pescador": "Rui", "partes": "1"}]},
+  "contas_pagar": [
+    {"id": "cv", "barco_id": "barco-t", "categoria": "Adiantamento", "descricao": "Zé", "valor": 300,
+     "valor_pago": 300, "vencimento": "2025-01-20", "status": "paga", "pago_em": "2025-01-20",
+     "origem": "vale_tripulacao", "fornecedor_id": "f1", "despesa_id": "d1", "competencia_mes": "2025-01",
+     "pacotes": [{"id": "pk1", "conta_pagar_id": "cv", "complemento_dinheiro": 300, "total_pacote": 300,
+                  "cheques": [], "creditos": []}]},
+    {"id": "cr", "barco_id": "barco-t", "categoria": "Outros", "descricao": "Dono", "valor": 400,
+     "valor_pago": 400, "vencimento": "2025-02-01", "status": "paga", "pago_em": "2025-02-01",
+     "origem": "retirada_dono"},
+    {"id": "ca", "barco_id": "barco-t", "categoria": "Gelo", "descricao": "Gelo", "valor": 100,
+     "saldo_pendente": 40, "vencimento": "2025-03-20", "status": "aberta"}
+  ],
+  "acertos": [{"barco_id": "barco-t", "viagens_snapshot": [{"num": 99}], "status": "fechado"}]
+})json";
+
 namespace {
 struct Servico {
     QProcess processo;
@@ -83,6 +120,19 @@ QJsonObject barco(const QJsonObject& saida, const QString& nome) {
             return b.toObject();
     }
     return {};
+}
+
+// Starts the stand-in on a seed document; the port stays 0 when it did not start.
+void iniciar(Servico& s, const QString& arquivo) {
+    s.processo.start(QStringLiteral(STANDIN_EXE), {"--port", "0", "--seed-file", arquivo, "--quiet"});
+    if (!s.processo.waitForStarted() || !s.processo.waitForReadyRead(60000))
+        return;
+    const QString linha = QString::fromUtf8(s.processo.readLine()).trimmed();
+    const auto m = QRegularExpression(QStringLiteral(R"(:(\d+)/v1$)")).match(linha);
+    if (m.hasMatch())
+        s.porta = m.captured(1).toInt();
+    else
+        qWarning("%s %s", qPrintable(linha), s.processo.readAllStandardError().constData());
 }
 
 // The settlement holding trip `num`.
@@ -241,6 +291,67 @@ private Q_SLOTS:
 
         // The same close again is refused: its trips are settled now.
         QCOMPARE(call(s_.porta, "POST", "/v1/acertos/fechar", json(corpo), token).status, 422);
+    }
+
+    void arquivoGuardaOQueOServicoResponde() {
+        QTemporaryFile arquivo;
+        QVERIFY(arquivo.open());
+        arquivo.write(kSementeOrigens);
+        arquivo.flush();
+        Servico s;
+        iniciar(s, arquivo.fileName());
+        QVERIFY(s.porta > 0);
+        const auto parar = qScopeGuard([&s] {
+            s.processo.terminate();
+            s.processo.waitForFinished(5000);
+        });
+        const QString token = tokenOf(s.porta, QStringLiteral("admin"));
+
+        // Served as given: every key the service answers.
+        QJsonObject porId;
+        for (const QJsonValue& c :
+             call(s.porta, "GET", "/v1/contas-pagar?page=1&size=200", {}, token).object().value("items").toArray())
+            porId.insert(c.toObject().value("id").toString(), c);
+        const QJsonObject vale = porId.value("cv").toObject();
+        QCOMPARE(vale.value("origem").toString(), QStringLiteral("vale_tripulacao"));
+        QCOMPARE(vale.value("fornecedor_id").toString(), QStringLiteral("f1"));
+        QCOMPARE(vale.value("despesa_id").toString(), QStringLiteral("d1"));
+        QCOMPARE(vale.value("competencia_mes").toString(), QStringLiteral("2025-01"));
+        QCOMPARE(vale.value("pacotes").toArray().size(), 1);
+        QCOMPARE(porId.value("cr").toObject().value("origem").toString(), QStringLiteral("retirada_dono"));
+        QCOMPARE(porId.value("ca").toObject().value("saldo_pendente").toDouble(), 40.0);
+        QCOMPARE(porId.value("ca").toObject().value("valor_pago").toDouble(), 60.0);
+        const QJsonObject importada = call(s.porta, "GET", "/v1/viagens/t0", {}, token).object();
+        QCOMPARE(importada.value("importada").toBool(), true);
+        QCOMPARE(importada.value("lote_importacao").toString(), QStringLiteral("dre-2024"));
+        QJsonObject pescadores;
+        for (const QJsonValue& p : call(s.porta, "GET", "/v1/pescadores", {}, token).json.toArray())
+            pescadores.insert(p.toObject().value("id").toString(), p);
+        QCOMPARE(pescadores.value("pes-z").toObject().value("salario_base").toDouble(), 1500.5);
+        QCOMPARE(pescadores.value("pes-z").toObject().value("funcao").toString(), QStringLiteral("Mestre"));
+        QCOMPARE(pescadores.value("pes-novo").toObject().value("nome").toString(), QStringLiteral("Rui"));
+        QCOMPARE(call(s.porta, "GET", "/v1/acertos/?barco_id=barco-t", {}, token).json.toArray().size(), 1);
+        bool semNome = false;
+        for (const QJsonValue& b : call(s.porta, "GET", "/v1/barcos", {}, token).json.toArray())
+            semNome = semNome || b.toObject().value("id").toString() == QStringLiteral("barco-x");
+        QVERIFY(semNome);
+
+        // The settlement as the rules give it: the imported trip stays out (trips 2 and 3 form the window),
+        // the advance and the withdrawal count by their origin.
+        const QJsonObject b = barco(figuras(s), QStringLiteral("Tainha"));
+        QVERIFY(!b.isEmpty());
+        const QJsonObject a = acertoComViagem(b, 2);
+        QCOMPARE(a.value("viagens").toArray().size(), 2);
+        QVERIFY(acertoComViagem(b, 1).isEmpty());
+        const QJsonObject f = a.value("figuras").toObject();
+        QCOMPARE(f.value("lucro").toDouble(), 10000.0);
+        QCOMPARE(f.value("totalReceitas").toDouble(), 24000.0);
+        QCOMPARE(f.value("valorDonoBruto").toDouble(), 5000.0);
+        QCOMPARE(f.value("valorTripulacao").toDouble(), 5000.0);
+        QCOMPARE(f.value("totalVales").toDouble(), 300.0);
+        QCOMPARE(f.value("saldoTripulacao").toDouble(), 4700.0);
+        QCOMPARE(f.value("totalRetiradas").toDouble(), 400.0);
+        QCOMPARE(f.value("valorDonoLiquido").toDouble(), 5000.0);
     }
 
 private:

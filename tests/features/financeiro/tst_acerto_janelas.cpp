@@ -123,6 +123,20 @@ private Q_SLOTS:
         QCOMPARE(prox.saldoDonoAnterior, 6750.0);
     }
 
+    // A stored close whose receivers took 100 % kept a residue of 1.8e-12: the next settlement carries zero.
+    void residueOfAStoredCloseCarriesZero() {
+        LeitorFixo l;
+        for (int n = 1; n <= 3; ++n)
+            l.viagem(n, "acertada");
+        l.viagem(4, "fechada");
+        l.regs = {AcertoPersistido::fromJson(obj(R"({"id":"s1","viagens_snapshot":[{"num":1},{"num":2},{"num":3}],
+            "valor_dono_liquido":1.8e-12,"saldo_tripulacao":-0.004,"status":"fechado"})"))};
+        const QList<Acerto> r = acertosCalculadosPorBarco(l, kBarco, kNome);
+        QCOMPARE(ids(r), (QStringList{"acerto-b1-v4-v4:aberto", "acerto-b1-v1-v3:fechado"}));
+        QVERIFY2(r[0].saldoDonoAnterior == 0.0, qPrintable(QString::number(r[0].saldoDonoAnterior)));
+        QVERIFY2(r[0].saldoTripulacaoAnterior == 0.0, qPrintable(QString::number(r[0].saldoTripulacaoAnterior)));
+    }
+
     void windowWithOneUnsettledTripIsOpen() {
         LeitorFixo l;
         l.viagem(1, "acertada");

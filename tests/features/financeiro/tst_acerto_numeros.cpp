@@ -109,7 +109,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<double>("esperado");
         QTest::newRow("virgula decimal") << QByteArray(R"("1234,5")") << 1234.5;
-        QTest::newRow("milhar nao reconhecido") << QByteArray(R"("1.234,5")") << 0.0;
+        QTest::newRow("milhar com virgula") << QByteArray(R"("1.234,5")") << 1234.5;
+        QTest::newRow("ponto sem virgula") << QByteArray(R"("1234.5")") << 1234.5;
         QTest::newRow("booleano") << QByteArray("true") << 0.0;
         QTest::newRow("numero") << QByteArray("-812.4") << -812.4;
         QTest::newRow("reais nao removido") << QByteArray(R"("R$ 10")") << 0.0;
@@ -120,6 +121,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(double, esperado);
         QCOMPARE(dreNumToDouble(js(json.constData())), esperado);
+        // A statement figure in a closed settlement's snapshot reads as the open settlement reads it.
+        if (!json.contains("R$"))
+            QCOMPARE(acertoSnapshotNum(js(json.constData())), esperado);
     }
 
     void missingKeyReadsZero() {

@@ -3,6 +3,7 @@
 #include "core/http/http_client_provider.h"
 #include "domain/acertos.h"
 #include "features/ajustes/data/acerto_config.h"
+#include "features/financeiro/data/acerto_fechar.h"
 #include "features/financeiro/data/acerto_repository.h"
 #include "server/server.h"
 #include "store/store.h"
@@ -176,7 +177,7 @@ private Q_SLOTS:
         const QStringList segundas = inserirViagens(store, b, 4, 3);
         HttpAcertosRepository repo(s.http);
         const AcertoPersistido a1 = testsupport::await(
-            repo.fecharAcerto(corpo(b, primeiras, -40.5, 135, 20), IdempotencyKey::generate()));
+            repo.fecharAcerto(JsonOrdenado::de(corpo(b, primeiras, -40.5, 135, 20)), IdempotencyKey::generate()));
         QCOMPARE(a1.numero, 1);
         QCOMPARE(a1.status, QStringLiteral("fechado"));
         QCOMPARE(a1.saldoTripulacaoAnterior, 0.0);
@@ -192,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(int(posts.size()), 1);
 
         const AcertoPersistido a2 =
-            testsupport::await(repo.fecharAcerto(corpo(b, segundas, 10, 200, 0), IdempotencyKey::generate()));
+            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, 10, 200, 0)), IdempotencyKey::generate()));
         QCOMPARE(a2.numero, 2);
         QCOMPARE(a2.saldoTripulacaoAnterior, -40.5); // -40.5 + 0
         QCOMPARE(a2.saldoDonoAnterior, 115.0);       // 135 − 20 + 0
@@ -234,7 +235,7 @@ private Q_SLOTS:
         HttpAcertosRepository repo(s.http);
         QJsonObject c = corpo(b, ids, 0, 0, 0);
         if (caso == QLatin1String("acertada") || caso == QLatin1String("repetida"))
-            testsupport::await(repo.fecharAcerto(c, IdempotencyKey::generate()));
+            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate()));
         // A trip put back to "fechada" is still refused while a closed record covers its number.
         if (caso == QLatin1String("repetida"))
             store.exec(QStringLiteral("UPDATE viagens SET status = 'fechada' WHERE id LIKE 'teste-v%'"));
@@ -257,7 +258,7 @@ private Q_SLOTS:
             c.insert(QStringLiteral("viagem_ids"), dupla);
         }
         const int antes = store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt();
-        QCOMPARE(mensagemDe([&] { testsupport::await(repo.fecharAcerto(c, IdempotencyKey::generate())); }),
+        QCOMPARE(mensagemDe([&] { testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())); }),
                  mensagem);
         QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt(), antes);
     }
@@ -272,7 +273,7 @@ private Q_SLOTS:
         c.insert(QStringLiteral("lucro_bruto"), 300.01);
         c.insert(QStringLiteral("total_despesas"), 599.99);
         HttpAcertosRepository repo(s.http);
-        QCOMPARE(testsupport::await(repo.fecharAcerto(c, IdempotencyKey::generate())).numero, 1);
+        QCOMPARE(testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())).numero, 1);
     }
 
     // The service works out the master's bonus itself from the boat's configuration and crew shares: three
@@ -298,7 +299,7 @@ private Q_SLOTS:
                  QString::fromLatin1(partes)});
         HttpAcertosRepository repo(s.http);
         const AcertoPersistido a = testsupport::await(
-            repo.fecharAcerto(corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0), IdempotencyKey::generate()));
+            repo.fecharAcerto(JsonOrdenado::de(corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0)), IdempotencyKey::generate()));
         QCOMPARE(a.bonusMestrePartes, 2.0);
         QCOMPARE(a.bonusMestreValor, 30.0);
         const QJsonObject snap = a.bonusMestreSnapshot;
@@ -316,7 +317,7 @@ private Q_SLOTS:
         s.signIn(QStringLiteral("mestre"));
         HttpAcertosRepository repo(s.http);
         const QString erro = mensagemDe([&] {
-            testsupport::await(repo.fecharAcerto(QJsonObject{{"barco_id", "x"}}, IdempotencyKey::generate()));
+            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(QJsonObject{{"barco_id", "x"}}), IdempotencyKey::generate()));
         });
         QVERIFY2(!erro.isEmpty() && erro != QStringLiteral("Erro ao fechar acerto"), qPrintable(erro));
     }
@@ -330,7 +331,7 @@ private Q_SLOTS:
         s.standin->setFault(QStringLiteral("POST"), QStringLiteral("/v1/acertos/fechar"), f);
         HttpAcertosRepository repo(s.http);
         const QString erro = mensagemDe(
-            [&] { testsupport::await(repo.fecharAcerto(QJsonObject{}, IdempotencyKey::generate())); });
+            [&] { testsupport::await(repo.fecharAcerto(JsonOrdenado::de(QJsonObject{}), IdempotencyKey::generate())); });
         QVERIFY2(erro.startsWith(QStringLiteral("Erro ao processar resposta do acerto: ")), qPrintable(erro));
     }
 };

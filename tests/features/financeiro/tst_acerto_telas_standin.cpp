@@ -293,6 +293,23 @@ private Q_SLOTS:
         QCOMPARE(corpo.value("pct_dono").toDouble(), 60.0);
         QCOMPARE(corpo.value("data_inicio").toString(), QStringLiteral("2025-03-05"));
         QCOMPARE(corpo.value("viagem_ids").toArray().size(), 3);
+        // The bytes as they reached the service: the keys in the close's own order, and whole-number figures
+        // written as decimals ("pct": 10.0), not as a JSON object would reorder and shorten them.
+        const QByteArray bruto = pedidos.front().body;
+        QVERIFY2(bruto.startsWith("{\"barco_id\":\""), bruto.left(60).constData());
+        qsizetype pos = 0;
+        for (const char* chave : {"barco_id", "viagem_ids", "periodo_label", "meses_acerto", "data_inicio",
+                                  "data_fim", "pct_dono", "pct_tripulacao", "descontar_vales", "total_receitas",
+                                  "lucro_bruto", "valor_dono_liquido", "saldo_tripulacao", "viagens_snapshot",
+                                  "pescadores_snapshot", "receptores_snapshot", "vales_snapshot",
+                                  "retiradas_dono_snapshot"}) {
+            const qsizetype at = bruto.indexOf(QByteArray("\"") + chave + "\":", pos);
+            QVERIFY2(at >= pos, chave);
+            pos = at;
+        }
+        QVERIFY2(bruto.contains("\"pct_dono\":60.0,\"pct_tripulacao\":40.0,"), bruto.constData());
+        QVERIFY2(bruto.contains("{\"usuario\":\"Ana\",\"perfil\":"), bruto.constData());
+        QVERIFY2(bruto.contains("\"pct\":10.0,\"parte\":"), bruto.constData());
         // Reread: the same window now shows its stored figures and "Fechado".
         QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("fechado")));
         QVERIFY(!tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));

@@ -70,7 +70,7 @@ private Q_SLOTS:
             v, obj(R"({"total_receitas":"1234,5","total_despesas":200,"resultado":"1.034,5"})"), padrao);
         QCOMPARE(comDre.receitas, 1234.5);
         QCOMPARE(comDre.despesas, 200.0);
-        QCOMPARE(comDre.resultado, 0.0); // statements write no thousands marks
+        QCOMPARE(comDre.resultado, 1034.5); // read as a closed settlement's snapshot reads it
         QCOMPARE(comDre.tripulacao, v.tripulacaoSnapshot);
     }
 
@@ -118,7 +118,7 @@ private Q_SLOTS:
     void storedAdvances() {
         const QList<AcertoVale> v = valesTripulacaoFromSnapshot(objs(
             R"([{"data":"2025-03-01","descricao":"Vale","valor":"150,5"},{"data":null,"valor":"1.500,00"}])"));
-        QCOMPARE(v, (QList<AcertoVale>{{"2025-03-01", "Vale", 150.5}, {"", "", 0}}));
+        QCOMPARE(v, (QList<AcertoVale>{{"2025-03-01", "Vale", 150.5}, {"", "", 1500}}));
     }
 
     void crewRowsNormalised() {

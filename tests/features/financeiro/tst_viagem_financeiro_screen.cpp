@@ -243,10 +243,24 @@ private Q_SLOTS:
         auto s = open(id);
         QTRY_VERIFY(carregada(s.get()));
         QTRY_VERIFY(s->liberarButton()->isEnabled());
+        QVERIFY(!s->liberarMotivo()->isVisibleTo(s.get()));
         s->liberarButton()->click();
         QTRY_COMPARE(mensagem(), QString("Produção liberada"));
         QCOMPARE(s_->as("admin", "GET", "/viagens/" + id).object().value("status").toString(),
                  QString("em_viagem"));
+    }
+
+    // Without a pre-departure expense the release is refused, and the screen says why beside the button.
+    void releaseWithoutAnExpenseSaysWhy() {
+        const QString id = s_->trip("aberta").value("id").toString();
+        for (const QJsonValue& d : s_->despesas(id))
+            QCOMPARE(s_->as("admin", "DELETE", "/despesas/" + d.toObject().value("id").toString()).status, 204);
+        auto s = open(id);
+        QTRY_VERIFY(carregada(s.get()));
+        QTRY_VERIFY(s->liberarMotivo()->isVisibleTo(s.get()));
+        QVERIFY(!s->liberarButton()->isEnabled());
+        QCOMPARE(s->liberarMotivo()->text(),
+                 QString("Lance ao menos uma despesa de pré-saída para liberar a produção."));
     }
 
     // Closing: a cancelled dialog sends nothing; a failed close is retried with the screen's key; the trip
@@ -359,24 +373,29 @@ private Q_SLOTS:
         QTest::addColumn<bool>("editar");
         QTest::addColumn<bool>("excluir");
         QTest::addColumn<bool>("fechar");
+        QTest::addColumn<QStringList>("atalhos"); // the shortcuts offered: the screens the role may open
+        const QStringList todos{"DRE", "Caixa", "Contas a Receber", "Contas a Pagar"};
         QTest::newRow("admin") << "aberta"
-                               << "admin" << false << true << true << true << false;
+                               << "admin" << false << true << true << true << false << todos;
         QTest::newRow("master posts only") << "aberta"
-                                           << "mestre" << false << true << false << false << false;
+                                           << "mestre" << false << true << false << false << false
+                                           << QStringList{};
         QTest::newRow("finance edits, never deletes")
             << "aberta"
-            << "financeiro" << false << true << true << false << false;
+            << "financeiro" << false << true << true << false << false << todos;
         QTest::newRow("partner only looks") << "aberta"
-                                            << "socio" << false << false << false << false << false;
+                                            << "socio" << false << false << false << false << false << todos;
         QTest::newRow("role not known yet") << "aberta"
-                                            << "<erro>" << true << false << false << false << false;
+                                            << "<erro>" << true << false << false << false << false
+                                            << QStringList{};
         QTest::newRow("finance closes") << "vendas_lancadas"
-                                        << "financeiro" << false << true << true << false << true;
+                                        << "financeiro" << false << true << true << false << true << todos;
         QTest::newRow("master may not close") << "vendas_lancadas"
-                                              << "mestre" << false << true << false << false << false;
+                                              << "mestre" << false << true << false << false << false
+                                              << QStringList{};
         QTest::newRow("owner without the close permission")
             << "vendas_lancadas"
-            << "operador" << true << true << true << true << false;
+            << "operador" << true << true << true << true << false << todos;
     }
     void permissionsShapeTheControls() {
         QFETCH(QString, status);
@@ -386,6 +405,7 @@ private Q_SLOTS:
         QFETCH(bool, editar);
         QFETCH(bool, excluir);
         QFETCH(bool, fechar);
+        QFETCH(QStringList, atalhos);
         const QJsonObject trip = s_->trip(status);
         const QString id = trip.value("id").toString();
         // The open phase has an expense, so its row shows the icons the reader may use.
@@ -409,7 +429,15 @@ private Q_SLOTS:
         QCOMPARE(row->findChild<QToolButton*>("editar") != nullptr, editar);
         QCOMPARE(row->findChild<QToolButton*>("excluir") != nullptr, excluir);
         QCOMPARE(s->fecharButton()->isVisible(), fechar);
-        // The chip closes only for those who may close.
+        // The chip reads "Fechar" and closes only for those who may close; others read the status.
+        if (status == "vendas_lancadas")
+            QCOMPARE(s->chip()->label(), fechar ? QString("Fechar") : QString("Vendas fechadas"));
+        QStringList oferecidos;
+        for (const char* chave : {"DRE", "Caixa", "Contas a Receber", "Contas a Pagar"})
+            if (s->atalho(QString::fromUtf8(chave))->isVisibleTo(s.get()))
+                oferecidos << QString::fromUtf8(chave);
+        QCOMPARE(oferecidos, atalhos);
+        QCOMPARE(s->findChild<QWidget*>("atalhosCard")->isVisibleTo(s.get()), !atalhos.isEmpty());
         QTest::mouseClick(s->chip(), Qt::LeftButton);
         QCOMPARE(lastDialog_ != nullptr, fechar);
         if (lastDialog_)
@@ -429,6 +457,8 @@ private Q_SLOTS:
         QCOMPARE(s->secao(viagem_financeiro::kPreSaida)->vazio()->message(),
                  QString("Nenhuma viagem selecionada"));
         QVERIFY(!s->temAcaoNoRodape());
+        QTRY_VERIFY(s->atalho("Caixa")->isVisibleTo(s.get()));
+        QVERIFY(!s->atalho("DRE")->isVisibleTo(s.get())); // no trip, no statement to open
         s->atalho("DRE")->click();
         s->atalho("Caixa")->click();
         QTRY_COMPARE(router_->currentLocation(), QString("/caixa"));

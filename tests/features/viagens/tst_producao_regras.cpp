@@ -93,9 +93,10 @@ private Q_SLOTS:
             << "conferencia_fechada" << false << true << false << false << true;
         QTest::newRow("closed conference, none stored")
             << "conferencia_fechada" << false << false << false << false << false;
-        QTest::newRow("closed trip, owner") << "fechada" << true << true << true << true << true;
+        // The service refuses an edit or a reopen once the sales are finished, the owner's closed trip too.
+        QTest::newRow("closed trip, owner") << "fechada" << true << true << true << true << false;
         QTest::newRow("closed trip, owner editing stays read-only")
-            << "fechada" << false << true << true << true << true;
+            << "fechada" << false << true << true << true << false;
         QTest::newRow("closed trip, not owner") << "fechada" << true << true << false << true << false;
         QTest::newRow("at sea") << "em_viagem" << false << false << true << true << false;
         QTest::newRow("unknown status") << "outro" << false << false << false << true << false;

@@ -171,6 +171,18 @@ private Q_SLOTS:
         QCOMPARE(depois.data, QString("2025-03-12"));
         QCOMPARE(depois.itens[0].qtdConferida, std::optional<double>(10));
 
+        // Once the sales are finished (or later) the conference they were checked against stays as it is.
+        for (const char* depoisDasVendas : {"vendas_lancadas", "fechada"}) {
+            s_->fixture.server().store().exec("UPDATE viagens SET status = ? WHERE id = ?",
+                                              {QString(depoisDasVendas), id});
+            editados[0].qtdTexto = "7";
+            const QString recusa = errorText(
+                waitForError(r->updateConferencia(id, stored.id, conferenciaBody(editados, stored.data, "x"))));
+            QVERIFY2(recusa.contains(depoisDasVendas), qPrintable(recusa));
+            QCOMPARE(await(r->getConferencia(id))->itens[0].qtdConferida, std::optional<double>(10));
+        }
+        s_->fixture.server().store().exec("UPDATE viagens SET status = 'conferencia_fechada' WHERE id = ?", {id});
+
         QVERIFY(!waitForError(r->deleteConferencia(id, stored.id)));
         QCOMPARE(await(r->get(id)).status, QString("descarregando"));
         QVERIFY(!await(r->getConferencia(id)));

@@ -9,7 +9,9 @@
 #include "features/viagens/presentation/vendas_consolidacao_screen.h"
 #include "features/viagens/presentation/vendas_lancar_screen.h"
 #include "features/viagens/presentation/vendas_screen.h"
+#include "design/tokens/app_colors.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_snackbar.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using viagens_test::await;
@@ -248,8 +251,8 @@ private Q_SLOTS:
     void finishingChecksTheConference() {
         const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
         conferencia(id);
-        as("POST", "/viagens/" + id + "/vendas",
-           venda("c-porto", {peixe("pa", 103, 1, 1), peixe("pb", 50, 1, 1)}));
+        as("POST", "/viagens/" + id + "/vendas", venda("c-porto", {peixe("pa", 103, 1, 1)}));
+        as("POST", "/viagens/" + id + "/vendas", venda("c-central", {peixe("pb", 50, 1, 1)}));
         const auto erro =
             waitForError(repo()->fecharVendas(id, FechamentoVendas{}, IdempotencyKey::generate()));
         QVERIFY(erro);
@@ -266,6 +269,11 @@ private Q_SLOTS:
         QCOMPARE(salva.value("status").toString(), QString("A receber"));
         QCOMPARE(salva.value("justificativa_divergencia").toString(), QString("Peixe a mais"));
         QCOMPARE(salva.value("divergencias").toArray().size(), 1);
+        // The sale of B matches its conference: the justification is not stamped on it.
+        const QJsonObject semDivergencia = vendasDe(id)[1].toObject();
+        QCOMPARE(semDivergencia.value("status").toString(), QString("A receber"));
+        QVERIFY(semDivergencia.value("divergencias").toArray().isEmpty());
+        QVERIFY(semDivergencia.value("justificativa_divergencia").isNull());
         QCOMPARE(as("POST", "/viagens/" + id + "/vendas/fechar", json(QJsonObject{})).status, 409);
     }
 
@@ -305,6 +313,44 @@ private Q_SLOTS:
         QCOMPARE(s->adicionarButton()->isEnabled(), modo != QStringLiteral("Visualização"));
         // "nova=1" opens one empty sale on an editable trip only.
         QTRY_COMPARE(s->vendas().size(), modo != QStringLiteral("Visualização") ? 1 : 0);
+    }
+
+    // A saved sale offers edit and delete only where the service takes them; elsewhere ("Visualização")
+    // the card shows the sale without controls that could only fail.
+    void savedSaleOffersOnlyWhatTheServiceTakes_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("dono");
+        QTest::addColumn<bool>("oferece");
+        QTest::newRow("sales finished") << "vendas_lancadas" << false << true;
+        QTest::newRow("closed, owner") << "fechada" << true << true;
+        QTest::newRow("closed") << "fechada" << false << false;
+        QTest::newRow("settled, owner") << "acertada" << true << false;
+    }
+    void savedSaleOffersOnlyWhatTheServiceTakes() {
+        QFETCH(QString, status);
+        QFETCH(bool, dono);
+        QFETCH(bool, oferece);
+        const QString id = tripIn("b1", "vendas_lancadas").value("id").toString();
+        const QString vendaId =
+            as("POST", "/viagens/" + id + "/vendas", venda("c-porto", {peixe("pa", 3, 10, 10)}))
+                .object()
+                .value("id")
+                .toString();
+        s_->fixture.server().store().exec("UPDATE viagens SET status = ? WHERE id = ?", {status, id});
+        auto s = lancar(id, false, "admin", dono);
+        QTRY_COMPARE_WITH_TIMEOUT(s->vendas().size(), 1, 10000);
+        QTRY_COMPARE(s->modo() == QStringLiteral("Visualização"), !oferece);
+        const auto botao = [&s](const char* nome) {
+            const auto l = s->findChildren<QToolButton*>(QString::fromLatin1(nome));
+            return std::count_if(l.begin(), l.end(), [](QToolButton* b) { return b->isVisibleTo(b->window()); });
+        };
+        QTRY_COMPARE(int(botao("editar")), oferece ? 1 : 0);
+        QCOMPARE(int(botao("excluir")), oferece ? 1 : 0);
+        // What is offered, the service takes; what is not, it refuses.
+        s_->fixture.server().store().exec("UPDATE usuarios SET is_account_owner = ? WHERE papel = 'admin'",
+                                          {int(dono)});
+        const Answer apagar = as("DELETE", "/viagens/" + id + "/vendas/" + vendaId, {}, "admin");
+        QCOMPARE(apagar.status, oferece ? 204 : 409);
     }
 
     // The first create is stored but its answer is lost: the retry sends the same key and the service books
@@ -364,6 +410,14 @@ private Q_SLOTS:
         QCOMPARE(s->divergencia()->isVisible(), true);
         QCOMPARE(s->divergencia()->findChild<QLabel*>("linhasDivergencia")->text(),
                  QString("B: falta vender 10 un"));
+        // The divergence asks for something: an amber card, its title in the warning tone.
+        auto* cartao = qobject_cast<AppCard*>(s->divergencia());
+        QVERIFY(cartao);
+        QCOMPARE(cartao->variant(), AppCard::Variant::Alert);
+        QCOMPARE(cartao->fillColor(), AppColorsCtx::col(cartao).warningSurface());
+        auto* titulo = cartao->findChild<QLabel*>("cardTitle");
+        QCOMPARE(titulo->text(), QString("Divergência de venda"));
+        QCOMPARE(titulo->palette().color(QPalette::WindowText), AppColorsCtx::col(cartao).warningText());
         QCOMPARE(s->totalLabel()->text(), QString("140 un · 621 kg · R$ 6.486,97"));
     }
 
@@ -508,10 +562,28 @@ private Q_SLOTS:
         QCOMPARE(barcos, (QSet<QString>{"b1", "b2"}));
         QCOMPARE(s.pendentes()->text(), QString::number(pendentes));
         QCOMPARE(s.lista()->rowCount(), pendentes + s.fechadas()->text().toInt());
+        // No two rows read the same (a trip number both boats have names its boat), and the trips still
+        // waiting for their sales come first.
+        QSet<QString> linhas;
         for (int i = 0; i < s.lista()->rowCount(); ++i) {
             const AppListRow row = s.lista()->row(i);
             QVERIFY(row.subtitle.contains(" · "));
+            QVERIFY2(!linhas.contains(row.title + row.subtitle), qPrintable(row.title + " / " + row.subtitle));
+            linhas.insert(row.title + row.subtitle);
+            QCOMPARE(row.trailing == "Pendente venda", i < pendentes);
         }
+    }
+
+    void rowsThatWouldReadTheSameNameTheirBoat() {
+        Viagem a, b, c;
+        a.id = "a", a.numero = 81, a.barcoId = "b1";
+        b.id = "b", b.numero = 81, b.barcoId = "b2";
+        c.id = "c", c.numero = 7, c.barcoId = "b1";
+        const QHash<QString, QString> t =
+            titulosLinhasVenda({a, b, c}, {{"b1", "Estrela do Sul"}, {"b2", "Mar Azul"}});
+        QCOMPARE(t.value("a"), QString("Viagem 81 · Estrela do Sul"));
+        QCOMPARE(t.value("b"), QString("Viagem 81 · Mar Azul"));
+        QCOMPARE(t.value("c"), QString("Viagem 7"));
     }
 
     // A consolidation edit of a sale with a by-product line keeps that line (its count empty), reads
@@ -531,6 +603,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(s.vendas().size(), 1, 10000);
         QTRY_VERIFY(s.podeEditar());
         QCOMPARE(s.totalGeral()->text(), QString("R$ 130,00"));
+        // The same sale counts the same fish here as on the sale entry: the by-product's kilograms are no count.
+        const Venda servida = Venda::fromJson(vendasDe(id)[0].toObject());
+        QCOMPARE(s.vendas()[0].qtd, vendaFromApi(servida).qtd());
+        QCOMPARE(s.vendas()[0].qtd, 3.0);
+        QVERIFY(detalheVendaFechada(s.vendas()[0]).startsWith("3 un · "));
         s.editarVenda(0);
         QTRY_VERIFY(lastDialog_);
         auto* d = qobject_cast<EditarVendaDialog*>(lastDialog_.data());

@@ -1,5 +1,6 @@
 #include "features/financeiro/data/acerto_fechar.h"
 
+#include "features/financeiro/data/acerto_numeros.h"
 #include "features/financeiro/data/acerto_periodo.h"
 
 #include <QJsonArray>
@@ -237,7 +238,7 @@ JsonOrdenado corpoFecharAcerto(const Acerto& a, const QString& barcoId, const Ac
             valesJson.append(vale(v));
         }
         const double parte = f.valorDonoBruto * r.pct / 100;
-        const double saldoAnterior = a.saldoDonoAnterior * r.pct / 100;
+        const double saldoAnterior = semResiduoAcerto(a.saldoDonoAnterior * r.pct / 100);
         JsonOrdenado o = JsonOrdenado::objeto();
         o.add("usuario", JsonOrdenado::texto(r.usuario));
         o.add("perfil", JsonOrdenado::texto(r.perfil));
@@ -245,7 +246,7 @@ JsonOrdenado corpoFecharAcerto(const Acerto& a, const QString& barcoId, const Ac
         o.add("parte", numero(parte));
         o.add("total_vales", numero(totalVales));
         o.add("saldo_anterior", numero(saldoAnterior));
-        o.add("valor", numero(parte - totalVales + saldoAnterior));
+        o.add("valor", numero(semResiduoAcerto(parte - totalVales + saldoAnterior)));
         o.add("vales", std::move(valesJson));
         receptores.append(std::move(o));
     }

@@ -1,5 +1,7 @@
 #include "features/financeiro/data/acerto_figuras.h"
 
+#include "features/financeiro/data/acerto_numeros.h"
+
 AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, const QString& barcoId,
                             const QString& barcoNome, const AcertoUsuario& usuario) {
     AcertoFiguras f;
@@ -53,6 +55,8 @@ AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, co
             partes += f.valorDonoBruto * r.pct / 100;
         f.valorDonoLiquido = f.valorDonoBruto - partes;
     }
+    f.valorDonoLiquido = semResiduoAcerto(f.valorDonoLiquido);
+    f.saldoTripulacao = semResiduoAcerto(f.saldoTripulacao);
 
     // While the role is not known yet the close stays refused: no default may allow it by accident.
     const bool permitido =

@@ -1,5 +1,6 @@
 #include "features/financeiro/data/acerto_janelas.h"
 
+#include "features/financeiro/data/acerto_numeros.h"
 #include "features/financeiro/data/acerto_periodo.h"
 
 #include <QSet>
@@ -173,6 +174,8 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
             a.saldoDonoAnterior = s->saldoDonoAnterior;
         else if (!registros.isEmpty())
             a.saldoDonoAnterior = registros.first().saldoDonoCarregado();
+        a.saldoTripulacaoAnterior = semResiduoAcerto(a.saldoTripulacaoAnterior);
+        a.saldoDonoAnterior = semResiduoAcerto(a.saldoDonoAnterior);
 
         QList<AcertoViagem> calculadas;
         for (const Viagem& v : janela)
@@ -238,8 +241,8 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
             a.id = !r.id.isEmpty() ? r.id : QStringLiteral("acerto-aberto-%1-%2").arg(barcoId).arg(r.numero);
             a.periodo = !r.periodoLabel.isEmpty() ? r.periodoLabel : periodoAcerto({}, agora);
             a.mesesAcerto = r.mesesAcerto >= 1 ? r.mesesAcerto : 1;
-            a.saldoTripulacaoAnterior = r.saldoTripulacaoAnterior;
-            a.saldoDonoAnterior = r.saldoDonoAnterior;
+            a.saldoTripulacaoAnterior = semResiduoAcerto(r.saldoTripulacaoAnterior);
+            a.saldoDonoAnterior = semResiduoAcerto(r.saldoDonoAnterior);
             a.status = QStringLiteral("aberto");
             a.acertoPersistidoId = r.id;
             a.bonusMestreValor = r.bonusMestreValor;
@@ -265,6 +268,8 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
             a.saldoDonoAnterior = !donoRegs.isEmpty()    ? donoRegs.first().saldoDonoCarregado()
                                   : !registros.isEmpty() ? registros.first().saldoDonoCarregado()
                                                          : saldoDonoFinalCalculado(ultimo, regra);
+            a.saldoTripulacaoAnterior = semResiduoAcerto(a.saldoTripulacaoAnterior);
+            a.saldoDonoAnterior = semResiduoAcerto(a.saldoDonoAnterior);
             a.status = QStringLiteral("aberto");
             lista.append(a);
         }

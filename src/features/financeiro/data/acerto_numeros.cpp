@@ -103,12 +103,20 @@ double acertoSnapshotNum(const QJsonValue& v) {
     return lerDecimalAcerto(t).value_or(0);
 }
 
+double semResiduoAcerto(double v) {
+    return std::abs(v) < 0.005 ? 0.0 : v;
+}
+
 double dreNumToDouble(const QJsonValue& v) {
     if (const auto n = numeroJsonAcerto(v))
         return *n;
     if (!v.isString())
         return 0;
+    // With a comma the points group thousands, as the stored snapshots read them: a statement figure is the
+    // same number whether a closed settlement or an open one reads it.
     QString t = v.toString();
+    if (t.contains(QLatin1Char(',')))
+        t.remove(QLatin1Char('.'));
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     return lerDecimalAcerto(t).value_or(0);
 }

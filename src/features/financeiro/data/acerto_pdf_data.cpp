@@ -1,6 +1,7 @@
 #include "features/financeiro/data/acerto_pdf_data.h"
 
 #include "features/financeiro/data/acerto_fechar.h"
+#include "features/financeiro/data/acerto_numeros.h"
 #include "features/financeiro/data/acerto_vales.h"
 #include "features/financeiro/data/acerto_viagens.h"
 
@@ -91,14 +92,14 @@ AcertoPdfData AcertoPdfData::fromAcertoAberto(const Acerto& acerto, const Acerto
             totalVales += v.valor;
             valesMapa.append(valeMapa(v));
         }
-        const double saldoAnterior = acerto.saldoDonoAnterior * pct / 100;
+        const double saldoAnterior = semResiduoAcerto(acerto.saldoDonoAnterior * pct / 100);
         d.receptores.append({{QStringLiteral("usuario"), r.usuario},
                              {QStringLiteral("perfil"), r.perfil},
                              {QStringLiteral("pct"), pct},
                              {QStringLiteral("parte"), parte},
                              {QStringLiteral("total_vales"), totalVales},
                              {QStringLiteral("saldo_anterior"), saldoAnterior},
-                             {QStringLiteral("valor"), parte - totalVales + saldoAnterior},
+                             {QStringLiteral("valor"), semResiduoAcerto(parte - totalVales + saldoAnterior)},
                              {QStringLiteral("vales"), valesMapa}});
     }
     for (const AcertoVale& v : acerto.vales)

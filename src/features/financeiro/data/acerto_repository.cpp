@@ -6,6 +6,7 @@
 #include "core/http/http_failure.h"
 #include "core/http/http_messages.h"
 #include "core/http/idempotency_key.h"
+#include "features/financeiro/data/acerto_fechar.h"
 #include "features/financeiro/data/financeiro_event.h"
 
 #include <QJsonArray>
@@ -75,13 +76,14 @@ QCoro::Task<QList<AcertoDonoPersistido>> HttpAcertosRepository::listAcertosDono(
     co_return co_await listar<AcertoDonoPersistido>(m_http, kDono, porBarco(barcoId));
 }
 
-QCoro::Task<AcertoPersistido> HttpAcertosRepository::fecharAcerto(QJsonObject payload, IdempotencyKey chave) {
+QCoro::Task<AcertoPersistido> HttpAcertosRepository::fecharAcerto(JsonOrdenado payload, IdempotencyKey chave) {
     const std::shared_ptr<HttpClient> http = m_http;
+    HttpBody corpo = HttpBody::bytes(payload.toJson(), QByteArrayLiteral("application/json"));
     HttpResponse r;
     try {
         // One key per close the user asked for: a retry after a lost answer gets the stored close back
         // instead of the service's refusal of a second close of the same trips.
-        r = co_await http->post(QStringLiteral("/acertos/fechar"), HttpBody(payload), std::move(chave));
+        r = co_await http->post(QStringLiteral("/acertos/fechar"), std::move(corpo), std::move(chave));
     } catch (const HttpFailure& failure) {
         throw AppException(friendlyHttpMessage(failure, QStringLiteral("Erro ao fechar acerto")));
     }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class HttpClient;
+class JsonOrdenado;
 
 // The stored settlements on the service. Lists come back in the service's order, which the client keeps.
 // Every failure is an AppException whose message is the user text.
@@ -20,7 +21,8 @@ public:
     virtual QCoro::Task<QList<AcertoPersistido>> listAcertos(QString barcoId) = 0;
     virtual QCoro::Task<QList<AcertoTripulacaoPersistido>> listAcertosTripulacao(QString barcoId) = 0;
     virtual QCoro::Task<QList<AcertoDonoPersistido>> listAcertosDono(QString barcoId) = 0;
-    virtual QCoro::Task<AcertoPersistido> fecharAcerto(QJsonObject payload, IdempotencyKey chave) = 0;
+    // The body goes out as these bytes: its key order and "70.0"-style figures are part of what is sent.
+    virtual QCoro::Task<AcertoPersistido> fecharAcerto(JsonOrdenado payload, IdempotencyKey chave) = 0;
     // Closes a boat's maintenance year; `corpo` is the JSON body as sent (its key order kept).
     virtual QCoro::Task<ManutencaoFechamentoPersistido> fecharManutencao(QByteArray corpo,
                                                                          IdempotencyKey chave) = 0;
@@ -33,7 +35,7 @@ public:
     QCoro::Task<QList<AcertoPersistido>> listAcertos(QString barcoId) override;
     QCoro::Task<QList<AcertoTripulacaoPersistido>> listAcertosTripulacao(QString barcoId) override;
     QCoro::Task<QList<AcertoDonoPersistido>> listAcertosDono(QString barcoId) override;
-    QCoro::Task<AcertoPersistido> fecharAcerto(QJsonObject payload, IdempotencyKey chave) override;
+    QCoro::Task<AcertoPersistido> fecharAcerto(JsonOrdenado payload, IdempotencyKey chave) override;
     QCoro::Task<ManutencaoFechamentoPersistido> fecharManutencao(QByteArray corpo, IdempotencyKey chave) override;
 
 private:

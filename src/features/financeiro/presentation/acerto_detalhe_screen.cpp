@@ -220,7 +220,7 @@ void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, co
         linha->setFixedHeight(1);
         linha->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
         l->addWidget(linha);
-        const double final = f.saldoTripulacao + a.saldoTripulacaoAnterior;
+        const double final = semResiduoAcerto(f.saldoTripulacao + a.saldoTripulacaoAnterior);
         auto* fim = new QWidget;
         fim->setObjectName(QStringLiteral("saldoFinal"));
         auto* h = new QHBoxLayout(fim);
@@ -405,7 +405,7 @@ QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco
         linha(QStringLiteral("Saldo anterior"), a.saldoDonoAnterior, corValor(c, a.saldoDonoAnterior), false,
               QStringLiteral("saldoAnterior"));
     if (f.totalRetiradas > 0 || somaReceptores > 0 || a.saldoDonoAnterior != 0) {
-        const double saldo = f.valorDonoLiquido - f.totalRetiradas + a.saldoDonoAnterior;
+        const double saldo = semResiduoAcerto(f.valorDonoLiquido - f.totalRetiradas + a.saldoDonoAnterior);
         linha(QStringLiteral("Saldo do dono"), saldo, corValor(c, saldo), true, QStringLiteral("saldoDono"));
     }
     for (const AcertoReceptorConta& rc : contas) {
@@ -462,7 +462,7 @@ QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco
     if (!contas.isEmpty()) {
         l->addWidget(new AppDivider);
         l->addWidget(texto(QStringLiteral("Resultado final"), c.textPrimary(), 10, QFont::Bold));
-        const double saldoDono = f.valorDonoLiquido - f.totalRetiradas;
+        const double saldoDono = semResiduoAcerto(f.valorDonoLiquido - f.totalRetiradas);
         linha(QStringLiteral("Saldo dono"), saldoDono, corValor(c, saldoDono), true,
               QStringLiteral("resultadoDono"));
         for (const AcertoReceptorConta& rc : contas)
@@ -557,11 +557,11 @@ QCoro::Task<void> AcertoDetalheScreen::fecharAcerto() {
         !self->m_detalhe->figurasFinais)
         co_return;
     d = *self->m_detalhe;
-    const QJsonObject corpo = corpoFecharAcerto(d.acerto, barcoId, d.figuras, d.agora).toQJson().toObject();
+    const JsonOrdenado corpo = corpoFecharAcerto(d.acerto, barcoId, d.figuras, d.agora);
     auto repo = m_container.read(acertosRepositoryProvider);
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<AcertoPersistido> w;
-    w.intent = QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact));
+    w.intent = QString::fromUtf8(corpo.toJson());
     // The service refuses a second close of the same trips, so the request carries no key of its own.
     w.send = [repo, corpo](QString key) { return repo->fecharAcerto(corpo, IdempotencyKey(key)); };
     // Runs even when the screen has gone: the windows must read the trips and the records again.

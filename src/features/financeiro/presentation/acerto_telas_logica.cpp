@@ -62,8 +62,8 @@ AcertoReceptorConta contaReceptorAcerto(const Acerto& a, const AcertoFiguras& f,
     c.parte = f.valorDonoBruto * r.pct / 100.0;
     for (const AcertoVale& v : c.vales)
         c.totalVales += v.valor;
-    c.saldoAnterior = a.saldoDonoAnterior * r.pct / 100.0;
-    c.saldo = c.parte - c.totalVales + c.saldoAnterior;
+    c.saldoAnterior = semResiduoAcerto(a.saldoDonoAnterior * r.pct / 100.0);
+    c.saldo = semResiduoAcerto(c.parte - c.totalVales + c.saldoAnterior);
     return c;
 }
 

@@ -10,6 +10,7 @@
 #include "design/tokens/theme_context.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/ajustes/data/ajustes_repository.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/acerto_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
@@ -51,6 +52,19 @@ const AppPermissionTarget& kLancar = AppPermissions::financeiroViagemFinanceiroL
 const AppPermissionTarget& kEditar = AppPermissions::financeiroViagemFinanceiroEditar;
 const AppPermissionTarget& kExcluir = AppPermissions::financeiroViagemFinanceiroExcluir;
 const AppPermissionTarget& kFechar = AppPermissions::financeiroViagemFinanceiroFechar;
+
+// The screen a trip shortcut opens; none for the statement while no trip is open.
+QString caminhoAtalho(const QString& chave, const std::optional<QString>& viagemId) {
+    if (chave == QLatin1String("DRE"))
+        return viagemId ? QStringLiteral("/viagens/") + *viagemId + QStringLiteral("/dre") : QString();
+    if (chave == QLatin1String("Caixa"))
+        return QStringLiteral("/caixa");
+    if (chave == QLatin1String("Contas a Receber"))
+        return QStringLiteral("/receber");
+    if (chave == QLatin1String("Contas a Pagar"))
+        return QStringLiteral("/pagar");
+    return {};
+}
 
 // The due-date picker's range.
 const QDate kPrimeiroVencimento(2024, 1, 1);
@@ -580,6 +594,13 @@ QWidget* ViagemFinanceiroScreen::buildRodape() {
     m_liberar->setObjectName(QStringLiteral("liberarProducao"));
     connect(m_liberar, &QPushButton::clicked, this, &ViagemFinanceiroScreen::liberarProducao);
     l->addWidget(m_liberar);
+    // A release refused for want of an expense says so beside the button, not only by greying it.
+    m_liberarMotivo = rotulo(QStringLiteral("Lance ao menos uma despesa de pré-saída para liberar a produção."));
+    m_liberarMotivo->setObjectName(QStringLiteral("liberarMotivo"));
+    m_liberarMotivo->setWordWrap(true);
+    m_liberarMotivo->setAlignment(Qt::AlignHCenter);
+    m_liberarMotivo->hide();
+    l->addWidget(m_liberarMotivo);
 
     m_fecharBtn = new AppButton(QStringLiteral("Fechar viagem"), AppButton::Kind::Filled);
     m_fecharBtn->setObjectName(QStringLiteral("fecharViagem"));
@@ -624,6 +645,8 @@ QWidget* ViagemFinanceiroScreen::buildRodape() {
 
 void ViagemFinanceiroScreen::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
+    if (m_liberarMotivo)
+        setTextColor(m_liberarMotivo, c.textSecondary());
     if (m_banner) {
         for (QLabel* l : m_banner->findChildren<QLabel*>())
             setTextColor(l, c.warning());
@@ -632,17 +655,23 @@ void ViagemFinanceiroScreen::restyle() {
     }
 }
 
-void ViagemFinanceiroScreen::layoutAtalhos() {
+void ViagemFinanceiroScreen::layoutAtalhos(bool refazer) {
     const QWidget* janela = window();
     const int largura = janela ? janela->width() : width();
     const int colunas = colunasAtalhos(largura);
-    if (colunas == m_colunas)
+    if (colunas == m_colunas && !refazer)
         return;
     m_colunas = colunas;
     for (QPushButton* b : m_atalhoBotoes)
         m_atalhosGrid->removeWidget(b);
-    for (int i = 0; i < m_atalhoBotoes.size(); ++i)
-        m_atalhosGrid->addWidget(m_atalhoBotoes[i], i / colunas, i % colunas);
+    // Only the shortcuts offered take a cell, so the grid has no holes.
+    int i = 0;
+    for (QPushButton* b : m_atalhoBotoes) {
+        if (b->isHidden())
+            continue;
+        m_atalhosGrid->addWidget(b, i / colunas, i % colunas);
+        ++i;
+    }
     for (int c = 0; c < 4; ++c)
         m_atalhosGrid->setColumnStretch(c, c < colunas ? 1 : 0);
 }
@@ -718,6 +747,9 @@ void ViagemFinanceiroScreen::showHeading() {
             m_viagem ? std::optional<QString>(m_viagem->status) : std::nullopt, !m_id, m_acesso.dono);
         titulo = tituloFinanceiro(m_viagem ? std::optional<int>(m_viagem->numero) : std::nullopt);
         sub = fase.subtitulo;
+        if (m_viagem && m_nomesBarcos.contains(m_viagem->barcoId))
+            titulo = QStringLiteral("Viagem ") + QString::number(m_viagem->numero) + QStringLiteral(" · ") +
+                     m_nomesBarcos.value(m_viagem->barcoId);
     }
     setHeading(QStringLiteral("Financeiro da Viagem"), titulo + QStringLiteral(" · ") + sub);
     if (m_topbar) {
@@ -740,6 +772,12 @@ void ViagemFinanceiroScreen::onInputs() {
     m_papelConhecido = papel.hasValue();
     const auto& mapa = m_consumer->watch(minhasPermissoesProvider);
     m_papelResolvido = (papel.hasValue() || papel.hasError()) && !mapa.isLoading();
+    // The trip's own boat, which need not be the one selected in the sidebar.
+    m_nomesBarcos.clear();
+    const auto& barcos = m_consumer->watch(barcosProvider);
+    if (barcos.hasValue())
+        for (const Barco& b : barcos.value())
+            m_nomesBarcos.insert(b.id, b.nome);
     render();
     showHeading();
 }
@@ -753,12 +791,13 @@ void ViagemFinanceiroScreen::render() {
     const bool podeEditar = m_papelConhecido && m_acesso.pode(kEditar, true);
     const bool podeExcluir = m_papelConhecido && m_acesso.pode(kExcluir, true);
 
-    m_chip->setLabel(fase.chip);
+    const bool chipFecha = fase.vendasLancadas && m_papelConhecido && m_acesso.pode(kFechar, false);
+    // "Fechar" is an action: whoever may not close the trip reads its status instead.
+    const QString chip = fase.vendasLancadas && !chipFecha ? viagemStatusLabel(fase.status) : fase.chip;
+    m_chip->setLabel(chip);
     if (m_topbar)
-        m_topbar->setChipText(fase.chip);
-    m_chip->setCursor(fase.vendasLancadas && m_papelConhecido && m_acesso.pode(kFechar, false)
-                          ? Qt::PointingHandCursor
-                          : Qt::ArrowCursor);
+        m_topbar->setChipText(chip);
+    m_chip->setCursor(chipFecha ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_banner->setVisible(fase.fechada);
     m_desc->setVisible(fase.mostraDescarga);
     m_pos->setVisible(fase.mostraPosChegada);
@@ -881,7 +920,25 @@ void ViagemFinanceiroScreen::renderRodape(const FaseStatus& fase) {
     m_liberar->setVisible(m_id && fase.aberta);
     m_liberar->setText(ocupado && m_acaoAtual == AcaoViagem::Liberar ? QStringLiteral("Liberando...")
                                                                      : QStringLiteral("Liberar produção"));
-    m_liberar->setEnabled(!ocupado && m_despesasCarregadas && !splitDespesas(m_despesas).preSaida.isEmpty());
+    const bool semPreSaida = m_despesasCarregadas && splitDespesas(m_despesas).preSaida.isEmpty();
+    m_liberar->setEnabled(!ocupado && m_despesasCarregadas && !semPreSaida);
+    m_liberarMotivo->setVisible(m_id && fase.aberta && semPreSaida);
+
+    // A shortcut to a screen this role may not open would only end on the refusal page.
+    bool algumAtalho = false;
+    QStringList oferecidos;
+    for (QPushButton* b : m_atalhoBotoes) {
+        const bool oferece = podeAbrir(caminhoAtalho(b->objectName().mid(7), m_id));
+        b->setHidden(!oferece);
+        algumAtalho = algumAtalho || oferece;
+        if (oferece)
+            oferecidos.append(b->objectName());
+    }
+    m_atalhosCard->setVisible(algumAtalho);
+    if (oferecidos != m_atalhosOferecidos) {
+        m_atalhosOferecidos = oferecidos;
+        layoutAtalhos(true);
+    }
 
     const bool podeFechar = m_papelConhecido && m_acesso.pode(kFechar, false);
     m_fecharBtn->setVisible(fase.vendasLancadas && podeFechar);
@@ -907,16 +964,21 @@ void ViagemFinanceiroScreen::tocarChip() {
 }
 
 void ViagemFinanceiroScreen::abrirAtalho(const QString& chave) {
-    if (chave == QLatin1String("DRE")) {
-        if (m_id)
-            m_router.push(QStringLiteral("/viagens/") + *m_id + QStringLiteral("/dre"));
-    } else if (chave == QLatin1String("Caixa")) {
-        m_router.push(QStringLiteral("/caixa"));
-    } else if (chave == QLatin1String("Contas a Receber")) {
-        m_router.push(QStringLiteral("/receber"));
-    } else if (chave == QLatin1String("Contas a Pagar")) {
-        m_router.push(QStringLiteral("/pagar"));
-    }
+    const QString caminho = caminhoAtalho(chave, m_id);
+    if (!caminho.isEmpty())
+        m_router.push(caminho);
+}
+
+// What the navigation guard would let this user open, read from the same route table.
+bool ViagemFinanceiroScreen::podeAbrir(const QString& caminho) const {
+    if (caminho.isEmpty() || !m_papelConhecido)
+        return false;
+    const RouteState estado = m_router.match(caminho);
+    const RouteDefinition* rota = m_router.definitionFor(estado);
+    if (!rota)
+        return false;
+    const std::optional<AppPermissionTarget> alvo = rota->permissionFor(estado);
+    return !alvo || m_acesso.pode(*alvo, true);
 }
 
 void ViagemFinanceiroScreen::fechar() {

@@ -5,6 +5,7 @@
 #include "features/viagens/data/models/viagem.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -117,6 +118,7 @@ public:
     AppAsyncSectionBase* despesasSection() const { return m_despesasSection; }
     AppStatusBadge* chip() const { return m_chip; }
     QPushButton* liberarButton() const { return m_liberar; }
+    QLabel* liberarMotivo() const { return m_liberarMotivo; }
     QPushButton* fecharButton() const { return m_fecharBtn; }
     QPushButton* continuarButton() const { return m_continuar; }
     QWidget* totalCard() const { return m_totalCard; }
@@ -161,7 +163,8 @@ private:
     void render();
     void renderForm(const viagem_financeiro::FaseStatus& fase);
     void renderRodape(const viagem_financeiro::FaseStatus& fase);
-    void layoutAtalhos();
+    void layoutAtalhos(bool refazer = false);
+    bool podeAbrir(const QString& caminho) const;
     void setHeading(const QString& title, const QString& subtitle);
     void showHeading();
     void abrirAtalho(const QString& chave);
@@ -201,10 +204,13 @@ private:
     QLabel* m_dreDespesas = nullptr;
     QLabel* m_dreResultado = nullptr;
     QPushButton* m_liberar = nullptr;
+    QLabel* m_liberarMotivo = nullptr;
     QPushButton* m_fecharBtn = nullptr;
     QWidget* m_atalhosCard = nullptr;
     QGridLayout* m_atalhosGrid = nullptr;
     QList<QPushButton*> m_atalhoBotoes;
+    QStringList m_atalhosOferecidos;
+    QHash<QString, QString> m_nomesBarcos; // boat names by id
     QPushButton* m_voltar = nullptr;
     int m_colunas = 0;
 

@@ -28,8 +28,9 @@ EstadoConferencia resolveEstadoConferencia(bool confirmada, bool temConferencia,
     const bool aberta = status && (*status == QLatin1String("descarregando") ||
                                    *status == QLatin1String("conferencia_fechada"));
     e.confirmada = confirmada || (status && !aberta);
-    e.podeManterConferencia =
-        status && temConferencia &&
-        (*status == QLatin1String("conferencia_fechada") || (dono && *status == QLatin1String("fechada")));
+    // Only while the sales have not started: the service refuses an edit or a reopen at any later status,
+    // the account owner's closed trip included, and a control that can only fail is not offered.
+    Q_UNUSED(dono)
+    e.podeManterConferencia = status && temConferencia && *status == QLatin1String("conferencia_fechada");
     return e;
 }

@@ -25,7 +25,7 @@ struct EstadoConferencia {
 };
 
 // The conference is read-only when confirmed here, or when the trip is known and is neither unloading nor
-// at a closed conference; its maintenance needs a stored conference at a closed conference (or, for the
-// owner, a closed trip).
+// at a closed conference; its maintenance needs a stored conference at a closed conference (the owner's
+// closed trip is no exception: the service refuses both edit and reopen there).
 EstadoConferencia resolveEstadoConferencia(bool confirmada, bool temConferencia, bool dono,
                                            const std::optional<QString>& status);

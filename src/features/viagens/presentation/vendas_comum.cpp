@@ -1,5 +1,7 @@
 #include "features/viagens/presentation/vendas_comum.h"
 
+#include "core/state/consumer.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_snackbar.h"
@@ -22,4 +24,18 @@ void invalidarVendas(ProviderContainer& container, const QString& viagemId,
         container.raise(financeiroBarcoAlterado, *barcoId);
     else
         container.raise(contasTodosAlteradas, kTodosOsBarcos);
+}
+
+QString viagemComBarco(qint64 numero, const QString& barcoNome) {
+    const QString viagem = QStringLiteral("Viagem ") + QString::number(numero);
+    return barcoNome.isEmpty() ? viagem : viagem + QStringLiteral(" · ") + barcoNome;
+}
+
+QString nomeBarco(Consumer& consumer, const QString& barcoId) {
+    const auto& barcos = consumer.watch(barcosProvider);
+    if (barcos.hasValue())
+        for (const Barco& b : barcos.value())
+            if (b.id == barcoId)
+                return b.nome;
+    return {};
 }

@@ -5,6 +5,7 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/viagens/data/venda_entry.h"
@@ -68,6 +69,12 @@ AppBadgeTones tonsStatus(const QString& s) {
     return {&AppColorsOf::surfaceMuted, &AppColorsOf::textSecondary};
 }
 
+bool itemSubproduto(const VendaItem& i) {
+    const QString nome =
+        i.tipoItem == QLatin1String("subproduto") || i.peixeNome.isEmpty() ? i.produtoNome : i.peixeNome;
+    return i.tipoItem == QLatin1String("subproduto") || isGalha(nome);
+}
+
 const AppPermissionTarget& kEditar = AppPermissions::vendasVendasConsolidacaoEditar;
 const AppPermissionTarget& kExcluir = AppPermissions::vendasVendasConsolidacaoExcluir;
 
@@ -86,7 +93,9 @@ VendaFechada VendaFechada::from(const Venda& v) {
     out.justificativa = v.justificativaDivergencia.value_or(QString());
     out.itens = v.itens;
     for (const VendaItem& i : v.itens) {
-        out.qtd += i.quantidade.value_or(i.quantidadeKg);
+        // The by-product is sold by weight: its kilograms are no count of fish (the sale entry leaves it out too).
+        if (!itemSubproduto(i))
+            out.qtd += i.quantidade.value_or(i.quantidadeKg);
         out.kg += i.quantidadeKg;
     }
     return out;
@@ -470,8 +479,9 @@ void VendasConsolidacaoScreen::onInputs() {
             const QString s = v.value().status;
             permite = s == QLatin1String("vendas_lancadas") || (s == QLatin1String("fechada") && acesso.dono);
         }
-        const QString sub = v.hasValue() ? QStringLiteral("Viagem ") + QString::number(v.value().numero)
-                                         : QStringLiteral("Carregando viagem...");
+        const QString sub = v.hasValue()
+                                ? viagemComBarco(v.value().numero, nomeBarco(*m_consumer, v.value().barcoId))
+                                : QStringLiteral("Carregando viagem...");
         m_scaffold->setSubtitle(sub);
         if (m_topbar)
             m_topbar->setSubtitle(sub);

@@ -5,6 +5,7 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/barcos/data/selected_barco.h"
@@ -91,15 +92,24 @@ class LinhaCortada final : public QLabel {
 public:
     using QLabel::QLabel;
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    // The end of the text that is never cut (a sale's figures): the cut falls before it.
+    void manterFim(const QString& fim) { m_fim = fim; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setFont(font());
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+        const QFontMetrics fm = fontMetrics();
+        const int resto = width() - fm.horizontalAdvance(m_fim);
+        QString visivel = fm.elidedText(text(), Qt::ElideRight, width());
+        if (!m_fim.isEmpty() && text().endsWith(m_fim) && resto > 0 && visivel != text())
+            visivel = fm.elidedText(text().chopped(m_fim.size()), Qt::ElideRight, resto) + m_fim;
+        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, visivel);
     }
+
+private:
+    QString m_fim;
 };
 
 } // namespace
@@ -294,6 +304,10 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     auto* divCorpo = new QWidget;
     auto* dl = new QVBoxLayout(divCorpo);
     dl->setContentsMargins(0, 0, 0, 0);
+    dl->setSpacing(10);
+    m_divergenciaTitulo = rotulo(QStringLiteral("Divergência de venda"), 16, QFont::Bold);
+    m_divergenciaTitulo->setObjectName(QStringLiteral("cardTitle"));
+    dl->addWidget(m_divergenciaTitulo);
     m_divergenciaLinhas = rotulo(QString(), 14);
     m_divergenciaLinhas->setObjectName(QStringLiteral("linhasDivergencia"));
     dl->addWidget(m_divergenciaLinhas);
@@ -313,7 +327,8 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     m_justificativa->setObjectName(QStringLiteral("justificativa"));
     connect(m_justificativa, &AppTextField::textChanged, this, [this] { atualizarResumo(); });
     dl->addWidget(m_justificativa);
-    m_divergencia = AppCard::titled(QStringLiteral("Divergência de venda"), divCorpo);
+    // An amber card, title and lines in the warning tone: it asks for something before finishing.
+    m_divergencia = AppCard::alert(divCorpo);
     m_divergencia->setObjectName(QStringLiteral("divergenciaCard"));
     m_scaffold->addSection(m_divergencia);
 
@@ -389,6 +404,7 @@ void VendasLancarScreen::onInputs() {
         QTimer::singleShot(0, this, [this] { reconstruirCartoes(); });
 
     const QString status = viagem ? viagem->status : QString();
+    const bool editavelAntes = m_editavel;
     m_editavel =
         permissao && viagem &&
         (status == QLatin1String("conferencia_fechada") || status == QLatin1String("vendas_lancadas") ||
@@ -404,12 +420,14 @@ void VendasLancarScreen::onInputs() {
                                   : AppBadgeTones{});
     const QString subtitulo = !m_id     ? QStringLiteral("Nenhuma viagem selecionada")
                               : !viagem ? QStringLiteral("Carregando viagem...")
-                                        : QStringLiteral("Viagem ") + QString::number(viagem->numero);
+                                        : viagemComBarco(viagem->numero, nomeBarco(*m_consumer, viagem->barcoId));
     m_scaffold->setSubtitle(subtitulo + QStringLiteral(" · ") + modo());
     if (m_topbar)
         m_topbar->setSubtitle(subtitulo);
     m_adicionar->setEnabled(m_editavel);
     m_finalizar->setEnabled(m_pendente);
+    if (editavelAntes != m_editavel && !m_vendas.isEmpty() && !registrosMudaram)
+        QTimer::singleShot(0, this, [this] { reconstruirCartoes(); });
     if (m_nav)
         m_nav->setAddAction(m_editavel ? std::function<void()>([this] { adicionar(); })
                                        : std::function<void()>());
@@ -498,6 +516,7 @@ void VendasLancarScreen::atualizarResumo() {
     m_divergencia->setVisible(!linhas.isEmpty());
     m_divergenciaLinhas->setText(linhas.join(QLatin1Char('\n')));
     setTextColor(m_divergenciaLinhas, c.warningText());
+    setTextColor(m_divergenciaTitulo, c.warningText());
     const bool vazia = m_justificativa->text().trimmed().isEmpty();
     m_obrigatoria->setText(
         QStringLiteral(
@@ -556,11 +575,12 @@ QWidget* VendasLancarScreen::cartaoSalvo(int indice) {
         v.itens.size() == 1
             ? textoProdutos + QStringLiteral(" · ") + v.cliente
             : v.cliente + QStringLiteral(" · ") + QString::number(v.itens.size()) + QStringLiteral(" itens");
-    QStringList detalhe{textoProdutos};
+    QStringList figuras;
     if (v.qtd() > 0)
-        detalhe.append(fmtQtdVenda(v.qtd()));
-    detalhe.append(fmtPesoVenda(v.kg()));
-    detalhe.append(fmtBrlPrefixed(v.total()));
+        figuras.append(fmtQtdVenda(v.qtd()));
+    figuras.append(fmtPesoVenda(v.kg()));
+    figuras.append(fmtBrlPrefixed(v.total()));
+    const QStringList detalhe = QStringList{textoProdutos} + figuras;
 
     auto* corpo = new QWidget;
     auto* l = new QHBoxLayout(corpo);
@@ -576,18 +596,23 @@ QWidget* VendasLancarScreen::cartaoSalvo(int indice) {
     auto* d = new LinhaCortada(detalhe.join(QStringLiteral(" · ")));
     d->setFont(appFont(13));
     d->setObjectName(QStringLiteral("detalhe"));
+    // A narrow card cuts the products, never the sale's count, weight and amount.
+    d->manterFim(QStringLiteral(" · ") + figuras.join(QStringLiteral(" · ")));
     d->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setTextColor(d, c.textSecondary());
     tl->addWidget(d);
     l->addWidget(textos, 1);
-    auto* editar =
-        botaoIcone(AppGlyph::Edit, c.primary(), QStringLiteral("editar"), QStringLiteral("Editar"));
-    connect(editar, &QToolButton::clicked, this, [this, indice] { this->editar(indice); });
-    l->addWidget(editar);
-    auto* excluir =
-        botaoIcone(AppGlyph::Delete, c.danger(), QStringLiteral("excluir"), QStringLiteral("Excluir"));
-    connect(excluir, &QToolButton::clicked, this, [this, indice] { remover(indice); });
-    l->addWidget(excluir);
+    // Outside the sales window the service refuses any change: the saved sale is shown, not offered.
+    if (m_editavel) {
+        auto* editar =
+            botaoIcone(AppGlyph::Edit, c.primary(), QStringLiteral("editar"), QStringLiteral("Editar"));
+        connect(editar, &QToolButton::clicked, this, [this, indice] { this->editar(indice); });
+        l->addWidget(editar);
+        auto* excluir =
+            botaoIcone(AppGlyph::Delete, c.danger(), QStringLiteral("excluir"), QStringLiteral("Excluir"));
+        connect(excluir, &QToolButton::clicked, this, [this, indice] { remover(indice); });
+        l->addWidget(excluir);
+    }
     return AppCard::flat(corpo);
 }
 

@@ -163,6 +163,7 @@ private:
     QWidget* m_totalRow = nullptr;
     AppButton* m_adicionar = nullptr;
     QWidget* m_divergencia = nullptr;
+    QLabel* m_divergenciaTitulo = nullptr;
     QLabel* m_divergenciaLinhas = nullptr;
     QLabel* m_obrigatoria = nullptr;
     AppTextField* m_justificativa = nullptr;

@@ -5,7 +5,9 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/viagens/data/viagem_providers.h"
+#include "features/viagens/presentation/vendas_comum.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_row_list.h"
@@ -14,7 +16,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSet>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +67,18 @@ QString statusLinhaVenda(const QString& status) {
     return status;
 }
 
+QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens, const QHash<QString, QString>& barcos) {
+    QHash<int, QSet<QString>> barcosDoNumero;
+    for (const Viagem& v : viagens)
+        barcosDoNumero[v.numero].insert(v.barcoId);
+    QHash<QString, QString> out;
+    for (const Viagem& v : viagens) {
+        const bool ambigua = barcosDoNumero.value(v.numero).size() > 1;
+        out.insert(v.id, viagemComBarco(v.numero, ambigua ? barcos.value(v.barcoId) : QString()));
+    }
+    return out;
+}
+
 VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::optional<QString> viagemId,
                            QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router), m_id(std::move(viagemId)) {
@@ -109,9 +125,9 @@ VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::op
     m_mensagem->setWordWrap(true);
     cl->addWidget(m_mensagem);
     m_modelo = new AppRowListModel<Viagem>(
-        [](const Viagem& v) {
+        [this](const Viagem& v) {
             AppListRow row;
-            row.title = QStringLiteral("Viagem ") + QString::number(v.numero);
+            row.title = m_titulos.value(v.id, QStringLiteral("Viagem ") + QString::number(v.numero));
             row.subtitle = statusLinhaVenda(v.status) +
                            (pendente(v) ? QStringLiteral(" · Pendente") : QStringLiteral(" · Fechada"));
             row.trailing = pendente(v) ? QStringLiteral("Pendente venda") : QStringLiteral("Vendas fechadas");
@@ -161,8 +177,9 @@ void VendasScreen::onInputs() {
             erro = v.error();
         if (v.hasValue())
             viagens.append(v.value());
-        const QString sub = v.hasValue() ? QStringLiteral("Viagem ") + QString::number(v.value().numero)
-                                         : QStringLiteral("Carregando viagem...");
+        const QString sub = v.hasValue()
+                                ? viagemComBarco(v.value().numero, nomeBarco(*m_consumer, v.value().barcoId))
+                                : QStringLiteral("Carregando viagem...");
         m_scaffold->setSubtitle(sub);
         if (m_topbar)
             m_topbar->setSubtitle(sub);
@@ -174,7 +191,17 @@ void VendasScreen::onInputs() {
         if (v.hasValue())
             viagens = v.value();
     }
-    const QList<Viagem> liberadas = viagensLiberadas(viagens);
+    QList<Viagem> liberadas = viagensLiberadas(viagens);
+    // The few trips still waiting for their sales come first, not scattered among hundreds of closed ones.
+    std::stable_partition(liberadas.begin(), liberadas.end(), pendente);
+    QHash<QString, QString> nomes;
+    if (!m_id) {
+        const auto& barcos = m_consumer->watch(barcosProvider);
+        if (barcos.hasValue())
+            for (const Barco& b : barcos.value())
+                nomes.insert(b.id, b.nome);
+    }
+    m_titulos = titulosLinhasVenda(liberadas, nomes);
     int pend = 0;
     for (const Viagem& v : liberadas)
         pend += pendente(v) ? 1 : 0;

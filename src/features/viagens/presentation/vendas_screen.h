@@ -2,6 +2,7 @@
 
 #include "features/viagens/data/models/viagem.h"
 
+#include <QHash>
 #include <QWidget>
 #include <optional>
 
@@ -19,6 +20,9 @@ template <typename T> class AppRowListModel;
 QList<Viagem> viagensLiberadas(const QList<Viagem>& viagens);
 // The status line of a trip row.
 QString statusLinhaVenda(const QString& status);
+// The title of each trip row by trip id: "Viagem N", with " · " and the boat's name where another boat has a
+// trip of the same number in the list (the two rows would read the same).
+QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens, const QHash<QString, QString>& barcos);
 
 // The entry to sales: the trips of every boat released for sales, those still waiting for their sales and
 // those whose sales are finished, each opening the sale entry or the consolidation.
@@ -51,4 +55,5 @@ private:
     QWidget* m_carregando = nullptr;
     AppRowList* m_lista = nullptr;
     AppRowListModel<Viagem>* m_modelo = nullptr;
+    QHash<QString, QString> m_titulos; // by trip id
 };
