@@ -1,4 +1,4 @@
-#include "features/financeiro/presentation/acerto_navegacao.h"
+#include "features/financeiro/data/acerto_navegacao.h"
 
 const StateProvider<std::optional<QString>> acertoFocoProvider{
     "acertoFocoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
