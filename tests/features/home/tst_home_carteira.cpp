@@ -92,8 +92,11 @@ struct Harness {
                         !container->read(minhasPermissoesProvider).isLoading());
         }();
         const HomeSlot slot = tela->layoutAtual().largo ? HomeSlot::DesktopCaixaCheque : HomeSlot::CaixaCheque;
-        return testsupport::waitForWidget(
-            [&] { return qobject_cast<HomeCaixaChequeCard*>(tela->cartao(slot)); });
+        // A card built before the dashboard's boat arrived is replaced by the boat's own card: wait for that one.
+        return testsupport::waitForWidget([&]() -> HomeCaixaChequeCard* {
+            auto* card = qobject_cast<HomeCaixaChequeCard*>(tela->cartao(slot));
+            return card && card->barcoId() == std::optional<QString>(tela->barco()->id) ? card : nullptr;
+        });
     }
     // The wallet card with its first value.
     HomeCaixaChequeCard* carteira() {
@@ -390,6 +393,10 @@ private Q_SLOTS:
         QTest::mouseClick(card->botaoExpandir(), Qt::LeftButton);
         QVERIFY(!card->vazio()->isVisible());
         QVERIFY(card->erro()->isVisible());
+        // Every read sent under the fault has answered before the service is healthy again, so the retry is
+        // what reads the wallet.
+        testsupport::settle();
+        QTRY_VERIFY(!h.container->read(caixaChequesProvider(card->barcoId())).isLoading());
         h.fixture.clearFaults();
         QTest::mouseClick(card->erro()->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(!card->itens().isEmpty());

@@ -26,6 +26,8 @@ public:
     HomeCaixaChequeCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
 
     // What the card shows now.
+    // The boat whose wallet this card shows; a new dashboard boat builds a new card.
+    const std::optional<QString>& barcoId() const { return m_contexto.barcoId; }
     const QList<CaixaCheque>& itens() const { return m_itens; }
     QString totalTexto() const;
     QString quantidadeTexto() const;
