@@ -259,7 +259,18 @@ int main(int argc, char** argv) {
                         settle(50);
                         break;
                     }
-                QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+                // The click goes to what lies under the centre (a footer's own button, say), as a finger's would.
+                const QPoint centro = widget->rect().center();
+                QWidget* alvo = widget->childAt(centro);
+                if (auto* botao = alvo ? qobject_cast<QAbstractButton*>(alvo) : nullptr) {
+                    botao->click();
+                    settle(300);
+                    continue;
+                }
+                if (alvo)
+                    QTest::mouseClick(alvo, Qt::LeftButton, {}, alvo->mapFrom(widget, centro));
+                else
+                    QTest::mouseClick(widget, Qt::LeftButton, {}, centro);
                 settle(300);
                 continue;
             }

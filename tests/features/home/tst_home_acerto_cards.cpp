@@ -30,6 +30,8 @@
 #include "support/wait.h"
 
 #include <QCoroSignal>
+#include <QProcess>
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
@@ -66,7 +68,8 @@ struct Harness {
     AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
     QString barco;
 
-    explicit Harness(const QString& login = QStringLiteral("dono")) {
+    explicit Harness(const QString& login = QStringLiteral("dono"),
+                     const std::optional<QDateTime>& relogio = std::nullopt) {
         const QJsonObject s = fixture.signIn(login);
         SecureStorageService::Auth auth;
         auth.token = s.value("access_token").toString();
@@ -78,11 +81,16 @@ struct Harness {
                     .scalar(QStringLiteral("SELECT id FROM barcos WHERE nome = ?"), {QStringLiteral("Mar Azul")})
                     .toString();
         prefs->setString(kSelectedBarcoKey, barco);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        std::vector<Override> overrides{
             secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
             httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
             documentServicesProvider.overrideWithValue(documentos.services()),
-            acertoDocumentoBuilderProvider.overrideWithValue(AcertoDocumentoBuilder(&builderRetido))});
+            acertoDocumentoBuilderProvider.overrideWithValue(AcertoDocumentoBuilder(&builderRetido))};
+        if (relogio) {
+            const QDateTime agora = *relogio;
+            overrides.push_back(acertoRelogioProvider.overrideWithValue(std::function<QDateTime()>([agora] { return agora; })));
+        }
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
         AppSnackbarHost::setRoot(snackbar);
         window.resize(400, 860);
         window.show();
@@ -112,6 +120,33 @@ template <class T> QString textoDe(QWidget* raiz, const char* nome) {
     return w ? w->text() : QString();
 }
 
+// What the figures tool prints for the signed-in organisation at `agora` (UTC), read from the same service.
+QJsonObject figurasDaFerramenta(const QString& baseUrl, const QString& login, const QDateTime& agora) {
+    QProcess p;
+    p.start(QStringLiteral(FIGURES_EXE),
+            {"--api-base-url", baseUrl, "--login", login, "--password", StandinFixture::demoPassword(), "--now",
+             agora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), "--utc-offset-minutes", "0"});
+    // The fixture's server answers from this thread's event loop: wait with it running.
+    bool terminou = false;
+    QObject::connect(&p, &QProcess::finished, &p, [&terminou] { terminou = true; });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(terminou || p.state() == QProcess::NotRunning, 120000); }();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("acerto_figures: %s", p.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+double numeroDe(const QJsonObject& o, const char* chave) {
+    return o.value(QLatin1String(chave)).toDouble();
+}
+
+QString valorDaLinha(QWidget* raiz, const char* linha) {
+    auto* w = raiz->findChild<QWidget*>(QString::fromLatin1(linha));
+    auto* valor = w ? w->findChild<HomeFitLabel*>(QStringLiteral("valor")) : nullptr;
+    return valor ? valor->text() : QString();
+}
+
 } // namespace
 
 class TstHomeAcertoCards : public QObject {
@@ -137,6 +172,90 @@ private Q_SLOTS:
         QTRY_VERIFY(trip->painel().has_value() && temAcoes(trip->pdfRow()));
         QCOMPARE(trip->painel()->acerto.id, d.acerto.id);
         QCOMPARE(trip->painel()->figuras.valorTripulacao, d.figuras.valorTripulacao);
+    }
+
+    // For every boat of the demo organisation, the owner and crew cards show the settlement the figures
+    // tool prints for the same boat and clock, with its figures to the cent: the cards read the engine
+    // through the dashboard's own holders, the tool through its own, both over the service.
+    void everyDemoBoatMatchesTheFiguresTool() {
+        const QDateTime agora(QDateTime::currentDateTimeUtc().date(), QTime(12, 0), Qt::UTC);
+        Harness h(QStringLiteral("admin"), agora);
+        const QJsonObject saida = figurasDaFerramenta(h.fixture.baseUrl(), QStringLiteral("admin"), agora);
+        const QJsonArray barcos = saida.value("barcos").toArray();
+        const auto demo = h.fixture.server().store().query(
+            QStringLiteral("SELECT id, nome FROM barcos WHERE conta_id = (SELECT conta_id FROM barcos WHERE id = ?)"),
+            {h.barco});
+        QVERIFY(demo.size() >= 3);
+        QCOMPARE(int(barcos.size()), int(demo.size()));
+        auto s = h.home();
+        int comAcerto = 0;
+        for (const auto& linha : demo) {
+            const QString id = linha.value("id").toString();
+            const QString nome = linha.value("nome").toString();
+            QJsonObject daFerramenta;
+            for (const QJsonValue& b : barcos)
+                if (b.toObject().value("barco_id").toString() == id)
+                    daFerramenta = b.toObject();
+            QVERIFY2(!daFerramenta.isEmpty(), qPrintable(nome));
+            h.container->notifier(selectedBarcoProvider).select(id);
+            QTRY_VERIFY(s->barco() && s->barco()->id == id);
+            auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
+            auto* trip = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoTripulacao);
+            const QJsonArray acertos = daFerramenta.value("acertos").toArray();
+            if (acertos.isEmpty()) {
+                // No settlement: both cards give their fallback, never figures.
+                QTRY_VERIFY(dono->conteudo() && !dono->conteudo()->findChild<QWidget*>(QStringLiteral("linhaSaldo")));
+                QVERIFY(!dono->painel() && !trip->painel());
+                continue;
+            }
+            ++comAcerto;
+            QTRY_VERIFY2(dono->painel() && dono->painel()->barco.id == id && temAcoes(dono->pdfRow()), qPrintable(nome));
+            QTRY_VERIFY2(trip->painel() && trip->painel()->barco.id == id && temAcoes(trip->pdfRow()), qPrintable(nome));
+            const AcertoPainelData& d = *dono->painel();
+            QCOMPARE(trip->painel()->acerto.id, d.acerto.id);
+            QJsonObject a;
+            bool algumAberto = false;
+            for (const QJsonValue& v : acertos) {
+                if (v.toObject().value("id").toString() == d.acerto.id)
+                    a = v.toObject();
+                algumAberto = algumAberto || v.toObject().value("status").toString() == QLatin1String("aberto");
+            }
+            QVERIFY2(!a.isEmpty(), qPrintable(nome + QStringLiteral(": ") + d.acerto.id));
+            // The running settlement is the one shown whenever there is one.
+            QCOMPARE(a.value("status").toString() == QLatin1String("aberto"), algumAberto);
+            QCOMPARE(d.aberto, algumAberto);
+            QCOMPARE(d.acerto.periodo, a.value("periodo").toString());
+            const QJsonObject f = a.value("figuras").toObject();
+            const double saldoDono = numeroDe(f, "valorDonoLiquido") - numeroDe(f, "totalRetiradas") +
+                                     numeroDe(a, "saldoDonoAnterior");
+            const double saldoTrip = numeroDe(a, "saldoTripulacaoAnterior") + numeroDe(f, "saldoTripulacao");
+            // The data layer, figure by figure (to the cent).
+            const auto centavos = [](double v) { return qRound64(v * 100); };
+            QCOMPARE(centavos(d.figuras.lucro), centavos(numeroDe(f, "lucro")));
+            QCOMPARE(centavos(d.figuras.valorDonoBruto), centavos(numeroDe(f, "valorDonoBruto")));
+            QCOMPARE(centavos(d.figuras.valorDonoLiquido), centavos(numeroDe(f, "valorDonoLiquido")));
+            QCOMPARE(centavos(d.figuras.totalRetiradas), centavos(numeroDe(f, "totalRetiradas")));
+            QCOMPARE(centavos(d.figuras.valorTripulacao), centavos(numeroDe(f, "valorTripulacao")));
+            QCOMPARE(centavos(d.figuras.totalVales), centavos(numeroDe(f, "totalVales")));
+            QCOMPARE(centavos(d.figuras.saldoTripulacao), centavos(numeroDe(f, "saldoTripulacao")));
+            QCOMPARE(centavos(d.saldoDono), centavos(saldoDono));
+            QCOMPARE(centavos(trip->painel()->saldoTripulacaoFinal), centavos(saldoTrip));
+            QCOMPARE(int(d.figuras.viagensFechadas.size()), int(f.value("viagensFechadas").toArray().size()));
+            // What the cards show.
+            QCOMPARE(valorDaLinha(dono->conteudo(), "linhaResultado"), fmtBrlPrefixed(numeroDe(f, "lucro")));
+            QCOMPARE(valorDaLinha(dono->conteudo(), "linhaParte"), fmtBrlPrefixed(numeroDe(f, "valorDonoBruto")));
+            QCOMPARE(valorDaLinha(dono->conteudo(), "linhaSaldo"), fmtBrlPrefixed(saldoDono));
+            QCOMPARE(valorDaLinha(trip->conteudo(), "linhaResultado"), fmtBrlPrefixed(numeroDe(f, "lucro")));
+            QCOMPARE(valorDaLinha(trip->conteudo(), "linhaParte"), fmtBrlPrefixed(numeroDe(f, "valorTripulacao")));
+            QCOMPARE(valorDaLinha(trip->conteudo(), "linhaSaldo"), fmtBrlPrefixed(saldoTrip));
+            const QJsonObject regra = f.value("regra").toObject();
+            const QString vales = valorDaLinha(trip->conteudo(), "linhaVales");
+            if (regra.value("descontarVales").toBool() && numeroDe(f, "totalVales") > 0)
+                QCOMPARE(vales, QStringLiteral("- ") + fmtBrlPrefixed(numeroDe(f, "totalVales")));
+            else
+                QVERIFY(vales.isEmpty());
+        }
+        QVERIFY(comAcerto >= 2);
     }
 
     // "Detalhes →" writes the settlement screens' values, then opens the detail of the same settlement;

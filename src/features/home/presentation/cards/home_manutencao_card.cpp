@@ -197,6 +197,8 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
                 QCoro::connect(self->fecharAno(barcoId, barcoNome, s), self.data(), [] {});
         });
         v->addWidget(fechar);
+        // The irreversible action stands apart from the document row under it.
+        v->addSpacing(8);
     }
 
     AsyncAction onPdf;

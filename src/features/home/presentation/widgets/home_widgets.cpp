@@ -419,6 +419,8 @@ HomePdfExportRow::HomePdfExportRow(AsyncAction onPdf, AsyncAction onExport, QWid
                                             QStringLiteral("Gerando..."))),
       m_exportar(new HomeSecBtn(AppGlyph::Download, QStringLiteral("Exportar"), std::move(onExport),
                                 QStringLiteral("Exportando..."))) {
+    m_pdf->setObjectName(QStringLiteral("pdf"));
+    m_exportar->setObjectName(QStringLiteral("exportar"));
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
