@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/http/idempotency_key.h"
-#include "core/permissions/app_permission.h"
-#include "features/ajustes/presentation/ajustes_carga.h"
-#include "features/ajustes/presentation/ajustes_sheets.h"
+#include "features/ajustes/presentation/ajustes_contexto.h"
 #include "features/ajustes/presentation/barco_cadastro_page.h"
 
 #include <QHash>
@@ -14,10 +11,17 @@
 #include <memory>
 #include <optional>
 
+class AcertoPagina;
 class AcertoSecao;
+class AcessosPagina;
+class AjusteMenuCard;
+class BarcoCadastroPage;
+class BarcosPagina;
+class CadastrosPagina;
+class EmpresaPagina;
 class PermissoesEditor;
 class PermissoesSecao;
-class AjusteMenuCard;
+class PorBarcoPagina;
 class QComboBox;
 class QLabel;
 class AppButton;
@@ -33,25 +37,11 @@ class QStackedWidget;
 class RegistroSecao;
 class Router;
 
-// How one register of the settings screen is listed and written.
-template <class R> struct OpsRegistro {
-    QString chave; // the menu key, also the writes' lane
-    QList<R> AjustesDados::*lista = nullptr;
-    // Opens the sheet, which writes through the given write and stays open until it answers.
-    std::function<QCoro::Task<std::optional<R>>(QWidget*, std::optional<R>, Gravacao<R>)> abrir;
-    // Saves the record: an update, or a create with the key when it has no id.
-    std::function<QCoro::Task<R>(std::shared_ptr<AjustesRegistrosRepository>, R, IdempotencyKey)> salvar;
-    std::function<QCoro::Task<>(std::shared_ptr<AjustesRegistrosRepository>, R)> excluir;
-    // Toggles and deletes change the row before the answer and put it back on failure.
-    bool otimista = false;
-    // What the screen keeps of an answer (none: the answer as it came).
-    std::function<R(R)> ajustar;
-};
-
 // The registers and settings ("/ajustes"): a searchable menu of seventeen items whose inner pages keep the
 // company data and the registers. Every register is read once when the screen opens, into the screen's own
 // copies; the pages change those copies as their writes are answered and then drop the holders other
-// screens read. Leaving a page keeps its state until the screen closes.
+// screens read. Leaving a page keeps its state until the screen closes. This frame keeps the menu, the
+// navigation between pages and the shared context; each section's page class builds and draws its body.
 class AjustesScreen : public QWidget {
     Q_OBJECT
 public:
@@ -59,7 +49,7 @@ public:
     ~AjustesScreen() override;
 
     bool carregando() const { return m_carregando; }
-    const AjustesDados& dados() const { return m_dados; }
+    const AjustesDados& dados() const { return m_ctx.dados; }
     QString secao() const { return m_secao; }
     // The menu: a card tap, the back actions.
     void abrirSecao(const QString& key);
@@ -78,45 +68,32 @@ public:
     QLabel* totalDe(const QString& key) const;
     // The crew page's rows: each allocation's shares field.
     QList<QLineEdit*> camposPartes() const;
-    BarcoCadastroPage* barcoPage() const { return m_barcoPage; }
+    BarcoCadastroPage* barcoPage() const;
     // The settlement rules page, once opened.
-    AcertoSecao* acertoSecao() const { return m_acerto; }
-    bool salvandoBarco() const { return m_salvandoBarco; }
+    AcertoSecao* acertoSecao() const;
+    bool salvandoBarco() const;
     // A settlement configuration write is out (the next edits wait for it and go in one write).
-    bool enviandoAcerto() const { return m_acertoEnviando; }
+    bool enviandoAcerto() const;
 
     // Users, profiles and the permission editor.
-    PermissoesEditor* permissoesEditor() const { return m_permissoes; }
-    PermissoesSecao* permissoesSecao() const { return m_permSecao; }
+    PermissoesEditor* permissoesEditor() const;
+    PermissoesSecao* permissoesSecao() const;
 
     // Company data.
     AppTextField* campoEmpresa(const QString& nome) const;
-    AppButton* alterarEmpresa() const { return m_alterar; }
-    AppButton* cancelarEmpresa() const { return m_cancelar; }
-    AppButton* salvarEmpresa() const { return m_salvar; }
-    bool editandoEmpresa() const { return m_editandoEmpresa; }
+    AppButton* alterarEmpresa() const;
+    AppButton* cancelarEmpresa() const;
+    AppButton* salvarEmpresa() const;
+    bool editandoEmpresa() const;
 
 Q_SIGNALS:
     void carregado();
 
 private:
-    struct Acesso {
-        std::optional<PermissionMap> permissoes;
-        QString papel;
-        bool pode(const AppPermissionTarget& alvo) const { return hasAppPermission(permissoes, alvo, papel); }
-    };
-    struct Alvos {
-        const AppPermissionTarget* criar;
-        const AppPermissionTarget* editar;
-        const AppPermissionTarget* excluir;
-    };
-
     static QCoro::Task<> carregar(QPointer<AjustesScreen> self,
                                   std::shared_ptr<AjustesRegistrosRepository> repo,
                                   std::shared_ptr<BarcoRepository> barcoRepo);
     void aplicar(AjustesDados dados);
-    // The failure of a read the page rests on, if any.
-    std::optional<QString> falhaDaPagina(const QString& key) const;
     // "Tentar novamente" of a page whose read failed: every register is read again.
     void recarregar();
     static QCoro::Task<> recarregarFluxo(QPointer<AjustesScreen> self,
@@ -126,91 +103,17 @@ private:
     void onAcesso();
     void montarMenu();
     void montarGrade();
+    std::optional<QString> contagem(const QString& key) const;
     QWidget* montarPagina(const QString& key);
-    QWidget* montarEmpresa();
-    RegistroSecao* montarRegistro(const QString& key);
+    QWidget* montarCorpo(const QString& key);
     void renderSecao(const QString& key);
     void renderTodas();
-    void setEditandoEmpresa(bool editando);
-    void salvarEmpresaAgora();
-    void mostrarErro(const QString& texto);
-    void invalidarCadastros(const QString& barcoId = {});
-    AppMutation* mutacao(const QString& chave);
-    std::optional<Alvos> alvosDe(const QString& key) const;
+    void abrirSobre(QWidget* pagina);
+    void fecharSobre(QWidget* pagina);
 
-    template <class R> void ligar(RegistroSecao* secao, OpsRegistro<R> ops);
-    template <class R>
-    static QCoro::Task<> fluxoSheet(QPointer<AjustesScreen> self, OpsRegistro<R> ops, int posicao);
-    template <class R>
-    void gravar(const OpsRegistro<R>& ops, std::optional<R> original, int posicao, R novo,
-                FimGravacao fim = {});
-    // A write's failure: in its sheet when one waits for it, else as a message.
-    void falhou(const QString& texto, const FimGravacao& fim);
-    template <class R> void alternar(const OpsRegistro<R>& ops, int posicao);
-    template <class R> void excluir(const OpsRegistro<R>& ops, int posicao);
-    static QCoro::Task<> fluxoCategoria(QPointer<AjustesScreen> self, int posicao);
-    void gravarCategoria(std::optional<DespesaCategoriaItem> original, int posicao, QString nome, bool ativo,
-                         FimGravacao fim = {});
-    void excluirCategoria(int posicao);
-
-    // Boats.
-    void abrirBarco(int posicao);
-    void fecharBarcoPage();
-    static QCoro::Task<> salvarBarco(QPointer<AjustesScreen> self, std::optional<Barco> original,
-                                     BarcoResultado r);
-    void desativarBarco(const QString& id);
-    static QCoro::Task<> desativarBarcoFluxo(QPointer<AjustesScreen> self, QString id);
-    // Per-boat pages.
-    QWidget* montarPorBarco(const QString& key, RegistroSecao* secao);
-    void renderPorBarco(const QString& key);
-    QString barcoEscolhido(const QString& key) const;
-    void setBarcoEscolhido(const QString& key, const QString& nome);
-    QString barcoIdPorNome(const QString& nome) const;
-    void abrirCaixa(int posicao);
-    static QCoro::Task<> fluxoCaixa(QPointer<AjustesScreen> self, QString barco, QString barcoId,
-                                    int posicao);
-    void gravarCaixa(QString barco, std::optional<CaixaReservaItem> original, CaixaReservaItem novo,
-                     bool otimista, FimGravacao fim = {});
-    void excluirCaixa(int posicao);
-    static QCoro::Task<> fluxoDespesa(QPointer<AjustesScreen> self, QString barco, int posicao);
-    void gravarDespesa(QString barco, std::optional<DespesaFixaItem> original, DespesaFixaItem novo,
-                       QString digitado, FimGravacao fim = {});
-    void excluirDespesa(int posicao);
-    static QCoro::Task<> fluxoAlocacao(QPointer<AjustesScreen> self, QString barco, QString barcoId);
-    void gravarPartes(QString barco, BarcoAlocacao alocacao, QString partes);
-    void excluirAlocacao(QString barco, BarcoAlocacao alocacao);
-    // Settlement rules.
-    QWidget* montarAcerto();
-    void renderAcerto();
-    void salvarAcertoConfig(const QString& barco, const AcertoConfig& config);
-    static QCoro::Task<> enviarAcertoConfig(QPointer<AjustesScreen> self);
-
-    // Users, profiles and the permission editor (ajustes_screen_acessos.cpp).
-    void iniciarAcessos();
-    void aplicarAcessos();
-    QWidget* montarPermissoes();
-    RegistroSecao* montarAcessos(const QString& key);
-    void renderAcessos(const QString& key);
-    static QCoro::Task<> fluxoUsuario(QPointer<AjustesScreen> self, int posicao);
-    void gravarUsuario(std::optional<UsuarioItem> original, int posicao, UsuarioItem novo,
-                       FimGravacao fim = {});
-    void alternarUsuario(int posicao);
-    void excluirUsuario(int posicao);
-    static QCoro::Task<> fluxoPin(QPointer<AjustesScreen> self, int posicao);
-    static QCoro::Task<> fluxoPerfil(QPointer<AjustesScreen> self, int posicao);
-    void gravarPerfil(std::optional<PerfilItem> original, int posicao, PerfilItem novo, FimGravacao fim = {});
-    void alternarPerfil(int posicao);
-    void excluirPerfil(int posicao);
-    static QCoro::Task<> recarregarPerfis(QPointer<AjustesScreen> self, QString preferido);
-
-    ProviderContainer& m_container;
-    Router& m_router;
-    std::shared_ptr<AjustesRegistrosRepository> m_repo;
-    std::shared_ptr<BarcoRepository> m_barcoRepo;
+    AjustesContexto m_ctx;
     Consumer* m_consumer = nullptr;
-    Acesso m_acesso;
 
-    AjustesDados m_dados;
     bool m_carregando = true;
     QString m_secao;
     QString m_buscaTexto;
@@ -226,36 +129,15 @@ private:
     QGridLayout* m_gradeLayout = nullptr;
     QWidget* m_menuVazio = nullptr;
     QHash<QString, QWidget*> m_paginas;
-    QHash<QString, RegistroSecao*> m_registros;
-    QHash<QString, AppMutation*> m_mutacoes;
     // Pages built as a failure (their reads failed); a successful new read builds them again.
     QSet<QString> m_paginasComFalha;
     bool m_recarregando = false;
 
-    bool m_salvandoBarco = false;
-    WriteIntent m_barcoIntent;
-    QPointer<BarcoCadastroPage> m_barcoPage;
-    QHash<QString, QComboBox*> m_barcoCombos;
-    QHash<QString, QLabel*> m_rotulos;
-    QHash<QString, QLabel*> m_totais;
-    QWidget* m_alocacoesBox = nullptr;
-    QList<BarcoAlocacao> m_alocacaoAtual; // the crew the shares fields were drawn for
-
-    // Settlement rules: one whole-map write at a time; the map last known stored is what a failure restores.
-    AcertoSecao* m_acerto = nullptr;
-    bool m_acertoEnviando = false;
-    quint64 m_acertoGeracao = 0;
-    AcertoConfigMap m_acertoGravado;
-
-    PermissoesEditor* m_permissoes = nullptr;
-    PermissoesSecao* m_permSecao = nullptr;
-
-    // Company data.
-    QHash<QString, AppTextField*> m_empresa;
-    ContaInfo m_empresaSnapshot;
-    bool m_editandoEmpresa = false;
-    AppButton* m_alterar = nullptr;
-    AppButton* m_cancelar = nullptr;
-    AppButton* m_salvar = nullptr;
-    AppMutation* m_empresaMut = nullptr;
+    // One page class per kind of section, all drawing from m_ctx.
+    EmpresaPagina* m_empresa = nullptr;
+    CadastrosPagina* m_cadastros = nullptr;
+    BarcosPagina* m_barcos = nullptr;
+    PorBarcoPagina* m_porBarco = nullptr;
+    AcertoPagina* m_acerto = nullptr;
+    AcessosPagina* m_acessos = nullptr;
 };

@@ -1,9 +1,10 @@
 // The users and profiles pages and the permission editor of the settings screen.
+#include "features/ajustes/presentation/ajustes_acessos_pagina.h"
+
 #include "core/state/async_value.h"
 #include "core/state/provider.h"
 #include "features/ajustes/data/cadastros_event.h"
 #include "features/ajustes/presentation/acessos_sheets.h"
-#include "features/ajustes/presentation/ajustes_screen.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "features/ajustes/presentation/permissoes_editor.h"
 #include "features/ajustes/presentation/permissoes_secao.h"
@@ -49,25 +50,30 @@ int posicaoPorId(const auto& lista, const std::optional<QString>& id, int posica
 
 } // namespace
 
-void AjustesScreen::iniciarAcessos() {
-    m_permissoes = new PermissoesEditor(m_repo, this);
-    connect(m_permissoes, &PermissoesEditor::falhou, this, &AjustesScreen::mostrarErro);
+AcessosPagina::AcessosPagina(AjustesContexto& ctx, QObject* parent) : AjustesPagina(ctx, parent) {
+    m_permissoes = new PermissoesEditor(m_repo, tela());
+    connect(m_permissoes, &PermissoesEditor::falhou, this,
+            [this](const QString& texto) { m_ctx.mostrarErro(texto); });
     connect(m_permissoes, &PermissoesEditor::aviso, this,
-            [this](const QString& texto) { AppSnackbar::show(this, texto); });
+            [this](const QString& texto) { AppSnackbar::show(tela(), texto); });
 }
 
-void AjustesScreen::aplicarAcessos() {
+bool AcessosPagina::ehAcesso(const QString& key) {
+    return key == QLatin1String("usuarios") || key == QLatin1String("perfil");
+}
+
+void AcessosPagina::aplicar() {
     m_permissoes->iniciar(m_dados.perfis, m_dados.permPerfil, m_dados.perms, m_dados.permsLidas);
 }
 
-QWidget* AjustesScreen::montarPermissoes() {
+QWidget* AcessosPagina::montarPermissoes() {
     m_permSecao = new PermissoesSecao(m_permissoes);
     m_permSecao->setUsuarios(m_dados.usuarios);
     return m_permSecao;
 }
 
-RegistroSecao* AjustesScreen::montarAcessos(const QString& key) {
-    QPointer<AjustesScreen> self(this);
+RegistroSecao* AcessosPagina::montar(const QString& key) {
+    QPointer<AcessosPagina> self(this);
     if (key == QLatin1String("usuarios")) {
         auto* s = new RegistroSecao(QStringLiteral("Usuários"), QStringLiteral("Nenhum usuário cadastrado."));
         s->setPodeCriar(true);
@@ -107,10 +113,10 @@ RegistroSecao* AjustesScreen::montarAcessos(const QString& key) {
     return nullptr;
 }
 
-void AjustesScreen::renderAcessos(const QString& key) {
+void AcessosPagina::render(const QString& key) {
     if (m_permSecao)
         m_permSecao->setUsuarios(m_dados.usuarios);
-    RegistroSecao* s = m_registros.value(key);
+    RegistroSecao* s = m_ctx.registros.value(key);
     if (!s)
         return;
     QList<RegistroLinha> linhas;
@@ -146,7 +152,7 @@ void AjustesScreen::renderAcessos(const QString& key) {
 // --- Users
 // ---------------------------------------------------------------------------------------------------
 
-QCoro::Task<> AjustesScreen::fluxoUsuario(QPointer<AjustesScreen> self, int posicao) {
+QCoro::Task<> AcessosPagina::fluxoUsuario(QPointer<AcessosPagina> self, int posicao) {
     std::optional<UsuarioItem> original;
     if (posicao >= 0) {
         if (posicao >= self->m_dados.usuarios.size())
@@ -158,10 +164,10 @@ QCoro::Task<> AjustesScreen::fluxoUsuario(QPointer<AjustesScreen> self, int posi
         if (self)
             self->gravarUsuario(original, posicao, std::move(novo), std::move(fim));
     };
-    co_await abrirSheetGravando<UsuarioSheet>(self, std::move(gravacao), original, perfis);
+    co_await abrirSheetGravando<UsuarioSheet>(self->tela(), std::move(gravacao), original, perfis);
 }
 
-void AjustesScreen::gravarUsuario(std::optional<UsuarioItem> original, int posicao, UsuarioItem novo,
+void AcessosPagina::gravarUsuario(std::optional<UsuarioItem> original, int posicao, UsuarioItem novo,
                                   FimGravacao fim) {
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
@@ -187,21 +193,21 @@ void AjustesScreen::gravarUsuario(std::optional<UsuarioItem> original, int posic
             if (onde >= 0)
                 m_dados.usuarios[onde] = semPin(resposta);
         }
-        renderTodas();
-        montarGrade();
+        m_ctx.renderTodas();
+        m_ctx.montarGrade();
         if (!original && resposta.pinAtivacao && !resposta.pinAtivacao->isEmpty())
-            mostrarConvite(this, *resposta.pinAtivacao, login);
+            mostrarConvite(tela(), *resposta.pinAtivacao, login);
     };
-    w.onFailure = [this, fim](const QString& texto) { falhou(texto, fim); };
-    mutacao(QStringLiteral("usuarios"))->run(std::move(w));
+    w.onFailure = [this, fim](const QString& texto) { m_ctx.falhou(texto, fim); };
+    m_ctx.mutacao(QStringLiteral("usuarios"))->run(std::move(w));
 }
 
-void AjustesScreen::alternarUsuario(int posicao) {
+void AcessosPagina::alternarUsuario(int posicao) {
     if (posicao < 0 || posicao >= m_dados.usuarios.size())
         return;
     const UsuarioItem original = m_dados.usuarios.at(posicao);
     if (original.isAccountOwner) {
-        mostrarErro(QStringLiteral("Admin Principal nao pode ser inativado."));
+        m_ctx.mostrarErro(QStringLiteral("Admin Principal nao pode ser inativado."));
         return;
     }
     UsuarioItem novo = semPin(original);
@@ -210,15 +216,15 @@ void AjustesScreen::alternarUsuario(int posicao) {
     gravarUsuario(original, posicao, novo);
 }
 
-void AjustesScreen::excluirUsuario(int posicao) {
+void AcessosPagina::excluirUsuario(int posicao) {
     if (posicao < 0 || posicao >= m_dados.usuarios.size())
         return;
     const UsuarioItem original = m_dados.usuarios.at(posicao);
     if (original.isAccountOwner) {
-        mostrarErro(QStringLiteral("Admin Principal nao pode ser excluido."));
+        m_ctx.mostrarErro(QStringLiteral("Admin Principal nao pode ser excluido."));
         return;
     }
-    AppMutation* m = mutacao(QStringLiteral("usuarios"));
+    AppMutation* m = m_ctx.mutacao(QStringLiteral("usuarios"));
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<void> w;
@@ -232,26 +238,26 @@ void AjustesScreen::excluirUsuario(int posicao) {
         const int onde = posicaoPorId(m_dados.usuarios, original.id, posicao);
         if (onde >= 0)
             m_dados.usuarios.removeAt(onde);
-        renderTodas();
-        montarGrade();
+        m_ctx.renderTodas();
+        m_ctx.montarGrade();
     };
-    w.onFailure = [this](const QString& texto) { mostrarErro(texto); };
+    w.onFailure = [this](const QString& texto) { m_ctx.mostrarErro(texto); };
     m->run(std::move(w));
 }
 
-QCoro::Task<> AjustesScreen::fluxoPin(QPointer<AjustesScreen> self, int posicao) {
+QCoro::Task<> AcessosPagina::fluxoPin(QPointer<AcessosPagina> self, int posicao) {
     if (posicao < 0 || posicao >= self->m_dados.usuarios.size())
         co_return;
     const UsuarioItem usuario = self->m_dados.usuarios.at(posicao);
     const QString id = usuario.id.value_or(QString());
     if (id.isEmpty()) {
-        self->mostrarErro(QStringLiteral("Usuario ainda nao foi salvo no banco."));
+        self->m_ctx.mostrarErro(QStringLiteral("Usuario ainda nao foi salvo no banco."));
         co_return;
     }
-    const std::optional<QString> senha = co_await abrirSheet<RegenerarPinSheet>(self);
+    const std::optional<QString> senha = co_await abrirSheet<RegenerarPinSheet>(self->tela());
     if (!senha || !self)
         co_return;
-    auto repo = self->m_repo;
+    auto repo = self->m_ctx.repo;
     UsuarioItem pedido = usuario;
     pedido.senha = *senha;
     AppWrite<UsuarioItem> w;
@@ -260,23 +266,23 @@ QCoro::Task<> AjustesScreen::fluxoPin(QPointer<AjustesScreen> self, int posicao)
     w.send = [repo, id, novaSenha](QString key) {
         return repo->regenerarPin(id, novaSenha, IdempotencyKey(key));
     };
-    AjustesScreen* tela = self;
-    w.onSuccess = [tela, id, posicao](const UsuarioItem& resposta) {
-        const int onde = posicaoPorId(tela->m_dados.usuarios, id, posicao);
+    AcessosPagina* pagina = self;
+    w.onSuccess = [pagina, id, posicao](const UsuarioItem& resposta) {
+        const int onde = posicaoPorId(pagina->m_dados.usuarios, id, posicao);
         if (onde >= 0)
-            tela->m_dados.usuarios[onde] = semPin(resposta);
-        tela->renderTodas();
+            pagina->m_dados.usuarios[onde] = semPin(resposta);
+        pagina->m_ctx.renderTodas();
         if (resposta.pinAtivacao && !resposta.pinAtivacao->isEmpty())
-            mostrarConvite(tela, *resposta.pinAtivacao, resposta.login);
+            mostrarConvite(pagina->tela(), *resposta.pinAtivacao, resposta.login);
     };
-    w.onFailure = [tela](const QString& texto) { tela->mostrarErro(texto); };
-    self->mutacao(QStringLiteral("usuarios"))->run(std::move(w));
+    w.onFailure = [pagina](const QString& texto) { pagina->m_ctx.mostrarErro(texto); };
+    self->m_ctx.mutacao(QStringLiteral("usuarios"))->run(std::move(w));
 }
 
 // --- Profiles
 // ------------------------------------------------------------------------------------------------
 
-QCoro::Task<> AjustesScreen::fluxoPerfil(QPointer<AjustesScreen> self, int posicao) {
+QCoro::Task<> AcessosPagina::fluxoPerfil(QPointer<AcessosPagina> self, int posicao) {
     std::optional<PerfilItem> original;
     if (posicao >= 0) {
         if (posicao >= self->m_dados.perfis.size())
@@ -287,10 +293,10 @@ QCoro::Task<> AjustesScreen::fluxoPerfil(QPointer<AjustesScreen> self, int posic
         if (self)
             self->gravarPerfil(original, posicao, std::move(novo), std::move(fim));
     };
-    co_await abrirSheetGravando<PerfilSheet>(self, std::move(gravacao), original);
+    co_await abrirSheetGravando<PerfilSheet>(self->tela(), std::move(gravacao), original);
 }
 
-void AjustesScreen::gravarPerfil(std::optional<PerfilItem> original, int posicao, PerfilItem novo,
+void AcessosPagina::gravarPerfil(std::optional<PerfilItem> original, int posicao, PerfilItem novo,
                                  FimGravacao fim) {
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
@@ -312,20 +318,20 @@ void AjustesScreen::gravarPerfil(std::optional<PerfilItem> original, int posicao
                 m_dados.perfis[onde] = resposta;
         }
         m_permissoes->setPerfis(m_dados.perfis);
-        renderTodas();
-        montarGrade();
-        recarregarPerfis(QPointer<AjustesScreen>(this), perfilDisplay(resposta));
+        m_ctx.renderTodas();
+        m_ctx.montarGrade();
+        recarregarPerfis(QPointer<AcessosPagina>(this), perfilDisplay(resposta));
     };
-    w.onFailure = [this, fim](const QString& texto) { falhou(texto, fim); };
-    mutacao(QStringLiteral("perfil"))->run(std::move(w));
+    w.onFailure = [this, fim](const QString& texto) { m_ctx.falhou(texto, fim); };
+    m_ctx.mutacao(QStringLiteral("perfil"))->run(std::move(w));
 }
 
-void AjustesScreen::alternarPerfil(int posicao) {
+void AcessosPagina::alternarPerfil(int posicao) {
     if (posicao < 0 || posicao >= m_dados.perfis.size())
         return;
     const PerfilItem original = m_dados.perfis.at(posicao);
     if (perfilEhAdminPrincipal(original)) {
-        mostrarErro(QStringLiteral("Admin Principal nao pode ser inativado."));
+        m_ctx.mostrarErro(QStringLiteral("Admin Principal nao pode ser inativado."));
         return;
     }
     PerfilItem novo = original;
@@ -333,15 +339,15 @@ void AjustesScreen::alternarPerfil(int posicao) {
     gravarPerfil(original, posicao, novo);
 }
 
-void AjustesScreen::excluirPerfil(int posicao) {
+void AcessosPagina::excluirPerfil(int posicao) {
     if (posicao < 0 || posicao >= m_dados.perfis.size())
         return;
     const PerfilItem original = m_dados.perfis.at(posicao);
     if (perfilEhAdminPrincipal(original)) {
-        mostrarErro(QStringLiteral("Admin Principal nao pode ser excluido."));
+        m_ctx.mostrarErro(QStringLiteral("Admin Principal nao pode ser excluido."));
         return;
     }
-    AppMutation* m = mutacao(QStringLiteral("perfil"));
+    AppMutation* m = m_ctx.mutacao(QStringLiteral("perfil"));
     auto repo = m_repo;
     AppWrite<void> w;
     w.intent = intencaoPerfil(QStringLiteral("excluir"), original);
@@ -351,16 +357,16 @@ void AjustesScreen::excluirPerfil(int posicao) {
         if (onde >= 0)
             m_dados.perfis.removeAt(onde);
         m_permissoes->setPerfis(m_dados.perfis);
-        renderTodas();
-        montarGrade();
-        recarregarPerfis(QPointer<AjustesScreen>(this), QString());
+        m_ctx.renderTodas();
+        m_ctx.montarGrade();
+        recarregarPerfis(QPointer<AcessosPagina>(this), QString());
     };
-    w.onFailure = [this](const QString& texto) { mostrarErro(texto); };
+    w.onFailure = [this](const QString& texto) { m_ctx.mostrarErro(texto); };
     m->run(std::move(w));
 }
 
 // The list read again and the editor re-pointed; a failure leaves the change made on the row in place.
-QCoro::Task<> AjustesScreen::recarregarPerfis(QPointer<AjustesScreen> self, QString preferido) {
+QCoro::Task<> AcessosPagina::recarregarPerfis(QPointer<AcessosPagina> self, QString preferido) {
     if (!self)
         co_return;
     QPointer<PermissoesEditor> editor(self->m_permissoes);
@@ -369,12 +375,12 @@ QCoro::Task<> AjustesScreen::recarregarPerfis(QPointer<AjustesScreen> self, QStr
         if (!self)
             co_return;
         self->m_dados.perfis = perfis;
-        self->renderTodas();
-        self->montarGrade();
-        self->invalidarCadastros();
+        self->m_ctx.renderTodas();
+        self->m_ctx.montarGrade();
+        self->m_ctx.invalidarCadastros();
     } catch (...) {
         const QString texto = exceptionText(std::current_exception());
         if (self)
-            self->mostrarErro(texto);
+            self->m_ctx.mostrarErro(texto);
     }
 }

@@ -1,0 +1,122 @@
+#include "features/ajustes/presentation/ajustes_contexto.h"
+
+#include "core/state/provider.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/ajustes/data/cadastros_event.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_snackbar.h"
+
+#include <QStringList>
+
+using namespace ajustes_logica;
+
+namespace {
+
+// The reads each page rests on: when one failed, the page shows that failure instead of a form or a list
+// that would claim to be what is stored.
+QStringList leiturasDaPagina(const QString& key) {
+    static const QHash<QString, QStringList> leituras{
+        {QStringLiteral("administracao"), {QStringLiteral("conta")}},
+        {QStringLiteral("barcos"), {QStringLiteral("barcos")}},
+        {QStringLiteral("perfil"), {QStringLiteral("perfis")}},
+        // A profile's map that could not be read is the editor's own: it takes no edit on it.
+        {QStringLiteral("permissoes"), {QStringLiteral("perfis")}},
+        {QStringLiteral("usuarios"), {QStringLiteral("usuarios"), QStringLiteral("perfis")}},
+        {QStringLiteral("funcoes"), {QStringLiteral("funcoes")}},
+        {QStringLiteral("pescadores"), {QStringLiteral("pescadores"), QStringLiteral("funcoes")}},
+        {QStringLiteral("barcosAdm"),
+         {QStringLiteral("alocacoes"), QStringLiteral("barcos"), QStringLiteral("pescadores"),
+          QStringLiteral("funcoes")}},
+        {QStringLiteral("peixes"), {QStringLiteral("peixes")}},
+        {QStringLiteral("compradores"), {QStringLiteral("compradores")}},
+        {QStringLiteral("fornecedores"), {QStringLiteral("fornecedores")}},
+        {QStringLiteral("despesasFixas"),
+         {QStringLiteral("fixas"), QStringLiteral("barcos"), QStringLiteral("fornecedores")}},
+        {QStringLiteral("despesasVariaveis"), {QStringLiteral("categorias")}},
+        {QStringLiteral("pagamentos"), {QStringLiteral("pagamentos")}},
+        {QStringLiteral("acertos"), {QStringLiteral("acertoConfig"), QStringLiteral("barcos")}},
+        {QStringLiteral("caixa"), {QStringLiteral("caixas"), QStringLiteral("barcos")}},
+    };
+    return leituras.value(key);
+}
+
+} // namespace
+
+std::optional<AlvosRegistro> alvosDoRegistro(const QString& key) {
+    using namespace AppPermissions;
+    if (key == QLatin1String("funcoes"))
+        return AlvosRegistro{&cadastrosFuncoesCriar, &cadastrosFuncoesEditar, &cadastrosFuncoesExcluir};
+    if (key == QLatin1String("pescadores"))
+        return AlvosRegistro{&cadastrosPescadoresCriar, &cadastrosPescadoresEditar,
+                             &cadastrosPescadoresExcluir};
+    if (key == QLatin1String("peixes"))
+        return AlvosRegistro{&cadastrosPeixesCriar, &cadastrosPeixesEditar, &cadastrosPeixesExcluir};
+    if (key == QLatin1String("compradores"))
+        return AlvosRegistro{&cadastrosCompradoresCriar, &cadastrosCompradoresEditar,
+                             &cadastrosCompradoresExcluir};
+    if (key == QLatin1String("fornecedores"))
+        return AlvosRegistro{&cadastrosFornecedoresCriar, &cadastrosFornecedoresEditar,
+                             &cadastrosFornecedoresExcluir};
+    if (key == QLatin1String("pagamentos"))
+        return AlvosRegistro{&cadastrosFormasPagamentoCriar, &cadastrosFormasPagamentoEditar,
+                             &cadastrosFormasPagamentoExcluir};
+    // A boat is never deleted: its "Excluir" deactivates it, which editing allows.
+    if (key == QLatin1String("barcos"))
+        return AlvosRegistro{&frotaBarcosCriar, &frotaBarcosEditar, &frotaBarcosEditar};
+    if (key == QLatin1String("barcosAdm"))
+        return AlvosRegistro{&ajustesBarcosAdmCriar, &ajustesBarcosAdmEditar, &ajustesBarcosAdmExcluir};
+    if (key == QLatin1String("caixa"))
+        return AlvosRegistro{&ajustesCaixaReservasCriar, &ajustesCaixaReservasEditar,
+                             &ajustesCaixaReservasExcluir};
+    if (key == QLatin1String("despesasFixas"))
+        return AlvosRegistro{&financeiroDespesasFixasLancar, &financeiroDespesasFixasEditar,
+                             &financeiroDespesasFixasExcluir};
+    return std::nullopt;
+}
+
+AjustesContexto::AjustesContexto(ProviderContainer& c, Router& r, QWidget* t)
+    : container(c), router(r), tela(t), repo(c.read(ajustesRegistrosRepositoryProvider)),
+      barcoRepo(c.read(barcoRepositoryProvider)) {}
+
+AppMutation* AjustesContexto::mutacao(const QString& chave) {
+    AppMutation*& m = m_mutacoes[chave];
+    if (!m)
+        m = new AppMutation(
+            tela, AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(), false,
+                                        AppMutation::WhileBusy::Queue,
+                                        QStringLiteral("Não foi possível salvar. Tente novamente.")});
+    return m;
+}
+
+void AjustesContexto::mostrarErro(const QString& texto) const {
+    SnackbarOptions o;
+    o.isError = true;
+    AppSnackbar::show(tela, semPrefixo(texto), o);
+}
+
+void AjustesContexto::falhou(const QString& texto, const FimGravacao& fim) const {
+    // An open sheet shows its own write's failure in place, beside what was typed.
+    if (fim)
+        fim(semPrefixo(texto));
+    else
+        mostrarErro(texto);
+}
+
+void AjustesContexto::invalidarCadastros(const QString& barcoId) const {
+    container.raise(cadastrosAlterados, barcoId.isEmpty() ? std::nullopt : std::optional<QString>(barcoId));
+}
+
+std::optional<QString> AjustesContexto::falhaDaPagina(const QString& key) const {
+    for (const QString& leitura : leiturasDaPagina(key))
+        if (dados.falhas.contains(leitura))
+            return dados.falhas.value(leitura);
+    return std::nullopt;
+}
+
+QString AjustesContexto::barcoIdPorNome(const QString& nome) const {
+    for (const Barco& b : dados.barcos)
+        if (b.nome == nome)
+            return b.id;
+    return {};
+}

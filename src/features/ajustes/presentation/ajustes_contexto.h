@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/permissions/app_permission.h"
+#include "features/ajustes/presentation/ajustes_carga.h"
+#include "features/ajustes/presentation/ajustes_sheets.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppMutation;
+class BarcoRepository;
+class ProviderContainer;
+class QWidget;
+class RegistroSecao;
+class Router;
+
+// Who is looking, as the settings pages check it.
+struct AjustesAcesso {
+    std::optional<PermissionMap> permissoes;
+    QString papel;
+    bool pode(const AppPermissionTarget& alvo) const { return hasAppPermission(permissoes, alvo, papel); }
+};
+
+// The create / edit / delete targets of a register.
+struct AlvosRegistro {
+    const AppPermissionTarget* criar;
+    const AppPermissionTarget* editar;
+    const AppPermissionTarget* excluir;
+};
+std::optional<AlvosRegistro> alvosDoRegistro(const QString& key);
+
+// What every page of the settings screen shares: the registers read at opening, who is looking, the
+// write lanes and the frame's redraws. The frame owns it and outlives its pages.
+class AjustesContexto {
+public:
+    AjustesContexto(ProviderContainer& container, Router& router, QWidget* tela);
+
+    ProviderContainer& container;
+    Router& router;
+    QWidget* const tela; // the screen: sheets, messages and write lanes hang from it
+    std::shared_ptr<AjustesRegistrosRepository> repo;
+    std::shared_ptr<BarcoRepository> barcoRepo;
+    AjustesDados dados;
+    AjustesAcesso acesso;
+    // Each open register page's card, by menu key.
+    QHash<QString, RegistroSecao*> registros;
+
+    // The frame's redraws: every page's rows, and the menu's grid (its counts).
+    std::function<void()> renderTodas;
+    std::function<void()> montarGrade;
+    // A page drawn over the frame (the boat form) and its closing.
+    std::function<void(QWidget*)> abrirSobre;
+    std::function<void(QWidget*)> fecharSobre;
+
+    // One lane per register: its writes go out one after another, in the order the user made them.
+    AppMutation* mutacao(const QString& chave);
+    void mostrarErro(const QString& texto) const;
+    // A write's failure: in its sheet when one waits for it, else as a message.
+    void falhou(const QString& texto, const FimGravacao& fim) const;
+    void invalidarCadastros(const QString& barcoId = {}) const;
+    QString barcoIdPorNome(const QString& nome) const;
+    // The failure of a read the page rests on, if any.
+    std::optional<QString> falhaDaPagina(const QString& key) const;
+
+private:
+    QHash<QString, AppMutation*> m_mutacoes;
+};
+
+// A page of the settings screen: builds its body for the frame's page and draws it from the shared data.
+class AjustesPagina : public QObject {
+public:
+    AjustesPagina(AjustesContexto& ctx, QObject* parent) : QObject(parent), m_ctx(ctx) {}
+
+protected:
+    QWidget* tela() const { return m_ctx.tela; }
+
+    AjustesContexto& m_ctx;
+    AjustesDados& m_dados = m_ctx.dados;
+    const AjustesAcesso& m_acesso = m_ctx.acesso;
+    std::shared_ptr<AjustesRegistrosRepository>& m_repo = m_ctx.repo;
+    ProviderContainer& m_container = m_ctx.container;
+    Router& m_router = m_ctx.router;
+};
