@@ -8,6 +8,7 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
 #include "design/tokens/app_colors.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
@@ -32,23 +33,9 @@ bool windowIsWide(const QWidget* w) {
 }
 
 // What the chrome knows of the user so far; none while loading or failed.
-struct KnownUser {
-    std::optional<PermissionMap> permissoes;
-    QString papel;
-    bool owner = false;
-};
-
-KnownUser watchKnownUser(Consumer* c) {
-    KnownUser u;
-    const auto& papel = c->watch(currentPapelProvider);
-    if (papel.hasValue() && papel.value())
-        u.papel = *papel.value();
-    const auto& owner = c->watch(currentIsAccountOwnerProvider);
-    u.owner = owner.hasValue() && owner.value();
-    const auto& mapa = c->watch(minhasPermissoesProvider);
-    if (mapa.hasValue())
-        u.permissoes = mapa.value();
-    return u;
+// The chrome keeps the last map while it reloads: its entries do not blink through the role's defaults.
+AcessoUsuario watchKnownUser(Consumer* c) {
+    return acessoAtual(*c, MapaEmRecarga::Manter);
 }
 
 ShellIcon shellIconFor(SearchIcon icon) {
@@ -1038,10 +1025,10 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
 }
 
 void AppTopbar::render() {
-    const KnownUser u = watchKnownUser(consumer_);
+    const AcessoUsuario u = watchKnownUser(consumer_);
     const bool dark = consumer_->watch(themeModeProvider) == ThemeMode::Dark;
-    homeRoute_ = initialRouteForPermissions(u.permissoes, u.owner, u.papel);
-    const bool settingsAllowed = hasAppPermission(std::nullopt, AppPermissions::ajustesVer, u.papel, u.owner);
+    homeRoute_ = initialRouteForPermissions(u.permissoes, u.dono, u.papel);
+    const bool settingsAllowed = hasAppPermission(std::nullopt, AppPermissions::ajustesVer, u.papel, u.dono);
 
     // The boat chip.
     chipAction_ = nullptr;
@@ -1242,15 +1229,10 @@ AppBottomNav::AppBottomNav(ProviderContainer& container, Router& router, QString
 
 bool AppBottomNav::permitted(const AppPermissionTarget& target) const {
     // Without the owner flag: an owner whose role is not admin is judged by the map and the role alone.
-    KnownUser u;
-    auto& c = container_;
-    const auto& papel = c.read(currentPapelProvider);
-    if (papel.hasValue() && papel.value())
-        u.papel = *papel.value();
-    const auto& mapa = c.read(minhasPermissoesProvider);
-    if (mapa.hasValue())
-        u.permissoes = mapa.value();
-    return hasAppPermission(u.permissoes, target, u.papel, false);
+    // Like the rest of the chrome it keeps the last map while it reloads.
+    return acessoDe(container_.read(currentPapelProvider), container_.read(minhasPermissoesProvider),
+                    MapaEmRecarga::Manter)
+        .pode(target);
 }
 
 bool AppBottomNav::entryPermitted(const QString& id) const {

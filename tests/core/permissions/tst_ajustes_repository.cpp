@@ -1,3 +1,4 @@
+#include "features/ajustes/data/ajustes_registros_repository.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
@@ -19,9 +20,9 @@ struct Especie {
     QJsonObject toJson() const { return {{QStringLiteral("nome"), nome}}; }
 };
 
-const AjustesRegister kEspecies{QStringLiteral("/peixes"), QStringLiteral("espécies"),
-                                QStringLiteral("espécie"),
-                                QStringLiteral("Espécie ainda não foi salva no banco.")};
+const AjustesRegister kEspecies{
+    QStringLiteral("/peixes"), QStringLiteral("espécies"), QStringLiteral("espécie"),
+    QStringLiteral("Espécie ainda não foi salva no banco."), QStringLiteral("Espécie")};
 
 // Every task here is settled inside a coroutine of
 // its own: its value, or its failure as the exception's type and text.
@@ -38,6 +39,8 @@ template <class T> QCoro::Task<Settled<T>> settle(QCoro::Task<T> task) {
         out.failure = QStringLiteral("AppException: ") + e.message();
     } catch (const JsonShapeError& e) {
         out.failure = QStringLiteral("JsonShapeError: ") + e.message();
+    } catch (const JsonReadError& e) {
+        out.failure = QStringLiteral("JsonReadError: ") + e.message();
     } catch (const HttpFailure& e) {
         out.failure = QStringLiteral("HttpFailure: ") + QString::number(e.status().value_or(0));
     }
@@ -89,11 +92,14 @@ private Q_SLOTS:
 private:
     StandinFixture standin;
     std::shared_ptr<AjustesRepository> repo;
+    std::shared_ptr<AjustesRegistrosRepository> cadastros;
 };
 
 void TstAjustesRepository::init() {
     standin.clearFaults();
-    repo = std::make_shared<AjustesRepository>(HttpClient::create({QUrl(standin.baseUrl())}));
+    const std::shared_ptr<HttpClient> client = HttpClient::create({QUrl(standin.baseUrl())});
+    repo = std::make_shared<AjustesRepository>(client);
+    cadastros = std::make_shared<AjustesRegistrosRepository>(client);
 }
 
 void TstAjustesRepository::minhasPermissoesKeepsTheMapAsSent_data() {
@@ -141,7 +147,7 @@ void TstAjustesRepository::minhasPermissoesFailsUnmapped() {
 void TstAjustesRepository::updateWithoutIdCreates() {
     standin.failWithRaw(QStringLiteral("POST"), QStringLiteral("/peixes"), 201,
                         R"({"id": "p-1", "nome": "Atum"})");
-    const Especie created = valueOf(repo->updateRegister(
+    const Especie created = valueOf(cadastros->updateRegister(
         kEspecies, Especie{QString(), QStringLiteral("Atum")}, IdempotencyKey::generate()));
     QCOMPARE(created.id.value_or(QString()), QStringLiteral("p-1"));
     QCOMPARE(standin.requestCount(QStringLiteral("POST"), QStringLiteral("/peixes")), 1);
@@ -151,7 +157,7 @@ void TstAjustesRepository::updateWithoutIdCreates() {
 void TstAjustesRepository::updateWithIdPutsToItemPath() {
     standin.failWithRaw(QStringLiteral("PUT"), QStringLiteral("/peixes/7"), 200,
                         R"({"id": "7", "nome": "Atum"})");
-    const Especie stored = valueOf(repo->updateRegister(
+    const Especie stored = valueOf(cadastros->updateRegister(
         kEspecies, Especie{QStringLiteral("7"), QStringLiteral("Atum")}, IdempotencyKey::generate()));
     QCOMPARE(stored.nome, QStringLiteral("Atum"));
     QCOMPARE(standin.requestCount(QStringLiteral("PUT"), QStringLiteral("/peixes/7")), 1);
@@ -159,7 +165,7 @@ void TstAjustesRepository::updateWithIdPutsToItemPath() {
 }
 
 void TstAjustesRepository::deleteOfUnsavedItemSendsNothing() {
-    QCOMPARE(failureOf(repo->deleteRegister(kEspecies, Especie{QString(), QStringLiteral("Atum")})),
+    QCOMPARE(failureOf(cadastros->deleteRegister(kEspecies, Especie{QString(), QStringLiteral("Atum")})),
              QStringLiteral("AppException: Espécie ainda não foi salva no banco."));
     QCOMPARE(standin.requestCount(QStringLiteral("DELETE"), QStringLiteral("/peixes/")), 0);
 }
@@ -188,7 +194,7 @@ void TstAjustesRepository::failuresMapToOperationTexts_data() {
     QTest::newRow("list answered with object")
         << "list"
         << "GET"
-        << "/peixes" << 200 << QByteArray("{}") << "JsonShapeError: Resposta inválida ao carregar espécies";
+        << "/peixes" << 200 << QByteArray("{}") << "JsonReadError: Espécie: esperada lista, recebido objeto";
     QTest::newRow("list element refused")
         << "list"
         << "GET"
@@ -218,13 +224,13 @@ void TstAjustesRepository::failuresMapToOperationTexts() {
     const Especie item{QStringLiteral("7"), QStringLiteral("Atum")};
     QString got;
     if (operation == u"list")
-        got = failureOf(repo->listRegister<Especie>(kEspecies));
+        got = failureOf(cadastros->listRegister<Especie>(kEspecies));
     else if (operation == u"create")
-        got = failureOf(repo->createRegister(kEspecies, item, IdempotencyKey::generate()));
+        got = failureOf(cadastros->createRegister(kEspecies, item, IdempotencyKey::generate()));
     else if (operation == u"update")
-        got = failureOf(repo->updateRegister(kEspecies, item, IdempotencyKey::generate()));
+        got = failureOf(cadastros->updateRegister(kEspecies, item, IdempotencyKey::generate()));
     else
-        got = failureOf(repo->deleteRegister(kEspecies, item));
+        got = failureOf(cadastros->deleteRegister(kEspecies, item));
     QCOMPARE(got, failure);
     QCOMPARE(standin.requestCount(method, path), 1);
 }

@@ -57,24 +57,24 @@ private Q_SLOTS:
         QCOMPARE(b.at(0).comprimentoM, std::optional<QString>("18.5"));
         QVERIFY(!b.at(2).ativo);
 
-        QVERIFY(await(repo->readCompradores()).size() >= 3);
-        QVERIFY(await(repo->readFornecedores()).size() >= 3);
-        const QList<PeixeItem> peixes = await(repo->readPeixes());
+        QVERIFY(await(repo->listRegister<CompradorItem>(registros::compradores)).size() >= 3);
+        QVERIFY(await(repo->listRegister<FornecedorItem>(registros::fornecedores)).size() >= 3);
+        const QList<PeixeItem> peixes = await(repo->listRegister<PeixeItem>(registros::peixes));
         QVERIFY(
             std::any_of(peixes.begin(), peixes.end(), [](const PeixeItem& p) { return p.nome == "Galha"; }));
         QVERIFY(std::any_of(peixes.begin(), peixes.end(), [](const PeixeItem& p) { return !p.ativo; }));
         const auto atum =
             std::find_if(peixes.begin(), peixes.end(), [](const PeixeItem& p) { return p.nome == "Atum"; });
         QCOMPARE(atum->precoPadrao, QString("28.5"));
-        QVERIFY(!await(repo->readPagamentos()).isEmpty());
+        QVERIFY(!await(repo->listRegister<PagamentoItem>(registros::pagamentos)).isEmpty());
         const QList<DespesaCategoriaItem> cats = await(repo->readDespesaCategorias());
         QVERIFY(std::any_of(cats.begin(), cats.end(), [](const auto& c) { return c.mensal; }));
         QVERIFY(std::any_of(cats.begin(), cats.end(), [](const auto& c) { return !c.mensal; }));
-        const QList<FuncaoItem> funcoes = await(repo->readFuncoes());
+        const QList<FuncaoItem> funcoes = await(repo->listRegister<FuncaoItem>(registros::funcoes));
         QCOMPARE(funcoes.at(0).salarioBase, QString("3500"));
         QCOMPARE(funcoes.at(2).salarioBase, QString("2200.5"));
-        QCOMPARE(await(repo->readPescadores()).size(), 7);
-        QCOMPARE(await(repo->readCaixaReservas()).size(), 7);
+        QCOMPARE(await(repo->listRegister<PescadorItem>(registros::pescadores)).size(), 7);
+        QCOMPARE(await(repo->listRegister<CaixaReservaItem>(registros::caixas)).size(), 7);
         QVERIFY(!await(readCompradoresApi(s->http)).isEmpty());
         QVERIFY(!await(readFornecedoresApi(s->http)).at(0).categoria->isEmpty());
 
@@ -89,7 +89,8 @@ private Q_SLOTS:
 
     void fishermenOfABoatIncludeTheAllocated() {
         const QString marAzul = listaBarcos().at(0).id;
-        const QList<PescadorItem> doBarco = await(repo->listPescadores(marAzul));
+        const QList<PescadorItem> doBarco =
+            await(repo->listRegister<PescadorItem>(registros::pescadores, marAzul));
         QCOMPARE(doBarco.size(), 4); // three of the boat and one allocated to it
         QVERIFY(std::any_of(doBarco.begin(), doBarco.end(),
                             [](const PescadorItem& p) { return p.nome == "Raimundo Avulso" && !p.barcoId; }));
@@ -111,13 +112,13 @@ private Q_SLOTS:
         s->standin->failWith("GET", path, 200, QJsonObject{{"items", QJsonArray()}});
         QString text;
         if (path == "/compradores")
-            text = failureText(repo->readCompradores());
+            text = failureText(repo->listRegister<CompradorItem>(registros::compradores));
         else if (path == "/pescadores")
-            text = failureText(repo->readPescadores());
+            text = failureText(repo->listRegister<PescadorItem>(registros::pescadores));
         else if (path == "/despesa-categorias")
             text = failureText(repo->readDespesaCategorias());
         else
-            text = failureText(repo->readCaixaReservas());
+            text = failureText(repo->listRegister<CaixaReservaItem>(registros::caixas));
         QVERIFY2(text.startsWith("JsonReadError: "), qPrintable(text));
         QVERIFY2(!text.contains("Erro ao carregar"), qPrintable(text));
     }
@@ -163,25 +164,27 @@ private Q_SLOTS:
     void updateWithoutIdCreatesAndDeleteNeverSavedSendsNothing() {
         PeixeItem novo;
         novo.nome = "Pescada";
-        const PeixeItem criado = await(repo->updatePeixe(novo, IdempotencyKey::generate()));
+        const PeixeItem criado =
+            await(repo->updateRegister(registros::peixes, novo, IdempotencyKey::generate()));
         QVERIFY(criado.id && !criado.id->isEmpty());
         QCOMPARE(criado.unidade, QString("kg"));
         QCOMPARE(s->standin->requestCount("POST", "/peixes"), 1);
 
         s->standin->clearFaults();
-        QCOMPARE(failureText(repo->deletePeixe(novo)),
+        QCOMPARE(failureText(repo->deleteRegister(registros::peixes, novo)),
                  QString("AppException: Espécie ainda não foi salva no banco."));
-        QCOMPARE(failureText(repo->deleteFuncao(FuncaoItem{QString(""), "x", {}, {}, true})),
-                 QString("AppException: Funcao ainda nao foi salva no banco."));
-        QCOMPARE(failureText(repo->deletePescador(PescadorItem{})),
+        QCOMPARE(
+            failureText(repo->deleteRegister(registros::funcoes, FuncaoItem{QString(""), "x", {}, {}, true})),
+            QString("AppException: Funcao ainda nao foi salva no banco."));
+        QCOMPARE(failureText(repo->deleteRegister(registros::pescadores, PescadorItem{})),
                  QString("AppException: Pescador ainda nao foi salvo no banco."));
-        QCOMPARE(failureText(repo->deleteCaixaReserva(CaixaReservaItem{})),
+        QCOMPARE(failureText(repo->deleteRegister(registros::caixas, CaixaReservaItem{})),
                  QString("AppException: Caixa ou reserva ainda não foi salvo no banco."));
-        QCOMPARE(failureText(repo->deleteBarcoAdmAlocacao(BarcoAlocacao{})),
+        QCOMPARE(failureText(repo->deleteRegister(registros::alocacoes, BarcoAlocacao{})),
                  QString("AppException: Alocacao ainda nao foi salva no banco."));
 
-        await(repo->deletePeixe(criado));
-        const QList<PeixeItem> depois = await(repo->readPeixes());
+        await(repo->deleteRegister(registros::peixes, criado));
+        const QList<PeixeItem> depois = await(repo->listRegister<PeixeItem>(registros::peixes));
         QVERIFY(std::none_of(depois.begin(), depois.end(),
                              [](const PeixeItem& p) { return p.nome == "Pescada"; }));
     }
@@ -200,7 +203,7 @@ private Q_SLOTS:
         drop.times = drops;
         s->standin->setFault("POST", "/peixes", drop);
         const auto pescadas = [this] {
-            const QList<PeixeItem> todos = await(repo->readPeixes());
+            const QList<PeixeItem> todos = await(repo->listRegister<PeixeItem>(registros::peixes));
             return std::count_if(todos.begin(), todos.end(),
                                  [](const PeixeItem& p) { return p.nome == "Pescada"; });
         };
@@ -211,7 +214,7 @@ private Q_SLOTS:
         std::optional<PeixeItem> criado;
         QString falha;
         try {
-            criado = await(repo->updatePeixe(novo, salvar.keyFor(novo.nome.toUtf8())));
+            criado = await(repo->updateRegister(registros::peixes, novo, salvar.keyFor(novo.nome.toUtf8())));
         } catch (const AppException& e) {
             falha = e.message();
         }
@@ -219,18 +222,18 @@ private Q_SLOTS:
         if (!criado) {
             QCOMPARE(falha, QString("Sem conexao com a internet. Verifique sua conexao e tente novamente."));
             s->standin->clearFaults();
-            criado = await(repo->updatePeixe(novo, salvar.keyFor(novo.nome.toUtf8())));
+            criado = await(repo->updateRegister(registros::peixes, novo, salvar.keyFor(novo.nome.toUtf8())));
         }
         QVERIFY(criado && criado->id);
         QCOMPARE(pescadas(), 1);
-        const QList<PeixeItem> todos = await(repo->readPeixes());
+        const QList<PeixeItem> todos = await(repo->listRegister<PeixeItem>(registros::peixes));
         QVERIFY(
             std::any_of(todos.begin(), todos.end(), [&](const PeixeItem& p) { return p.id == criado->id; }));
     }
 
     void fishermanRoundTripKeepsTheService() {
         const QString marAzul = listaBarcos().at(0).id;
-        const QList<FuncaoItem> funcoes = await(repo->readFuncoes());
+        const QList<FuncaoItem> funcoes = await(repo->listRegister<FuncaoItem>(registros::funcoes));
         PescadorItem p;
         p.nome = "Novo Tripulante";
         p.barcoId = marAzul;
@@ -238,7 +241,8 @@ private Q_SLOTS:
         p.partes = "1,5";
         p.salario = "R$ 1.234,56";
         p.doc = "123.456.789-01";
-        const PescadorItem salvo = await(repo->updatePescador(p, IdempotencyKey::generate()));
+        const PescadorItem salvo =
+            await(repo->updateRegister(registros::pescadores, p, IdempotencyKey::generate()));
         QCOMPARE(salvo.partes, QString("1.5"));
         QCOMPARE(salvo.salario, QString("1234.56"));
         QCOMPARE(salvo.doc, QString("123.456.789-01"));
@@ -247,22 +251,24 @@ private Q_SLOTS:
         PescadorItem mudado = salvo;
         mudado.ativo = false;
         mudado.telefone = "";
-        QVERIFY(!await(repo->updatePescador(mudado, IdempotencyKey::generate())).ativo);
+        QVERIFY(
+            !await(repo->updateRegister(registros::pescadores, mudado, IdempotencyKey::generate())).ativo);
         QCOMPARE(s->standin->requestCount("PUT", "/pescadores/" + *salvo.id), 1);
     }
 
     void allocationKeepsTypedShares() {
         const QList<Barco> b = listaBarcos();
-        const QList<PescadorItem> todos = await(repo->readPescadores());
+        const QList<PescadorItem> todos = await(repo->listRegister<PescadorItem>(registros::pescadores));
         BarcoAlocacao a;
         a.barcoId = b.at(1).id;
         a.pescadorId = todos.at(0).id;
         a.partes = "1,5";
-        const BarcoAlocacao criada = await(repo->updateBarcoAdmAlocacao(a, IdempotencyKey::generate()));
+        const BarcoAlocacao criada =
+            await(repo->updateRegister(registros::alocacoes, a, IdempotencyKey::generate()));
         QCOMPARE(criada.partes, QString("1.5"));
         QCOMPARE(criada.pescador, todos.at(0).nome);
         QCOMPARE(await(repo->readBarcosAdm()).value(b.at(1).nome).size(), 4);
-        await(repo->deleteBarcoAdmAlocacao(criada));
+        await(repo->deleteRegister(registros::alocacoes, criada));
         QCOMPARE(await(repo->readBarcosAdm()).value(b.at(1).nome).size(), 3);
     }
 
@@ -283,7 +289,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, body);
         QFETCH(QString, text);
         s->standin->failWith("GET", "/funcoes", status, body);
-        QCOMPARE(failureText(repo->readFuncoes()), text);
+        QCOMPARE(failureText(repo->listRegister<FuncaoItem>(registros::funcoes)), text);
     }
 
     void categoriesAndLightListsPassTheTransportFailure() {
@@ -293,7 +299,8 @@ private Q_SLOTS:
         QCOMPARE(failureText(readCompradoresApi(s->http)), QString("HttpFailure: 400"));
         s->standin->failWith("GET", "/compradores", 200, QJsonObject{});
         s->standin->failWithRaw("GET", "/compradores", 200, R"([{"id":"c1","nome":"A"},{"nome":"Sem id"}])");
-        QVERIFY(failureText(repo->readCompradores()).startsWith("JsonReadError"));
+        QVERIFY(failureText(repo->listRegister<CompradorItem>(registros::compradores))
+                    .startsWith("JsonReadError"));
         QVERIFY(failureText(readCompradoresApi(s->http)).startsWith("JsonReadError"));
     }
 
@@ -346,7 +353,8 @@ private Q_SLOTS:
         s->signIn("operador");
         PagamentoItem pix;
         pix.nome = "Transferência";
-        const QString text = failureText(repo->createPagamento(pix, IdempotencyKey::generate()));
+        const QString text =
+            failureText(repo->createRegister(registros::pagamentos, pix, IdempotencyKey::generate()));
         QVERIFY2(text.startsWith("AppException: ") && !text.contains("Erro ao salvar"), qPrintable(text));
     }
 };

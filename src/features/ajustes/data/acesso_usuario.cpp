@@ -4,15 +4,9 @@
 #include "core/state/provider.h"
 #include "features/ajustes/data/ajustes_repository.h"
 
-AcessoUsuario acessoAtual(Consumer& consumer) {
-    AcessoUsuario a;
+AcessoUsuario acessoAtual(Consumer& consumer, MapaEmRecarga politica) {
     const auto& papel = consumer.watch(currentPapelProvider);
-    if (papel.hasValue() && papel.value())
-        a.papel = *papel.value();
-    // A value still loading reads as "not the owner".
-    a.dono = consumer.watch(currentIsAccountOwnerProvider).valueOr(false);
+    const auto& dono = consumer.watch(currentIsAccountOwnerProvider);
     const auto& mapa = consumer.watch(minhasPermissoesProvider);
-    if (mapa.hasValue() && !mapa.isLoading() && !mapa.hasError())
-        a.permissoes = mapa.value();
-    return a;
+    return acessoDe(papel, mapa, politica, &dono);
 }

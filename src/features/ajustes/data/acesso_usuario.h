@@ -1,23 +1,9 @@
 #pragma once
 
-#include "core/permissions/app_permission.h"
-
-#include <QString>
-#include <optional>
+#include "core/permissions/acesso_atual.h"
 
 class Consumer;
 
-// Who is looking: role, owner flag and permission map, read through the screen's Consumer so a change
-// of any of them redraws the screen.
-struct AcessoUsuario {
-    std::optional<PermissionMap> permissoes; // none while it loads: the role's defaults decide
-    QString papel;
-    bool dono = false;
-
-    bool pode(const AppPermissionTarget& alvo, bool comDono) const {
-        return hasAppPermission(permissoes, alvo, papel, comDono && dono);
-    }
-};
-
-// While the permission map loads or after it failed it counts as none, and the role's defaults decide.
-AcessoUsuario acessoAtual(Consumer& consumer);
+// Who is looking, read through the screen's Consumer so a change of role, owner flag or map redraws the
+// screen. Screens that act on what they show drop the map while it reloads (the default).
+AcessoUsuario acessoAtual(Consumer& consumer, MapaEmRecarga politica = MapaEmRecarga::Descartar);

@@ -34,14 +34,15 @@ const FutureProvider<QList<CompradorItem>> compradoresProvider{
     "compradoresProvider",
     [](Ref ref) -> QCoro::Task<QList<CompradorItem>> {
         const auto repo = repoOf(ref);
-        co_return co_await repo->readCompradores();
+        co_return co_await repo->listRegister<CompradorItem>(registros::compradores);
     },
     KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProvider<QList<PeixeItem>> peixesProvider{"peixesProvider",
                                                       [](Ref ref) -> QCoro::Task<QList<PeixeItem>> {
                                                           const auto repo = repoOf(ref);
-                                                          co_return co_await repo->readPeixes();
+                                                          co_return co_await repo->listRegister<PeixeItem>(
+                                                              registros::peixes);
                                                       },
                                                       KeepAlive::Yes, cadastrosLifetime()};
 
@@ -49,7 +50,7 @@ const FutureProvider<QList<PagamentoItem>> pagamentosProvider{
     "pagamentosProvider",
     [](Ref ref) -> QCoro::Task<QList<PagamentoItem>> {
         const auto repo = repoOf(ref);
-        co_return co_await repo->readPagamentos();
+        co_return co_await repo->listRegister<PagamentoItem>(registros::pagamentos);
     },
     KeepAlive::Yes, cadastrosLifetime()};
 
@@ -79,7 +80,7 @@ const FutureProviderFamily<QList<PescadorItem>, QString> pescadoresPorBarcoProvi
     "pescadoresPorBarcoProvider",
     [](Ref ref, QString barcoId) -> QCoro::Task<QList<PescadorItem>> {
         const auto repo = repoOf(ref);
-        co_return co_await repo->listPescadores(barcoId);
+        co_return co_await repo->listRegister<PescadorItem>(registros::pescadores, barcoId);
     },
     KeepAlive::Yes, cadastrosLifetime()};
 
@@ -87,7 +88,7 @@ const FutureProviderFamily<QList<CaixaReservaItem>, QString> caixaReservasPorBar
     "caixaReservasPorBarcoProvider",
     [](Ref ref, QString barcoId) -> QCoro::Task<QList<CaixaReservaItem>> {
         const auto repo = repoOf(ref);
-        co_return co_await repo->readCaixaReservas(barcoId);
+        co_return co_await repo->listRegister<CaixaReservaItem>(registros::caixas, barcoId);
     },
     KeepAlive::Yes,
     // The register is also where a reserve box's initial balance lives: a money write of the boat reads it

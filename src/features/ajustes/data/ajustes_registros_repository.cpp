@@ -25,164 +25,73 @@ bool semId(const std::optional<QString>& id) {
     return !id || id->isEmpty();
 }
 
-HttpOptions barcoQuery(const QString& barcoId) {
-    HttpOptions options;
-    if (!barcoId.isEmpty())
-        options.query.append({QStringLiteral("barco_id"), barcoId});
-    return options;
-}
-
 } // namespace
 
-// --- Buyers ---------------------------------------------------------------------------------------------
+// --- The registers ---------------------------------------------------------------------------------------
 
-QCoro::Task<QList<CompradorItem>> AjustesRegistrosRepository::readCompradores() {
-    const HttpResponse r = co_await mapFailure(m_http->get("/compradores"), "Erro ao carregar compradores");
-    co_return readJsonList<CompradorItem>(parseBody(r.body), "Comprador", [](const QJsonObject& o) {
-        // The buyer list is where sales pick a buyer by id: an entry without one fails the whole read.
-        jsonfields::requiredText(o, "id");
-        return CompradorItem::fromJson(o);
-    });
+namespace registros {
+// The buyer list is where sales pick a buyer by id: an entry without one fails the whole read.
+const AjustesRegister compradores{"/compradores",
+                                  "compradores",
+                                  "comprador",
+                                  "Comprador ainda não foi salvo no banco.",
+                                  "Comprador",
+                                  {},
+                                  [](const QJsonObject& o) { jsonfields::requiredText(o, "id"); }};
+const AjustesRegister fornecedores{"/fornecedores", "fornecedores", "fornecedor",
+                                   "Fornecedor ainda não foi salvo no banco.", "Fornecedor"};
+const AjustesRegister peixes{"/peixes", "espécies", "espécie", "Espécie ainda não foi salva no banco.",
+                             "Espécie"};
+const AjustesRegister pagamentos{"/formas-pagamento", "formas de pagamento", "forma de pagamento",
+                                 "Forma de pagamento ainda não foi salva no banco.", "Forma de pagamento"};
+// The crew roles' texts carry no accents.
+const AjustesRegister funcoes{"/funcoes", "funcoes", "funcao", "Funcao ainda nao foi salva no banco.",
+                              "Função"};
+const AjustesRegister pescadores{"/pescadores", "pescadores", "pescador",
+                                 "Pescador ainda nao foi salvo no banco.", "Pescador"};
+// Listed as a map by boat name (readBarcosAdm); only its writes go through the register operations.
+const AjustesRegister alocacoes{
+    "/ajustes/barcos-adm",    "Barcos Adm", "alocacao", "Alocacao ainda nao foi salva no banco.", "Alocação",
+    "Erro ao alocar pescador"};
+const AjustesRegister caixas{"/ajustes/caixa-reservas", "caixas e reservas", "caixa ou reserva",
+                             "Caixa ou reserva ainda não foi salvo no banco.", "Caixa ou reserva"};
+} // namespace registros
+
+namespace ajustes_detail {
+
+QCoro::Task<HttpResponse> lerLista(std::shared_ptr<HttpClient> http, AjustesRegister reg,
+                                   HttpOptions options) {
+    co_return co_await mapFailure(http->get(reg.path, std::move(options)),
+                                  QStringLiteral("Erro ao carregar ") + reg.plural);
 }
 
-QCoro::Task<CompradorItem> AjustesRegistrosRepository::createComprador(CompradorItem item,
-                                                                       IdempotencyKey key) {
-    const HttpResponse r = co_await mapFailure(m_http->post("/compradores", compradorPayload(item), key),
-                                               "Erro ao salvar comprador");
-    co_return itemFrom<CompradorItem>(r, "Comprador");
+QCoro::Task<HttpResponse> criar(std::shared_ptr<HttpClient> http, AjustesRegister reg, QJsonObject corpo,
+                                IdempotencyKey key) {
+    const QString falha =
+        reg.falhaCriar.isEmpty() ? QStringLiteral("Erro ao salvar ") + reg.singular : reg.falhaCriar;
+    co_return co_await mapFailure(http->post(reg.path, corpo, key), falha);
 }
 
-QCoro::Task<CompradorItem> AjustesRegistrosRepository::updateComprador(CompradorItem item,
-                                                                       IdempotencyKey keyIfNew) {
-    if (semId(item.id))
-        co_return co_await createComprador(item, keyIfNew);
-    const HttpResponse r =
-        co_await mapFailure(m_http->put(ApiPath("/compradores").id(*item.id), compradorPayload(item)),
-                            "Erro ao salvar comprador");
-    co_return itemFrom<CompradorItem>(r, "Comprador");
+QCoro::Task<HttpResponse> salvar(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id,
+                                 QJsonObject corpo) {
+    co_return co_await mapFailure(http->put(ApiPath(reg.path).id(id), corpo),
+                                  QStringLiteral("Erro ao salvar ") + reg.singular);
 }
 
-QCoro::Task<> AjustesRegistrosRepository::deleteComprador(CompradorItem item) {
-    if (semId(item.id))
-        throw AppException("Comprador ainda não foi salvo no banco.");
-    co_await mapFailure(m_http->del(ApiPath("/compradores").id(*item.id)), "Erro ao excluir comprador");
+QCoro::Task<> excluir(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id) {
+    co_await mapFailure(http->del(ApiPath(reg.path).id(id)),
+                        QStringLiteral("Erro ao excluir ") + reg.singular);
 }
 
-// --- Suppliers ------------------------------------------------------------------------------------------
-
-QCoro::Task<QList<FornecedorItem>> AjustesRegistrosRepository::readFornecedores() {
-    const HttpResponse r = co_await mapFailure(m_http->get("/fornecedores"), "Erro ao carregar fornecedores");
-    co_return listFrom<FornecedorItem>(r, "Fornecedor");
+QJsonObject objetoDe(const HttpResponse& r, const AjustesRegister& reg) {
+    return requireObject(parseBody(r.body), reg.registro);
 }
 
-QCoro::Task<FornecedorItem> AjustesRegistrosRepository::createFornecedor(FornecedorItem item,
-                                                                         IdempotencyKey key) {
-    const HttpResponse r = co_await mapFailure(m_http->post("/fornecedores", fornecedorPayload(item), key),
-                                               "Erro ao salvar fornecedor");
-    co_return itemFrom<FornecedorItem>(r, "Fornecedor");
+QJsonArray listaDe(const HttpResponse& r, const AjustesRegister& reg) {
+    return jsonfields::requireArray(parseBody(r.body), reg.registro);
 }
 
-QCoro::Task<FornecedorItem> AjustesRegistrosRepository::updateFornecedor(FornecedorItem item,
-                                                                         IdempotencyKey keyIfNew) {
-    if (semId(item.id))
-        co_return co_await createFornecedor(item, keyIfNew);
-    const HttpResponse r =
-        co_await mapFailure(m_http->put(ApiPath("/fornecedores").id(*item.id), fornecedorPayload(item)),
-                            "Erro ao salvar fornecedor");
-    co_return itemFrom<FornecedorItem>(r, "Fornecedor");
-}
-
-QCoro::Task<> AjustesRegistrosRepository::deleteFornecedor(FornecedorItem item) {
-    if (semId(item.id))
-        throw AppException("Fornecedor ainda não foi salvo no banco.");
-    co_await mapFailure(m_http->del(ApiPath("/fornecedores").id(*item.id)), "Erro ao excluir fornecedor");
-}
-
-// --- Species --------------------------------------------------------------------------------------------
-
-QCoro::Task<QList<PeixeItem>> AjustesRegistrosRepository::readPeixes() {
-    const HttpResponse r = co_await mapFailure(m_http->get("/peixes"), "Erro ao carregar espécies");
-    co_return listFrom<PeixeItem>(r, "Espécie");
-}
-
-QCoro::Task<PeixeItem> AjustesRegistrosRepository::createPeixe(PeixeItem item, IdempotencyKey key) {
-    const HttpResponse r =
-        co_await mapFailure(m_http->post("/peixes", item.toJson(), key), "Erro ao salvar espécie");
-    co_return itemFrom<PeixeItem>(r, "Espécie");
-}
-
-QCoro::Task<PeixeItem> AjustesRegistrosRepository::updatePeixe(PeixeItem item, IdempotencyKey keyIfNew) {
-    if (semId(item.id))
-        co_return co_await createPeixe(item, keyIfNew);
-    const HttpResponse r = co_await mapFailure(m_http->put(ApiPath("/peixes").id(*item.id), item.toJson()),
-                                               "Erro ao salvar espécie");
-    co_return itemFrom<PeixeItem>(r, "Espécie");
-}
-
-QCoro::Task<> AjustesRegistrosRepository::deletePeixe(PeixeItem item) {
-    if (semId(item.id))
-        throw AppException("Espécie ainda não foi salva no banco.");
-    co_await mapFailure(m_http->del(ApiPath("/peixes").id(*item.id)), "Erro ao excluir espécie");
-}
-
-// --- Payment methods ------------------------------------------------------------------------------------
-
-QCoro::Task<QList<PagamentoItem>> AjustesRegistrosRepository::readPagamentos() {
-    const HttpResponse r =
-        co_await mapFailure(m_http->get("/formas-pagamento"), "Erro ao carregar formas de pagamento");
-    co_return listFrom<PagamentoItem>(r, "Forma de pagamento");
-}
-
-QCoro::Task<PagamentoItem> AjustesRegistrosRepository::createPagamento(PagamentoItem item,
-                                                                       IdempotencyKey key) {
-    const HttpResponse r = co_await mapFailure(m_http->post("/formas-pagamento", pagamentoPayload(item), key),
-                                               "Erro ao salvar forma de pagamento");
-    co_return itemFrom<PagamentoItem>(r, "Forma de pagamento");
-}
-
-QCoro::Task<PagamentoItem> AjustesRegistrosRepository::updatePagamento(PagamentoItem item,
-                                                                       IdempotencyKey keyIfNew) {
-    if (semId(item.id))
-        co_return co_await createPagamento(item, keyIfNew);
-    const HttpResponse r =
-        co_await mapFailure(m_http->put(ApiPath("/formas-pagamento").id(*item.id), pagamentoPayload(item)),
-                            "Erro ao salvar forma de pagamento");
-    co_return itemFrom<PagamentoItem>(r, "Forma de pagamento");
-}
-
-QCoro::Task<> AjustesRegistrosRepository::deletePagamento(PagamentoItem item) {
-    if (semId(item.id))
-        throw AppException("Forma de pagamento ainda não foi salva no banco.");
-    co_await mapFailure(m_http->del(ApiPath("/formas-pagamento").id(*item.id)),
-                        "Erro ao excluir forma de pagamento");
-}
-
-// --- Crew roles (their texts carry no accents) ------------------------------------------------------------
-
-QCoro::Task<QList<FuncaoItem>> AjustesRegistrosRepository::readFuncoes() {
-    const HttpResponse r = co_await mapFailure(m_http->get("/funcoes"), "Erro ao carregar funcoes");
-    co_return listFrom<FuncaoItem>(r, "Função");
-}
-
-QCoro::Task<FuncaoItem> AjustesRegistrosRepository::createFuncao(FuncaoItem item, IdempotencyKey key) {
-    const HttpResponse r =
-        co_await mapFailure(m_http->post("/funcoes", funcaoPayload(item), key), "Erro ao salvar funcao");
-    co_return itemFrom<FuncaoItem>(r, "Função");
-}
-
-QCoro::Task<FuncaoItem> AjustesRegistrosRepository::updateFuncao(FuncaoItem item, IdempotencyKey keyIfNew) {
-    if (semId(item.id))
-        co_return co_await createFuncao(item, keyIfNew);
-    const HttpResponse r = co_await mapFailure(
-        m_http->put(ApiPath("/funcoes").id(*item.id), funcaoPayload(item)), "Erro ao salvar funcao");
-    co_return itemFrom<FuncaoItem>(r, "Função");
-}
-
-QCoro::Task<> AjustesRegistrosRepository::deleteFuncao(FuncaoItem item) {
-    if (semId(item.id))
-        throw AppException("Funcao ainda nao foi salva no banco.");
-    co_await mapFailure(m_http->del(ApiPath("/funcoes").id(*item.id)), "Erro ao excluir funcao");
-}
+} // namespace ajustes_detail
 
 // --- Expense categories -----------------------------------------------------------------------------------
 
@@ -236,39 +145,8 @@ QCoro::Task<> AjustesRegistrosRepository::deleteDespesaFixaMensal(QString id) {
     co_await m_http->del(ApiPath("/despesas-fixas-mensais").id(id));
 }
 
-// --- Fishermen and allocations
-// ------------------------------------------------------------------------------
-
-QCoro::Task<QList<PescadorItem>> AjustesRegistrosRepository::listPescadores(QString barcoId) {
-    const HttpResponse r =
-        co_await mapFailure(m_http->get("/pescadores", barcoQuery(barcoId)), "Erro ao carregar pescadores");
-    co_return listFrom<PescadorItem>(r, "Pescador");
-}
-
-QCoro::Task<QList<PescadorItem>> AjustesRegistrosRepository::readPescadores() {
-    return listPescadores({});
-}
-
-QCoro::Task<PescadorItem> AjustesRegistrosRepository::createPescador(PescadorItem item, IdempotencyKey key) {
-    const HttpResponse r = co_await mapFailure(m_http->post("/pescadores", pescadorPayload(item), key),
-                                               "Erro ao salvar pescador");
-    co_return itemFrom<PescadorItem>(r, "Pescador");
-}
-
-QCoro::Task<PescadorItem> AjustesRegistrosRepository::updatePescador(PescadorItem item,
-                                                                     IdempotencyKey keyIfNew) {
-    if (semId(item.id))
-        co_return co_await createPescador(item, keyIfNew);
-    const HttpResponse r = co_await mapFailure(
-        m_http->put(ApiPath("/pescadores").id(*item.id), pescadorPayload(item)), "Erro ao salvar pescador");
-    co_return itemFrom<PescadorItem>(r, "Pescador");
-}
-
-QCoro::Task<> AjustesRegistrosRepository::deletePescador(PescadorItem item) {
-    if (semId(item.id))
-        throw AppException("Pescador ainda nao foi salvo no banco.");
-    co_await mapFailure(m_http->del(ApiPath("/pescadores").id(*item.id)), "Erro ao excluir pescador");
-}
+// --- Allocations
+// ------------------------------------------------------------------------------------------
 
 BarcosAdmMap barcosAdmFromBody(const QByteArray& body) {
     const QString what = QStringLiteral("Alocação");
@@ -286,63 +164,6 @@ QCoro::Task<BarcosAdmMap> AjustesRegistrosRepository::readBarcosAdm() {
     const HttpResponse r =
         co_await mapFailure(m_http->get("/ajustes/barcos-adm"), "Erro ao carregar Barcos Adm");
     co_return barcosAdmFromBody(r.body);
-}
-
-QCoro::Task<BarcoAlocacao> AjustesRegistrosRepository::createBarcoAdmAlocacao(BarcoAlocacao item,
-                                                                              IdempotencyKey key) {
-    const HttpResponse r = co_await mapFailure(
-        m_http->post("/ajustes/barcos-adm", alocacaoCreatePayload(item), key), "Erro ao alocar pescador");
-    co_return itemFrom<BarcoAlocacao>(r, "Alocação");
-}
-
-QCoro::Task<BarcoAlocacao> AjustesRegistrosRepository::updateBarcoAdmAlocacao(BarcoAlocacao item,
-                                                                              IdempotencyKey keyIfNew) {
-    if (semId(item.id))
-        co_return co_await createBarcoAdmAlocacao(item, keyIfNew);
-    const HttpResponse r = co_await mapFailure(
-        m_http->put(ApiPath("/ajustes/barcos-adm").id(*item.id), alocacaoUpdatePayload(item)),
-        "Erro ao salvar alocacao");
-    co_return itemFrom<BarcoAlocacao>(r, "Alocação");
-}
-
-QCoro::Task<> AjustesRegistrosRepository::deleteBarcoAdmAlocacao(BarcoAlocacao item) {
-    if (semId(item.id))
-        throw AppException("Alocacao ainda nao foi salva no banco.");
-    co_await mapFailure(m_http->del(ApiPath("/ajustes/barcos-adm").id(*item.id)), "Erro ao excluir alocacao");
-}
-
-// --- Reserve boxes
-// ------------------------------------------------------------------------------------------
-
-QCoro::Task<QList<CaixaReservaItem>> AjustesRegistrosRepository::readCaixaReservas(QString barcoId) {
-    const HttpResponse r = co_await mapFailure(m_http->get("/ajustes/caixa-reservas", barcoQuery(barcoId)),
-                                               "Erro ao carregar caixas e reservas");
-    co_return listFrom<CaixaReservaItem>(r, "Caixa ou reserva");
-}
-
-QCoro::Task<CaixaReservaItem> AjustesRegistrosRepository::createCaixaReserva(CaixaReservaItem item,
-                                                                             IdempotencyKey key) {
-    const HttpResponse r =
-        co_await mapFailure(m_http->post("/ajustes/caixa-reservas", caixaReservaPayload(item), key),
-                            "Erro ao salvar caixa ou reserva");
-    co_return itemFrom<CaixaReservaItem>(r, "Caixa ou reserva");
-}
-
-QCoro::Task<CaixaReservaItem> AjustesRegistrosRepository::updateCaixaReserva(CaixaReservaItem item,
-                                                                             IdempotencyKey keyIfNew) {
-    if (semId(item.id))
-        co_return co_await createCaixaReserva(item, keyIfNew);
-    const HttpResponse r = co_await mapFailure(
-        m_http->put(ApiPath("/ajustes/caixa-reservas").id(*item.id), caixaReservaPayload(item)),
-        "Erro ao salvar caixa ou reserva");
-    co_return itemFrom<CaixaReservaItem>(r, "Caixa ou reserva");
-}
-
-QCoro::Task<> AjustesRegistrosRepository::deleteCaixaReserva(CaixaReservaItem item) {
-    if (semId(item.id))
-        throw AppException("Caixa ou reserva ainda não foi salvo no banco.");
-    co_await mapFailure(m_http->del(ApiPath("/ajustes/caixa-reservas").id(*item.id)),
-                        "Erro ao excluir caixa ou reserva");
 }
 
 // --- Settlement configuration

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/http/app_exception.h"
+#include "core/http/http_client.h"
 #include "core/http/idempotency_key.h"
+#include "core/json/json_fields.h"
 #include "features/ajustes/data/acerto_config.h"
 #include "features/ajustes/data/cadastro_items.h"
 #include "features/ajustes/data/caixa_reserva_item.h"
@@ -9,23 +12,103 @@
 #include "features/ajustes/data/pescador_item.h"
 #include "features/ajustes/data/usuario_item.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
-
-class HttpClient;
+#include <type_traits>
 
 // The allocations of every boat, keyed by boat name as the service sends them, in its order.
 using BarcosAdmMap = OrderedTextMap<QList<BarcoAlocacao>>;
 
-// The register operations of the settings repository: list, create, update (an item without id is created,
-// with the key the caller keeps for that save across its retries)
-// and delete (an item never saved is refused before any request). A transport failure becomes an AppException
-// with the service's or the operation's text; a malformed answer passes unchanged as JsonReadError.
-// The operation coroutines keep their own handle on the client, so the repository may be rebuilt while one
-// of them waits.
+// One register of the settings screen: where it lives and the texts of its failures.
+struct AjustesRegister {
+    QString path;        // "/peixes"
+    QString plural;      // "espécies": "Erro ao carregar espécies"
+    QString singular;    // "espécie": "Erro ao salvar espécie", "Erro ao excluir espécie"
+    QString naoSalvoMsg; // "Espécie ainda não foi salva no banco."
+    // What a malformed answer names ("Espécie"): the reader's text reaches the screen unchanged.
+    QString registro = {};
+    // A create's failure text where it is not "Erro ao salvar <singular>".
+    QString falhaCriar = {};
+    // Checks each listed record before it is read (a buyer without id fails the whole list).
+    void (*conferirLinha)(const QJsonObject&) = nullptr;
+};
+
+// The registers the settings screen writes, with their paths and texts.
+namespace registros {
+extern const AjustesRegister compradores;
+extern const AjustesRegister fornecedores;
+extern const AjustesRegister peixes;
+extern const AjustesRegister pagamentos;
+extern const AjustesRegister funcoes;
+extern const AjustesRegister pescadores;
+extern const AjustesRegister alocacoes;
+extern const AjustesRegister caixas;
+} // namespace registros
+
+// A record's request bodies: its toJson unless the service asks for other keys.
+template <class R> struct CorpoRegistro {
+    static QJsonObject salvar(const R& r) { return r.toJson(); }
+    static QJsonObject criar(const R& r) { return salvar(r); }
+};
+template <> struct CorpoRegistro<CompradorItem> {
+    static QJsonObject salvar(const CompradorItem& r) { return compradorPayload(r); }
+    static QJsonObject criar(const CompradorItem& r) { return compradorPayload(r); }
+};
+template <> struct CorpoRegistro<FornecedorItem> {
+    static QJsonObject salvar(const FornecedorItem& r) { return fornecedorPayload(r); }
+    static QJsonObject criar(const FornecedorItem& r) { return fornecedorPayload(r); }
+};
+template <> struct CorpoRegistro<PagamentoItem> {
+    static QJsonObject salvar(const PagamentoItem& r) { return pagamentoPayload(r); }
+    static QJsonObject criar(const PagamentoItem& r) { return pagamentoPayload(r); }
+};
+template <> struct CorpoRegistro<FuncaoItem> {
+    static QJsonObject salvar(const FuncaoItem& r) { return funcaoPayload(r); }
+    static QJsonObject criar(const FuncaoItem& r) { return funcaoPayload(r); }
+};
+template <> struct CorpoRegistro<PescadorItem> {
+    static QJsonObject salvar(const PescadorItem& r) { return pescadorPayload(r); }
+    static QJsonObject criar(const PescadorItem& r) { return pescadorPayload(r); }
+};
+template <> struct CorpoRegistro<CaixaReservaItem> {
+    static QJsonObject salvar(const CaixaReservaItem& r) { return caixaReservaPayload(r); }
+    static QJsonObject criar(const CaixaReservaItem& r) { return caixaReservaPayload(r); }
+};
+template <> struct CorpoRegistro<BarcoAlocacao> {
+    static QJsonObject salvar(const BarcoAlocacao& r) { return alocacaoUpdatePayload(r); }
+    static QJsonObject criar(const BarcoAlocacao& r) { return alocacaoCreatePayload(r); }
+};
+
+namespace ajustes_detail {
+template <class R> QString idOf(const R& item) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(item.id)>, std::optional<QString>>)
+        return item.id.value_or(QString());
+    else
+        return item.id;
+}
+QCoro::Task<HttpResponse> lerLista(std::shared_ptr<HttpClient> http, AjustesRegister reg,
+                                   HttpOptions options);
+QCoro::Task<HttpResponse> criar(std::shared_ptr<HttpClient> http, AjustesRegister reg, QJsonObject corpo,
+                                IdempotencyKey key);
+QCoro::Task<HttpResponse> salvar(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id,
+                                 QJsonObject corpo);
+QCoro::Task<> excluir(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id);
+QJsonObject objetoDe(const HttpResponse& r, const AjustesRegister& reg);
+QJsonArray listaDe(const HttpResponse& r, const AjustesRegister& reg);
+} // namespace ajustes_detail
+
+// The settings repository. Its registers go through one set of operations: list, create, update (an item
+// without id is created, with the key the caller keeps for that save across its retries) and delete (an
+// item never saved is refused before any request). A transport failure becomes an AppException with the
+// service's or the operation's text; a malformed answer passes unchanged as JsonReadError. Register records
+// R provide `static R fromJson(const QJsonObject&)`, `QJsonObject toJson() const` and an `id` (QString or
+// std::optional<QString>; empty means never saved). The operation coroutines keep their own handle on the
+// client, so the repository may be rebuilt while one of them waits.
 class AjustesRegistrosRepository {
 public:
     explicit AjustesRegistrosRepository(std::shared_ptr<HttpClient> http) : m_http(std::move(http)) {}
@@ -33,30 +116,51 @@ public:
 
     const std::shared_ptr<HttpClient>& http() const { return m_http; }
 
-    QCoro::Task<QList<CompradorItem>> readCompradores();
-    QCoro::Task<CompradorItem> createComprador(CompradorItem item, IdempotencyKey key);
-    QCoro::Task<CompradorItem> updateComprador(CompradorItem item, IdempotencyKey keyIfNew);
-    QCoro::Task<> deleteComprador(CompradorItem item);
+    // The register's list; for the per-boat registers a non-empty boat id narrows it to that boat.
+    template <class R> QCoro::Task<QList<R>> listRegister(AjustesRegister reg, QString barcoId = {}) {
+        HttpOptions options;
+        if (!barcoId.isEmpty())
+            options.query.append({QStringLiteral("barco_id"), barcoId});
+        QCoro::Task<HttpResponse> pedido = ajustes_detail::lerLista(m_http, reg, std::move(options));
+        const HttpResponse r = co_await std::move(pedido);
+        const QJsonArray lista = ajustes_detail::listaDe(r, reg);
+        QList<R> out;
+        out.reserve(lista.size());
+        for (const QJsonValue& el : lista) {
+            const QJsonObject o = jsonfields::requireObject(el, reg.registro);
+            if (reg.conferirLinha)
+                reg.conferirLinha(o);
+            out.append(R::fromJson(o));
+        }
+        co_return out;
+    }
 
-    QCoro::Task<QList<FornecedorItem>> readFornecedores();
-    QCoro::Task<FornecedorItem> createFornecedor(FornecedorItem item, IdempotencyKey key);
-    QCoro::Task<FornecedorItem> updateFornecedor(FornecedorItem item, IdempotencyKey keyIfNew);
-    QCoro::Task<> deleteFornecedor(FornecedorItem item);
+    template <class R> QCoro::Task<R> createRegister(AjustesRegister reg, R item, IdempotencyKey key) {
+        const QJsonObject corpo = CorpoRegistro<R>::criar(item);
+        QCoro::Task<HttpResponse> pedido = ajustes_detail::criar(m_http, reg, corpo, std::move(key));
+        const HttpResponse r = co_await std::move(pedido);
+        co_return R::fromJson(ajustes_detail::objetoDe(r, reg));
+    }
 
-    QCoro::Task<QList<PeixeItem>> readPeixes();
-    QCoro::Task<PeixeItem> createPeixe(PeixeItem item, IdempotencyKey key);
-    QCoro::Task<PeixeItem> updatePeixe(PeixeItem item, IdempotencyKey keyIfNew);
-    QCoro::Task<> deletePeixe(PeixeItem item);
+    template <class R> QCoro::Task<R> updateRegister(AjustesRegister reg, R item, IdempotencyKey keyIfNew) {
+        const QString id = ajustes_detail::idOf(item);
+        if (id.isEmpty()) {
+            QCoro::Task<R> criacao = createRegister<R>(std::move(reg), std::move(item), std::move(keyIfNew));
+            co_return co_await std::move(criacao);
+        }
+        const QJsonObject corpo = CorpoRegistro<R>::salvar(item);
+        QCoro::Task<HttpResponse> pedido = ajustes_detail::salvar(m_http, reg, id, corpo);
+        const HttpResponse r = co_await std::move(pedido);
+        co_return R::fromJson(ajustes_detail::objetoDe(r, reg));
+    }
 
-    QCoro::Task<QList<PagamentoItem>> readPagamentos();
-    QCoro::Task<PagamentoItem> createPagamento(PagamentoItem item, IdempotencyKey key);
-    QCoro::Task<PagamentoItem> updatePagamento(PagamentoItem item, IdempotencyKey keyIfNew);
-    QCoro::Task<> deletePagamento(PagamentoItem item);
-
-    QCoro::Task<QList<FuncaoItem>> readFuncoes();
-    QCoro::Task<FuncaoItem> createFuncao(FuncaoItem item, IdempotencyKey key);
-    QCoro::Task<FuncaoItem> updateFuncao(FuncaoItem item, IdempotencyKey keyIfNew);
-    QCoro::Task<> deleteFuncao(FuncaoItem item);
+    template <class R> QCoro::Task<void> deleteRegister(AjustesRegister reg, R item) {
+        const QString id = ajustes_detail::idOf(item);
+        if (id.isEmpty())
+            throw AppException(reg.naoSalvoMsg);
+        QCoro::Task<> pedido = ajustes_detail::excluir(m_http, std::move(reg), id);
+        co_await std::move(pedido);
+    }
 
     // Expense categories map no failure and guard nothing: the caller sees the HTTP client's own error.
     QCoro::Task<QList<DespesaCategoriaItem>> readDespesaCategorias();
@@ -72,23 +176,8 @@ public:
     QCoro::Task<DespesaFixaItem> updateDespesaFixaMensal(DespesaFixaItem item);
     QCoro::Task<> deleteDespesaFixaMensal(QString id);
 
-    // Every fisherman when the boat id is empty, else those the service lists for the boat.
-    QCoro::Task<QList<PescadorItem>> listPescadores(QString barcoId);
-    QCoro::Task<QList<PescadorItem>> readPescadores();
-    QCoro::Task<PescadorItem> createPescador(PescadorItem item, IdempotencyKey key);
-    QCoro::Task<PescadorItem> updatePescador(PescadorItem item, IdempotencyKey keyIfNew);
-    QCoro::Task<> deletePescador(PescadorItem item);
-
+    // Every boat's allocations, keyed by boat name (the allocations register's list).
     QCoro::Task<BarcosAdmMap> readBarcosAdm();
-    QCoro::Task<BarcoAlocacao> createBarcoAdmAlocacao(BarcoAlocacao item, IdempotencyKey key);
-    QCoro::Task<BarcoAlocacao> updateBarcoAdmAlocacao(BarcoAlocacao item, IdempotencyKey keyIfNew);
-    QCoro::Task<> deleteBarcoAdmAlocacao(BarcoAlocacao item);
-
-    // Every boat's boxes when the boat id is empty.
-    QCoro::Task<QList<CaixaReservaItem>> readCaixaReservas(QString barcoId = {});
-    QCoro::Task<CaixaReservaItem> createCaixaReserva(CaixaReservaItem item, IdempotencyKey key);
-    QCoro::Task<CaixaReservaItem> updateCaixaReserva(CaixaReservaItem item, IdempotencyKey keyIfNew);
-    QCoro::Task<> deleteCaixaReserva(CaixaReservaItem item);
 
     // The company data of "/conta"; a body that is not an object fails unmapped (JsonReadError).
     QCoro::Task<ContaInfo> readContaInfo();

@@ -17,126 +17,119 @@ template <class R> QString intencao(const QString& chave, const R& item) {
            QString::fromUtf8(QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact));
 }
 
-OpsRegistro<PagamentoItem> opsPagamentos() {
-    OpsRegistro<PagamentoItem> o;
-    o.chave = QStringLiteral("pagamentos");
-    o.lista = &AjustesDados::pagamentos;
-    o.abrir = [](QWidget* c, std::optional<PagamentoItem> i, Gravacao<PagamentoItem> g) {
-        return abrirSheetGravando<PagamentoSheet>(c, std::move(g), std::move(i));
+// The write of a register's record: an update, or a create with the intent's key when it has no id; every
+// screen that reads the registers hears of it.
+template <class R>
+AppWrite<R> escritaDe(std::shared_ptr<AjustesRegistrosRepository> repo, QPointer<ProviderContainer> container,
+                      const OpsRegistro<R>& ops, const R& novo) {
+    const AjustesRegister registro = *ops.registro;
+    AppWrite<R> w;
+    w.intent = intencao(ops.chave, novo);
+    w.send = [repo, registro, novo](QString key) {
+        return repo->updateRegister(registro, novo, IdempotencyKey(key));
     };
-    o.salvar = [](auto repo, PagamentoItem i, IdempotencyKey k) {
-        return repo->updatePagamento(std::move(i), std::move(k));
+    w.settle = [container](const R&) {
+        if (container)
+            container->raise(cadastrosAlterados);
     };
-    o.excluir = [](auto repo, PagamentoItem i) { return repo->deletePagamento(std::move(i)); };
+    return w;
+}
+
+template <class R>
+OpsRegistro<R> opsDe(const QString& chave, QList<R> AjustesDados::*lista, const AjustesRegister& registro,
+                     decltype(OpsRegistro<R>::abrir) abrir) {
+    OpsRegistro<R> o;
+    o.chave = chave;
+    o.lista = lista;
+    o.registro = &registro;
+    o.abrir = std::move(abrir);
     return o;
 }
 
-OpsRegistro<PeixeItem> opsPeixes() {
-    OpsRegistro<PeixeItem> o;
-    o.chave = QStringLiteral("peixes");
-    o.lista = &AjustesDados::peixes;
-    o.abrir = [](QWidget* c, std::optional<PeixeItem> i, Gravacao<PeixeItem> g) {
-        return abrirSheetGravando<PeixeSheet>(c, std::move(g), std::move(i));
-    };
-    o.salvar = [](auto repo, PeixeItem i, IdempotencyKey k) {
-        return repo->updatePeixe(std::move(i), std::move(k));
-    };
-    o.excluir = [](auto repo, PeixeItem i) { return repo->deletePeixe(std::move(i)); };
-    return o;
+// A write's answer into its list: appended when the record is new, else in place of the one it answers.
+template <class R>
+void porResposta(QList<R>& lista, const std::optional<R>& original, int posicao, const R& resposta) {
+    if (!original) {
+        lista.append(resposta);
+        return;
+    }
+    const int onde = posicaoDe(lista, original->id, posicao, *original);
+    if (onde >= 0)
+        lista[onde] = resposta;
 }
 
-OpsRegistro<CompradorItem> opsCompradores() {
-    OpsRegistro<CompradorItem> o;
-    o.chave = QStringLiteral("compradores");
-    o.lista = &AjustesDados::compradores;
-    o.abrir = [](QWidget* c, std::optional<CompradorItem> i, Gravacao<CompradorItem> g) {
-        return abrirSheetGravando<CompradorSheet>(c, std::move(g), std::move(i));
-    };
-    o.salvar = [](auto repo, CompradorItem i, IdempotencyKey k) {
-        return repo->updateComprador(std::move(i), std::move(k));
-    };
-    o.excluir = [](auto repo, CompradorItem i) { return repo->deleteComprador(std::move(i)); };
-    return o;
+// Each plain register's card: its key, title and empty text.
+struct Cartao {
+    const char* chave;
+    const char* titulo;
+    const char* vazio;
+};
+constexpr Cartao kCartoes[] = {
+    {"funcoes", "Funções cadastradas", "Nenhuma função cadastrada."},
+    {"peixes", "Espécies cadastradas", "Nenhuma espécie cadastrada."},
+    {"compradores", "Compradores cadastrados", "Nenhum comprador cadastrado."},
+    {"fornecedores", "Fornecedores cadastrados", "Nenhum fornecedor cadastrado."},
+    {"pagamentos", "Formas de Pagamento", "Nenhuma forma de pagamento cadastrada."},
+    {"pescadores", "Pescadores cadastrados", "Nenhum pescador cadastrado."},
+    {"despesasVariaveis", "Despesas Variáveis", "Nenhuma categoria cadastrada."},
+};
+
+const Cartao* cartaoDe(const QString& key) {
+    for (const Cartao& c : kCartoes)
+        if (key == QLatin1String(c.chave))
+            return &c;
+    return nullptr;
 }
 
-OpsRegistro<FuncaoItem> opsFuncoes() {
-    OpsRegistro<FuncaoItem> o;
-    o.chave = QStringLiteral("funcoes");
-    o.lista = &AjustesDados::funcoes;
-    o.abrir = [](QWidget* c, std::optional<FuncaoItem> i, Gravacao<FuncaoItem> g) {
-        return abrirSheetGravando<FuncaoSheet>(c, std::move(g), std::move(i));
+// The sheet of a register whose sheet needs nothing but the record.
+template <class S> auto sheetSimples() {
+    using R = typename S::Resultado;
+    return [](QWidget* c, std::optional<R> i, Gravacao<R> g) {
+        return abrirSheetGravando<S>(c, std::move(g), std::move(i));
     };
-    o.salvar = [](auto repo, FuncaoItem i, IdempotencyKey k) {
-        return repo->updateFuncao(std::move(i), std::move(k));
-    };
-    o.excluir = [](auto repo, FuncaoItem i) { return repo->deleteFuncao(std::move(i)); };
-    return o;
 }
 
 } // namespace
 
 bool CadastrosPagina::ehCadastro(const QString& key) {
-    static const QStringList chaves{QStringLiteral("funcoes"),          QStringLiteral("peixes"),
-                                    QStringLiteral("compradores"),      QStringLiteral("fornecedores"),
-                                    QStringLiteral("pagamentos"),       QStringLiteral("pescadores"),
-                                    QStringLiteral("despesasVariaveis")};
-    return chaves.contains(key);
+    return cartaoDe(key) != nullptr;
 }
 
 RegistroSecao* CadastrosPagina::montar(const QString& key) {
-    RegistroSecao* s = nullptr;
+    if (!ehCadastro(key))
+        return nullptr;
+    const Cartao* cartao = cartaoDe(key);
+    auto* s = new RegistroSecao(QString::fromUtf8(cartao->titulo), QString::fromUtf8(cartao->vazio));
+    QPointer<CadastrosPagina> self(this);
     if (key == QLatin1String("funcoes")) {
-        s = new RegistroSecao(QStringLiteral("Funções cadastradas"),
-                              QStringLiteral("Nenhuma função cadastrada."));
-        ligar(s, opsFuncoes());
+        ligar(s, opsDe(key, &AjustesDados::funcoes, registros::funcoes, sheetSimples<FuncaoSheet>()));
     } else if (key == QLatin1String("peixes")) {
-        s = new RegistroSecao(QStringLiteral("Espécies cadastradas"),
-                              QStringLiteral("Nenhuma espécie cadastrada."));
         s->setNota(QStringLiteral("Esta lista é alimentada automaticamente pela tela de Produção."));
-        ligar(s, opsPeixes());
+        ligar(s, opsDe(key, &AjustesDados::peixes, registros::peixes, sheetSimples<PeixeSheet>()));
     } else if (key == QLatin1String("compradores")) {
-        s = new RegistroSecao(QStringLiteral("Compradores cadastrados"),
-                              QStringLiteral("Nenhum comprador cadastrado."));
-        ligar(s, opsCompradores());
+        ligar(s,
+              opsDe(key, &AjustesDados::compradores, registros::compradores, sheetSimples<CompradorSheet>()));
     } else if (key == QLatin1String("fornecedores")) {
-        s = new RegistroSecao(QStringLiteral("Fornecedores cadastrados"),
-                              QStringLiteral("Nenhum fornecedor cadastrado."));
-        OpsRegistro<FornecedorItem> o;
-        o.chave = key;
-        o.lista = &AjustesDados::fornecedores;
         // The sheet offers the active methods, plus the supplier's own one when it was deactivated.
-        QPointer<CadastrosPagina> self(this);
-        o.abrir = [self](QWidget* c, std::optional<FornecedorItem> i, Gravacao<FornecedorItem> g) {
-            const QStringList formas =
-                self ? formasParaFornecedor(self->m_dados.pagamentos, i ? i->formaPagamento : QString())
-                     : QStringList();
-            return abrirSheetGravando<FornecedorSheet>(c, std::move(g), std::move(i), formas);
-        };
-        o.salvar = [](auto repo, FornecedorItem i, IdempotencyKey k) {
-            return repo->updateFornecedor(std::move(i), std::move(k));
-        };
-        o.excluir = [](auto repo, FornecedorItem i) { return repo->deleteFornecedor(std::move(i)); };
-        ligar(s, o);
+        ligar(s, opsDe(key, &AjustesDados::fornecedores, registros::fornecedores,
+                       [self](QWidget* c, std::optional<FornecedorItem> i, Gravacao<FornecedorItem> g) {
+                           const QStringList formas =
+                               self ? formasParaFornecedor(self->m_dados.pagamentos,
+                                                           i ? i->formaPagamento : QString())
+                                    : QStringList();
+                           return abrirSheetGravando<FornecedorSheet>(c, std::move(g), std::move(i), formas);
+                       }));
     } else if (key == QLatin1String("pagamentos")) {
-        s = new RegistroSecao(QStringLiteral("Formas de Pagamento"),
-                              QStringLiteral("Nenhuma forma de pagamento cadastrada."));
-        ligar(s, opsPagamentos());
+        ligar(s,
+              opsDe(key, &AjustesDados::pagamentos, registros::pagamentos, sheetSimples<PagamentoSheet>()));
     } else if (key == QLatin1String("pescadores")) {
-        s = new RegistroSecao(QStringLiteral("Pescadores cadastrados"),
-                              QStringLiteral("Nenhum pescador cadastrado."));
-        OpsRegistro<PescadorItem> o;
-        o.chave = key;
-        o.lista = &AjustesDados::pescadores;
+        auto o =
+            opsDe(key, &AjustesDados::pescadores, registros::pescadores,
+                  [self](QWidget* c, std::optional<PescadorItem> i, Gravacao<PescadorItem> g) {
+                      return abrirSheetGravando<PescadorSheet>(
+                          c, std::move(g), std::move(i), self ? self->m_dados.funcoes : QList<FuncaoItem>());
+                  });
         o.otimista = true;
-        QPointer<CadastrosPagina> self(this);
-        o.abrir = [self](QWidget* c, std::optional<PescadorItem> i, Gravacao<PescadorItem> g) {
-            return abrirSheetGravando<PescadorSheet>(c, std::move(g), std::move(i),
-                                                     self ? self->m_dados.funcoes : QList<FuncaoItem>());
-        };
-        o.salvar = [](auto repo, PescadorItem i, IdempotencyKey k) {
-            return repo->updatePescador(std::move(i), std::move(k));
-        };
-        o.excluir = [](auto repo, PescadorItem i) { return repo->deletePescador(std::move(i)); };
         // A fisherman answered with only his role's id shows the role's name.
         o.ajustar = [self](PescadorItem p) {
             if (self)
@@ -144,9 +137,7 @@ RegistroSecao* CadastrosPagina::montar(const QString& key) {
             return p;
         };
         ligar(s, o);
-    } else if (key == QLatin1String("despesasVariaveis")) {
-        s = new RegistroSecao(QStringLiteral("Despesas Variáveis"),
-                              QStringLiteral("Nenhuma categoria cadastrada."));
+    } else {
         s->setIntro(QStringLiteral("Categorias para lançamento em viagens"));
         ligarCategorias(s);
     }
@@ -207,28 +198,12 @@ QCoro::Task<> CadastrosPagina::fluxoSheet(QPointer<CadastrosPagina> self, OpsReg
 template <class R>
 void CadastrosPagina::gravar(const OpsRegistro<R>& ops, std::optional<R> original, int posicao, R novo,
                              FimGravacao fim) {
-    auto repo = m_repo;
-    QPointer<ProviderContainer> container(&m_container);
-    auto salvar = ops.salvar;
-    AppWrite<R> w;
-    w.intent = intencao(ops.chave, novo);
-    w.send = [repo, salvar, novo](QString key) { return salvar(repo, novo, IdempotencyKey(key)); };
-    w.settle = [container](const R&) {
-        if (container)
-            container->raise(cadastrosAlterados);
-    };
+    AppWrite<R> w = escritaDe(m_repo, QPointer<ProviderContainer>(&m_container), ops, novo);
     const auto membro = ops.lista;
     const auto ajustar = ops.ajustar;
     w.onSuccess = [this, membro, original, posicao, ajustar, fim](const R& recebida) {
         const R resposta = ajustar ? ajustar(recebida) : recebida;
-        QList<R>& lista = m_dados.*membro;
-        if (!original) {
-            lista.append(resposta);
-        } else {
-            const int onde = posicaoDe(lista, original->id, posicao, *original);
-            if (onde >= 0)
-                lista[onde] = resposta;
-        }
+        porResposta(m_dados.*membro, original, posicao, resposta);
         m_ctx.renderTodas();
         m_ctx.montarGrade();
         if (fim)
@@ -250,18 +225,9 @@ template <class R> void CadastrosPagina::alternar(const OpsRegistro<R>& ops, int
         lista[posicao] = novo;
         m_ctx.renderTodas();
     }
-    auto repo = m_repo;
-    QPointer<ProviderContainer> container(&m_container);
-    auto salvar = ops.salvar;
     const auto membro = ops.lista;
     const bool otimista = ops.otimista;
-    AppWrite<R> w;
-    w.intent = intencao(ops.chave, novo);
-    w.send = [repo, salvar, novo](QString key) { return salvar(repo, novo, IdempotencyKey(key)); };
-    w.settle = [container](const R&) {
-        if (container)
-            container->raise(cadastrosAlterados);
-    };
+    AppWrite<R> w = escritaDe(m_repo, QPointer<ProviderContainer>(&m_container), ops, novo);
     const auto ajustar = ops.ajustar;
     w.onSuccess = [this, membro, original, novo, posicao, otimista, ajustar](const R& recebida) {
         const R resposta = ajustar ? ajustar(recebida) : recebida;
@@ -298,11 +264,11 @@ template <class R> void CadastrosPagina::excluir(const OpsRegistro<R>& ops, int 
     }
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
-    auto apagar = ops.excluir;
+    const AjustesRegister registro = *ops.registro;
     const auto membro = ops.lista;
     AppWrite<void> w;
     w.intent = QStringLiteral("excluir:") + intencao(ops.chave, original);
-    w.send = [repo, apagar, original](QString) { return apagar(repo, original); };
+    w.send = [repo, registro, original](QString) { return repo->deleteRegister(registro, original); };
     w.settle = [container] {
         if (container)
             container->raise(cadastrosAlterados);
@@ -369,13 +335,7 @@ void CadastrosPagina::gravarCategoria(std::optional<DespesaCategoriaItem> origin
     };
     w.onSuccess = [this, original, posicao, soAtivo, fim](const DespesaCategoriaItem& resposta) {
         QList<DespesaCategoriaItem> lista = m_dados.despesasVariaveis;
-        if (!original) {
-            lista.append(resposta);
-        } else {
-            const int onde = posicaoDe(lista, original->id, posicao, *original);
-            if (onde >= 0)
-                lista[onde] = resposta;
-        }
+        porResposta(lista, original, posicao, resposta);
         // A toggle keeps the row where it is; a new or renamed category moves to its sorted place.
         if (!soAtivo)
             ordenarCategorias(lista);
@@ -421,7 +381,6 @@ void CadastrosPagina::excluirCategoria(int posicao) {
     m_ctx.mutacao(QStringLiteral("despesasVariaveis"))->run(std::move(w));
 }
 
-// Plain lists: the alphabetical ones grouped under their initial. Long for the seven registers' rows.
 void CadastrosPagina::render(const QString& key) {
     RegistroSecao* s = m_ctx.registros.value(key);
     if (!s)
@@ -433,6 +392,11 @@ void CadastrosPagina::render(const QString& key) {
         apagar = m_acesso.pode(*alvos->excluir);
     }
     s->setPodeCriar(criar);
+    s->setLinhas(linhasDe(key, editar, apagar));
+}
+
+// Plain lists: the alphabetical ones grouped under their initial.
+QList<RegistroLinha> CadastrosPagina::linhasDe(const QString& key, bool editar, bool apagar) const {
     QList<RegistroLinha> linhas;
     const auto linha = [&](int i, const QString& titulo, const QString& sub, std::optional<bool> ativo,
                            bool toggle) {
@@ -457,6 +421,16 @@ void CadastrosPagina::render(const QString& key) {
             }
         }
     };
+    // The alphabetical registers: each record's name under its initial.
+    const auto agrupadoPor = [&](const auto& lista, const auto& meta) {
+        QStringList nomes;
+        for (const auto& r : lista)
+            nomes.append(r.nome);
+        agrupado(nomes, [&](int i) {
+            const auto& r = lista.at(i);
+            return linha(i, r.nome, meta(r), r.ativo, true);
+        });
+    };
     if (key == QLatin1String("funcoes")) {
         for (int i = 0; i < m_dados.funcoes.size(); ++i) {
             const FuncaoItem& f = m_dados.funcoes.at(i);
@@ -470,29 +444,16 @@ void CadastrosPagina::render(const QString& key) {
             linhas.append(
                 linha(i, m_dados.pagamentos.at(i).nome, QString(), m_dados.pagamentos.at(i).ativo, true));
     } else if (key == QLatin1String("compradores")) {
-        QStringList nomes;
-        for (const CompradorItem& c : m_dados.compradores)
-            nomes.append(c.nome);
-        agrupado(nomes, [&](int i) {
-            const CompradorItem& c = m_dados.compradores.at(i);
-            return linha(i, c.nome, juntarMeta({c.doc, c.cidade}), c.ativo, true);
+        agrupadoPor(m_dados.compradores, [](const CompradorItem& c) {
+            return juntarMeta({c.doc, c.cidade});
         });
     } else if (key == QLatin1String("fornecedores")) {
-        QStringList nomes;
-        for (const FornecedorItem& f : m_dados.fornecedores)
-            nomes.append(f.nome);
-        agrupado(nomes, [&](int i) {
-            const FornecedorItem& f = m_dados.fornecedores.at(i);
-            return linha(i, f.nome, juntarMeta({f.doc, f.cidade}), f.ativo, true);
+        agrupadoPor(m_dados.fornecedores, [](const FornecedorItem& f) {
+            return juntarMeta({f.doc, f.cidade});
         });
     } else if (key == QLatin1String("pescadores")) {
-        QStringList nomes;
-        for (const PescadorItem& p : m_dados.pescadores)
-            nomes.append(p.nome);
-        agrupado(nomes, [&](int i) {
-            const PescadorItem& p = m_dados.pescadores.at(i);
-            return linha(i, p.nome, pescadorMeta(p, m_dados.funcoes), p.ativo, true);
-        });
+        agrupadoPor(m_dados.pescadores,
+                    [this](const PescadorItem& p) { return pescadorMeta(p, m_dados.funcoes); });
     } else if (key == QLatin1String("despesasVariaveis")) {
         for (int i = 0; i < m_dados.despesasVariaveis.size(); ++i) {
             const DespesaCategoriaItem& c = m_dados.despesasVariaveis.at(i);
@@ -500,5 +461,5 @@ void CadastrosPagina::render(const QString& key) {
                                 c.ativo, true));
         }
     }
-    s->setLinhas(std::move(linhas));
+    return linhas;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/ajustes/presentation/ajustes_contexto.h"
+#include "features/ajustes/presentation/registro_list.h"
 
 #include <QPointer>
 
@@ -10,9 +11,8 @@ template <class R> struct OpsRegistro {
     QList<R> AjustesDados::*lista = nullptr;
     // Opens the sheet, which writes through the given write and stays open until it answers.
     std::function<QCoro::Task<std::optional<R>>(QWidget*, std::optional<R>, Gravacao<R>)> abrir;
-    // Saves the record: an update, or a create with the key when it has no id.
-    std::function<QCoro::Task<R>(std::shared_ptr<AjustesRegistrosRepository>, R, IdempotencyKey)> salvar;
-    std::function<QCoro::Task<>(std::shared_ptr<AjustesRegistrosRepository>, R)> excluir;
+    // Where it is saved (an update, or a create with the key when the record has no id) and deleted.
+    const AjustesRegister* registro = nullptr;
     // Toggles and deletes change the row before the answer and put it back on failure.
     bool otimista = false;
     // What the screen keeps of an answer (none: the answer as it came).
@@ -30,6 +30,7 @@ public:
     void render(const QString& key);
 
 private:
+    QList<RegistroLinha> linhasDe(const QString& key, bool editar, bool apagar) const;
     template <class R> void ligar(RegistroSecao* secao, OpsRegistro<R> ops);
     template <class R>
     static QCoro::Task<> fluxoSheet(QPointer<CadastrosPagina> self, OpsRegistro<R> ops, int posicao);

@@ -29,19 +29,25 @@ QCoro::Task<AjustesDados> carregarAjustes(std::shared_ptr<AjustesRegistrosReposi
     d.barcos = co_await lerOuVazio(barcoRepo->list(), QStringLiteral("barcos"), &d);
     d.perfis = co_await lerOuVazio(repo->readPerfis(), QStringLiteral("perfis"), &d);
     d.usuarios = co_await lerOuVazio(repo->readUsuarios(), QStringLiteral("usuarios"), &d);
-    d.funcoes = co_await lerOuVazio(repo->readFuncoes(), QStringLiteral("funcoes"), &d);
-    d.pescadores = co_await lerOuVazio(repo->readPescadores(), QStringLiteral("pescadores"), &d);
-    d.peixes = co_await lerOuVazio(repo->readPeixes(), QStringLiteral("peixes"), &d);
-    d.compradores = co_await lerOuVazio(repo->readCompradores(), QStringLiteral("compradores"), &d);
-    d.fornecedores = co_await lerOuVazio(repo->readFornecedores(), QStringLiteral("fornecedores"), &d);
-    d.pagamentos = co_await lerOuVazio(repo->readPagamentos(), QStringLiteral("pagamentos"), &d);
+    d.funcoes = co_await lerOuVazio(repo->listRegister<FuncaoItem>(registros::funcoes),
+                                    QStringLiteral("funcoes"), &d);
+    d.pescadores = co_await lerOuVazio(repo->listRegister<PescadorItem>(registros::pescadores),
+                                       QStringLiteral("pescadores"), &d);
+    d.peixes =
+        co_await lerOuVazio(repo->listRegister<PeixeItem>(registros::peixes), QStringLiteral("peixes"), &d);
+    d.compradores = co_await lerOuVazio(repo->listRegister<CompradorItem>(registros::compradores),
+                                        QStringLiteral("compradores"), &d);
+    d.fornecedores = co_await lerOuVazio(repo->listRegister<FornecedorItem>(registros::fornecedores),
+                                         QStringLiteral("fornecedores"), &d);
+    d.pagamentos = co_await lerOuVazio(repo->listRegister<PagamentoItem>(registros::pagamentos),
+                                       QStringLiteral("pagamentos"), &d);
     const QList<DespesaFixaItem> fixas =
         co_await lerOuVazio(repo->listDespesasFixasMensais(), QStringLiteral("fixas"), &d);
     d.fixasPorBarco = ajustes_logica::despesasFixasPorBarco(fixas, d.barcos, d.fornecedores);
     const QList<DespesaCategoriaItem> categorias =
         co_await lerOuVazio(repo->readDespesaCategorias(), QStringLiteral("categorias"), &d);
-    const QList<CaixaReservaItem> caixas =
-        co_await lerOuVazio(repo->readCaixaReservas(QString()), QStringLiteral("caixas"), &d);
+    const QList<CaixaReservaItem> caixas = co_await lerOuVazio(
+        repo->listRegister<CaixaReservaItem>(registros::caixas), QStringLiteral("caixas"), &d);
     d.acertoConfigs = co_await lerOuVazio(repo->readAcertoConfig(), QStringLiteral("acertoConfig"), &d);
     d.acertoConfigLido = !d.falhas.contains(QStringLiteral("acertoConfig"));
     d.alocacoes = co_await lerOuVazio(repo->readBarcosAdm(), QStringLiteral("alocacoes"), &d);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/permissions/app_permission.h"
+#include "core/permissions/acesso_atual.h"
 #include "features/ajustes/presentation/ajustes_carga.h"
 #include "features/ajustes/presentation/ajustes_sheets.h"
 
@@ -17,13 +17,6 @@ class ProviderContainer;
 class QWidget;
 class RegistroSecao;
 class Router;
-
-// Who is looking, as the settings pages check it.
-struct AjustesAcesso {
-    std::optional<PermissionMap> permissoes;
-    QString papel;
-    bool pode(const AppPermissionTarget& alvo) const { return hasAppPermission(permissoes, alvo, papel); }
-};
 
 // The create / edit / delete targets of a register.
 struct AlvosRegistro {
@@ -45,7 +38,7 @@ public:
     std::shared_ptr<AjustesRegistrosRepository> repo;
     std::shared_ptr<BarcoRepository> barcoRepo;
     AjustesDados dados;
-    AjustesAcesso acesso;
+    AcessoUsuario acesso;
     // Each open register page's card, by menu key.
     QHash<QString, RegistroSecao*> registros;
 
@@ -80,7 +73,7 @@ protected:
 
     AjustesContexto& m_ctx;
     AjustesDados& m_dados = m_ctx.dados;
-    const AjustesAcesso& m_acesso = m_ctx.acesso;
+    const AcessoUsuario& m_acesso = m_ctx.acesso;
     std::shared_ptr<AjustesRegistrosRepository>& m_repo = m_ctx.repo;
     ProviderContainer& m_container = m_ctx.container;
     Router& m_router = m_ctx.router;

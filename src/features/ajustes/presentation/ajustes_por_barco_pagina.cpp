@@ -458,7 +458,9 @@ void PorBarcoPagina::gravarCaixa(QString barco, std::optional<CaixaReservaItem> 
     AppWrite<CaixaReservaItem> w;
     w.intent = QStringLiteral("caixa:") +
                QString::fromUtf8(QJsonDocument(novo.toJson()).toJson(QJsonDocument::Compact));
-    w.send = [repo, novo](QString key) { return repo->updateCaixaReserva(novo, IdempotencyKey(key)); };
+    w.send = [repo, novo](QString key) {
+        return repo->updateRegister(registros::caixas, novo, IdempotencyKey(key));
+    };
     const QString barcoId = novo.barcoId.value_or(QString());
     w.settle = [container, barcoId](const CaixaReservaItem& r) {
         if (container)
@@ -495,7 +497,7 @@ void PorBarcoPagina::excluirCaixa(int posicao) {
     const QString barcoId = original.barcoId.value_or(m_ctx.barcoIdPorNome(barco));
     AppWrite<void> w;
     w.intent = QStringLiteral("excluir-caixa:") + original.id.value_or(QString());
-    w.send = [repo, original](QString) { return repo->deleteCaixaReserva(original); };
+    w.send = [repo, original](QString) { return repo->deleteRegister(registros::caixas, original); };
     w.settle = [container, barcoId] {
         if (container)
             container->raise(cadastrosAlterados, barcoId);
@@ -649,7 +651,7 @@ QCoro::Task<> PorBarcoPagina::fluxoAlocacao(QPointer<PorBarcoPagina> self, QStri
         w.intent = QStringLiteral("alocar:") +
                    QString::fromUtf8(QJsonDocument(nova.toJson()).toJson(QJsonDocument::Compact));
         w.send = [repo, nova](QString key) {
-            return repo->createBarcoAdmAlocacao(nova, IdempotencyKey(key));
+            return repo->createRegister(registros::alocacoes, nova, IdempotencyKey(key));
         };
         w.settle = [container, barcoId](const BarcoAlocacao&) {
             if (container)
@@ -682,7 +684,9 @@ void PorBarcoPagina::gravarPartes(QString barco, BarcoAlocacao alocacao, QString
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<BarcoAlocacao> w;
     w.intent = QStringLiteral("partes:") + alocacao.id.value_or(QString()) + QLatin1Char(':') + partes;
-    w.send = [repo, nova](QString key) { return repo->updateBarcoAdmAlocacao(nova, IdempotencyKey(key)); };
+    w.send = [repo, nova](QString key) {
+        return repo->updateRegister(registros::alocacoes, nova, IdempotencyKey(key));
+    };
     w.settle = [container](const BarcoAlocacao& r) {
         if (container)
             container->raise(cadastrosAlterados, r.barcoId);
@@ -705,7 +709,7 @@ void PorBarcoPagina::excluirAlocacao(QString barco, BarcoAlocacao alocacao) {
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<void> w;
     w.intent = QStringLiteral("excluir-alocacao:") + alocacao.id.value_or(QString());
-    w.send = [repo, alocacao](QString) { return repo->deleteBarcoAdmAlocacao(alocacao); };
+    w.send = [repo, alocacao](QString) { return repo->deleteRegister(registros::alocacoes, alocacao); };
     const std::optional<QString> barcoId = alocacao.barcoId;
     w.settle = [container, barcoId] {
         if (container)

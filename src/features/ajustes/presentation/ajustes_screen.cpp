@@ -6,6 +6,7 @@
 #include "core/text_input/text_input_type.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/ajustes/data/cadastros_event.h"
@@ -133,14 +134,8 @@ void AjustesScreen::aplicar(AjustesDados dados) {
 }
 
 void AjustesScreen::onAcesso() {
-    AjustesAcesso a;
-    const auto& papel = m_consumer->watch(currentPapelProvider);
-    if (papel.hasValue() && papel.value())
-        a.papel = *papel.value();
-    const auto& mapa = m_consumer->watch(minhasPermissoesProvider);
-    if (mapa.hasValue() && !mapa.isLoading() && !mapa.hasError())
-        a.permissoes = mapa.value();
-    m_ctx.acesso = a;
+    // The settings pages act on what they show: while the map reloads the role's defaults decide.
+    m_ctx.acesso = acessoAtual(*m_consumer, MapaEmRecarga::Descartar);
     if (m_carregando)
         return;
     montarGrade();

@@ -2,6 +2,7 @@
 
 #include "core/auth/session_providers.h"
 #include "core/http/app_exception.h"
+#include "core/permissions/acesso_atual.h"
 #include "core/state/provider_container.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/ajustes/data/ajustes_repository.h"
@@ -145,11 +146,12 @@ AcertoUsuario AcertoLeitorHolders::usuario() const {
     AcertoUsuario u;
     const auto& papel = m_ref.watch(currentPapelProvider);
     const auto& permissoes = m_ref.watch(minhasPermissoesProvider);
-    // A failure here is an answer: the role's default permission decides.
     if (papel.isLoading() || permissoes.isLoading())
         m_incompleto = true;
-    if (const auto p = valorDe(papel))
-        u.papel = *p;
-    u.permissoes = valorDe(permissoes);
+    // The last map stays while it reloads; a failure is an answer: the role's default permission decides.
+    const AcessoUsuario acesso = acessoDe(papel, permissoes, MapaEmRecarga::Manter);
+    if (!acesso.papel.isEmpty())
+        u.papel = acesso.papel;
+    u.permissoes = acesso.permissoes;
     return u;
 }

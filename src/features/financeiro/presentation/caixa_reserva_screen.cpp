@@ -8,6 +8,7 @@
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -239,18 +240,9 @@ void CaixaReservaScreen::onInputs() {
     m_barcoId = barcoDaReserva(lista, m_barcoId);
     montarChips(lista);
 
-    std::optional<QString> papel;
-    const auto& p = m_consumer->watch(currentPapelProvider);
-    if (p.hasValue())
-        papel = p.value();
-    std::optional<PermissionMap> mapa;
-    const auto& m = m_consumer->watch(minhasPermissoesProvider);
-    if (m.hasValue() && !m.isLoading() && !m.hasError())
-        mapa = m.value();
-    m_podeAprovar =
-        hasAppPermission(mapa, AppPermissions::financeiroCaixaAprovarSaida, papel.value_or(QString()));
-    m_podeExportar =
-        hasAppPermission(mapa, AppPermissions::relatoriosRelCaixasExportar, papel.value_or(QString()));
+    const AcessoUsuario acesso = acessoAtual(*m_consumer, MapaEmRecarga::Descartar);
+    m_podeAprovar = acesso.pode(AppPermissions::financeiroCaixaAprovarSaida);
+    m_podeExportar = acesso.pode(AppPermissions::relatoriosRelCaixasExportar);
     m_pdf->setVisible(m_podeExportar && !m_barcoId.isEmpty());
 
     QList<MovimentoCaixa> movs;

@@ -148,14 +148,7 @@ FinanceiroListaFrame::BarcoEmVista FinanceiroListaFrame::lerBarco(Consumer& cons
 }
 
 FinanceiroListaFrame::Permissoes FinanceiroListaFrame::lerPermissoes(Consumer& consumer) {
-    Permissoes out;
-    const auto& p = consumer.watch(currentPapelProvider);
-    if (p.hasValue())
-        out.papel = p.value().value_or(QString());
-    const auto& m = consumer.watch(minhasPermissoesProvider);
-    if (m.hasValue() && !m.isLoading() && !m.hasError())
-        out.mapa = m.value();
-    return out;
+    return acessoAtual(consumer, MapaEmRecarga::Descartar);
 }
 
 QHBoxLayout* FinanceiroListaFrame::botoesDeData(QPushButton*& inicio, QPushButton*& fim) {

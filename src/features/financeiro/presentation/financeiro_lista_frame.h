@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/permissions/app_permission.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/barcos/data/barco.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
@@ -133,11 +134,7 @@ public:
     BarcoEmVista lerBarco(Consumer& consumer, bool chipComBarcos = false);
 
     // The signed-in user's permission map (none while it loads or failed) and role (empty while unknown).
-    struct Permissoes {
-        std::optional<PermissionMap> mapa;
-        QString papel;
-        bool pode(const AppPermissionTarget& alvo) const { return hasAppPermission(mapa, alvo, papel); }
-    };
+    using Permissoes = AcessoUsuario;
     static Permissoes lerPermissoes(Consumer& consumer);
 
     // The two date buttons of a filter ("Data inicial", "Data final"), sharing the width and giving way in

@@ -7,6 +7,7 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "shared/pdf/document_io.h"
@@ -343,13 +344,8 @@ QSize RelExportBar::minimumSizeHint() const {
 }
 
 void RelExportBar::render() {
-    const auto& mapa = m_consumer->watch(minhasPermissoesProvider);
-    const auto& papel = m_consumer->watch(currentPapelProvider);
-    std::optional<PermissionMap> permissoes;
-    if (mapa.hasValue() && !mapa.isLoading())
-        permissoes = mapa.value();
-    const QString role = papel.hasValue() ? papel.value().value_or(QString()) : QString();
-    m_allowed = hasAppPermission(permissoes, m_target, role);
+    // A document is not offered on a map that may be stale: while it reloads the role's defaults decide.
+    m_allowed = acessoAtual(*m_consumer, MapaEmRecarga::Descartar).pode(m_target);
     m_button->setVisible(m_allowed);
     updateGeometry();
 

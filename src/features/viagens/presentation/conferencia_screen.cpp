@@ -6,12 +6,12 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/ajustes/data/ajustes_registros_repository.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/conferencia_widgets.h"
 #include "features/viagens/presentation/producao_regras.h"
-#include "features/ajustes/data/acesso_usuario.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
@@ -328,7 +328,7 @@ QCoro::Task<> ConferenciaScreen::escolherPeixe(QPointer<ConferenciaScreen> self)
     QList<PeixeItem> especies;
     std::exception_ptr erro;
     try {
-        especies = co_await repo->readPeixes();
+        especies = co_await repo->listRegister<PeixeItem>(registros::peixes);
     } catch (...) {
         erro = std::current_exception();
     }
