@@ -173,6 +173,8 @@ int main(int argc, char** argv) {
     if (parser.isSet(QStringLiteral("acerto-receptor")))
         container.set(receptorSelecionadoProvider, parser.value(QStringLiteral("acerto-receptor")));
     window.show();
+    // Active, as the app's window is under the user: focus (and its ring) shows as it does there.
+    QApplication::setActiveWindow(&window);
     window.router().go(route);
     if (parser.isSet(QStringLiteral("chrome"))) {
         AppTopbarOptions o;
