@@ -173,8 +173,6 @@ int main(int argc, char** argv) {
     if (parser.isSet(QStringLiteral("acerto-receptor")))
         container.set(receptorSelecionadoProvider, parser.value(QStringLiteral("acerto-receptor")));
     window.show();
-    // Active, as the app's window is under the user: focus (and its ring) shows as it does there.
-    QApplication::setActiveWindow(&window);
     window.router().go(route);
     if (parser.isSet(QStringLiteral("chrome"))) {
         AppTopbarOptions o;
@@ -327,6 +325,9 @@ int main(int argc, char** argv) {
                     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
             settle(100);
         }
+        // Active, as the app's window is under the user: the focus (and its ring) shows as it does there.
+        QApplication::setActiveWindow(&window);
+        settle(50);
         QPixmap image = window.grab();
         if (parser.isSet(QStringLiteral("boat-menu")) && shot.size.width() >= 1024) {
             // The menu is a popup window of its own: draw it where it opened over the window's shot.
