@@ -8,6 +8,7 @@
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_style.h"
 #include "shared/widgets/page_navigator.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ QPalette QuillmarApp::darkPalette() {
 QuillmarApp::QuillmarApp(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container), router_(container.read(appRouterProvider)) {
     setObjectName(QStringLiteral("quillmarApp"));
+    AppStyle::install();
     setWindowTitle(QStringLiteral("Quillmar"));
     setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     resize(1280, 800);

@@ -325,6 +325,9 @@ int main(int argc, char** argv) {
                     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
             settle(100);
         }
+        // Active, as the app's window is under the user: the focus (and its ring) shows as it does there.
+        QApplication::setActiveWindow(&window);
+        settle(50);
         QPixmap image = window.grab();
         if (parser.isSet(QStringLiteral("boat-menu")) && shot.size.width() >= 1024) {
             // The menu is a popup window of its own: draw it where it opened over the window's shot.

@@ -4,8 +4,10 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/focus_ring.h"
 
 #include <QEasingCurve>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -59,6 +61,7 @@ AppAsyncActionButton::AppAsyncActionButton(AppAsyncActionButtonOptions options, 
       m_fade(new QVariantAnimation(this)), m_spinner(new QVariantAnimation(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
     m_colorAnimation->setDuration(kAnimationMs);
     m_colorAnimation->setStartValue(0.0);
     m_colorAnimation->setEndValue(1.0);
@@ -244,4 +247,27 @@ void AppAsyncActionButton::paintEvent(QPaintEvent*) {
     const qreal busyOpacity = m_busy ? out.valueForProgress(fade) : 1.0 - in.valueForProgress(1.0 - fade);
     paintContent(p, false, 1.0 - busyOpacity);
     paintContent(p, true, busyOpacity);
+    if (hasFocus() && isInteractive())
+        paintFocusRing(p, this, QRectF(rect()), kRadius);
+}
+
+void AppAsyncActionButton::keyPressEvent(QKeyEvent* event) {
+    // The keyboard's tap: Enter or Space, under the same rules as a click.
+    const int key = event->key();
+    if (!event->isAutoRepeat() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        if (isInteractive() && !m_busy)
+            reportFailure(handleTap());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AppAsyncActionButton::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void AppAsyncActionButton::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/focus_ring.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -80,6 +81,8 @@ void AppButton::paintEvent(QPaintEvent*) {
         overlay.setAlphaF(isDown() ? 0.12f : 0.08f);
         p.fillPath(path, overlay);
     }
+    if (hasFocus() && isEnabled())
+        paintFocusRing(p, this, QRectF(rect()), kButtonRadius);
     p.setPen(text);
     p.setFont(font());
     if (!text.isValid())

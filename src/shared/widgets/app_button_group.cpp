@@ -14,6 +14,9 @@ AppButtonGroup::AppButtonGroup(std::function<void()> onCancel, std::function<voi
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         layout->addWidget(button, 1);
     }
+    // In a sheet or dialog, Enter in one of the form's fields saves, as the save button would.
+    m_cancel->setAutoDefault(false);
+    m_save->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, [onCancel = std::move(onCancel)] {
         if (onCancel)
             onCancel();

@@ -4,6 +4,7 @@
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_status_badge.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -229,13 +230,62 @@ void AppDataTableBase::detachModel() {
     m_model = nullptr;
 }
 
+namespace {
+
+// The width a column's content takes: its header (and sort arrow) and its widest cell, padding included.
+int contentWidthOf(const AppDataTableModelBase& model, int column) {
+    const QFontMetrics header(headerFont());
+    int widest =
+        header.horizontalAdvance(model.labelOf(column).toUpper()) + (model.isSortable(column) ? 16 : 0);
+    const QFontMetrics plain(cellFont(false)), bold(cellFont(true));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const AppDataCell cell = model.cellAt(row, column);
+        if (cell.badge) {
+            widest = std::max(widest, AppStatusBadge::badgeSize(cell.text).width());
+            continue;
+        }
+        const QFontMetrics& fm = cell.bold ? bold : plain;
+        for (const QString& line : cell.text.split(QLatin1Char('\n')))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+    }
+    return widest + AppDataTableBase::kCellPadding + 1;
+}
+
+} // namespace
+
 void AppDataTableBase::applyColumnWidths() {
     QHeaderView* header = m_view->horizontalHeader();
     header->setMinimumSectionSize(0);
-    for (int i = 0; i < m_model->columnCount(); ++i) {
+    const int columns = m_model->columnCount();
+    // A fixed column is as wide as the screen asked; but where the flexible text would be cut, a fixed
+    // column gives up the room its own content leaves empty, down to that content and no further.
+    QList<int> widths(columns, -1);
+    int fixedTotal = 0;
+    int flexibleNeeded = 0;
+    bool anyFlexible = false;
+    for (int i = 0; i < columns; ++i) {
         if (const auto width = m_model->fixedWidthOf(i)) {
+            widths[i] = *width + kCellPadding;
+            fixedTotal += widths[i];
+        } else {
+            anyFlexible = true;
+            flexibleNeeded += contentWidthOf(*m_model, i);
+        }
+    }
+    const int available = m_view->viewport()->width();
+    int missing = anyFlexible && available > 0 ? fixedTotal + flexibleNeeded - available : 0;
+    for (int i = 0; i < columns && missing > 0; ++i) {
+        if (widths[i] < 0)
+            continue;
+        const int spare = widths[i] - std::min(widths[i], contentWidthOf(*m_model, i));
+        const int given = std::min(spare, missing);
+        widths[i] -= given;
+        missing -= given;
+    }
+    for (int i = 0; i < columns; ++i) {
+        if (widths[i] >= 0) {
             header->setSectionResizeMode(i, QHeaderView::Fixed);
-            header->resizeSection(i, *width + kCellPadding);
+            header->resizeSection(i, widths[i]);
         } else {
             header->setSectionResizeMode(i, QHeaderView::Stretch);
         }
@@ -296,6 +346,10 @@ void AppDataTableBase::setHovered(std::optional<int> row) {
 
 bool AppDataTableBase::eventFilter(QObject* watched, QEvent* event) {
     if (m_view && watched == m_view->viewport()) {
+        // The room a fixed column can give depends on the width the table has now.
+        if (event->type() == QEvent::Resize && m_model && m_model->columnCount() > 0 &&
+            m_view->horizontalHeader()->count() > 0)
+            applyColumnWidths();
         if (event->type() == QEvent::MouseMove) {
             const int row = m_view->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
             setHovered(row >= 0 ? std::optional<int>(row) : std::nullopt);

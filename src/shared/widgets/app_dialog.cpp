@@ -3,6 +3,7 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/box_shadow_painter.h"
 #include "shared/widgets/widget_style.h"
@@ -125,7 +126,7 @@ QWidget* AppDialog::initialFocus() const {
         if (!isAncestorOf(w) || w == m_cancel || w == m_action)
             continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled() &&
-            !qobject_cast<QAbstractButton*>(w))
+            !qobject_cast<QAbstractButton*>(w) && !qobject_cast<AppAsyncActionButton*>(w))
             return w;
     }
     return m_action;

@@ -3,8 +3,10 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/widget_style.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -72,6 +74,8 @@ AppSheet::AppSheet(QWidget* context, const QString& title)
     m_body->setSpacing(kSpacing);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from field to field: the scroll area around them is no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(m_bodyWidget);
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -132,4 +136,15 @@ void AppSheet::paintEvent(QPaintEvent*) {
     const QPainterPath path = m_side ? roundedCorners(r, kRadius, true, false, true, false)
                                      : roundedCorners(r, kRadius, true, true, false, false);
     p.fillPath(path, modalSurfaceColor(this));
+}
+
+QWidget* AppSheet::initialFocus() const {
+    // A form starts in its first field, a chooser on its list; a sheet of buttons only keeps the focus.
+    QWidget* w = const_cast<AppSheet*>(this);
+    while ((w = w->nextInFocusChain()) && w != this) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled() &&
+            !qobject_cast<QAbstractButton*>(w) && !qobject_cast<AppAsyncActionButton*>(w))
+            return w;
+    }
+    return nullptr;
 }

@@ -30,6 +30,7 @@ public:
 
 protected:
     QRect panelGeometry(const QRect& area) const override;
+    QWidget* initialFocus() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

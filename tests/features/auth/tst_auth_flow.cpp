@@ -22,6 +22,7 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLabel>
@@ -336,6 +337,30 @@ private slots:
         QCOMPARE(body.value("senha").toString(), QStringLiteral(" s3nha "));
         QVERIFY(body.contains("pin") && body.value("pin").isNull());
         QVERIFY(requests.front().header("Authorization").empty());
+    }
+
+    // Keys only: the user name, Tab, the password, Enter signs in. Tab from the user name goes to the
+    // password, not to the user field's icon buttons, which come after the form's fields and "Entrar".
+    void keysOnlySignIn() {
+        AuthHarness h(fixture_->baseUrl());
+        LoginWindow w(h.c());
+        QApplication::setActiveWindow(&w.window);
+        w.edit("usuario-input")->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(w.edit("usuario-input")->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dono"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.edit("senha-input"));
+        QTest::keyClicks(QApplication::focusWidget(), kPassword);
+        // The rest of the chain, for the record: "Entrar", then the icon buttons in reading order.
+        QStringList chain;
+        for (QWidget* f = w.edit("senha-input")->nextInFocusChain(); f != w.edit("usuario-input");
+             f = f->nextInFocusChain())
+            if ((f->focusPolicy() & Qt::TabFocus) && f->isVisibleTo(w.screen) && w.screen->isAncestorOf(f))
+                chain << f->objectName();
+        QCOMPARE(chain.mid(0, 4), QStringList({"entrarButton", "salvarUsuarioButton", "mostrarUsuarioButton",
+                                               "mostrarSenhaButton"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(w.router->currentLocation(), QStringLiteral("/home"), 10000);
     }
 
     void formChecksStopTheSubmit_data() {

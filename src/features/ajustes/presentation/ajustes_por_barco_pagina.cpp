@@ -22,17 +22,6 @@
 
 using namespace ajustes_logica;
 
-namespace {
-
-void estilizarCombo(QComboBox* box) {
-    const AppColorsOf c = AppColorsCtx::col(box);
-    box->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 10px;"
-                                      " padding: 8px 10px; color: %3; min-height: 22px; }")
-                           .arg(c.surfaceRaised().name(), c.divider().name(), c.textPrimary().name()));
-}
-
-} // namespace
-
 // --- Per-boat pages
 // ------------------------------------------------------------------------------------------------
 
@@ -94,7 +83,6 @@ void PorBarcoPagina::montarPorBarco(const QString& key, RegistroSecao* secao) {
     auto* combo = new QComboBox;
     combo->setObjectName(QStringLiteral("barco"));
     combo->setPlaceholderText(QStringLiteral("Selecione..."));
-    estilizarCombo(combo);
     connect(combo, &QComboBox::activated, this,
             [this, key, combo](int i) { setBarcoEscolhido(key, combo->itemText(i)); });
     secao->corpo()->insertWidget(1, combo);

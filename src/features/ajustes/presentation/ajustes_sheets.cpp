@@ -23,14 +23,6 @@ QString aparado(AppTextField* f) {
     return f ? f->text().trimmed() : QString();
 }
 
-void estilizarDropdown(QComboBox* box) {
-    const AppColorsOf c = AppColorsCtx::col(box);
-    box->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 10px;"
-                                      " padding: 8px 10px; color: %3; min-height: 22px; }"
-                                      "QComboBox::drop-down { border: none; width: 24px; }")
-                           .arg(c.surfaceRaised().name(), c.divider().name(), c.textPrimary().name()));
-}
-
 } // namespace
 
 void definirTextoComoVeio(AppTextField* campo, const QString& texto) {
@@ -100,7 +92,6 @@ QComboBox* AjusteSheet::addDropdown(const QString& nome, const QString& legenda,
     box->addItems(opcoes);
     box->setPlaceholderText(QStringLiteral("Selecione..."));
     box->setCurrentIndex(int(opcoes.indexOf(valor)));
-    estilizarDropdown(box);
     connect(box, &QComboBox::activated, this, [box, mudou](int i) { mudou(box->itemText(i)); });
     bodyLayout()->addWidget(box);
     return box;

@@ -87,11 +87,6 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     m_combo = new QComboBox;
     m_combo->setObjectName(QStringLiteral("perfil"));
     m_combo->setPlaceholderText(QStringLiteral("Selecione um perfil"));
-    m_combo->setStyleSheet(
-        QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 10px;"
-                       " padding: 8px 10px; color: %3; min-height: 22px; }"
-                       "QComboBox::drop-down { border: none; width: 24px; }")
-            .arg(c.surfaceRaised().name(), c.divider().name(), c.textPrimary().name()));
     connect(m_combo, &QComboBox::activated, this,
             [this](int i) { m_editor->selecionar(m_combo->itemText(i)); });
     escolha->addWidget(m_combo);

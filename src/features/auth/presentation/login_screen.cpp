@@ -152,6 +152,13 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     senha_->setHidden(true);
     updateIcons();
 
+    // Tab walks the fields in reading order, then "Entrar", then the fields' icon buttons: "user, Tab,
+    // password, Enter" signs in.
+    const QList<QWidget*> tabOrder{usuario_->edit(), senha_->edit(),  pin_->edit(), entrar_,
+                                   salvarUsuario_,   mostrarUsuario_, mostrarSenha_};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
     // Enter: nothing in the user name, submits from the password (but not in PIN mode) and the PIN.
     connect(senha_, &LoginInputField::submitted, this, [this] {
         if (!pinMode_)

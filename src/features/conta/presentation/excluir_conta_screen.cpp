@@ -15,6 +15,7 @@
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_style.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QCheckBox>
@@ -85,6 +86,8 @@ ExcluirContaScreen::ExcluirContaScreen(ProviderContainer& container, Router& rou
     linha->setSpacing(10);
     m_check = new QCheckBox;
     m_check->setObjectName(QStringLiteral("confirmacao"));
+    // The kit's check box, filled with the danger colour: the deletion cannot be undone.
+    m_check->setProperty(AppStyle::kCheckDangerProperty, true);
     connect(m_check, &QCheckBox::toggled, this, [this](bool marcado) { setConfirmado(marcado); });
     linha->addWidget(m_check, 0, Qt::AlignTop);
     m_linhaTexto = rotulo(QStringLiteral("Entendo que esta ação é irreversível e que todos os dados serão "
@@ -176,10 +179,6 @@ void ExcluirContaScreen::restyle() {
     m_icones.at(0)->setPixmap(tintedPixmap(appIcon(AppGlyph::Info), 32, c.danger(), devicePixelRatioF()));
     m_icones.at(1)->setPixmap(
         tintedPixmap(appIcon(AppGlyph::CheckCircle), 32, c.successText(), devicePixelRatioF()));
-    m_check->setStyleSheet(m_confirmado ? QStringLiteral("QCheckBox::indicator:checked { background: %1; "
-                                                         "border: 1px solid %1; border-radius: 3px; }")
-                                              .arg(c.danger().name())
-                                        : QString());
     AppAsyncActionButtonOptions o = m_confirmar->options();
     o.fill = c.danger();
     o.foreground = Qt::white;

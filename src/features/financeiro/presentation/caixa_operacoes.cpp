@@ -16,6 +16,7 @@
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/text_token.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -61,7 +62,7 @@ struct Campos {
 QLabel* erro(const QString& nome) {
     auto* l = new QLabel;
     l->setObjectName(nome);
-    l->setStyleSheet(QStringLiteral("color: #E11D48;"));
+    setTextToken(l, &AppColorsOf::danger);
     l->hide();
     return l;
 }

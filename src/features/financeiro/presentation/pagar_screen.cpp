@@ -29,6 +29,7 @@
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QComboBox>
@@ -654,7 +655,7 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
         dialog->bodyLayout()->addWidget(valorPago);
         validacao = new QLabel;
         validacao->setObjectName(QStringLiteral("validacaoValor"));
-        validacao->setStyleSheet(QStringLiteral("color: #E11D48;"));
+        setTextToken(validacao, &AppColorsOf::danger);
         validacao->hide();
         dialog->bodyLayout()->addWidget(validacao);
         status = new QLabel;
@@ -689,13 +690,13 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
             validacao->setVisible(!valido && campo->isModified());
             if (!valido) {
                 status->setText(QStringLiteral("Informe um valor até ") + fmtBrlPrefixed(saldo));
-                status->setStyleSheet(QStringLiteral("color: #E11D48;"));
+                setTextToken(status, &AppColorsOf::danger);
             } else if (saldo - v > 0) {
                 status->setText(QStringLiteral("Saldo após pagamento: ") + fmtBrlPrefixed(saldo - v));
-                status->setStyleSheet(QString());
+                setTextToken(status, &AppColorsOf::textPrimary);
             } else {
                 status->setText(QStringLiteral("Pagamento quita a conta."));
-                status->setStyleSheet(QString());
+                setTextToken(status, &AppColorsOf::textPrimary);
             }
             dialog->actionButton()->setEnabled(valido);
         };

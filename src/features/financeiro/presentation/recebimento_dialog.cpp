@@ -6,6 +6,7 @@
 #include "shared/widgets/app_date_picker.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/text_token.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -115,7 +116,7 @@ RecebimentoDialog::RecebimentoDialog(QWidget* context, const ContaReceber& conta
     b->addLayout(linha);
     m_erroCheque =
         texto(QStringLiteral("Preencha numero, valor e vencimento do cheque."), QStringLiteral("erroCheque"));
-    m_erroCheque->setStyleSheet(QStringLiteral("color: #E11D48;"));
+    setTextToken(m_erroCheque, &AppColorsOf::danger);
     b->addWidget(m_erroCheque);
 
     for (AppTextField* c : {m_dinheiro, m_pix, m_numero, m_valorCheque})

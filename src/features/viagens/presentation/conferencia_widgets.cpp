@@ -406,9 +406,11 @@ ConferenciaActionRow::ConferenciaActionRow(QWidget* parent) : QWidget(parent) {
     m_cancelar = new AppButton(QStringLiteral("Cancelar"), AppButton::Kind::Outlined);
     m_cancelar->setObjectName(QStringLiteral("cancelarConferencia"));
     m_cancelar->setTones({&AppColorsOf::surface, &AppColorsOf::textPrimary, &AppColorsOf::divider});
-    m_cancelar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // "Cancelar" keeps its own width and the confirmation takes the rest: at 400 "Confirmar Conferência"
+    // fits whole instead of both halves being equal and the longer label cut.
+    m_cancelar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_cancelar, &QPushButton::clicked, this, &ConferenciaActionRow::cancelarPedido);
-    h->addWidget(m_cancelar, 1);
+    h->addWidget(m_cancelar, 0);
 }
 
 void ConferenciaActionRow::mostrar(const QString& rotulo, bool habilitado, bool ocupado) {

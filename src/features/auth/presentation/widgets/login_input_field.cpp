@@ -94,6 +94,7 @@ void LoginInputField::restyle() {
                                  "QLineEdit { color: %1; background: transparent; font-size: 11pt; "
                                  "lineedit-password-character: 8226; selection-background-color: #3B82F6; }"
                                  "QToolButton { border: none; padding: 6px; border-radius: 8px; }"
-                                 "QToolButton:hover { background: rgba(255,255,255,0.12); }")
+                                 "QToolButton:hover { background: rgba(255,255,255,0.12); }"
+                                 "QToolButton:focus { border: 2px solid rgba(147,197,253,0.9); }")
                       .arg(text, soft));
 }

@@ -146,15 +146,6 @@ HomePacoteChequeDialog::HomePacoteChequeDialog(QWidget* context, QList<ContaPaga
     }
     m_conta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_conta->view()->setMinimumWidth(kLargura - 2 * kPadding);
-    const auto pintarConta = [this] {
-        const AppColorsOf c = AppColorsCtx::col(m_conta);
-        m_conta->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 10px;"
-                                              " padding: 8px 10px; color: %3; min-height: 22px; }"
-                                              "QComboBox::drop-down { border: none; width: 24px; }")
-                                   .arg(c.surfaceRaised().name(), c.divider().name(), c.textPrimary().name()));
-    };
-    pintarConta();
-    new TokenContextWatcher(m_conta, pintarConta);
     connect(m_conta, &QComboBox::activated, this, &HomePacoteChequeDialog::escolherConta);
     b->addWidget(m_conta);
 

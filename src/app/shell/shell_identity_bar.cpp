@@ -1,0 +1,145 @@
+#include "app/shell/shell_identity_bar.h"
+
+#include "app/shell/global_search_dialog.h"
+#include "app/shell/shell_chrome.h"
+#include "app/shell/shell_support.h"
+#include "core/router/router.h"
+#include "core/state/provider.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/storage_providers.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+class Avatar : public ChromeButton {
+public:
+    using ChromeButton::ChromeButton;
+    QString initials; // empty: the person icon
+};
+
+} // namespace
+
+ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent), container_(container), router_(router) {
+    setObjectName(QStringLiteral("shellIdentityBar"));
+    setFixedHeight(kIdentityBarHeight);
+    setAutoFillBackground(true);
+    auto pal = palette();
+    pal.setColor(QPalette::Window, kChromeNavy);
+    setPalette(pal);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 0, 24, 1);
+    row->setSpacing(0);
+    row->addStretch(1);
+
+    auto* buscar = iconButton(this, ShellIcon::Search, QStringLiteral("Buscar"), 44, 18, true);
+    connect(buscar, &QAbstractButton::clicked, this, [this] { showGlobalSearch(container_, router_, this); });
+    auto* inicio = iconButton(this, ShellIcon::House, QStringLiteral("Início"), 44, 18, true);
+    connect(inicio, &QAbstractButton::clicked, this, [this] { router_.go(QStringLiteral("/home")); });
+    auto* atualizar = iconButton(this, ShellIcon::Refresh, QStringLiteral("Atualizar dados"), 44, 18, true);
+    connect(atualizar, &QAbstractButton::clicked, this, [this] { shellRefreshData(container_); });
+    auto* sair = iconButton(this, ShellIcon::Logout, QStringLiteral("Sair"), 44, 18, true);
+    connect(sair, &QAbstractButton::clicked, this, [this] {
+        QPointer<ShellIdentityBar> self(this);
+        auto task = shellPerformLogout(container_);
+        QCoro::connect(std::move(task), this, [self](std::optional<QString> failure) {
+            if (self)
+                showLogoutOutcome(self, self->router_, failure);
+        });
+    });
+    row->addWidget(buscar);
+    row->addSpacing(8);
+    row->addWidget(inicio);
+    row->addSpacing(8);
+    row->addWidget(atualizar);
+    row->addSpacing(8);
+    row->addWidget(sair);
+    row->addSpacing(16);
+
+    auto* identity = new QWidget(this);
+    identity->setMaximumWidth(360);
+    auto* idRow = new QHBoxLayout(identity);
+    idRow->setContentsMargins(0, 0, 0, 0);
+    idRow->setSpacing(12);
+    auto* avatar = new Avatar(identity);
+    avatar_ = avatar;
+    avatar->setObjectName(QStringLiteral("identityAvatar"));
+    avatar->setAccessibleName(QStringLiteral("Conta"));
+    avatar->setFixedSize(44, 44);
+    avatar->painter = [avatar](QPainter& p, const QRect& r, bool hovered) {
+        if (hovered) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kHoverFill);
+            p.drawEllipse(r);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 31));
+        p.drawEllipse(QRectF(r.center().x() - 17, r.center().y() - 17, 34, 34));
+        if (avatar->initials.isEmpty()) {
+            drawIcon(p, ShellIcon::Person, QRectF(r.center().x() - 9, r.center().y() - 9, 18, 18), Qt::white);
+            return;
+        }
+        p.setPen(Qt::white);
+        p.setFont(chromeFont(12, QFont::ExtraBold));
+        p.drawText(r, Qt::AlignCenter, avatar->initials);
+    };
+    connect(avatar, &QAbstractButton::clicked, this, [this] { router_.push(QStringLiteral("/conta")); });
+    idRow->addWidget(avatar);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    name_ = new QLabel(identity);
+    name_->setObjectName(QStringLiteral("identityName"));
+    name_->setFont(chromeFont(14, QFont::Bold));
+    setTextColor(name_, Qt::white);
+    role_ = new QLabel(identity);
+    role_->setObjectName(QStringLiteral("identityRole"));
+    role_->setFont(chromeFont(11.5, QFont::DemiBold));
+    setTextColor(role_, kChromeAccent);
+    texts->addStretch(1);
+    texts->addWidget(name_);
+    texts->addWidget(role_);
+    texts->addStretch(1);
+    idRow->addLayout(texts, 1);
+    row->addWidget(identity);
+    connect(&router_, &Router::currentChanged, this, [this] { refreshIdentity(); });
+    refreshIdentity();
+}
+
+void ShellIdentityBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshIdentity();
+}
+
+void ShellIdentityBar::refreshIdentity() {
+    std::optional<QString> nome, papel;
+    // A failing store leaves the texts empty.
+    try {
+        const auto storage = container_.read(secureStorageProvider);
+        if (storage) {
+            nome = storage->readNome();
+            papel = storage->readPapel();
+        }
+    } catch (const std::exception&) {
+    }
+    const QString n = nome.value_or(QString());
+    name_->setText(n.isEmpty() ? QStringLiteral("Usuario") : n);
+    role_->setText(shellPapelLabel(papel));
+    initials_ = n.isEmpty() ? QString() : shellInitials(n);
+    static_cast<Avatar*>(avatar_)->initials = initials_;
+    avatar_->update();
+}
+
+QString ShellIdentityBar::nameText() const {
+    return name_->text();
+}
+QString ShellIdentityBar::roleText() const {
+    return role_->text();
+}
+QString ShellIdentityBar::initialsText() const {
+    return initials_;
+}
