@@ -3,6 +3,7 @@
 #include "store/store.h"
 
 #include <QCryptographicHash>
+#include <QJsonObject>
 #include <httplib.h>
 
 namespace standin {
@@ -10,7 +11,8 @@ namespace {
 
 Reply keyReusedReply() {
     return errorReply(422, QStringLiteral("Esta chave de idempotência já foi usada em outra requisição, com "
-                                          "outro conteúdo."));
+                                          "outro conteúdo."),
+                      QJsonObject{{QStringLiteral("error"), QStringLiteral("idempotency_key_reused")}});
 }
 
 Reply stillRunningReply() {

@@ -1,24 +1,38 @@
 #pragma once
 
+#include "core/http/http_failure.h"
+
 #include <QString>
 #include <exception>
 #include <optional>
 
-// A failure whose text is meant for the user. Screens show toString() less its leading "Exception: ",
-// so the prefix is part of the contract.
+// A failure whose text is meant for the user. Its text form is "Exception: " + message; the screens that show
+// a failure without that prefix take it off with withoutPrefix, the one place that knows it.
 class AppException : public std::exception {
 public:
     // `status`: the status of the service's answer the text was read from, when there was one.
     explicit AppException(QString message, std::optional<int> status = std::nullopt)
         : m_message(std::move(message)), m_status(status), m_what(toString().toUtf8()) {}
+    // The user's text for a failed request: what failed (kind, status, the service's code) goes along, so a
+    // screen branches on it and never on the text.
+    AppException(QString message, const HttpFailure& from);
 
     const QString& message() const { return m_message; }
     std::optional<int> status() const { return m_status; }
-    QString toString() const { return QStringLiteral("Exception: ") + m_message; }
+    std::optional<HttpFailureKind> kind() const { return m_kind; }
+    // The service's machine-readable code ("error"), when its answer carried one.
+    const std::optional<QString>& code() const { return m_code; }
+    QString toString() const { return withPrefix(m_message); }
     const char* what() const noexcept override { return m_what.constData(); }
+
+    static QString withPrefix(const QString& message);
+    // A failure's text form less its first "Exception: " (the whole text when there is none).
+    static QString withoutPrefix(const QString& textForm);
 
 private:
     QString m_message;
     std::optional<int> m_status;
+    std::optional<HttpFailureKind> m_kind;
+    std::optional<QString> m_code;
     QByteArray m_what;
 };

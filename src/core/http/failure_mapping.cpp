@@ -29,13 +29,11 @@ QString failureText(const HttpFailure& failure, const QString& fallback, const F
 
 QCoro::Task<HttpResponse> mapFailure(QCoro::Task<HttpResponse> request, QString fallback,
                                      FailurePolicy policy) {
-    std::optional<QString> text;
-    std::optional<int> status;
+    std::optional<AppException> mapped;
     try {
         co_return co_await std::move(request);
     } catch (const HttpFailure& failure) {
-        text = failureText(failure, fallback, policy);
-        status = failure.status();
+        mapped.emplace(failureText(failure, fallback, policy), failure);
     }
-    throw AppException(*text, status);
+    throw *mapped;
 }

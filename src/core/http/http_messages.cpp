@@ -80,17 +80,28 @@ QString userTextOf(const std::exception_ptr& failure, const QString& fallback) {
     return fallback;
 }
 
-bool isServiceRefusal(const std::exception_ptr& failure) {
+FailureInfo failureInfoOf(const std::exception_ptr& failure) {
+    FailureInfo info;
     if (!failure)
-        return false;
-    std::optional<int> status;
+        return info;
     try {
         std::rethrow_exception(failure);
     } catch (const AppException& e) {
-        status = e.status();
+        info.source = FailureInfo::Source::Service;
+        info.kind = e.kind();
+        info.status = e.status();
+        info.code = e.code();
     } catch (const HttpFailure& e) {
-        status = e.status();
+        info.source = FailureInfo::Source::Transport;
+        info.kind = e.kind();
+        info.status = e.status();
+        info.code = httpErrorCode(e);
     } catch (...) {
     }
+    return info;
+}
+
+bool isServiceRefusal(const std::exception_ptr& failure) {
+    const std::optional<int> status = failureInfoOf(failure).status;
     return status == 409 || status == 422;
 }

@@ -22,6 +22,24 @@ std::optional<QString> httpErrorCode(const HttpFailure& failure);
 // fallback. Never a raw transport, parser or English text.
 QString userTextOf(const std::exception_ptr& failure, const QString& fallback);
 
+// What failed, for a screen to branch on instead of reading the text: a service failure (AppException), a
+// transport failure the repository passed on (HttpFailure) or anything else; the transport's kind, the
+// service's status and machine-readable code when there were any.
+struct FailureInfo {
+    enum class Source { Service, Transport, Other };
+    Source source = Source::Other;
+    std::optional<HttpFailureKind> kind;
+    std::optional<int> status;
+    std::optional<QString> code;
+
+    bool sessionExpired() const { return status == 401; }
+    bool forbidden() const { return status == 403; }
+};
+FailureInfo failureInfoOf(const std::exception_ptr& failure);
+
+// The service's code for a key sent again with another body: only changing the inputs back gets past it.
+inline constexpr const char* kCodigoChaveReusada = "idempotency_key_reused";
+
 // Whether the service refused the request for what it carries (409 conflict, 422 invalid): its own message
 // then tells the user what to change, where any other failure shows the operation's fixed text.
 bool isServiceRefusal(const std::exception_ptr& failure);

@@ -1,5 +1,7 @@
 #include "shared/utils/formatters.h"
 
+#include "shared/utils/numero_texto.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -149,30 +151,8 @@ QString fmtDate(const QVariant& value) {
 }
 
 std::optional<double> parseBrlAmount(const QString& text) {
-    QString cleaned = text;
-    cleaned.remove(QStringLiteral("R$"));
-    QString compact;
-    compact.reserve(cleaned.size());
-    for (QChar c : cleaned) {
-        if (!c.isSpace())
-            compact.append(c);
-    }
-    if (compact.contains(QLatin1Char(','))) {
-        compact.remove(QLatin1Char('.'));
-        compact.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    if (compact.isEmpty())
-        return std::nullopt;
-    const QByteArray bytes = compact.toLatin1();
-    const char* begin = bytes.constData();
-    const char* end = begin + bytes.size();
-    if (*begin == '+')
-        ++begin;
-    double value = 0;
-    const auto result = std::from_chars(begin, end, value);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    using namespace numtexto;
+    return finito(lerC(normalizarPtBr(semMoeda(text))));
 }
 
 const QStringList& nomesMeses() {

@@ -1,5 +1,7 @@
 #include "shared/utils/num_parse.h"
 
+#include "shared/utils/numero_texto.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -144,13 +146,7 @@ qint64 intFromApi(const QVariant& value) {
 
 ValorDigitado lerValorDigitado(const QString& text, bool aceitaNegativo) {
     using Recusa = ValorDigitado::Recusa;
-    QString semMoeda = text;
-    semMoeda.remove(QStringLiteral("R$"));
-    QString t;
-    t.reserve(semMoeda.size());
-    for (const QChar c : semMoeda)
-        if (!c.isSpace())
-            t.append(c);
+    QString t = numtexto::semMoeda(text);
     if (t.isEmpty())
         return {std::nullopt, Recusa::Vazio};
     const bool negativo = t.startsWith(QLatin1Char('-'));
@@ -161,10 +157,7 @@ ValorDigitado lerValorDigitado(const QString& text, bool aceitaNegativo) {
             return {std::nullopt, Recusa::Invalido};
     if (negativo && !aceitaNegativo)
         return {std::nullopt, Recusa::Negativo};
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
+    t = numtexto::normalizarPtBr(t);
     const qsizetype ponto = t.indexOf(QLatin1Char('.'));
     if (t.count(QLatin1Char('.')) > 1 || t == QLatin1String("."))
         return {std::nullopt, Recusa::Invalido};
@@ -176,11 +169,10 @@ ValorDigitado lerValorDigitado(const QString& text, bool aceitaNegativo) {
         semZeros.remove(0, 1);
     if (semZeros.size() > 12)
         return {std::nullopt, Recusa::Grande};
-    const QByteArray bytes = t.toLatin1();
-    double v = 0;
-    const auto r = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), v);
-    if (r.ec != std::errc() || r.ptr != bytes.constData() + bytes.size() || !std::isfinite(v))
+    const std::optional<double> lido = numtexto::finito(numtexto::lerC(t));
+    if (!lido)
         return {std::nullopt, Recusa::Invalido};
+    double v = *lido;
     // The nearest double to the typed cents, so what is compared is what is sent.
     v = std::round(v * 100.0) / 100.0;
     return {negativo ? -v : v, Recusa::Nenhuma};

@@ -95,10 +95,10 @@ void AppAsyncSectionBase::refresh() {
     m_refreshing = false;
 }
 
-void AppAsyncSectionBase::showState(State state, const QString& error) {
+void AppAsyncSectionBase::showState(State state, const QString& error, const std::exception_ptr& failure) {
     m_state = state;
     if (state == State::Error)
-        m_error->setText(m_options.errorText ? m_options.errorText(error) : error);
+        m_error->setText(m_options.errorText ? m_options.errorText(error, failureInfoOf(failure)) : error);
     m_loading->setVisible(state == State::Loading && m_options.showsStates);
     m_errorBox->setVisible(state == State::Error && m_options.showsStates);
     m_content->setVisible(state == State::Data);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/http_messages.h"
 #include "core/state/consumer.h"
 
 #include <QWidget>
@@ -35,8 +36,9 @@ public:
         bool showsStates = true;
         // Under the loading indicator, saying what loads; empty: the indicator alone.
         QString loadingCaption;
-        // What the holder's failure text reads as on this screen; none: the text as the holder has it.
-        std::function<QString(const QString&)> errorText;
+        // What the holder's failure reads as on this screen, from its text and what failed; none: the text as
+        // the holder has it.
+        std::function<QString(const QString&, const FailureInfo&)> errorText;
     };
 
     // Which of the three a holder's state shows under the options.
@@ -68,7 +70,7 @@ protected:
     bool isRefreshing() const { return m_refreshing; }
     // Reads the holder through the consumer and calls showState().
     virtual void render() = 0;
-    void showState(State state, const QString& error);
+    void showState(State state, const QString& error, const std::exception_ptr& failure = {});
 
 private:
     Options m_options;
@@ -115,7 +117,7 @@ protected:
         const bool unchanged = v.isLoading() && state() == State::Data && !isRefreshing();
         if (s == State::Data && m_onData && !unchanged)
             m_onData(v.value());
-        showState(s, v.error());
+        showState(s, v.error(), v.exception());
     }
 
 private:

@@ -26,6 +26,14 @@ template <> struct Callbacks<void> {
 };
 } // namespace app_mutation_detail
 
+// A failed write as its screen hears of it: the text shown and what failed (kind, status, the service's code),
+// so the screen branches on the failure and never on its text. Reads as its text where only that is wanted.
+struct WriteFailure {
+    QString text;
+    FailureInfo info;
+    operator const QString&() const { return text; }
+};
+
 // One write a screen starts, described for AppMutation::run.
 template <class R> struct AppWrite {
     using Done = typename app_mutation_detail::Callbacks<R>::Done;
@@ -45,7 +53,7 @@ template <class R> struct AppWrite {
     Text successText;
     Done onSuccess;
     // After a failure, while the screen is still shown, once the failure's text was shown.
-    std::function<void(const QString& text)> onFailure;
+    std::function<void(const WriteFailure& failure)> onFailure;
 };
 
 // The one way a screen writes: a busy state, one Idempotency-Key per user intent (kept across that intent's
@@ -169,7 +177,7 @@ private:
             if (messages.showFailure)
                 AppSnackbar::show(owner, text, messages.failure);
             if (write.onFailure)
-                write.onFailure(text);
+                write.onFailure(WriteFailure{text, failureInfoOf(failure)});
         } else {
             if (write.successText) {
                 const QString text = call(write.successText);

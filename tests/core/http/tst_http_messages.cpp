@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
+#include <stdexcept>
 
 Q_DECLARE_METATYPE(HttpFailureKind)
 
@@ -128,6 +129,49 @@ private Q_SLOTS:
         const AppException exception(QStringLiteral("Erro ao salvar a viagem"));
         QCOMPARE(exception.toString(), QStringLiteral("Exception: Erro ao salvar a viagem"));
         QCOMPARE(exception.message(), QStringLiteral("Erro ao salvar a viagem"));
+    }
+
+    // The prefix of the text form goes in one place and comes off in one place, only its first time.
+    void prefixOnAndOff_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("repository failure") << "Exception: Erro ao salvar" << "Erro ao salvar";
+        QTest::newRow("only the first") << "Exception: Exception: x" << "Exception: x";
+        QTest::newRow("none") << "HttpFailure(ConnectionError)" << "HttpFailure(ConnectionError)";
+        QTest::newRow("empty") << "" << "";
+    }
+    void prefixOnAndOff() {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(AppException::withoutPrefix(in), out);
+        QCOMPARE(AppException::withoutPrefix(AppException::withPrefix(out)), out);
+    }
+
+    // What failed travels with the user's text, so a screen branches on it and never on the words.
+    void failureInfoCarriesWhatFailed() {
+        const HttpFailure reused(HttpFailureKind::BadResponse, {}, 422,
+                                 json(R"({"message": "Esta chave já foi usada", "error": "idempotency_key_reused"})"));
+        const FailureInfo service =
+            failureInfoOf(std::make_exception_ptr(AppException(QStringLiteral("Erro ao criar despesa"), reused)));
+        QCOMPARE(service.source, FailureInfo::Source::Service);
+        QCOMPARE(service.status, std::optional<int>(422));
+        QCOMPARE(service.kind, std::optional<HttpFailureKind>(HttpFailureKind::BadResponse));
+        QCOMPARE(service.code, std::optional<QString>(QString::fromLatin1(kCodigoChaveReusada)));
+        QVERIFY(isServiceRefusal(std::make_exception_ptr(AppException(QStringLiteral("x"), reused))));
+
+        const FailureInfo transport =
+            failureInfoOf(std::make_exception_ptr(HttpFailure(HttpFailureKind::ReceiveTimeout)));
+        QCOMPARE(transport.source, FailureInfo::Source::Transport);
+        QCOMPARE(transport.kind, std::optional<HttpFailureKind>(HttpFailureKind::ReceiveTimeout));
+        QVERIFY(!transport.status);
+
+        const FailureInfo forbidden = failureInfoOf(std::make_exception_ptr(AppException(QStringLiteral("x"), 403)));
+        QVERIFY(forbidden.forbidden() && !forbidden.sessionExpired() && !forbidden.code);
+
+        const FailureInfo other = failureInfoOf(std::make_exception_ptr(std::runtime_error("x")));
+        QCOMPARE(other.source, FailureInfo::Source::Other);
+        QVERIFY(!other.status && !other.kind);
+        QCOMPARE(failureInfoOf({}).source, FailureInfo::Source::Other);
     }
 
     void idempotencyKeysAreFreshVersion4() {

@@ -1,5 +1,6 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
+#include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
@@ -142,10 +143,15 @@ private Q_SLOTS:
     void sharedTexts() {
         QCOMPARE(isoDate(QDate(2024, 1, 1)), QString("2024-01-01"));
         QCOMPARE(fmtDateFull(QDate(2024, 1, 1)), QString("01/01/2024"));
-        QCOMPARE(caixaFriendlyError("Exception: Você ainda não tem permissão para fazer isso."),
+        const auto falha = [](int status) {
+            return failureInfoOf(std::make_exception_ptr(AppException(QStringLiteral("x"), status)));
+        };
+        QCOMPARE(caixaFriendlyError("Exception: Você ainda não tem permissão para fazer isso.", falha(403)),
                  QString("Voce ainda nao tem permissao para fazer isso."));
-        QCOMPARE(caixaFriendlyError("Exception: Erro ao transferir entre caixas"),
+        QCOMPARE(caixaFriendlyError("Exception: Erro ao transferir entre caixas", falha(500)),
                  QString("Erro ao transferir entre caixas"));
+        QCOMPARE(caixaFriendlyError("Exception: Caixa sem permissão de saldo negativo", falha(422)),
+                 QString("Caixa sem permissão de saldo negativo"));
         // A balance that rounds to zero is not negative.
         QCOMPARE(fmtBrlSigned(saldoCaixaArredondado(-0.004)), QString("R$ 0,00"));
         QCOMPARE(fmtBrlSigned(saldoCaixaArredondado(-25)), QString("- R$ 25,00"));

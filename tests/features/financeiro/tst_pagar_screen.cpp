@@ -1,5 +1,6 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
+#include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
@@ -177,18 +178,27 @@ private Q_SLOTS:
 
     void texts_data() {
         QTest::addColumn<QString>("in");
+        QTest::addColumn<int>("status"); // 0: the failure had no answer
         QTest::addColumn<QString>("out");
-        QTest::newRow("session") << "Exception: 401 Unauthorized"
+        QTest::newRow("session") << "Exception: 401 Unauthorized" << 401
                                  << "Sua sessão expirou. Faça login novamente.";
-        QTest::newRow("permission") << "Exception: sem permissão"
+        QTest::newRow("permission") << "Exception: sem permissão" << 403
                                     << "Você ainda não tem permissão para fazer isso.";
-        QTest::newRow("other") << "Exception: Erro ao pagar conta"
+        QTest::newRow("other") << "Exception: Erro ao pagar conta" << 0
                                << "Erro ao pagar conta";
+        // What failed decides, not the words of the service's own refusal.
+        QTest::newRow("refusal naming permission") << "Exception: Conta sem permissão de pagamento parcial"
+                                                   << 422 << "Conta sem permissão de pagamento parcial";
+        QTest::newRow("refusal naming 401") << "Exception: Conta 401 já paga" << 409 << "Conta 401 já paga";
     }
     void texts() {
         QFETCH(QString, in);
+        QFETCH(int, status);
         QFETCH(QString, out);
-        QCOMPARE(pagarFriendlyError(in), out);
+        const std::optional<int> s = status ? std::optional<int>(status) : std::nullopt;
+        const FailureInfo falha =
+            failureInfoOf(std::make_exception_ptr(AppException(AppException::withoutPrefix(in), s)));
+        QCOMPARE(pagarFriendlyError(in, falha), out);
         QCOMPARE(fmtDatePagar("2026-03-05"), QString("05/03/26"));
         QCOMPARE(fmtDatePagar("2026"), QString("2026"));
     }

@@ -1,3 +1,4 @@
+#include "core/http/app_exception.h"
 #include "features/barcos/data/barco.h"
 #include "features/financeiro/presentation/caixa_operacoes.h"
 #include "features/financeiro/presentation/receber_logica.h"
@@ -114,12 +115,20 @@ private Q_SLOTS:
         QTest::newRow("credit label") << receberStatusLabel("credito") << "Credito";
         QTest::newRow("overdue label") << receberStatusLabel("vencida") << "Atrasado";
         QTest::newRow("other status label") << receberStatusLabel("xyz") << "xyz";
+        const auto servico = [](int status) {
+            return failureInfoOf(std::make_exception_ptr(AppException(QStringLiteral("x"), status)));
+        };
         QTest::newRow("refusal unaccented")
-            << receberFriendlyError("Você ainda não tem permissão para fazer isso.")
+            << receberFriendlyError("Você ainda não tem permissão para fazer isso.", servico(403))
             << "Voce ainda nao tem permissao para fazer isso.";
         QTest::newRow("service message kept")
-            << receberFriendlyError("Exception: Esta conta não tem recebimento para estornar.")
+            << receberFriendlyError("Exception: Esta conta não tem recebimento para estornar.", servico(422))
             << "Esta conta não tem recebimento para estornar.";
+        QTest::newRow("transport failure no repository read")
+            << receberFriendlyError("HttpFailure(ConnectionError)",
+                                    failureInfoOf(std::make_exception_ptr(
+                                        HttpFailure(HttpFailureKind::ConnectionError))))
+            << "Nao foi possivel concluir a operacao. Tente novamente.";
     }
     void textsOfDatesStatusesAndFailures() {
         QFETCH(QString, got);

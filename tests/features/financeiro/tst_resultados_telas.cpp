@@ -286,9 +286,9 @@ private Q_SLOTS:
         s.resize(1280, 800);
         s.show();
         QTRY_VERIFY(s.findChild<QLabel*>("erro")->isVisibleTo(&s));
-        // The failure's text as the holder has it, unchanged.
+        // The failure's text as the holder the screen watches has it, unchanged.
         QCOMPARE(s.findChild<QLabel*>("erro")->text(),
-                 h.container->read(financeiroConsolidadoProvider).error());
+                 h.container->read(consolidadoFinanceiroProvider).error());
         QVERIFY(s.findChild<QLabel*>("erro")->text().startsWith("Exception: "));
         QCOMPARE(s.findChild<QWidget*>("kpiReceitas")->findChild<QLabel*>("valor")->text(),
                  QString("R$ 0,00"));

@@ -1,46 +1,24 @@
 #include "features/ajustes/data/decimal_text.h"
 
 #include "features/ajustes/formatters/register_input_formatters.h"
+#include "shared/utils/numero_texto.h"
 
 #include <QRegularExpression>
 #include <cmath>
 
-namespace {
-
-std::optional<double> parseDecimal(const QString& s) {
-    bool ok = false;
-    const double v = s.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-QString commaAsDecimalMark(QString s) {
-    if (s.contains(QLatin1Char(','))) {
-        s.remove(QLatin1Char('.'));
-        s.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    return s;
-}
-
-} // namespace
+using numtexto::Brancos;
 
 double decimalFromText(const QString& text) {
-    QString s = text;
-    s.remove(QStringLiteral("R$"));
-    s.remove(QRegularExpression(QStringLiteral("\\s")));
-    s = commaAsDecimalMark(s.trimmed());
-    return parseDecimal(s).value_or(0.0);
+    using namespace numtexto;
+    return finito(lerC(normalizarPtBr(semMoeda(text, Brancos::AsciiEPontas)))).value_or(0.0);
 }
 
 std::optional<double> lerMoedaAjuste(const QString& text) {
-    QString s = text;
-    s.remove(QStringLiteral("R$"));
-    s = s.trimmed();
-    s.remove(QRegularExpression(QStringLiteral("\\s+")));
+    using namespace numtexto;
+    const QString s = semMoeda(text, Brancos::AsciiEPontas);
     if (s.isEmpty())
         return std::nullopt;
-    return parseDecimal(commaAsDecimalMark(s));
+    return finito(lerC(normalizarPtBr(s)));
 }
 
 QString formatarMoedaAjuste(const QString& text) {

@@ -1,6 +1,7 @@
 #include "features/ajustes/data/despesa_fixa_item.h"
 
 #include "core/json/json_fields.h"
+#include "shared/utils/numero_texto.h"
 
 using namespace jsonfields;
 
@@ -42,13 +43,7 @@ double parseMoneyValue(const QString& text) {
     for (const QChar c : text)
         if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('-'))
             t.append(c);
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : 0.0;
+    return numtexto::lerC(numtexto::normalizarPtBr(t)).value_or(0.0);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "features/ajustes/formatters/register_input_formatters.h"
 
+#include "shared/utils/numero_texto.h"
+
 #include <cmath>
 
 namespace {
@@ -125,9 +127,8 @@ QString RealInputFormatter::format(const QString& text) {
 TextEditingValue PctInputFormatter::formatEditUpdate(const TextEditingValue& oldValue,
                                                      const TextEditingValue& newValue) const {
     const QString cleaned = keepDigitsAndSeparators(newValue.text);
-    bool ok = false;
-    const double v = QString(cleaned).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (ok && v > 100.0)
+    const std::optional<double> v = numtexto::lerC(numtexto::virgulaComoPonto(cleaned));
+    if (v && *v > 100.0)
         return oldValue;
     return withText(newValue, cleaned);
 }

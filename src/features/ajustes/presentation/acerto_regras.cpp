@@ -1,6 +1,7 @@
 #include "features/ajustes/presentation/acerto_regras.h"
 
 #include "features/ajustes/data/decimal_text.h"
+#include "shared/utils/numero_texto.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -9,13 +10,7 @@
 namespace acerto_regras {
 
 std::optional<double> lerPercentual(const QString& texto) {
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok); // QString::toDouble is locale-independent
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return numtexto::finito(numtexto::lerC(numtexto::virgulaComoPonto(texto.trimmed())));
 }
 
 QString formatarPercentual(double x) {

@@ -1,5 +1,8 @@
 #include "features/ajustes/presentation/ajustes_logica.h"
 
+#include "core/http/app_exception.h"
+#include "shared/utils/numero_texto.h"
+
 #include <QHash>
 #include <algorithm>
 
@@ -141,15 +144,11 @@ QString barcoMeta(const Barco& b) {
 }
 
 double partesValor(const QString& partes) {
-    bool ok = false;
-    const double v = QString(partes).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? v : 0.0;
+    return numtexto::lerC(numtexto::virgulaComoPonto(partes.trimmed())).value_or(0.0);
 }
 
 bool partesValidas(const QString& partes) {
-    bool ok = false;
-    QString(partes).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok;
+    return numtexto::lerC(numtexto::virgulaComoPonto(partes.trimmed())).has_value();
 }
 
 QString totalPartesTexto(double total) {
@@ -163,10 +162,7 @@ double totalMensalAtivo(const QList<DespesaFixaItem>& fixas) {
     for (const DespesaFixaItem& d : fixas) {
         if (!d.ativo)
             continue;
-        bool ok = false;
-        const double v = d.valor.trimmed().toDouble(&ok);
-        if (ok)
-            total += v;
+        total += numtexto::lerC(d.valor.trimmed()).value_or(0.0);
     }
     return total;
 }
@@ -199,11 +195,7 @@ QStringList formasParaFornecedor(const QList<PagamentoItem>& pagamentos, const Q
 }
 
 QString semPrefixo(const QString& texto) {
-    QString t = texto;
-    const int i = t.indexOf(QLatin1String("Exception: "));
-    if (i >= 0)
-        t.remove(i, 11);
-    return t;
+    return AppException::withoutPrefix(texto);
 }
 
 } // namespace ajustes_logica

@@ -1,5 +1,6 @@
 #include "features/conta/presentation/conta_logica.h"
 
+#include "core/http/app_exception.h"
 #include "core/reporting/error_reporter.h"
 #include "core/state/async_value.h"
 
@@ -56,11 +57,7 @@ QString nomeArquivoExportacao(bool owner, const QDate& hoje) {
 }
 
 QString textoDoErro(const std::exception_ptr& erro) {
-    QString texto = exceptionText(erro);
-    const qsizetype i = texto.indexOf(QLatin1String("Exception: "));
-    if (i >= 0)
-        texto.remove(i, 11);
-    return texto;
+    return AppException::withoutPrefix(exceptionText(erro));
 }
 
 void reportar(const QString& texto) {

@@ -1,6 +1,7 @@
 #include "features/financeiro/data/acerto_numeros.h"
 
 #include "core/json/json_fields.h"
+#include "shared/utils/numero_texto.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -25,26 +26,14 @@ double parseNumeroAcerto(const QString& text) {
     QString t = text;
     t.remove(QStringLiteral("R$"));
     t.remove(QLatin1Char('%'));
-    t = t.trimmed();
-    static const QRegularExpression blanks(QStringLiteral(R"(\s)"));
-    t.remove(blanks);
+    t = numtexto::semBrancos(t, numtexto::Brancos::AsciiEPontas);
     if (t.isEmpty())
         return 0;
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    } else {
-        const QStringList pieces = t.split(QLatin1Char('.'));
-        if (pieces.size() >= 2 && pieces.last().size() == 3)
-            t.remove(QLatin1Char('.'));
-    }
-    return lerDecimalAcerto(t).value_or(0);
+    return lerDecimalAcerto(numtexto::normalizarPtBr(t, numtexto::Pontos::SeHouverVirgulaOuMilhar)).value_or(0);
 }
 
 std::optional<double> parsePercentualAcerto(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const std::optional<double> v = lerDecimalAcerto(t);
+    const std::optional<double> v = lerDecimalAcerto(numtexto::virgulaComoPonto(text.trimmed()));
     if (!v)
         return std::nullopt;
     return std::clamp(*v, 0.0, 100.0);
@@ -55,8 +44,7 @@ double parsePartesBonus(const QString& text) {
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch())
         return 0;
-    QString t = m.captured(0);
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    QString t = numtexto::virgulaComoPonto(m.captured(0));
     if (t.startsWith(QLatin1Char('.')))
         t.prepend(QLatin1Char('0'));
     return lerDecimalAcerto(t).value_or(0);
@@ -96,11 +84,7 @@ double acertoSnapshotNum(const QJsonValue& v) {
     t = t.trimmed();
     if (t.isEmpty())
         return 0;
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    return lerDecimalAcerto(t).value_or(0);
+    return lerDecimalAcerto(numtexto::normalizarPtBr(t)).value_or(0);
 }
 
 double semResiduoAcerto(double v) {
@@ -114,11 +98,7 @@ double dreNumToDouble(const QJsonValue& v) {
         return 0;
     // With a comma the points group thousands, as the stored snapshots read them: a statement figure is the
     // same number whether a closed settlement or an open one reads it.
-    QString t = v.toString();
-    if (t.contains(QLatin1Char(',')))
-        t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return lerDecimalAcerto(t).value_or(0);
+    return lerDecimalAcerto(numtexto::normalizarPtBr(v.toString())).value_or(0);
 }
 
 QString normalizarNomeAcerto(const QString& text) {

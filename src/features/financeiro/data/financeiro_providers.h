@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/provider.h"
+#include "features/financeiro/data/consolidado_financeiro.h"
 #include "features/financeiro/data/financeiro_event.h"
 #include "features/financeiro/data/financeiro_repository.h"
 
@@ -38,6 +39,8 @@ std::size_t qHash(const CaixaReservaKey& k, std::size_t seed = 0);
 
 // The consolidated figures of all boats, as the service's string-keyed map.
 extern const FutureProvider<QVariantMap> financeiroConsolidadoProvider;
+// The same figures read once into their record; follows the map's holder (its reloads and its failure).
+extern const FutureProvider<ConsolidadoFinanceiro> consolidadoFinanceiroProvider;
 
 // Every cash movement of the organisation.
 class MovimentosCaixaNotifier : public AsyncNotifier<QList<MovimentoCaixa>> {

@@ -1,6 +1,7 @@
 #include "features/financeiro/data/financeiro_saldos.h"
 
 #include "core/json/json_fields.h"
+#include "shared/utils/numero_texto.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -44,18 +45,10 @@ bool caixaReservaMatchesOrigem(const CaixaReservaItem& item, const QString& orig
 }
 
 double parseSaldoInicial(const QString& text) {
-    QString s = text;
-    s.remove(QStringLiteral("R$"));
-    s.remove(QRegularExpression(QStringLiteral("\\s+")));
-    s = s.trimmed();
+    const QString s = numtexto::semMoeda(text, numtexto::Brancos::AsciiEPontas);
     if (s.isEmpty())
         return 0.0;
-    // With a comma the text is Brazilian: points group thousands and the comma marks the decimals.
-    if (s.contains(QLatin1Char(','))) {
-        s.remove(QLatin1Char('.'));
-        s.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    return jsonfields::parseDecimal(s).value_or(0.0);
+    return jsonfields::parseDecimal(numtexto::normalizarPtBr(s)).value_or(0.0);
 }
 
 double saldoInicialCaixaReserva(const QList<CaixaReservaItem>& items, const QString& origem) {

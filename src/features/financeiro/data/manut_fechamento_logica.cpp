@@ -1,6 +1,7 @@
 #include "features/financeiro/data/manut_fechamento_logica.h"
 
 #include "shared/pdf/document_io.h"
+#include "shared/utils/numero_texto.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -8,8 +9,7 @@
 #include <limits>
 
 std::optional<double> parsePercentManutencao(const QString& texto) {
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString t = numtexto::virgulaComoPonto(texto.trimmed());
     static const QRegularExpression numero(
         QStringLiteral("^[+-]?(?:(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?|Infinity|NaN)$"));
     if (!numero.match(t).hasMatch())

@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/caixa_logica.h"
 
+#include "core/http/app_exception.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/num_parse.h"
 
@@ -25,14 +26,10 @@ double parseValor(const QString& text) {
     return lerValorDigitado(text).valor.value_or(0.0);
 }
 
-QString caixaFriendlyError(const QString& errorText) {
-    QString t = errorText;
-    const int at = t.indexOf(QStringLiteral("Exception: "));
-    if (at >= 0)
-        t.remove(at, 11);
-    if (t.toLower().contains(QStringLiteral("permiss")))
+QString caixaFriendlyError(const QString& errorText, const FailureInfo& falha) {
+    if (falha.forbidden())
         return QStringLiteral("Voce ainda nao tem permissao para fazer isso.");
-    return t;
+    return AppException::withoutPrefix(errorText);
 }
 
 QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos) {

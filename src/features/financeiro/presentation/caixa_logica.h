@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/http_messages.h"
 #include "features/barcos/data/barco.h"
 #include "features/financeiro/data/financeiro_models.h"
 
@@ -20,9 +21,9 @@ QString fmtDateFull(const QDate& date);
 // 12.5 (no comma: the point is the decimal mark); a minus, an exponent, more than two decimals or what does
 // not read as a number gives 0.
 double parseValor(const QString& text);
-// The cash screens' failure text: the text without its first "Exception: "; any mention of a missing
-// permission becomes the fixed unaccented permission text.
-QString caixaFriendlyError(const QString& errorText);
+// The cash screens' failure text: the text without its first "Exception: "; a missing permission reads as
+// the fixed unaccented permission text.
+QString caixaFriendlyError(const QString& errorText, const FailureInfo& falha);
 
 // One statement row: the movement and the running balance after it, within the listed movements.
 struct CaixaLinha {

@@ -184,9 +184,9 @@ QCoro::Task<> executar(Contexto ctx, QPointer<OperacaoDialog> d, std::shared_ptr
                 d->accept();
         };
         QPointer<CaixaScreen> s = ctx.screen;
-        w.onFailure = [s](const QString& text) {
+        w.onFailure = [s](const WriteFailure& falha) {
             if (s)
-                AppSnackbar::show(s, caixaFriendlyError(text), AppMutation::failureStyle());
+                AppSnackbar::show(s, caixaFriendlyError(falha.text, falha.info), AppMutation::failureStyle());
         };
         ctx.mutation->run(std::move(w));
     });

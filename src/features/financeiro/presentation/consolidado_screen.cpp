@@ -27,24 +27,6 @@
 
 namespace consolidado {
 
-double num(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toDouble();
-    default:
-        break;
-    }
-    bool ok = false;
-    // QString::toDouble reads a decimal point whatever the machine's locale; "1.500,75" does not read.
-    const double d = value.toString().trimmed().toDouble(&ok);
-    return ok && std::isfinite(d) ? d : 0;
-}
-
 namespace {
 QString sinal(double x) {
     return x < 0 ? QStringLiteral("- ") : QString();
@@ -79,35 +61,6 @@ QString viagensTexto(int viagens) {
 
 int colunas(int larguraJanela) {
     return larguraJanela >= 1440 ? 4 : larguraJanela >= 768 ? 3 : 2;
-}
-
-Leitura ler(const QVariantMap& map) {
-    Leitura l;
-    const QVariant totaisV = map.value(QStringLiteral("totais"));
-    const QVariantMap totais = totaisV.typeId() == QMetaType::QVariantMap ? totaisV.toMap() : QVariantMap{};
-    l.receitas = num(totais.value(QStringLiteral("receitas")));
-    l.aReceber = num(totais.value(QStringLiteral("a_receber")));
-    l.aPagar = num(totais.value(QStringLiteral("a_pagar")));
-    l.resultado = num(totais.value(QStringLiteral("resultado")));
-    // Anything but a list reads as no boats.
-    const QVariant lista = map.value(QStringLiteral("por_barco"));
-    if (lista.typeId() != QMetaType::QVariantList)
-        return l;
-    for (const QVariant& e : lista.toList()) {
-        if (e.typeId() != QMetaType::QVariantMap)
-            continue;
-        const QVariantMap m = e.toMap();
-        Barco b;
-        const QVariant nome = m.value(QStringLiteral("barco"));
-        b.barco = nome.isNull() ? QString() : nome.toString();
-        b.receita = num(m.value(QStringLiteral("receita")));
-        b.lucro = num(m.value(QStringLiteral("lucro")));
-        // A count that is not a number reads 0.
-        const double v = num(m.value(QStringLiteral("viagens")));
-        b.viagens = int(std::trunc(v));
-        l.porBarco.append(b);
-    }
-    return l;
 }
 
 } // namespace consolidado
@@ -317,18 +270,18 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
 ConsolidadoScreen::~ConsolidadoScreen() = default;
 
 void ConsolidadoScreen::render() {
-    const auto& v = m_consumer->watch(financeiroConsolidadoProvider);
+    const auto& v = m_consumer->watch(consolidadoFinanceiroProvider);
     if (v.isLoading() && !v.hasValue() && !v.hasError()) {
         m_stack->setCurrentWidget(m_loading);
         return;
     }
     // An error without an earlier value reads as an empty answer, under the error's text.
-    const QVariantMap map = v.hasValue() ? v.value() : QVariantMap{};
+    const ConsolidadoFinanceiro figuras = v.hasValue() ? v.value() : ConsolidadoFinanceiro{};
     m_erro->setVisible(v.hasError() && !v.isLoading());
     m_erro->setText(v.error());
-    if (!m_mostrado || *m_mostrado != map) {
-        m_mostrado = map;
-        fill(consolidado::ler(map));
+    if (!m_mostrado || *m_mostrado != figuras) {
+        m_mostrado = figuras;
+        fill(figuras);
     }
     m_stack->setCurrentWidget(m_content);
 }
@@ -336,7 +289,7 @@ void ConsolidadoScreen::render() {
 void ConsolidadoScreen::fill(const consolidado::Leitura& l) {
     const AppColorsOf c = AppColorsCtx::col(this);
     m_tiles[0]->set(consolidado::fmtK(l.receitas), c.success(), c);
-    m_tiles[1]->set(consolidado::fmtK(l.resultado), l.resultado >= 0 ? c.success() : c.danger(), c);
+    m_tiles[1]->set(consolidado::fmtK(l.resultado), l.resultado >= Dinheiro() ? c.success() : c.danger(), c);
     m_tiles[2]->set(consolidado::fmtK(l.aPagar), c.danger(), c);
     m_tiles[3]->set(consolidado::fmtK(l.aReceber), c.success(), c);
 
@@ -367,7 +320,7 @@ void ConsolidadoScreen::fill(const consolidado::Leitura& l) {
         auto* lucro = new QLabel(consolidado::fmtKLinha(b.lucro));
         lucro->setObjectName(QStringLiteral("lucro"));
         lucro->setFont(appFont(14, QFont::Bold));
-        setTextColor(lucro, b.lucro >= 0 ? c.success() : c.danger());
+        setTextColor(lucro, b.lucro >= Dinheiro() ? c.success() : c.danger());
         h->addWidget(lucro);
         m_rows->addWidget(row);
     }

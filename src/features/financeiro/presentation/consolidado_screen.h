@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/financeiro/data/consolidado_financeiro.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -17,35 +19,23 @@ class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
 
-// How the consolidated figures read and print. Pure, so the rules are tested without a screen.
+// How the consolidated figures print. Pure, so the rules are tested without a screen.
 namespace consolidado {
 
-// A number as it is; anything else by its text with a decimal point; 0 when that does not read.
-double num(const QVariant& value);
 // The totals' compact money: "R$ 1.23 mi", "R$ 15k", "- R$ 3k", "R$ 12,50".
 QString fmtK(double x);
+inline QString fmtK(Dinheiro x) {
+    return fmtK(x.valor());
+}
 // A boat row's compact money, without the million step and without decimals: "R$ 2500k", "R$ 850".
 QString fmtKLinha(double x);
+inline QString fmtKLinha(Dinheiro x) {
+    return fmtKLinha(x.valor());
+}
 // "0 viagem", "1 viagem", "2 viagens".
 QString viagensTexto(int viagens);
 // Tiles per row at a window width: 4 from 1440, 3 from 768, else 2.
 int colunas(int larguraJanela);
-
-struct Barco {
-    QString barco;
-    double receita = 0;
-    double lucro = 0;
-    int viagens = 0;
-};
-
-struct Leitura {
-    double receitas = 0;
-    double aReceber = 0;
-    double aPagar = 0;
-    double resultado = 0;
-    QList<Barco> porBarco; // in the service's order
-};
-Leitura ler(const QVariantMap& map);
 
 } // namespace consolidado
 
@@ -78,5 +68,5 @@ private:
     QVBoxLayout* m_rows = nullptr;
     AppEmptyState* m_semBarcos = nullptr;
     int m_colunas = 0;
-    std::optional<QVariantMap> m_mostrado;
+    std::optional<ConsolidadoFinanceiro> m_mostrado;
 };

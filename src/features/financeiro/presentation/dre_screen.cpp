@@ -16,8 +16,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedLayout>
@@ -25,62 +23,6 @@
 #include <cmath>
 
 namespace dre {
-
-double numero(const QJsonValue& value) {
-    if (value.isDouble())
-        return value.toDouble();
-    QString texto;
-    if (value.isString())
-        texto = value.toString();
-    else if (value.isBool())
-        texto = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    else
-        texto = QStringLiteral("null"); // null, a list or a map: never a number
-    bool ok = false;
-    const double d = texto.trimmed().toDouble(&ok); // always a decimal point, whatever the machine's locale
-    return ok && std::isfinite(d) ? d : 0;
-}
-
-QList<Item> itensDe(const QJsonValue& value) {
-    QList<Item> out;
-    if (!value.isArray())
-        return out;
-    for (const QJsonValue& v : value.toArray()) {
-        if (!v.isObject())
-            continue;
-        const QJsonObject o = v.toObject();
-        Item item;
-        const QJsonValue categoria = o.value(QLatin1String("categoria"));
-        item.categoria =
-            categoria.isString() ? categoria.toString()
-            : categoria.isNull() || categoria.isUndefined()
-                ? QString()
-                : QString::fromUtf8(QJsonDocument(QJsonArray{categoria}).toJson(QJsonDocument::Compact))
-                      .mid(1)
-                      .chopped(1);
-        const QJsonValue descricao = o.value(QLatin1String("descricao"));
-        if (descricao.isString())
-            item.descricao = descricao.toString();
-        else if (!descricao.isNull() && !descricao.isUndefined())
-            item.descricao =
-                QString::fromUtf8(QJsonDocument(QJsonArray{descricao}).toJson(QJsonDocument::Compact))
-                    .mid(1)
-                    .chopped(1);
-        item.valor = numero(o.value(QLatin1String("valor")));
-        out.append(item);
-    }
-    return out;
-}
-
-Valores valoresDe(const QJsonObject& map) {
-    Valores v;
-    v.despesasVariaveis = itensDe(map.value(QLatin1String("despesas_variaveis")));
-    v.despesasFixas = itensDe(map.value(QLatin1String("despesas_fixas")));
-    v.receitas = itensDe(map.value(QLatin1String("receitas")));
-    v.totalDespesas = numero(map.value(QLatin1String("total_despesas")));
-    v.totalReceitas = numero(map.value(QLatin1String("total_receitas")));
-    return v;
-}
 
 QString valorTexto(double valor) {
     return valor > 0 ? fmtBrlPrefixed(valor) : QStringLiteral("—");
@@ -340,10 +282,10 @@ void DreScreen::render() {
     const auto& estado = m_consumer->watch(viagemDreProvider(*m_viagemId));
     if (estado.hasValue()) {
         // Also while it reloads, or after a failed reload that kept the earlier statement.
-        const QJsonObject& json = estado.value().json;
-        if (!m_mostrado || *m_mostrado != json) {
-            m_mostrado = json;
-            fill(dre::valoresDe(json));
+        const dre::Valores& valores = estado.value().valores;
+        if (!m_mostrado || *m_mostrado != valores) {
+            m_mostrado = valores;
+            fill(valores);
         }
         m_stack->setCurrentWidget(m_content);
     } else if (estado.isLoading()) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
-#include <QJsonValue>
+#include "features/viagens/data/models/viagem_dre.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -20,12 +20,6 @@ class QVBoxLayout;
 // of each column. Pure, so the rules are tested without a screen.
 namespace dre {
 
-struct Item {
-    QString categoria;
-    std::optional<QString> descricao;
-    double valor = 0;
-};
-
 enum class Tipo { Receita, Despesa };
 
 struct Secao {
@@ -33,21 +27,6 @@ struct Secao {
     QList<Item> itens;
     Tipo tipo = Tipo::Despesa;
 };
-
-struct Valores {
-    QList<Item> despesasFixas;
-    QList<Item> despesasVariaveis;
-    QList<Item> receitas;
-    double totalDespesas = 0;
-    double totalReceitas = 0;
-};
-
-// A number as it is; any other value (null included) by its text with a decimal point, 0 when that does not
-// read ("1234.5" -> 1234.5, "1.234,50" -> 0).
-double numero(const QJsonValue& value);
-// The maps of a list, in order; anything else is skipped. A missing or null value is an empty list.
-QList<Item> itensDe(const QJsonValue& value);
-Valores valoresDe(const QJsonObject& map);
 
 // One printed line of a table: the balance runs on across the table's sections.
 struct Linha {
@@ -94,5 +73,5 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     QWidget* m_voltar = nullptr;
-    std::optional<QJsonObject> m_mostrado;
+    std::optional<dre::Valores> m_mostrado;
 };

@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/financeiro_hub_logica.h"
 
+#include "core/http/app_exception.h"
 #include "features/financeiro/presentation/pagar_logica.h"
 #include "features/financeiro/presentation/receber_logica.h"
 #include "shared/utils/formatters.h"
@@ -17,9 +18,7 @@ std::optional<BarcoHub> barcoDoHub(const QList<BarcoHub>& barcos, const std::opt
 }
 
 QString mensagemDoErro(const QString& erro) {
-    const QString prefixo = QStringLiteral("Exception: ");
-    const int at = erro.indexOf(prefixo);
-    return at >= 0 ? erro.mid(at + prefixo.size()) : erro;
+    return AppException::withoutPrefix(erro);
 }
 
 QList<Viagem> viagensDoPeriodo(const QList<Viagem>& viagens, const QString& barcoId,

@@ -53,7 +53,7 @@ public:
         QString carregandoBarcos;
         QString carregandoDados;
         // How a failed read of the boats or of the boat's list reads; none: the holder's text.
-        std::function<QString(const QString&)> textoDeFalha;
+        std::function<QString(const QString&, const FailureInfo&)> textoDeFalha;
     };
 
     // The frame fills `tela` (which must have no layout yet) and lives as its child.
@@ -154,7 +154,7 @@ private:
     QWidget* m_tela;
     ProviderContainer& m_container;
     QString m_carregandoDados;
-    std::function<QString(const QString&)> m_textoDeFalha;
+    std::function<QString(const QString&, const FailureInfo&)> m_textoDeFalha;
     AppPageScaffold* m_scaffold = nullptr;
     AppPageTopBar* m_topbar = nullptr;
     AppPageBottomNav* m_nav = nullptr;

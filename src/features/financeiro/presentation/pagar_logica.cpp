@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/pagar_logica.h"
 
+#include "core/http/app_exception.h"
 #include "shared/utils/formatters.h"
 
 #include <QDateTime>
@@ -168,18 +169,12 @@ QString fmtDatePagar(const QString& iso) {
     return p.at(2) + QLatin1Char('/') + p.at(1) + QLatin1Char('/') + p.at(0).mid(2);
 }
 
-QString pagarFriendlyError(const QString& errorText) {
-    QString t = errorText;
-    const int at = t.indexOf(QStringLiteral("Exception: "));
-    if (at >= 0)
-        t.remove(at, 11);
-    const QString l = t.toLower();
-    if (l.contains(QStringLiteral("401")) || l.contains(QStringLiteral("not authenticated")) ||
-        l.contains(QStringLiteral("unauthorized")))
+QString pagarFriendlyError(const QString& errorText, const FailureInfo& falha) {
+    if (falha.sessionExpired())
         return QStringLiteral("Sua sessão expirou. Faça login novamente.");
-    if (l.contains(QStringLiteral("permiss")))
+    if (falha.forbidden())
         return QStringLiteral("Você ainda não tem permissão para fazer isso.");
-    return t;
+    return AppException::withoutPrefix(errorText);
 }
 
 std::optional<QDate> dataContaPagar(const ContaPagar& c) {

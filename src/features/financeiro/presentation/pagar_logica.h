@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/http_messages.h"
 #include "features/financeiro/data/contas_abertas.h"
 #include "features/financeiro/data/financeiro_models.h"
 #include "shared/widgets/app_status_badge.h"
@@ -43,8 +44,9 @@ QStringList pagarResumoPacote(const ContaPagar& c);
 
 // dd/MM/yy from a yyyy-MM-dd text; a text with fewer than three parts stays as it is.
 QString fmtDatePagar(const QString& iso);
-// The payables screen's failure text (accents kept).
-QString pagarFriendlyError(const QString& errorText);
+// The payables screen's failure text (accents kept): an expired session and a missing permission read as
+// fixed texts, anything else as the failure's text less its "Exception: ".
+QString pagarFriendlyError(const QString& errorText, const FailureInfo& falha);
 
 // The date a payable is filtered and ordered by: pagoEm for a paid one, else vencimento; none when absent
 // or unreadable.

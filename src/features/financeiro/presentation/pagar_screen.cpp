@@ -522,9 +522,9 @@ void PagarScreen::escreverSimples(const ContaPagar& c, const QString& acao) {
                          : QStringLiteral("Autorização solicitada.");
     };
     QPointer<PagarScreen> self(this);
-    w.onFailure = [self](const QString& text) {
+    w.onFailure = [self](const WriteFailure& falha) {
         if (self)
-            AppSnackbar::show(self, pagarFriendlyError(text), AppMutation::failureStyle());
+            AppSnackbar::show(self, pagarFriendlyError(falha.text, falha.info), AppMutation::failureStyle());
     };
     m_mutation->run(std::move(w));
 }
@@ -565,9 +565,9 @@ QCoro::Task<> PagarScreen::confirmarFluxo(QPointer<PagarScreen> self, ContaPagar
     w.successText = [excluir] {
         return excluir ? QStringLiteral("Conta excluída.") : QStringLiteral("Conta voltou para a pagar.");
     };
-    w.onFailure = [self](const QString& text) {
+    w.onFailure = [self](const WriteFailure& falha) {
         if (self)
-            AppSnackbar::show(self, pagarFriendlyError(text), AppMutation::failureStyle());
+            AppSnackbar::show(self, pagarFriendlyError(falha.text, falha.info), AppMutation::failureStyle());
     };
     self->m_mutation->run(std::move(w));
 }
@@ -733,9 +733,9 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
         return *valor >= saldo ? QStringLiteral("Conta paga com sucesso.")
                                : QStringLiteral("Pagamento parcial registrado.");
     };
-    w.onFailure = [self](const QString& text) {
+    w.onFailure = [self](const WriteFailure& falha) {
         if (self)
-            AppSnackbar::show(self, pagarFriendlyError(text), AppMutation::failureStyle());
+            AppSnackbar::show(self, pagarFriendlyError(falha.text, falha.info), AppMutation::failureStyle());
     };
     self->m_mutation->run(std::move(w));
 }

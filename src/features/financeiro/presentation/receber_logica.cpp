@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/receber_logica.h"
 
+#include "core/http/app_exception.h"
 #include "features/financeiro/presentation/caixa_logica.h"
 #include "shared/utils/formatters.h"
 
@@ -93,17 +94,12 @@ QString fmtDateReceber(const QString& text) {
     return p.value(2).left(2) + QLatin1Char('/') + p.value(1) + QLatin1Char('/') + p.value(0).mid(2);
 }
 
-QString receberFriendlyError(const QString& errorText) {
-    QString t = errorText;
-    const int i = t.indexOf(QLatin1String("Exception: "));
-    if (i >= 0)
-        t.remove(i, 11);
-    const QString lower = t.toLower();
-    if (lower.contains(QLatin1String("permiss")))
+QString receberFriendlyError(const QString& errorText, const FailureInfo& falha) {
+    if (falha.forbidden())
         return QStringLiteral("Voce ainda nao tem permissao para fazer isso.");
-    if (lower.contains(QLatin1String("httpfailure")) || lower.contains(QLatin1String("httperror")))
+    if (falha.source == FailureInfo::Source::Transport)
         return QStringLiteral("Nao foi possivel concluir a operacao. Tente novamente.");
-    return t;
+    return AppException::withoutPrefix(errorText);
 }
 
 namespace {

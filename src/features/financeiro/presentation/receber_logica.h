@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/http_messages.h"
 #include "features/financeiro/data/contas_abertas.h"
 #include "features/financeiro/data/financeiro_models.h"
 #include "shared/widgets/app_status_badge.h"
@@ -35,8 +36,9 @@ ReceberAcoes receberAcoes(const ContaReceber& c, const ReceberPermissoes& p);
 
 // dd/MM/yy from a yyyy-MM-dd text; blank gives "sem vencimento definido"; fewer than two "-" unchanged.
 QString fmtDateReceber(const QString& text);
-// The failure text of the screen's actions, unaccented.
-QString receberFriendlyError(const QString& errorText);
+// The failure text of the screen's actions, unaccented: a missing permission and a transport failure no
+// repository turned into a message read as fixed texts, anything else as its text less "Exception: ".
+QString receberFriendlyError(const QString& errorText, const FailureInfo& falha);
 
 // recebidoEm for a received one, else vencimento; none when absent or unreadable.
 std::optional<QDate> dataContaReceber(const ContaReceber& c);

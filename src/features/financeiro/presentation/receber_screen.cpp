@@ -534,9 +534,9 @@ QCoro::Task<> ReceberScreen::confirmarFluxo(QPointer<ReceberScreen> self, ContaR
         return excluir ? QStringLiteral("Conta excluida.")
                        : QStringLiteral("Recebimento estornado. Venda voltou para A receber.");
     };
-    w.onFailure = [self](const QString& text) {
+    w.onFailure = [self](const WriteFailure& falha) {
         if (self)
-            AppSnackbar::show(self, receberFriendlyError(text), AppMutation::failureStyle());
+            AppSnackbar::show(self, receberFriendlyError(falha.text, falha.info), AppMutation::failureStyle());
     };
     self->m_mutation->run(std::move(w));
 }
@@ -588,9 +588,9 @@ void ReceberScreen::enviarRecebimento(const ContaReceber& conta, QPointer<Recebi
             dialog->accept();
     };
     QPointer<ReceberScreen> self(this);
-    w.onFailure = [self](const QString& text) {
+    w.onFailure = [self](const WriteFailure& falha) {
         if (self)
-            AppSnackbar::show(self, receberFriendlyError(text), AppMutation::failureStyle());
+            AppSnackbar::show(self, receberFriendlyError(falha.text, falha.info), AppMutation::failureStyle());
     };
     m_mutation->run(std::move(w));
 }

@@ -2,6 +2,7 @@
 
 #include "features/viagens/data/viagem_datas.h"
 #include "shared/utils/formatters.h"
+#include "shared/utils/numero_texto.h"
 
 #include <QHash>
 #include <algorithm>
@@ -230,12 +231,8 @@ QString observacaoDaDescricao(const DespesaEntry& e) {
 }
 
 double valorDigitado(const QString& texto) {
-    QString t = texto.trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok); // QString::toDouble is locale-independent
-    return ok ? v : 0.0;
+    using namespace numtexto;
+    return lerC(normalizarPtBr(texto.trimmed(), Pontos::Sempre)).value_or(0.0);
 }
 
 Vencimento vencimentoDigitado(const QString& texto) {

@@ -2,6 +2,7 @@
 
 #include "features/financeiro/data/acerto_vales.h"
 #include "shared/pdf/document_io.h"
+#include "shared/utils/numero_texto.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -34,15 +35,17 @@ int viagensFinalizadas(const Acerto& a) {
                              [](const AcertoViagem& v) { return v.status != QLatin1String("aberta"); }));
 }
 
+} // namespace
+
 std::optional<double> parsePercentHome(const QString& texto) {
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    const std::optional<double> v =
+        numtexto::finito(numtexto::lerC(numtexto::virgulaComoPonto(texto.trimmed())));
+    if (!v)
         return std::nullopt;
-    return std::clamp(v, 0.0, 100.0);
+    return std::clamp(*v, 0.0, 100.0);
 }
+
+namespace {
 
 QJsonArray pescadoresDecimo(const DecimoQuartoCalculo& d) {
     QJsonArray out;

@@ -139,3 +139,7 @@ std::optional<AcertoPdfData> buildAcertoPdfDataPersistido(const QList<AcertoPers
 QJsonObject decimoSnapshotAnual(const DecimoQuartoCalculo& d);
 AcertoPdfData buildDecimoPdfDataAnual(const QString& barcoNome, const DecimoQuartoCalculo& d,
                                       const QDate& hoje);
+
+// A settlement percentage typed in the settings ("," or "." as the mark), held between 0 and 100; none when it
+// does not read.
+std::optional<double> parsePercentHome(const QString& texto);

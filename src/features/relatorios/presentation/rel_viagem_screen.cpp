@@ -11,12 +11,10 @@
 #include "features/relatorios/presentation/rel_frame.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/utils/formatters.h"
-#include "shared/utils/num_parse.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -53,14 +51,6 @@ QLabel* rotuloFiltro(const QString& texto) {
     new TokenContextWatcher(l, [l] { setTextColor(l, AppColorsCtx::col(l).textSecondary()); });
     setTextColor(l, AppColorsCtx::col(l).textSecondary());
     return l;
-}
-
-QJsonArray lista(const QJsonValue& v) {
-    return v.isArray() ? v.toArray() : QJsonArray{};
-}
-
-QString textoOpcional(const QJsonValue& v) {
-    return v.isString() ? v.toString() : QString();
 }
 
 // A navy card row: a caption at the start, a figure at the end.
@@ -296,21 +286,21 @@ void RelViagemScreen::render() {
     // The statement's PDF is the trip's: no dates, no format, only the trip in the path.
     m_export->setPath(QStringLiteral("/relatorios/dre-viagem/") + *viagemId + QStringLiteral("/exportar"));
     m_export->setQuery({});
-    if (!m_montado || m_mostrado != dre.value().json) {
-        m_mostrado = dre.value().json;
+    if (!m_montado || m_mostrado != dre.value()) {
+        m_mostrado = dre.value();
         m_montado = true;
-        montar(m_mostrado);
+        montar(*m_mostrado);
     }
     m_states->showData();
     pronto();
 }
 
-void RelViagemScreen::montar(const QJsonObject& dre) {
+void RelViagemScreen::montar(const ViagemDre& dre) {
     const AppColorsOf c = AppColorsCtx::col(this);
     const QColor positivo = QColor::fromRgba(relnavy::kPositive);
-    const double receitas = numFromApi(dre.value(QLatin1String("total_receitas")));
-    const double despesas = numFromApi(dre.value(QLatin1String("total_despesas")));
-    const double resultado = numFromApi(dre.value(QLatin1String("resultado")));
+    const double receitas = dre.totalReceitas.value_or(0);
+    const double despesas = dre.totalDespesas.value_or(0);
+    const double resultado = dre.resultado.value_or(0);
     m_resultado->setText(fmtBrlSigned(resultado));
     setTextColor(m_resultado, resultado >= 0 ? positivo : c.danger());
     m_receita->setValue(fmtBrlPrefixed(receitas), positivo);
@@ -325,19 +315,19 @@ void RelViagemScreen::montar(const QJsonObject& dre) {
     relLimparLayout(m_secoes);
     m_secoesMostradas.clear();
     m_linhas.clear();
-    const std::tuple<const char*, const char*, bool, int> secoes[] = {
-        {"Despesas Variáveis", "despesas_variaveis", false, 10},
-        {"Despesas Fixas", "despesas_fixas", false, 8},
-        {"Receitas", "receitas", true, 8}};
-    for (const auto& [tituloC, chave, receita, acima] : secoes) {
-        const QJsonArray linhas = lista(dre.value(QLatin1String(chave)));
+    const std::tuple<const char*, const QList<dre::Item>*, bool, int> secoes[] = {
+        {"Despesas Variáveis", &dre.valores.despesasVariaveis, false, 10},
+        {"Despesas Fixas", &dre.valores.despesasFixas, false, 8},
+        {"Receitas", &dre.valores.receitas, true, 8}};
+    for (const auto& [tituloC, itens, receita, acima] : secoes) {
+        const QList<dre::Item>& linhas = *itens;
         if (linhas.isEmpty())
             continue;
         const QString titulo = QString::fromUtf8(tituloC);
         const QColor cor = receita ? c.success() : c.danger();
         double soma = 0;
-        for (const QJsonValue& l : linhas)
-            soma += numFromApi(l.toObject().value(QLatin1String("valor")));
+        for (const dre::Item& l : linhas)
+            soma += l.valor;
         m_secoes->addSpacing(acima);
         auto* card = new RelSurfaceCard(0);
         card->setObjectName(QStringLiteral("secao"));
@@ -356,22 +346,22 @@ void RelViagemScreen::montar(const QJsonObject& dre) {
         card->column()->addWidget(new RelLinhaBorda);
         m_secoesMostradas.append({titulo, total->text()});
         for (int i = 0; i < linhas.size(); ++i) {
-            const QJsonObject l = linhas[i].toObject();
+            const dre::Item& l = linhas[i];
             if (i > 0)
                 card->column()->addWidget(new RelLinhaBorda);
             QString tituloLinha, sub;
             if (receita) {
-                tituloLinha = textoOpcional(l.value(QLatin1String("descricao")));
+                tituloLinha = l.descricao.value_or(QString());
             } else {
-                tituloLinha = textoOpcional(l.value(QLatin1String("categoria")));
-                const QString comp = textoOpcional(l.value(QLatin1String("competencia_mes")));
-                const QString desc = textoOpcional(l.value(QLatin1String("descricao")));
+                tituloLinha = l.categoria;
+                const QString comp = l.competenciaMes.value_or(QString());
+                const QString desc = l.descricao.value_or(QString());
                 if (!comp.isEmpty())
                     sub = relFmtMes(comp);
                 else if (!desc.isEmpty() && desc != tituloLinha)
                     sub = desc;
             }
-            const QString valor = fmtBrlPrefixed(numFromApi(l.value(QLatin1String("valor"))));
+            const QString valor = fmtBrlPrefixed(l.valor);
             m_linhas[titulo].append({tituloLinha, sub, valor});
             auto* row = new QWidget;
             auto* rh = new QHBoxLayout(row);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "features/viagens/data/models/viagem_vendas.h"
+
 #include <QHash>
-#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class Consumer;
 class ProviderContainer;
@@ -50,7 +52,7 @@ Q_SIGNALS:
 
 private:
     void render();
-    void montar(const QJsonObject& dre);
+    void montar(const ViagemDre& dre);
 
     ProviderContainer& m_container;
     Consumer* m_consumer = nullptr;
@@ -71,7 +73,7 @@ private:
     QLabel* m_resDespesas;
     QLabel* m_resLiquida;
     RelExportBar* m_export;
-    QJsonObject m_mostrado;
+    std::optional<ViagemDre> m_mostrado;
     bool m_montado = false;
     QList<std::pair<QString, QString>> m_secoesMostradas;
     QHash<QString, QList<QStringList>> m_linhas;

@@ -1,5 +1,7 @@
 #include "features/viagens/data/venda_entry.h"
 
+#include "shared/utils/numero_texto.h"
+
 #include <QDate>
 #include <QHash>
 #include <QSet>
@@ -50,28 +52,11 @@ QString normalizarNumero(const QString& texto) {
             out.append(ch);
         else if (ch == QLatin1Char(',') || ch == QLatin1Char('.') || ch == QLatin1Char('-'))
             out.append(ch);
-    if (out.contains(QLatin1Char(','))) {
-        out.remove(QLatin1Char('.'));
-        out.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    return out;
+    return numtexto::normalizarPtBr(out);
 }
-
-namespace {
-// A decimal with "." as the mark, digits only around it; anything else is not a number.
-std::optional<double> lerDecimal(const QString& t) {
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok); // QString::toDouble is locale-independent ("C")
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-} // namespace
 
 double parseNum(const QString& texto) {
-    return lerDecimal(normalizarNumero(texto)).value_or(0);
+    return numtexto::finito(numtexto::lerC(normalizarNumero(texto))).value_or(0);
 }
 
 double parseNumConsolidacao(const QString& texto) {
@@ -80,8 +65,7 @@ double parseNumConsolidacao(const QString& texto) {
         if ((ch.isDigit() && ch.unicode() < 128) || ch == QLatin1Char(',') || ch == QLatin1Char('.') ||
             ch == QLatin1Char('-'))
             out.append(ch);
-    out.replace(QLatin1Char(','), QLatin1Char('.'));
-    return lerDecimal(out).value_or(0);
+    return numtexto::finito(numtexto::lerC(numtexto::virgulaComoPonto(out))).value_or(0);
 }
 
 QString todayIso() {
@@ -365,8 +349,7 @@ TextEditingValue PesoVendaInputFormatter::formatEditUpdate(const TextEditingValu
     for (const QChar ch : newValue.text)
         if (!((ch.isDigit() && ch.unicode() < 128) || ch == QLatin1Char('.') || ch == QLatin1Char(',')))
             return oldValue;
-    QString t = newValue.text;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString t = numtexto::virgulaComoPonto(newValue.text);
     if (t.count(QLatin1Char('.')) > 1)
         return oldValue;
     TextEditingValue out = newValue;

@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/dialogs/despesa_avulsa_sheet.h"
 
+#include "core/http/app_exception.h"
 #include "core/http/idempotency_key.h"
 #include "core/reporting/error_reporter.h"
 #include "core/state/consumer.h"
@@ -65,8 +66,8 @@ std::optional<QDate> dataGuardada(const QString& texto) {
 
 // The service refuses a key sent again with another body; that refusal is the one failure whose own text
 // the sheet shows, since only changing the inputs back (or reopening) gets past it.
-bool chaveReusada(const QString& texto) {
-    return texto.contains(QStringLiteral("chave de idempotência"), Qt::CaseInsensitive);
+bool chaveReusada(const FailureInfo& falha) {
+    return falha.code == QLatin1String(kCodigoChaveReusada);
 }
 
 void reportar(const QString& onde, const QString& texto) {
@@ -491,17 +492,13 @@ void DespesaAvulsaSheet::enviar() {
         if (self)
             self->concluir(criando ? d.status : QStringLiteral("atualizada"));
     };
-    w.onFailure = [self](const QString& texto) {
-        reportar(QStringLiteral("DespesaAvulsaSheet.salvar"), texto);
+    w.onFailure = [self](const WriteFailure& falha) {
+        reportar(QStringLiteral("DespesaAvulsaSheet.salvar"), falha.text);
         if (!self)
             return;
         self->setOcupada(false);
-        QString mostrado = kErroSalvar;
-        if (chaveReusada(texto)) {
-            mostrado = texto;
-            if (mostrado.startsWith(QStringLiteral("Exception: ")))
-                mostrado = mostrado.mid(11);
-        }
+        const QString mostrado =
+            chaveReusada(falha.info) ? AppException::withoutPrefix(falha.text) : kErroSalvar;
         AppSnackbar::show(self, mostrado, AppMutation::failureStyle());
     };
     setOcupada(true);

@@ -1,6 +1,7 @@
 #include "features/viagens/data/models/viagem_producao.h"
 
 #include "features/viagens/data/models/viagem.h"
+#include "shared/utils/numero_texto.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,12 +34,8 @@ std::optional<double> number(const QJsonValue& v, bool commaAsPoint = false) {
         return v.toDouble();
     if (absent(v))
         return std::nullopt;
-    QString text = textForm(v).trimmed();
-    if (commaAsPoint)
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double parsed = text.toDouble(&ok);
-    return ok ? std::optional<double>(parsed) : std::nullopt;
+    const QString text = textForm(v).trimmed();
+    return numtexto::lerC(commaAsPoint ? numtexto::virgulaComoPonto(text) : text);
 }
 
 QJsonArray listOrEmpty(const QJsonObject& json, const char* key, const char* record) {

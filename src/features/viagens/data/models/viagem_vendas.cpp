@@ -1,5 +1,7 @@
 #include "features/viagens/data/models/viagem_vendas.h"
 
+#include "shared/utils/numero_texto.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -55,14 +57,7 @@ std::optional<double> figure(const QJsonValue& v) {
         return v.toDouble();
     if (!v.isString())
         return std::nullopt;
-    QString t = v.toString().trimmed();
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    const double parsed = t.toDouble(&ok);
-    return ok ? std::optional<double>(parsed) : std::nullopt;
+    return numtexto::lerC(numtexto::normalizarPtBr(v.toString().trimmed()));
 }
 
 } // namespace
@@ -134,5 +129,5 @@ QJsonObject FechamentoVendas::toJson() const {
 ViagemDre ViagemDre::fromJson(const QJsonObject& json) {
     return {figure(json.value(QLatin1String("total_receitas"))),
             figure(json.value(QLatin1String("total_despesas"))),
-            figure(json.value(QLatin1String("resultado"))), json};
+            figure(json.value(QLatin1String("resultado"))), dre::valoresDe(json), json};
 }

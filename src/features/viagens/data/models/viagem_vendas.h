@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/viagens/data/models/viagem_dre.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -74,8 +76,11 @@ struct ViagemDre {
     std::optional<double> totalReceitas;
     std::optional<double> totalDespesas;
     std::optional<double> resultado;
-    // The whole statement as the service sent it: its lines are read by the statement screen.
+    // The statement's lines and totals as the statement screen shows them.
+    dre::Valores valores;
+    // The whole statement as the service sent it, for the settlement rules that read it their own way.
     QJsonObject json;
 
     static ViagemDre fromJson(const QJsonObject& json);
+    bool operator==(const ViagemDre&) const = default;
 };

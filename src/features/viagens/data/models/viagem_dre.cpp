@@ -1,0 +1,69 @@
+#include "features/viagens/data/models/viagem_dre.h"
+
+#include "shared/utils/numero_texto.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+
+namespace dre {
+
+double numero(const QJsonValue& value) {
+    if (value.isDouble())
+        return value.toDouble();
+    QString texto;
+    if (value.isString())
+        texto = value.toString();
+    else if (value.isBool())
+        texto = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    else
+        texto = QStringLiteral("null"); // null, a list or a map: never a number
+    // Always a decimal point, whatever the machine's locale.
+    return numtexto::finito(numtexto::lerC(texto.trimmed())).value_or(0);
+}
+
+QList<Item> itensDe(const QJsonValue& value) {
+    QList<Item> out;
+    if (!value.isArray())
+        return out;
+    for (const QJsonValue& v : value.toArray()) {
+        if (!v.isObject())
+            continue;
+        const QJsonObject o = v.toObject();
+        Item item;
+        const QJsonValue categoria = o.value(QLatin1String("categoria"));
+        item.categoria =
+            categoria.isString() ? categoria.toString()
+            : categoria.isNull() || categoria.isUndefined()
+                ? QString()
+                : QString::fromUtf8(QJsonDocument(QJsonArray{categoria}).toJson(QJsonDocument::Compact))
+                      .mid(1)
+                      .chopped(1);
+        const QJsonValue descricao = o.value(QLatin1String("descricao"));
+        if (descricao.isString())
+            item.descricao = descricao.toString();
+        else if (!descricao.isNull() && !descricao.isUndefined())
+            item.descricao =
+                QString::fromUtf8(QJsonDocument(QJsonArray{descricao}).toJson(QJsonDocument::Compact))
+                    .mid(1)
+                    .chopped(1);
+        const QJsonValue competencia = o.value(QLatin1String("competencia_mes"));
+        if (competencia.isString())
+            item.competenciaMes = competencia.toString();
+        item.valor = numero(o.value(QLatin1String("valor")));
+        out.append(item);
+    }
+    return out;
+}
+
+Valores valoresDe(const QJsonObject& map) {
+    Valores v;
+    v.despesasVariaveis = itensDe(map.value(QLatin1String("despesas_variaveis")));
+    v.despesasFixas = itensDe(map.value(QLatin1String("despesas_fixas")));
+    v.receitas = itensDe(map.value(QLatin1String("receitas")));
+    v.totalDespesas = numero(map.value(QLatin1String("total_despesas")));
+    v.totalReceitas = numero(map.value(QLatin1String("total_receitas")));
+    return v;
+}
+
+} // namespace dre
