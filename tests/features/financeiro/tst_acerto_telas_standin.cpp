@@ -397,7 +397,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("falhos");
         QTest::newRow("the boats") << QStringList{QStringLiteral("/barcos")};
         QTest::newRow("the trips") << QStringList{QStringLiteral("/viagens")};
-        QTest::newRow("trips and settlements") << QStringList{QStringLiteral("/viagens"), "/acertos/" + kBarco};
+        QTest::newRow("trips and settlements") << QStringList{QStringLiteral("/viagens"), QStringLiteral("/acertos/")};
     }
     void leituraQueFalhouMostraOErroEReleSoEla() {
         QFETCH(QStringList, falhos);
@@ -416,7 +416,7 @@ private Q_SLOTS:
         // Read in the first pass and answered: not asked again.
         QStringList lidas;
         if (!falhos.contains(QStringLiteral("/barcos")))
-            for (const QString& c : {QStringLiteral("/barcos"), QStringLiteral("/viagens"), "/acertos/" + kBarco})
+            for (const QString& c : {QStringLiteral("/barcos"), QStringLiteral("/viagens"), QStringLiteral("/acertos/")})
                 if (!falhos.contains(c))
                     lidas << c;
         h.fixture.clearFaults();
@@ -424,7 +424,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(secao->state(), AppAsyncSectionBase::State::Data, 15000);
         QVERIFY(tela->corpo()->isVisibleTo(tela.get()));
         for (const QString& caminho : falhos)
-            QVERIFY2(h.fixture.requestCount(QStringLiteral("GET"), caminho) == 1, qPrintable(caminho));
+            QVERIFY2(h.fixture.requestCount(QStringLiteral("GET"), caminho) == 1,
+                     qPrintable(caminho + ": " + QString::number(h.fixture.requestCount("GET", caminho))));
         for (const QString& caminho : lidas)
             QVERIFY2(h.fixture.requestCount(QStringLiteral("GET"), caminho) == 0, qPrintable(caminho));
     }

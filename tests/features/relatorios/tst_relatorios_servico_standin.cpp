@@ -428,7 +428,7 @@ private Q_SLOTS:
             QVERIFY2(states->error()->text().contains("Resposta inválida do serviço"),
                      qPrintable(states->error()->text()));
         else
-            QVERIFY2(!states->hint()->subtitle().isEmpty(), "the error's own text");
+            QVERIFY2(!states->error()->text().isEmpty(), "the error's own text");
     }
 };
 
