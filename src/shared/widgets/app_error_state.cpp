@@ -28,9 +28,12 @@ AppErrorState::AppErrorState(std::function<void()> onRetry, QWidget* parent)
     m_text->setWordWrap(true);
     m_text->setFont(appFont(14));
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Mark, texts and button stay together in the middle of whatever room the part gives.
+    layout->addStretch(1);
     layout->addWidget(m_icon);
     layout->addWidget(m_title);
     layout->addWidget(m_text);
+    layout->addStretch(1);
     setRetry(std::move(onRetry));
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
@@ -71,7 +74,8 @@ void AppErrorState::setRetry(std::function<void()> onRetry) {
         if (auto retry = m_onRetry)
             retry();
     });
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_retry, 0, Qt::AlignHCenter);
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->insertWidget(box->count() - 1, m_retry, 0, Qt::AlignHCenter);
 }
 
 void AppErrorState::restyle() {
