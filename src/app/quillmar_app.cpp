@@ -199,7 +199,7 @@ void QuillmarApp::applyTheme(bool dark, bool animate) {
 
 QWidget* QuillmarApp::buildPage(const RouteContext& context, const RouteDefinition* definition) {
     if (!definition || !context.state.matched())
-        return new NotFoundPage(context.state);
+        return new NotFoundPage(context);
     const auto arguments = definition->arguments ? definition->arguments(context.state) : QVariantMap{};
     try {
         if (definition->build)
@@ -216,7 +216,9 @@ QWidget* QuillmarApp::makePage(const RouteState& state) {
     RouteContext context{container_, *router_, state};
     const auto* definition = router_->definitionFor(state);
     QWidget* page = buildPage(context, definition);
-    if (definition && state.matched() && definition->frame == RouteFrame::Shell && shellFactory_)
+    // The not-found page sits in the shell too: a mistyped location is no dead end.
+    const bool inShell = !definition || !state.matched() || definition->frame == RouteFrame::Shell;
+    if (inShell && shellFactory_)
         page = shellFactory_(page, context);
     return page;
 }

@@ -104,3 +104,55 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
     m_content->setVisible(state == State::Data);
     Q_EMIT rendered(state);
 }
+
+AppAsyncSectionBase::State AppAsyncMultiSection::combine(const std::vector<State>& holders) {
+    bool loading = false;
+    for (State s : holders) {
+        // A failure is final until retried: showing a spinner for the others would hide it.
+        if (s == State::Error)
+            return State::Error;
+        loading = loading || s == State::Loading;
+    }
+    return loading ? State::Loading : State::Data;
+}
+
+void AppAsyncSources::add(bool loading, bool hasValue, bool hasError, const QString& error,
+                          std::function<void()> refresh) {
+    const auto one = AppAsyncSectionBase::stateFor(loading, hasValue, hasError, m_options);
+    if (one == AppAsyncSectionBase::State::Error) {
+        if (m_failed.empty())
+            m_error = error;
+        m_failed.push_back(std::move(refresh));
+    }
+    m_state = AppAsyncMultiSection::combine({m_state, one});
+}
+
+AppAsyncSectionBase::Options AppAsyncMultiSection::withRetry(Options options, AppAsyncMultiSection* self) {
+    options.onRetry = [self, then = std::move(options.onRetry)] {
+        self->retryFailed();
+        if (then)
+            then();
+    };
+    return options;
+}
+
+AppAsyncMultiSection::AppAsyncMultiSection(ProviderContainer& container, QWidget* content, Fill fill,
+                                           Options options, QWidget* parent)
+    : AppAsyncSectionBase(content, withRetry(std::move(options), this), parent), m_fill(std::move(fill)) {
+    start(container);
+}
+
+void AppAsyncMultiSection::retryFailed() {
+    // Invalidating schedules a render that replaces the list: run from a copy.
+    const auto failed = m_failed;
+    for (const auto& refresh : failed)
+        refresh();
+}
+
+void AppAsyncMultiSection::render() {
+    AppAsyncSources sources(consumer(), options());
+    if (m_fill)
+        m_fill(sources);
+    m_failed = std::move(sources.m_failed);
+    showState(sources.state(), sources.m_error);
+}

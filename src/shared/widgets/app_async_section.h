@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AppErrorState;
 class QLabel;
@@ -123,4 +124,79 @@ protected:
 private:
     std::function<const AsyncValue<T>&(Consumer&)> m_watch;
     std::function<void(const T&)> m_onData;
+};
+
+// What a section over several holders sees while it watches them, in the order watched. The screen's fill
+// watches its holders through it and fills the content only when `ready()`:
+//   [](AppAsyncSources& s) {
+//       const auto& barcos = s.watch(barcosProvider);
+//       if (!s.ready()) return;                      // the section shows the spinner or the failure
+//       const auto& acertos = s.watch(acertosPorBarcoProvider(barcoDe(barcos.value())));
+//       if (!s.ready()) return;
+//       fill(barcos.value(), acertos.value());
+//   }
+// A holder may be chosen by the value of one watched before it; holders no longer watched are let go.
+class AppAsyncSources {
+public:
+    template <class P> decltype(auto) watch(const P& provider) {
+        const auto& v = m_consumer.watch(provider);
+        ProviderContainer* container = &m_consumer.container();
+        std::function<void()> refresh;
+        // As in the one-holder section: a plain holder is its definition (a global), a member a copy.
+        if (provider.key().arg) {
+            refresh = [container, provider] { container->invalidate(provider); };
+        } else {
+            const P* definition = &provider;
+            refresh = [container, definition] { container->invalidate(*definition); };
+        }
+        add(v.isLoading(), v.hasValue(), v.hasError(), v.error(), std::move(refresh));
+        return v;
+    }
+
+    // Every holder watched so far has a value to show (a reload that keeps the data shown counts: the fill
+    // then runs again with the same values, and keeps watching what it watched).
+    bool ready() const { return m_state == AppAsyncSectionBase::State::Data; }
+    // For holders that are not asynchronous (a selection, a filter): watched, not counted in the state.
+    Consumer& consumer() const { return m_consumer; }
+    // Shown state of the holders watched so far: the failure of any, else loading while any loads, else data.
+    AppAsyncSectionBase::State state() const { return m_state; }
+
+private:
+    friend class AppAsyncMultiSection;
+    AppAsyncSources(Consumer& consumer, const AppAsyncSectionBase::Options& options)
+        : m_consumer(consumer), m_options(options) {}
+    void add(bool loading, bool hasValue, bool hasError, const QString& error, std::function<void()> refresh);
+
+    Consumer& m_consumer;
+    const AppAsyncSectionBase::Options& m_options;
+    AppAsyncSectionBase::State m_state = AppAsyncSectionBase::State::Data;
+    QString m_error;
+    std::vector<std::function<void()>> m_failed;
+};
+
+// The section over several holders (a screen that needs two or three reads before it can show anything):
+// loading while any loads, the first failure's text if any fails, with "Tentar novamente" reading again only
+// the holders that failed, and the content when every one has data. Same lifetime as the one-holder section:
+// it watches through its own consumer, so nothing reaches it after it is gone, and a holder dropped at a
+// sign-out shows loading, never the previous user's data.
+class AppAsyncMultiSection final : public AppAsyncSectionBase {
+public:
+    using Fill = std::function<void(AppAsyncSources&)>;
+    // Options::onRetry, when given, runs after the failed holders were invalidated.
+    AppAsyncMultiSection(ProviderContainer& container, QWidget* content, Fill fill, Options options = {},
+                         QWidget* parent = nullptr);
+
+    // Shown state for per-holder states (Loading/Error/Data each, as the one-holder section would show it).
+    static State combine(const std::vector<State>& holders);
+    // Reads again the holders whose failure is shown; the others keep loading or showing.
+    void retryFailed();
+
+protected:
+    void render() override;
+
+private:
+    static Options withRetry(Options options, AppAsyncMultiSection* self);
+
+    Fill m_fill;
+    std::vector<std::function<void()>> m_failed;
 };

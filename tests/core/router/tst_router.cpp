@@ -1,10 +1,15 @@
 #include "app/app_routes.h"
 #include "app/placeholder_page.h"
 #include "app/quillmar_app.h"
+#include "core/permissions/app_permission.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "features/ajustes/data/ajustes_repository.h"
 #include "support/wait.h"
 
 #include <QCoro/QCoroTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -296,6 +301,53 @@ private Q_SLOTS:
         testsupport::await(std::move(slow));
         QCOMPARE(router.currentLocation(), QStringLiteral("/login"));
         QCOMPARE(router.depth(), 1);
+    }
+
+    // A location that matches no route opens inside the shell, and "Voltar" leaves it: to the page before
+    // when there is one, else to the first screen the signed-in role may open.
+    void notFoundPageSitsInTheShellAndLeadsBack_data() {
+        QTest::addColumn<bool>("pushed");
+        QTest::addColumn<QString>("expected"); // empty: the role's landing route
+        QTest::newRow("pushed over a screen") << true << "/financeiro";
+        QTest::newRow("opened directly") << false << "";
+    }
+    void notFoundPageSitsInTheShellAndLeadsBack() {
+        QFETCH(bool, pushed);
+        QFETCH(QString, expected);
+        auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+        SecureStorageService::Auth auth;
+        auth.token = QStringLiteral("t");
+        auth.papel = QStringLiteral("mestre");
+        storage->saveAuth(auth);
+        ProviderContainer c({secureStorageProvider.overrideWithValue(storage),
+                             minhasPermissoesProvider.overrideWith(
+                                 [](Ref) -> QCoro::Task<PermissionMap> { co_return PermissionMap{}; })});
+        testsupport::await(c.future(minhasPermissoesProvider));
+        if (expected.isEmpty())
+            expected = initialRouteForPermissions(PermissionMap{}, false, QStringLiteral("mestre"));
+        QVERIFY(!expected.isEmpty());
+        QuillmarApp app(c);
+        app.setShellFactory([](QWidget* page, const RouteContext&) -> QWidget* {
+            auto* shell = new QWidget;
+            shell->setObjectName(QStringLiteral("shell"));
+            page->setParent(shell);
+            return shell;
+        });
+        std::optional<QCoro::Task<QVariant>> popped; // answers when the pushed page pops
+        if (pushed) {
+            testsupport::await(app.router().go(QStringLiteral("/financeiro")));
+            popped.emplace(app.router().push(QStringLiteral("/nada-aqui")));
+        } else {
+            testsupport::await(app.router().go(QStringLiteral("/nada-aqui")));
+        }
+        QTRY_COMPARE(app.router().currentLocation(), QStringLiteral("/nada-aqui"));
+        QCOMPARE(app.currentPage()->objectName(), QStringLiteral("shell"));
+        auto* page = app.currentPage()->findChild<NotFoundPage*>();
+        QVERIFY(page);
+        QCOMPARE(page->voltarButton()->text(), QStringLiteral("Voltar"));
+        QTest::mouseClick(page->voltarButton(), Qt::LeftButton);
+        QTRY_COMPARE(app.router().currentLocation(), expected);
+        QCOMPARE(app.router().depth(), 1);
     }
 
     void windowShowsPlaceholderNotFoundAndErrorPanel() {

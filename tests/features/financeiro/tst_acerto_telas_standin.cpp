@@ -21,6 +21,7 @@
 #include "features/financeiro/presentation/decimo_quarto_screen.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "server/auth.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_info_row.h"
@@ -388,6 +389,45 @@ private Q_SLOTS:
         QCOMPARE(int(pedidos.size()), 1);
         QCOMPARE(QJsonDocument::fromJson(pedidos.front().body).object().value("lucro_bruto").toDouble(),
                  11333.38);
+    }
+
+    // A settlement screen reads the boats, then the boat's trips and settlements: a read that fails shows the
+    // kit's error state with the service's text, and "Tentar novamente" reads again only what failed.
+    void leituraQueFalhouMostraOErroEReleSoEla_data() {
+        QTest::addColumn<QStringList>("falhos");
+        QTest::newRow("the boats") << QStringList{QStringLiteral("/barcos")};
+        QTest::newRow("the trips") << QStringList{QStringLiteral("/viagens")};
+        QTest::newRow("trips and settlements") << QStringList{QStringLiteral("/viagens"), QStringLiteral("/acertos/")};
+    }
+    void leituraQueFalhouMostraOErroEReleSoEla() {
+        QFETCH(QStringList, falhos);
+        Harness h;
+        for (const QString& caminho : falhos)
+            h.fixture.failWith(QStringLiteral("GET"), caminho, 500, QJsonObject{{"message", "Fora do ar"}});
+        auto tela = h.open<AcertoScreen>();
+        AppAsyncMultiSection* secao = tela->secao();
+        QVERIFY(secao);
+        QTRY_COMPARE_WITH_TIMEOUT(secao->state(), AppAsyncSectionBase::State::Error, 15000);
+        QVERIFY(!secao->errorText().isEmpty());
+        QVERIFY(secao->errorLabel()->isVisibleTo(tela.get()));
+        QVERIFY(!secao->content()->isVisibleTo(tela.get()));
+        QCOMPARE(secao->retryButton()->text(), QStringLiteral("Tentar novamente"));
+
+        // Read in the first pass and answered: not asked again.
+        QStringList lidas;
+        if (!falhos.contains(QStringLiteral("/barcos")))
+            for (const QString& c : {QStringLiteral("/barcos"), QStringLiteral("/viagens"), QStringLiteral("/acertos/")})
+                if (!falhos.contains(c))
+                    lidas << c;
+        h.fixture.clearFaults();
+        QTest::mouseClick(secao->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(secao->state(), AppAsyncSectionBase::State::Data, 15000);
+        QVERIFY(tela->corpo()->isVisibleTo(tela.get()));
+        for (const QString& caminho : falhos)
+            QVERIFY2(h.fixture.requestCount(QStringLiteral("GET"), caminho) == 1,
+                     qPrintable(caminho + ": " + QString::number(h.fixture.requestCount("GET", caminho))));
+        for (const QString& caminho : lidas)
+            QVERIFY2(h.fixture.requestCount(QStringLiteral("GET"), caminho) == 0, qPrintable(caminho));
     }
 
     void entradaQueFalhouDizPorQueEReleSoEla_data() {

@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -293,6 +294,13 @@ private Q_SLOTS:
         QCOMPARE(s.findChild<QWidget*>("kpiReceitas")->findChild<QLabel*>("valor")->text(),
                  QString("R$ 0,00"));
         QVERIFY(s.findChild<QWidget*>("semBarcos")->isVisibleTo(&s));
+        // "Tentar novamente" reads the figures again.
+        h.fixture.clearFaults();
+        auto* retry = s.findChild<QPushButton*>("tentarNovamente");
+        QVERIFY(retry && retry->isVisibleTo(&s));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(!s.findChild<QLabel*>("erro")->isVisibleTo(&s));
+        QCOMPARE(h.fixture.requestCount("GET", "/financeiro/consolidado"), 1);
     }
 };
 

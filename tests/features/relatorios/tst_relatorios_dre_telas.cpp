@@ -22,6 +22,9 @@
 
 #include <QJsonDocument>
 #include <QPushButton>
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_error_state.h"
+
 #include <QtTest>
 #include <cmath>
 
@@ -143,12 +146,12 @@ private Q_SLOTS:
         QTRY_VERIFY(s->filtros()->isVisibleTo(s.get()));
         escolher(s->barco(), barcos.front().id);
         QTRY_VERIFY(s->erro()->isVisibleTo(s.get()));
-        QCOMPARE(s->erro()->titulo(), QString("Erro ao carregar viagens"));
-        QVERIFY(!s->erro()->texto().isEmpty());
+        QCOMPARE(s->erro()->title(), QString("Erro ao carregar viagens"));
+        QVERIFY(!s->erro()->text().isEmpty());
         QCOMPARE(s->viagemDesabilitadaTexto(), QString("Erro ao carregar viagens"));
 
         h.fixture.clearFaults();
-        QTest::mouseClick(s->erro()->botao(), Qt::LeftButton);
+        QTest::mouseClick(s->erro()->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(s->viagemHabilitada());
         QCOMPARE(s->content()->hint()->title(), QString("Selecione uma viagem"));
 
@@ -156,10 +159,10 @@ private Q_SLOTS:
         h.fixture.failWith("GET", "/viagens/" + id + "/dre", 500, QJsonObject{{"message", "fora"}});
         escolher(s->viagem(), id);
         QTRY_VERIFY(s->erro()->isVisibleTo(s.get()));
-        QCOMPARE(s->erro()->titulo(), QString("Erro ao carregar DRE"));
+        QCOMPARE(s->erro()->title(), QString("Erro ao carregar DRE"));
         QVERIFY(!s->exportBar()->isVisibleTo(s.get()));
         h.fixture.clearFaults();
-        QTest::mouseClick(s->erro()->botao(), Qt::LeftButton);
+        QTest::mouseClick(s->erro()->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(s->exportBar()->isVisibleTo(s.get()));
         QVERIFY(!s->erro()->isVisibleTo(s.get()));
         QVERIFY(!s->resultadoTexto().isEmpty());
@@ -239,7 +242,8 @@ private Q_SLOTS:
         QVERIFY(!s->exportBar()->isVisibleTo(s.get()));
         h.fixture.failWith("GET", "/relatorios/dre-viagens", 500, QJsonObject{{"message", "fora"}});
         h.container->set(relBarcoAnoProvider, 1991);
-        QTRY_COMPARE(s->content()->hint()->title(), QString("Erro ao carregar DRE"));
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
+        QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar DRE"));
     }
 
     // ---------------------------------------------------------------- Anual Acumulado
@@ -322,7 +326,8 @@ private Q_SLOTS:
         RelatoriosHarness falha;
         falha.fixture.failWith("GET", "/ajustes/acerto-config", 500, QJsonObject{{"message", "fora"}});
         auto f = falha.open<RelAnualScreen>();
-        QTRY_COMPARE(f->content()->hint()->title(), QString("Erro ao carregar configuração de acerto"));
+        QTRY_COMPARE(f->content()->shown(), RelContentStates::Shown::Error);
+        QCOMPARE(f->content()->error()->title(), QString("Erro ao carregar configuração de acerto"));
     }
 
     // ---------------------------------------------------------------- Por Pescador
@@ -357,10 +362,10 @@ private Q_SLOTS:
         RelatoriosHarness h;
         h.fixture.failWith("GET", "/viagens", 500, QJsonObject{{"message", "fora"}});
         auto s = h.open<RelPescadorScreen>();
-        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
-        QCOMPARE(s->content()->hint()->title(), QString("Erro ao carregar viagens"));
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
+        QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar viagens"));
         h.container->set(relPescadorAnoProvider, 1990);
-        QCOMPARE(s->content()->hint()->title(), QString("Erro ao carregar viagens"));
+        QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar viagens"));
     }
 
     // ---------------------------------------------------------------- Fiscal/Contábil
@@ -397,9 +402,14 @@ private Q_SLOTS:
         RelatoriosHarness h;
         h.fixture.failWith("GET", "/relatorios/dre-viagens", 500, QJsonObject{{"message", "fora"}});
         auto s = h.open<RelFiscalScreen>();
-        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
-        QCOMPARE(s->content()->hint()->title(), QString("Erro ao carregar DRE"));
-        QVERIFY(!s->content()->hint()->subtitle().isEmpty());
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
+        QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar DRE"));
+        QVERIFY(!s->content()->error()->text().isEmpty());
+        // "Tentar novamente" reads the statement again; the boats, which answered, are not asked again.
+        h.fixture.clearFaults();
+        QTest::mouseClick(s->content()->error()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        QCOMPARE(h.fixture.requestCount("GET", "/barcos"), 0);
     }
 
     // ---------------------------------------------------------------- the service's side

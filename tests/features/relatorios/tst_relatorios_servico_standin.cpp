@@ -19,6 +19,9 @@
 #include "support/wait.h"
 
 #include <QJsonArray>
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_error_state.h"
+
 #include <QtTest>
 #include <cmath>
 
@@ -416,15 +419,16 @@ private Q_SLOTS:
             states = r->content();
             s = std::move(r);
         }
-        QTRY_COMPARE(states->shown(), RelContentStates::Shown::Hint);
-        QCOMPARE(states->hint()->title(), titulo);
+        QTRY_COMPARE(states->shown(), RelContentStates::Shown::Error);
+        QCOMPARE(states->error()->title(), titulo);
+        QVERIFY(states->error()->retryButton());
         if (!texto.isEmpty())
-            QCOMPARE(states->hint()->subtitle(), texto);
+            QCOMPARE(states->error()->text(), texto);
         else if (lista)
-            QVERIFY2(states->hint()->subtitle().contains("Resposta inválida do serviço"),
-                     qPrintable(states->hint()->subtitle()));
+            QVERIFY2(states->error()->text().contains("Resposta inválida do serviço"),
+                     qPrintable(states->error()->text()));
         else
-            QVERIFY2(!states->hint()->subtitle().isEmpty(), "the error's own text");
+            QVERIFY2(!states->error()->text().isEmpty(), "the error's own text");
     }
 };
 

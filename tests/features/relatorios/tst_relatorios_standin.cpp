@@ -15,6 +15,9 @@
 
 #include <QJsonArray>
 #include <QSet>
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_error_state.h"
+
 #include <QtTest>
 #include <cmath>
 
@@ -319,14 +322,17 @@ private Q_SLOTS:
         h.fixture.failWith("GET", "/relatorios/dre-viagens", 500, QJsonObject{{"message", "Banco fora do ar"}});
         h.container->set(relPeriodoEscopoProvider, std::optional<QString>("todos"));
         auto s = h.open<RelPeriodoScreen>();
-        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
-        QTRY_COMPARE(s->content()->hint()->title(), QString("Erro ao carregar DRE"));
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
+        QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar DRE"));
         const int ano = QDate::currentDate().year();
         const RelatorioDreKey key{std::nullopt, QStringLiteral("%1-12-31").arg(ano),
                                   QStringLiteral("%1-01-01").arg(ano)};
         const QString erro = h.container->read(relatorioDreViagensProvider(key)).error();
         QVERIFY(!erro.isEmpty());
-        QCOMPARE(s->content()->hint()->subtitle(), erro);
+        QCOMPARE(s->content()->error()->text(), erro);
+        h.fixture.clearFaults();
+        QTest::mouseClick(s->content()->error()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
     }
 
     void aStaleScopeIsCleared() {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -48,6 +49,24 @@ inline const FutureProviderFamily<int, int> dobroProvider{"dobroProvider", [](Re
 
 using Section = AppAsyncSectionBase;
 
+// Holders of the section over several holders, one per name, each told what its next load answers.
+struct Fonte {
+    int value = 1;
+    bool fail = false;
+    bool hold = false; // answers only when the gate opens
+    int loads = 0;
+};
+QMap<QString, Fonte> g_fontes;
+class Gate;
+
+QCoro::Task<int> carregarFonte(QString nome, Fonte f);
+
+inline const FutureProviderFamily<int, QString> fonteProvider{"fonteProvider", [](Ref, QString nome) {
+                                                                  ++g_fontes[nome].loads;
+                                                                  return carregarFonte(nome, g_fontes[nome]);
+                                                              },
+                                                              KeepAlive::No, Lifetime::perUser()};
+
 // Holds a write open until the test answers it.
 class Gate : public QObject {
     Q_OBJECT
@@ -56,6 +75,21 @@ public:
 Q_SIGNALS:
     void opened();
 };
+
+QPointer<Gate> g_gate;
+
+QCoro::Task<int> carregarFonte(QString nome, Fonte f) {
+    if (f.hold) {
+        QPointer<Gate> gate = g_gate;
+        auto opened = qCoro(gate.data(), &Gate::opened);
+        co_await opened;
+    } else {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+    }
+    if (f.fail)
+        throw std::runtime_error((nome + " falhou").toStdString());
+    co_return f.value;
+}
 
 QCoro::Task<int> escrever(QPointer<Gate> gate, bool fail, int value) {
     auto opened = qCoro(gate.data(), &Gate::opened);
@@ -165,6 +199,193 @@ private Q_SLOTS:
         container.invalidate(dobroProvider);
         QTRY_COMPARE(b.state(), Section::State::Data);
         QVERIFY(b.content()->isVisible());
+    }
+
+    // A section over three holders shows the failure of any (the first watched one's text) even while another
+    // still loads, loading while any loads, and its content, filled from all three, when each has data.
+    void multiSectionShowsTheCombinedState_data() {
+        QTest::addColumn<QString>("a"); // o: answers, f: fails, h: still loading
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("error");
+        const int L = int(Section::State::Loading), E = int(Section::State::Error),
+                  D = int(Section::State::Data);
+        QTest::newRow("all answer") << "o" << "o" << "o" << D << "";
+        QTest::newRow("the first fails") << "f" << "o" << "o" << E << "a falhou";
+        QTest::newRow("the last fails") << "o" << "o" << "f" << E << "c falhou";
+        QTest::newRow("two fail: the first watched") << "o" << "f" << "f" << E << "b falhou";
+        QTest::newRow("one still loads") << "o" << "h" << "o" << L << "";
+        QTest::newRow("all still load") << "h" << "h" << "h" << L << "";
+        QTest::newRow("a failure while another loads") << "h" << "o" << "f" << E << "c falhou";
+    }
+    void multiSectionShowsTheCombinedState() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, c);
+        QFETCH(int, state);
+        QFETCH(QString, error);
+        Gate gate;
+        g_gate = &gate;
+        g_fontes.clear();
+        const QStringList nomes{"a", "b", "c"};
+        const QStringList modos{a, b, c};
+        for (int i = 0; i < 3; ++i)
+            g_fontes[nomes[i]] = Fonte{i + 1, modos[i] == "f", modos[i] == "h", 0};
+        ProviderContainer container;
+        auto* content = new QLabel;
+        int fills = 0;
+        AppAsyncMultiSection s(container, content, [&](AppAsyncSources& src) {
+            int soma = 0;
+            for (const QString& n : nomes) {
+                const auto& v = src.watch(fonteProvider(n));
+                soma += v.valueOr(0);
+            }
+            if (!src.ready())
+                return;
+            ++fills;
+            content->setNum(soma);
+        });
+        s.show();
+        QCOMPARE(s.state(), Section::State::Loading);
+        // Every load that can answer has answered.
+        QTRY_VERIFY(std::all_of(nomes.begin(), nomes.end(), [](const QString& n) { return g_fontes[n].loads == 1; }));
+        testsupport::settle();
+        QTRY_COMPARE(int(s.state()), state);
+        QCOMPARE(s.errorText(), error);
+        QCOMPARE(s.errorLabel()->isVisible(), state == int(Section::State::Error));
+        QCOMPARE(s.loadingIndicator()->isVisible(), state == int(Section::State::Loading));
+        QCOMPARE(content->isVisible(), state == int(Section::State::Data));
+        QCOMPARE(fills > 0, state == int(Section::State::Data));
+        if (state == int(Section::State::Data))
+            QCOMPARE(content->text(), QString("6"));
+        if (state == int(Section::State::Error))
+            QVERIFY(s.retryButton() && s.retryButton()->isVisible());
+        gate.open();
+    }
+
+    // "Tentar novamente" reads again only the holders that failed; the one that answered is not asked again.
+    void multiSectionRetriesOnlyTheFailed() {
+        g_fontes.clear();
+        g_fontes["a"] = Fonte{1, false, false, 0};
+        g_fontes["b"] = Fonte{2, true, false, 0};
+        g_fontes["c"] = Fonte{3, true, false, 0};
+        ProviderContainer container;
+        auto* content = new QLabel;
+        int retried = 0;
+        Section::Options o;
+        o.onRetry = [&retried] { ++retried; }; // the screen's own follow-up, after the failed ones
+        AppAsyncMultiSection s(
+            container, content,
+            [&](AppAsyncSources& src) {
+                const int soma = src.watch(fonteProvider("a")).valueOr(0) +
+                                 src.watch(fonteProvider("b")).valueOr(0) + src.watch(fonteProvider("c")).valueOr(0);
+                if (src.ready())
+                    content->setNum(soma);
+            },
+            o);
+        s.show();
+        QTRY_COMPARE(s.state(), Section::State::Error);
+        QCOMPARE(s.errorText(), QString("b falhou"));
+        g_fontes["b"].fail = false;
+        g_fontes["c"].fail = false;
+        QTest::mouseClick(s.retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(s.state(), Section::State::Data);
+        QCOMPARE(content->text(), QString("6"));
+        QCOMPARE(g_fontes["a"].loads, 1);
+        QCOMPARE(g_fontes["b"].loads, 2);
+        QCOMPARE(g_fontes["c"].loads, 2);
+        QCOMPARE(retried, 1);
+    }
+
+    // A holder chosen by the value of another: the section follows the choice and lets the old one go.
+    void multiSectionFollowsAChosenHolder() {
+        g_fontes.clear();
+        g_fontes["x"] = Fonte{10, false, false, 0};
+        g_fontes["y"] = Fonte{20, false, false, 0};
+        ProviderContainer container;
+        auto* content = new QLabel;
+        QString escolha = "x";
+        AppAsyncMultiSection s(container, content, [&](AppAsyncSources& src) {
+            const auto& v = src.watch(fonteProvider(escolha));
+            if (src.ready())
+                content->setNum(v.value());
+        });
+        s.show();
+        QTRY_COMPARE(content->text(), QString("10"));
+        escolha = "y";
+        s.refresh();
+        QTRY_COMPARE(content->text(), QString("20"));
+        QCOMPARE(s.state(), Section::State::Data);
+    }
+
+    // Gone while its holders load: the answers reach nothing. Signed out with data shown: a render of the
+    // leaving screen shows loading, never the previous user's figures, and loads nothing without a user.
+    void sectionsOutliveNothing_data() {
+        QTest::addColumn<bool>("several");
+        QTest::newRow("one holder") << false;
+        QTest::newRow("several holders") << true;
+    }
+    void sectionsOutliveNothing() {
+        QFETCH(bool, several);
+        Gate gate;
+        g_gate = &gate;
+        g_fontes.clear();
+        g_fontes["a"] = Fonte{1, false, true, 0};
+        g_fontes["b"] = Fonte{2, false, true, 0};
+        ProviderContainer container;
+        int fills = 0;
+        QPointer<QLabel> content = new QLabel;
+        auto fill = [&fills, content](int v) {
+            ++fills;
+            content->setNum(v);
+        };
+        auto make = [&]() -> Section* {
+            if (several)
+                return new AppAsyncMultiSection(container, content, [fill](AppAsyncSources& src) {
+                    const int v = src.watch(fonteProvider("a")).valueOr(0) + src.watch(fonteProvider("b")).valueOr(0);
+                    if (src.ready())
+                        fill(v);
+                });
+            return new AppAsyncSection<int>(container, fonteProvider("a"), content, [fill](const int& v) { fill(v); });
+        };
+        QPointer<Section> s = make();
+        s->show();
+        QCOMPARE(s->state(), Section::State::Loading);
+        delete s;
+        QVERIFY(!content);
+        gate.open();
+        testsupport::settle();
+        QCOMPARE(fills, 0);
+
+        // The same with data shown, then a sign-out.
+        g_fontes["a"].hold = g_fontes["b"].hold = false;
+        container.invalidate(fonteProvider);
+        content = new QLabel;
+        auto fill2 = [&fills, content](int v) {
+            ++fills;
+            content->setNum(v);
+        };
+        std::unique_ptr<Section> s2(several ? static_cast<Section*>(new AppAsyncMultiSection(
+                                                  container, content,
+                                                  [fill2](AppAsyncSources& src) {
+                                                      const int v = src.watch(fonteProvider("a")).valueOr(0) +
+                                                                    src.watch(fonteProvider("b")).valueOr(0);
+                                                      if (src.ready())
+                                                          fill2(v);
+                                                  }))
+                                            : new AppAsyncSection<int>(container, fonteProvider("a"), content,
+                                                                       [fill2](const int& v) { fill2(v); }));
+        s2->show();
+        QTRY_COMPARE(s2->state(), Section::State::Data);
+        const int before = fills;
+        container.raise(LifetimeEvent::SignOut);
+        s2->refresh(); // the leaving screen renders once more
+        QCOMPARE(s2->state(), Section::State::Loading);
+        QVERIFY(!content->isVisible());
+        testsupport::settle();
+        QCOMPARE(s2->state(), Section::State::Loading);
+        QCOMPARE(fills, before);
     }
 
     // A reload redraws the section only: a field beside it keeps its focus and its text.

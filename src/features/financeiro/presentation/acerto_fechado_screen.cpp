@@ -5,6 +5,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_info_row.h"
@@ -44,12 +45,11 @@ void AcertoFechadoScreen::escolher(const QString& nome) {
 
 void AcertoFechadoScreen::montar(QVBoxLayout* corpo) {
     const AppColorsOf c = AppColorsCtx::col(this);
-    const auto& barcos = consumer().watch(barcosProvider);
-    const QList<Barco> lista = barcos.hasValue() && !barcos.hasError() ? barcos.value() : QList<Barco>{};
-    if (!barcos.hasValue() && barcos.isLoading()) {
-        barcoDaTela(corpo, QString()); // the spinner
+    // The boats are one of the section's reads: a failure is said, never shown as no closed settlement.
+    const auto& barcos = fontes().watch(barcosProvider);
+    if (!fontes().ready())
         return;
-    }
+    const QList<Barco> lista = barcos.value();
     const std::optional<Barco> barco =
         resolverBarcoSelecionado(lista, consumer().watch(selectedBarcoProvider));
 

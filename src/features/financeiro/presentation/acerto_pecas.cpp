@@ -1,6 +1,7 @@
 #include "features/financeiro/presentation/acerto_pecas.h"
 
 #include "core/state/consumer.h"
+#include "shared/widgets/app_async_section.h"
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
@@ -247,8 +248,17 @@ AcertoTelaBase::AcertoTelaBase(ProviderContainer& container, Router& router, con
         m_topbar->setShowBarcoChip(false); // the settlement screens follow the chosen boat without a chip
     m_scaffold->useAppBottomNav(container, router, QStringLiteral("home"));
     m_scaffold->setTitle(titulo);
-    m_consumer = new Consumer(container, this, [this] { construir(); });
     new TokenContextWatcher(this, [this] { render(); });
+}
+
+Consumer& AcertoTelaBase::consumer() {
+    Q_ASSERT(m_fontes);
+    return m_fontes->consumer();
+}
+
+AppAsyncSources& AcertoTelaBase::fontes() {
+    Q_ASSERT(m_fontes);
+    return *m_fontes;
 }
 
 void AcertoTelaBase::setTitulos(const QString& titulo, const QString& subtitulo) {
@@ -270,10 +280,27 @@ bool AcertoTelaBase::estreita() const {
 }
 
 void AcertoTelaBase::render() {
-    m_consumer->rebuildNow();
+    if (m_secao) {
+        m_secao->refresh();
+        return;
+    }
+    // Made at the first render, not in the constructor: the first fill runs montar(), which the derived
+    // screen defines.
+    m_host = new QWidget;
+    m_host->setObjectName(QStringLiteral("corpoHost"));
+    auto* l = new QVBoxLayout(m_host);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    AppAsyncSectionBase::Options o;
+    // What was read stays on screen while it reloads and after a reload failed.
+    o.whileReloading = AppAsyncSectionBase::WhileReloading::KeepData;
+    o.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    m_secao = new AppAsyncMultiSection(m_container, m_host, [this](AppAsyncSources& f) { construir(f); }, o);
+    m_secao->setObjectName(QStringLiteral("secao"));
+    m_scaffold->addSection(m_secao, 1);
 }
 
-void AcertoTelaBase::construir() {
+void AcertoTelaBase::construir(AppAsyncSources& fontes) {
     // The old body leaves the page at once (a click that made this render may still be running in it).
     if (m_corpo) {
         m_corpo->hide();
@@ -285,57 +312,29 @@ void AcertoTelaBase::construir() {
     auto* l = new QVBoxLayout(m_corpo);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(14);
+    m_fontes = &fontes;
     montar(l);
+    m_fontes = nullptr;
     l->addStretch();
-    m_scaffold->addSection(m_corpo, 1);
+    m_host->layout()->addWidget(m_corpo);
     // Shown now, not at the next turn: what a render puts up is there when it returns.
-    if (isVisible())
+    if (m_host->isVisible())
         m_corpo->show();
 }
 
 std::optional<Barco> AcertoTelaBase::barcoDaTela(QVBoxLayout* corpo, const QString& semBarco) {
-    const auto& barcos = m_consumer->watch(barcosProvider);
-    const std::optional<QString> selecionado = m_consumer->watch(selectedBarcoProvider);
-    const AppColorsOf c = AppColorsCtx::col(this);
-    if (!barcos.hasValue()) {
-        if (barcos.isLoading() || !barcos.hasError()) {
-            corpo->addWidget(AppSpinner::centred());
-            return std::nullopt;
-        }
-        corpo->addWidget(acerto_pecas::mensagemCentral(c, barcos.error()));
-        auto* retry = new AppButton(QStringLiteral("Tentar novamente"), AppButton::Kind::Outlined);
-        retry->setObjectName(QStringLiteral("tentarNovamente"));
-        ProviderContainer* container = &m_container;
-        connect(retry, &QPushButton::clicked, this, [container] { container->invalidate(barcosProvider); });
-        corpo->addWidget(retry, 0, Qt::AlignHCenter);
+    const auto& barcos = fontes().watch(barcosProvider);
+    const std::optional<QString> selecionado = consumer().watch(selectedBarcoProvider);
+    if (!fontes().ready())
         return std::nullopt;
-    }
     const std::optional<Barco> b = resolverBarcoSelecionado(barcos.value(), selecionado);
     if (!b)
-        corpo->addWidget(acerto_pecas::mensagemCentral(c, semBarco));
+        corpo->addWidget(acerto_pecas::mensagemCentral(AppColorsCtx::col(this), semBarco));
     return b;
 }
 
-bool AcertoTelaBase::fontesProntas(QVBoxLayout* corpo, const QString& barcoId) {
-    const auto& viagens = m_consumer->watch(viagensAcertoProvider);
-    const auto& acertos = m_consumer->watch(acertosPorBarcoProvider(barcoId));
-    if (viagens.hasValue() && acertos.hasValue())
-        return true;
-    const AppColorsOf c = AppColorsCtx::col(this);
-    if ((!viagens.hasValue() && viagens.hasError() && !viagens.isLoading()) ||
-        (!acertos.hasValue() && acertos.hasError() && !acertos.isLoading())) {
-        const QString erro = !viagens.hasValue() && viagens.hasError() ? viagens.error() : acertos.error();
-        corpo->addWidget(acerto_pecas::mensagemCentral(c, erro));
-        auto* retry = new AppButton(QStringLiteral("Tentar novamente"), AppButton::Kind::Outlined);
-        retry->setObjectName(QStringLiteral("tentarNovamente"));
-        ProviderContainer* container = &m_container;
-        connect(retry, &QPushButton::clicked, this, [container, barcoId] {
-            container->invalidate(viagensAcertoProvider);
-            container->invalidate(acertosPorBarcoProvider(barcoId));
-        });
-        corpo->addWidget(retry, 0, Qt::AlignHCenter);
-        return false;
-    }
-    corpo->addWidget(AppSpinner::centred());
-    return false;
+bool AcertoTelaBase::fontesProntas(QVBoxLayout*, const QString& barcoId) {
+    fontes().watch(viagensAcertoProvider);
+    fontes().watch(acertosPorBarcoProvider(barcoId));
+    return fontes().ready();
 }

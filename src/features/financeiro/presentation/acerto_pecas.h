@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <functional>
 
+class AppAsyncMultiSection;
+class AppAsyncSources;
 class AppPageScaffold;
 class AppPageTopBar;
 class AppPageBottomNav;
@@ -84,31 +86,38 @@ private:
     QColor m_hover;
 };
 
-// The frame of a settlement screen: the page scaffold with its narrow bars and its wide heading, and a body
-// made again on every change of what the screen watches (or of the theme and the width).
+// The frame of a settlement screen: the page scaffold with its narrow bars and its wide heading, and one
+// section over what the screen reads (the boats, then the boat's trips and settlements, then its own
+// figures), whose body is made again on every change of those (or of the theme and the width). While any
+// read loads the section shows the spinner; a failed one shows its text with "Tentar novamente", which reads
+// again only what failed.
 class AcertoTelaBase : public QWidget {
     Q_OBJECT
 public:
     AppPageScaffold* scaffold() const { return m_scaffold; }
     AppPageTopBar* topbar() const { return m_topbar; }
     QWidget* corpo() const { return m_corpo; }
+    AppAsyncMultiSection* secao() const { return m_secao; }
     // Makes the body again now.
     void render();
 
 protected:
     AcertoTelaBase(ProviderContainer& container, Router& router, const QString& nome, const QString& titulo,
                    std::function<void()> voltar, QWidget* parent);
-    // Fills the body; watches through consumer(). The derived constructor calls render() once it is ready.
+    // Fills the body; watches through consumer() (plain holders) and fontes() (reads that load). The derived
+    // constructor calls render() once it is ready.
     virtual void montar(QVBoxLayout* corpo) = 0;
-    Consumer& consumer() { return *m_consumer; }
+    // Only inside montar().
+    Consumer& consumer();
+    AppAsyncSources& fontes();
     void setTitulos(const QString& titulo, const QString& subtitulo);
     // The narrow top bar's chip (a tap does nothing); none hides it.
     void setChip(const std::optional<QString>& texto);
     bool estreita() const;
-    // The boat chosen for the screen: none while the boats load, fail or are none (then `estado` tells which
-    // and the body already shows it, a spinner or the failure with a retry).
+    // The boat chosen for the screen: none while the boats load, fail (the section shows which) or are none
+    // (then the body says `semBarco`).
     std::optional<Barco> barcoDaTela(QVBoxLayout* corpo, const QString& semBarco);
-    // False (the body then shows the spinner or the failure) while what the engine reads for the boat is
+    // False (the section then shows the spinner or the failure) while what the engine reads for the boat is
     // not there yet.
     bool fontesProntas(QVBoxLayout* corpo, const QString& barcoId);
 
@@ -116,9 +125,11 @@ protected:
     Router& m_router;
 
 private:
-    void construir();
+    void construir(AppAsyncSources& fontes);
 
-    Consumer* m_consumer = nullptr;
+    AppAsyncSources* m_fontes = nullptr;
+    AppAsyncMultiSection* m_secao = nullptr;
+    QWidget* m_host = nullptr;
     AppPageScaffold* m_scaffold = nullptr;
     AppPageTopBar* m_topbar = nullptr;
     QWidget* m_corpo = nullptr;

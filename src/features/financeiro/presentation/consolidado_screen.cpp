@@ -9,6 +9,7 @@
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_empty_state.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_spinner.h"
@@ -187,11 +188,9 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
     auto* col = new QVBoxLayout(m_content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(14);
-    m_erro = new QLabel;
-    m_erro->setObjectName(QStringLiteral("erro"));
-    m_erro->setWordWrap(true);
-    m_erro->setFont(appFont(12));
-    m_erro->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The figures of a failed read show as empty under the failure, which offers to read them again.
+    ProviderContainer* pc = &container;
+    m_erro = new AppErrorState([pc] { pc->invalidate(financeiroConsolidadoProvider); });
     col->addWidget(m_erro);
 
     m_grid = new QWidget;
@@ -247,7 +246,6 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
     new TokenContextWatcher(this,
                             [this, relatorios, notaTexto] {
                                 const AppColorsOf c = AppColorsCtx::col(this);
-                                setTextColor(m_erro, c.danger());
                                 setTextColor(notaTexto, c.textSecondary());
                                 QPalette p = relatorios->palette();
                                 p.setColor(QPalette::ButtonText, c.primary());

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class AppErrorState;
 class ProviderContainer;
 class Router;
 class AppPageScaffold;
@@ -61,7 +62,7 @@ private:
     QStackedLayout* m_stack = nullptr;
     QWidget* m_loading = nullptr;
     QWidget* m_content = nullptr;
-    QLabel* m_erro = nullptr;
+    AppErrorState* m_erro = nullptr;
     QWidget* m_grid = nullptr;
     QGridLayout* m_gridLayout = nullptr;
     QList<class KpiCard*> m_tiles;

@@ -92,7 +92,8 @@ void DespesasViagensScreen::onInputs() {
         return;
     }
     if (viagens.hasError() && !viagens.hasValue()) {
-        m_viagens->showError(mensagemDoErro(viagens.error()));
+        m_viagens->showError(mensagemDoErro(viagens.error()),
+                             [c = &m_consumer->container()] { c->invalidate(viagensProvider); });
         return;
     }
     QList<HubLinha> linhas;

@@ -3,6 +3,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_spinner.h"
@@ -86,11 +87,7 @@ HubListaCard::HubListaCard(const QString& objectName, const QString& title, cons
     m_loading->setObjectName(QStringLiteral("carregando"));
     m_stack->addWidget(m_loading);
 
-    m_error = new QLabel;
-    m_error->setObjectName(QStringLiteral("erro"));
-    m_error->setWordWrap(true);
-    m_error->setFont(appFont(13));
-    m_error->setContentsMargins(0, 8, 0, 8);
+    m_error = new AppErrorState;
     m_stack->addWidget(m_error);
 
     m_empty = new QLabel(emptyText);
@@ -144,7 +141,6 @@ void HubListaCard::restyle() {
     setTextColor(m_title, c.textPrimary());
     setTextColor(m_subtitle, c.textSecondary());
     setTextColor(m_empty, c.textSecondary());
-    setTextColor(m_error, c.danger());
     QPalette p = m_toggle->palette();
     p.setColor(QPalette::ButtonText, c.primary());
     m_toggle->setPalette(p);
@@ -164,9 +160,13 @@ void HubListaCard::showLoading() {
     mostrarPagina(m_loading);
 }
 
-void HubListaCard::showError(const QString& text) {
+QLabel* HubListaCard::errorLabel() const {
+    return m_error->label();
+}
+
+void HubListaCard::showError(const QString& text, std::function<void()> retry) {
     m_estado = Estado::Erro;
-    m_error->setText(text);
+    m_error->set(QString(), text, std::move(retry));
     mostrarPagina(m_error);
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+class AppErrorState;
 class AppButton;
 class QLabel;
 class QPushButton;
@@ -43,7 +44,8 @@ public:
     void setLimit(std::optional<int> limit) { m_fixedLimit = limit; }
 
     void showLoading();
-    void showError(const QString& text);
+    // The kit's error state with the failure's text and "Tentar novamente" running `retry`.
+    void showError(const QString& text, std::function<void()> retry);
     void setRows(QList<HubLinha> rows);
     void setExpanded(bool expanded);
     bool isExpanded() const { return m_expanded; }
@@ -54,7 +56,8 @@ public:
     const QList<HubLinha>& linhas() const { return m_model->records(); }
     QPushButton* toggleButton() const { return m_toggle; }
     QLabel* emptyLabel() const { return m_empty; }
-    QLabel* errorLabel() const { return m_error; }
+    QLabel* errorLabel() const;
+    AppErrorState* errorState() const { return m_error; }
     enum class Estado { Carregando, Erro, Vazio, Linhas };
     Estado estado() const { return m_estado; }
 
@@ -75,7 +78,7 @@ private:
     AppButton* m_link;
     QVBoxLayout* m_stack;
     QWidget* m_loading;
-    QLabel* m_error;
+    AppErrorState* m_error;
     QLabel* m_empty;
     QWidget* m_listPage;
     AppRowList* m_rows;

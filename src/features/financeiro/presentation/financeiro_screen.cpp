@@ -82,7 +82,8 @@ HubLinha linhaDespesa(const Despesa& d) {
 }
 
 // A card's rows from its holder: loading (also while it reloads), its failure, or the rows.
-template <class T, class F> void mostrar(HubListaCard* card, const AsyncValue<QList<T>>* valor, F linhas) {
+template <class T, class F>
+void mostrar(HubListaCard* card, const AsyncValue<QList<T>>* valor, F linhas, std::function<void()> reler) {
     if (!valor) {
         card->setRows({});
         return;
@@ -92,7 +93,7 @@ template <class T, class F> void mostrar(HubListaCard* card, const AsyncValue<QL
         return;
     }
     if (valor->hasError() && !valor->hasValue()) {
-        card->showError(mensagemDoErro(valor->error()));
+        card->showError(mensagemDoErro(valor->error()), std::move(reler));
         return;
     }
     card->setRows(valor->hasValue() ? linhas(valor->value()) : QList<HubLinha>{});
@@ -363,7 +364,7 @@ void FinanceiroScreen::onInputs() {
         for (const Viagem& v : viagensDoPeriodo(todas, id, periodo))
             out.append(linhaViagemHub(v));
         return out;
-    });
+    }, [c = &m_container] { c->invalidate(viagensProvider); });
 
     // The payables and receivables of the boat (of every boat without one: the lists then stay empty).
     const auto& pagar = m_consumer->watch(contasPagarProvider(barcoId));
@@ -378,7 +379,7 @@ void FinanceiroScreen::onInputs() {
         for (const ContaPagar& c : pagarLista)
             out.append(linhaPagar(c));
         return out;
-    });
+    }, [c = &m_container, barcoId] { c->invalidate(contasPagarProvider(barcoId)); });
     const bool pagarFalhou = pagar.hasError() && !pagar.hasValue() && !pagar.isLoading();
     m_erroPagar->setVisible(pagarFalhou);
     if (pagarFalhou)
@@ -389,7 +390,7 @@ void FinanceiroScreen::onInputs() {
         for (const ContaReceber& c : receberLista)
             out.append(linhaReceber(c));
         return out;
-    });
+    }, [c = &m_container, barcoId] { c->invalidate(contasReceberProvider(barcoId)); });
 
     // Boat-level expenses and the balance: only with a boat.
     double saldo = 0;
@@ -405,7 +406,7 @@ void FinanceiroScreen::onInputs() {
                 out.append(l);
             }
             return out;
-        });
+        }, [c = &m_container, id] { c->invalidate(despesasBarcoProvider(id)); });
         const auto& s = m_consumer->watch(saldoCaixaPrincipalProvider(id));
         if (s.hasValue())
             saldo = s.value();

@@ -116,16 +116,21 @@ void RelAnualScreen::render() {
         return fim();
     }
     if (!dre.hasValue() && dre.hasError()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar DRE"), dre.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar DRE"), dre.error(),
+                            [c, p = relatorioDreViagensProvider(key)] { c->invalidate(p); });
         return fim();
     }
     if (!barcos.hasValue() && barcos.hasError()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar barcos"), barcos.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar barcos"), barcos.error(),
+                            [c] { c->invalidate(barcosProvider); });
         return fim();
     }
     if (!configs.hasValue() && configs.hasError()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar configuração de acerto"),
-                           configs.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar configuração de acerto"), configs.error(),
+                            [c] { c->invalidate(acertoConfigProvider); });
         return fim();
     }
     const bool consolidado = !relBarcoIdDoEscopo(escopo).has_value();

@@ -366,7 +366,11 @@ void RelBarcoScreen::render() {
             return pronto();
         }
         if (!v.hasValue() && v.hasError()) {
-            m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar DRE"), v.error());
+            ProviderContainer* c = &m_container;
+            m_states->showError(QStringLiteral("Erro ao carregar DRE"), v.error(),
+                                [c, p = relatorioDreViagensProvider(RelatorioDreKey{std::nullopt, dataFim, dataInicio})] {
+                                    c->invalidate(p);
+                                });
             return pronto();
         }
         QHash<QString, QList<RelatorioDreViagemResumo>> grupos;
@@ -378,12 +382,16 @@ void RelBarcoScreen::render() {
         // Every chosen boat's entry is watched in one pass, so their requests leave together.
         bool carregando = false;
         std::optional<QString> erro;
+        QStringList falhos;
         QHash<QString, QList<RelatorioDreViagemResumo>> porBarco;
         for (const QString& id : sel) {
             const auto& v = m_consumer->watch(relatorioDreViagensProvider(RelatorioDreKey{id, dataFim, dataInicio}));
             carregando = carregando || (!v.hasValue() && v.isLoading());
-            if (!erro && !v.hasValue() && v.hasError())
-                erro = v.error();
+            if (!v.hasValue() && v.hasError()) {
+                if (!erro)
+                    erro = v.error();
+                falhos.append(id);
+            }
             porBarco.insert(id, v.valueOr({}));
         }
         if (carregando) {
@@ -391,7 +399,12 @@ void RelBarcoScreen::render() {
             return pronto();
         }
         if (erro) {
-            m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar DRE"), *erro);
+            ProviderContainer* c = &m_container;
+            // Only the boats whose figures failed are read again.
+            m_states->showError(QStringLiteral("Erro ao carregar DRE"), *erro, [c, falhos, dataFim, dataInicio] {
+                for (const QString& id : falhos)
+                    c->invalidate(relatorioDreViagensProvider(RelatorioDreKey{id, dataFim, dataInicio}));
+            });
             return pronto();
         }
         for (const Barco& b : escolhidos)
@@ -400,7 +413,8 @@ void RelBarcoScreen::render() {
     if (escolhidos.isEmpty()) {
         // Boats that could not be read are a failure to say, not boats that went missing.
         if (!barcosV.hasValue() && barcosV.hasError())
-            m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar barcos"), barcosV.error());
+            m_states->showError(QStringLiteral("Erro ao carregar barcos"), barcosV.error(),
+                                [c = &m_container] { c->invalidate(barcosProvider); });
         else
             m_states->showHint(AppGlyph::Boat, QStringLiteral("Barcos não encontrados"),
                                QStringLiteral("Recarregue a tela e tente novamente."));

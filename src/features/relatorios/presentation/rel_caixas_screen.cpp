@@ -412,7 +412,9 @@ void RelCaixasScreen::render() {
         return;
     }
     if (resumo.hasError()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar caixas"), resumo.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar caixas"), resumo.error(),
+                            [c, p = relatorioCaixasProvider(f)] { c->invalidate(p); });
         Q_EMIT rendered();
         return;
     }

@@ -107,68 +107,6 @@ QColor RelLinhaValor::corValor() const {
     return m_valor->palette().color(QPalette::WindowText);
 }
 
-RelErroRetry::RelErroRetry(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("erroRetry"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(16, 16, 16, 16);
-    v->setSpacing(0);
-    m_icone = new QLabel;
-    m_icone->setAlignment(Qt::AlignCenter);
-    m_titulo = new QLabel;
-    m_titulo->setObjectName(QStringLiteral("erroTitulo"));
-    m_titulo->setFont(appFont(14, QFont::DemiBold));
-    m_titulo->setAlignment(Qt::AlignCenter);
-    m_texto = new QLabel;
-    m_texto->setObjectName(QStringLiteral("erroTexto"));
-    m_texto->setFont(appFont(11.5));
-    m_texto->setAlignment(Qt::AlignCenter);
-    m_texto->setWordWrap(true);
-    m_texto->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_botao = new QPushButton(QStringLiteral("Tentar novamente"));
-    m_botao->setObjectName(QStringLiteral("tentarNovamente"));
-    m_botao->setFont(appFont(13, QFont::DemiBold));
-    m_botao->setCursor(Qt::PointingHandCursor);
-    connect(m_botao, &QPushButton::clicked, this, [this] {
-        if (m_tentar)
-            m_tentar();
-    });
-    v->addWidget(m_icone);
-    v->addSpacing(8);
-    v->addWidget(m_titulo);
-    v->addSpacing(4);
-    v->addWidget(m_texto);
-    v->addSpacing(12);
-    v->addWidget(m_botao, 0, Qt::AlignHCenter);
-    new TokenContextWatcher(this, [this] { restyle(); });
-    restyle();
-}
-
-void RelErroRetry::set(const QString& titulo, const QString& texto, std::function<void()> tentarDeNovo) {
-    m_titulo->setText(titulo);
-    m_texto->setText(texto);
-    m_tentar = std::move(tentarDeNovo);
-}
-
-void RelErroRetry::restyle() {
-    const AppColorsOf c = AppColorsCtx::col(this);
-    m_icone->setPixmap(tintedPixmap(appIcon(AppGlyph::ErrorCircle), 32, c.danger(), devicePixelRatioF()));
-    setTextColor(m_titulo, c.textPrimary());
-    setTextColor(m_texto, c.textSecondary());
-    m_botao->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                          "border-radius: 8px; padding: 9px 16px; }")
-                               .arg(c.primary().name()));
-    update();
-}
-
-void RelErroRetry::paintEvent(QPaintEvent*) {
-    const AppColorsOf c = AppColorsCtx::col(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(c.divider(), 1));
-    p.setBrush(c.surface());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-}
-
 QColor relCorSinal(const QWidget* w, double valor) {
     const AppColorsOf c = AppColorsCtx::col(w);
     return std::isnan(valor) || valor >= 0 ? c.success() : c.danger();

@@ -69,28 +69,6 @@ private:
     QLabel* m_valor;
 };
 
-// A failed read: an error mark, its title, the error's own text and "Tentar novamente".
-class RelErroRetry final : public QWidget {
-    Q_OBJECT
-public:
-    explicit RelErroRetry(QWidget* parent = nullptr);
-    void set(const QString& titulo, const QString& texto, std::function<void()> tentarDeNovo);
-    QString titulo() const { return m_titulo->text(); }
-    QString texto() const { return m_texto->text(); }
-    QPushButton* botao() const { return m_botao; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    void restyle();
-    QLabel* m_icone;
-    QLabel* m_titulo;
-    QLabel* m_texto;
-    QPushButton* m_botao;
-    std::function<void()> m_tentar;
-};
-
 // The success colour for an amount of zero or above (and anything that is not a number), else danger.
 QColor relCorSinal(const QWidget* w, double valor);
 

@@ -138,12 +138,16 @@ void RelFiscalScreen::render() {
         return fim();
     }
     if (!dre.hasValue() && dre.hasError()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar DRE"), dre.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar DRE"), dre.error(),
+                            [c, p = relatorioDreViagensProvider(key)] { c->invalidate(p); });
         return fim();
     }
     // Boats that could not be read are a failure to say, not an empty fleet.
     if (!barcos.hasValue() && barcos.hasError()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar barcos"), barcos.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar barcos"), barcos.error(),
+                            [c] { c->invalidate(barcosProvider); });
         return fim();
     }
     const QList<Barco> escopoBarcos = relBarcosDoEscopo(barcos.valueOr({}), escopo);

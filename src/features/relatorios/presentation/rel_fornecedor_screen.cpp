@@ -132,8 +132,10 @@ void RelFornecedorScreen::render() {
     }
     if (v.hasError()) {
         // This report words its failure itself; what failed is not shown.
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar dados"),
-                           QStringLiteral("Verifique sua conexão e tente novamente."));
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar dados"),
+                            QStringLiteral("Verifique sua conexão e tente novamente."),
+                            [c, p = gastosFornecedorProvider(key)] { c->invalidate(p); });
         Q_EMIT rendered();
         return;
     }

@@ -1,4 +1,5 @@
 #include "features/relatorios/presentation/rel_frame.h"
+#include "shared/widgets/app_error_state.h"
 
 #include "core/auth/session_providers.h"
 #include "core/http/http_client_provider.h"
@@ -528,14 +529,16 @@ RelContentStates::RelContentStates(QWidget* data, QWidget* parent) : QWidget(par
     ll->setContentsMargins(0, 32, 0, 32);
     ll->addWidget(new AppSpinner, 0, Qt::AlignHCenter);
     m_hint = new RelEmptyHint;
+    m_error = new AppErrorState;
     m_layout->addWidget(m_loading);
     m_layout->addWidget(m_hint);
+    m_layout->addWidget(m_error);
     m_layout->addWidget(m_data);
     showOnly(m_loading);
 }
 
 void RelContentStates::showOnly(QWidget* shown) {
-    for (QWidget* w : {m_loading, static_cast<QWidget*>(m_hint), m_data})
+    for (QWidget* w : {m_loading, static_cast<QWidget*>(m_hint), static_cast<QWidget*>(m_error), m_data})
         if (w != shown)
             w->hide();
     shown->show();
@@ -550,6 +553,12 @@ void RelContentStates::showHint(AppGlyph glyph, const QString& title, const QStr
     m_shown = Shown::Hint;
     m_hint->set(glyph, title, subtitle);
     showOnly(m_hint);
+}
+
+void RelContentStates::showError(const QString& title, const QString& text, std::function<void()> retry) {
+    m_shown = Shown::Error;
+    m_error->set(title, text, std::move(retry));
+    showOnly(m_error);
 }
 
 void RelContentStates::showData() {

@@ -12,6 +12,7 @@
 #include <functional>
 
 class AppAsyncActionButton;
+class AppErrorState;
 class AppPageScaffold;
 class AppPageTopBar;
 class Consumer;
@@ -247,17 +248,20 @@ private:
     RelMesAnoRow* m_ate;
 };
 
-// Loading, hint or the report's own content, one at a time.
+// Loading, hint, a failed read or the report's own content, one at a time.
 class RelContentStates : public QWidget {
     Q_OBJECT
 public:
     explicit RelContentStates(QWidget* data, QWidget* parent = nullptr);
     void showLoading();
     void showHint(AppGlyph glyph, const QString& title, const QString& subtitle);
+    // The kit's error state: what failed, the service's text and "Tentar novamente" running `retry`.
+    void showError(const QString& title, const QString& text, std::function<void()> retry);
     void showData();
-    enum class Shown { Loading, Hint, Data };
+    enum class Shown { Loading, Hint, Error, Data };
     Shown shown() const { return m_shown; }
     RelEmptyHint* hint() const { return m_hint; }
+    AppErrorState* error() const { return m_error; }
 
 private:
     void showOnly(QWidget* shown);
@@ -265,6 +269,7 @@ private:
     QVBoxLayout* m_layout;
     QWidget* m_loading;
     RelEmptyHint* m_hint;
+    AppErrorState* m_error;
     QWidget* m_data;
     Shown m_shown = Shown::Loading;
 };

@@ -290,7 +290,9 @@ void RelPeriodoScreen::render() {
         return;
     }
     if (!v.hasValue() && v.hasError()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar DRE"), v.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar DRE"), v.error(),
+                            [c, p = relatorioDreViagensProvider(key)] { c->invalidate(p); });
         Q_EMIT rendered();
         return;
     }

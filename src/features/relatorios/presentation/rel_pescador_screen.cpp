@@ -209,25 +209,34 @@ void RelPescadorScreen::render() {
         return pronto();
     }
     if (!dre.hasValue() && dre.hasError()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar DRE"), dre.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar DRE"), dre.error(),
+                            [c, p = relatorioDreViagensProvider(key)] { c->invalidate(p); });
         return pronto();
     }
     // A failed input is said, never shown as a fleet without boats or a period without shares.
     if (!barcos.hasValue() && barcos.hasError()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar barcos"), barcos.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar barcos"), barcos.error(),
+                            [c] { c->invalidate(barcosProvider); });
         return pronto();
     }
     if (!viagens.hasValue() && viagens.hasError()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar viagens"), viagens.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar viagens"), viagens.error(),
+                            [c] { c->invalidate(viagensAcertoProvider); });
         return pronto();
     }
     if (!configs.hasValue() && configs.hasError()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar configuração de acerto"),
-                           configs.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar configuração de acerto"), configs.error(),
+                            [c] { c->invalidate(acertoConfigProvider); });
         return pronto();
     }
     if (!alocacoes.hasValue() && alocacoes.hasError()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar tripulação"), alocacoes.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar tripulação"), alocacoes.error(),
+                            [c] { c->invalidate(barcosAdmProvider); });
         return pronto();
     }
     const QList<Barco> escopoBarcos = relBarcosDoEscopo(barcos.valueOr({}), escopo);

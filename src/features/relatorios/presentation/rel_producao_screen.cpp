@@ -225,7 +225,9 @@ void RelProducaoScreen::render() {
         return;
     }
     if (v.hasError() && !v.hasValue()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar dados"), v.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar dados"), v.error(),
+                            [c, p = relProducaoDataProvider(key)] { c->invalidate(p); });
         Q_EMIT rendered();
         return;
     }

@@ -163,7 +163,9 @@ void RelValesRetiradasScreen::render() {
         return;
     }
     if (v.hasError() && !v.hasValue()) {
-        m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar dados"), v.error());
+        ProviderContainer* c = &m_container;
+        m_states->showError(QStringLiteral("Erro ao carregar dados"), v.error(),
+                            [c, p = valesRetiradasProvider(key)] { c->invalidate(p); });
         Q_EMIT rendered();
         return;
     }

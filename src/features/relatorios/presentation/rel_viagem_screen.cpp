@@ -11,6 +11,7 @@
 #include "features/relatorios/presentation/rel_frame.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/widget_style.h"
 
@@ -117,7 +118,7 @@ RelViagemScreen::RelViagemScreen(ProviderContainer& container, Router& router, Q
     m_dados->setObjectName(QStringLiteral("resultado"));
     auto* dcol = new QVBoxLayout(m_dados);
     dcol->setContentsMargins(0, 0, 0, 0);
-    m_erro = new RelErroRetry;
+    m_erro = new AppErrorState;
     dcol->addWidget(m_erro);
     m_dreBox = new QWidget;
     dcol->addWidget(m_dreBox);
@@ -196,7 +197,8 @@ void RelViagemScreen::render() {
         m_filtros->hide();
         m_frame->setSubtitle(QStringLiteral("Selecione barco e viagem"));
         if (barcos.hasError())
-            m_states->showHint(AppGlyph::ErrorCircle, QStringLiteral("Erro ao carregar barcos"), barcos.error());
+            m_states->showError(QStringLiteral("Erro ao carregar barcos"), barcos.error(),
+                                [c = &m_container] { c->invalidate(barcosProvider); });
         else
             m_states->showLoading();
         return pronto();

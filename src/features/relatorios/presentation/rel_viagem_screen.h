@@ -15,7 +15,7 @@ class QLabel;
 class QVBoxLayout;
 class RelContentStates;
 class RelDropdown;
-class RelErroRetry;
+class AppErrorState;
 class RelExportBar;
 class RelNavyCol;
 class RelReportFrame;
@@ -35,7 +35,7 @@ public:
     bool viagemHabilitada() const;
     QWidget* filtros() const { return m_filtros; }
     RelContentStates* content() const { return m_states; }
-    RelErroRetry* erro() const { return m_erro; }
+    AppErrorState* erro() const { return m_erro; }
     RelExportBar* exportBar() const { return m_export; }
     QString subtitulo() const;
     QString resultadoTexto() const;
@@ -64,7 +64,7 @@ private:
     RelContentStates* m_states;
     QWidget* m_dados;
     QWidget* m_dreBox;
-    RelErroRetry* m_erro;
+    AppErrorState* m_erro;
     QLabel* m_resultado;
     RelNavyCol* m_receita;
     RelNavyCol* m_despesa;

@@ -6,6 +6,7 @@
 #include "design/tokens/theme_context.h"
 #include "features/home/presentation/cards/home_documentos.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_error_state.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -83,26 +84,18 @@ QWidget* mensagem(const AppColorsOf& c, const QString& t, const QString& nome) {
     return l;
 }
 
-QWidget* falha(const AppColorsOf& c, ProviderContainer* container, const QList<AcertoEntradaFalha>& falhas) {
-    auto* w = new QWidget;
-    w->setObjectName(QStringLiteral("falha"));
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 8, 0, 8);
-    QLabel* l = texto(falhas.isEmpty() ? QString() : falhas.first().texto, 11.5, QFont::Normal, c.danger());
-    l->setObjectName(QStringLiteral("falhaTexto"));
-    l->setAlignment(Qt::AlignCenter);
-    v->addWidget(l);
-    auto* retry = new AppButton(QStringLiteral("Tentar novamente"), AppButton::Kind::Outlined);
-    retry->setObjectName(QStringLiteral("tentarNovamente"));
+QWidget* falha(const AppColorsOf&, ProviderContainer* container, const QList<AcertoEntradaFalha>& falhas) {
     QPointer<ProviderContainer> pc(container);
-    QObject::connect(retry, &QPushButton::clicked, w, [pc, falhas] {
+    auto* w = new AppErrorState([pc, falhas] {
         if (!pc)
             return;
         for (const AcertoEntradaFalha& f : falhas)
             if (f.reler)
                 f.reler(*pc);
     });
-    v->addWidget(retry, 0, Qt::AlignHCenter);
+    w->setObjectName(QStringLiteral("falha"));
+    w->label()->setObjectName(QStringLiteral("falhaTexto"));
+    w->setText(falhas.isEmpty() ? QString() : falhas.first().texto);
     return w;
 }
 
