@@ -8,6 +8,8 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
+#include "design/tokens/theme_context.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
@@ -27,8 +29,7 @@ using AppColorsCtx::col;
 namespace {
 
 bool windowIsWide(const QWidget* w) {
-    const QWidget* win = w ? w->window() : nullptr;
-    return win && win->width() >= kWideBreakpoint;
+    return AppColorsCtx::isWide(w);
 }
 
 // What the chrome knows of the user so far; none while loading or failed.
@@ -342,42 +343,15 @@ ShellOverlay* openBarcoSheet(QWidget* over, const QList<Barco>& barcos, const QS
 // ------------------------------------------------------------------ narrow-only
 
 NarrowOnlyWidget::NarrowOnlyWidget(QWidget* parent) : QWidget(parent) {
-    follow();
-}
-
-bool NarrowOnlyWidget::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange)
-        follow();
-    return QWidget::event(event);
-}
-
-// Watches the window for its width and every ancestor on the way for a move: a screen is often built
-// before it is placed, so the window that decides can change after this widget's own parent did.
-void NarrowOnlyWidget::follow() {
-    for (const QPointer<QWidget>& w : chain_)
-        if (w)
-            w->removeEventFilter(this);
-    chain_.clear();
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        w->installEventFilter(this);
-        chain_.append(w);
-    }
-    watched_ = window();
+    // The page's face decides, read from the window it is (or is going to be) shown in.
+    new TokenContextWatcher(this, [this] { updateVisibility(); });
     updateVisibility();
 }
 
-bool NarrowOnlyWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ParentChange && watched != this)
-        follow();
-    else if (watched == watched_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        updateVisibility();
-    return QWidget::eventFilter(watched, event);
-}
-
 void NarrowOnlyWidget::updateVisibility() {
-    if (!watched_ || watched_ == this)
+    if (!parentWidget())
         return;
-    setVisible(shownAt(watched_->width()));
+    setVisible(shownAt(AppColorsCtx::windowWidth(this)));
 }
 
 // From 1024 on the desktop frame takes over: no room at all.

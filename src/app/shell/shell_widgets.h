@@ -58,18 +58,9 @@ public:
     explicit NarrowOnlyWidget(QWidget* parent);
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-protected:
     // Whether the widget shows at this window width.
     virtual bool shownAt(int windowWidth) const;
     void updateVisibility();
-
-private:
-    void follow();
-    QPointer<QWidget> watched_;
-    QList<QPointer<QWidget>> chain_;
 };
 
 // The opposite: a screen's own header, which gives way to the top bar below 1024.
