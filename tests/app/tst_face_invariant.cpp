@@ -142,7 +142,11 @@ class TstFaceInvariant : public QObject {
     void setDark(bool dark) {
         if ((container_->read(themeModeProvider) == ThemeMode::Dark) != dark)
             container_->notifier(themeModeProvider).toggle();
-        // The switch cross-fades from a picture of the old look laid over the window; it leaves when done.
+        // The window takes the new mode on its next turn, then cross-fades from a picture of the old look laid
+        // over it; the picture leaves when done.
+        const bool switched = testsupport::waitFor([this, dark] { return window_->isDarkTheme() == dark; });
+        if (!switched)
+            qWarning("the window did not take the %s theme", dark ? "dark" : "light");
         const bool faded = testsupport::waitFor([this] {
             for (auto* label : window_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
                 if (label->graphicsEffect())

@@ -26,9 +26,13 @@ TokenContextWatcher::TokenContextWatcher(QWidget* widget, std::function<void()> 
     widget->installEventFilter(this);
     connect(&ThemeContext::instance(), &ThemeContext::darkChanged, this, &TokenContextWatcher::recheck);
     followWindow();
-    // Not known until the widget is first shown or placed: the first look then always calls back, so a
-    // widget that styles itself only here is styled even when it is built in the face it is shown in.
-    m_key = ~0u;
+    // A widget built outside a shown window (a screen before its frame takes it) has no face yet: its
+    // first look then always calls back, so one that styles itself only here is styled even when it was
+    // built in the face it is shown in.
+    QWidget* root = widget;
+    while (root->parentWidget())
+        root = root->parentWidget();
+    m_key = root->isVisible() ? contextKey() : ~0u;
 }
 
 quint32 TokenContextWatcher::contextKey() const {
