@@ -52,8 +52,6 @@ constexpr int kPixelTolerance = 24;
 // that starts to pass must leave this list (QtTest then reports an unexpected pass).
 const char* knownFault(const char* route) {
     static const QHash<QByteArray, const char*> faults{
-        {"/login", "the brand backdrop (fish, waves, logo) is placed for the height it was built at"},
-        {"/conta-encerrada", "the brand backdrop is placed for the height it was built at"},
         {"/ajustes", "the settings search field keeps the fill of the face it was built in"},
         {"/consolidado", "the key-figure tiles keep the value colours of the theme they were filled in"},
     };
