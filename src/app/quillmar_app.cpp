@@ -5,12 +5,16 @@
 #include "app/placeholder_page.h"
 #include "core/reporting/error_reporter.h"
 #include "core/theme/theme_mode.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
+#include "design/tokens/app_theme.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_style.h"
 #include "shared/widgets/page_navigator.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -19,65 +23,28 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-QColor rgb(QRgb v) {
-    return QColor::fromRgb(v);
-}
-} // namespace
-
 QPalette QuillmarApp::lightPalette() {
-    QPalette p;
-    const auto primary = rgb(0xFF2563EB);
-    const auto text = rgb(0xFF0F172A);
-    const auto surface = rgb(0xFFF4F6FA);
-    p.setColor(QPalette::Window, surface);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::AlternateBase, rgb(0xFFE9EEF5));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, rgb(0xFFE9EEF5));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, primary);
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Link, primary);
-    p.setColor(QPalette::ToolTipBase, Qt::white);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, rgb(0xFF64748B));
-    p.setColor(QPalette::Mid, rgb(0xFFCBD5E1));
-    return p;
+    return appThemePalette(false);
 }
 
 QPalette QuillmarApp::darkPalette() {
-    QPalette p;
-    const auto primary = rgb(0xFF60A5FA);
-    const auto text = rgb(0xFFEAEEF5);
-    const auto surface = rgb(0xFF0B1220);
-    p.setColor(QPalette::Window, surface);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, rgb(0xFF162236));
-    p.setColor(QPalette::AlternateBase, rgb(0xFF1D2B45));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, rgb(0xFF162236));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, primary);
-    p.setColor(QPalette::HighlightedText, surface);
-    p.setColor(QPalette::Link, primary);
-    p.setColor(QPalette::ToolTipBase, rgb(0xFF1D2B45));
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, rgb(0xFF94A3B8));
-    p.setColor(QPalette::Mid, rgb(0xFF2A3B5F));
-    return p;
+    return appThemePalette(true);
 }
 
 QuillmarApp::QuillmarApp(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container), router_(container.read(appRouterProvider)) {
     setObjectName(QStringLiteral("quillmarApp"));
     AppStyle::install();
+    // Screens built for this window, before they are placed in it, take its face.
+    AppColorsCtx::setAppWindow(this);
     setWindowTitle(QStringLiteral("Quillmar"));
     setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     resize(1280, 800);
 
     auto* root = new QVBoxLayout(this);
+    // The pages' layouts would hold the window at the widest face's minimum (the page stack keeps every
+    // page's); updateMinimumSize() sets it instead.
+    root->setSizeConstraint(QLayout::SetNoConstraint);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     bannerSlot_ = new QVBoxLayout;
@@ -127,6 +94,8 @@ QuillmarApp::QuillmarApp(ProviderContainer& container, QWidget* parent)
 }
 
 QuillmarApp::~QuillmarApp() {
+    if (AppColorsCtx::appWindow() == this)
+        AppColorsCtx::setAppWindow(nullptr);
     if (AppSnackbarHost::root() == snackbarHost_)
         AppSnackbarHost::setRoot(nullptr);
 }
@@ -151,8 +120,40 @@ void QuillmarApp::setOverlay(QWidget* overlay) {
     overlay->show();
 }
 
+bool QuillmarApp::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        updateMinimumSize();
+    return handled;
+}
+
+void QuillmarApp::updateMinimumSize() {
+    const QSize laidOut = layout()->minimumSize();
+    if (width() < kWideBreakpoint) {
+        narrowMinimum_ = laidOut;
+        setMinimumSize(laidOut);
+    } else {
+        setMinimumSize(laidOut.boundedTo(narrowMinimum_));
+    }
+}
+
 void QuillmarApp::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The wide face is light whatever the theme, for the bare pages too (the shell does the same for its
+    // frame); the face watchers read the forced theme again once it is set.
+    const bool wide = width() >= kWideBreakpoint;
+    const QVariant forced = wide ? QVariant(false) : QVariant();
+    if (pages_->property(AppColorsCtx::kThemeDarkProperty) != forced) {
+        pages_->setProperty(AppColorsCtx::kThemeDarkProperty, forced);
+        if (wide) {
+            pages_->setPalette(appThemePalette(false));
+        } else {
+            pages_->setPalette(QPalette());
+            pages_->setAttribute(Qt::WA_SetPalette, false);
+        }
+        for (auto* watcher : findChildren<TokenContextWatcher*>())
+            watcher->recheck();
+    }
     if (overlay_) {
         overlay_->setGeometry(rect());
         overlay_->raise();
@@ -184,6 +185,10 @@ void QuillmarApp::applyTheme(bool dark, bool animate) {
     QApplication::setPalette(palette);
     setPalette(palette);
     ThemeContext::instance().setDark(dark);
+    // Scroll areas with a style sheet of their own polished their stock scroll bars with the old palette.
+    for (auto* area : findChildren<QAbstractScrollArea*>())
+        if (!area->styleSheet().isEmpty())
+            area->setStyleSheet(area->styleSheet());
     Q_EMIT themeChanged(dark);
     if (snapshot) {
         auto* effect = new QGraphicsOpacityEffect(snapshot);

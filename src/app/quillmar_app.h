@@ -51,10 +51,12 @@ Q_SIGNALS:
     void pageChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    void updateMinimumSize();
     void applyTheme(bool dark, bool animate);
     void syncPages(bool replaced);
     QWidget* makePage(const RouteState& state);
@@ -73,4 +75,7 @@ private:
     bool anyPageBuilt_ = false;
     bool dark_ = false;
     bool themed_ = false;
+    // The least size of the narrow face, once seen; the window never asks for more, so a wide window
+    // narrows to it in one resize.
+    QSize narrowMinimum_{320, 480};
 };

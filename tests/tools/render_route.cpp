@@ -3,7 +3,7 @@
 //       [--api-base-url URL] [--wait MS] [--role ROLE] [--panel GROUP] [--search TEXT] [--chrome]
 //       [--click NAME[,NAME...]] [--choose NAME=TEXT[,NAME=TEXT...]]
 //       [--boat-menu] [--scroll-end] [--barco ID] [--type NAME=TEXT[,NAME=TEXT...]] [--only wide|narrow]
-//       [--scroll-to NAME]
+//       [--scroll-to NAME] [--crossed]
 // --role signs in a user of that role who does not own the account; --panel opens a side panel, --search the
 // global search with that text, --chrome adds the narrow top bar and bottom navigation, and --click presses
 // the visible buttons (or clicks the visible widgets) of those object names in turn before the shot (to open
@@ -11,7 +11,8 @@
 // that object name, as the user would; --type then types the text into the visible field of that object
 // name (a money field, say); --only takes one of the two shots (a toggle clicked for the first would be
 // clicked back for the second); --scroll-to scrolls the visible widget of that name into view; --scroll-end shows the end of a long page; --barco selects that boat. Files:
-// <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name).
+// <out>/<name>-wide.png and <out>/<name>-narrow.png (name from the route, or --name). --crossed opens the route
+// at 400 px first, so each shot shows the screen after its window crossed 1024 px (to 1280, then back to 400).
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/shell_widgets.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
                       QStringLiteral("fields")});
     parser.addOption({QStringLiteral("scroll-to"), QStringLiteral("Scroll this widget into view before the shot."),
                       QStringLiteral("name")});
+    parser.addOption({QStringLiteral("crossed"),
+                      QStringLiteral("Open the route narrow, so each shot comes after crossing 1024 px.")});
     parser.addOption({QStringLiteral("only"), QStringLiteral("Take only this shot (wide or narrow)."),
                       QStringLiteral("shot")});
     parser.addOption({QStringLiteral("click"), QStringLiteral("Press these buttons (comma-separated names)."),
@@ -172,8 +175,12 @@ int main(int argc, char** argv) {
                       std::optional<QString>(parser.value(QStringLiteral("acerto-foco"))));
     if (parser.isSet(QStringLiteral("acerto-receptor")))
         container.set(receptorSelecionadoProvider, parser.value(QStringLiteral("acerto-receptor")));
+    if (parser.isSet(QStringLiteral("crossed")))
+        window.resize(400, 860);
     window.show();
     window.router().go(route);
+    if (parser.isSet(QStringLiteral("crossed")))
+        settle(parser.value(QStringLiteral("wait")).toInt());
     if (parser.isSet(QStringLiteral("chrome"))) {
         AppTopbarOptions o;
         o.title = QStringLiteral("Painel");
@@ -201,9 +208,8 @@ int main(int argc, char** argv) {
         const char* suffix;
         QSize size;
     } shots[] = {{"wide", {1280, 800}}, {"narrow", {400, 860}}};
-    // The window's layout would hold it at least as wide as the widest page asks; a review shot must be the
-    // asked size, so the window takes any size, and what does not fit shows clipped.
-    window.setMinimumSize(1, 1);
+    // The window narrows to the narrow face in one resize, as the app's does; a page that holds it wider
+    // fails the shot below instead of being clipped.
     for (const auto& shot : shots) {
         if (parser.isSet(QStringLiteral("only")) &&
             parser.value(QStringLiteral("only")) != QLatin1String(shot.suffix))

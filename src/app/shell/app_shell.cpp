@@ -3,6 +3,9 @@
 #include "app/quillmar_app.h"
 #include "app/shell/shell_chrome.h"
 #include "app/shell/shell_widgets.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
+#include "design/tokens/theme_context.h"
 #include "features/ajustes/data/acesso_usuario.h"
 
 #include <QAbstractButton>
@@ -114,8 +117,7 @@ void AppShell::resizeEvent(QResizeEvent* event) {
 }
 
 void AppShell::updateFace() {
-    const int width = window() ? window()->width() : this->width();
-    const bool wide = width >= 1024;
+    const bool wide = AppColorsCtx::isWide(this);
     if (faceSet_ && wide == wide_)
         return;
     faceSet_ = true;
@@ -136,6 +138,9 @@ void AppShell::updateFace() {
         setAutoFillBackground(false);
         container_.set(sidePanelGroupProvider, std::optional<QString>());
     }
+    // The frame's forced theme changed after the window's face watchers looked: they look again.
+    for (auto* watcher : findChildren<TokenContextWatcher*>())
+        watcher->recheck();
     consumer_->rebuildNow();
 }
 

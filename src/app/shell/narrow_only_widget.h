@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
 #include <QWidget>
 
 // A widget shown only in narrow windows (below 1024 logical pixels); from 1024 on it takes no room.
@@ -11,16 +9,7 @@ public:
     explicit NarrowOnlyWidget(QWidget* parent);
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-protected:
     // Whether the widget shows at this window width.
     virtual bool shownAt(int windowWidth) const;
     void updateVisibility();
-
-private:
-    void follow();
-    QPointer<QWidget> watched_;
-    QList<QPointer<QWidget>> chain_;
 };

@@ -5,6 +5,7 @@
 #include "app/shell/shell_chrome.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 
@@ -15,8 +16,7 @@
 namespace {
 
 bool windowIsWide(const QWidget* w) {
-    const QWidget* win = w ? w->window() : nullptr;
-    return win && win->width() >= kWideBreakpoint;
+    return AppColorsCtx::isWide(w);
 }
 
 } // namespace

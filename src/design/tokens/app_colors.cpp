@@ -1,7 +1,9 @@
 #include "design/tokens/app_colors.h"
 
+#include "design/tokens/app_face.h"
 #include "design/tokens/theme_context.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -28,10 +30,44 @@ bool AppColorsCtx::isDark(const QWidget* widget) {
     return ThemeContext::instance().isDark();
 }
 
-bool AppColorsCtx::isDesktopLight(const QWidget* widget) {
+namespace {
+QPointer<QWidget>& appWindowRef() {
+    static QPointer<QWidget> window;
+    return window;
+}
+} // namespace
+
+void AppColorsCtx::setAppWindow(QWidget* window) {
+    appWindowRef() = window;
+}
+
+QWidget* AppColorsCtx::appWindow() {
+    return appWindowRef();
+}
+
+QWidget* AppColorsCtx::faceWindow(const QWidget* widget) {
     if (!widget)
-        return false;
-    return widget->window()->width() >= kWideBreakpoint;
+        return nullptr;
+    auto* root = const_cast<QWidget*>(widget);
+    while (root->parentWidget())
+        root = root->parentWidget();
+    // Not in a shown window yet: the application's window is where it is going to be shown.
+    if (!root->isVisible() && appWindow())
+        return appWindow();
+    return root;
+}
+
+int AppColorsCtx::windowWidth(const QWidget* widget) {
+    const QWidget* window = faceWindow(widget);
+    return window ? window->width() : 0;
+}
+
+bool AppColorsCtx::isWide(const QWidget* widget) {
+    return windowWidth(widget) >= kWideBreakpoint;
+}
+
+bool AppColorsCtx::isDesktopLight(const QWidget* widget) {
+    return widget && isWide(widget);
 }
 
 AppColorsOf AppColorsCtx::col(const QWidget* widget) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 // The colours of the app's two themes that are not tokens: buttons, dialogs, menus, the date picker.
 struct AppThemeColors {
@@ -24,6 +25,10 @@ struct AppThemeColors {
 
     static AppThemeColors of(bool dark);
 };
+
+// The toolkit palette of a theme, for the stock parts of widgets (typed text, selections, tool tips): the
+// window sets the theme's; a subtree shown in another face (the wide frame, a dialog over it) sets its own.
+QPalette appThemePalette(bool dark);
 
 // The dimming laid over a window behind a modal dialog or sheet (black at 40 %).
 inline constexpr QRgb kModalBarrierRgba = 0x66000000;

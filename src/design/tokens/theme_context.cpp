@@ -1,6 +1,7 @@
 #include "design/tokens/theme_context.h"
 
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -25,12 +26,18 @@ TokenContextWatcher::TokenContextWatcher(QWidget* widget, std::function<void()> 
     widget->installEventFilter(this);
     connect(&ThemeContext::instance(), &ThemeContext::darkChanged, this, &TokenContextWatcher::recheck);
     followWindow();
-    m_key = contextKey();
+    // A widget built outside a shown window (a screen before its frame takes it) has no face yet: its
+    // first look then always calls back, so one that styles itself only here is styled even when it was
+    // built in the face it is shown in.
+    QWidget* root = widget;
+    while (root->parentWidget())
+        root = root->parentWidget();
+    m_key = root->isVisible() ? contextKey() : ~0u;
 }
 
 quint32 TokenContextWatcher::contextKey() const {
     quint32 key = AppColorsCtx::isDark(m_widget) ? 1u : 0u;
-    const int width = m_widget->window()->width();
+    const int width = AppColorsCtx::windowWidth(m_widget);
     for (int i = 0; i < m_breakpoints.size(); ++i) {
         if (width >= m_breakpoints.at(i))
             key |= 2u << i;
@@ -39,7 +46,14 @@ quint32 TokenContextWatcher::contextKey() const {
 }
 
 void TokenContextWatcher::followWindow() {
-    QWidget* window = m_widget->window();
+    QWidget* window = AppColorsCtx::faceWindow(m_widget);
+    // Outside a shown window the application's window decides; the widget's own top-level ancestor is
+    // watched as well, so that it decides from the moment it is shown by itself.
+    QWidget* root = m_widget;
+    while (root->parentWidget())
+        root = root->parentWidget();
+    if (root != window && root != m_widget)
+        root->installEventFilter(this);
     if (window == m_window)
         return;
     if (m_window && m_window != m_widget)
@@ -67,7 +81,7 @@ bool TokenContextWatcher::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::ParentChange:
     case QEvent::Show:
-        if (watched == m_widget)
+        if (watched == m_widget || (watched->isWidgetType() && !static_cast<QWidget*>(watched)->parentWidget()))
             recheck();
         break;
     case QEvent::DynamicPropertyChange:

@@ -1,6 +1,7 @@
 #include "shared/widgets/app_modal.h"
 
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
 #include "design/tokens/app_theme.h"
 #include "design/tokens/theme_context.h"
 
@@ -130,6 +131,7 @@ AppModalPanel::AppModalPanel(QWidget* context) : QDialog(barrierFor(context)), m
         setWindowFlags(Qt::Widget);
         connect(context, &QObject::destroyed, this, &AppModalPanel::contextGone);
         connect(&ThemeContext::instance(), &ThemeContext::darkChanged, this, &AppModalPanel::syncTheme);
+        new TokenContextWatcher(this, [this] { syncTheme(); });
         syncTheme();
     }
     setAttribute(Qt::WA_TranslucentBackground);
@@ -146,6 +148,14 @@ void AppModalPanel::syncTheme() {
     if (!m_context)
         return;
     const bool dark = AppColorsCtx::isDark(m_context);
+    // The stock parts inside (typed text, selections) take the face's palette, not the window's theme: a
+    // dark theme's light text on the wide face's light field could hardly be read.
+    const bool faceDark = dark && !AppColorsCtx::isWide(m_context);
+    const QVariant palette = property("appFaceDark");
+    if (!palette.isValid() || palette.toBool() != faceDark) {
+        setProperty("appFaceDark", faceDark);
+        setPalette(appThemePalette(faceDark));
+    }
     const QVariant current = property(AppColorsCtx::kThemeDarkProperty);
     if (current.isValid() && current.toBool() == dark)
         return;

@@ -1,6 +1,7 @@
 #include "shared/widgets/app_page_scaffold.h"
 
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_content_constraint.h"
@@ -43,7 +44,19 @@ AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
     m_outer->addWidget(m_scroll, 1);
 
     restyle();
-    new TokenContextWatcher(this, [this] { restyle(); });
+    new TokenContextWatcher(this, [this] {
+        restyle();
+        Q_EMIT faceChanged();
+    });
+}
+
+bool AppPageScaffold::isWide() const {
+    return AppColorsCtx::isWide(this);
+}
+
+void AppPageScaffold::showOnlyWhenNarrow(QWidget* widget) {
+    m_narrowOnly.append(widget);
+    widget->setVisible(!isWide());
 }
 
 void AppPageScaffold::setTopBar(QWidget* bar) {
@@ -117,4 +130,7 @@ void AppPageScaffold::restyle() {
     m_header->setVisible(c.isDesktopLight());
     setTextColor(m_title, c.textPrimary());
     setTextColor(m_subtitle, c.textSecondary());
+    for (const auto& w : std::as_const(m_narrowOnly))
+        if (w)
+            w->setVisible(!c.isDesktopLight());
 }

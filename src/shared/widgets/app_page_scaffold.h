@@ -2,6 +2,7 @@
 
 #include "shared/widgets/app_page_bars.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -48,8 +49,20 @@ public:
     QVBoxLayout* column() const { return m_column; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
+    // The face the page is shown in: wide when its window is at least kWideBreakpoint wide (the window it
+    // is going to be shown in, while it is being built).
+    bool isWide() const;
+    // A widget shown only in the narrow face (a "Voltar" button at the end of the column, say).
+    void showOnlyWhenNarrow(QWidget* widget);
+
+Q_SIGNALS:
+    // The page's face changed: the theme, or its window crossed the wide breakpoint. A screen that draws
+    // with colours or layouts of its own picks them again here; never keep them from construction.
+    void faceChanged();
+
 private:
     void restyle();
+    QList<QPointer<QWidget>> m_narrowOnly;
 
     QVBoxLayout* m_outer;
     QScrollArea* m_scroll;

@@ -5,6 +5,7 @@
 #include "core/state/provider.h"
 #include "core/text_input/text_input_type.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
 #include "design/tokens/theme_context.h"
 #include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
@@ -274,7 +275,7 @@ void AjustesScreen::montarGrade() {
         ajustes_menu::visiveis(m_buscaTexto, ajustes_menu::podeVerIntegracao(m_ctx.acesso.papel));
     m_menuVazio->setVisible(itens.isEmpty());
     m_grade->setVisible(!itens.isEmpty());
-    m_menuLargo = window() && window()->width() >= ajustes_menu::kLarguraLarga;
+    m_menuLargo = AppColorsCtx::windowWidth(this) >= ajustes_menu::kLarguraLarga;
     m_gradeLargura = m_grade->width();
     const int largura = std::max(m_grade->width(), 1);
     m_colunas = m_menuLargo ? ajustes_menu::colunasLargas(largura) : ajustes_menu::colunasEstreitas(largura);

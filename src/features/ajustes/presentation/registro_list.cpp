@@ -1,6 +1,7 @@
 #include "features/ajustes/presentation/registro_list.h"
 
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_dialog.h"
@@ -230,7 +231,7 @@ void RegistroList::resizeEvent(QResizeEvent* event) {
 }
 
 bool RegistroList::isWide() const {
-    return window() && window()->width() >= kWideBreakpoint;
+    return AppColorsCtx::isWide(this);
 }
 
 QStringList RegistroList::acoesDe(int linha) const {

@@ -4,8 +4,10 @@
 #include "core/router/router.h"
 #include "core/storage/storage_providers.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/theme_context.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/widget_style.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -72,6 +74,16 @@ PermissionDeniedScreen::PermissionDeniedScreen(ProviderContainer& container, Rou
     // Each press starts its own lookup; one that ends after the screen is gone does nothing.
     connect(voltar_, &QPushButton::clicked, this,
             [this] { goToAllowedRoute(QPointer<PermissionDeniedScreen>(this), &container_, &router_); });
+
+    // The texts take the face's colours, as the background does (the wide face is light in any theme).
+    const auto restyle = [this, title, message] {
+        const AppColorsOf c = AppColorsCtx::col(this);
+        setTextColor(title, c.textPrimary());
+        setTextColor(message, c.textSecondary());
+        update();
+    };
+    restyle();
+    new TokenContextWatcher(this, restyle);
 }
 
 void PermissionDeniedScreen::paintEvent(QPaintEvent*) {

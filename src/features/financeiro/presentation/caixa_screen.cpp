@@ -336,8 +336,10 @@ void CaixaScreen::restyle() {
     m_acoes->setStyleSheet(
         QStringLiteral("#acoes QPushButton { background: %1; border: 1px solid %2; border-radius: "
                        "12px; text-align: left; } #acoes QPushButton:hover { background: %3; }"
+                       "#acoes QLabel { color: %5; }"
                        "#acoes QLabel#acaoPalavra { color: %4; font-weight: 600; }")
-            .arg(c.surfaceRaised().name(), c.border().name(), c.surfaceMuted().name(), c.primary().name()));
+            .arg(c.surfaceRaised().name(), c.border().name(), c.surfaceMuted().name(), c.primary().name(),
+                 c.textPrimary().name()));
     mostrarSaldo();
 }
 

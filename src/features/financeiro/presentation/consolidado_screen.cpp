@@ -3,6 +3,7 @@
 #include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/financeiro/data/financeiro_providers.h"
@@ -204,6 +205,8 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
         new KpiCard(QStringLiteral("A pagar"), "kpiPagar", [r] { r->push(QStringLiteral("/pagar")); }),
         new KpiCard(QStringLiteral("A receber"), "kpiReceber", [r] { r->push(QStringLiteral("/receber")); })};
     col->addWidget(m_grid);
+    // The tiles' height follows the grid's own width, whenever it changes.
+    m_grid->installEventFilter(this);
 
     auto* comparativo = new QWidget;
     auto* cl = new QVBoxLayout(comparativo);
@@ -326,14 +329,14 @@ void ConsolidadoScreen::fill(const consolidado::Leitura& l) {
     m_rows->parentWidget()->setVisible(!l.porBarco.isEmpty());
 }
 
-void ConsolidadoScreen::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // After the column has its new width.
-    QTimer::singleShot(0, this, [this] { placeTiles(); });
+bool ConsolidadoScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        placeTiles();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ConsolidadoScreen::placeTiles() {
-    const int n = consolidado::colunas(window()->width());
+    const int n = consolidado::colunas(AppColorsCtx::windowWidth(this));
     if (n != m_colunas) {
         m_colunas = n;
         for (KpiCard* t : std::as_const(m_tiles))

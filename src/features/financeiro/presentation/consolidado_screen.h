@@ -48,7 +48,7 @@ public:
     ~ConsolidadoScreen() override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void render();

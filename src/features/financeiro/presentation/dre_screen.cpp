@@ -3,6 +3,7 @@
 #include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -253,12 +254,12 @@ DreScreen::DreScreen(ProviderContainer& container, Router& router, std::optional
     m_scaffold->addSection(voltar);
     m_scaffold->addStretch();
     new TokenContextWatcher(this, [this] {
-        m_voltar->setVisible(window()->width() < kWideBreakpoint);
+        m_voltar->setVisible(!AppColorsCtx::isWide(this));
         m_mostrado.reset(); // colours follow the theme: drawn again
         if (m_consumer)
             m_consumer->rebuildNow();
     });
-    m_voltar->setVisible(window()->width() < kWideBreakpoint);
+    m_voltar->setVisible(!AppColorsCtx::isWide(this));
 
     m_consumer = new Consumer(container, this, [this] { render(); });
     m_consumer->rebuildNow();

@@ -202,6 +202,9 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
     connect(voltar, &QPushButton::clicked, this, [r] { r->go(QStringLiteral("/home")); });
     m_voltar = voltar;
     m_scaffold->addSection(voltar);
+    m_scaffold->showOnlyWhenNarrow(voltar);
+    // The amounts are drawn in the face's colours: a new face draws them again.
+    connect(m_scaffold, &AppPageScaffold::faceChanged, this, &ManutFechamentoScreen::montar);
     m_scaffold->addSpacing(80);
 
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
@@ -332,10 +335,4 @@ void ManutFechamentoScreen::montar() {
         l->addWidget(cartao(QStringLiteral("Fechamentos anteriores"), linhas, QStringLiteral("anteriores")));
     }
     m_corpo->addWidget(m_conteudo);
-    m_voltar->setVisible(width() < 1024);
-}
-
-void ManutFechamentoScreen::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_voltar->setVisible(width() < 1024);
 }

@@ -28,9 +28,6 @@ public:
     // The current year; tests put a fixed one.
     void setAno(int ano);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void onInputs();
     void montar();

@@ -6,6 +6,7 @@
 #include "core/state/consumer.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
@@ -679,8 +680,7 @@ void ViagemFinanceiroScreen::layoutAtalhos(bool refazer) {
 void ViagemFinanceiroScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutAtalhos();
-    const QWidget* janela = window();
-    const bool estreita = (janela ? janela->width() : width()) < 1024;
+    const bool estreita = !AppColorsCtx::isWide(this);
     if (m_voltar)
         m_voltar->setVisible(estreita);
     // Narrow windows show the status in the top bar's chip.

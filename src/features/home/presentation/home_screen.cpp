@@ -5,6 +5,7 @@
 #include "core/state/consumer.h"
 #include "core/state/provider_container.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
 #include "design/tokens/theme_context.h"
 #include "features/ajustes/data/acesso_usuario.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -184,8 +185,7 @@ void HomeScreen::onInputs() {
     HomeGates gates;
     gates.aprovarSaida = acesso.pode(AppPermissions::financeiroCaixaAprovarSaida, false);
     gates.verCaixaCheque = acesso.pode(AppPermissions::painelCaixaChequeVer, false);
-    const int largura = window() ? window()->width() : width();
-    const HomeLayout layout = homeLayout(largura, gates);
+    const HomeLayout layout = homeLayout(AppColorsCtx::windowWidth(this), gates);
 
     const std::optional<QString> antes = m_barco ? std::optional<QString>(m_barco->id) : std::nullopt;
     const std::optional<QString> agora =

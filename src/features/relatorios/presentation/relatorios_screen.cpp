@@ -2,6 +2,7 @@
 
 #include "core/router/router.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/relatorios/presentation/rel_frame.h"
@@ -319,7 +320,7 @@ void RelatoriosScreen::showLayout() {
 }
 
 bool RelatoriosScreen::isDesktopLayout() const {
-    return window()->width() >= kWideBreakpoint;
+    return AppColorsCtx::isWide(this);
 }
 
 void RelatoriosScreen::resizeEvent(QResizeEvent* event) {

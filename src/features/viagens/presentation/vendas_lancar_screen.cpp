@@ -3,6 +3,7 @@
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -1082,5 +1083,5 @@ QCoro::Task<> VendasLancarScreen::sairDepoisDeFinalizar(QPointer<VendasLancarScr
 
 void VendasLancarScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_voltar->setVisible(window()->width() < 1024);
+    m_voltar->setVisible(!AppColorsCtx::isWide(this));
 }

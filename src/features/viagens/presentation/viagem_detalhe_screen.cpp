@@ -502,6 +502,10 @@ void ViagemDetalheScreen::onInputs() {
 }
 
 void ViagemDetalheScreen::apply() {
+    // A trip already loaded shows while the screen is still being built; the inputs read below come once
+    // they are watched, and show it again then.
+    if (!m_consumer)
+        return;
     const Viagem& v = *m_viagem;
     // The boat name depends on the trip too: read it again for this trip's boat.
     const auto& barcos = m_consumer->read(barcosProvider);

@@ -58,7 +58,9 @@ HomeKpiGridCard::HomeKpiGridCard(const HomeCardContexto& contexto, QWidget* pare
     m_viagens->setObjectName(QStringLiteral("kpiViagens"));
     auto* linha = new QHBoxLayout(this);
     linha->setContentsMargins(0, 0, 0, 0);
-    linha->setSpacing(10);
+    // Three cells side by side fit the narrow column of a 400 px window (386 wide) only with 8 between
+    // them; at 10 the row asked 388 and the whole page scrolled sideways.
+    linha->setSpacing(8);
     for (HomeKpiCell* c : {m_receber, m_pagar, m_viagens})
         linha->addWidget(c, 1);
 

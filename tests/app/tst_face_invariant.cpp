@@ -1,0 +1,369 @@
+// Every route of the route table looks the same whether it was opened in a face or reached it: opened at
+// 400 and widened past 1024 it must match the same route opened wide, the other way round too, and a theme
+// switched while it is open must match the route opened in that theme. The wide face is always light, so
+// the wide dark render must match the wide light one. A new screen joins by being in the route table.
+//
+// Run as "tst_face_invariant [-group K/N] [QtTest options]": group K of N takes every N-th route from the
+// K-th on, so CTest runs the table in a few parallel pieces. On a difference the test writes both renders
+// and a diff image (differing pixels in red over a faded copy) to a temporary folder it names.
+#include "app/app_routes.h"
+#include "app/composition.h"
+#include "app/quillmar_app.h"
+#include "core/config/app_settings.h"
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
+#include "core/theme/theme_mode.h"
+#include "features/auth/presentation/splash_or_gate_screen.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <httplib.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGraphicsEffect>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+struct Face {
+    const char* name;
+    QSize size;
+    bool dark;
+};
+constexpr Face kWideLight{"1280 light", {1280, 800}, false};
+constexpr Face kWideDark{"1280 dark", {1280, 800}, true};
+constexpr Face kNarrowLight{"400 light", {400, 860}, false};
+constexpr Face kNarrowDark{"400 dark", {400, 860}, true};
+
+// A pixel differs when one channel moves by more than this; text anti-aliasing wobbles below it.
+constexpr int kChannelTolerance = 40;
+// Differing pixels a render may have before it counts as different (stray anti-aliased edges).
+constexpr int kPixelTolerance = 24;
+
+// Routes whose screens still keep part of the face they were built in, each with what is left. A route
+// that starts to pass must leave this list (QtTest then reports an unexpected pass).
+const char* knownFault(const char* route) {
+    static const QHash<QByteArray, const char*> faults{
+        {"/ajustes", "the settings search field keeps the fill of the face it was built in"},
+        {"/consolidado", "the key-figure tiles keep the value colours of the theme they were filled in"},
+    };
+    return faults.value(QByteArray(route), nullptr);
+}
+
+QtMessageHandler testLogHandler = nullptr;
+
+// The offscreen platform notes every change of the window's minimum size; the rest goes to QtTest.
+void quietSizeHints(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QLatin1String("does not support propagateSizeHints")) && testLogHandler)
+        testLogHandler(type, context, message);
+}
+
+int group = 1;
+int groups = 1;
+
+struct Difference {
+    int pixels = 0;
+    QImage diff;
+};
+
+Difference compare(const QImage& a, const QImage& b) {
+    Difference d;
+    if (a.size() != b.size()) {
+        d.pixels = std::max(a.width() * a.height(), b.width() * b.height());
+        return d;
+    }
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    d.diff = QImage(x.size(), QImage::Format_RGB32);
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        auto* out = reinterpret_cast<QRgb*>(d.diff.scanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int delta = std::max({std::abs(qRed(p[col]) - qRed(q[col])),
+                                        std::abs(qGreen(p[col]) - qGreen(q[col])),
+                                        std::abs(qBlue(p[col]) - qBlue(q[col]))});
+            if (delta > kChannelTolerance) {
+                ++d.pixels;
+                out[col] = qRgb(255, 0, 0);
+            } else {
+                const int grey = 200 + qGray(p[col]) / 5;
+                out[col] = qRgb(grey, grey, grey);
+            }
+        }
+    }
+    return d;
+}
+
+// The first trip of the signed-in organisation, for the routes that take one.
+QString firstTripId(const StandinFixture& standin, const QString& token) {
+    httplib::Client cli("127.0.0.1", standin.port());
+    const httplib::Headers headers{{"Authorization", "Bearer " + token.toStdString()}};
+    const auto res = cli.Get("/v1/viagens?page=1&page_size=50", headers);
+    if (!res || res->status != 200)
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(res->body));
+    QJsonArray items = doc.array();
+    if (doc.isObject())
+        for (const QString& key : {QStringLiteral("items"), QStringLiteral("data"), QStringLiteral("results")})
+            if (doc.object().value(key).isArray())
+                items = doc.object().value(key).toArray();
+    // A closed trip shows the most: its sales, figures and documents.
+    for (const auto& v : items)
+        if (v.toObject().value(QStringLiteral("status")).toString().contains(QStringLiteral("fech")))
+            return v.toObject().value(QStringLiteral("id")).toString();
+    return items.isEmpty() ? QString() : items.first().toObject().value(QStringLiteral("id")).toString();
+}
+
+} // namespace
+
+class TstFaceInvariant : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StandinFixture> standin_;
+    std::shared_ptr<SecureStorageService> storage_;
+    std::unique_ptr<ProviderContainer> container_;
+    std::unique_ptr<QuillmarApp> window_;
+    QString tripId_;
+    QString outDir_;
+
+    Router& router() { return window_->router(); }
+
+    void setDark(bool dark) {
+        if ((container_->read(themeModeProvider) == ThemeMode::Dark) != dark)
+            container_->notifier(themeModeProvider).toggle();
+        // The window takes the new mode on its next turn, then cross-fades from a picture of the old look laid
+        // over it; the picture leaves when done.
+        const bool switched = testsupport::waitFor([this, dark] { return window_->isDarkTheme() == dark; });
+        if (!switched)
+            qWarning("the window did not take the %s theme", dark ? "dark" : "light");
+        const bool faded = testsupport::waitFor([this] {
+            for (auto* label : window_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (label->graphicsEffect())
+                    return false;
+            return true;
+        });
+        if (!faded)
+            qWarning("the theme's cross-fade did not end");
+    }
+
+    // One resize must be enough: a window that keeps a wider minimum fails here.
+    bool resizeTo(const QSize& size, QString* why) {
+        window_->resize(size);
+        QCoreApplication::processEvents();
+        if (window_->size() == size)
+            return true;
+        *why = QStringLiteral("the window came out %1x%2 after one resize to %3x%4")
+                   .arg(window_->width())
+                   .arg(window_->height())
+                   .arg(size.width())
+                   .arg(size.height());
+        return false;
+    }
+
+    // The window once it stopped changing: loads answered, fades and the theme's cross-fade over.
+    QImage settled() {
+        QImage last;
+        int same = 0;
+        QElapsedTimer since;
+        since.start();
+        const bool still = testsupport::waitFor(
+            [&] {
+                if (since.elapsed() < 90)
+                    return false;
+                since.restart();
+                QImage now = window_->grab().toImage();
+                if (now == last)
+                    ++same;
+                else
+                    same = 0;
+                last = std::move(now);
+                return same >= 2;
+            },
+            4000);
+        if (!still)
+            qWarning("%s did not settle", qPrintable(router().currentLocation()));
+        return last;
+    }
+
+    // The route built from scratch in a face: the page before it is another one, so nothing of it is kept.
+    QImage openFresh(const QString& location, const Face& face, QString* why) {
+        testsupport::await(router().go(location == QLatin1String("/conta") ? QStringLiteral("/home")
+                                                                              : QStringLiteral("/conta")));
+        setDark(face.dark);
+        if (!resizeTo(face.size, why))
+            return {};
+        testsupport::await(router().go(location));
+        return settled();
+    }
+
+    QString save(const QString& location, const QString& pair, const QImage& got, const QImage& want,
+                 const QImage& diff) {
+        QString stem = location.mid(1);
+        stem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        QString pairStem = pair;
+        pairStem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        const QString base = QStringLiteral("%1/%2-%3").arg(outDir_, stem.isEmpty() ? QStringLiteral("root") : stem,
+                                                            pairStem);
+        got.save(base + QStringLiteral("-got.png"));
+        want.save(base + QStringLiteral("-want.png"));
+        if (!diff.isNull())
+            diff.save(base + QStringLiteral("-diff.png"));
+        return base + QStringLiteral("-diff.png");
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        testLogHandler = qInstallMessageHandler(quietSizeHints);
+        // A blinking text cursor is the one thing on screen that changes by itself.
+        QApplication::setCursorFlashTime(0);
+        outDir_ = QDir::temp().filePath(
+            QStringLiteral("quillmar-faces-%1").arg(QCoreApplication::applicationPid()));
+        QDir().mkpath(outDir_);
+
+        standin_ = std::make_unique<StandinFixture>();
+        const QJsonObject o = standin_->signIn(QStringLiteral("dono"));
+        QVERIFY(!o.isEmpty());
+        tripId_ = firstTripId(*standin_, o[QStringLiteral("access_token")].toString());
+        QVERIFY2(!tripId_.isEmpty(), "the demo organisation has no trip");
+
+        storage_ = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+        SecureStorageService::Auth auth;
+        auth.token = o[QStringLiteral("access_token")].toString();
+        auth.refreshToken = o[QStringLiteral("refresh_token")].toString();
+        auth.papel = o[QStringLiteral("papel")].toString();
+        auth.contaId = o[QStringLiteral("conta_id")].toString();
+        auth.nome = o[QStringLiteral("nome")].toString();
+        auth.usuarioId = o[QStringLiteral("usuario_id")].toString();
+        auth.isAccountOwner = o[QStringLiteral("is_account_owner")].toBool();
+        storage_->saveAuth(auth);
+
+        auto prefs = std::make_shared<MemoryPreferences>();
+        prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey), QStringLiteral("light"));
+        AppSettings settings;
+        settings.apiBaseUrl = standin_->baseUrl();
+        std::vector<Override> overrides = applicationOverrides(settings);
+        overrides.push_back(secureStorageProvider.overrideWithValue(storage_));
+        overrides.push_back(preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
+        overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
+        overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
+        container_ = std::make_unique<ProviderContainer>(std::move(overrides));
+        window_ = composeApplication(*container_);
+        window_->resize(kWideLight.size);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        testsupport::await(router().go(QStringLiteral("/home")));
+        QTRY_COMPARE(router().currentLocation(), QStringLiteral("/home"));
+    }
+
+    void cleanupTestCase() {
+        window_.reset();
+        container_.reset();
+    }
+
+    void routeKeepsItsFace_data() {
+        QTest::addColumn<QString>("location");
+        int index = 0;
+        for (const RouteDefinition& route : appRoutes()) {
+            if (index++ % groups != group - 1)
+                continue;
+            QString location = route.pattern;
+            location.replace(QStringLiteral(":id"), tripId_);
+            QTest::newRow(qPrintable(route.pattern)) << location;
+        }
+    }
+
+    void routeKeepsItsFace() {
+        QFETCH(QString, location);
+        QString why;
+        struct Step {
+            QString pair;
+            QImage got;
+            QString want;
+        };
+        QList<Step> steps;
+        // Opened in each face from scratch, then taken through changes of width and theme; every stop is
+        // compared with the route opened from scratch where it stopped.
+        QMap<QString, QImage> fresh;
+        const auto walk = [&](const Face& start, QList<const Face*> path) {
+            fresh[QString::fromLatin1(start.name)] = openFresh(location, start, &why);
+            if (!why.isEmpty())
+                return;
+            const Face* at = &start;
+            QString trail = QStringLiteral("opened %1").arg(QString::fromLatin1(start.name));
+            for (const Face* next : path) {
+                if (next->dark != at->dark)
+                    setDark(next->dark);
+                if (next->size != at->size && !resizeTo(next->size, &why))
+                    return;
+                trail += QStringLiteral(", then %1").arg(QString::fromLatin1(next->name));
+                steps.append({QStringLiteral("%1 vs opened %2").arg(trail, QString::fromLatin1(next->name)),
+                              settled(), QString::fromLatin1(next->name)});
+                at = next;
+            }
+        };
+        walk(kNarrowDark, {&kWideDark, &kWideLight, &kNarrowLight});
+        QVERIFY2(why.isEmpty(), qPrintable(location + QStringLiteral(": ") + why));
+        if (router().currentLocation() != location)
+            QSKIP(qPrintable(location + QStringLiteral(" leads to ") + router().currentLocation() +
+                             QStringLiteral(" for the account owner")));
+        walk(kWideLight, {&kNarrowLight, &kNarrowDark, &kWideDark});
+        QVERIFY2(why.isEmpty(), qPrintable(location + QStringLiteral(": ") + why));
+        walk(kNarrowLight, {&kNarrowDark, &kWideDark});
+        QVERIFY2(why.isEmpty(), qPrintable(location + QStringLiteral(": ") + why));
+        walk(kWideDark, {&kNarrowDark, &kNarrowLight});
+        QVERIFY2(why.isEmpty(), qPrintable(location + QStringLiteral(": ") + why));
+        // The wide face is light whatever the theme.
+        steps.append({QStringLiteral("opened 1280 dark vs opened 1280 light (the wide face is always light)"),
+                      fresh.value(QString::fromLatin1(kWideDark.name)), QString::fromLatin1(kWideLight.name)});
+
+        QStringList failures;
+        for (const Step& s : steps) {
+            const QImage want = fresh.value(s.want);
+            const Difference d = compare(s.got, want);
+            if (d.pixels > kPixelTolerance)
+                failures << QStringLiteral("%1: %2 pixels differ, see %3")
+                                .arg(s.pair)
+                                .arg(d.pixels)
+                                .arg(save(location, s.pair, s.got, want, d.diff));
+        }
+        const char* known = knownFault(QTest::currentDataTag());
+        if (known)
+            QEXPECT_FAIL("", known, Continue);
+        QVERIFY2(failures.isEmpty(),
+                 qPrintable(location + QStringLiteral(" changes with how its face was reached:\n  ") +
+                            failures.join(QStringLiteral("\n  "))));
+    }
+};
+
+int main(int argc, char** argv) {
+    // "-group K/N" is ours; everything else goes to QtTest.
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "-group" && i + 1 < argc) {
+            const QList<QByteArray> kn = QByteArray(argv[++i]).split('/');
+            if (kn.size() == 2) {
+                group = std::max(1, kn[0].toInt());
+                groups = std::max(group, kn[1].toInt());
+            }
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    args.push_back(nullptr);
+    QApplication app(count, args.data());
+
+    TstFaceInvariant test;
+    return QTest::qExec(&test, count, args.data());
+}
+
+#include "tst_face_invariant.moc"
