@@ -153,18 +153,17 @@ int main(int argc, char** argv) {
                 if (tipo != Tipo::Leitura)
                     h.emplace("Idempotency-Key", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
                 const auto inicio = std::chrono::steady_clock::now();
-                httplib::Result res;
-                if (tipo == Tipo::Leitura) {
-                    res = cli.Get("/v1/acertos/?barco_id=leitura", h);
-                } else if (tipo == Tipo::Recebimento) {
-                    res = cli.Post(receber, h, corpoReceber, "application/json");
-                } else {
+                const httplib::Result res = [&] {
+                    if (tipo == Tipo::Leitura)
+                        return cli.Get("/v1/acertos/?barco_id=leitura", h);
+                    if (tipo == Tipo::Recebimento)
+                        return cli.Post(receber, h, corpoReceber, "application/json");
                     ++fechados;
-                    res = cli.Post("/v1/acertos/fechar", h,
-                                   corpoFechamento(QString::fromStdString(barco),
-                                                   QStringLiteral("v-%1-%2").arg(c).arg(fechados), fechados),
-                                   "application/json");
-                }
+                    return cli.Post("/v1/acertos/fechar", h,
+                                    corpoFechamento(QString::fromStdString(barco),
+                                                    QStringLiteral("v-%1-%2").arg(c).arg(fechados), fechados),
+                                    "application/json");
+                }();
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
                 const bool falhou = !res || res->status < 200 || res->status > 299;

@@ -281,12 +281,11 @@ int main(int argc, char** argv) {
          },
          [&] { return abrirPar<CaixaLinha>(linhasCaixa, 4, celulaCaixa); },
          [&] {
+             const QList<CaixaLinha> antes = caixa->tabela()->rows();
              dadosCaixaEm = -1;
              relogio.start();
              container.invalidate(movimentosCaixaFiltroProvider(chaveCaixa));
-             esperar([&] { return dadosCaixaEm >= 0; });
-             const auto antes = caixa->tabela()->rows();
-             esperar([&] { return !caixa->tabela()->rows().isSharedWith(antes); });
+             esperar([&] { return dadosCaixaEm >= 0 && !caixa->tabela()->rows().isSharedWith(antes); });
              quadro(*caixa);
              const double ms = relogio.nsecsElapsed() / 1e6 - dadosCaixaEm;
              relogio.invalidate();
