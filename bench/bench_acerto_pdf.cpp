@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
         const auto it = reporter.samples.find(name);
         return it == reporter.samples.end() ? bench::Samples{} : it->second;
     };
-    bench::row("acerto pdf: 20-page crew settlement laid out and written", at("BM_AcertoTripulacao20Paginas"),
-               "20 blank pages, same writer", at("BM_VinteEmBranco"), 0);
+    // Blank pages are not the same work: no ratio; the figure stands alone.
+    bench::rowAlone("acerto pdf: 20-page crew settlement laid out and written", at("BM_AcertoTripulacao20Paginas"),
+                    "20 blank pages through the same writer: " + std::to_string(at("BM_VinteEmBranco").median()) +
+                        " ms");
     return 0;
 }

@@ -207,7 +207,8 @@ int main(int argc, char** argv) {
         const auto it = reporter.samples.find(name);
         return it == reporter.samples.end() ? bench::Samples{} : it->second;
     };
-    bench::row("acertos: every settlement of 5 boats x 300 trips", at("BM_EngineTodosAcertos"),
-               "parsing the same data's JSON once", at("BM_ParseJson"), 1.0);
+    // Parsing the JSON is not the engine's work: no ratio.
+    bench::rowAlone("acertos: every settlement of 5 boats x 300 trips", at("BM_EngineTodosAcertos"),
+                    "one parse of the same data's JSON: " + std::to_string(at("BM_ParseJson").median()) + " ms");
     return 0;
 }

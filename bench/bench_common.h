@@ -78,6 +78,22 @@ inline void row(const std::string& figure, const Samples& s, const std::string& 
     std::fflush(stdout);
 }
 
+// A figure without a peer doing the same work: its median and spread, and a note where the baseline and the
+// ratio would be (none is printed: a ratio against different work says nothing).
+inline void rowAlone(const std::string& figure, const Samples& s, const std::string& note) {
+    std::printf("ROW\t%s\t%.2f\t%s\t%s\t-\t-\t-\t-\n", figure.c_str(), s.median(), s.spread().c_str(),
+                note.c_str());
+    std::fflush(stdout);
+}
+
+// A figure held to a time rather than to a peer: the note says the goal and whether the median met it.
+inline void rowGoal(const std::string& figure, const Samples& s, double goalMs, const std::string& goal) {
+    char note[160];
+    std::snprintf(note, sizeof note, "goal: %s (%.1f ms) %s", goal.c_str(), goalMs,
+                  s.median() <= goalMs ? "met" : "MISSED");
+    rowAlone(figure, s, note);
+}
+
 // The app's look: its bundled typefaces at the interface size and its light palette.
 inline void useAppLook() {
     const QString family = registerBundledFonts();

@@ -159,9 +159,11 @@ int main(int argc, char** argv) {
         if (name.rfind("BM_Baseline", 0) == 0)
             continue;
         const bool paint = name.find("Paint") != std::string::npos;
-        bench::row("data table (10,000 rows): " + name, s,
-                   paint ? "filling a viewport-size image" : "sorting 10,000 doubles",
-                   base(paint ? "BM_BaselineFillViewport" : "BM_BaselineSortDoubles"), 0);
+        // Sorting doubles or filling an image is not the table's work: no ratio. Those floors print apart.
+        bench::rowAlone("data table (10,000 rows): " + name, s,
+                        std::string(paint ? "floor, filling a viewport-size image: " : "floor, sorting 10,000 doubles: ") +
+                            std::to_string(base(paint ? "BM_BaselineFillViewport" : "BM_BaselineSortDoubles").median()) +
+                            " ms");
         if (s.median() >= 16.0)
             std::printf("%s: %.2f ms, over a frame (16 ms)\n", name.c_str(), s.median());
     }

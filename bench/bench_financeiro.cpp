@@ -97,10 +97,13 @@ int main(int argc, char** argv) {
         const auto it = reporter.samples.find(name);
         return it == reporter.samples.end() ? bench::Samples{} : it->second;
     };
-    bench::row("finance client: 10,000 movements", s("BM_ClientMovimentos/real_time"),
-               "raw transfer of the same pages", s("BM_BaselineRawMovimentos/real_time"), 0);
-    bench::row("finance client: 5,000 payables", s("BM_ClientPagar/real_time"),
-               "raw transfer of the same pages", s("BM_BaselineRawPagar/real_time"), 0);
+    // The raw transfer decodes nothing, so it is no peer of the client: no ratio.
+    bench::rowAlone("finance client: 10,000 movements", s("BM_ClientMovimentos/real_time"),
+                    "raw transfer of the same pages: " +
+                        std::to_string(s("BM_BaselineRawMovimentos/real_time").median()) + " ms");
+    bench::rowAlone("finance client: 5,000 payables", s("BM_ClientPagar/real_time"),
+                    "raw transfer of the same pages: " + std::to_string(s("BM_BaselineRawPagar/real_time").median()) +
+                        " ms");
     g_repo.reset();
     return 0;
 }

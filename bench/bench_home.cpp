@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     std::printf("%-44s %9.2f ms\n", "open totals alone over the three lists", samples[2].median());
     std::printf("%-44s %9.2f ms  (%s one 60 Hz frame of %.1f ms)\n", "page beyond the repaint", p - r,
                 p - r <= kQuadro60Hz ? "within" : "over", kQuadro60Hz);
-    bench::row("dashboard from loaded holders", samples[0], "same page repainted", samples[1], 0);
+    bench::rowAlone("dashboard from loaded holders", samples[0],
+                    "the same page repainted: " + std::to_string(samples[1].median()) + " ms");
     return 0;
 }

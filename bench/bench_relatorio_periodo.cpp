@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         });
     };
     const std::vector<bench::Samples> s = bench::interleave(kRounds, {relatorio, soLeitura});
-    bench::row("Período report, 5,000 trips: answer to painted content", s[0], "reading the answer alone", s[1],
-               0);
+    bench::rowAlone("Período report, 5,000 trips: answer to painted content", s[0],
+                    "reading the answer alone: " + std::to_string(s[1].median()) + " ms");
     return 0;
 }

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
         });
     };
     const std::vector<bench::Samples> s = bench::interleave(kRounds, {ranking, soLeitura});
-    bench::row("Por Pescador, 5 years × 300 trips × 12 fishermen: answers to every year's ranking", s[0],
-               "reading the answers alone", s[1], 0);
+    bench::rowAlone("Por Pescador, 5 years × 300 trips × 12 fishermen: answers to every year's ranking", s[0],
+                    "reading the answers alone: " + std::to_string(s[1].median()) + " ms");
     return 0;
 }

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     bench::row("start-up: processor time to the first frame", appCpu, "bare Qt window's", bareCpu, 1.5);
 
     appEnv.insert(QStringLiteral("QUILLMAR_FIRST_FRAME_PROBE"), QStringLiteral("login"));
-    bench::Samples held, handOver, minimum, frame;
+    bench::Samples held, handOver;
     for (int i = 0; i < 5; ++i) {
         const auto t = run(QStringLiteral(QUILLMAR_APP), appEnv);
         if (!t.contains(QStringLiteral("login-frame"))) {
@@ -107,10 +107,8 @@ int main(int argc, char** argv) {
         }
         held.ms.push_back(t.value(QStringLiteral("splash-end")) - t.value(QStringLiteral("first-frame")));
         handOver.ms.push_back(t.value(QStringLiteral("login-frame")) - t.value(QStringLiteral("splash-end")));
-        minimum.ms.push_back(1600);
-        frame.ms.push_back(1000.0 / 60);
     }
-    bench::row("splash shown (first frame to its end)", held, "its minimum, 1,600 ms", minimum, 0);
-    bench::row("login painted after the splash ends", handOver, "one frame at 60 Hz", frame, 1.0);
+    bench::rowAlone("splash shown (first frame to its end)", held, "its minimum: 1,600 ms");
+    bench::rowGoal("login painted after the splash ends", handOver, 1000.0 / 60, "one frame at 60 Hz");
     return failed ? 1 : 0;
 }

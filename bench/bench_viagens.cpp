@@ -202,7 +202,9 @@ int main(int argc, char** argv) {
                                                    return ms;
                                                },
                                                plainList});
-    bench::row("trips screen build, 5,000 trips", v[0], "plain list view, same rows", v[1], 0);
-    bench::row("trips screen tab switch", tabs, "plain list view, same rows", v[1], 0);
+    // The screen shows a 3-row card, the plain list all 5,000 rows: not the same work, no ratio.
+    const std::string lista = "plain list view of 5,000 rows: " + std::to_string(v[1].median()) + " ms";
+    bench::rowAlone("trips screen build, 5,000 trips", v[0], lista);
+    bench::rowAlone("trips screen tab switch", tabs, lista);
     return 0;
 }

@@ -299,15 +299,10 @@ int main(int argc, char** argv) {
     // The same figures as rows of bench/run_all's table: each against the collapsed build of the same run,
     // and the screen's shares against one frame at 60 Hz (the goal).
     const auto amostras = [](const std::vector<double>& v) { return bench::Samples{v}; };
-    const bench::Samples quadroSamples{std::vector<double>(build.size(), kFrame)};
-    bench::row("trips screen: expand all, 5,000 trips", amostras(expand), "one frame at 60 Hz", quadroSamples,
-               1.0);
-    bench::row("trips screen: theme switch while expanded", amostras(theme), "one frame at 60 Hz",
-               quadroSamples, 1.0);
-    bench::row("trips screen: reload while expanded, after the data", amostras(reloadUi),
-               "one frame at 60 Hz", quadroSamples, 1.0);
-    bench::row("trips screen: reload while expanded, after the data", amostras(reloadUi),
-               "collapsed build, same run", amostras(build), 0);
+    bench::rowGoal("trips screen: expand all, 5,000 trips", amostras(expand), kFrame, "one frame at 60 Hz");
+    bench::rowGoal("trips screen: theme switch while expanded", amostras(theme), kFrame, "one frame at 60 Hz");
+    bench::rowGoal("trips screen: reload while expanded, after the data", amostras(reloadUi), kFrame,
+                   "one frame at 60 Hz");
     bench::row("trips screen: reload while expanded, network", amostras(rede), "client reading alone",
                amostras(client), 0);
     return lidas.size() == kViagens ? 0 : 1;

@@ -181,8 +181,8 @@ int main(int argc, char** argv) {
         return it == reporter.samples.end() ? bench::Samples{} : it->second;
     };
     const bench::Samples base = at("BM_BaselinePlainPdf");
-    bench::row("pdf: lay out a 20-page statement", at("BM_LayoutStatement"),
-               "same rows straight into QPdfWriter", base, 0);
+    // Laying out alone is part of the work the writer does whole: no ratio.
+    bench::rowAlone("pdf: lay out a 20-page statement", at("BM_LayoutStatement"), "layout alone, no peer");
     bench::row("pdf: lay out and save it", at("BM_SaveStatement"), "same rows straight into QPdfWriter", base,
                0);
     return 0;

@@ -15,7 +15,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("quillmar-standin"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stand-in of the Quillmar service on 127.0.0.1."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Stand-in of the Quillmar service on 127.0.0.1.\n"
+        "Sized for many clients at once: 64 workers (one per open connection), a listen backlog of 1024,\n"
+        "up to 10000 requests per kept-alive connection, idle connections closed after 5 s."));
     parser.addHelpOption();
     const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port (0: any free port)."),
                                      QStringLiteral("N"), QStringLiteral("0"));

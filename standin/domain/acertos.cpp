@@ -81,6 +81,58 @@ QSet<int> numerosDoSnapshot(const QJsonObject& r) {
     return out;
 }
 
+// A stored settlement record is closed unless it says "aberto".
+bool registroFechado(const QJsonObject& r) {
+    return r.value(QLatin1String("status")).toString() != QLatin1String("aberto");
+}
+
+// Keeps, beside a settlement record of kind "acerto", what a close asks of it: its number, whether it is
+// closed and, when it is, the numbers of its trips.
+void indexarRegistro(Store& store, qint64 seq, const QString& contaId, const QString& barcoId,
+                     const QJsonObject& r) {
+    const bool fechado = registroFechado(r);
+    store.exec(QStringLiteral("INSERT INTO acertos_indice (seq, conta_id, barco_id, numero, fechado) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               {seq, contaId, barcoId, r.value(QLatin1String("numero")).toInt(), fechado ? 1 : 0});
+    if (!fechado)
+        return;
+    for (const int n : numerosDoSnapshot(r))
+        store.exec(QStringLiteral("INSERT INTO acertos_viagens_acertadas (conta_id, barco_id, numero) "
+                                  "VALUES (?, ?, ?)"),
+                   {contaId, barcoId, n});
+}
+
+// What a new close of a boat carries from the records before it.
+struct Anteriores {
+    QJsonObject ultimoFechado; // the newest closed record; empty when there is none
+    int proximoNumero = 1;     // one past the highest number of any record
+};
+
+Anteriores anterioresDoBarco(Store& store, const QString& contaId, const QString& barcoId) {
+    Anteriores out;
+    out.proximoNumero = std::max(
+        1, store
+                   .scalar(QStringLiteral("SELECT COALESCE(MAX(numero), 0) FROM acertos_indice WHERE conta_id = ? "
+                                          "AND barco_id = ?"),
+                           {contaId, barcoId})
+                   .toInt() +
+               1);
+    if (const auto row = store.queryOne(
+            QStringLiteral("SELECT r.json FROM acertos_indice i JOIN acertos_registros r ON r.seq = i.seq "
+                           "WHERE i.conta_id = ? AND i.barco_id = ? AND i.fechado = 1 ORDER BY i.seq DESC LIMIT 1"),
+            {contaId, barcoId}))
+        out.ultimoFechado = QJsonDocument::fromJson(row->value("json").toByteArray()).object();
+    return out;
+}
+
+bool viagemJaAcertada(Store& store, const QString& contaId, const QString& barcoId, int numero) {
+    return store
+        .queryOne(QStringLiteral("SELECT 1 FROM acertos_viagens_acertadas WHERE conta_id = ? AND barco_id = ? "
+                                 "AND numero = ? LIMIT 1"),
+                  {contaId, barcoId, numero})
+        .has_value();
+}
+
 // A trip's income statement as the service answers it.
 QJsonObject dreOuVazio(Store& store, const QString& contaId, const QString& viagemId) {
     return financeiro_despesas::dreDaViagem(store, contaId, viagemId);
@@ -106,24 +158,15 @@ BonusMestreCalculo bonusDoFechamento(Store& store, const QString& contaId, const
 }
 
 // Stores one closed settlement of a boat from a checked close body: the settlement, crew and owner records
-// with the balances carried from the boat's last closed record (`anteriores`, newest first) and the master's
+// with the balances carried from the boat's last closed record and the master's
 // bonus, and moves its trips to "acertada". Returns the settlement record.
 QJsonObject gravarFechamento(Store& store, const QString& contaId, const QString& barcoId,
-                             const QList<QJsonObject>& anteriores, const QJsonObject& body,
-                             const QStringList& viagemIds, const BonusMestreCalculo& bonus,
-                             const QString& fechadoEm) {
-    QJsonObject anterior;
-    for (const QJsonObject& r : anteriores) {
-        if (r.value(QLatin1String("status")).toString() != QLatin1String("aberto")) {
-            anterior = r;
-            break;
-        }
-    }
+                             const Anteriores& anteriores, const QJsonObject& body, const QStringList& viagemIds,
+                             const BonusMestreCalculo& bonus, const QString& fechadoEm) {
+    const QJsonObject& anterior = anteriores.ultimoFechado;
     const double saldoTripAnterior = anterior.isEmpty() ? 0.0 : saldoTripulacaoCarregado(anterior);
     const double saldoDonoAnterior = anterior.isEmpty() ? 0.0 : saldoDonoCarregado(anterior);
-    int numero = 1;
-    for (const QJsonObject& r : anteriores)
-        numero = std::max(numero, r.value(QLatin1String("numero")).toInt() + 1);
+    const int numero = anteriores.proximoNumero;
 
     const QString acertoId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const auto v = [&body](const char* k) { return body.value(QLatin1String(k)); };
@@ -228,18 +271,10 @@ Reply fechar(Request& req) {
                         {barcoId, user.contaId}))
         throw httpError(422, QStringLiteral("Barco não encontrado."));
 
-    QList<QJsonObject> anteriores; // this boat's settlement records, newest first
-    for (const auto& row :
-         store.query(QStringLiteral("SELECT json FROM acertos_registros WHERE conta_id = ? AND "
-                                    "barco_id = ? AND tipo = 'acerto' ORDER BY seq DESC"),
-                     {user.contaId, barcoId}))
-        anteriores.append(QJsonDocument::fromJson(row.value("json").toByteArray()).object());
-    QSet<int> jaAcertadas;
-    for (const QJsonObject& r : anteriores) {
-        if (r.value(QLatin1String("status")).toString() != QLatin1String("aberto"))
-            jaAcertadas.unite(numerosDoSnapshot(r));
-    }
-
+    // Only what the close needs of the boat's earlier records: its index answers which trips are already in
+    // a closed settlement and the next number, and the last closed record alone is read (for the balances
+    // it carries), so a close costs the same after a hundred closes as after one.
+    const Anteriores anteriores = anterioresDoBarco(store, user.contaId, barcoId);
     QStringList viagemIds;
     QList<AcertoViagem> viagens; // as the bonus reads them: worked, with their statement's result
     double receitas = 0, despesas = 0, lucro = 0;
@@ -254,7 +289,7 @@ Reply fechar(Request& req) {
         if (viagem->value("status").toString() != QLatin1String("fechada"))
             throw httpError(
                 422, QStringLiteral("A viagem %1 não está fechada.").arg(viagem->value("numero").toInt()));
-        if (jaAcertadas.contains(viagem->value("numero").toInt()))
+        if (viagemJaAcertada(store, user.contaId, barcoId, viagem->value("numero").toInt()))
             throw httpError(422, QStringLiteral("A viagem %1 já está em um acerto fechado.")
                                      .arg(viagem->value("numero").toInt()));
         if (viagemIds.contains(id))
@@ -291,11 +326,15 @@ Reply fechar(Request& req) {
 
 // One stored record of one kind ("acerto", "tripulacao" or "dono"), listed after every earlier one.
 void inserirRegistro(Store& store, const QString& contaId, const QString& tipo, const QJsonObject& registro) {
+    std::lock_guard lock(store.mutex()); // the record and its index are one step
+    const QString barcoId = registro.value(QLatin1String("barco_id")).toVariant().toString();
     store.exec(QStringLiteral("INSERT INTO acertos_registros (id, conta_id, barco_id, tipo, json) "
                               "VALUES (?, ?, ?, ?, ?)"),
-               {registro.value(QLatin1String("id")).toVariant().toString(), contaId,
-                registro.value(QLatin1String("barco_id")).toVariant().toString(), tipo,
+               {registro.value(QLatin1String("id")).toVariant().toString(), contaId, barcoId, tipo,
                 QJsonDocument(registro).toJson(QJsonDocument::Compact)});
+    if (tipo == QLatin1String("acerto"))
+        indexarRegistro(store, store.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(), contaId,
+                        barcoId, registro);
 }
 
 void gravarDre(Store& store, const QString& contaId, const QString& viagemId, const QJsonObject& dre) {
@@ -315,12 +354,37 @@ CREATE TABLE IF NOT EXISTS acertos_registros (
     json TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS acertos_registros_barco ON acertos_registros (conta_id, barco_id, tipo);
+CREATE TABLE IF NOT EXISTS acertos_indice (
+    seq INTEGER PRIMARY KEY,
+    conta_id TEXT NOT NULL,
+    barco_id TEXT NOT NULL,
+    numero INTEGER NOT NULL,
+    fechado INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS acertos_indice_barco ON acertos_indice (conta_id, barco_id, fechado, seq);
+CREATE TABLE IF NOT EXISTS acertos_viagens_acertadas (
+    conta_id TEXT NOT NULL,
+    barco_id TEXT NOT NULL,
+    numero INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS acertos_viagens_acertadas_numero ON acertos_viagens_acertadas (conta_id, barco_id, numero);
 CREATE TABLE IF NOT EXISTS viagens_dre (
     viagem_id TEXT PRIMARY KEY,
     conta_id TEXT NOT NULL,
     json TEXT NOT NULL
 );
 )sql"));
+    // A database kept from before the index: its settlement records are indexed once.
+    std::lock_guard lock(store.mutex());
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_indice")).toInt() > 0)
+        return;
+    store.transaction([&store] {
+        for (const auto& row : store.query(QStringLiteral("SELECT seq, conta_id, barco_id, json FROM "
+                                                          "acertos_registros WHERE tipo = 'acerto' ORDER BY seq")))
+            indexarRegistro(store, row.value("seq").toLongLong(), row.value("conta_id").toString(),
+                            row.value("barco_id").toString(),
+                            QJsonDocument::fromJson(row.value("json").toByteArray()).object());
+    });
 }
 
 void routes(Router& router) {
@@ -465,13 +529,7 @@ void historicoDemo(Store& store, const QString& conta, const QString& barco, con
              retiradas > 0 ? QJsonArray{QJsonObject{
                                  {"descricao", "Retirada do dono"}, {"data", dataFim}, {"valor", retiradas}}}
                            : QJsonArray()}};
-        QList<QJsonObject> anteriores;
-        for (const auto& row :
-             store.query(QStringLiteral("SELECT json FROM acertos_registros WHERE conta_id = ? AND "
-                                        "barco_id = ? AND tipo = 'acerto' ORDER BY seq DESC LIMIT 1"),
-                         {conta, barco}))
-            anteriores.append(QJsonDocument::fromJson(row.value("json").toByteArray()).object());
-        gravarFechamento(store, conta, barco, anteriores, body, idLista,
+        gravarFechamento(store, conta, barco, anterioresDoBarco(store, conta, barco), body, idLista,
                          bonusDoFechamento(store, conta, barco, bonusViagens, 1),
                          dataFim + QStringLiteral("T18:00:00Z"));
     }

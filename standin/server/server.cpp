@@ -15,8 +15,15 @@ namespace standin {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
-// Enough workers that a few hung calls in a test do not starve the others.
-constexpr size_t kWorkerThreads = 16;
+// Sized for many clients at once. httplib serves a connection on one worker for as long as it stays open,
+// so there are more workers than the connections 20 clients keep alive (a desktop client opens up to 6);
+// the listen backlog holds a burst of connects instead of dropping SYNs (a dropped SYN waits 1 s for its
+// resend); and a connection serves many requests before it is closed, so clients do not reconnect every
+// few requests (httplib's defaults: 5 workers per core, backlog 5, 5 requests per connection).
+constexpr size_t kWorkerThreads = 64;
+constexpr int kListenBacklog = 1024;
+constexpr size_t kKeepAliveMaxRequests = 10000;
+constexpr time_t kKeepAliveIdleSeconds = 5;
 // Marks an injected answer so the error handler leaves its body as the test gave it.
 constexpr const char* kFaultHeader = "X-Standin-Fault";
 
@@ -79,6 +86,13 @@ Server::Server(Options options) : options_(std::move(options)) {
     // Without it keep-alive requests stall on Nagle's algorithm (~27 ms each).
     http_->set_tcp_nodelay(true);
     http_->set_payload_max_length(kMaxBodyBytes);
+    http_->set_keep_alive_max_count(kKeepAliveMaxRequests);
+    http_->set_keep_alive_timeout(kKeepAliveIdleSeconds);
+    // httplib listens with a fixed backlog of 5; the socket is remembered so start() can widen it.
+    http_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = int(sock);
+    });
 
     // httplib calls this for every status >= 400; only fill the body of an unmatched path.
     http_->set_error_handler(
@@ -153,6 +167,9 @@ void Server::start() {
                                : (http_->bind_to_port(kHost, options_.port) ? options_.port : -1);
     if (port_ <= 0)
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options_.port));
+    // A second listen() on a listening socket only changes its backlog.
+    if (listenSocket_ >= 0)
+        ::listen(listenSocket_, kListenBacklog);
     // The socket already listens: connections made before the thread runs wait in the backlog.
     thread_ = std::thread([this] { http_->listen_after_bind(); });
     // httplib's stop() does nothing until the accept loop runs: wait for it, or an early stop() would hang.

@@ -139,6 +139,7 @@ private:
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     int port_ = 0;
+    int listenSocket_ = -1;
     std::atomic<qint64> clockOffsetMs_{0};
     IdempotencyGate idempotency_;
     RouteTable routes_;

@@ -149,6 +149,9 @@ QJsonValue decodeLeniently(const QByteArray& body) {
     return parseJson(body).value_or(QJsonValue(QString::fromUtf8(body)));
 }
 
+// How many times a call whose connection closed before its answer is sent again.
+constexpr int kRepeatsAfterClosedConnection = 1;
+
 HttpFailureKind kindOf(QNetworkReply::NetworkError error) {
     switch (error) {
     case QNetworkReply::TimeoutError:
@@ -325,27 +328,41 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request) {
         request.options.sendTimeout ? request.options.sendTimeout : m_options.sendTimeout;
     const auto receiveTimeout = request.options.receiveTimeout.value_or(m_options.receiveTimeout);
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     // POST, PUT and PATCH always carry a body, empty at least: without "Content-Length: 0" some servers wait
     // for one until their own time-out.
     const bool sendsBody = !request.body.isEmpty() || request.method == "POST" || request.method == "PUT" ||
                            request.method == "PATCH";
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        sendsBody ? m_network->sendCustomRequest(networkRequest, request.method, request.body.data())
-                  : m_network->sendCustomRequest(networkRequest, request.method));
-    const auto watch =
-        std::make_unique<TransferWatch>(reply.get(), connectTimeout, sendTimeout, receiveTimeout, sendsBody);
+    // A connection the server closed before any answer leaves the outcome unknown: the call may have been
+    // carried out. A read, or a write that carries its Idempotency-Key, is sent again once with the very
+    // same bytes and key, so the service answers the first outcome instead of doing it twice.
+    const bool repeatable = request.method == "GET" || request.method == "HEAD" ||
+                            !request.header(kIdempotencyKeyHeader).isEmpty();
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
+    std::unique_ptr<TransferWatch> watch;
+    QVariant statusAttribute;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    for (int attempt = 0;; ++attempt) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        reply.reset(sendsBody ? m_network->sendCustomRequest(networkRequest, request.method, request.body.data())
+                              : m_network->sendCustomRequest(networkRequest, request.method));
+        watch = std::make_unique<TransferWatch>(reply.get(), connectTimeout, sendTimeout, receiveTimeout,
+                                                sendsBody);
 
-    auto finished = qCoro(reply.get());
-    co_await finished.waitForFinished();
+        auto finished = qCoro(reply.get());
+        co_await finished.waitForFinished();
 
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = reply->error();
-    qCDebug(lcHttp).noquote() << request.method << request.path << "->"
-                              << (statusAttribute.isValid() ? statusAttribute.toString()
-                                                            : reply->errorString())
-                              << elapsed.elapsed() << "ms";
+        statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        error = reply->error();
+        qCDebug(lcHttp).noquote() << request.method << request.path << "->"
+                                  << (statusAttribute.isValid() ? statusAttribute.toString()
+                                                                : reply->errorString())
+                                  << elapsed.elapsed() << "ms";
+        const bool closedBeforeAnswer = error == QNetworkReply::RemoteHostClosedError &&
+                                        !statusAttribute.isValid() && !watch->expired();
+        if (!(closedBeforeAnswer && repeatable && attempt < kRepeatsAfterClosedConnection))
+            break;
+    }
 
     if (const auto expired = watch->expired())
         throw HttpFailure(*expired, QStringLiteral("no answer in time"));

@@ -78,6 +78,16 @@ QJsonObject corpo(const BarcoTeste& b, const QStringList& ids, double saldoTrip,
              QJsonArray{QJsonObject{{"descricao", "R"}, {"data", "2025-03-02"}, {"valor", retiradas}}}}};
 }
 
+// The close of `ids` with the totals of their statements (300 in, 200 out, 100 of profit each).
+QJsonObject corpoDe(const BarcoTeste& b, const QStringList& ids) {
+    QJsonObject c = corpo(b, ids, 0, 0, 0);
+    const double n = double(ids.size());
+    c.insert(QStringLiteral("total_receitas"), 300.0 * n);
+    c.insert(QStringLiteral("total_despesas"), 200.0 * n);
+    c.insert(QStringLiteral("lucro_bruto"), 100.0 * n);
+    return c;
+}
+
 QString mensagemDe(const std::function<void()>& f) {
     try {
         f();
@@ -203,6 +213,54 @@ private Q_SLOTS:
         const auto dono = testsupport::await(repo.listAcertosDono(b.id));
         QCOMPARE(dono[0].saldoDonoAnterior, 115.0);
         QCOMPARE(dono[1].valorDonoLiquido, 135.0);
+    }
+
+    // What a close reads of the boat's history: the last closed record carries its balances, an open record
+    // does not (though its number counts), and only closed records hold their trips back. The same holds for
+    // records stored before the service kept their index.
+    void closeReadsOnlyTheLastClosedRecord_data() {
+        QTest::addColumn<bool>("indiceRefeito");
+        QTest::newRow("records indexed as stored") << false;
+        QTest::newRow("records from before the index") << true;
+    }
+    void closeReadsOnlyTheLastClosedRecord() {
+        QFETCH(bool, indiceRefeito);
+        RegistersSession s;
+        s.signIn();
+        const BarcoTeste b = primeiroBarco(s);
+        standin::Store& store = s.standin->server().store();
+        const auto registro = [&](const char* id, int numero, const char* status, int viagem, double saldo) {
+            standin::acertos::inserirRegistro(
+                store, b.contaId, QStringLiteral("acerto"),
+                {{"id", id},
+                 {"barco_id", b.id},
+                 {"numero", numero},
+                 {"status", status},
+                 {"saldo_tripulacao", saldo},
+                 {"valor_dono_liquido", 0.0},
+                 {"viagens_snapshot", QJsonArray{QJsonObject{{"num", viagem}}}}});
+        };
+        registro("antigo", 1, "fechado", 901, 7.0);
+        registro("ultimo", 2, "fechado", 902, 25.0);
+        registro("aberto", 5, "aberto", 903, 999.0);
+        if (indiceRefeito) {
+            store.exec(QStringLiteral("DELETE FROM acertos_indice"));
+            store.exec(QStringLiteral("DELETE FROM acertos_viagens_acertadas"));
+            standin::acertos::schema(store);
+        }
+        HttpAcertosRepository repo(s.http);
+        // 902 is in a closed record: refused.
+        const QStringList fechada = inserirViagens(store, b, 2, 1);
+        const QString recusa = mensagemDe([&] {
+            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpoDe(b, fechada)), IdempotencyKey::generate()));
+        });
+        QCOMPARE(recusa, QStringLiteral("A viagem 902 já está em um acerto fechado."));
+        // 903 only in the open record: closed, numbered after every record, carrying the last closed one.
+        const QStringList livre = inserirViagens(store, b, 3, 1);
+        const AcertoPersistido a = testsupport::await(
+            repo.fecharAcerto(JsonOrdenado::de(corpoDe(b, livre)), IdempotencyKey::generate()));
+        QCOMPARE(a.numero, 6);
+        QCOMPARE(a.saldoTripulacaoAnterior, 25.0);
     }
 
     void closeRefusals_data() {

@@ -15,6 +15,7 @@
 #include "features/financeiro/presentation/acerto_detalhe_screen.h"
 #include "features/financeiro/documents/acerto_documentos.h"
 #include "features/financeiro/presentation/acerto_fechado_screen.h"
+#include "features/financeiro/presentation/acerto_lista.h"
 #include "features/financeiro/data/acerto_navegacao.h"
 #include "features/financeiro/presentation/acerto_receptor_screen.h"
 #include "features/financeiro/presentation/acerto_screen.h"
@@ -50,6 +51,20 @@ QStringList textos(QWidget* w) {
         if (l->isVisibleTo(w) && !l->text().isEmpty())
             out << l->text();
     return out;
+}
+
+// The settlement rows a list screen paints (the list is made again as each holder answers).
+template <class Tela> QList<AcertoLinhaVista> linhasDe(Tela& tela) {
+    QList<AcertoLinhaVista> out;
+    if (AcertoLista* l = tela.lista())
+        for (int i = 0; i < l->linhas(); ++i)
+            out << l->linha(i);
+    return out;
+}
+
+// A click in the middle of a painted row.
+void clicarLinha(AcertoLista* lista, int row) {
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->retangulo(row).center());
 }
 
 QString valorDe(QWidget* tela, const QString& nome) {
@@ -206,13 +221,13 @@ private Q_SLOTS:
         auto lista = h.open<AcertoScreen>();
         // The rows are rebuilt as each holder answers: look the row up again on every try.
         const auto resumo = [&lista] {
-            auto* l = lista->findChild<QWidget*>(QStringLiteral("acertoLinha"));
-            auto* r = l ? l->findChild<QLabel*>(QStringLiteral("resumo")) : nullptr;
-            return r ? r->text() : QString();
+            const auto linhas = linhasDe(*lista);
+            return linhas.isEmpty() ? QString() : linhas.first().resumo;
         };
         QTRY_COMPARE(resumo(), QStringLiteral("3 viagens · Lucro R$ 11.333,38"));
-        auto* linha = lista->findChild<QWidget*>(QStringLiteral("acertoLinha"));
-        QCOMPARE(linha->findChild<AppStatusBadge*>()->label(), QStringLiteral("Em andamento"));
+        QCOMPARE(linhasDe(*lista).size(), 1);
+        QVERIFY(linhasDe(*lista).first().titulo.startsWith(QStringLiteral("Acerto ")));
+        QCOMPARE(linhasDe(*lista).first().badge, QStringLiteral("Em andamento"));
         // One settlement: no toggle; the note names the rule's size.
         QVERIFY(!lista->findChild<QWidget*>(QStringLiteral("alternar")));
         QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("nota"))
@@ -220,7 +235,7 @@ private Q_SLOTS:
                      ->text(),
                  QStringLiteral("Acerto fecha a cada 3 viagens (configurável em Ajustes)."));
 
-        QTest::mouseClick(linha, Qt::LeftButton);
+        clicarLinha(lista->lista(), 0);
         QTRY_COMPARE(h.router.current().path, QStringLiteral("/acerto-detalhe"));
         QVERIFY(h.container->read(acertoSelecionadoIdProvider).startsWith(QStringLiteral("acerto-")));
         QCOMPARE(h.container->read(acertoOrigemProvider), QStringLiteral("acertos"));
@@ -262,8 +277,8 @@ private Q_SLOTS:
         h.container->set(acertoSelecionadoIdProvider, QStringLiteral("antigo"));
         h.container->set(acertoFocoProvider, std::optional<QString>(QStringLiteral("tripulacao")));
         auto lista = h.open<AcertoScreen>();
-        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")));
-        QTest::mouseClick(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")), Qt::LeftButton);
+        QTRY_VERIFY(!linhasDe(*lista).isEmpty());
+        clicarLinha(lista->lista(), 0);
         QTRY_COMPARE(h.router.current().path, QStringLiteral("/acerto-bonus"));
         QVERIFY(h.container->read(bonusAcertoIdProvider).startsWith(QStringLiteral("acerto-")));
         QCOMPARE(h.container->read(acertoSelecionadoIdProvider), QString());
@@ -276,8 +291,8 @@ private Q_SLOTS:
         {
             // Opened from its row, so the screen keeps showing this settlement once it is closed.
             auto lista = h.open<AcertoScreen>();
-            QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")));
-            QTest::mouseClick(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")), Qt::LeftButton);
+            QTRY_VERIFY(!linhasDe(*lista).isEmpty());
+            clicarLinha(lista->lista(), 0);
             QVERIFY(!h.container->read(acertoSelecionadoIdProvider).isEmpty());
         }
         auto tela = h.open<AcertoDetalheScreen>();
@@ -324,12 +339,16 @@ private Q_SLOTS:
                      ->findChild<QLabel*>(QStringLiteral("texto"))
                      ->text(),
                  QStringLiteral("Ver todos os acertos (2)"));
-        QCOMPARE(lista->findChildren<QWidget*>(QStringLiteral("acertoLinha")).size(), 1);
+        QCOMPARE(linhasDe(*lista).size(), 1);
+        AcertoLista* antes = lista->lista();
         QTest::mouseClick(lista->findChild<QWidget*>(QStringLiteral("alternar")), Qt::LeftButton);
-        QTRY_COMPARE(lista->findChildren<QWidget*>(QStringLiteral("acertoLinha")).size(), 2);
+        QTRY_COMPARE(linhasDe(*lista).size(), 2);
+        // The toggle changed the rows shown, not the card: the same list shows them.
+        QCOMPARE(lista->lista(), antes);
+        QTRY_COMPARE(lista->lista()->height(), lista->lista()->alturaDasLinhas());
         QStringList badges;
-        for (auto* l : lista->findChildren<QWidget*>(QStringLiteral("acertoLinha")))
-            badges << l->findChild<AppStatusBadge*>()->label();
+        for (const AcertoLinhaVista& l : linhasDe(*lista))
+            badges << l.badge;
         QCOMPARE(badges, (QStringList{QStringLiteral("Em andamento"), QStringLiteral("Fechado")}));
         QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("alternar"))
                      ->findChild<QLabel*>(QStringLiteral("texto"))
@@ -601,6 +620,98 @@ private Q_SLOTS:
         QVERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("compartilhar"))->isInteractive());
     }
 
+    // A settlement's row on the list: its worked trips (not "aberta") and their summed result.
+    void linhaDoAcerto_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("viagens"); // "status:resultado"
+        QTest::addColumn<QString>("resumo");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("open, every trip still open")
+            << "aberto" << QStringList{"aberta:500", "aberta:-20"} << "0 viagens · Lucro R$ 0,00" << "Em andamento";
+        QTest::newRow("closed, a loss") << "fechado" << QStringList{"acertada:-1000.5", "acertada:-234.067"}
+                                        << "2 viagens · Lucro - R$ 1.234,57" << "Fechado";
+        QTest::newRow("one worked, one open") << "aberto" << QStringList{"fechada:10.10", "aberta:99"}
+                                              << "1 viagens · Lucro R$ 10,10" << "Em andamento";
+    }
+    void linhaDoAcerto() {
+        QFETCH(QString, status);
+        QFETCH(QStringList, viagens);
+        QFETCH(QString, resumo);
+        QFETCH(QString, badge);
+        Acerto a;
+        a.periodo = QStringLiteral("Março/2025");
+        a.status = status;
+        for (const QString& v : viagens) {
+            AcertoViagem av;
+            av.status = v.section(QLatin1Char(':'), 0, 0);
+            av.resultado = v.section(QLatin1Char(':'), 1).toDouble();
+            a.viagens.append(av);
+        }
+        const AcertoLinhaVista l = AcertoScreen::vistaDoAcerto(a);
+        QCOMPARE(l.titulo, QStringLiteral("Acerto Março/2025"));
+        QCOMPARE(l.resumo, resumo);
+        QCOMPARE(l.badge, badge);
+        QVERIFY(l.clicavel);
+    }
+
+    // A closed settlement's stored figures as its row shows them.
+    void linhaDoFechado_data() {
+        QTest::addColumn<double>("pct");
+        QTest::addColumn<double>("vales");
+        QTest::addColumn<double>("saldo");
+        QTest::addColumn<QString>("rotuloParte");
+        QTest::addColumn<QString>("valesTexto"); // empty: no line
+        QTest::addColumn<QString>("saldoTexto");
+        QTest::addColumn<bool>("saldoVerde");
+        QTest::newRow("no advances, zero balance") << 40.0 << 0.0 << 0.0 << "Parte tripulação (40%)" << ""
+                                                   << "R$ 0,00" << true;
+        QTest::newRow("advances, negative balance") << 49.6 << 250.5 << -80.0 << "Parte tripulação (50%)"
+                                                    << "− R$ 250,50" << "- R$ 80,00" << false;
+    }
+    void linhaDoFechado() {
+        QFETCH(double, pct);
+        QFETCH(double, vales);
+        QFETCH(double, saldo);
+        QFETCH(QString, rotuloParte);
+        QFETCH(QString, valesTexto);
+        QFETCH(QString, saldoTexto);
+        QFETCH(bool, saldoVerde);
+        Acerto a;
+        a.periodo = QStringLiteral("Abril/2025");
+        a.status = QStringLiteral("fechado");
+        a.viagens.resize(2);
+        a.lucroBrutoSnapshot = 1000;
+        a.pctTripulacaoSnapshot = pct;
+        a.valorTripulacaoSnapshot = 400;
+        a.totalValesSnapshot = vales;
+        a.saldoTripulacaoSnapshot = saldo;
+        const AcertoLinhaVista l = AcertoFechadoScreen::vistaDoFechado(a);
+        QStringList rotulos;
+        for (const auto& i : l.infos)
+            rotulos << i.rotulo;
+        QStringList esperados{QStringLiteral("Viagens"), QStringLiteral("Lucro bruto"), rotuloParte};
+        if (!valesTexto.isEmpty())
+            esperados << QStringLiteral("Vales descontados");
+        QCOMPARE(rotulos, esperados);
+        if (!valesTexto.isEmpty())
+            QCOMPARE(l.infos.last().valor, valesTexto);
+        QCOMPARE(l.saldoValor, saldoTexto);
+        QCOMPARE(l.saldoCor, AppColorToken(saldoVerde ? &AppColorsOf::success : &AppColorsOf::danger));
+        QVERIFY(!l.clicavel);
+    }
+
+    // Every text of a row stays on one line: a long period neither grows the row nor changes its height.
+    void linhasTemAlturaFixa() {
+        Acerto curto, longo;
+        curto.periodo = QStringLiteral("Março/2025");
+        longo.periodo = QString(400, QLatin1Char('M'));
+        QCOMPARE(AcertoLista::alturaDe(AcertoScreen::vistaDoAcerto(longo)),
+                 AcertoLista::alturaDe(AcertoScreen::vistaDoAcerto(curto)));
+        curto.status = longo.status = QStringLiteral("fechado");
+        QCOMPARE(AcertoLista::alturaDe(AcertoFechadoScreen::vistaDoFechado(longo)),
+                 AcertoLista::alturaDe(AcertoFechadoScreen::vistaDoFechado(curto)));
+    }
+
     // The closed list shows the figures stored at closing.
     void fechadosMostramOsNumerosGuardados() {
         Harness h;
@@ -629,14 +740,20 @@ private Q_SLOTS:
         store.exec("UPDATE viagens SET status = 'acertada' WHERE barco_id = ?", {kBarco});
         invalidarViagens(*h.container);
         h.container->invalidate(acertosPorBarcoProvider(kBarco));
-        QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("acertoFechado")));
+        QTRY_COMPARE(linhasDe(*tela).size(), 1);
+        const AcertoLinhaVista fechado = linhasDe(*tela).first();
+        QCOMPARE(fechado.titulo, QStringLiteral("Acerto Março/2025"));
+        QCOMPARE(fechado.badge, QStringLiteral("Fechado"));
         QStringList linhas;
-        for (auto* r : tela->findChildren<AppInfoRow*>())
-            linhas << r->findChildren<QLabel*>().first()->text() + QStringLiteral("=") + r->value();
+        for (const auto& i : fechado.infos)
+            linhas << i.rotulo + QStringLiteral("=") + i.valor;
         QCOMPARE(linhas, (QStringList{QStringLiteral("Viagens=3"), QStringLiteral("Lucro bruto=R$ 11.333,38"),
                                       QStringLiteral("Parte tripulação (50%)=R$ 5.621,36"),
                                       QStringLiteral("Vales descontados=− R$ 250,50")}));
-        QCOMPARE(tela->findChild<QLabel*>(QStringLiteral("saldo"))->text(), QStringLiteral("- R$ 80,00"));
+        QCOMPARE(fechado.infos.last().cor, AppColorToken(&AppColorsOf::danger));
+        QCOMPARE(fechado.saldoRotulo, QStringLiteral("Saldo tripulação"));
+        QCOMPARE(fechado.saldoValor, QStringLiteral("- R$ 80,00"));
+        QCOMPARE(fechado.saldoCor, AppColorToken(&AppColorsOf::danger));
 
         // The master's bonus of that settlement: the stored amount, with an empty stored detail.
         h.container->set(bonusAcertoIdProvider, QStringLiteral("reg-1"));

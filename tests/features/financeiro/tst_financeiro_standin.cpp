@@ -203,6 +203,34 @@ private Q_SLOTS:
         QCOMPARE(centavos(aReceber), centavos(totais.value("a_receber").toDouble()));
     }
 
+    // The connection closes before the answer of a keyed write: the client sends the very same call again
+    // with the same key, and the service answers the first booking. One call for the caller, booked once.
+    void closedConnectionIsRepeatedWithTheSameKey() {
+        QString barco;
+        ContaReceber conta;
+        for (const QString& b : barcos_) {
+            conta = receber(b, "Venda de pescado - lote 2");
+            if (!conta.id.isEmpty()) {
+                barco = b;
+                break;
+            }
+        }
+        QVERIFY(!conta.id.isEmpty());
+        const double caixaAntes = saldoPrincipal(barco);
+        const QString path = "/contas-receber/" + conta.id + "/receber";
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        drop.times = 1;
+        f_->setFault("POST", path, drop);
+        const QString key = chave();
+        await(repo_->receberConta(conta.id, "Dinheiro", key, {{"Dinheiro", 250.75, std::nullopt, std::nullopt}}));
+        // Two calls reached the service and one receipt was booked: the repeat carried the first call's key
+        // (with another key the service would have booked it again).
+        QCOMPARE(f_->requestCount("POST", path), 2);
+        QCOMPARE(centavos(saldoPrincipal(barco)), centavos(caixaAntes + 250.75));
+        QCOMPARE(centavos(receber(barco, conta.descricao).valorRecebido), centavos(conta.valorRecebido + 250.75));
+    }
+
     // A receipt whose answer is lost, sent again with its key, books its cash and its two cheques once.
     void receiptWithChequesBooksOnceAfterADroppedAnswer() {
         const QString b1 = barcos_.at(0);
@@ -216,7 +244,7 @@ private Q_SLOTS:
         const QString path = "/contas-receber/" + conta.id + "/receber";
         standin::Fault drop;
         drop.dropAfterHandling = true;
-        drop.times = 1;
+        drop.times = 2; // the call and the client's own repeat: the unknown outcome reaches the caller
         f_->setFault("POST", path, drop);
         const QString key = chave();
         // The network layer may resend the dropped call by itself; either way the caller repeats it.
@@ -304,7 +332,7 @@ private Q_SLOTS:
         const double antes = saldoPrincipal(b1);
         standin::Fault drop;
         drop.dropAfterHandling = true;
-        drop.times = 1;
+        drop.times = 2; // the call and the client's own repeat: the unknown outcome reaches the caller
         f_->setFault("POST", "/contas-pagar/" + conta.id + "/pagar", drop);
         const QString key = chave();
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);

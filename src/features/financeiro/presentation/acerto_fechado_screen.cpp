@@ -4,11 +4,11 @@
 #include "core/state/consumer.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/presentation/acerto_lista.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
-#include "shared/widgets/app_info_row.h"
 #include "shared/widgets/app_status_badge.h"
 
 #include <QHBoxLayout>
@@ -43,8 +43,29 @@ void AcertoFechadoScreen::escolher(const QString& nome) {
     }
 }
 
+// A closed settlement as the crew side saw it when it closed.
+AcertoLinhaVista AcertoFechadoScreen::vistaDoFechado(const Acerto& a) {
+    AcertoLinhaVista l;
+    l.titulo = QStringLiteral("Acerto ") + a.periodo;
+    l.tituloNegrito = true;
+    l.badge = QStringLiteral("Fechado");
+    l.variante = AppBadgeVariant::Success;
+    l.infos.append({QStringLiteral("Viagens"), QString::number(a.viagens.size())});
+    l.infos.append({QStringLiteral("Lucro bruto"), fmtBrlPrefixed(a.lucroBrutoSnapshot)});
+    l.infos.append({QStringLiteral("Parte tripulação (%1%)").arg(qint64(std::round(a.pctTripulacaoSnapshot))),
+                    fmtBrlPrefixed(a.valorTripulacaoSnapshot)});
+    if (a.totalValesSnapshot > 0)
+        l.infos.append({QStringLiteral("Vales descontados"),
+                        QStringLiteral("− ") + fmtBrlPrefixed(a.totalValesSnapshot), &AppColorsOf::danger});
+    l.saldoRotulo = QStringLiteral("Saldo tripulação");
+    l.saldoValor = fmtBrlPrefixed(a.saldoTripulacaoSnapshot);
+    l.saldoCor = a.saldoTripulacaoSnapshot >= 0 ? &AppColorsOf::success : &AppColorsOf::danger;
+    return l;
+}
+
 void AcertoFechadoScreen::montar(QVBoxLayout* corpo) {
     const AppColorsOf c = AppColorsCtx::col(this);
+    m_lista = nullptr;
     // The boats are one of the section's reads: a failure is said, never shown as no closed settlement.
     const auto& barcos = fontes().watch(barcosProvider);
     if (!fontes().ready())
@@ -107,44 +128,11 @@ void AcertoFechadoScreen::montar(QVBoxLayout* corpo) {
     card->setObjectName(QStringLiteral("fechados"));
     l->addWidget(texto(QStringLiteral("Acertos de ") + barco->nome, c.textPrimary(), 12, QFont::Bold));
     l->addWidget(new AppDivider);
-    for (int i = 0; i < fechados.size(); ++i) {
-        const Acerto& a = fechados[i];
-        if (i > 0)
-            l->addWidget(new AppDivider);
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("acertoFechado"));
-        auto* v = new QVBoxLayout(row);
-        v->setContentsMargins(0, 8, 0, 8);
-        v->setSpacing(4);
-        auto* topo = new QHBoxLayout;
-        auto* titulo = texto(QStringLiteral("Acerto ") + a.periodo, c.textPrimary(), 11, QFont::Bold);
-        titulo->setObjectName(QStringLiteral("titulo"));
-        topo->addWidget(titulo, 1);
-        topo->addWidget(new AppStatusBadge(QStringLiteral("Fechado"), AppBadgeVariant::Success, true));
-        v->addLayout(topo);
-        const auto info = [&](const QString& rotulo, const QString& valor, AppColorToken cor) {
-            auto* w = new AppInfoRow(rotulo, valor, cor);
-            w->setObjectName(QStringLiteral("info"));
-            v->addWidget(w);
-        };
-        info(QStringLiteral("Viagens"), QString::number(a.viagens.size()), nullptr);
-        info(QStringLiteral("Lucro bruto"), fmtBrlPrefixed(a.lucroBrutoSnapshot), nullptr);
-        info(QStringLiteral("Parte tripulação (%1%)").arg(qint64(std::round(a.pctTripulacaoSnapshot))),
-             fmtBrlPrefixed(a.valorTripulacaoSnapshot), nullptr);
-        if (a.totalValesSnapshot > 0)
-            info(QStringLiteral("Vales descontados"),
-                 QStringLiteral("− ") + fmtBrlPrefixed(a.totalValesSnapshot), &AppColorsOf::danger);
-        v->addWidget(new AppDivider);
-        auto* saldo = new QHBoxLayout;
-        saldo->addWidget(texto(QStringLiteral("Saldo tripulação"), c.textPrimary(), 10, QFont::Bold), 1);
-        auto* valor = texto(fmtBrlPrefixed(a.saldoTripulacaoSnapshot), corValor(c, a.saldoTripulacaoSnapshot),
-                            13, QFont::Bold);
-        valor->setObjectName(QStringLiteral("saldo"));
-        valor->setWordWrap(false);
-        saldo->addWidget(valor);
-        v->addLayout(saldo);
-        l->addWidget(row);
-    }
+    auto* modelo = new AcertoListaModelo([](const Acerto& a) { return vistaDoFechado(a); });
+    modelo->setAcertos(std::move(fechados));
+    m_lista = new AcertoLista(modelo);
+    m_lista->setObjectName(QStringLiteral("acertosFechados"));
+    l->addWidget(m_lista);
     corpo->addWidget(card);
     corpo->addSpacing(80);
 }

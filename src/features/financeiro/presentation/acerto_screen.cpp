@@ -4,6 +4,7 @@
 #include "core/state/consumer.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/financeiro/data/acerto_navegacao.h"
+#include "features/financeiro/presentation/acerto_lista.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
@@ -13,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 using namespace acerto_pecas;
@@ -28,7 +28,44 @@ AcertoScreen::AcertoScreen(ProviderContainer& container, Router& router, QWidget
 
 void AcertoScreen::alternar() {
     m_expandido = !m_expandido;
-    render();
+    if (!m_lista) {
+        render();
+        return;
+    }
+    m_lista->modelo()->setLimite(m_expandido ? std::nullopt : std::optional<int>(1));
+    mostrarAlternar();
+}
+
+void AcertoScreen::mostrarAlternar() {
+    if (!m_textoAlternar || !m_lista)
+        return;
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_iconeAlternar->setPixmap(tintedPixmap(appIcon(m_expandido ? AppGlyph::ArrowUp : AppGlyph::ChevronDown), 16,
+                                            c.primary(), devicePixelRatioF()));
+    m_textoAlternar->setText(m_expandido ? QStringLiteral("Recolher")
+                                         : QStringLiteral("Ver todos os acertos (%1)")
+                                               .arg(m_lista->modelo()->acertos().size()));
+}
+
+// One settlement's row: its period, its worked trips (those not "aberta") with their summed result, and
+// whether it is open.
+AcertoLinhaVista AcertoScreen::vistaDoAcerto(const Acerto& a) {
+    int k = 0;
+    double lucro = 0;
+    for (const AcertoViagem& v : a.viagens) {
+        if (v.status == QLatin1String("aberta"))
+            continue;
+        ++k;
+        lucro += v.resultado;
+    }
+    const bool aberto = a.status == QLatin1String("aberto");
+    AcertoLinhaVista l;
+    l.titulo = QStringLiteral("Acerto ") + a.periodo;
+    l.resumo = QString::number(k) + QStringLiteral(" viagens · Lucro ") + fmtBrlPrefixed(lucro);
+    l.badge = aberto ? QStringLiteral("Em andamento") : QStringLiteral("Fechado");
+    l.variante = aberto ? AppBadgeVariant::Warning : AppBadgeVariant::Success;
+    l.clicavel = true;
+    return l;
 }
 
 void AcertoScreen::abrir(const QString& acertoId) {
@@ -46,6 +83,9 @@ void AcertoScreen::abrir(const QString& acertoId) {
 
 void AcertoScreen::montar(QVBoxLayout* corpo) {
     const AppColorsOf c = AppColorsCtx::col(this);
+    m_lista = nullptr;
+    m_iconeAlternar = nullptr;
+    m_textoAlternar = nullptr;
     const std::optional<Barco> barco = barcoDaTela(corpo, QStringLiteral("Cadastre um barco em Ajustes."));
     if (!barco || !fontesProntas(corpo, barco->id))
         return;
@@ -69,63 +109,34 @@ void AcertoScreen::montar(QVBoxLayout* corpo) {
         vazio->setObjectName(QStringLiteral("vazio"));
         l->addWidget(vazio);
     } else {
-        const int mostrar = m_expandido ? int(acertos.size()) : 1;
-        for (int i = 0; i < mostrar; ++i) {
-            const Acerto& a = acertos[i];
-            if (i > 0)
-                l->addWidget(new AppDivider);
-            int k = 0;
-            double lucro = 0;
-            for (const AcertoViagem& v : a.viagens) {
-                if (v.status == QLatin1String("aberta"))
-                    continue;
-                ++k;
-                lucro += v.resultado;
-            }
-            const QString id = a.id;
-            auto* linha = new AcertoLinhaClicavel([this, id] { abrir(id); }, c.surfaceMuted());
-            linha->setObjectName(QStringLiteral("acertoLinha"));
-            auto* h = new QHBoxLayout(linha);
-            h->setContentsMargins(4, 10, 4, 10);
-            auto* textos = new QVBoxLayout;
-            auto* titulo = texto(QStringLiteral("Acerto ") + a.periodo, c.textPrimary(), 11, QFont::DemiBold);
-            titulo->setObjectName(QStringLiteral("titulo"));
-            auto* linha2 =
-                texto(QString::number(k) + QStringLiteral(" viagens · Lucro ") + fmtBrlPrefixed(lucro),
-                      c.textSecondary(), 9);
-            linha2->setObjectName(QStringLiteral("resumo"));
-            textos->addWidget(titulo);
-            textos->addWidget(linha2);
-            h->addLayout(textos, 1);
-            const bool aberto = a.status == QLatin1String("aberto");
-            auto* badge =
-                new AppStatusBadge(aberto ? QStringLiteral("Em andamento") : QStringLiteral("Fechado"),
-                                   aberto ? AppBadgeVariant::Warning : AppBadgeVariant::Success, true);
-            badge->setObjectName(QStringLiteral("status"));
-            h->addWidget(badge, 0, Qt::AlignVCenter);
-            l->addWidget(linha);
-        }
+        // The rows are painted by a list over the engine's settlements; a toggle changes only the rows shown
+        // and the toggle line, never the card.
+        auto* modelo = new AcertoListaModelo([](const Acerto& a) { return vistaDoAcerto(a); });
+        modelo->setLimite(m_expandido ? std::nullopt : std::optional<int>(1));
+        modelo->setAcertos(acertos);
+        m_lista = new AcertoLista(modelo);
+        m_lista->setObjectName(QStringLiteral("acertos"));
+        connect(m_lista, &AcertoLista::ativada, this, [this](int row) {
+            if (m_lista && row >= 0 && row < m_lista->modelo()->acertos().size())
+                abrir(m_lista->modelo()->acertos().at(row).id);
+        });
+        l->addWidget(m_lista);
         if (acertos.size() >= 2) {
             l->addWidget(new AppDivider);
             auto* toggle = new AcertoLinhaClicavel([this] { alternar(); }, c.surfaceMuted());
             toggle->setObjectName(QStringLiteral("alternar"));
             auto* h = new QHBoxLayout(toggle);
             h->setContentsMargins(4, 8, 4, 8);
-            auto* icone = new QLabel;
-            icone->setPixmap(
-                tintedPixmap(appIcon(AppGlyph::ChevronDown), 16, c.primary(), devicePixelRatioF()));
-            if (m_expandido)
-                icone->setPixmap(
-                    tintedPixmap(appIcon(AppGlyph::ArrowUp), 16, c.primary(), devicePixelRatioF()));
-            auto* t = texto(m_expandido ? QStringLiteral("Recolher")
-                                        : QStringLiteral("Ver todos os acertos (%1)").arg(acertos.size()),
-                            c.primary(), 10, QFont::DemiBold);
-            t->setObjectName(QStringLiteral("texto"));
+            m_iconeAlternar = new QLabel;
+            m_textoAlternar = texto(QString(), c.primary(), 10, QFont::DemiBold);
+            m_textoAlternar->setObjectName(QStringLiteral("texto"));
+            m_textoAlternar->setWordWrap(false);
             h->addStretch();
-            h->addWidget(icone);
-            h->addWidget(t);
+            h->addWidget(m_iconeAlternar);
+            h->addWidget(m_textoAlternar);
             h->addStretch();
             l->addWidget(toggle);
+            mostrarAlternar();
         }
     }
     corpo->addWidget(card);

@@ -6,6 +6,8 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 QString isoDate(const QDate& date) {
     return QStringLiteral("%1-%2-%3")
@@ -33,17 +35,20 @@ QString caixaFriendlyError(const QString& errorText, const FailureInfo& falha) {
 }
 
 QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos) {
-    QList<MovimentoCaixa> ordem = movimentos;
+    // Positions are sorted, not the movements: each movement is copied once, into its line. The same
+    // comparisons give the same order as sorting the movements themselves.
+    std::vector<int> ordem(size_t(movimentos.size()));
+    std::iota(ordem.begin(), ordem.end(), 0);
     std::sort(ordem.begin(), ordem.end(),
-              [](const MovimentoCaixa& a, const MovimentoCaixa& b) { return a.data < b.data; });
-    QList<CaixaLinha> linhas;
-    linhas.reserve(ordem.size());
+              [&movimentos](int a, int b) { return movimentos.at(a).data < movimentos.at(b).data; });
+    QList<CaixaLinha> linhas(movimentos.size());
     double saldo = 0;
-    for (const MovimentoCaixa& m : ordem) {
+    qsizetype destino = movimentos.size();
+    for (const int i : ordem) {
+        const MovimentoCaixa& m = movimentos.at(i);
         saldo += m.tipo == QLatin1String("entrada") ? m.valor : -m.valor;
-        linhas.append({m, saldo});
+        linhas[--destino] = CaixaLinha{m, saldo};
     }
-    std::reverse(linhas.begin(), linhas.end());
     return linhas;
 }
 

@@ -163,6 +163,7 @@ CaixaScreen::CaixaScreen(ProviderContainer& container, Router& router, QWidget* 
     m_frame->setDados(m_dados);
     m_frame->corpo()->addStretch();
     m_frame->setTabelaLista(m_tabela->parentWidget(), m_lista->parentWidget());
+    m_frame->setAlimentar([this](bool tabela) { (tabela ? m_tabela : m_lista)->setRows(m_linhas); });
 
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
@@ -470,9 +471,8 @@ void CaixaScreen::mostrarExtrato(const QList<MovimentoCaixa>& movimentos) {
     const CaixaTotais t = totaisCaixa(movimentos);
     m_entradas->setText(QStringLiteral("+") + fmtBrlPrefixed(t.entradas));
     m_saidas->setText(QStringLiteral("- ") + fmtBrlPrefixed(t.saidas));
-    const QList<CaixaLinha> linhas = extratoCaixa(movimentos);
-    m_tabela->setRows(linhas);
-    m_lista->setRows(linhas);
+    m_linhas = extratoCaixa(movimentos);
+    m_frame->linhasMudaram();
 }
 
 QList<std::pair<QString, QString>> CaixaScreen::exportQuery() const {

@@ -100,6 +100,7 @@ private:
     QWidget* m_acoes = nullptr;
     AppDataTable<CaixaLinha>* m_tabela = nullptr;
     AppDataTable<CaixaLinha>* m_lista = nullptr;
+    QList<CaixaLinha> m_linhas; // the statement, newest first; the view that shows takes it
     QPushButton* m_solicitarSaida = nullptr;
     QPushButton* m_exportar = nullptr;
     ExportGuard m_exportacao;

@@ -141,8 +141,12 @@ void DespesasAvulsasScreen::onInputs() {
     m_semBarco->setVisible(!m_barco);
     if (!emVista.pronto)
         return;
+    // A new section shows its rows by itself: they are made again here only when nothing showed them in
+    // this pass.
+    m_mostrou = false;
     trocarDespesas();
-    mostrar();
+    if (!m_mostrou)
+        mostrar();
 }
 
 // The expenses section watches the boat's holder; another boat gets a section of its own.
@@ -179,6 +183,7 @@ void DespesasAvulsasScreen::trocarDespesas() {
 }
 
 void DespesasAvulsasScreen::mostrar() {
+    m_mostrou = true;
     m_linhas = m_barco ? despesasAvulsasDoBarco(m_despesas, m_barco->id, m_periodo) : QList<Despesa>{};
     m_listaModel->setRecords(m_linhas);
     m_lista->setVisible(!m_linhas.isEmpty());

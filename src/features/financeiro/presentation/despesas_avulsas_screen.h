@@ -73,4 +73,5 @@ private:
     bool m_podeCriar = false;
     bool m_podeEditar = false;
     bool m_podeExcluir = false;
+    bool m_mostrou = false; // mostrar() ran in this pass of the inputs
 };

@@ -127,6 +127,28 @@ void FinanceiroListaFrame::syncLargura() {
         m_lista->setVisible(!l);
     if (m_voltar)
         m_voltar->setVisible(!l);
+    alimentarVisivel();
+}
+
+void FinanceiroListaFrame::setAlimentar(std::function<void(bool tabela)> alimentar) {
+    m_alimentar = std::move(alimentar);
+}
+
+void FinanceiroListaFrame::linhasMudaram() {
+    m_tabelaEmDia = false;
+    m_listaEmDia = false;
+    alimentarVisivel();
+}
+
+void FinanceiroListaFrame::alimentarVisivel() {
+    if (!m_alimentar)
+        return;
+    const bool tabela = largo();
+    bool& emDia = tabela ? m_tabelaEmDia : m_listaEmDia;
+    if (emDia)
+        return;
+    emDia = true;
+    m_alimentar(tabela);
 }
 
 bool FinanceiroListaFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -123,6 +123,10 @@ public:
     void setTabelaLista(QWidget* tabela, QWidget* lista);
     bool largo() const;
     void syncLargura();
+    // How the screen puts its present rows into the table (`tabela` true) or the list. Only the view that
+    // shows is fed: linhasMudaram() feeds it at once, and the other takes the rows when a width change shows it.
+    void setAlimentar(std::function<void(bool tabela)> alimentar);
+    void linhasMudaram();
 
     // The boat in view: none while the boats load (`pronto` false) or when there are none; otherwise the
     // selected boat, or the first when none or an unknown one is selected. The boat chip shows once the boats
@@ -165,6 +169,10 @@ private:
     QPointer<QPushButton> m_voltar;
     QPointer<QWidget> m_tabela;
     QPointer<QWidget> m_lista;
+    std::function<void(bool tabela)> m_alimentar;
+    bool m_tabelaEmDia = true;
+    bool m_listaEmDia = true;
+    void alimentarVisivel();
 };
 
 // The row of tabs over a finance list: pill buttons in one row that scrolls sideways in narrow windows; the

@@ -1,6 +1,7 @@
 #include "features/financeiro/presentation/pagar_logica.h"
 
 #include "core/http/app_exception.h"
+#include "features/financeiro/presentation/financeiro_ordem.h"
 #include "shared/utils/formatters.h"
 
 #include <QDateTime>
@@ -188,41 +189,38 @@ std::optional<QDate> dataContaPagar(const ContaPagar& c) {
     return d.isValid() ? std::optional(d) : std::nullopt;
 }
 
+std::vector<int> pagarOrdem(const QList<ContaPagar>& contas, const PagarFiltros& f) {
+    return ordemMaisRecentes(contas, &dataContaPagar,
+                             [&f](const ContaPagar& c, const std::optional<QDate>& d) {
+                                 if (f.fornecedorId && c.fornecedorId != f.fornecedorId)
+                                     return false;
+                                 if ((f.inicio || f.fim) && !d)
+                                     return false;
+                                 return !(d && ((f.inicio && *d < *f.inicio) || (f.fim && *d > *f.fim)));
+                             });
+}
+
 QList<ContaPagar> pagarFiltradas(const QList<ContaPagar>& contas, const PagarFiltros& f) {
-    QList<std::pair<std::optional<QDate>, ContaPagar>> guardadas;
-    for (const ContaPagar& c : contas) {
-        if (f.fornecedorId && c.fornecedorId != f.fornecedorId)
-            continue;
-        const std::optional<QDate> d = dataContaPagar(c);
-        if ((f.inicio || f.fim) && !d)
-            continue;
-        if (d && ((f.inicio && *d < *f.inicio) || (f.fim && *d > *f.fim)))
-            continue;
-        guardadas.append({d, c});
-    }
-    std::stable_sort(guardadas.begin(), guardadas.end(), [](const auto& a, const auto& b) {
-        if (a.first && b.first)
-            return *a.first > *b.first;
-        return a.first.has_value() && !b.first.has_value();
-    });
     QList<ContaPagar> out;
-    out.reserve(guardadas.size());
-    for (auto& [d, c] : guardadas)
-        out.append(std::move(c));
+    for (const int i : pagarOrdem(contas, f))
+        out.append(contas.at(i));
     return out;
+}
+
+void somarPagar(PagarTotais& t, const ContaPagar& c) {
+    const QString& s = c.status;
+    if (s == QLatin1String("aberta") || s == QLatin1String("vencida"))
+        t.aPagar += saldoPagar(c);
+    if (s == QLatin1String("vencida"))
+        t.atrasado += saldoPagar(c);
+    if (s == QLatin1String("aguardando_autorizacao") || s == QLatin1String("autorizada"))
+        t.aguardando += saldoPagar(c);
+    t.pago += c.valorPago;
 }
 
 PagarTotais pagarTotais(const QList<ContaPagar>& contas) {
     PagarTotais t;
-    for (const ContaPagar& c : contas) {
-        const QString& s = c.status;
-        if (s == QLatin1String("aberta") || s == QLatin1String("vencida"))
-            t.aPagar += saldoPagar(c);
-        if (s == QLatin1String("vencida"))
-            t.atrasado += saldoPagar(c);
-        if (s == QLatin1String("aguardando_autorizacao") || s == QLatin1String("autorizada"))
-            t.aguardando += saldoPagar(c);
-        t.pago += c.valorPago;
-    }
+    for (const ContaPagar& c : contas)
+        somarPagar(t, c);
     return t;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // How the payables screen reads one payable and a list of them: balance and shown amount, the marks, the
 // actions a row offers, the bundle summary, the tab, filters and totals, and its date and failure texts.
@@ -60,9 +61,12 @@ struct PagarFiltros {
 };
 // Supplier and date filters, then newest first (undated last).
 QList<ContaPagar> pagarFiltradas(const QList<ContaPagar>& contas, const PagarFiltros& filtros);
+// The same, as the positions of the kept payables in `contas`.
+std::vector<int> pagarOrdem(const QList<ContaPagar>& contas, const PagarFiltros& filtros);
 
 struct PagarTotais {
     double aPagar = 0, atrasado = 0, aguardando = 0, pago = 0;
     double total() const { return aPagar + aguardando; }
 };
 PagarTotais pagarTotais(const QList<ContaPagar>& contas);
+void somarPagar(PagarTotais& totais, const ContaPagar& c);

@@ -162,6 +162,12 @@ PagarScreen::PagarScreen(ProviderContainer& container, Router& router, QWidget* 
     m_frame->setDados(m_dados);
     m_frame->corpo()->addStretch();
     m_frame->setTabelaLista(m_tabela, m_lista);
+    m_frame->setAlimentar([this](bool tabela) {
+        if (tabela)
+            m_tabela->setRows(m_linhas);
+        else
+            m_listaModel->setRecords(m_linhas);
+    });
 
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
@@ -412,8 +418,11 @@ void PagarScreen::onInputs() {
     m_tituloTotais->setText(m_barcoNome ? QStringLiteral("Total a pagar — ") + *m_barcoNome
                                         : QStringLiteral("Total a pagar"));
     syncFiltros();
+    // A new section shows its rows by itself; the rows are made again here only when the permissions
+    // changed and nothing has shown them in this pass.
+    m_mostrou = false;
     trocarContas();
-    if (permMudou)
+    if (permMudou && !m_mostrou)
         mostrar();
 }
 
@@ -438,22 +447,26 @@ void PagarScreen::mostrarContas(const QList<ContaPagar>& contas) {
     mostrar();
 }
 
+// One pass per change: the filters and the order give positions in the payables, the totals and the tab's
+// rows are read from them, and only the view that shows takes the rows.
 void PagarScreen::mostrar() {
-    const QList<ContaPagar> filtradas = pagarFiltradas(m_contas, m_filtros);
-    const PagarTotais t = pagarTotais(filtradas);
+    m_mostrou = true;
+    PagarTotais t;
+    m_linhas.clear();
+    for (const int i : pagarOrdem(m_contas, m_filtros)) {
+        const ContaPagar& c = m_contas.at(i);
+        somarPagar(t, c);
+        if (pagarNaTab(c, m_tab))
+            m_linhas.append(c);
+    }
     m_total->setText(fmtBrlPrefixed(t.total()));
     m_aPagar->setText(fmtBrlPrefixed(t.aPagar));
     m_atrasado->setText(fmtBrlPrefixed(t.atrasado));
     m_aguardando->setText(fmtBrlPrefixed(t.aguardando));
     m_aguardandoCelula->setVisible(t.aguardando > 0);
     m_pago->setText(fmtBrlPrefixed(t.pago));
-    m_linhas.clear();
-    for (const ContaPagar& c : filtradas)
-        if (pagarNaTab(c, m_tab))
-            m_linhas.append(c);
     m_contagem->setText(QStringLiteral("Contas (%1)").arg(m_linhas.size()));
-    m_tabela->setRows(m_linhas);
-    m_listaModel->setRecords(m_linhas);
+    m_frame->linhasMudaram();
 }
 
 // The row menu offers what the narrow row offers for the payable's status: its main action (request,

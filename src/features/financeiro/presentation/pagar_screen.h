@@ -122,4 +122,5 @@ private:
     QList<ContaPagar> m_linhas;
     QList<std::pair<QString, QString>> m_fornecedores;
     bool m_syncing = false;
+    bool m_mostrou = false; // mostrar() ran in this pass of the inputs
 };

@@ -2,6 +2,7 @@
 
 #include "core/http/app_exception.h"
 #include "features/financeiro/presentation/caixa_logica.h"
+#include "features/financeiro/presentation/financeiro_ordem.h"
 #include "shared/utils/formatters.h"
 
 #include <QDateTime>
@@ -122,48 +123,47 @@ std::optional<QDate> dataContaReceber(const ContaReceber& c) {
     return lerData(c.vencimento);
 }
 
+std::vector<int> receberOrdem(const QList<ContaReceber>& contas, const ReceberFiltros& f) {
+    return ordemMaisRecentes(contas, &dataContaReceber,
+                             [&f](const ContaReceber& c, const std::optional<QDate>& d) {
+                                 if (f.compradorId && c.compradorId != f.compradorId)
+                                     return false;
+                                 if (f.inicio || f.fim) {
+                                     if (!d)
+                                         return false;
+                                     if (f.inicio && *d < *f.inicio)
+                                         return false;
+                                     if (f.fim && *d > *f.fim)
+                                         return false;
+                                 }
+                                 return true;
+                             });
+}
+
 QList<ContaReceber> receberFiltradas(const QList<ContaReceber>& contas, const ReceberFiltros& f) {
-    QList<std::pair<std::optional<QDate>, ContaReceber>> out;
-    for (const ContaReceber& c : contas) {
-        if (f.compradorId && c.compradorId != f.compradorId)
-            continue;
-        const std::optional<QDate> d = dataContaReceber(c);
-        if (f.inicio || f.fim) {
-            if (!d)
-                continue;
-            if (f.inicio && *d < *f.inicio)
-                continue;
-            if (f.fim && *d > *f.fim)
-                continue;
-        }
-        out.append({d, c});
-    }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        if (a.first && b.first)
-            return *a.first > *b.first;
-        return a.first.has_value() && !b.first.has_value();
-    });
-    QList<ContaReceber> r;
-    r.reserve(out.size());
-    for (auto& [d, c] : out)
-        r.append(std::move(c));
-    return r;
+    QList<ContaReceber> out;
+    for (const int i : receberOrdem(contas, f))
+        out.append(contas.at(i));
+    return out;
+}
+
+void somarReceber(ReceberTotais& t, const ContaReceber& c) {
+    const QString& s = c.status;
+    // A customer credit is owed to the customer: it never adds to what is to be received.
+    if (s == QLatin1String("credito"))
+        t.creditos += c.valor;
+    else if (s == QLatin1String("aberta") || s == QLatin1String("parcial"))
+        t.aReceber += saldoReceber(c);
+    else if (s == QLatin1String("vencida"))
+        t.atrasado += saldoReceber(c);
+    else if (s == QLatin1String("recebida"))
+        t.recebido += c.valorRecebido > 0 ? c.valorRecebido : c.valor;
 }
 
 ReceberTotais receberTotais(const QList<ContaReceber>& contas) {
     ReceberTotais t;
-    for (const ContaReceber& c : contas) {
-        const QString& s = c.status;
-        // A customer credit is owed to the customer: it never adds to what is to be received.
-        if (s == QLatin1String("credito"))
-            t.creditos += c.valor;
-        else if (s == QLatin1String("aberta") || s == QLatin1String("parcial"))
-            t.aReceber += saldoReceber(c);
-        else if (s == QLatin1String("vencida"))
-            t.atrasado += saldoReceber(c);
-        else if (s == QLatin1String("recebida"))
-            t.recebido += c.valorRecebido > 0 ? c.valorRecebido : c.valor;
-    }
+    for (const ContaReceber& c : contas)
+        somarReceber(t, c);
     return t;
 }
 

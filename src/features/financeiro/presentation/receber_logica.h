@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // How the receivables screen reads one receivable and a list of them, and the running figures of a
 // receipt being typed. Plain functions of their arguments.
@@ -51,6 +52,8 @@ struct ReceberFiltros {
 };
 // Buyer and date filters (both bounds inclusive), then newest first (undated last).
 QList<ContaReceber> receberFiltradas(const QList<ContaReceber>& contas, const ReceberFiltros& filtros);
+// The same, as the positions of the kept receivables in `contas`.
+std::vector<int> receberOrdem(const QList<ContaReceber>& contas, const ReceberFiltros& filtros);
 
 // "A receber" and "Atrasado" are the open amounts of what is open, partly received or overdue, as every
 // figure of the ledger counts them; customer credits add up apart.
@@ -59,6 +62,7 @@ struct ReceberTotais {
     double total() const { return aReceber + atrasado; }
 };
 ReceberTotais receberTotais(const QList<ContaReceber>& contas);
+void somarReceber(ReceberTotais& totais, const ContaReceber& c);
 
 // One part of a receipt being typed: "Dinheiro", "PIX" or "CH".
 struct RecebimentoDraft {

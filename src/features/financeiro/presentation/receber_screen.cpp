@@ -155,6 +155,12 @@ ReceberScreen::ReceberScreen(ProviderContainer& container, Router& router, QWidg
     m_frame->setDados(m_dados);
     m_frame->corpo()->addStretch();
     m_frame->setTabelaLista(m_tabela, m_lista);
+    m_frame->setAlimentar([this](bool tabela) {
+        if (tabela)
+            m_tabela->setRows(m_linhas);
+        else
+            m_listaModel->setRecords(m_linhas);
+    });
 
     // Rows take no second action while a write of this screen runs.
     connect(m_mutation, &AppMutation::busyChanged, this, [this](bool busy) {
@@ -379,8 +385,11 @@ void ReceberScreen::onInputs() {
     m_tituloTotais->setText(m_barcoNome ? QStringLiteral("Total a receber — ") + *m_barcoNome
                                         : QStringLiteral("Total a receber"));
     syncFiltros();
+    // A new section shows its rows by itself; the rows are made again here only when the permissions
+    // changed and nothing has shown them in this pass.
+    m_mostrou = false;
     trocarContas();
-    if (permMudou)
+    if (permMudou && !m_mostrou)
         mostrar();
 }
 
@@ -403,20 +412,24 @@ void ReceberScreen::mostrarContas(const QList<ContaReceber>& contas) {
     mostrar();
 }
 
+// One pass per change: the filters and the order give positions in the receivables, the totals and the
+// tab's rows are read from them, and only the view that shows takes the rows.
 void ReceberScreen::mostrar() {
-    const QList<ContaReceber> filtradas = receberFiltradas(m_contas, m_filtros);
-    const ReceberTotais t = receberTotais(filtradas);
+    m_mostrou = true;
+    ReceberTotais t;
+    m_linhas.clear();
+    for (const int i : receberOrdem(m_contas, m_filtros)) {
+        const ContaReceber& c = m_contas.at(i);
+        somarReceber(t, c);
+        if (receberNaTab(c, m_tab))
+            m_linhas.append(c);
+    }
     m_total->setText(fmtBrlPrefixed(t.total()));
     m_aReceber->setText(fmtBrlPrefixed(t.aReceber));
     m_atrasado->setText(fmtBrlPrefixed(t.atrasado));
     m_recebido->setText(fmtBrlPrefixed(t.recebido));
-    m_linhas.clear();
-    for (const ContaReceber& c : filtradas)
-        if (receberNaTab(c, m_tab))
-            m_linhas.append(c);
     m_contagem->setText(QStringLiteral("Contas (%1)").arg(m_linhas.size()));
-    m_tabela->setRows(m_linhas);
-    m_listaModel->setRecords(m_linhas);
+    m_frame->linhasMudaram();
 }
 
 QStringList ReceberScreen::acoesDe(const ContaReceber& c) const {

@@ -117,4 +117,5 @@ private:
     QList<ContaReceber> m_contas;
     QList<ContaReceber> m_linhas;
     QList<std::pair<QString, QString>> m_compradores;
+    bool m_mostrou = false; // mostrar() ran in this pass of the inputs
 };

@@ -1,0 +1,365 @@
+// The finance list screens against a bare Qt view of the same rows, measured in turns in one run:
+// - payables, 5,000 of one boat: opening the screen (data already read) to its first painted frame, against a
+//   QTableView of the same rows and columns built and painted; and the reload from the moment the data is
+//   in the holder to the painted frame, against the same QTableView taking the rows again;
+// - cash box, 10,000 movements: the same two figures;
+// - "Ver todos os acertos" with 100 settlements from 300 trips: the tap to the painted frame with every row,
+//   against a QListView of the same 100 two-line rows going from one row to all of them.
+//   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_financeiro_telas
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_financeiro_telas
+#include "app/app_routes.h"
+#include "app/shell/shell_widgets.h"
+#include "bench_common.h"
+#include "bench_servers.h"
+#include "core/http/http_client_provider.h"
+#include "core/state/consumer.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "features/ajustes/data/acerto_config.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/presentation/acerto_lista.h"
+#include "features/financeiro/presentation/acerto_screen.h"
+#include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/pagar_screen.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_data_table.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QListView>
+#include <QStringListModel>
+#include <QTableView>
+
+namespace {
+
+constexpr int kPagar = 5000;
+constexpr int kRounds = 7;
+constexpr double kFrame = 1000.0 / 60;
+
+void quadro(QWidget& w) {
+    QCoreApplication::processEvents();
+    w.repaint();
+}
+
+bool esperar(const std::function<bool()>& pronto) {
+    QElapsedTimer limite;
+    limite.start();
+    while (!pronto() && limite.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!pronto())
+        std::fprintf(stderr, "gave up waiting\n");
+    return pronto();
+}
+
+// The peer: a plain table model over the same records, each cell's text made when the view asks for it.
+template <class T> class Tabela final : public QAbstractTableModel {
+public:
+    using Celula = std::function<QString(const T&, int)>;
+    Tabela(int colunas, Celula celula) : m_colunas(colunas), m_celula(std::move(celula)) {}
+    void setLinhas(QList<T> linhas) {
+        beginResetModel();
+        m_linhas = std::move(linhas);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(m_linhas.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_colunas; }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_celula(m_linhas.at(i.row()), i.column());
+    }
+
+private:
+    int m_colunas;
+    Celula m_celula;
+    QList<T> m_linhas;
+};
+
+template <class T> struct Par {
+    Tabela<T>* modelo;
+    std::unique_ptr<QTableView> vista;
+};
+
+// A QTableView of the rows at the screen's size, built, shown and painted.
+template <class T> double abrirPar(const QList<T>& linhas, int colunas, typename Tabela<T>::Celula celula) {
+    QElapsedTimer t;
+    t.start();
+    auto vista = std::make_unique<QTableView>();
+    auto* modelo = new Tabela<T>(colunas, celula);
+    modelo->setParent(vista.get());
+    modelo->setLinhas(linhas);
+    vista->setModel(modelo);
+    vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
+    vista->verticalHeader()->hide();
+    vista->resize(1280, 800);
+    vista->show();
+    quadro(*vista);
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    bench::useAppLook();
+    installShellPageBars();
+
+    bench::SeededStandin standin;
+    standin::Store& store = standin.server->store();
+    // 5,000 payables of b1 (the fixture has 3,000), and 300 closed trips of boat "ba" whose settlements come
+    // three trips at a time: 100 settlements.
+    store.transaction([&] {
+        for (int n = bench::kContasPagar + 1; n <= kPagar; ++n)
+            store.exec("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, valor_pago, "
+                       "vencimento, status) VALUES (?, 'c1', 'b1', 'Gelo', 'Gelo em escamas', ?, 0, '2025-05-02', "
+                       "'autorizada')",
+                       {QStringLiteral("p-%1").arg(n), 500.0 + n * 0.1});
+        store.exec("INSERT INTO barcos (id, conta_id, nome) VALUES ('ba', 'c1', 'Aurora')");
+        AcertoConfig regra;
+        regra.viagens = QStringLiteral("3");
+        store.exec("INSERT INTO acerto_config (barco_id, conta_id, config) VALUES ('ba', 'c1', ?)",
+                   {QString::fromUtf8(QJsonDocument(regra.toJson()).toJson(QJsonDocument::Compact))});
+        for (int n = 1; n <= 300; ++n)
+            store.exec("INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, data_retorno, "
+                       "criado_em) VALUES (?, 'c1', 'ba', ?, 'fechada', ?, ?, '2024-01-01T00:00:00Z')",
+                       {QStringLiteral("va-%1").arg(n), n, QDate(2024, 1, 1).addDays(n).toString(Qt::ISODate),
+                        QDate(2024, 1, 1).addDays(n).toString(Qt::ISODate)});
+    });
+
+    auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+    SecureStorageService::Auth auth;
+    auth.token = standin.token;
+    auth.papel = QStringLiteral("admin");
+    auth.contaId = QStringLiteral("c1");
+    storage->saveAuth(auth);
+    auto prefs = std::make_shared<MemoryPreferences>();
+    prefs->setString(kSelectedBarcoKey, QStringLiteral("b1"));
+    ProviderContainer container(std::vector<Override>{
+        secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
+        httpClientOptionsProvider.overrideWithValue(
+            HttpClientOptions{.baseUrl = QUrl(standin.server->baseUrl())})});
+    Router router(appRoutes());
+
+    // Payables. A first screen reads everything and stays (hidden), so the holders stay read for the others.
+    auto guarda = std::make_unique<PagarScreen>(container, router);
+    guarda->resize(1280, 800);
+    guarda->show();
+    esperar([&] { return guarda->linhas().size() == kPagar; });
+    guarda->hide();
+    const QList<ContaPagar> contas = guarda->linhas();
+    const auto celulaPagar = [](const ContaPagar& c, int col) -> QString {
+        switch (col) {
+        case 0:
+            return c.descricao + QStringLiteral("  ·  ") + c.categoria;
+        case 1:
+            return fmtDatePagar(c.vencimento);
+        case 2:
+            return fmtBrlPrefixed(valorMostradoPagar(c));
+        case 3:
+            return pagarStatusLabel(c.status);
+        default:
+            return QStringLiteral("⋮");
+        }
+    };
+    // The moment a reload's data is in the holder, heard before the screen hears it.
+    QElapsedTimer relogio;
+    double dadosEm = -1;
+    QObject dono;
+    Consumer* medidor = nullptr;
+    medidor = new Consumer(container, &dono, [&] {
+        const auto& v = medidor->watch(contasPagarProvider(std::optional<QString>(QStringLiteral("b1"))));
+        if (!v.isLoading() && v.hasValue() && dadosEm < 0 && relogio.isValid())
+            dadosEm = relogio.nsecsElapsed() / 1e6;
+    });
+    medidor->rebuildNow();
+
+    std::unique_ptr<PagarScreen> pagar;
+    Par<ContaPagar> parPagar;
+    const std::vector<bench::Samples> sPagar = bench::interleave(
+        kRounds,
+        {[&] {
+             pagar.reset();
+             QElapsedTimer t;
+             t.start();
+             pagar = std::make_unique<PagarScreen>(container, router);
+             pagar->resize(1280, 800);
+             pagar->show();
+             esperar([&] { return pagar->tabela()->displayedRowCount() == kPagar; });
+             quadro(*pagar);
+             return t.nsecsElapsed() / 1e6;
+         },
+         [&] { return abrirPar<ContaPagar>(contas, 5, celulaPagar); },
+         [&] {
+             // The reload: from the data in the holder to the painted frame.
+             dadosEm = -1;
+             relogio.start();
+             invalidateFinanceiroBarco(container, QStringLiteral("b1"));
+             esperar([&] { return pagar->contasSection()->state() == AppAsyncSectionBase::State::Loading; });
+             esperar([&] {
+                 return dadosEm >= 0 && pagar->contasSection()->state() == AppAsyncSectionBase::State::Data &&
+                        pagar->tabela()->displayedRowCount() == kPagar;
+             });
+             quadro(*pagar);
+             const double ms = relogio.nsecsElapsed() / 1e6 - dadosEm;
+             relogio.invalidate();
+             return ms;
+         },
+         [&] {
+             // The peer's reload: the same rows into the open table, painted.
+             if (!parPagar.vista) {
+                 parPagar.vista = std::make_unique<QTableView>();
+                 parPagar.modelo = new Tabela<ContaPagar>(5, celulaPagar);
+                 parPagar.modelo->setParent(parPagar.vista.get());
+                 parPagar.vista->setModel(parPagar.modelo);
+                 parPagar.vista->verticalHeader()->hide();
+                 parPagar.vista->resize(1280, 800);
+                 parPagar.vista->show();
+             }
+             QList<ContaPagar> copia = contas;
+             copia.detach();
+             QElapsedTimer t;
+             t.start();
+             parPagar.modelo->setLinhas(std::move(copia));
+             quadro(*parPagar.vista);
+             return t.nsecsElapsed() / 1e6;
+         }});
+    pagar.reset();
+    guarda.reset();
+    parPagar.vista.reset();
+    bench::row("payables screen, 5,000 rows: open", sPagar[0], "QTableView of the same rows", sPagar[1], 1.3);
+    bench::row("payables screen: reload, after the data", sPagar[2], "QTableView taking the same rows", sPagar[3],
+               0);
+    bench::rowGoal("payables screen: reload, after the data", sPagar[2], kFrame, "one frame at 60 Hz");
+
+    // Cash box: 10,000 movements of b1.
+    auto guardaCaixa = std::make_unique<CaixaScreen>(container, router);
+    guardaCaixa->resize(1280, 800);
+    guardaCaixa->show();
+    esperar([&] { return guardaCaixa->tabela()->rows().size() == bench::kMovimentos; });
+    guardaCaixa->hide();
+    const QList<CaixaLinha> linhasCaixa = guardaCaixa->tabela()->rows();
+    const MovimentosFiltro chaveCaixa = guardaCaixa->filtro();
+    const auto celulaCaixa = [](const CaixaLinha& l, int col) -> QString {
+        switch (col) {
+        case 0:
+            return dataLinhaCaixa(l.mov.data);
+        case 1:
+            return l.mov.descricao;
+        case 2:
+            return valorLinhaCaixa(l.mov);
+        default:
+            return fmtBrlPrefixed(l.saldo);
+        }
+    };
+    double dadosCaixaEm = -1;
+    Consumer* medidorCaixa = nullptr;
+    medidorCaixa = new Consumer(container, &dono, [&] {
+        const auto& v = medidorCaixa->watch(movimentosCaixaFiltroProvider(chaveCaixa));
+        if (!v.isLoading() && v.hasValue() && dadosCaixaEm < 0 && relogio.isValid())
+            dadosCaixaEm = relogio.nsecsElapsed() / 1e6;
+    });
+    medidorCaixa->rebuildNow();
+    std::unique_ptr<CaixaScreen> caixa;
+    Par<CaixaLinha> parCaixa;
+    const std::vector<bench::Samples> sCaixa = bench::interleave(
+        kRounds,
+        {[&] {
+             caixa.reset();
+             QElapsedTimer t;
+             t.start();
+             caixa = std::make_unique<CaixaScreen>(container, router);
+             caixa->resize(1280, 800);
+             caixa->show();
+             esperar([&] { return caixa->tabela()->displayedRowCount() == bench::kMovimentos; });
+             quadro(*caixa);
+             return t.nsecsElapsed() / 1e6;
+         },
+         [&] { return abrirPar<CaixaLinha>(linhasCaixa, 4, celulaCaixa); },
+         [&] {
+             const QList<CaixaLinha> antes = caixa->tabela()->rows();
+             dadosCaixaEm = -1;
+             relogio.start();
+             container.invalidate(movimentosCaixaFiltroProvider(chaveCaixa));
+             esperar([&] { return dadosCaixaEm >= 0 && !caixa->tabela()->rows().isSharedWith(antes); });
+             quadro(*caixa);
+             const double ms = relogio.nsecsElapsed() / 1e6 - dadosCaixaEm;
+             relogio.invalidate();
+             return ms;
+         },
+         [&] {
+             if (!parCaixa.vista) {
+                 parCaixa.vista = std::make_unique<QTableView>();
+                 parCaixa.modelo = new Tabela<CaixaLinha>(4, celulaCaixa);
+                 parCaixa.modelo->setParent(parCaixa.vista.get());
+                 parCaixa.vista->setModel(parCaixa.modelo);
+                 parCaixa.vista->verticalHeader()->hide();
+                 parCaixa.vista->resize(1280, 800);
+                 parCaixa.vista->show();
+             }
+             QList<CaixaLinha> copia = linhasCaixa;
+             copia.detach();
+             QElapsedTimer t;
+             t.start();
+             parCaixa.modelo->setLinhas(std::move(copia));
+             quadro(*parCaixa.vista);
+             return t.nsecsElapsed() / 1e6;
+         }});
+    caixa.reset();
+    guardaCaixa.reset();
+    parCaixa.vista.reset();
+    bench::row("cash box screen, 10,000 movements: open", sCaixa[0], "QTableView of the same rows", sCaixa[1],
+               1.3);
+    bench::row("cash box screen: reload, after the data", sCaixa[2], "QTableView taking the same rows",
+               sCaixa[3], 0);
+    bench::rowGoal("cash box screen: reload, after the data", sCaixa[2], kFrame, "one frame at 60 Hz");
+
+    // "Ver todos os acertos": boat "ba", 100 settlements.
+    container.notifier(selectedBarcoProvider).select(QStringLiteral("ba"));
+    AcertoScreen acertos(container, router);
+    acertos.resize(1280, 800);
+    acertos.show();
+    esperar([&] { return acertos.lista() && acertos.lista()->modelo()->acertos().size() >= 100; });
+    const int nAcertos = acertos.lista() ? int(acertos.lista()->modelo()->acertos().size()) : 0;
+    QStringList duasLinhas;
+    for (int i = 0; i < nAcertos; ++i) {
+        const AcertoLinhaVista l = AcertoScreen::vistaDoAcerto(acertos.lista()->modelo()->acertos().at(i));
+        duasLinhas << l.titulo + QLatin1Char('\n') + l.resumo;
+    }
+    QListView lista;
+    QStringListModel modeloLista;
+    lista.setModel(&modeloLista);
+    lista.resize(1280, 800);
+    lista.show();
+    auto* alternar = acertos.findChild<AcertoLinhaClicavel*>(QStringLiteral("alternar"));
+    const std::vector<bench::Samples> sAcertos = bench::interleave(
+        kRounds, {[&] {
+                      if (acertos.expandido())
+                          alternar->clicar();
+                      quadro(acertos);
+                      QElapsedTimer t;
+                      t.start();
+                      alternar->clicar();
+                      quadro(acertos);
+                      const double ms = t.nsecsElapsed() / 1e6;
+                      if (acertos.lista()->linhas() != nAcertos)
+                          std::fprintf(stderr, "expanded list shows %d rows\n", acertos.lista()->linhas());
+                      return ms;
+                  },
+                  [&] {
+                      modeloLista.setStringList({duasLinhas.first()});
+                      quadro(lista);
+                      QElapsedTimer t;
+                      t.start();
+                      modeloLista.setStringList(duasLinhas);
+                      quadro(lista);
+                      return t.nsecsElapsed() / 1e6;
+                  }});
+    bench::row("\"Ver todos os acertos\", " + std::to_string(nAcertos) + " settlements: expand all", sAcertos[0],
+               "QListView, the same two-line rows", sAcertos[1], 1.5);
+    return nAcertos >= 100 ? 0 : 1;
+}
