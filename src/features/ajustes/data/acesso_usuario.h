@@ -6,6 +6,7 @@
 #include <optional>
 
 class Consumer;
+class Router;
 
 // Who is looking: role, owner flag and permission map, read through the screen's Consumer so a change
 // of any of them redraws the screen.
@@ -21,3 +22,7 @@ struct AcessoUsuario {
 
 // While the permission map loads or after it failed it counts as none, and the role's defaults decide.
 AcessoUsuario acessoAtual(Consumer& consumer);
+
+// Whether the navigation guard would let this user open `caminho`, read from the router's own route table
+// and the same permission rule: a control leading there is offered only when it is true.
+bool podeAbrirRota(const Router& router, const AcessoUsuario& acesso, const QString& caminho);

@@ -1,7 +1,7 @@
 #include "features/financeiro/data/acerto_leitor_holders.h"
 
 #include "core/auth/session_providers.h"
-#include "core/http/app_exception.h"
+#include "core/http/http_messages.h"
 #include "core/state/provider_container.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/ajustes/data/ajustes_repository.h"
@@ -21,17 +21,9 @@ template <class T> std::optional<T> valorDe(const AsyncValue<T>& v) {
     return v.value();
 }
 
-// The failure as the user reads it: the repository's own text, without the exception's prefix.
+// The failure as the user reads it, through the one rule every screen uses for a failure's text.
 template <class T> QString textoFalha(const AsyncValue<T>& v) {
-    if (const std::exception_ptr e = v.exception()) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const AppException& app) {
-            return app.message();
-        } catch (...) {
-        }
-    }
-    return v.error();
+    return userTextOf(v.exception(), QStringLiteral("Não foi possível carregar os dados do acerto."));
 }
 } // namespace
 
