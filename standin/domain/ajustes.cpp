@@ -115,12 +115,20 @@ QJsonObject checkedConfig(const QString& boat, const QJsonValue& v) {
     return out;
 }
 
-// Keys in boat order; QJsonObject would sort them, so the body is written by hand.
+// Keys in boat order, then the settings kept under a name no boat has; QJsonObject would sort them, so the
+// body is written by hand.
 Reply readAcertoConfig(Request& req) {
-    const auto rows = req.store().query(
+    const QString conta = currentUser(req).contaId;
+    auto rows = req.store().query(
         QStringLiteral("SELECT b.nome, c.config FROM acerto_config c JOIN barcos b ON b.id = c.barco_id "
                        "WHERE c.conta_id = ? ORDER BY b.ordem, b.rowid"),
-        {currentUser(req).contaId});
+        {conta});
+    const auto semBarco = req.store().query(
+        QStringLiteral("SELECT n.nome, n.config FROM acerto_config_nome n WHERE n.conta_id = ? AND n.nome NOT IN "
+                       "(SELECT b.nome FROM acerto_config c JOIN barcos b ON b.id = c.barco_id WHERE "
+                       "c.conta_id = ?) ORDER BY n.rowid"),
+        {conta, conta});
+    rows.insert(rows.end(), semBarco.begin(), semBarco.end());
     QByteArray body = "{";
     bool first = true;
     for (const Store::Row& row : rows) {
@@ -140,8 +148,10 @@ Reply writeAcertoConfig(Request& req) {
     const CurrentUser& user = currentUser(req);
     const QJsonObject body = req.jsonObject();
     std::vector<std::pair<QString, QJsonObject>> porBarco;
+    std::vector<std::pair<QString, QJsonObject>> porNome;
     for (auto it = body.begin(); it != body.end(); ++it) {
-        // Keyed by boat id; a key the client could not resolve is tried as a boat name before it is refused.
+        // Keyed by boat id; a key the client could not resolve is tried as a boat name, and kept under that
+        // name when no boat has it (settings read under a name a boat no longer has come back so).
         QString barcoId =
             req.store()
                 .scalar("SELECT id FROM barcos WHERE id = ? AND conta_id = ?", {it.key(), user.contaId})
@@ -154,17 +164,23 @@ Reply writeAcertoConfig(Request& req) {
                         {it.key(), user.contaId})
                     .toString();
         if (barcoId.isEmpty())
-            throw validationError(it.key(), QStringLiteral("Barco não encontrado."));
-        porBarco.emplace_back(barcoId, checkedConfig(it.key(), it.value()));
+            porNome.emplace_back(it.key(), checkedConfig(it.key(), it.value()));
+        else
+            porBarco.emplace_back(barcoId, checkedConfig(it.key(), it.value()));
     }
     req.store().transaction([&] {
         // Every write carries the configurations of all boats: the stored set is replaced whole.
         req.store().exec("DELETE FROM acerto_config WHERE conta_id = ?", {user.contaId});
+        req.store().exec("DELETE FROM acerto_config_nome WHERE conta_id = ?", {user.contaId});
         for (const auto& [barcoId, config] : porBarco)
             req.store().exec(
                 "INSERT OR REPLACE INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)",
                 {barcoId, user.contaId,
                  QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact))});
+        for (const auto& [nome, config] : porNome)
+            req.store().exec(
+                "INSERT OR REPLACE INTO acerto_config_nome (conta_id, nome, config) VALUES (?, ?, ?)",
+                {user.contaId, nome, QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact))});
     });
     return jsonReply(QJsonObject{{"ok", true}});
 }
@@ -401,6 +417,15 @@ CREATE TABLE IF NOT EXISTS acerto_config (
     barco_id TEXT PRIMARY KEY,
     conta_id TEXT NOT NULL,
     config TEXT NOT NULL
+);
+-- Settlement settings keyed by a boat name no boat of the organisation has (a boat renamed since): kept
+-- and answered under that name, as the settings are keyed by name on the wire. A table of its own, so a
+-- database file from before it gets it by this script alone.
+CREATE TABLE IF NOT EXISTS acerto_config_nome (
+    conta_id TEXT NOT NULL,
+    nome TEXT NOT NULL,
+    config TEXT NOT NULL,
+    PRIMARY KEY (conta_id, nome)
 );
 CREATE TABLE IF NOT EXISTS conta_dados (
     conta_id TEXT PRIMARY KEY,

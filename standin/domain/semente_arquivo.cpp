@@ -190,11 +190,20 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
 
         const QJsonObject configs = mapa(raiz, "acerto_config");
         for (auto it = configs.begin(); it != configs.end(); ++it) {
-            const QString barcoId = barcoPorNome(store, conta, it.key(), QStringLiteral("acerto_config"));
-            store.exec(
-                QStringLiteral("INSERT OR REPLACE INTO acerto_config (barco_id, conta_id, config) "
-                               "VALUES (?, ?, ?)"),
-                {barcoId, conta, compacto(objeto(it.value(), QStringLiteral("acerto_config ") + it.key()))});
+            const QString config = compacto(objeto(it.value(), QStringLiteral("acerto_config ") + it.key()));
+            const auto barco = store.queryOne(QStringLiteral("SELECT id FROM barcos WHERE conta_id = ? AND nome = ? "
+                                                             "ORDER BY ordem, rowid LIMIT 1"),
+                                              {conta, it.key()});
+            // Settings under a name no boat has (a boat renamed since) are kept under that name, as the
+            // service keeps them.
+            if (barco)
+                store.exec(QStringLiteral("INSERT OR REPLACE INTO acerto_config (barco_id, conta_id, config) "
+                                          "VALUES (?, ?, ?)"),
+                           {barco->value("id"), conta, config});
+            else
+                store.exec(QStringLiteral("INSERT OR REPLACE INTO acerto_config_nome (conta_id, nome, config) "
+                                          "VALUES (?, ?, ?)"),
+                           {conta, it.key(), config});
         }
 
         const QJsonObject adm = mapa(raiz, "barcos_adm");

@@ -439,6 +439,31 @@ private Q_SLOTS:
                  422);
     }
 
+    // A demo database kept from before settings could be kept under a boat name no boat has still opens:
+    // its settings read as before, and settings under such a name are kept from then on.
+    void fileDatabaseFromBeforeNamedSettingsOpens() {
+        QTemporaryDir dir;
+        standin::Options options;
+        options.fastHashing = true;
+        options.dbPath = dir.filePath("antigo.sqlite");
+        {
+            standin::Server old(options);
+            old.store().execScript("DROP TABLE acerto_config_nome;");
+        }
+        standin::Server server(options);
+        server.start();
+        const QString token = tokenOf(server.port(), "dono");
+        const Answer antes = call(server.port(), "GET", "/v1/ajustes/acerto-config", {}, token);
+        QCOMPARE(antes.status, 200);
+        QCOMPARE(antes.object().keys(), (QStringList{"Estrela do Sul", "Mar Azul"}));
+        QJsonObject escrita = antes.object();
+        escrita.insert("Mar Azul Velho", QJsonObject{{"viagens", "5"}});
+        QCOMPARE(call(server.port(), "PUT", "/v1/ajustes/acerto-config", json(escrita), token).status, 200);
+        const QJsonObject depois = call(server.port(), "GET", "/v1/ajustes/acerto-config", {}, token).object();
+        QCOMPARE(depois.value("Mar Azul Velho").toObject().value("viagens").toString(), QString("5"));
+        QCOMPARE(depois.value("Mar Azul"), antes.object().value("Mar Azul"));
+    }
+
     // The kept texts of listed rows: a row written again, longer or shorter, reads back as last written, and
     // the others stay as they were through drops, rewrites and the buffer's compaction.
     void keptRowTextsReadBackAsLastWritten() {

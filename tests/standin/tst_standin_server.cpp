@@ -147,9 +147,6 @@ private Q_SLOTS:
         QTest::newRow("json inválido") << QByteArray("{\"barcos\": [") << "JSON inválido";
         QTest::newRow("não é objeto") << QByteArray("[]") << "o documento deve ser um objeto";
         QTest::newRow("lista esperada") << QByteArray(R"({"barcos": {}})") << "\"barcos\" deve ser uma lista";
-        QTest::newRow("configuração de barco desconhecido")
-            << QByteArray(R"({"acerto_config": {"Fantasma": {}}})")
-            << "barco \"Fantasma\" não está em \"barcos\"";
         QTest::newRow("registro sem barco")
             << QByteArray(R"({"acertos": [{"id": "s"}]})") << "acertos sem \"barco_id\"";
     }
@@ -164,6 +161,30 @@ private Q_SLOTS:
         } catch (const std::runtime_error& e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(motivo), e.what());
         }
+    }
+
+    // Settings keyed by a boat name no boat has (renamed since) are kept and answered under that name, after
+    // the boats' own; a later write carries them back and keeps them.
+    void seedDocumentKeepsSettingsOfAnUnknownBoatName() {
+        StandinFixture::Config config;
+        config.seedDocument = QByteArray(
+            R"({"barcos": [{"id": "barco-t", "nome": "Tainha"}],
+                "acerto_config": {"Fantasma": {"viagens": "4"}, "Tainha": {"viagens": "2"}}})");
+        StandinFixture f(config);
+        const QString token = f.signIn("dono").value("access_token").toString();
+        const Answer lida = call(f.port(), "GET", "/v1/ajustes/acerto-config", {}, token);
+        QCOMPARE(lida.status, 200);
+        QVERIFY2(lida.body.startsWith(R"({"Tainha":{)"), lida.body.constData());
+        QCOMPARE(lida.object().value("Fantasma").toObject().value("viagens").toString(), QString("4"));
+        QCOMPARE(lida.object().value("Tainha").toObject().value("viagens").toString(), QString("2"));
+
+        QJsonObject escrita = lida.object();
+        escrita.insert("Tainha", QJsonObject{{"viagens", "3"}});
+        QCOMPARE(call(f.port(), "PUT", "/v1/ajustes/acerto-config", json(escrita), token).status, 200);
+        const QJsonObject depois = call(f.port(), "GET", "/v1/ajustes/acerto-config", {}, token).object();
+        QCOMPARE(depois.keys(), (QStringList{"Fantasma", "Tainha"}));
+        QCOMPARE(depois.value("Fantasma").toObject().value("viagens").toString(), QString("4"));
+        QCOMPARE(depois.value("Tainha").toObject().value("viagens").toString(), QString("3"));
     }
 
     void stopRightAfterStartReturns() {

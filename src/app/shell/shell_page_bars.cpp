@@ -15,6 +15,7 @@ void installShellPageBars() {
         options.chipText = page.chipText;
         options.onChipTap = page.onChipTap;
         options.onRefresh = page.onRefresh;
+        options.showHomeIcon = page.showHomeIcon;
         return new AppTopbar(container, router, std::move(options), parent);
     };
     bars.bottomNav = [](ProviderContainer& container, Router& router, const QString& currentId,

@@ -32,6 +32,7 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -774,6 +775,46 @@ private Q_SLOTS:
         testsupport::await(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
         QTRY_VERIFY(h.documentos.files->appFiles().contains(QStringLiteral("bonus_14_Mar_Azul_II.pdf")));
         QVERIFY(h.mensagem().isEmpty());
+    }
+    // The narrow top bar of the settlement screens has a back arrow and no start-page icon; only the closed
+    // settlements list, reached from the menu, keeps the icon.
+    void barraEstreitaSoComIconeDeInicioNosFechados_data() {
+        QTest::addColumn<QString>("tela");
+        QTest::addColumn<bool>("icone");
+        QTest::newRow("Acertos") << "lista" << false;
+        QTest::newRow("Acerto") << "detalhe" << false;
+        QTest::newRow("receptor") << "receptor" << false;
+        QTest::newRow("Bônus do Mestre") << "bonus" << false;
+        QTest::newRow("14º Salário") << "decimo" << false;
+        QTest::newRow("Meus Acertos") << "fechados" << true;
+    }
+    void barraEstreitaSoComIconeDeInicioNosFechados() {
+        QFETCH(QString, tela);
+        QFETCH(bool, icone);
+        Harness h;
+        std::unique_ptr<QWidget> w;
+        if (tela == "lista")
+            w = h.open<AcertoScreen>();
+        else if (tela == "detalhe")
+            w = h.open<AcertoDetalheScreen>();
+        else if (tela == "receptor")
+            w = h.open<AcertoReceptorScreen>();
+        else if (tela == "bonus")
+            w = h.open<AcertoBonusScreen>();
+        else if (tela == "decimo")
+            w = h.open<DecimoQuartoScreen>();
+        else
+            w = h.open<AcertoFechadoScreen>();
+        auto* barra = w->findChild<AppTopbar*>();
+        QVERIFY(barra);
+        bool temIcone = false;
+        bool temVoltar = false;
+        for (auto* b : barra->findChildren<QAbstractButton*>()) {
+            temIcone = temIcone || b->accessibleName() == QStringLiteral("Tela inicial");
+            temVoltar = temVoltar || b->accessibleName() == QStringLiteral("Voltar");
+        }
+        QCOMPARE(temIcone, icone);
+        QVERIFY(temVoltar);
     }
 };
 

@@ -71,6 +71,18 @@ struct ProducaoTelaStandin {
     QString tripId(const QString& status, const QString& barco = "b1") {
         return trip(status, barco).value("id").toString();
     }
+    // "Viagem N · boat": the heading the trip screens give the trip, its boat read from the service.
+    QString heading(const QString& id) {
+        const QJsonObject v = as("GET", "/viagens/" + id).object();
+        QString nome;
+        const Answer barcos = as("GET", "/barcos");
+        const QJsonArray lista =
+            barcos.json.isArray() ? barcos.json.toArray() : barcos.object().value("items").toArray();
+        for (const QJsonValue b : lista)
+            if (b.toObject().value("id").toString() == v.value("barco_id").toString())
+                nome = b.toObject().value("nome").toString();
+        return QStringLiteral("Viagem %1 · %2").arg(v.value("numero").toInt()).arg(nome);
+    }
     QString status(const QString& id) {
         return as("GET", "/viagens/" + id).object().value("status").toString();
     }

@@ -29,8 +29,9 @@ class TstConferenciaScreenStandin : public QObject {
         connect(s.get(), &ConferenciaScreen::dialogOpened, this, [this](QDialog* d) { f_->lastDialog = d; });
         s->resize(f_->window->size());
         s->show();
-        if (!testsupport::waitFor(
-                [&] { return !s->isCarregando() && s->scaffold()->subtitle().startsWith("Viagem "); }, 10000))
+        const QString heading = f_->heading(id);
+        if (!testsupport::waitFor([&] { return !s->isCarregando() && s->scaffold()->subtitle() == heading; },
+                                  10000))
             qWarning("the conference did not load");
         return s;
     }
@@ -292,6 +293,22 @@ private Q_SLOTS:
         QVERIFY(!s->cards().first()->qtd()->isEnabled());
         s->cards().first()->okButton()->click();
         QVERIFY(!s->itens()[0].conferido);
+    }
+
+    // The heading names the trip's own boat ("Viagem 81 · Estrela do Sul"), whichever boat is selected:
+    // numbers repeat from boat to boat.
+    void headingNamesTheTripsBoat_data() {
+        QTest::addColumn<QString>("barco");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("first boat") << "b1" << "Estrela do Mar";
+        QTest::newRow("second boat") << "b2" << "Netuno";
+    }
+    void headingNamesTheTripsBoat() {
+        QFETCH(QString, barco);
+        QFETCH(QString, nome);
+        const QJsonObject v = f_->trip("descarregando", barco);
+        auto s = open("admin", v.value("id").toString());
+        QCOMPARE(s->scaffold()->subtitle(), QStringLiteral("Viagem %1 · ").arg(v.value("numero").toInt()) + nome);
     }
 
     void withoutATripNothingIsRead() {

@@ -28,13 +28,10 @@ class TstProducaoScreenStandin : public QObject {
     // Opens a trip and waits for its hauls and its heading.
     std::unique_ptr<ProducaoScreen> openTrip(const QString& role, const QString& id) {
         auto s = open(role, id);
-        const QString numero =
-            QString::number(f_->as("GET", "/viagens/" + id).object().value("numero").toInt());
+        // The heading names the trip's own boat, not the one selected.
+        const QString heading = f_->heading(id);
         if (!testsupport::waitFor(
-                [&] {
-                    return !s->carregando()->isVisibleTo(s.get()) &&
-                           s->scaffold()->subtitle() == "Viagem " + numero;
-                },
+                [&] { return !s->carregando()->isVisibleTo(s.get()) && s->scaffold()->subtitle() == heading; },
                 10000))
             qWarning("the trip did not load");
         return s;

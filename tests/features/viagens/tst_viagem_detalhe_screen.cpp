@@ -212,6 +212,52 @@ private Q_SLOTS:
         }
     }
 
+    // An area leads only where this user may go: one whose screen the role may not open is inert and says
+    // so, rather than leading to the refusal page. The owner and an administrator open everything.
+    void areasFollowWhatTheUserMayOpen_data() {
+        QTest::addColumn<QString>("papel");
+        QTest::addColumn<bool>("dono");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("master kept from the money, new trip")
+            << "mestre" << false << "aberta"
+            << QStringList{"Produção: Bloqueado →", "Conferência da Descarga: Bloqueado →",
+                           "Despesas de Descarga: Bloqueado", "Vendas: Bloqueado",
+                           "Financeiro da Viagem: Sem acesso"};
+        QTest::newRow("master kept from the money and the sales, conference closed")
+            << "mestre" << false << "conferencia_fechada"
+            << QStringList{"Produção: Fechada →", "Conferência da Descarga: Fechada →",
+                           "Despesas de Descarga: Sem acesso", "Vendas: Sem acesso",
+                           "Financeiro da Viagem: Bloqueado"};
+        QTest::newRow("the same map on the account's owner")
+            << "mestre" << true << "conferencia_fechada"
+            << QStringList{"Produção: Fechada →", "Conferência da Descarga: Fechada →",
+                           "Despesas de Descarga: Lançar →", "Vendas: Lançar →",
+                           "Financeiro da Viagem: Bloqueado"};
+        QTest::newRow("administrator")
+            << "admin" << false << "aberta"
+            << QStringList{"Produção: Bloqueado →", "Conferência da Descarga: Bloqueado →",
+                           "Despesas de Descarga: Bloqueado", "Vendas: Bloqueado",
+                           "Financeiro da Viagem: Pré-saída →"};
+    }
+    void areasFollowWhatTheUserMayOpen() {
+        QFETCH(QString, papel);
+        QFETCH(bool, dono);
+        QFETCH(QString, status);
+        QFETCH(QStringList, expected);
+        f_->papel = papel;
+        f_->dono = dono;
+        if (papel == "mestre") // the trip's money and its sales taken away from the role's defaults
+            f_->permissoes = QJsonObject{
+                {"financeiro", QJsonObject{{"viagem-financeiro", QJsonObject{{"ver", false}}}}},
+                {"vendas", QJsonObject{{"vendas", QJsonObject{{"ver", false}}}}}};
+        auto s = open(status, "2025-03-05");
+        QTRY_COMPARE(areaTexts(s.get()), expected);
+        auto* l = areaList(s.get());
+        for (int i = 0; i < l->rowCount(); ++i)
+            QCOMPARE(l->row(i).activatable, l->row(i).trailing.endsWith(" →"));
+    }
+
     // The pill and the area states take the status colours in both themes; neutral ones turn dark only in a
     // narrow window, and the screen follows a theme or width change made while it is shown.
     void coloursFollowThemeAndWidth_data() {

@@ -2,6 +2,7 @@
 
 #include "core/auth/session_providers.h"
 #include "core/http/app_exception.h"
+#include "core/http/http_messages.h"
 #include "core/permissions/acesso_atual.h"
 #include "core/state/provider_container.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
@@ -22,17 +23,9 @@ template <class T> std::optional<T> valorDe(const AsyncValue<T>& v) {
     return v.value();
 }
 
-// The failure as the user reads it: the repository's own text, without the exception's prefix.
+// The failure as the user reads it, through the one rule every screen uses for a failure's text.
 template <class T> QString textoFalha(const AsyncValue<T>& v) {
-    if (const std::exception_ptr e = v.exception()) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const AppException& app) {
-            return app.message();
-        } catch (...) {
-        }
-    }
-    return v.error();
+    return userTextOf(v.exception(), QStringLiteral("Não foi possível carregar os dados do acerto."));
 }
 } // namespace
 

@@ -26,7 +26,7 @@ AcertoFechadoScreen::AcertoFechadoScreen(ProviderContainer& container, Router& r
               if (router.canPop())
                   router.pop();
           },
-          parent) {
+          parent, true) {
     setTitulos(QStringLiteral("Meus Acertos"), QStringLiteral("Histórico de acertos fechados"));
     render();
 }

@@ -233,7 +233,8 @@ bool AcertoLinhaClicavel::event(QEvent* e) {
 }
 
 AcertoTelaBase::AcertoTelaBase(ProviderContainer& container, Router& router, const QString& nome,
-                               const QString& titulo, std::function<void()> voltar, QWidget* parent)
+                               const QString& titulo, std::function<void()> voltar, QWidget* parent,
+                               bool iconeInicio)
     : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(nome);
     auto* outer = new QVBoxLayout(this);
@@ -243,6 +244,7 @@ AcertoTelaBase::AcertoTelaBase(ProviderContainer& container, Router& router, con
     AppPageTopBarOptions topbar;
     topbar.title = titulo;
     topbar.onBack = std::move(voltar);
+    topbar.showHomeIcon = iconeInicio;
     m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
     if (m_topbar)
         m_topbar->setShowBarcoChip(false); // the settlement screens follow the chosen boat without a chip

@@ -102,8 +102,9 @@ public:
     void render();
 
 protected:
+    // `iconeInicio`: the narrow top bar's start-page icon, which only the closed settlements list shows.
     AcertoTelaBase(ProviderContainer& container, Router& router, const QString& nome, const QString& titulo,
-                   std::function<void()> voltar, QWidget* parent);
+                   std::function<void()> voltar, QWidget* parent, bool iconeInicio = false);
     // Fills the body; watches through consumer() (plain holders) and fontes() (reads that load). The derived
     // constructor calls render() once it is ready.
     virtual void montar(QVBoxLayout* corpo) = 0;

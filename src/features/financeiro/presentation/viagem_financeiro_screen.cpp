@@ -971,14 +971,7 @@ void ViagemFinanceiroScreen::abrirAtalho(const QString& chave) {
 
 // What the navigation guard would let this user open, read from the same route table.
 bool ViagemFinanceiroScreen::podeAbrir(const QString& caminho) const {
-    if (caminho.isEmpty() || !m_papelConhecido)
-        return false;
-    const RouteState estado = m_router.match(caminho);
-    const RouteDefinition* rota = m_router.definitionFor(estado);
-    if (!rota)
-        return false;
-    const std::optional<AppPermissionTarget> alvo = rota->permissionFor(estado);
-    return !alvo || m_acesso.pode(*alvo, true);
+    return m_papelConhecido && podeAbrirRota(m_router, m_acesso, caminho);
 }
 
 void ViagemFinanceiroScreen::fechar() {

@@ -12,6 +12,8 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/conferencia_widgets.h"
 #include "features/viagens/presentation/producao_regras.h"
+#include "features/viagens/presentation/vendas_comum.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
@@ -146,6 +148,7 @@ void ConferenciaScreen::onInputs() {
         if (viagem.hasValue() && !viagem.hasError()) {
             m_status = viagem.value().status;
             m_numero = viagem.value().numero;
+            m_barcoNome = nomeBarco(*m_consumer, viagem.value().barcoId);
         }
     }
     const AcessoUsuario acesso = acessoAtual(*m_consumer);
@@ -208,7 +211,7 @@ void ConferenciaScreen::render() {
     else if (!m_numero)
         setHeading(QStringLiteral("Carregando viagem..."));
     else
-        setHeading(QStringLiteral("Viagem ") + QString::number(*m_numero));
+        setHeading(viagemComBarco(*m_numero, m_barcoNome));
 
     const EstadoConferencia estado =
         resolveEstadoConferencia(m_confirmada, m_conferenciaId.has_value(), m_dono, m_status);

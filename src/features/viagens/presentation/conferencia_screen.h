@@ -107,6 +107,7 @@ private:
 
     std::optional<QString> m_status;
     std::optional<int> m_numero;
+    QString m_barcoNome; // the trip's own boat, which need not be the one selected
     bool m_dono = false;
     bool m_podeConfirmar = false;
     bool m_podeEditar = false;

@@ -9,6 +9,7 @@
 #include "features/viagens/data/viagem_datas.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/producao_regras.h"
+#include "features/viagens/presentation/vendas_comum.h"
 #include "features/viagens/presentation/producao_widgets.h"
 #include "features/ajustes/data/acesso_usuario.h"
 #include "shared/widgets/app_button.h"
@@ -120,6 +121,7 @@ void ProducaoScreen::onInputs() {
         if (viagem.hasValue()) {
             m_status = viagem.value().status;
             m_numero = viagem.value().numero;
+            m_barcoNome = nomeBarco(*m_consumer, viagem.value().barcoId);
         }
         // A forecast that cannot be read shows no figures and no message.
         const auto& previsao = m_consumer->watch(viagemProducaoPrevisaoProvider(*m_id));
@@ -151,7 +153,7 @@ void ProducaoScreen::render() {
     else if (!m_numero)
         setHeading(QStringLiteral("Carregando viagem..."));
     else
-        setHeading(QStringLiteral("Viagem ") + QString::number(*m_numero));
+        setHeading(viagemComBarco(*m_numero, m_barcoNome));
 
     const bool encerrada = producaoEncerrada(m_producaoEncerrada, m_status);
     m_readOnly = encerrada && !podeManterProducaoEncerrada(m_status, m_papel, m_dono);

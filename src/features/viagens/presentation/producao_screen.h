@@ -112,6 +112,7 @@ private:
     // From the holders, read again on every change.
     std::optional<QString> m_status;
     std::optional<int> m_numero;
+    QString m_barcoNome; // the trip's own boat, which need not be the one selected
     PrevisaoMapa m_previsoes;
     QStringList m_peixes;
     QString m_papel;

@@ -1,5 +1,6 @@
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 
+#include "core/auth/session_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
@@ -345,7 +346,10 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
         container, viagemDetalheProvider(m_id), pillRow,
         [this](const Viagem& v) {
             m_viagem = v;
-            apply();
+            // A trip already held (the one just created) draws at once, while the screen is still being
+            // built: the end of the build applies it then.
+            if (m_consumer)
+                apply();
         },
         topo);
     m_topo->setObjectName(QStringLiteral("viagemSection"));
@@ -369,7 +373,16 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
     updateConfirma();
 }
 
-ViagemDetalheScreen::~ViagemDetalheScreen() = default;
+ViagemDetalheScreen::~ViagemDetalheScreen() {
+    // What calls back into the screen goes first: the departure card going away with the other children
+    // must not make the trip's sections redraw a screen half torn down.
+    delete m_consumer;
+    m_consumer = nullptr;
+    delete m_topo;
+    m_topo = nullptr;
+    delete m_corpo;
+    m_corpo = nullptr;
+}
 
 QWidget* ViagemDetalheScreen::buildCorpo() {
     auto* corpo = new QWidget;
@@ -494,6 +507,9 @@ void ViagemDetalheScreen::onInputs() {
     m_barcoNome = barcoNome;
     m_canEdit = acesso.pode(kEditar, true);
     m_canDelete = acesso.pode(kExcluir, true);
+    m_acesso.reset();
+    if (m_consumer->watch(currentPapelProvider).hasValue())
+        m_acesso = acesso;
     if (!m_viagem)
         return;
     apply();
@@ -507,8 +523,9 @@ void ViagemDetalheScreen::apply() {
     if (!m_consumer)
         return;
     const Viagem& v = *m_viagem;
-    // The boat name depends on the trip too: read it again for this trip's boat.
-    const auto& barcos = m_consumer->read(barcosProvider);
+    // The boat name depends on the trip too: read it again for this trip's boat. Read from the container:
+    // a trip already held draws its section while the screen is still being built, before its consumer.
+    const auto& barcos = m_container.read(barcosProvider);
     QString barcoNome = QStringLiteral("Barco");
     if (barcos.hasValue())
         for (const auto& b : barcos.value())
@@ -536,7 +553,17 @@ void ViagemDetalheScreen::apply() {
     m_resumoObservacoes->setText(temObs ? *v.observacoes : QString());
     m_resumoObservacoes->setVisible(temObs);
 
-    m_areasModel->setRecords(areasDaViagem(v.status, v.id));
+    QList<AreaViagem> areas = areasDaViagem(v.status, v.id);
+    // An area whose screen this user may not open is shown inert, saying why, rather than leading to the
+    // refusal page.
+    if (m_acesso)
+        for (AreaViagem& a : areas)
+            if (a.destino && !podeAbrirRota(m_router, *m_acesso, *a.destino)) {
+                a.destino.reset();
+                a.estado = QStringLiteral("Sem acesso");
+                a.cor = AreaCor::Neutra;
+            }
+    m_areasModel->setRecords(areas);
     m_fechamento->setVisible(statusPaletaAmbar(v.status));
 }
 

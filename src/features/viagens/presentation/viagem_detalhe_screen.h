@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/viagens/data/models/viagem.h"
 #include "shared/widgets/app_dialog.h"
 
@@ -151,5 +152,7 @@ private:
     std::optional<Viagem> m_viagem;
     QString m_barcoNome = QStringLiteral("Barco");
     bool m_canEdit = false;
+    // Who is looking, once the role is known: an area leading where the guard would refuse is not offered.
+    std::optional<AcessoUsuario> m_acesso;
     bool m_canDelete = false;
 };
