@@ -9,7 +9,7 @@
 
 #include <QFontInfo>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 class TstApp : public QObject {
     Q_OBJECT

@@ -21,7 +21,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QUrlQuery>
-#include <QtTest>
+#include <QTest>
 
 // The lifetime wiring of the application as main builds it: the window, its wrapper chain and the
 // stand-in behind it. Signing out and into another organisation, a session that ends without a

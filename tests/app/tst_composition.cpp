@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QUrl>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "support/wait.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kGet = QStringLiteral("GET");

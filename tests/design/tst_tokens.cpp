@@ -5,7 +5,7 @@
 
 #include <QFontInfo>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

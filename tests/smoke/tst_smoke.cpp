@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 class TstSmoke : public QObject {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "support/standin_fixture.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

@@ -7,7 +7,7 @@
 #include "support/standin_fixture.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 #include <map>
 
 using standin::perm::Target;

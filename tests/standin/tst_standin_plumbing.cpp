@@ -6,7 +6,7 @@
 #include "support/wait.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <condition_variable>
 #include <future>

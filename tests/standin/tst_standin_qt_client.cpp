@@ -7,7 +7,8 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #ifdef Q_OS_LINUX
 #include <arpa/inet.h>

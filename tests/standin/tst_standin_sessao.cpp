@@ -3,7 +3,7 @@
 #include "store/store.h"
 #include "support/standin_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 #include <future>
 
 using namespace std::chrono_literals;

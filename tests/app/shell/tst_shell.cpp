@@ -6,7 +6,7 @@
 #include "support/wait.h"
 
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 class TstShell : public QObject {
     Q_OBJECT

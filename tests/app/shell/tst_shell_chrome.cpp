@@ -31,7 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/auth/session_providers.h"
 #include "support/wait.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

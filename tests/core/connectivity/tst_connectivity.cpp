@@ -3,7 +3,7 @@
 #include "support/wait.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 class FakeConnectivitySource : public ConnectivitySource {

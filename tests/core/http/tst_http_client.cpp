@@ -8,7 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>

@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <stdexcept>
 
 Q_DECLARE_METATYPE(HttpFailureKind)

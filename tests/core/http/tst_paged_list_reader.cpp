@@ -3,7 +3,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

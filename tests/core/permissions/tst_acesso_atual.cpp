@@ -1,6 +1,6 @@
 #include "core/permissions/acesso_atual.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
-#include <QtTest>
+#include <QTest>
 #include <qcoro/qcorotask.h>
 
 namespace {

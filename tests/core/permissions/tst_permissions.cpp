@@ -4,7 +4,7 @@
 
 #include <QJsonDocument>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

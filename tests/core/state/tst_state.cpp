@@ -4,7 +4,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <stdexcept>
 
 namespace {

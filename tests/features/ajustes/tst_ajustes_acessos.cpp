@@ -10,7 +10,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QUrlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

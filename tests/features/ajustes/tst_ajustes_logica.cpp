@@ -2,7 +2,7 @@
 #include "features/ajustes/presentation/ajustes_logica.h"
 #include "features/ajustes/presentation/ajustes_menu.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ajustes_logica;
 

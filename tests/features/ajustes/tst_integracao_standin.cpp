@@ -22,7 +22,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using testsupport::await;
 

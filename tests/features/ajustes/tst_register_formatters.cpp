@@ -1,7 +1,7 @@
 #include "features/ajustes/data/decimal_text.h"
 #include "features/ajustes/formatters/register_input_formatters.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 Q_DECLARE_METATYPE(std::shared_ptr<TextInputFormatter>)

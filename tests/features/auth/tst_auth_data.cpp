@@ -12,7 +12,7 @@
 #include "support/wait.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QJsonObject json(const char* text) {

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QResource>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

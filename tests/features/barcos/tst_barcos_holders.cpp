@@ -9,7 +9,7 @@
 #include "support/wait.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using testsupport::await;
 

@@ -12,7 +12,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "support/standin_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace conta_test {
 

@@ -1,6 +1,6 @@
 #include "features/financeiro/data/acerto_bonus.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // "1.000=3;5.000=2": bands as trigger=bonus texts, in order.

@@ -1,6 +1,6 @@
 #include "features/financeiro/data/acerto_figuras.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 

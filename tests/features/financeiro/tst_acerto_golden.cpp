@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryFile>
-#include <QtTest>
+#include <QTest>
 
 // One boat, "Golfinho", settled every 2 trips, 60 % owner / 40 % crew, crew advances discounted, a receiver
 // ("Sócio Ana", 25 %) with her own advances discounted, a master's bonus band of R$ 5.000,00 (1 share) and

@@ -10,7 +10,7 @@
 #include "store/store.h"
 #include "support/wait.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // The settlements of one boat, named "Teste", computed by a holder from the application's own holders.

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QTimeZone>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A fixed organisation: what the holders would hold, and a fixed "now" (2025-06-15 10:00 at UTC−3).

@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A JSON value from its literal, so a row can hold a number, a text, true or null alike.

@@ -2,7 +2,7 @@
 #include "features/financeiro/documents/acerto_pdf.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 using namespace pdf;
 

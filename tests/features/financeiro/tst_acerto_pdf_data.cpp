@@ -1,7 +1,7 @@
 #include "features/financeiro/data/acerto_pdf_data.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(AcertoPdfTipo)
 

@@ -1,7 +1,7 @@
 #include "features/financeiro/data/acerto_periodo.h"
 
 #include <QTimeZone>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(Viagem)
 

@@ -1,6 +1,6 @@
 #include "features/financeiro/data/acerto_regra.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(AcertoConfig)
 

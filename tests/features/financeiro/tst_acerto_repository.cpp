@@ -9,7 +9,7 @@
 #include "store/store.h"
 #include "support/wait.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // The demo organisation's first boat, whose stored settlements the tests write straight into the service.

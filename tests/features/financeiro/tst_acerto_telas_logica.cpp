@@ -1,7 +1,7 @@
 #include "features/financeiro/presentation/acerto_telas_logica.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 AcertoViagem trip(int num, const char* status, const char* data) {

@@ -1,6 +1,6 @@
 #include "features/financeiro/data/acerto_vales.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 ContaPagar conta(const char* origem, const char* categoria, const char* descricao, double valor, double pago,

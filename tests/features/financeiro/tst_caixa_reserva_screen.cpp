@@ -25,7 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleHints>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

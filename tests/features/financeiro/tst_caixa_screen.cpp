@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 
 using testsupport::await;
 

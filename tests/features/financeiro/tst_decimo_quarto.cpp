@@ -1,7 +1,7 @@
 #include "features/financeiro/data/decimo_quarto.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

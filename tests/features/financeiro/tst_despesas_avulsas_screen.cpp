@@ -21,7 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 // The stand-alone boat-level expenses screen against the stand-in over HTTP: the rows of the period, what
 // each permission offers, and what the user reads after each kind of write made in the sheet.

@@ -4,7 +4,7 @@
 #include "store/store.h"
 #include "support/wait.h"
 
-#include <QtTest>
+#include <QTest>
 
 using testsupport::await;
 using testsupport::awaitError;

@@ -8,7 +8,7 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "support/wait.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The finance holders against the stand-in over real HTTP.
 class TstFinanceiroHolders : public QObject {

@@ -2,7 +2,7 @@
 #include "features/financeiro/data/financeiro_models.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 // The money records read exactly as the service's answers are written, and write their bodies in order.
 namespace {

@@ -6,7 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 // The finance calls against a loopback service that answers what each test writes.
 namespace {

@@ -1,6 +1,6 @@
 #include "features/financeiro/data/financeiro_saldos.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The cash-box balances computed from movements, register items and closings.
 namespace {

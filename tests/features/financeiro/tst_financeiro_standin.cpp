@@ -11,7 +11,7 @@
 
 #include <QDate>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 using testsupport::await;

@@ -1,7 +1,7 @@
 #include "features/financeiro/data/manut_fechamento_logica.h"
 #include "features/financeiro/documents/manutencao_fechamento_pdf_builder.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

@@ -22,7 +22,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStyleHints>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 using testsupport::await;

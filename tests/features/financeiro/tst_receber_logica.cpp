@@ -3,7 +3,7 @@
 #include "features/financeiro/presentation/caixa_operacoes.h"
 #include "features/financeiro/presentation/receber_logica.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QUuid>
-#include <QtTest>
+#include <QTest>
 
 using testsupport::await;
 

@@ -1,6 +1,6 @@
 #include "features/financeiro/presentation/viagem_financeiro_logica.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace viagem_financeiro;
 

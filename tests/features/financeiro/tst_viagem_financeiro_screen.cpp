@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 // The trip financial screen against the stand-in over HTTP: what reaches the service for each action, what
 // the user reads, and what each status of the trip shows.

@@ -32,7 +32,7 @@
 #include <QCoroSignal>
 #include <QProcess>
 #include <QTimeZone>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QTimeZone>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

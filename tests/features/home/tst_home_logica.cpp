@@ -4,7 +4,7 @@
 #include "features/home/presentation/home_view_models.h"
 
 #include <QJsonValue>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(QList<HomeSlot>)

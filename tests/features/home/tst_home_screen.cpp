@@ -26,7 +26,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 #include <stdexcept>
 
 namespace {

@@ -1,7 +1,7 @@
 #include "features/home/data/home_pacote_cheque.h"
 #include "features/home/data/home_vencimentos.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "shared/utils/formatters.h"
 #include "support/wait.h"
 
-#include <QtTest>
+#include <QTest>
 
 using testsupport::await;
 

@@ -18,7 +18,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_error_state.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 using testsupport::await;

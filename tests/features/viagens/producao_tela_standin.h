@@ -14,7 +14,7 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace standin::viagens_producao {
 void seed(Store&, const SeedContext&);

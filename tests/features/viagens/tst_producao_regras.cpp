@@ -2,7 +2,7 @@
 #include "features/viagens/presentation/producao_regras.h"
 #include "features/viagens/presentation/producao_widgets.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Who may change production and the conference, by status, role and owner flag, and the figure texts the
 // production cards show.

@@ -7,7 +7,7 @@
 #include "viagens_standin_setup.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 using viagens_test::await;
 using viagens_test::errorText;

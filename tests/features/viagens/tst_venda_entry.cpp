@@ -4,7 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(VendaEntry)
 Q_DECLARE_METATYPE(VendaItemEntry)

@@ -26,7 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using viagens_test::await;
 using viagens_test::waitForError;

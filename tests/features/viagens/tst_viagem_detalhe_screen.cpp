@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

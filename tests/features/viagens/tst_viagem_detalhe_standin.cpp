@@ -12,7 +12,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 // The trip detail's writes against the real stand-in over HTTP: what reaches the service, what the user
 // reads when the service refuses, and where the screen lands.

@@ -3,7 +3,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 class TstViagemPaging : public QObject {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "support/wait.h"
 
-#include <QtTest>
+#include <QTest>
 
 using viagens_test::await;
 

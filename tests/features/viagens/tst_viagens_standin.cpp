@@ -3,7 +3,7 @@
 #include "viagens_standin_setup.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "features/viagens/presentation/viagem_areas.h"
 #include "features/viagens/presentation/viagens_lista_logica.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "pdf_test_document.h"
 #include "support/wait.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace pdf;
 using namespace pdftest;

@@ -14,7 +14,7 @@
 #include "standin/standin_client.h"
 #include "support/standin_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace pdftest;
 

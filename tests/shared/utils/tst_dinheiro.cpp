@@ -1,6 +1,6 @@
 #include "shared/utils/dinheiro.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TstDinheiro : public QObject {
     Q_OBJECT

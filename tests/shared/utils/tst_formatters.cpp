@@ -5,7 +5,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <limits>
 

@@ -21,7 +21,7 @@
 #include <QJsonValue>
 #include <QMap>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <cstdio>
 #include <functional>
 #include <optional>

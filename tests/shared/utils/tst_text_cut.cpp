@@ -2,7 +2,7 @@
 #include "shared/widgets/app_text_field.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 // A length limit never leaves half a character: not half of a surrogate pair (an emoji), not a letter
 // without the accent combined with it.

@@ -5,7 +5,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
-#include <QtTest>
+#include <QTest>
 #include <stdexcept>
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <stdexcept>
 

@@ -7,7 +7,8 @@
 
 #include <QHeaderView>
 #include <QTableView>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
