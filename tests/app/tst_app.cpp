@@ -9,6 +9,7 @@
 
 #include <QFontInfo>
 #include <QLabel>
+#include <QVariantMap>
 #include <QTest>
 
 class TstApp : public QObject {

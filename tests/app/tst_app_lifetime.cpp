@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QUrlQuery>
+#include <QSet>
+#include <QMap>
 #include <QTest>
 
 // The lifetime wiring of the application as main builds it: the window, its wrapper chain and the

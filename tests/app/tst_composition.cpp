@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QUrl>
+#include <QJsonObject>
+#include <QVariantMap>
 #include <QTest>
 
 namespace {

@@ -29,6 +29,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QMap>
+#include <QHash>
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {

@@ -9,6 +9,11 @@
 #include "support/wait.h"
 
 #include <QPushButton>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QUrl>
+#include <QVariantMap>
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QFontInfo>
 #include <QWidget>
+#include <QHash>
 #include <QTest>
 
 namespace {

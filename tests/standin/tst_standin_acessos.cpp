@@ -4,6 +4,9 @@
 #include "support/standin_fixture.h"
 
 #include <QRegularExpression>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QTest>
 
 namespace {

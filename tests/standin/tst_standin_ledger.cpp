@@ -8,6 +8,9 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMap>
 #include <QTest>
 #include <cmath>
 

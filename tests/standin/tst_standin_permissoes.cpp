@@ -7,6 +7,7 @@
 #include "support/standin_fixture.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <map>
 

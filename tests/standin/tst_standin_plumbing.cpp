@@ -6,6 +6,9 @@
 #include "support/wait.h"
 
 #include <QTemporaryDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QTest>
 #include <atomic>
 #include <condition_variable>

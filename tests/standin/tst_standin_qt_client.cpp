@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QUrl>
 #include <QTest>
 
 #ifdef Q_OS_LINUX

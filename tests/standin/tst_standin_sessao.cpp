@@ -3,6 +3,9 @@
 #include "store/store.h"
 #include "support/standin_fixture.h"
 
+#include <QJsonObject>
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QTest>
 #include <future>
 

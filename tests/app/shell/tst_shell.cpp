@@ -6,6 +6,7 @@
 #include "support/wait.h"
 
 #include <QTimer>
+#include <QCoreApplication>
 #include <QTest>
 
 class TstShell : public QObject {

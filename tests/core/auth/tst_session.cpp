@@ -3,6 +3,7 @@
 #include "core/auth/session_providers.h"
 #include "support/wait.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {

@@ -8,6 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QElapsedTimer>
+#include <QUrl>
 #include <QTest>
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
+#include <QJsonValue>
 #include <QTest>
 #include <stdexcept>
 

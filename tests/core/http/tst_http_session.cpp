@@ -12,6 +12,9 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QUrl>
 #include <QTest>
 
 using namespace std::chrono_literals;

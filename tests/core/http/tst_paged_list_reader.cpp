@@ -3,6 +3,8 @@
 
 #include <QCoro/QCoroTimer>
 #include <QJsonObject>
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QTest>
 #include <memory>
 

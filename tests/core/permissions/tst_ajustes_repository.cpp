@@ -3,6 +3,9 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QSet>
+#include <QJsonParseError>
 #include <QTest>
 
 namespace {

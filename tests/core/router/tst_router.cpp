@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QSet>
+#include <QVariantMap>
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>
+#include <QMap>
+#include <QCoreApplication>
 #include <QTest>
 #include <stdexcept>
 

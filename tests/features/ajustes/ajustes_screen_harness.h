@@ -23,6 +23,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QTest>
 
 namespace ajustes_test {

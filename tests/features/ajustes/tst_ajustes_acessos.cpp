@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QUrlQuery>
+#include <QJsonObject>
+#include <QUrl>
 #include <QTest>
 
 namespace {

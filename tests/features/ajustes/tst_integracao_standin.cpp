@@ -22,6 +22,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QJsonObject>
+#include <QUrl>
 #include <QTest>
 
 using testsupport::await;

@@ -7,6 +7,11 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QUrl>
 #include <QTest>
 
 using testsupport::await;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QUrl>
+#include <QCoreApplication>
 #include <QTest>
 #include <vector>
 

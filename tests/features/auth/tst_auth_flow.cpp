@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QTest>
 
 namespace {

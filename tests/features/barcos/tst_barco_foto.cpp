@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QMap>
 #include <QTest>
 #include <stdexcept>
 

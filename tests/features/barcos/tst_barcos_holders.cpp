@@ -9,6 +9,9 @@
 #include "support/wait.h"
 
 #include <QTemporaryDir>
+#include <QJsonObject>
+#include <QFile>
+#include <QUrl>
 #include <QTest>
 
 using testsupport::await;

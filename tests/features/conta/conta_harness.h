@@ -12,6 +12,8 @@
 #include "shared/widgets/app_snackbar.h"
 #include "support/standin_fixture.h"
 
+#include <QJsonObject>
+#include <QUrl>
 #include <QTest>
 
 namespace conta_test {

@@ -1,5 +1,8 @@
 #include "features/financeiro/data/acerto_bonus.h"
 
+#include <QJsonObject>
+#include <QJsonArray>
+#include <QDateTime>
 #include <QTest>
 
 namespace {

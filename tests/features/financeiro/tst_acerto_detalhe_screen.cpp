@@ -11,6 +11,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 
 Q_DECLARE_METATYPE(AcertoDetalhe)

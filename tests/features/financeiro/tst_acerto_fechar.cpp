@@ -2,6 +2,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 
 namespace {

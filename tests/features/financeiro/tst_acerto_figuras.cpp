@@ -1,5 +1,9 @@
 #include "features/financeiro/data/acerto_figuras.h"
 
+#include <QJsonObject>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)

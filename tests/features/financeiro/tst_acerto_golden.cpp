@@ -4,6 +4,10 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QTest>
 
 // One boat, "Golfinho", settled every 2 trips, 60 % owner / 40 % crew, crew advances discounted, a receiver

@@ -10,6 +10,11 @@
 #include "store/store.h"
 #include "support/wait.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 
 namespace {

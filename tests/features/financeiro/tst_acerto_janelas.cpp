@@ -3,6 +3,10 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QTimeZone>
+#include <QJsonObject>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 
 namespace {

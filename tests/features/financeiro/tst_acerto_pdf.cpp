@@ -2,6 +2,11 @@
 #include "features/financeiro/documents/acerto_pdf.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 
 using namespace pdf;

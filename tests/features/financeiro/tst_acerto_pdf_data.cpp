@@ -1,6 +1,10 @@
 #include "features/financeiro/data/acerto_pdf_data.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 
 Q_DECLARE_METATYPE(AcertoPdfTipo)

@@ -1,6 +1,9 @@
 #include "features/financeiro/data/acerto_periodo.h"
 
 #include <QTimeZone>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Viagem)

@@ -9,6 +9,9 @@
 #include "store/store.h"
 #include "support/wait.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonArray>
 #include <QTest>
 
 namespace {

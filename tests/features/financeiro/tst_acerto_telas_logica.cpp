@@ -1,6 +1,11 @@
 #include "features/financeiro/presentation/acerto_telas_logica.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 
 namespace {

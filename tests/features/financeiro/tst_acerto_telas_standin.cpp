@@ -37,6 +37,12 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QJsonObject>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
+#include <QUrl>
+#include <QPointer>
 #include <QTest>
 
 namespace {

@@ -1,5 +1,6 @@
 #include "features/financeiro/data/acerto_vales.h"
 
+#include <QDate>
 #include <QTest>
 
 namespace {

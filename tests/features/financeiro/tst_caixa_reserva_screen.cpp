@@ -25,6 +25,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QJsonObject>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
+#include <QUrl>
 #include <QTest>
 #include <cmath>
 
@@ -257,14 +262,14 @@ private Q_SLOTS:
         auto fundo = [](QWidget* w) { return w->grab().toImage().pixelColor(w->width() / 2, 3); };
         QTRY_VERIFY(
             s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(0).id)->isChecked());
-        QVERIFY(fundo(s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(0).id))
-                    .lightnessF() < 0.2);
-        QVERIFY(fundo(s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(1).id))
-                    .lightnessF() > 0.6);
+        QTRY_VERIFY(fundo(s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(0).id))
+                        .lightnessF() < 0.2);
+        QTRY_VERIFY(fundo(s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(1).id))
+                        .lightnessF() > 0.6);
         auto* cartao = s->findChild<QWidget*>(QStringLiteral("saldoCard"));
         QVERIFY(cartao);
-        QVERIFY(cartao->grab().toImage().pixelColor(cartao->width() - 10, cartao->height() / 2).lightnessF() <
-                0.2);
+        QTRY_VERIFY(
+            cartao->grab().toImage().pixelColor(cartao->width() - 10, cartao->height() / 2).lightnessF() < 0.2);
     }
 
     // Approving moves the money out of the box once, however often it is tapped; the list drops the expense.
@@ -345,12 +350,13 @@ private Q_SLOTS:
             QCOMPARE(recusar->kind(), AppButton::Kind::Outlined);
             QVERIFY(recusar->tones() && recusar->tones()->text == &AppColorsOf::danger &&
                     recusar->tones()->border == &AppColorsOf::danger);
-            QVERIFY(fundo(recusar).lightnessF() > 0.8); // not a red fill
-            const QColor edge = recusar->grab().toImage().pixelColor(recusar->width() / 2, 0);
-            QVERIFY2(edge.red() > edge.blue() + 60, qPrintable(edge.name()));
+            // Read as painted once the card settled: a button still taking its face repaints in between.
+            QTRY_VERIFY(fundo(recusar).lightnessF() > 0.8); // not a red fill
+            const auto borda = [recusar] { return recusar->grab().toImage().pixelColor(recusar->width() / 2, 0); };
+            QTRY_VERIFY2(borda().red() > borda().blue() + 60, qPrintable(borda().name()));
             QCOMPARE(aprovar->kind(), AppButton::Kind::Navy);
-            const QColor navy = fundo(aprovar);
-            QVERIFY2(navy.lightnessF() < 0.2 && navy.blue() > navy.red(), qPrintable(navy.name()));
+            QTRY_VERIFY2(fundo(aprovar).lightnessF() < 0.2 && fundo(aprovar).blue() > fundo(aprovar).red(),
+                         qPrintable(fundo(aprovar).name()));
         }
     }
 

@@ -22,6 +22,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QJsonObject>
+#include <QDate>
+#include <QUrl>
 #include <QTest>
 
 using testsupport::await;

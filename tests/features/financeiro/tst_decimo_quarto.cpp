@@ -1,6 +1,11 @@
 #include "features/financeiro/data/decimo_quarto.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
+#include <QHash>
 #include <QTest>
 
 namespace {

@@ -16,6 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonArray>
+#include <QDate>
+#include <QPointer>
 #include <QTest>
 
 using testsupport::await;

@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/despesas_avulsas_logica.h"
 
+#include <QDate>
 #include <QTest>
 
 // The period rule the finance screens filter by, and the rules of a boat-level expense.

@@ -21,6 +21,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QDate>
+#include <QPointer>
 #include <QTest>
 
 // The stand-alone boat-level expenses screen against the stand-in over HTTP: the rows of the period, what

@@ -4,6 +4,8 @@
 #include "store/store.h"
 #include "support/wait.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QTest>
 
 using testsupport::await;

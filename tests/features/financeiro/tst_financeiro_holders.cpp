@@ -8,6 +8,8 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "support/wait.h"
 
+#include <QMap>
+#include <QVariantMap>
 #include <QTest>
 
 // The finance holders against the stand-in over real HTTP.

@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/financeiro_hub_logica.h"
 
+#include <QDate>
 #include <QTest>
 
 // What the finance hub and the trip expenses screen list for a boat in a period, and the summary figures.

@@ -2,6 +2,9 @@
 #include "features/financeiro/data/financeiro_models.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLocale>
 #include <QTest>
 
 // The money records read exactly as the service's answers are written, and write their bodies in order.

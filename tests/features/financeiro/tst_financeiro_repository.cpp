@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonDocument>
 #include <QTest>
 
 // The finance calls against a loopback service that answers what each test writes.

@@ -28,6 +28,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QJsonObject>
+#include <QDate>
+#include <QUrl>
 #include <QTest>
 #include <cmath>
 

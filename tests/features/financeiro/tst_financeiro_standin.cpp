@@ -11,6 +11,8 @@
 
 #include <QDate>
 #include <QSet>
+#include <QUrl>
+#include <QVariantMap>
 #include <QTest>
 #include <cmath>
 

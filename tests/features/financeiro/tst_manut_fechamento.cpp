@@ -1,6 +1,9 @@
 #include "features/financeiro/data/manut_fechamento_logica.h"
 #include "features/financeiro/documents/manutencao_fechamento_pdf_builder.h"
 
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 #include <cmath>
 

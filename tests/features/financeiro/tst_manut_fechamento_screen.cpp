@@ -22,6 +22,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStyleHints>
+#include <QJsonObject>
+#include <QDate>
+#include <QUrl>
+#include <QVariantMap>
 #include <QTest>
 #include <cmath>
 

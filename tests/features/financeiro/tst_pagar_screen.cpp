@@ -26,6 +26,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QDate>
+#include <QUrl>
+#include <QMap>
 #include <QTest>
 
 namespace {

@@ -3,6 +3,7 @@
 #include "features/financeiro/presentation/caixa_operacoes.h"
 #include "features/financeiro/presentation/receber_logica.h"
 
+#include <QDate>
 #include <QTest>
 
 namespace {

@@ -28,6 +28,10 @@
 #include <QPushButton>
 #include <QSet>
 #include <QUuid>
+#include <QJsonObject>
+#include <QDate>
+#include <QUrl>
+#include <QPointer>
 #include <QTest>
 
 using testsupport::await;

@@ -21,6 +21,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QUrl>
 #include <QTest>
 
 namespace {
@@ -289,7 +292,7 @@ private Q_SLOTS:
         QTRY_VERIFY(s.findChild<QLabel*>("erro")->isVisibleTo(&s));
         // The failure's text as the holder the screen watches has it, unchanged.
         QCOMPARE(s.findChild<QLabel*>("erro")->text(),
-                 h.container->read(consolidadoFinanceiroProvider).error());
+                 h.container->read(financeiroConsolidadoProvider).error());
         QVERIFY(s.findChild<QLabel*>("erro")->text().startsWith("Exception: "));
         QCOMPARE(s.findChild<QWidget*>("kpiReceitas")->findChild<QLabel*>("valor")->text(),
                  QString("R$ 0,00"));

@@ -1,5 +1,7 @@
 #include "features/financeiro/presentation/viagem_financeiro_logica.h"
 
+#include <QDate>
+#include <QMap>
 #include <QTest>
 
 using namespace viagem_financeiro;

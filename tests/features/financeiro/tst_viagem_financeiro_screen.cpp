@@ -21,6 +21,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QDate>
+#include <QPointer>
 #include <QTest>
 
 // The trip financial screen against the stand-in over HTTP: what reaches the service for each action, what

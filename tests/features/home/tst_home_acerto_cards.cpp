@@ -32,6 +32,14 @@
 #include <QCoroSignal>
 #include <QProcess>
 #include <QTimeZone>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QDateTime>
+#include <QTime>
+#include <QUrl>
+#include <QPointer>
 #include <QTest>
 
 namespace {

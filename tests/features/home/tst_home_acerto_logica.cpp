@@ -4,6 +4,11 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QTimeZone>
+#include <QJsonObject>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
+#include <QVariantMap>
 #include <QTest>
 
 namespace {

@@ -31,6 +31,11 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QJsonObject>
+#include <QJsonArray>
+#include <QDate>
+#include <QUrl>
+#include <QPointer>
 #include <QTest>
 
 namespace {

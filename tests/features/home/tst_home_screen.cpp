@@ -26,6 +26,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QJsonObject>
+#include <QUrl>
 #include <QTest>
 #include <stdexcept>
 

@@ -1,6 +1,9 @@
 #include "features/home/data/home_pacote_cheque.h"
 #include "features/home/data/home_vencimentos.h"
 
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 
 namespace {

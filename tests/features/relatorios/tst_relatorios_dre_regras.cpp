@@ -3,6 +3,10 @@
 #include "shared/utils/formatters.h"
 #include "support/wait.h"
 
+#include <QJsonValue>
+#include <QDate>
+#include <QMap>
+#include <QHash>
 #include <QTest>
 
 using testsupport::await;

@@ -25,6 +25,12 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_error_state.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QDir>
+#include <QDateTime>
+#include <QDate>
+#include <QUrl>
 #include <QTest>
 #include <cmath>
 

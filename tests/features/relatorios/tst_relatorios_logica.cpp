@@ -6,6 +6,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QDate>
+#include <QMap>
 #include <QTest>
 
 using Query = QList<std::pair<QString, QString>>;

@@ -8,6 +8,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QDate>
 #include <QTest>
 
 using Query = QList<std::pair<QString, QString>>;

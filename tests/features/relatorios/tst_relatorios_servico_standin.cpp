@@ -22,6 +22,12 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_error_state.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QDir>
+#include <QDate>
+#include <QUrl>
+#include <QHash>
 #include <QTest>
 #include <cmath>
 

@@ -18,6 +18,14 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_error_state.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <QDate>
+#include <QUrl>
+#include <QMap>
 #include <QTest>
 #include <cmath>
 

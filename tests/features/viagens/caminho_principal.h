@@ -10,6 +10,7 @@
 #include "core/storage/storage_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/acerto_detalhe_screen.h"
+#include "features/financeiro/presentation/acerto_lista.h"
 #include "features/financeiro/presentation/acerto_screen.h"
 #include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
@@ -42,6 +43,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QUrl>
+#include <QMap>
+#include <QPointer>
 #include <QTest>
 #include <map>
 #include <memory>
@@ -470,13 +476,14 @@ struct CaminhoPrincipal {
         auto lista = std::make_unique<AcertoScreen>(*s.container, *s.router, window.get());
         lista->resize(window->size());
         lista->show();
+        // The list paints its rows from a model: the first row's summary line, then a click on that row.
         const auto resumo = [&lista] {
-            auto* l = lista->findChild<QWidget*>(QStringLiteral("acertoLinha"));
-            auto* r = l ? l->findChild<QLabel*>(QStringLiteral("resumo")) : nullptr;
-            return r ? r->text() : QString();
+            AcertoLista* l = lista->lista();
+            return l && l->linhas() > 0 ? l->linha(0).resumo : QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(resumo(), QStringLiteral("1 viagens · Lucro R$ 7.046,84"), 15000);
-        QTest::mouseClick(lista->findChild<QWidget*>(QStringLiteral("acertoLinha")), Qt::LeftButton);
+        AcertoLista* linhas = lista->lista();
+        QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {}, linhas->retangulo(0).center());
         QTRY_COMPARE(s.router->current().path, QStringLiteral("/acerto-detalhe"));
         auto tela = mostrar(std::make_unique<AcertoDetalheScreen>(*s.container, *s.router, window.get()));
         const auto valor = [&tela](const QString& nome) {

@@ -14,6 +14,9 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QPointer>
 #include <QTest>
 
 namespace standin::viagens_producao {

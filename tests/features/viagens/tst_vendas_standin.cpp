@@ -26,6 +26,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QHash>
+#include <QPointer>
 #include <QTest>
 
 using viagens_test::await;
@@ -441,9 +446,10 @@ private Q_SLOTS:
                 });
         campo->abrir();
         QTRY_VERIFY(lista);
-        QCOMPARE(lista->count(), 2);
+        // The buyers arrive after the sheet opens.
+        QTRY_COMPARE(lista->count(), 2);
         busca->setText("cen");
-        QCOMPARE(lista->count(), 1);
+        QTRY_COMPARE(lista->count(), 1);
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
                           lista->visualItemRect(lista->item(0)).center());
         QTRY_COMPARE(s->vendas()[0].cliente, QString("Central"));

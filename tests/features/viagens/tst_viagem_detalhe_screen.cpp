@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QJsonObject>
+#include <QDate>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 #include <cmath>
 

@@ -12,6 +12,9 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
 #include <QTest>
 
 // The trip detail's writes against the real stand-in over HTTP: what reaches the service, what the user

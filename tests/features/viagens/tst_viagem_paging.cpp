@@ -3,6 +3,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QJsonDocument>
+#include <QJsonValue>
 #include <QTest>
 
 class TstViagemPaging : public QObject {

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace viagens_test;

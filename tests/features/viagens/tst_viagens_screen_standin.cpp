@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QJsonObject>
+#include <QUrl>
 #include <QTest>
 
 using testsupport::await;

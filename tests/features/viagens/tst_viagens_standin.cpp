@@ -3,6 +3,13 @@
 #include "viagens_standin_setup.h"
 
 #include <QSet>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QDateTime>
+#include <QDate>
+#include <QMap>
 #include <QTest>
 
 namespace {

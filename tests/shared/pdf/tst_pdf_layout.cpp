@@ -1,6 +1,11 @@
 #include "pdf_test_document.h"
 #include "support/wait.h"
 
+#include <QTemporaryDir>
+#include <QFile>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 
 using namespace pdf;

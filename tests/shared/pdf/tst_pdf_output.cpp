@@ -14,6 +14,12 @@
 #include "standin/standin_client.h"
 #include "support/standin_fixture.h"
 
+#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <QVariantMap>
+#include <QDirIterator>
 #include <QTest>
 
 using namespace pdftest;

@@ -5,6 +5,9 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QLineEdit>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 #include <cmath>
 #include <limits>

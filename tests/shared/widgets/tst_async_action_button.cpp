@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
+#include <QTimer>
 #include <QTest>
 #include <stdexcept>
 

@@ -13,6 +13,9 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QSet>
+#include <QMap>
+#include <QPointer>
 #include <QTest>
 #include <algorithm>
 #include <stdexcept>

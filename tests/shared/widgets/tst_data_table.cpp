@@ -8,6 +8,9 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QSignalSpy>
+#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QTest>
 
 namespace {

@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QDate>
+#include <QCoreApplication>
 #include <QTest>
 #include <memory>
 

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <QAbstractItemModel>
 #include <QTest>
 
 namespace {

@@ -346,17 +346,6 @@ const FutureProvider<QVariantMap> financeiroConsolidadoProvider{
         .on(financeiroBarcoAlterado)
         .on(contasTodosAlteradas)};
 
-namespace {
-QCoro::Task<ConsolidadoFinanceiro> lerConsolidado(Ref ref) {
-    QCoro::Task<QVariantMap> mapa = await(ref, financeiroConsolidadoProvider);
-    co_return consolidado::ler(co_await std::move(mapa));
-}
-} // namespace
-
-const FutureProvider<ConsolidadoFinanceiro> consolidadoFinanceiroProvider{
-    "consolidadoFinanceiroProvider", [](Ref ref) { return lerConsolidado(ref); }, KeepAlive::No,
-    Lifetime::perUser()};
-
 const AsyncNotifierProvider<MovimentosCaixaNotifier> movimentosCaixaProvider{
     "movimentosCaixaProvider", KeepAlive::Yes,
     Lifetime::perUser()

@@ -39,8 +39,6 @@ std::size_t qHash(const CaixaReservaKey& k, std::size_t seed = 0);
 
 // The consolidated figures of all boats, as the service's string-keyed map.
 extern const FutureProvider<QVariantMap> financeiroConsolidadoProvider;
-// The same figures read once into their record; follows the map's holder (its reloads and its failure).
-extern const FutureProvider<ConsolidadoFinanceiro> consolidadoFinanceiroProvider;
 
 // Every cash movement of the organisation.
 class MovimentosCaixaNotifier : public AsyncNotifier<QList<MovimentoCaixa>> {

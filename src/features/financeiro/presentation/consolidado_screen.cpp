@@ -271,13 +271,14 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
 ConsolidadoScreen::~ConsolidadoScreen() = default;
 
 void ConsolidadoScreen::render() {
-    const auto& v = m_consumer->watch(consolidadoFinanceiroProvider);
+    const auto& v = m_consumer->watch(financeiroConsolidadoProvider);
     if (v.isLoading() && !v.hasValue() && !v.hasError()) {
         m_stack->setCurrentWidget(m_loading);
         return;
     }
     // An error without an earlier value reads as an empty answer, under the error's text.
-    const ConsolidadoFinanceiro figuras = v.hasValue() ? v.value() : ConsolidadoFinanceiro{};
+    // The service's answer becomes figures in the data layer's reader; the screen reads only fields.
+    const ConsolidadoFinanceiro figuras = v.hasValue() ? consolidado::ler(v.value()) : ConsolidadoFinanceiro{};
     m_erro->setVisible(v.hasError() && !v.isLoading());
     m_erro->setText(v.error());
     if (!m_mostrado || *m_mostrado != figuras) {
