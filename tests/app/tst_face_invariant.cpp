@@ -54,10 +54,8 @@ constexpr int kPixelTolerance = 24;
 // Routes whose screens still keep part of the face they were built in, each with what is left. A route
 // that starts to pass must leave this list (QtTest then reports an unexpected pass).
 const char* knownFault(const char* route) {
-    static const QHash<QByteArray, const char*> faults{
-        {"/ajustes", "the settings search field keeps the fill of the face it was built in"},
-        {"/consolidado", "the key-figure tiles keep the value colours of the theme they were filled in"},
-    };
+    // None left; a route joins only with the reason, and leaves as soon as it passes.
+    static const QHash<QByteArray, const char*> faults;
     return faults.value(QByteArray(route), nullptr);
 }
 

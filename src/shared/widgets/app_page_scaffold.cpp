@@ -34,6 +34,9 @@ AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
 
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from field to field, never to the page itself; a click on the page still gives it the keys
+    // that scroll it (and keys a field leaves unused reach it anyway).
+    m_scroll->setFocusPolicy(Qt::ClickFocus);
     auto* holder = new QWidget;
     m_column = new QVBoxLayout(holder);
     m_column->setContentsMargins(16, 8, 16, 16);

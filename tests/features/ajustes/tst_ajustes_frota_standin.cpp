@@ -3,7 +3,10 @@
 #include "features/ajustes/presentation/barco_cadastro_page.h"
 #include "support/wait.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -66,6 +69,51 @@ private Q_SLOTS:
         QCOMPARE(sec->lista()->linhas().last().subtitulo, QString("2018 · 18,5m"));
         // Both reached the service: the draft is gone.
         QVERIFY(!h.container->read(preferencesProvider)->getString("barco_foto_draft_new"));
+    }
+
+    // The boat form with keys only: Tab walks its fields in reading order (the photo among them; Enter on
+    // it opens the picker), Shift+Tab walks back, and the page around the form is no stop of its own.
+    void theBoatFormWalksWithTabInReadingOrder() {
+        QTemporaryDir dir;
+        const QString foto = pngEm(dir, "t.png");
+        BarcoCadastroPage::setFotoPicker([foto](QWidget*) { return devolve(foto); });
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.openLoaded();
+        s->abrirSecao("barcos");
+        s->registroSecao()->addButton()->click();
+        QTRY_VERIFY(s->barcoPage());
+        BarcoCadastroPage* page = s->barcoPage();
+        const auto focado = [&h] { return h.window.focusWidget(); };
+        const auto nomeDe = [](QWidget* w) {
+            return w ? QByteArray(w->metaObject()->className()) + " " + w->objectName().toUtf8() +
+                           (w->parentWidget() ? " in " + w->parentWidget()->objectName().toUtf8() : "")
+                     : QByteArray("nothing");
+        };
+        QLineEdit* nome = page->campo("nome")->lineEdit();
+        nome->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(focado(), static_cast<QWidget*>(nome));
+        const QList<QWidget*> ordem{page->campo("tie")->lineEdit(),
+                                    page->campo("ano")->lineEdit(),
+                                    page->campo("comp")->lineEdit(),
+                                    page->fotoBox(),
+                                    page->findChild<QComboBox*>("status"),
+                                    page->salvar(),
+                                    page->cancelar()};
+        for (QWidget* proximo : ordem) {
+            QTest::keyClick(focado(), Qt::Key_Tab);
+            QVERIFY2(focado() == proximo, nomeDe(focado()) + " instead of " + nomeDe(proximo));
+        }
+        QTest::keyClick(focado(), Qt::Key_Backtab);
+        QCOMPARE(focado(), static_cast<QWidget*>(page->salvar()));
+        for (auto* area : page->findChildren<QAbstractScrollArea*>())
+            // (a drop-down's list is a window of its own)
+            QVERIFY2(area->window() != &h.window ||area->focusPolicy() != Qt::TabFocus && area->focusPolicy() != Qt::StrongFocus &&
+                         area->focusPolicy() != Qt::WheelFocus,
+                     nomeDe(area));
+        page->fotoBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page->fotoBox(), Qt::Key_Return);
+        QTRY_VERIFY(page->fotoBox()->temImagem());
     }
 
     void aFailedUploadKeepsTheDraft() {

@@ -10,6 +10,7 @@
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/text_token.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -244,7 +245,6 @@ QWidget* AcertoSecao::card1() {
 
 QWidget* AcertoSecao::card2() {
     const AcertoConfig& c = m_estado.config;
-    const AppColorsOf cores = AppColorsCtx::col(this);
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
     if (c.receptores.isEmpty())
@@ -291,18 +291,19 @@ QWidget* AcertoSecao::card2() {
     if (!c.receptores.isEmpty()) {
         const double soma = somaReceptores(c.receptores);
         const bool certa = somaReceptoresCerta(soma);
-        const bool escuro = cores.isDark();
-        const QString fundo = certa ? cores.successSoft().name()
-                                    : (escuro ? QStringLiteral("#2B1F0A") : QStringLiteral("#FEF6E7"));
-        const QString texto = certa ? cores.successText().name()
-                                    : (escuro ? QStringLiteral("#FCD34D") : QStringLiteral("#9A4D0C"));
         auto* pill = new QLabel(formatarPercentual(soma) + QLatin1Char('%'));
         pill->setObjectName(QStringLiteral("somaReceptores"));
         pill->setProperty("certa", certa);
-        pill->setStyleSheet(
-            QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 2px 10px; "
-                           "font-weight: 600;")
-                .arg(fundo, texto));
+        setFaceStyleSheet(pill, [certa](const AppColorsOf& cores) {
+            const bool escuro = cores.isDark();
+            const QString fundo = certa ? cores.successSoft().name()
+                                        : (escuro ? QStringLiteral("#2B1F0A") : QStringLiteral("#FEF6E7"));
+            const QString texto = certa ? cores.successText().name()
+                                        : (escuro ? QStringLiteral("#FCD34D") : QStringLiteral("#9A4D0C"));
+            return QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 2px 10px; "
+                                  "font-weight: 600;")
+                .arg(fundo, texto);
+        });
         l->addWidget(linha(dica(QStringLiteral("Soma dos receptores")), pill));
     }
     if (!m_estado.usuarios.isEmpty()) {
@@ -463,7 +464,6 @@ QWidget* AcertoSecao::card4() {
 
 QWidget* AcertoSecao::card5() {
     const AcertoConfig& c = m_estado.config;
-    const AppColorsOf cores = AppColorsCtx::col(this);
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
     l->addWidget(dica(QStringLiteral("Regra aplicada no fechamento anual. Saldo negativo arrasta 100% para o "
@@ -484,8 +484,11 @@ QWidget* AcertoSecao::card5() {
         linhaSoma->setObjectName(nome);
         linhaSoma->setWordWrap(true);
         linhaSoma->setProperty("certa", somaParCerta(s));
-        linhaSoma->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;")
-                                     .arg((somaParCerta(s) ? cores.success() : cores.warning()).name()));
+        const bool certa = somaParCerta(s);
+        setFaceStyleSheet(linhaSoma, [certa](const AppColorsOf& cores) {
+            return QStringLiteral("color: %1; font-size: 12px;")
+                .arg((certa ? cores.success() : cores.warning()).name());
+        });
         l->addWidget(linhaSoma);
     };
     campo("manutPctNovoCaixa", QStringLiteral("Saldo positivo: % para o próximo ano"), c.manutPctNovoCaixa,
@@ -513,7 +516,9 @@ QWidget* AcertoSecao::card5() {
         v->addWidget(dica(QStringLiteral("Puxado do Acerto Dono")));
         auto* pct = new QLabel(formatarPercentual(lerPercentual(r.pct).value_or(0)) + QLatin1Char('%'));
         pct->setObjectName(QStringLiteral("divisaoDono%1").arg(n++));
-        pct->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(cores.primary().name()));
+        setFaceStyleSheet(pct, [](const AppColorsOf& cores) {
+            return QStringLiteral("font-weight: 700; color: %1;").arg(cores.primary().name());
+        });
         l->addWidget(linha(esquerda, pct));
     }
     if (n == 0)

@@ -6,6 +6,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_switch.h"
+#include "shared/widgets/text_token.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -50,11 +51,11 @@ void ocultar(AppTextField* f) {
         });
 }
 
-QLabel* linhaDeErro(QWidget* sheet) {
+QLabel* linhaDeErro() {
     auto* l = new QLabel;
     l->setObjectName(QStringLiteral("erro"));
     l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(AppColorsCtx::col(sheet).danger().name()));
+    setTextToken(l, &AppColorsOf::danger);
     l->hide();
     return l;
 }
@@ -96,7 +97,7 @@ UsuarioSheet::UsuarioSheet(QWidget* context, std::optional<UsuarioItem> item, QL
     addDropdown("perfil", "Perfil", labels, m_perfil, [this](const QString& t) { selecionarPerfil(t); });
     ocultar(addCampo("senha", "Senha", u.senha, opcoesSenha()));
     ocultar(addCampo("conf", "Confirmar senha", QString(), opcoesSenha()));
-    m_erro = linhaDeErro(this);
+    m_erro = linhaDeErro();
     bodyLayout()->addWidget(m_erro);
     addAtivo(u.ativo);
     addAcoes([this] { salvar(); });
@@ -193,11 +194,11 @@ RegenerarPinSheet::RegenerarPinSheet(QWidget* context)
                                   "fazer login novamente com a nova senha e o PIN."));
     meta->setObjectName(QStringLiteral("meta"));
     meta->setWordWrap(true);
-    meta->setStyleSheet(QStringLiteral("color: %1;").arg(AppColorsCtx::col(this).textSecondary().name()));
+    setTextToken(meta, &AppColorsOf::textSecondary);
     bodyLayout()->addWidget(meta);
     ocultar(addCampo("novaSenha", "Nova senha", QString(), opcoesSenha()));
     ocultar(addCampo("confSenha", "Confirmar senha", QString(), opcoesSenha()));
-    m_erro = linhaDeErro(this);
+    m_erro = linhaDeErro();
     bodyLayout()->addWidget(m_erro);
     addAcoes([this] { salvar(); });
     bodyLayout()->addStretch();
@@ -233,15 +234,16 @@ ConviteLauncher& conviteLauncher() {
 ConviteSheet::ConviteSheet(QWidget* context, QString mensagem)
     : AppSheet(context, QStringLiteral("Convite gerado")), m_mensagem(std::move(mensagem)) {
     setObjectName(QStringLiteral("ConviteSheet"));
-    const AppColorsOf c = AppColorsCtx::col(this);
     auto* caixa = new QLabel(m_mensagem);
     caixa->setObjectName(QStringLiteral("mensagem"));
     caixa->setWordWrap(true);
     caixa->setTextFormat(Qt::PlainText);
     caixa->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    caixa->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 12px;"
-                                        " padding: 14px; color: %3; }")
-                             .arg(c.surfaceMuted().name(), c.divider().name(), c.textPrimary().name()));
+    setFaceStyleSheet(caixa, [](const AppColorsOf& c) {
+        return QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 12px;"
+                              " padding: 14px; color: %3; }")
+            .arg(c.surfaceMuted().name(), c.divider().name(), c.textPrimary().name());
+    });
     bodyLayout()->addWidget(caixa);
 
     auto* whatsapp = new AppButton(QStringLiteral("Enviar pelo WhatsApp"), AppButton::Kind::Filled);

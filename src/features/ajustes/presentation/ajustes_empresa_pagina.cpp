@@ -10,6 +10,7 @@
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/text_token.h"
 
 #include <QHBoxLayout>
 #include <QJsonDocument>
@@ -54,8 +55,11 @@ QWidget* EmpresaPagina::montar() {
         l->setSpacing(12);
         auto* t = new QLabel(titulo.toUpper());
         t->setObjectName(QStringLiteral("cardTitle"));
-        t->setStyleSheet(QStringLiteral("font-weight: 700; letter-spacing: 1px; color: %1;")
-                             .arg(AppColorsCtx::col(content).textSecondary().name()));
+        QFont f = t->font();
+        f.setWeight(QFont::Bold);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+        t->setFont(f);
+        setTextToken(t, &AppColorsOf::textSecondary);
         l->addWidget(t);
         col->addWidget(AppCard::elevated(content));
         return l;

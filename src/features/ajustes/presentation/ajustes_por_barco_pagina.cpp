@@ -9,9 +9,11 @@
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/text_token.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -124,11 +126,11 @@ void PorBarcoPagina::montarPorBarco(const QString& key, RegistroSecao* secao) {
     tl->addWidget(totalRotulo, 1);
     auto* total = new QLabel;
     total->setObjectName(QStringLiteral("total"));
-    const AppColorsOf c = AppColorsCtx::col(tela());
-    total->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 3px 10px;"
-                       " font-weight: 700; }")
-            .arg(c.primarySoft().name(), c.primary().name()));
+    setFaceStyleSheet(total, [](const AppColorsOf& c) {
+        return QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 3px 10px;"
+                              " font-weight: 700; }")
+            .arg(c.primarySoft().name(), c.primary().name());
+    });
     tl->addWidget(total);
     secao->corpo()->addWidget(totalLinha);
     m_totais.insert(key, total);
@@ -332,7 +334,6 @@ void PorBarcoPagina::desenharAlocacoes(const QString& barco, const QList<BarcoAl
         }
         delete it;
     }
-    const AppColorsOf c = AppColorsCtx::col(tela());
     for (int posicao = 0; posicao < lista.size(); ++posicao) {
         const BarcoAlocacao& a = lista.at(posicao);
         auto* row = new QWidget;
@@ -341,14 +342,16 @@ void PorBarcoPagina::desenharAlocacoes(const QString& barco, const QList<BarcoAl
         rl->setContentsMargins(4, 8, 4, 8);
         auto* textos = new QVBoxLayout;
         auto* nome = new QLabel(a.pescador);
-        nome->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(c.textPrimary().name()));
-        auto* funcao = new QLabel(a.funcao);
-        funcao->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary().name()));
+        QFont forte = nome->font();
+        forte.setWeight(QFont::DemiBold);
+        nome->setFont(forte);
+        setTextToken(nome, &AppColorsOf::textPrimary);
         textos->addWidget(nome);
-        if (!a.funcao.isEmpty())
+        if (!a.funcao.isEmpty()) {
+            auto* funcao = new QLabel(a.funcao);
+            setTextToken(funcao, &AppColorsOf::textSecondary);
             textos->addWidget(funcao);
-        else
-            funcao->deleteLater();
+        }
         rl->addLayout(textos, 1);
         if (editar) {
             auto* partes = new QLineEdit(a.partes);
@@ -387,7 +390,7 @@ void PorBarcoPagina::desenharAlocacoes(const QString& barco, const QList<BarcoAl
             });
             rl->addWidget(del);
         }
-        row->setStyleSheet(QStringLiteral("#alocacao { border-top: 1px solid %1; }").arg(c.divider().name()));
+        layout->addWidget(new AppDivider);
         layout->addWidget(row);
     }
 }

@@ -29,6 +29,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_spinner.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/text_token.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -208,11 +209,11 @@ void AjustesScreen::montarMenu() {
     m_busca->setInputMethodHints(inputMethodHintsFor(TextInputType::text()));
     m_busca->addAction(appIcon(AppGlyph::Search), QLineEdit::LeadingPosition);
     m_busca->setClearButtonEnabled(true);
-    const AppColorsOf c = AppColorsCtx::col(this);
-    m_busca->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 12px;"
-                       " padding: 10px 12px; color: %3; }")
-            .arg(c.surfaceRaised().name(), c.divider().name(), c.textPrimary().name()));
+    setFaceStyleSheet(m_busca, [](const AppColorsOf& c) {
+        return QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 12px;"
+                              " padding: 10px 12px; color: %3; }")
+            .arg(c.surfaceRaised().name(), c.divider().name(), c.textPrimary().name());
+    });
     connect(m_busca, &QLineEdit::textChanged, this, &AjustesScreen::setBusca);
     m_menu->addSection(m_busca);
     m_menu->addSpacing(16);
@@ -220,7 +221,8 @@ void AjustesScreen::montarMenu() {
     auto* vazio = new QLabel(QStringLiteral("Nenhum ajuste encontrado."));
     vazio->setObjectName(QStringLiteral("menuVazio"));
     vazio->setAlignment(Qt::AlignCenter);
-    vazio->setStyleSheet(QStringLiteral("color: %1; padding: 24px;").arg(c.textSecondary().name()));
+    vazio->setContentsMargins(24, 24, 24, 24);
+    setTextToken(vazio, &AppColorsOf::textSecondary);
     m_menuVazio = vazio;
     m_menu->addSection(vazio);
 

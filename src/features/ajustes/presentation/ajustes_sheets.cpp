@@ -9,6 +9,7 @@
 #include "shared/widgets/app_button_group.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_switch.h"
+#include "shared/widgets/text_token.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -84,8 +85,10 @@ QComboBox* AjusteSheet::addDropdown(const QString& nome, const QString& legenda,
                                     const QString& valor, std::function<void(const QString&)> mudou) {
     auto* caption = new QLabel(legenda);
     caption->setObjectName(nome + QStringLiteral("Legenda"));
-    caption->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: 500;").arg(AppColorsCtx::col(this).textSecondary().name()));
+    QFont medio = caption->font();
+    medio.setWeight(QFont::Medium);
+    caption->setFont(medio);
+    setTextToken(caption, &AppColorsOf::textSecondary);
     bodyLayout()->addWidget(caption);
     auto* box = new QComboBox;
     box->setObjectName(nome);

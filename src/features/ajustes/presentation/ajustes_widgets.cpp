@@ -6,6 +6,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_spinner.h"
+#include "shared/widgets/text_token.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -90,7 +91,7 @@ void RegistroSecao::setIntro(const QString& texto) {
     auto* label = new QLabel(texto);
     label->setObjectName(QStringLiteral("intro"));
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColorsCtx::col(this).textSecondary().name()));
+    setTextToken(label, &AppColorsOf::textSecondary);
     row->addWidget(label, 1);
     m_add->setParent(nullptr);
     row->addWidget(m_add);

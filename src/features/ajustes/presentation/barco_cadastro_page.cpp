@@ -15,6 +15,8 @@
 #include "shared/widgets/app_modal.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/focus_ring.h"
+#include "shared/widgets/text_token.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -23,6 +25,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -77,6 +80,9 @@ FotoBox::FotoBox(QWidget* parent) : QWidget(parent) {
     setFixedHeight(160);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A field of the form like the others: Tab reaches it, Enter or Space opens the picker.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Foto do barco"));
 }
 
 void FotoBox::setImagem(const QImage& imagem) {
@@ -113,6 +119,16 @@ void FotoBox::paintEvent(QPaintEvent*) {
     p.setPen(QPen(c.divider(), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
+    if (hasFocus())
+        paintFocusRing(p, this, box, 14);
+}
+
+void FotoBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FotoBox::mouseReleaseEvent(QMouseEvent* event) {
@@ -198,26 +214,25 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
     comp.formatters = {std::make_shared<DigitosFormatter>(8, QStringLiteral(",."))};
     novoCampo("comp", "COMPRIMENTO (METROS)", "Ex: 18.5", comp, b.comprimentoM.value_or(QString()));
 
-    const QString legendaCor = AppColorsCtx::col(this).textSecondary().name();
-    auto* fotoLabel = new QLabel(QStringLiteral("FOTO DO BARCO"));
-    fotoLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: 500;").arg(legendaCor));
-    col->addWidget(fotoLabel);
+    const auto legenda = [col](const QString& texto) {
+        auto* l = new QLabel(texto);
+        QFont f = l->font();
+        f.setWeight(QFont::Medium);
+        l->setFont(f);
+        setTextToken(l, &AppColorsOf::textSecondary);
+        col->addWidget(l);
+    };
+    legenda(QStringLiteral("FOTO DO BARCO"));
     m_foto = new FotoBox;
     connect(m_foto, &FotoBox::clicked, this, &BarcoCadastroPage::escolherFoto);
     col->addWidget(m_foto);
 
-    auto* statusLabel = new QLabel(QStringLiteral("STATUS"));
-    statusLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: 500;").arg(legendaCor));
-    col->addWidget(statusLabel);
+    legenda(QStringLiteral("STATUS"));
+    // The kit drop-down, drawn by the app style in the tokens of its face.
     m_status = new QComboBox;
     m_status->setObjectName(QStringLiteral("status"));
     m_status->addItems({QStringLiteral("Ativo"), QStringLiteral("Inativo")});
     m_status->setCurrentIndex(m_ativo ? 0 : 1);
-    const AppColorsOf cores = AppColorsCtx::col(this);
-    m_status->setStyleSheet(
-        QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 10px;"
-                       " padding: 8px 10px; color: %3; min-height: 22px; }")
-            .arg(cores.surfaceRaised().name(), cores.divider().name(), cores.textPrimary().name()));
     connect(m_status, &QComboBox::activated, this,
             [this](int i) { m_ativo = m_status->itemText(i) != QLatin1String("Inativo"); });
     col->addWidget(m_status);

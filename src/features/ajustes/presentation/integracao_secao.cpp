@@ -12,6 +12,7 @@
 #include "shared/widgets/app_modal.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QCryptographicHash>
@@ -172,7 +173,6 @@ void IntegracaoSecao::selecionarBarco() {
     auto* sheet = new AppSheet(this, QStringLiteral("Selecionar barco"));
     sheet->setObjectName(QStringLiteral("selecionarBarco"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    const AppColorsOf c = AppColorsCtx::col(this);
     QPointer<IntegracaoSecao> self(this);
     for (const Barco& b : m_barcos) {
         auto* item = new QPushButton(b.nome);
@@ -180,9 +180,12 @@ void IntegracaoSecao::selecionarBarco() {
         item->setFlat(true);
         item->setCursor(Qt::PointingHandCursor);
         item->setFont(appFont(14, m_barcoId == b.id ? QFont::DemiBold : QFont::Normal));
-        item->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 8px; border: none; "
-                                           "color: %1; background: transparent; }")
-                                .arg((m_barcoId == b.id ? c.primary() : c.textPrimary()).name()));
+        const bool atual = m_barcoId == b.id;
+        setFaceStyleSheet(item, [atual](const AppColorsOf& c) {
+            return QStringLiteral("QPushButton { text-align: left; padding: 12px 8px; border: none; "
+                                  "color: %1; background: transparent; }")
+                .arg((atual ? c.primary() : c.textPrimary()).name());
+        });
         QPointer<AppSheet> s(sheet);
         connect(item, &QPushButton::clicked, this, [self, s, id = b.id] {
             if (self)

@@ -7,6 +7,7 @@
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_flow_layout.h"
 #include "shared/widgets/app_spinner.h"
+#include "shared/widgets/text_token.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +43,16 @@ private:
     std::function<void()> m_f;
 };
 
+// A label drawn in a text token of its face, in the weight its role asks for.
+QLabel* rotulo(const QString& texto, AppColorToken tom, QFont::Weight peso = QFont::Normal) {
+    auto* l = new QLabel(texto);
+    QFont f = l->font();
+    f.setWeight(peso);
+    l->setFont(f);
+    setTextToken(l, tom);
+    return l;
+}
+
 QString nomeDe(const QString& modulo, const QString& tela = {}, const QString& acao = {}) {
     QString n = modulo;
     if (!tela.isEmpty())
@@ -56,7 +67,6 @@ QString nomeDe(const QString& modulo, const QString& tela = {}, const QString& a
 PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     : QWidget(parent), m_editor(editor) {
     setObjectName(QStringLiteral("permissoes"));
-    const AppColorsOf c = AppColorsCtx::col(this);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(14);
@@ -66,34 +76,32 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     auto* topo = new QVBoxLayout(m_topo);
     topo->setContentsMargins(0, 0, 0, 0);
     topo->setSpacing(10);
-    auto* titulo = new QLabel(QStringLiteral("PERMISSÕES"));
+    auto* titulo = rotulo(QStringLiteral("PERMISSÕES"), &AppColorsOf::textSecondary, QFont::Bold);
     titulo->setObjectName(QStringLiteral("cardTitle"));
-    titulo->setStyleSheet(
-        QStringLiteral("font-weight: 700; letter-spacing: 1px; color: %1;").arg(c.textSecondary().name()));
+    QFont espacado = titulo->font();
+    espacado.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    titulo->setFont(espacado);
     topo->addWidget(titulo);
-    m_dica = new QLabel(QStringLiteral("Cadastre perfis para gerenciar permissões."));
+    m_dica = rotulo(QStringLiteral("Cadastre perfis para gerenciar permissões."), &AppColorsOf::textMuted);
     m_dica->setObjectName(QStringLiteral("dica"));
     m_dica->setWordWrap(true);
-    m_dica->setStyleSheet(QStringLiteral("color: %1;").arg(c.textMuted().name()));
     topo->addWidget(m_dica);
 
     m_escolha = new QWidget;
     auto* escolha = new QVBoxLayout(m_escolha);
     escolha->setContentsMargins(0, 0, 0, 0);
     escolha->setSpacing(8);
-    auto* rotulo = new QLabel(QStringLiteral("Selecionar perfil"));
-    rotulo->setStyleSheet(QStringLiteral("color: %1; font-weight: 500;").arg(c.textSecondary().name()));
-    escolha->addWidget(rotulo);
+    escolha->addWidget(rotulo(QStringLiteral("Selecionar perfil"), &AppColorsOf::textSecondary, QFont::Medium));
     m_combo = new QComboBox;
     m_combo->setObjectName(QStringLiteral("perfil"));
     m_combo->setPlaceholderText(QStringLiteral("Selecione um perfil"));
     connect(m_combo, &QComboBox::activated, this,
             [this](int i) { m_editor->selecionar(m_combo->itemText(i)); });
     escolha->addWidget(m_combo);
-    auto* nota = new QLabel(
-        QStringLiteral("Admin Principal tem acesso total. Libere ou bloqueie telas e ações por perfil."));
+    auto* nota = rotulo(
+        QStringLiteral("Admin Principal tem acesso total. Libere ou bloqueie telas e ações por perfil."),
+        &AppColorsOf::textMuted);
     nota->setWordWrap(true);
-    nota->setStyleSheet(QStringLiteral("color: %1;").arg(c.textMuted().name()));
     escolha->addWidget(nota);
     auto* linha = new QHBoxLayout;
     m_usuarios = new QLabel;
@@ -146,19 +154,15 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
         hl->addWidget(card.check);
         auto* textos = new QVBoxLayout;
         textos->setSpacing(2);
-        auto* nome = new QLabel(modulo.label);
-        nome->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(c.textPrimary().name()));
-        textos->addWidget(nome);
-        card.resumo = new QLabel;
+        textos->addWidget(rotulo(modulo.label, &AppColorsOf::textPrimary, QFont::Bold));
+        card.resumo = rotulo(QString(), &AppColorsOf::textSecondary);
         card.resumo->setObjectName(QStringLiteral("resumo_") + modulo.key);
-        card.resumo->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary().name()));
         textos->addWidget(card.resumo);
         hl->addLayout(textos, 1);
         card.status = new QLabel;
         card.status->setObjectName(QStringLiteral("status_") + modulo.key);
         hl->addWidget(card.status);
-        card.seta = new QLabel;
-        card.seta->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary().name()));
+        card.seta = rotulo(QString(), &AppColorsOf::textSecondary);
         hl->addWidget(card.seta);
         new Clique(card.header, [this, key] { m_editor->expandir(key); });
         cc->addWidget(card.header);
@@ -177,6 +181,8 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
 
     connect(m_editor, &PermissoesEditor::mudou, this, &PermissoesSecao::render);
     render();
+    // The state-coloured parts (status, pills, chips, users line) take their tokens when synchronised.
+    new TokenContextWatcher(this, [this] { render(); });
 }
 
 void PermissoesSecao::setUsuarios(const QList<UsuarioItem>& usuarios) {
@@ -221,16 +227,13 @@ void PermissoesSecao::montarCorpo(const QString& modulo, Card& card) {
     const PermModulo* m = perm_catalogo::modulo(modulo);
     if (!m)
         return;
-    const AppColorsOf c = AppColorsCtx::col(this);
     for (const PermTela& tela : m->telas) {
         auto* linha = new QWidget;
         auto* ll = new QVBoxLayout(linha);
         ll->setContentsMargins(0, 8, 0, 8);
         ll->setSpacing(6);
         auto* topo = new QHBoxLayout;
-        auto* nome = new QLabel(tela.label);
-        nome->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(c.textPrimary().name()));
-        topo->addWidget(nome, 1);
+        topo->addWidget(rotulo(tela.label, &AppColorsOf::textPrimary, QFont::DemiBold), 1);
         auto* pill = new QPushButton;
         pill->setObjectName(QStringLiteral("pill_") + nomeDe(modulo, tela.key));
         pill->setCursor(Qt::PointingHandCursor);

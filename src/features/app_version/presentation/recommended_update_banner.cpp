@@ -4,6 +4,7 @@
 #include "features/app_version/data/version_check_providers.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/text_token.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,11 +13,11 @@ RecommendedUpdateBanner::RecommendedUpdateBanner(ProviderContainer& container, Q
     : QWidget(parent) {
     setObjectName(QStringLiteral("recommendedUpdateBanner"));
     setAttribute(Qt::WA_StyledBackground, true);
-    const AppColorsOf c = AppColorsCtx::col(this);
-    setStyleSheet(
-        QStringLiteral(
-            "#recommendedUpdateBanner { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(c.warningSurface().name(), c.warningBorder().name()));
+    setFaceStyleSheet(this, [](const AppColorsOf& c) {
+        return QStringLiteral(
+                   "#recommendedUpdateBanner { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(c.warningSurface().name(), c.warningBorder().name());
+    });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 8, 8);
     auto* text = new QLabel(QStringLiteral("Nova versão do Quillmar disponível."), this);

@@ -14,6 +14,7 @@
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_spinner.h"
+#include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QGridLayout>
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTimer>
@@ -78,6 +80,7 @@ public:
         l->setSpacing(4);
         m_titulo = new QLabel(titulo);
         m_titulo->setFont(appFont(12));
+        setTextToken(m_titulo, &AppColorsOf::textMuted);
         m_valor = new QLabel;
         m_valor->setObjectName(QStringLiteral("valor"));
         m_valor->setFont(appFont(20, QFont::Bold));
@@ -92,14 +95,12 @@ public:
             setAttribute(Qt::WA_Hover);
         }
     }
-    void set(const QString& valor, const QColor& cor, const AppColorsOf& c) {
+    // The value's colour is a token, so it follows the face the tile is shown in, not the one it was
+    // filled in.
+    void set(const QString& valor, AppColorToken tom) {
         m_texto = valor;
-        m_cor = cor;
-        m_c = c;
-        setTextColor(m_titulo, c.textMuted());
-        setTextColor(m_valor, cor);
+        setTextToken(m_valor, tom);
         elide();
-        restyle();
     }
     QString valor() const { return m_texto; }
     bool tappable() const { return bool(m_onTap); }
@@ -108,6 +109,16 @@ protected:
     void resizeEvent(QResizeEvent* e) override {
         QFrame::resizeEvent(e);
         elide();
+    }
+    // Painted from the tokens of the face at paint time: a style sheet on the tile would also put back,
+    // on each re-polish, the palette its value label had when the sheet was first set.
+    void paintEvent(QPaintEvent*) override {
+        const AppColorsOf c = AppColorsCtx::col(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(c.border(), 1));
+        p.setBrush(m_onTap && m_hover ? c.surfaceMuted() : c.surfaceRaised());
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (m_onTap && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
@@ -124,12 +135,12 @@ protected:
     void enterEvent(QEnterEvent* e) override {
         QFrame::enterEvent(e);
         m_hover = true;
-        restyle();
+        update();
     }
     void leaveEvent(QEvent* e) override {
         QFrame::leaveEvent(e);
         m_hover = false;
-        restyle();
+        update();
     }
 
 private:
@@ -137,19 +148,11 @@ private:
         const int w = std::max(1, m_valor->width());
         m_valor->setText(QFontMetrics(m_valor->font()).elidedText(m_texto, Qt::ElideRight, w));
     }
-    void restyle() {
-        const QColor fundo = m_onTap && m_hover ? m_c.surfaceMuted() : m_c.surfaceRaised();
-        setStyleSheet(
-            QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                .arg(objectName(), fundo.name(), m_c.border().name()));
-    }
 
     std::function<void()> m_onTap;
     QLabel* m_titulo;
     QLabel* m_valor;
     QString m_texto;
-    QColor m_cor;
-    AppColorsOf m_c{false, false};
     bool m_hover = false;
 };
 
@@ -290,10 +293,11 @@ void ConsolidadoScreen::render() {
 
 void ConsolidadoScreen::fill(const consolidado::Leitura& l) {
     const AppColorsOf c = AppColorsCtx::col(this);
-    m_tiles[0]->set(consolidado::fmtK(l.receitas), c.success(), c);
-    m_tiles[1]->set(consolidado::fmtK(l.resultado), l.resultado >= Dinheiro() ? c.success() : c.danger(), c);
-    m_tiles[2]->set(consolidado::fmtK(l.aPagar), c.danger(), c);
-    m_tiles[3]->set(consolidado::fmtK(l.aReceber), c.success(), c);
+    m_tiles[0]->set(consolidado::fmtK(l.receitas), &AppColorsOf::success);
+    m_tiles[1]->set(consolidado::fmtK(l.resultado),
+                    l.resultado >= Dinheiro() ? &AppColorsOf::success : &AppColorsOf::danger);
+    m_tiles[2]->set(consolidado::fmtK(l.aPagar), &AppColorsOf::danger);
+    m_tiles[3]->set(consolidado::fmtK(l.aReceber), &AppColorsOf::success);
 
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         delete item->widget();

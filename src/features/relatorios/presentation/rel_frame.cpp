@@ -100,14 +100,14 @@ void RelTipoChip::leaveEvent(QEvent* e) {
 }
 
 RelDropdown::RelDropdown(const QString& hint, QWidget* parent) : QComboBox(parent) {
+    // The kit drop-down: the app style draws the box, its chevron, the hint and the list in the tokens of
+    // the face it is shown in.
     setPlaceholderText(hint);
     setFont(appFont(13));
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(4);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QComboBox::activated, this, [this](int i) { Q_EMIT chosen(itemData(i)); });
-    new TokenContextWatcher(this, [this] { restyle(); });
-    restyle();
 }
 
 void RelDropdown::setItems(const QList<std::pair<QString, QVariant>>& items, const QVariant& current) {
@@ -134,30 +134,6 @@ QStringList RelDropdown::itemTexts() const {
     for (int i = 0; i < count(); ++i)
         out << itemText(i);
     return out;
-}
-
-void RelDropdown::paintEvent(QPaintEvent* event) {
-    QComboBox::paintEvent(event);
-    // The style sheet leaves the drop-down without its arrow: a chevron in the muted text colour.
-    QPainter p(this);
-    const int size = 16;
-    p.drawPixmap(width() - size - 12, (height() - size) / 2,
-                 tintedPixmap(appIcon(AppGlyph::ChevronDown), size, AppColorsCtx::col(this).textMuted(),
-                              devicePixelRatioF()));
-}
-
-void RelDropdown::restyle() {
-    const AppColorsOf c = AppColorsCtx::col(this);
-    setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 9px; "
-                                 "padding: 6px 12px; color: %3; }"
-                                 "QComboBox::drop-down { border: none; width: 28px; }"
-                                 "QComboBox QAbstractItemView { background: %1; color: %3; "
-                                 "selection-background-color: %4; selection-color: %3; }")
-                      .arg(c.surface().name(), c.divider().name(), c.textPrimary().name(),
-                           c.primarySoft().name()));
-    QPalette pal = palette();
-    pal.setColor(QPalette::PlaceholderText, c.textMuted());
-    setPalette(pal);
 }
 
 RelMesAnoRow::RelMesAnoRow(QWidget* parent) : QWidget(parent) {

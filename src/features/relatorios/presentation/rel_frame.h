@@ -75,12 +75,6 @@ public:
 Q_SIGNALS:
     // The user chose an item.
     void chosen(const QVariant& value);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void restyle();
 };
 
 // A month drop-down beside a year drop-down; either choice gives the first day of a month.

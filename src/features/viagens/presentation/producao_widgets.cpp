@@ -88,6 +88,7 @@ PeixeLinha::PeixeLinha(QWidget* parent) : QWidget(parent) {
     col->setSpacing(6);
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
+    // The kit drop-down: the app style draws it in the tokens of its face.
     m_peixe = new QComboBox;
     m_peixe->setObjectName(QStringLiteral("peixe"));
     m_peixe->setPlaceholderText(QStringLiteral("Peixe…"));
@@ -137,9 +138,6 @@ void PeixeLinha::restyle() {
     setTextColor(m_preco, c.textSecondary());
     setTextColor(m_valor, m_valorDestacado ? c.successText() : c.textSecondary());
     m_valor->setFont(appFont(12, m_valorDestacado ? QFont::DemiBold : QFont::Normal));
-    m_peixe->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; "
-                                          "border-radius: 10px; padding: 4px 10px; }")
-                               .arg(c.surfaceRaised().name(), c.textPrimary().name(), c.border().name()));
 }
 
 void PeixeLinha::mostrar(const PeixeEntry& linha, const QStringList& peixes, const PrevisaoMapa& previsoes,
