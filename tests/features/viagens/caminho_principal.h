@@ -304,7 +304,7 @@ struct CaminhoPrincipal {
     // Trip financials at "aberta": the pre-departure expense, then "Liberar produção".
     void liberarProducao(const QString& login) {
         auto tela = financeiro(login);
-        QCOMPARE(tela->subtitulo(), cabecalho() + QStringLiteral(" · Financeiro da pré-saída"));
+        QTRY_COMPARE(tela->subtitulo(), cabecalho() + QStringLiteral(" · Financeiro da pré-saída"));
         QVERIFY(!tela->liberarButton()->isEnabled());
         QVERIFY(tela->liberarMotivo()->isVisibleTo(tela.get()));
         PASSO(lancarDespesa(tela.get(), QStringLiteral("viagem_variavel"), QStringLiteral("Gelo"),
@@ -392,7 +392,7 @@ struct CaminhoPrincipal {
     // Trip financials at "conferencia_fechada": the unloading expense, then on to the sales.
     void despesaDescarga(const QString& login) {
         auto tela = financeiro(login);
-        QCOMPARE(tela->subtitulo(), cabecalho() + QStringLiteral(" · Despesas de descarga"));
+        QTRY_COMPARE(tela->subtitulo(), cabecalho() + QStringLiteral(" · Despesas de descarga"));
         PASSO(lancarDespesa(tela.get(), QStringLiteral("viagem_descarga"), QStringLiteral("Combustível"),
                             QStringLiteral("1.234,56")));
         QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 1.734,56"));
