@@ -150,6 +150,33 @@ QWidget* ViagemFinanceiroScreen::buildCorpo() {
     m_banner->setObjectName(QStringLiteral("fechadaBanner"));
     l->addWidget(m_banner);
 
+    buildForm();
+
+    m_pre = new SecaoDespesas(kPreSaida, QStringLiteral("Pré-saída"), QStringLiteral("pre_"));
+    m_desc = new SecaoDespesas(kDescarga, QStringLiteral("Descarga"), QStringLiteral("desc_"));
+    m_pos = new SecaoDespesas(kPosChegada, QStringLiteral("Pós-chegada"), QStringLiteral("pos_"));
+    for (SecaoDespesas* s : {m_pre, m_desc, m_pos}) {
+        const QString origem = s->origem();
+        connect(s->adicionar(), &QPushButton::clicked, this, [this, origem] { abrirNovoLancamento(origem); });
+    }
+    if (m_id)
+        vigiarDespesas(*m_id);
+    l->addWidget(m_pre);
+    l->addSpacing(8);
+    l->addWidget(m_desc);
+    l->addSpacing(8);
+    l->addWidget(m_pos);
+    l->addWidget(buildRodape());
+    restyle();
+    new TokenContextWatcher(corpo, [this] {
+        restyle();
+        render();
+    });
+    return corpo;
+}
+
+// The entry form; what is chosen in its lists is kept by the screen, which refills them on every draw.
+void ViagemFinanceiroScreen::buildForm() {
     m_form = new DespesaFormCard;
     connect(m_form->categoria(), &QComboBox::activated, this, [this](int i) {
         if (i > 0)
@@ -167,53 +194,34 @@ QWidget* ViagemFinanceiroScreen::buildCorpo() {
     connect(m_form->salvar(), &QPushButton::clicked, this, &ViagemFinanceiroScreen::salvar);
     connect(m_form->cancelar(), &QPushButton::clicked, this, [this] { clearForm(); });
     connect(m_form->fechar(), &QToolButton::clicked, this, [this] { clearForm(); });
+}
 
-    m_pre = new SecaoDespesas(kPreSaida, QStringLiteral("Pré-saída"), QStringLiteral("pre_"));
-    m_desc = new SecaoDespesas(kDescarga, QStringLiteral("Descarga"), QStringLiteral("desc_"));
-    m_pos = new SecaoDespesas(kPosChegada, QStringLiteral("Pós-chegada"), QStringLiteral("pos_"));
-    for (SecaoDespesas* s : {m_pre, m_desc, m_pos}) {
-        const QString origem = s->origem();
-        connect(s->adicionar(), &QPushButton::clicked, this, [this, origem] { abrirNovoLancamento(origem); });
-    }
-    if (m_id) {
-        // The pre-departure section shows the expense list's first load and its failure; the other two
-        // read the same list and show only what it holds.
-        auto* conteudo = new QWidget;
-        auto* cl = new QVBoxLayout(conteudo);
-        cl->setContentsMargins(0, 0, 0, 0);
-        m_pre->corpo()->removeWidget(m_pre->cards());
-        m_pre->corpo()->removeWidget(m_pre->vazio());
-        cl->addWidget(m_pre->cards());
-        cl->addWidget(m_pre->vazio());
-        AppAsyncSectionBase::Options lista;
-        lista.whileReloading = AppAsyncSectionBase::WhileReloading::KeepData;
-        lista.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-        m_despesasSection = new AppAsyncSection<QList<Despesa>>(
-            m_container, despesasViagemProvider(*m_id), conteudo,
-            [this](const QList<Despesa>& lista) {
-                m_despesas.clear();
-                for (const Despesa& d : lista)
-                    m_despesas.append(DespesaEntry::fromApi(d));
-                m_despesasCarregadas = true;
-                render();
-            },
-            lista);
-        m_despesasSection->setObjectName(QStringLiteral("despesasSection"));
-        connect(m_despesasSection, &AppAsyncSectionBase::rendered, this, [this] { render(); });
-        m_pre->corpo()->addWidget(m_despesasSection);
-    }
-    l->addWidget(m_pre);
-    l->addSpacing(8);
-    l->addWidget(m_desc);
-    l->addSpacing(8);
-    l->addWidget(m_pos);
-    l->addWidget(buildRodape());
-    restyle();
-    new TokenContextWatcher(corpo, [this] {
-        restyle();
-        render();
-    });
-    return corpo;
+// The pre-departure section shows the expense list's first load and its failure; the other two read the
+// same list and show only what it holds.
+void ViagemFinanceiroScreen::vigiarDespesas(const QString& viagemId) {
+    auto* conteudo = new QWidget;
+    auto* cl = new QVBoxLayout(conteudo);
+    cl->setContentsMargins(0, 0, 0, 0);
+    m_pre->corpo()->removeWidget(m_pre->cards());
+    m_pre->corpo()->removeWidget(m_pre->vazio());
+    cl->addWidget(m_pre->cards());
+    cl->addWidget(m_pre->vazio());
+    AppAsyncSectionBase::Options lista;
+    lista.whileReloading = AppAsyncSectionBase::WhileReloading::KeepData;
+    lista.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    m_despesasSection = new AppAsyncSection<QList<Despesa>>(
+        m_container, despesasViagemProvider(viagemId), conteudo,
+        [this](const QList<Despesa>& lista) {
+            m_despesas.clear();
+            for (const Despesa& d : lista)
+                m_despesas.append(DespesaEntry::fromApi(d));
+            m_despesasCarregadas = true;
+            render();
+        },
+        lista);
+    m_despesasSection->setObjectName(QStringLiteral("despesasSection"));
+    connect(m_despesasSection, &AppAsyncSectionBase::rendered, this, [this] { render(); });
+    m_pre->corpo()->addWidget(m_despesasSection);
 }
 
 void ViagemFinanceiroScreen::restyle() {
@@ -361,30 +369,7 @@ void ViagemFinanceiroScreen::render() {
         // The add button stands where the form is not, in the open phases of a closed trip.
         const bool entrada = aberta && podeLancar;
         s->adicionar()->setVisible(entrada && fase.fechada && m_formOrigem != s->origem());
-        QString titulo;
-        QString dica;
-        if (s == m_pre) {
-            if (!m_id) {
-                titulo = QStringLiteral("Nenhuma viagem selecionada");
-                dica = QStringLiteral("Abra uma viagem para lançar despesas.");
-            } else {
-                titulo = QStringLiteral("Nenhuma despesa pré-saída");
-                dica = QStringLiteral("As despesas pré-saída são lançadas antes da viagem sair.");
-            }
-            s->vazio()->setVisible(lista.isEmpty() && !aberta);
-        } else if (s == m_desc) {
-            titulo = QStringLiteral("Nenhuma despesa de descarga");
-            dica = aberta ? QStringLiteral("Use o formulário acima para registrar despesas de descarga.")
-                          : QStringLiteral("Despesas de descarga aparecerão aqui.");
-            s->vazio()->setVisible(lista.isEmpty());
-        } else {
-            titulo = QStringLiteral("Nenhuma despesa pós-chegada");
-            dica = aberta ? QStringLiteral("Use o formulário acima para registrar despesas de desembarque.")
-                          : QStringLiteral("Despesas registradas após a chegada aparecerão aqui.");
-            s->vazio()->setVisible(lista.isEmpty());
-        }
-        s->vazio()->setMessage(titulo);
-        s->vazio()->setHint(dica);
+        mostrarVazio(s, aberta, lista.isEmpty());
     }
     renderForm(fase);
     renderRodape(fase);
@@ -404,6 +389,34 @@ void ViagemFinanceiroScreen::render() {
                 self->abrirNovoLancamento(origem);
         });
     }
+}
+
+// A phase's empty box: what it says, and whether it shows (the open pre-departure phase has the form).
+void ViagemFinanceiroScreen::mostrarVazio(SecaoDespesas* s, bool aberta, bool vazia) {
+    QString titulo;
+    QString dica;
+    if (s == m_pre) {
+        if (!m_id) {
+            titulo = QStringLiteral("Nenhuma viagem selecionada");
+            dica = QStringLiteral("Abra uma viagem para lançar despesas.");
+        } else {
+            titulo = QStringLiteral("Nenhuma despesa pré-saída");
+            dica = QStringLiteral("As despesas pré-saída são lançadas antes da viagem sair.");
+        }
+        s->vazio()->setVisible(vazia && !aberta);
+    } else if (s == m_desc) {
+        titulo = QStringLiteral("Nenhuma despesa de descarga");
+        dica = aberta ? QStringLiteral("Use o formulário acima para registrar despesas de descarga.")
+                      : QStringLiteral("Despesas de descarga aparecerão aqui.");
+        s->vazio()->setVisible(vazia);
+    } else {
+        titulo = QStringLiteral("Nenhuma despesa pós-chegada");
+        dica = aberta ? QStringLiteral("Use o formulário acima para registrar despesas de desembarque.")
+                      : QStringLiteral("Despesas registradas após a chegada aparecerão aqui.");
+        s->vazio()->setVisible(vazia);
+    }
+    s->vazio()->setMessage(titulo);
+    s->vazio()->setHint(dica);
 }
 
 void ViagemFinanceiroScreen::renderForm(const FaseStatus& fase) {

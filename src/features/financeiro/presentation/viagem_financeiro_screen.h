@@ -88,12 +88,15 @@ protected:
 
 private:
     QWidget* buildCorpo();
+    void buildForm();
+    void vigiarDespesas(const QString& viagemId);
     QWidget* buildRodape();
     QWidget* buildDre();
     QWidget* buildAtalhos();
     void onInputs();
     void render();
     void renderForm(const viagem_financeiro::FaseStatus& fase);
+    void mostrarVazio(SecaoDespesas* s, bool aberta, bool vazia);
     void renderRodape(const viagem_financeiro::FaseStatus& fase);
     void layoutAtalhos(bool refazer = false);
     bool podeAbrir(const QString& caminho) const;

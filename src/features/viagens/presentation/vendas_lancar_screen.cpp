@@ -93,7 +93,32 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     m_saldo->setObjectName(QStringLiteral("saldoCard"));
     m_scaffold->addSection(m_saldo);
 
-    // Sales.
+    m_scaffold->addSection(buildVendas());
+    m_scaffold->addSection(buildDivergencia());
+
+    // Buttons.
+    m_finalizar = new AppButton(QStringLiteral("Finalizar Vendas"), AppButton::Kind::Filled);
+    m_finalizar->setObjectName(QStringLiteral("finalizar"));
+    connect(m_finalizar, &QPushButton::clicked, this, &VendasLancarScreen::finalizar);
+    m_voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
+    m_voltar->setObjectName(QStringLiteral("voltar"));
+    connect(m_voltar, &QPushButton::clicked, this, [r] {
+        if (r->canPop())
+            r->pop();
+    });
+    auto* botoes = linhaH(m_finalizar, m_voltar, 1, 1);
+    m_scaffold->addSection(botoes);
+    m_scaffold->addSpacing(80);
+    m_scaffold->addStretch();
+    new TokenContextWatcher(this, [this] { reconstruirCartoes(); });
+
+    m_consumer = new Consumer(container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+    reconstruirCartoes();
+}
+
+// The sales: "+ Adicionar", one card per sale and the total.
+QWidget* VendasLancarScreen::buildVendas() {
     auto* vendasCorpo = new QWidget;
     auto* vl = new QVBoxLayout(vendasCorpo);
     vl->setContentsMargins(0, 0, 0, 0);
@@ -113,10 +138,11 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_totalRow = linhaH(rotulo(QStringLiteral("TOTAL"), 14, QFont::Bold), m_total, 0, 1);
     vl->addWidget(m_totalRow);
-    auto* vendasCard = AppCard::titled(QStringLiteral("Vendas da viagem"), vendasCorpo);
-    m_scaffold->addSection(vendasCard);
+    return AppCard::titled(QStringLiteral("Vendas da viagem"), vendasCorpo);
+}
 
-    // Divergence.
+// The divergence card: what was sold differs from the conference, and finishing asks why.
+QWidget* VendasLancarScreen::buildDivergencia() {
     auto* divCorpo = new QWidget;
     auto* dl = new QVBoxLayout(divCorpo);
     dl->setContentsMargins(0, 0, 0, 0);
@@ -146,27 +172,7 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     // An amber card, title and lines in the warning tone: it asks for something before finishing.
     m_divergencia = AppCard::alert(divCorpo);
     m_divergencia->setObjectName(QStringLiteral("divergenciaCard"));
-    m_scaffold->addSection(m_divergencia);
-
-    // Buttons.
-    m_finalizar = new AppButton(QStringLiteral("Finalizar Vendas"), AppButton::Kind::Filled);
-    m_finalizar->setObjectName(QStringLiteral("finalizar"));
-    connect(m_finalizar, &QPushButton::clicked, this, &VendasLancarScreen::finalizar);
-    m_voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
-    m_voltar->setObjectName(QStringLiteral("voltar"));
-    connect(m_voltar, &QPushButton::clicked, this, [r] {
-        if (r->canPop())
-            r->pop();
-    });
-    auto* botoes = linhaH(m_finalizar, m_voltar, 1, 1);
-    m_scaffold->addSection(botoes);
-    m_scaffold->addSpacing(80);
-    m_scaffold->addStretch();
-    new TokenContextWatcher(this, [this] { reconstruirCartoes(); });
-
-    m_consumer = new Consumer(container, this, [this] { onInputs(); });
-    m_consumer->rebuildNow();
-    reconstruirCartoes();
+    return m_divergencia;
 }
 
 VendasLancarScreen::~VendasLancarScreen() = default;
@@ -190,7 +196,6 @@ std::optional<QString> VendasLancarScreen::barcoId() const {
 // (balance), the registers (pickers) and the stored sales (first fill).
 void VendasLancarScreen::onInputs() {
     const AcessoUsuario acesso = acessoAtual(*m_consumer);
-    const bool permissao = acesso.pode(AppPermissions::vendasVendasLancar, true);
     std::optional<Viagem> viagem;
     bool conferenciaCarregando = false;
     std::optional<Conferencia> conferencia;
@@ -219,30 +224,8 @@ void VendasLancarScreen::onInputs() {
     if (registrosMudaram && !m_vendas.isEmpty())
         QTimer::singleShot(0, this, [this] { reconstruirCartoes(); });
 
-    const QString status = viagem ? viagem->status : QString();
     const bool editavelAntes = m_editavel;
-    m_editavel =
-        permissao && viagem &&
-        (status == QLatin1String("conferencia_fechada") || status == QLatin1String("vendas_lancadas") ||
-         (status == QLatin1String("fechada") && acesso.dono));
-    m_pendente = permissao && viagem && status == QLatin1String("conferencia_fechada");
-    m_chip->setLabel(modo());
-    if (m_topbar)
-        m_topbar->setChipText(modo());
-    m_chip->setTones(m_pendente   ? AppBadgeTones{&AppColorsOf::warningSoft, &AppColorsOf::warningText,
-                                                &AppColorsOf::warningBorder}
-                     : m_editavel ? AppBadgeTones{&AppColorsOf::primarySoft, &AppColorsOf::primary,
-                                                  &AppColorsOf::primaryBorder}
-                                  : AppBadgeTones{});
-    const QString subtitulo = !m_id ? QStringLiteral("Nenhuma viagem selecionada")
-                              : !viagem
-                                  ? QStringLiteral("Carregando viagem...")
-                                  : viagemComBarco(viagem->numero, nomeBarco(*m_consumer, viagem->barcoId));
-    m_scaffold->setSubtitle(subtitulo + QStringLiteral(" · ") + modo());
-    if (m_topbar)
-        m_topbar->setSubtitle(subtitulo);
-    m_adicionar->setEnabled(m_editavel);
-    m_finalizar->setEnabled(m_pendente);
+    mostrarModo(acesso, viagem);
     if (editavelAntes != m_editavel && !m_vendas.isEmpty() && !registrosMudaram)
         QTimer::singleShot(0, this, [this] { reconstruirCartoes(); });
     if (m_nav)
@@ -273,6 +256,34 @@ void VendasLancarScreen::onInputs() {
             reconstruirCartoes();
         });
     }
+}
+
+// Who may write here and the trip's status give the mode: its chip, the subtitle and the write controls.
+void VendasLancarScreen::mostrarModo(const AcessoUsuario& acesso, const std::optional<Viagem>& viagem) {
+    const bool permissao = acesso.pode(AppPermissions::vendasVendasLancar, true);
+    const QString status = viagem ? viagem->status : QString();
+    m_editavel =
+        permissao && viagem &&
+        (status == QLatin1String("conferencia_fechada") || status == QLatin1String("vendas_lancadas") ||
+         (status == QLatin1String("fechada") && acesso.dono));
+    m_pendente = permissao && viagem && status == QLatin1String("conferencia_fechada");
+    m_chip->setLabel(modo());
+    if (m_topbar)
+        m_topbar->setChipText(modo());
+    m_chip->setTones(m_pendente   ? AppBadgeTones{&AppColorsOf::warningSoft, &AppColorsOf::warningText,
+                                                &AppColorsOf::warningBorder}
+                     : m_editavel ? AppBadgeTones{&AppColorsOf::primarySoft, &AppColorsOf::primary,
+                                                  &AppColorsOf::primaryBorder}
+                                  : AppBadgeTones{});
+    const QString subtitulo = !m_id ? QStringLiteral("Nenhuma viagem selecionada")
+                              : !viagem
+                                  ? QStringLiteral("Carregando viagem...")
+                                  : viagemComBarco(viagem->numero, nomeBarco(*m_consumer, viagem->barcoId));
+    m_scaffold->setSubtitle(subtitulo + QStringLiteral(" · ") + modo());
+    if (m_topbar)
+        m_topbar->setSubtitle(subtitulo);
+    m_adicionar->setEnabled(m_editavel);
+    m_finalizar->setEnabled(m_pendente);
 }
 
 void VendasLancarScreen::hidratar() {

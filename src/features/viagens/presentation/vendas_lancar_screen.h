@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/ajustes/data/acesso_usuario.h"
+#include "features/viagens/data/models/viagem.h"
 #include "features/viagens/data/venda_entry.h"
 #include "features/viagens/presentation/vendas_lancar_pecas.h"
 
@@ -73,7 +75,10 @@ protected:
 
 private:
     struct Estado;
+    QWidget* buildVendas();
+    QWidget* buildDivergencia();
     void onInputs();
+    void mostrarModo(const AcessoUsuario& acesso, const std::optional<Viagem>& viagem);
     void hidratar();
     void reconstruirCartoes();
     void atualizarResumo();
