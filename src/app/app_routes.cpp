@@ -134,6 +134,7 @@ int routeTabIndex(const RouteState& state) {
     return ok ? tab : 0;
 }
 
+// Long on purpose: the route table, one entry per screen, read best as one list.
 std::vector<RouteDefinition> appRoutes() {
     using F = RouteFrame;
     std::vector<RouteDefinition> routes{

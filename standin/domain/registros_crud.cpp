@@ -1,5 +1,7 @@
 #include "registros_crud.h"
 
+#include "shared/utils/numero_texto.h"
+
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
@@ -108,15 +110,7 @@ std::optional<double> decimalOf(const QString& text) {
     QString s = text.trimmed();
     s.remove(QStringLiteral("R$"));
     s.remove(QLatin1Char(' '));
-    if (s.contains(QLatin1Char(','))) {
-        s.remove(QLatin1Char('.'));
-        s.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+    return numtexto::finito(numtexto::lerC(numtexto::normalizarPtBr(s)));
 }
 
 QString schemaFor(const Register& reg) {

@@ -2,6 +2,7 @@
 
 #include "domain/acertos.h"
 #include "server/auth.h"
+#include "shared/utils/numero_texto.h"
 #include "store/store.h"
 
 #include <QJsonArray>
@@ -52,14 +53,8 @@ QVariant numeroOuTexto(const QJsonObject& o, const char* chave) {
         return v.toDouble();
     if (!v.isString())
         return QVariant();
-    QString t = v.toString().trimmed();
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    return ok && std::isfinite(d) ? QVariant(d) : QVariant();
+    const auto d = numtexto::finito(numtexto::lerC(numtexto::normalizarPtBr(v.toString().trimmed())));
+    return d ? QVariant(*d) : QVariant();
 }
 
 // A list or object kept as the JSON text the service stores it as; the default when absent.

@@ -157,6 +157,7 @@ void AppShell::layoutOverlays() {
 
 // ------------------------------------------------------------------ sidebar
 
+// Long on purpose: builds the sidebar's fixed parts top to bottom in the order they show.
 ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers,
                            QWidget* parent)
     : QWidget(parent), container_(container), router_(router), timers_(timers) {
@@ -324,6 +325,7 @@ void ShellSidebar::animateEntry(const QString& key, qreal target) {
     animation->start();
 }
 
+// Long on purpose: one redraw of the entries in the order they show, from one reading of who is looking.
 void ShellSidebar::render() {
     const bool collapsed = consumer_->watch(sidebarCollapsedProvider);
     const int targetWidth = collapsed ? kSidebarCollapsedWidth : kSidebarExpandedWidth;

@@ -142,6 +142,7 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
     consumer_->rebuildNow();
 }
 
+// Long on purpose: one redraw of the bar's parts in the order they show, from one reading of route and user.
 void AppTopbar::render() {
     const AcessoUsuario u = watchKnownUser(consumer_);
     const bool dark = consumer_->watch(themeModeProvider) == ThemeMode::Dark;

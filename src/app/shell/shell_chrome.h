@@ -21,6 +21,7 @@ inline const QColor kButtonFill = QColor::fromRgba(0x0DFFFFFF);
 inline const QColor kFaintText = QColor::fromRgba(0xA6FFFFFF);
 inline const QColor kDesktopBackground = QColor::fromRgba(0xFFF4F6FA);
 
+// Long on purpose: one drawing per icon in one switch, so the set reads (and is compared) as a whole.
 inline void drawIcon(QPainter& p, ShellIcon icon, const QRectF& r, const QColor& color) {
     p.save();
     QPen pen(color, 1.8);

@@ -24,6 +24,7 @@ public:
 
 } // namespace
 
+// Long on purpose: builds the bar's parts left to right in the order they show.
 ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), container_(container), router_(router) {
     setObjectName(QStringLiteral("shellIdentityBar"));

@@ -123,6 +123,7 @@ QString blanksForUnderscores(QString s) {
 
 } // namespace
 
+// Long on purpose: one block per kind of result, in the order the results are listed.
 QList<ShellSearchResult> shellSearch(const QString& query, const ShellSearchSources& s) {
     QList<ShellSearchResult> out;
     if (query.isEmpty())

@@ -9,9 +9,9 @@ const QString& prefixo() {
 }
 } // namespace
 
-AppException::AppException(QString message, const HttpFailure& from)
+AppException::AppException(QString message, const HttpFailure& from, bool fallbackText)
     : m_message(std::move(message)), m_status(from.status()), m_kind(from.kind()), m_code(httpErrorCode(from)),
-      m_what(toString().toUtf8()) {}
+      m_fallbackText(fallbackText), m_what(toString().toUtf8()) {}
 
 QString AppException::withPrefix(const QString& message) {
     return prefixo() + message;

@@ -15,13 +15,15 @@ public:
         : m_message(std::move(message)), m_status(status), m_what(toString().toUtf8()) {}
     // The user's text for a failed request: what failed (kind, status, the service's code) goes along, so a
     // screen branches on it and never on the text.
-    AppException(QString message, const HttpFailure& from);
+    // `fallbackText`: the message is the operation's own fixed text (the failure said nothing of its own).
+    AppException(QString message, const HttpFailure& from, bool fallbackText = false);
 
     const QString& message() const { return m_message; }
     std::optional<int> status() const { return m_status; }
     std::optional<HttpFailureKind> kind() const { return m_kind; }
     // The service's machine-readable code ("error"), when its answer carried one.
     const std::optional<QString>& code() const { return m_code; }
+    bool fallbackText() const { return m_fallbackText; }
     QString toString() const { return withPrefix(m_message); }
     const char* what() const noexcept override { return m_what.constData(); }
 
@@ -34,5 +36,6 @@ private:
     std::optional<int> m_status;
     std::optional<HttpFailureKind> m_kind;
     std::optional<QString> m_code;
+    bool m_fallbackText = false;
     QByteArray m_what;
 };

@@ -19,12 +19,19 @@ FailurePolicy FailurePolicy::serviceMessageOrFallback() {
     return policy;
 }
 
-QString failureText(const HttpFailure& failure, const QString& fallback, const FailurePolicy& policy) {
+namespace {
+// The policy's text, then the shared texts; none where the fallback stands.
+std::optional<QString> ownFailureText(const HttpFailure& failure, const FailurePolicy& policy) {
     if (policy.ownText) {
         if (std::optional<QString> own = policy.ownText(failure))
-            return *own;
+            return own;
     }
-    return policy.sharedTexts ? friendlyHttpMessage(failure, fallback) : fallback;
+    return policy.sharedTexts ? friendlyHttpText(failure) : std::nullopt;
+}
+} // namespace
+
+QString failureText(const HttpFailure& failure, const QString& fallback, const FailurePolicy& policy) {
+    return ownFailureText(failure, policy).value_or(fallback);
 }
 
 QCoro::Task<HttpResponse> mapFailure(QCoro::Task<HttpResponse> request, QString fallback,
@@ -33,7 +40,8 @@ QCoro::Task<HttpResponse> mapFailure(QCoro::Task<HttpResponse> request, QString 
     try {
         co_return co_await std::move(request);
     } catch (const HttpFailure& failure) {
-        mapped.emplace(failureText(failure, fallback, policy), failure);
+        const std::optional<QString> own = ownFailureText(failure, policy);
+        mapped.emplace(own.value_or(fallback), failure, !own.has_value());
     }
     throw *mapped;
 }

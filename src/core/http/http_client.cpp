@@ -311,6 +311,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     co_return co_await session->errorStep(self, std::move(request), std::move(*failure));
 }
 
+// Long on purpose: one request from send to answer (redirects, time-outs, body, status) in the order
+// they happen; split, the reply's lifetime would cross function boundaries.
 QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request) {
     const std::shared_ptr<HttpClient> self = shared_from_this();
     QNetworkRequest networkRequest(urlFor(request));

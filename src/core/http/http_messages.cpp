@@ -15,6 +15,10 @@ std::optional<QString> nonEmptyText(const QJsonValue& value) {
 } // namespace
 
 QString friendlyHttpMessage(const HttpFailure& failure, const QString& fallback) {
+    return friendlyHttpText(failure).value_or(fallback);
+}
+
+std::optional<QString> friendlyHttpText(const HttpFailure& failure) {
     switch (failure.kind()) {
     case HttpFailureKind::ConnectionTimeout:
     case HttpFailureKind::SendTimeout:
@@ -32,9 +36,7 @@ QString friendlyHttpMessage(const HttpFailure& failure, const QString& fallback)
             return QStringLiteral("Servico indisponivel no momento. Tente novamente em instantes.");
         break;
     }
-    if (auto server = httpServerMessage(failure))
-        return *server;
-    return fallback;
+    return httpServerMessage(failure);
 }
 
 std::optional<QString> httpServerMessage(const HttpFailure& failure) {
@@ -91,6 +93,7 @@ FailureInfo failureInfoOf(const std::exception_ptr& failure) {
         info.kind = e.kind();
         info.status = e.status();
         info.code = e.code();
+        info.fallbackText = e.fallbackText();
     } catch (const HttpFailure& e) {
         info.source = FailureInfo::Source::Transport;
         info.kind = e.kind();

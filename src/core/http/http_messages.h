@@ -9,6 +9,9 @@
 // The one place where a transport failure becomes user text. The fixed texts are written without accents on
 // purpose: they are the texts the service's other clients show.
 QString friendlyHttpMessage(const HttpFailure& failure, const QString& fallback);
+// The same text when the failure has one of its own (a transport text, the service's message); none where
+// the operation's fallback would stand.
+std::optional<QString> friendlyHttpText(const HttpFailure& failure);
 
 // The service's own message in the failure's body: "message", else "detail" → "message", else
 // "detail" → "msg", else "detail" when it is text.
@@ -31,6 +34,8 @@ struct FailureInfo {
     std::optional<HttpFailureKind> kind;
     std::optional<int> status;
     std::optional<QString> code;
+    // The text is the operation's own fixed text: neither the service nor the transport said anything.
+    bool fallbackText = false;
 
     bool sessionExpired() const { return status == 401; }
     bool forbidden() const { return status == 403; }

@@ -175,6 +175,7 @@ QString initialRouteForPermissions(const std::optional<PermissionMap>& permissoe
 }
 
 namespace AppPermissions {
+// Long on purpose: the catalogue of permission targets, one line each, read as one list.
 const QList<AppPermissionTarget>& all() {
     static const QList<AppPermissionTarget> list{painelVer,
                                                  painelCaixa13Ver,

@@ -31,6 +31,7 @@ Qt::InputMethodHints capitalizationHints(TextCapitalization capitalization) {
 
 } // namespace
 
+// Long on purpose: every option of the field applied in one place, in the order they are declared.
 AppTextField::AppTextField(QString label, AppTextFieldOptions options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_label(new QLabel(label, this)),
       m_frame(new QWidget(this)) {

@@ -175,6 +175,20 @@ private Q_SLOTS:
         QCOMPARE(failureInfoOf({}).source, FailureInfo::Source::Other);
     }
 
+    // Whether the operation's own fixed text stands is known without reading the text: a refusal with the
+    // service's message has a text of its own, one without has none, a time-out has the shared text.
+    void fallbackTextIsKnownWithoutReadingIt() {
+        const HttpFailure comMensagem(HttpFailureKind::BadResponse, {}, 409, json(R"({"message": "Nome em uso"})"));
+        const HttpFailure semMensagem(HttpFailureKind::BadResponse, {}, 422, json(R"({"error": "x"})"));
+        QCOMPARE(friendlyHttpText(comMensagem), std::optional<QString>("Nome em uso"));
+        QVERIFY(!friendlyHttpText(semMensagem));
+        QVERIFY(friendlyHttpText(HttpFailure(HttpFailureKind::ReceiveTimeout)));
+        QCOMPARE(friendlyHttpMessage(semMensagem, kFallback), kFallback);
+        QVERIFY(failureInfoOf(std::make_exception_ptr(AppException(kFallback, semMensagem, true))).fallbackText);
+        QVERIFY(!failureInfoOf(std::make_exception_ptr(AppException(QStringLiteral("Nome em uso"), comMensagem)))
+                     .fallbackText);
+    }
+
     void idempotencyKeysAreFreshVersion4() {
         static const QRegularExpression shape(
             QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));

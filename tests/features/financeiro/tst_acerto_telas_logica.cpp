@@ -1,3 +1,4 @@
+#include "features/financeiro/data/acerto_bonus_snapshot.h"
 #include "features/financeiro/presentation/acerto_telas_logica.h"
 
 #include <QJsonArray>
@@ -222,6 +223,23 @@ private Q_SLOTS:
         QCOMPARE(rotulos, (QStringList{"R$ 10.000", "80% · 2 partes", "90% · 3", "Faixa"}));
         QCOMPARE(atingidas, (QList<bool>{false, true, true, false}));
         QVERIFY(bonus_snapshot::faixas(QJsonObject{{"faixas", "nada"}}).isEmpty());
+
+        // The screen's record: the same readings, once; what is missing or unreadable stays none.
+        const BonusMestreSnapshot s = lerBonusMestreSnapshot(QJsonObject{
+            {"lucro_acerto", 1500.5}, {"lucro_mensal", "750.25"}, {"meses_acerto", 2.7},
+            {"valor_por_parte", "x"}, {"faixa_label", QJsonValue::Null}, {"faixas", m.value("faixas")}});
+        QCOMPARE(s.lucroAcerto, std::optional<double>(1500.5));
+        QCOMPARE(s.lucroMensal, std::optional<double>(750.25));
+        QCOMPARE(s.meses, std::optional<int>(2));
+        QVERIFY(!s.valorParte);
+        QVERIFY(!s.partesBase);
+        QVERIFY(!s.faixaLabel);
+        QCOMPARE(s.faixas.size(), 4);
+        QCOMPARE(s.faixas[1].rotulo, QString("80% · 2 partes"));
+        QVERIFY(s.faixas[1].atingida);
+        QVERIFY(!lerBonusMestreSnapshot(QJsonObject{}).lucroAcerto);
+        QCOMPARE(lerBonusMestreSnapshot(QJsonObject{{"faixa_label", "Meta 1"}}).faixaLabel,
+                 std::optional<QString>("Meta 1"));
     }
 };
 

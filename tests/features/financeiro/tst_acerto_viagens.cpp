@@ -182,6 +182,17 @@ private Q_SLOTS:
         QCOMPARE(c[1].value("valor").toDouble(), 250.0 + 75.0);
         QCOMPARE(c[2].value("funcao").toString(), QStringLiteral("Cozinheiro"));
         QCOMPARE(c[2].value("qtd_viagens").toInt(), 1);
+
+        // The screens' record carries the same figures, read once.
+        const QList<AcertoTripulante> t = tripulantesAcerto(viagens, 50);
+        QCOMPARE(t.size(), 3);
+        QCOMPARE(t[0].nome, QStringLiteral("Ana"));
+        QCOMPARE(t[0].valor, 250.0 + 150.0);
+        QCOMPARE(t[0].partes, 2.0);
+        QCOMPARE(t[0].qtdViagens, 2);
+        QCOMPARE(t[1].funcao, QStringLiteral("Gelador"));
+        QCOMPARE(t[1].valor, 250.0 + 75.0);
+        QCOMPARE(t[2].qtdViagens, 1);
     }
 };
 

@@ -98,6 +98,26 @@ private Q_SLOTS:
         QCOMPARE(caixasVariacaoTexto(2), QString("+ R$ 2,00"));
     }
 
+    // A statement row: figures read as the service writes numbers (text too), the date's text kept as sent.
+    void caixasMovementIsReadOnce() {
+        const CaixaMovimentoRel a = caixaMovimentoDe(
+            json(R"({"data": "2024-03-05", "descricao": " Diesel ", "tipo": "entrada", "valor": "12.5",
+                     "saldo": -3})")
+                .toObject());
+        QCOMPARE(a.data, QString("2024-03-05"));
+        QCOMPARE(a.dataOrdem, QString("2024-03-05"));
+        QCOMPARE(a.descricao, QString(" Diesel "));
+        QVERIFY(a.credito);
+        QCOMPARE(a.valor, 12.5);
+        QCOMPARE(a.saldo, -3.0);
+        const CaixaMovimentoRel b =
+            caixaMovimentoDe(json(R"({"data": null, "tipo": "saida", "valor": "x"})").toObject());
+        QCOMPARE(b.data, QString());
+        QVERIFY(!b.credito);
+        QCOMPARE(b.valor, 0.0);
+        QCOMPARE(b.saldo, 0.0);
+    }
+
     void fmtSaida_data() {
         QTest::addColumn<double>("valor");
         QTest::addColumn<QString>("texto");

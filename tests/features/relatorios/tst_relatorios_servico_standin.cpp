@@ -96,11 +96,10 @@ private Q_SLOTS:
             QTRY_COMPARE(s->saldoTexto(), fmtBrlSigned(saldo));
             QTRY_COMPARE(s->extrato(), RelCaixasScreen::Extrato::Tabela);
             // The statement's running balance ends on the same figure.
-            QTRY_COMPARE(centavos(s->tabela()->rows().last().value("saldo").toDouble()), centavos(saldo));
-            const QList<QJsonObject> movs = s->tabela()->rows();
+            QTRY_COMPARE(centavos(s->tabela()->rows().last().saldo), centavos(saldo));
+            const QList<CaixaMovimentoRel> movs = s->tabela()->rows();
             // Newest first on the wide table.
-            QVERIFY(s->tabela()->displayedRow(0).value("data").toString() >=
-                    s->tabela()->displayedRow(int(movs.size()) - 1).value("data").toString());
+            QVERIFY(s->tabela()->displayedRow(0).data >= s->tabela()->displayedRow(int(movs.size()) - 1).data);
         }
         escolher(s->filtros()->escopo(), "todos");
         QTRY_VERIFY(s->subtitulo().startsWith("Consolidado · "));

@@ -9,21 +9,26 @@ namespace {
 QJsonValue idOrNull(const std::optional<QString>& id) {
     return id ? QJsonValue(*id) : QJsonValue(QJsonValue::Null);
 }
-} // namespace
 
-CompradorItem CompradorItem::fromJson(const QJsonObject& o) {
-    CompradorItem c;
+// The fields every contact has, in the order the readers take them (the first wrong kind names the field).
+void lerContato(const QJsonObject& o, ContatoCadastro& c) {
     c.id = optText(o, "id");
     c.nome = text(o, "nome");
     c.doc = text(o, "doc");
     c.tel = text(o, "tel");
     c.email = text(o, "email");
     c.cidade = text(o, "cidade");
+}
+} // namespace
+
+ContatoCadastro ContatoCadastro::fromJson(const QJsonObject& o) {
+    ContatoCadastro c;
+    lerContato(o, c);
     c.ativo = flag(o, "ativo", true);
     return c;
 }
 
-QJsonObject CompradorItem::toJson() const {
+QJsonObject ContatoCadastro::toJson() const {
     return {{"id", idOrNull(id)}, {"nome", nome},     {"doc", doc},    {"tel", tel},
             {"email", email},     {"cidade", cidade}, {"ativo", ativo}};
 }
@@ -34,12 +39,7 @@ CompradorApiItem CompradorApiItem::fromJson(const QJsonObject& o) {
 
 FornecedorItem FornecedorItem::fromJson(const QJsonObject& o) {
     FornecedorItem f;
-    f.id = optText(o, "id");
-    f.nome = text(o, "nome");
-    f.doc = text(o, "doc");
-    f.tel = text(o, "tel");
-    f.email = text(o, "email");
-    f.cidade = text(o, "cidade");
+    lerContato(o, f);
     f.formaPagamento = optTextFirst(o, {"forma_pagamento", "formaPagamento"}).value_or(QString());
     f.observacoes = text(o, "observacoes");
     f.ativo = flag(o, "ativo", true);
@@ -47,15 +47,10 @@ FornecedorItem FornecedorItem::fromJson(const QJsonObject& o) {
 }
 
 QJsonObject FornecedorItem::toJson() const {
-    return {{"id", idOrNull(id)},
-            {"nome", nome},
-            {"doc", doc},
-            {"tel", tel},
-            {"email", email},
-            {"cidade", cidade},
-            {"formaPagamento", formaPagamento},
-            {"observacoes", observacoes},
-            {"ativo", ativo}};
+    QJsonObject o = ContatoCadastro::toJson();
+    o.insert(QStringLiteral("formaPagamento"), formaPagamento);
+    o.insert(QStringLiteral("observacoes"), observacoes);
+    return o;
 }
 
 FornecedorApiItem FornecedorApiItem::fromJson(const QJsonObject& o) {
@@ -124,14 +119,10 @@ QJsonObject compradorPayload(const CompradorItem& c) {
 }
 
 QJsonObject fornecedorPayload(const FornecedorItem& f) {
-    return {{"nome", f.nome},
-            {"doc", textOrNull(f.doc)},
-            {"tel", textOrNull(f.tel)},
-            {"email", textOrNull(f.email)},
-            {"cidade", textOrNull(f.cidade)},
-            {"forma_pagamento", textOrNull(f.formaPagamento)},
-            {"observacoes", textOrNull(f.observacoes)},
-            {"ativo", f.ativo}};
+    QJsonObject o = compradorPayload(f);
+    o.insert(QStringLiteral("forma_pagamento"), textOrNull(f.formaPagamento));
+    o.insert(QStringLiteral("observacoes"), textOrNull(f.observacoes));
+    return o;
 }
 
 QJsonObject pagamentoPayload(const PagamentoItem& p) {

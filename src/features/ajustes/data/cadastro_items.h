@@ -7,7 +7,9 @@
 // The commercial and crew registers. Readers are strict about kinds (a number where text is expected fails
 // the read) and lenient about presence (missing or null gives the default).
 
-struct CompradorItem {
+// A commercial contact as the registers keep it: who it is and how to reach it. A buyer is exactly this; a
+// supplier adds how it is paid and a note.
+struct ContatoCadastro {
     std::optional<QString> id;
     QString nome;
     QString doc;
@@ -16,10 +18,11 @@ struct CompradorItem {
     QString cidade;
     bool ativo = true;
 
-    static CompradorItem fromJson(const QJsonObject& o);
+    static ContatoCadastro fromJson(const QJsonObject& o);
     QJsonObject toJson() const;
-    bool operator==(const CompradorItem&) const = default;
+    bool operator==(const ContatoCadastro&) const = default;
 };
+using CompradorItem = ContatoCadastro;
 
 struct CompradorApiItem {
     QString id;
@@ -29,16 +32,9 @@ struct CompradorApiItem {
     bool operator==(const CompradorApiItem&) const = default;
 };
 
-struct FornecedorItem {
-    std::optional<QString> id;
-    QString nome;
-    QString doc;
-    QString tel;
-    QString email;
-    QString cidade;
+struct FornecedorItem : ContatoCadastro {
     QString formaPagamento;
     QString observacoes;
-    bool ativo = true;
 
     static FornecedorItem fromJson(const QJsonObject& o);
     QJsonObject toJson() const;

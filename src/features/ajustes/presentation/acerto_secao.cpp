@@ -243,6 +243,7 @@ QWidget* AcertoSecao::card1() {
     return AppCard::titled(QStringLiteral("Acerto Tripulação"), w);
 }
 
+// Long on purpose: the card's fields top to bottom in the order they show.
 QWidget* AcertoSecao::card2() {
     const AcertoConfig& c = m_estado.config;
     QVBoxLayout* l = nullptr;

@@ -137,9 +137,8 @@ QCoro::Task<> BarcosPagina::salvarBarco(QPointer<BarcosPagina> self, std::option
         // text. Either way on the open page, beside what was typed.
         const QString fixo = QStringLiteral("Não foi possível salvar o barco. Tente novamente.");
         const QString doServico = userTextOf(erro, fixo);
-        // The repositories' own fallbacks ("Erro ao ...") say no more than the fixed text.
-        const QString texto =
-            isServiceRefusal(erro) && !doServico.startsWith(QLatin1String("Erro ao ")) ? doServico : fixo;
+        // The repository's own fallback ("Erro ao ...") says no more than the fixed text.
+        const QString texto = isServiceRefusal(erro) && !failureInfoOf(erro).fallbackText ? doServico : fixo;
         if (page) {
             page->setOcupado(false);
             page->mostrarFalha(texto);

@@ -162,6 +162,7 @@ bool BarcoCadastroPage::draftUtilizavel(const QString& path) {
     return reader.canRead();
 }
 
+// Long on purpose: builds the form's fields top to bottom in the order they show.
 BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& router, std::optional<Barco> barco,
                                      QWidget* parent)
     : QWidget(parent), m_barco(std::move(barco)), m_prefs(container.read(preferencesProvider)),

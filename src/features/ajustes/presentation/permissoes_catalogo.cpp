@@ -13,6 +13,7 @@ PermTela t(const char* key, const char* label, std::initializer_list<const char*
     return tela;
 }
 
+// Long on purpose: the permission catalogue, one line per screen, read as one list.
 QList<PermModulo> montar() {
     QList<PermModulo> out;
     out.append({QStringLiteral("painel"),

@@ -65,6 +65,7 @@ QCoro::Task<void> landAfterLogin(QPointer<LoginScreen> screen, ProviderContainer
 
 } // namespace
 
+// Long on purpose: builds the sign-in page top to bottom in the order it shows.
 LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), container_(container), router_(router) {
     setObjectName(QStringLiteral("loginScreen"));

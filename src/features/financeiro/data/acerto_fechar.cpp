@@ -202,6 +202,7 @@ JsonOrdenado numero(double d) {
 }
 } // namespace
 
+// Long on purpose: the close request's body key by key, in the order the service reads it.
 JsonOrdenado corpoFecharAcerto(const Acerto& a, const QString& barcoId, const AcertoFiguras& f,
                                const QDateTime& agora) {
     JsonOrdenado pescadores = JsonOrdenado::lista();

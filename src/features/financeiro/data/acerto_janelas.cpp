@@ -83,6 +83,8 @@ JanelaVales janelaProximoAcertoAberto(const Acerto& ultimo, const QDateTime& ago
 
 } // namespace
 
+// Long on purpose: one pass cuts the boat's trips into settlements and carries each one's balances
+// into the next; split, that carried state would travel through every piece.
 QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QString& barcoId,
                                         const QString& barcoNome) {
     if (barcoId.isEmpty() || barcoNome.isEmpty())

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <cmath>
 
 using acerto_leitura::inteiro;
 using acerto_leitura::str;
@@ -207,4 +208,20 @@ QList<QJsonObject> pescadoresAcertoSnapshot(const QList<AcertoViagem>& viagens, 
         }
     }
     return entradas;
+}
+
+QList<AcertoTripulante> tripulantesAcerto(const QList<AcertoViagem>& viagens, double pctTripulacao) {
+    QList<AcertoTripulante> out;
+    for (const QJsonObject& m : pescadoresAcertoSnapshot(viagens, pctTripulacao)) {
+        AcertoTripulante t;
+        t.nome = m.value(QLatin1String("nome")).toVariant().toString();
+        t.funcao = m.value(QLatin1String("funcao")).toVariant().toString().trimmed();
+        t.partes = acertoSnapshotNum(m.value(QLatin1String("partes")));
+        const QJsonValue qv = m.value(QLatin1String("qtd_viagens"));
+        t.qtdViagens = qv.isDouble() && qv.toDouble() == std::round(qv.toDouble()) ? qv.toInt() : 0;
+        const QJsonValue s = m.value(QLatin1String("salario"));
+        t.valor = acertoSnapshotNum(s.isUndefined() || s.isNull() ? m.value(QLatin1String("valor")) : s);
+        out.append(t);
+    }
+    return out;
 }

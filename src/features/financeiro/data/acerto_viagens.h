@@ -50,3 +50,13 @@ QList<QJsonObject> pescadoresSnapshotParaViagem(const AcertoViagem& v, double pc
 // Every fisherman of the worked trips ("fechada" or "acertada") with his summed pay, keyed by id, else by
 // normalised name and role; in first-seen order.
 QList<QJsonObject> pescadoresAcertoSnapshot(const QList<AcertoViagem>& viagens, double pctTripulacao);
+
+// One fisherman's line of a settlement as the screens show it, read once from the summed crew rows above.
+struct AcertoTripulante {
+    QString nome;
+    QString funcao; // trimmed
+    double partes = 0;
+    double valor = 0;   // "salario", else "valor" when the row has no "salario"
+    int qtdViagens = 0; // a whole number, else 0
+};
+QList<AcertoTripulante> tripulantesAcerto(const QList<AcertoViagem>& viagens, double pctTripulacao);

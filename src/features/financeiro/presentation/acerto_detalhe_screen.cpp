@@ -6,6 +6,7 @@
 #include "features/financeiro/data/acerto_navegacao.h"
 #include "features/financeiro/data/acerto_numeros.h"
 #include "features/financeiro/data/acerto_repository.h"
+#include "features/financeiro/data/acerto_viagens.h"
 #include "features/financeiro/data/financeiro_event.h"
 #include "features/financeiro/documents/acerto_documentos.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -21,8 +22,6 @@
 #include "shared/widgets/app_status_badge.h"
 
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,21 +31,13 @@ using namespace acerto_pecas;
 
 namespace {
 
-QString subtituloTripulante(const QJsonObject& m) {
-    const QString funcao = m.value(QLatin1String("funcao")).toVariant().toString().trimmed();
-    const double partes = acertoSnapshotNum(m.value(QLatin1String("partes")));
-    const QJsonValue qv = m.value(QLatin1String("qtd_viagens"));
-    const int viagens = qv.isDouble() && qv.toDouble() == std::round(qv.toDouble()) ? qv.toInt() : 0;
+QString subtituloTripulante(const AcertoTripulante& t) {
     const QString partesTexto =
-        fmtPartesAcerto(partes) + (partes == 1 ? QStringLiteral(" parte") : QStringLiteral(" partes"));
-    const QString viagensTexto = viagens < 2 ? QString() : QStringLiteral(" - %1 viagens").arg(viagens);
-    return funcao.isEmpty() ? partesTexto + viagensTexto
-                            : funcao + QStringLiteral(" - ") + partesTexto + viagensTexto;
-}
-
-double valorTripulante(const QJsonObject& m) {
-    const QJsonValue s = m.value(QLatin1String("salario"));
-    return acertoSnapshotNum(s.isUndefined() || s.isNull() ? m.value(QLatin1String("valor")) : s);
+        fmtPartesAcerto(t.partes) + (t.partes == 1 ? QStringLiteral(" parte") : QStringLiteral(" partes"));
+    const QString viagensTexto =
+        t.qtdViagens < 2 ? QString() : QStringLiteral(" - %1 viagens").arg(t.qtdViagens);
+    return t.funcao.isEmpty() ? partesTexto + viagensTexto
+                              : t.funcao + QStringLiteral(" - ") + partesTexto + viagensTexto;
 }
 
 } // namespace
@@ -92,11 +83,9 @@ void AcertoDetalheScreen::montar(QVBoxLayout* corpo) {
 }
 
 void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, const Barco& barco) {
-    const AppColorsOf c = AppColorsCtx::col(this);
     const Acerto& a = d.acerto;
     const AcertoFiguras& f = d.figuras;
     const bool tripulacao = acertoFocoTripulacao(m_container.read(acertoFocoProvider));
-    const bool aberto = a.status == QLatin1String("aberto");
     const int k = int(f.viagensFechadas.size());
     const int n = f.regra.viagensPorAcerto;
     setTitulos(tripulacao ? QStringLiteral("Acerto Tripulação") : QStringLiteral("Acerto Dono"),
@@ -111,135 +100,159 @@ void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, co
     resultado->setObjectName(QStringLiteral("resultado"));
     corpo->addWidget(resultado);
 
-    // The trips.
-    if (k == 0) {
+    corpo->addWidget(cartaoViagens(a, k));
+    corpo->addWidget(divisao(d, barco, tripulacao));
+
+    if (tripulacao) {
+        if (f.regra.descontarVales && !a.vales.isEmpty())
+            corpo->addWidget(cartaoVales(a, f));
+        corpo->addWidget(saldoTripulacao(a, f));
+    }
+
+    // The state and its actions.
+    mostrarEstado(corpo, d, tripulacao);
+    corpo->addWidget(linhaDocumentos(d, barco, tripulacao));
+}
+
+// The trips of the settlement with their results; the empty box before the first one closes.
+QWidget* AcertoDetalheScreen::cartaoViagens(const Acerto& a, int fechadas) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    if (fechadas == 0) {
         auto* vazio = new AppEmptyState(
             appIcon(AppGlyph::Sailboat), QStringLiteral("Nenhuma viagem neste acerto ainda"),
             QStringLiteral("As viagens fechadas aparecerão aqui automaticamente"));
         vazio->setObjectName(QStringLiteral("semViagens"));
-        corpo->addWidget(AppCard::elevated(vazio));
-    } else {
-        QVBoxLayout* l = nullptr;
-        QWidget* tabela = cartao(QString(), &l);
-        tabela->setObjectName(QStringLiteral("viagens"));
-        auto* cab = new QWidget;
-        auto* ch = new QHBoxLayout(cab);
-        ch->setContentsMargins(0, 0, 0, 4);
-        ch->addWidget(texto(QStringLiteral("Viagem"), c.textSecondary(), 9, QFont::DemiBold), 1);
-        ch->addWidget(texto(QStringLiteral("Lucro"), c.textSecondary(), 9, QFont::DemiBold));
-        l->addWidget(cab);
-        for (const AcertoViagem& v : a.viagens) {
-            l->addWidget(new AppDivider);
-            const QString num = QString::number(v.num);
-            QPointer<AcertoDetalheScreen> self(this);
-            auto* row = new AcertoLinhaClicavel(
-                [self, num] {
-                    if (self)
-                        AppSnackbar::show(self, QStringLiteral("Viagem ") + num +
-                                                    QStringLiteral(" — DRE em breve."));
-                },
-                c.surfaceMuted());
-            row->setObjectName(QStringLiteral("viagemLinha"));
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(2, 6, 2, 6);
-            auto* esq = new QVBoxLayout;
-            esq->addWidget(texto(QStringLiteral("Viagem ") + num, c.textPrimary(), 10, QFont::DemiBold));
-            auto* data = texto(v.data, c.textSecondary(), 9);
-            data->setMinimumWidth(1); // a date with its time is cut rather than widening a narrow page
-            esq->addWidget(data);
-            h->addLayout(esq, 1);
-            QString rotulo = QStringLiteral("Acertada");
-            AppBadgeVariant variante = AppBadgeVariant::Success;
-            if (v.status == QLatin1String("aberta"))
-                rotulo = QStringLiteral("Aberta"), variante = AppBadgeVariant::Info;
-            else if (v.status == QLatin1String("fechada"))
-                rotulo = QStringLiteral("Fechada"), variante = AppBadgeVariant::Warning;
-            h->addWidget(new AppStatusBadge(rotulo, variante, true), 0, Qt::AlignVCenter);
-            const bool emAndamento = v.status == QLatin1String("aberta");
-            auto* valor = texto(emAndamento ? QStringLiteral("em andamento") : fmtBrlPrefixed(v.resultado),
-                                emAndamento ? c.textSecondary() : corValor(c, v.resultado), 10,
-                                emAndamento ? -1 : int(QFont::Bold));
-            valor->setObjectName(QStringLiteral("valor"));
-            valor->setWordWrap(false);
-            valor->setMinimumWidth(90);
-            valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            h->addWidget(valor);
-            l->addWidget(row);
-        }
-        corpo->addWidget(tabela);
+        return AppCard::elevated(vazio);
     }
-
-    corpo->addWidget(divisao(d, barco, tripulacao));
-
-    if (tripulacao) {
-        if (f.regra.descontarVales && !a.vales.isEmpty()) {
-            QVBoxLayout* l = nullptr;
-            QWidget* vales = cartao(QString(), &l);
-            vales->setObjectName(QStringLiteral("vales"));
-            auto* cab = new QWidget;
-            auto* ch = new QHBoxLayout(cab);
-            ch->setContentsMargins(0, 0, 0, 4);
-            ch->addWidget(
-                texto(QStringLiteral("Vales pagos antecipadamente"), c.textSecondary(), 9, QFont::DemiBold),
-                1);
-            ch->addWidget(texto(QStringLiteral("Valor"), c.textSecondary(), 9, QFont::DemiBold));
-            l->addWidget(cab);
-            for (const AcertoVale& v : a.vales) {
-                l->addWidget(new AppDivider);
-                auto* row = new QWidget;
-                auto* h = new QHBoxLayout(row);
-                h->setContentsMargins(0, 4, 0, 4);
-                auto* esq = new QVBoxLayout;
-                esq->addWidget(texto(v.descricao, c.textPrimary(), 10, QFont::Medium));
-                esq->addWidget(texto(fmtDataValeAcerto(v.data), c.textSecondary(), 9));
-                h->addLayout(esq, 1);
-                h->addWidget(texto(fmtBrlPrefixed(v.valor), c.danger(), 10));
-                l->addWidget(row);
-            }
-            auto* grossa = new AppDivider;
-            grossa->setFixedHeight(2);
-            l->addWidget(grossa);
-            l->addWidget(dataRow(c, QStringLiteral("Total vales"), fmtBrlPrefixed(f.totalVales), c.danger(),
-                                 QStringLiteral("totalVales")));
-            corpo->addWidget(vales);
-        }
-        QVBoxLayout* l = nullptr;
-        QWidget* saldo = navyBox(&l);
-        saldo->setObjectName(QStringLiteral("saldoTripulacao"));
-        l->addWidget(navyDataRow(QStringLiteral("Valor tripulação (") + fmtPctAcerto(f.pctTripulacao) +
-                                     QStringLiteral("%)"),
-                                 fmtBrlPrefixed(f.valorTripulacao)));
-        if (f.regra.descontarVales && !a.vales.isEmpty())
-            l->addWidget(navyDataRow(QStringLiteral("Vales antecipados"), fmtDeducaoAcerto(f.totalVales)));
-        if (a.saldoTripulacaoAnterior != 0)
-            l->addWidget(navyDataRow(QStringLiteral("Saldo anterior"),
-                                     a.saldoTripulacaoAnterior >= 0
-                                         ? fmtBrlPrefixed(a.saldoTripulacaoAnterior)
-                                         : fmtDeducaoAcerto(a.saldoTripulacaoAnterior)));
-        auto* linha = new QWidget;
-        linha->setFixedHeight(1);
-        linha->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
-        l->addWidget(linha);
-        const double final = semResiduoAcerto(f.saldoTripulacao + a.saldoTripulacaoAnterior);
-        auto* fim = new QWidget;
-        fim->setObjectName(QStringLiteral("saldoFinal"));
-        auto* h = new QHBoxLayout(fim);
-        h->setContentsMargins(0, 4, 0, 0);
-        auto* rotulo = texto(final >= 0 ? QStringLiteral("SALDO A FAVOR DA TRIPULAÇÃO")
-                                        : QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO"),
-                             Qt::white, 10, QFont::Bold);
-        rotulo->setObjectName(QStringLiteral("rotulo"));
-        auto* valor =
-            texto(fmtBrlPrefixed(final), final >= 0 ? verdeClaro() : vermelhoClaro(), 14, QFont::Bold);
+    QVBoxLayout* l = nullptr;
+    QWidget* tabela = cartao(QString(), &l);
+    tabela->setObjectName(QStringLiteral("viagens"));
+    auto* cab = new QWidget;
+    auto* ch = new QHBoxLayout(cab);
+    ch->setContentsMargins(0, 0, 0, 4);
+    ch->addWidget(texto(QStringLiteral("Viagem"), c.textSecondary(), 9, QFont::DemiBold), 1);
+    ch->addWidget(texto(QStringLiteral("Lucro"), c.textSecondary(), 9, QFont::DemiBold));
+    l->addWidget(cab);
+    for (const AcertoViagem& v : a.viagens) {
+        l->addWidget(new AppDivider);
+        const QString num = QString::number(v.num);
+        QPointer<AcertoDetalheScreen> self(this);
+        auto* row = new AcertoLinhaClicavel(
+            [self, num] {
+                if (self)
+                    AppSnackbar::show(self, QStringLiteral("Viagem ") + num +
+                                                QStringLiteral(" — DRE em breve."));
+            },
+            c.surfaceMuted());
+        row->setObjectName(QStringLiteral("viagemLinha"));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(2, 6, 2, 6);
+        auto* esq = new QVBoxLayout;
+        esq->addWidget(texto(QStringLiteral("Viagem ") + num, c.textPrimary(), 10, QFont::DemiBold));
+        auto* data = texto(v.data, c.textSecondary(), 9);
+        data->setMinimumWidth(1); // a date with its time is cut rather than widening a narrow page
+        esq->addWidget(data);
+        h->addLayout(esq, 1);
+        QString rotulo = QStringLiteral("Acertada");
+        AppBadgeVariant variante = AppBadgeVariant::Success;
+        if (v.status == QLatin1String("aberta"))
+            rotulo = QStringLiteral("Aberta"), variante = AppBadgeVariant::Info;
+        else if (v.status == QLatin1String("fechada"))
+            rotulo = QStringLiteral("Fechada"), variante = AppBadgeVariant::Warning;
+        h->addWidget(new AppStatusBadge(rotulo, variante, true), 0, Qt::AlignVCenter);
+        const bool emAndamento = v.status == QLatin1String("aberta");
+        auto* valor = texto(emAndamento ? QStringLiteral("em andamento") : fmtBrlPrefixed(v.resultado),
+                            emAndamento ? c.textSecondary() : corValor(c, v.resultado), 10,
+                            emAndamento ? -1 : int(QFont::Bold));
         valor->setObjectName(QStringLiteral("valor"));
         valor->setWordWrap(false);
-        h->addWidget(rotulo, 1);
+        valor->setMinimumWidth(90);
+        valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         h->addWidget(valor);
-        l->addWidget(fim);
-        corpo->addWidget(saldo);
+        l->addWidget(row);
     }
+    return tabela;
+}
 
-    // The state and its actions.
+// The advances the crew was paid before the settlement, when the rule discounts them.
+QWidget* AcertoDetalheScreen::cartaoVales(const Acerto& a, const AcertoFiguras& f) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    QVBoxLayout* l = nullptr;
+    QWidget* vales = cartao(QString(), &l);
+    vales->setObjectName(QStringLiteral("vales"));
+    auto* cab = new QWidget;
+    auto* ch = new QHBoxLayout(cab);
+    ch->setContentsMargins(0, 0, 0, 4);
+    ch->addWidget(
+        texto(QStringLiteral("Vales pagos antecipadamente"), c.textSecondary(), 9, QFont::DemiBold),
+        1);
+    ch->addWidget(texto(QStringLiteral("Valor"), c.textSecondary(), 9, QFont::DemiBold));
+    l->addWidget(cab);
+    for (const AcertoVale& v : a.vales) {
+        l->addWidget(new AppDivider);
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 4, 0, 4);
+        auto* esq = new QVBoxLayout;
+        esq->addWidget(texto(v.descricao, c.textPrimary(), 10, QFont::Medium));
+        esq->addWidget(texto(fmtDataValeAcerto(v.data), c.textSecondary(), 9));
+        h->addLayout(esq, 1);
+        h->addWidget(texto(fmtBrlPrefixed(v.valor), c.danger(), 10));
+        l->addWidget(row);
+    }
+    auto* grossa = new AppDivider;
+    grossa->setFixedHeight(2);
+    l->addWidget(grossa);
+    l->addWidget(dataRow(c, QStringLiteral("Total vales"), fmtBrlPrefixed(f.totalVales), c.danger(),
+                         QStringLiteral("totalVales")));
+    return vales;
+}
+
+// The crew's balance: its share, less the advances and the balance carried in.
+QWidget* AcertoDetalheScreen::saldoTripulacao(const Acerto& a, const AcertoFiguras& f) {
+    QVBoxLayout* l = nullptr;
+    QWidget* saldo = navyBox(&l);
+    saldo->setObjectName(QStringLiteral("saldoTripulacao"));
+    l->addWidget(navyDataRow(QStringLiteral("Valor tripulação (") + fmtPctAcerto(f.pctTripulacao) +
+                                 QStringLiteral("%)"),
+                             fmtBrlPrefixed(f.valorTripulacao)));
+    if (f.regra.descontarVales && !a.vales.isEmpty())
+        l->addWidget(navyDataRow(QStringLiteral("Vales antecipados"), fmtDeducaoAcerto(f.totalVales)));
+    if (a.saldoTripulacaoAnterior != 0)
+        l->addWidget(navyDataRow(QStringLiteral("Saldo anterior"),
+                                 a.saldoTripulacaoAnterior >= 0
+                                     ? fmtBrlPrefixed(a.saldoTripulacaoAnterior)
+                                     : fmtDeducaoAcerto(a.saldoTripulacaoAnterior)));
+    auto* linha = new QWidget;
+    linha->setFixedHeight(1);
+    linha->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
+    l->addWidget(linha);
+    const double final = semResiduoAcerto(f.saldoTripulacao + a.saldoTripulacaoAnterior);
+    auto* fim = new QWidget;
+    fim->setObjectName(QStringLiteral("saldoFinal"));
+    auto* h = new QHBoxLayout(fim);
+    h->setContentsMargins(0, 4, 0, 0);
+    auto* rotulo = texto(final >= 0 ? QStringLiteral("SALDO A FAVOR DA TRIPULAÇÃO")
+                                    : QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO"),
+                         Qt::white, 10, QFont::Bold);
+    rotulo->setObjectName(QStringLiteral("rotulo"));
+    auto* valor =
+        texto(fmtBrlPrefixed(final), final >= 0 ? verdeClaro() : vermelhoClaro(), 14, QFont::Bold);
+    valor->setObjectName(QStringLiteral("valor"));
+    valor->setWordWrap(false);
+    h->addWidget(rotulo, 1);
+    h->addWidget(valor);
+    l->addWidget(fim);
+    return saldo;
+}
+
+// The settlement's state and what can be done from it: the close (with what keeps it from being final),
+// what is missing, or the closed notice.
+void AcertoDetalheScreen::mostrarEstado(QVBoxLayout* corpo, const AcertoDetalhe& d, bool tripulacao) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const Acerto& a = d.acerto;
+    const AcertoFiguras& f = d.figuras;
+    const bool aberto = a.status == QLatin1String("aberto");
     if (aberto && f.podeFechar) {
         // The kit's buttons paint themselves and ignore a style sheet: the green close is a plain button.
         auto* fechar = new QPushButton(QStringLiteral("Fechar Acerto"));
@@ -286,7 +299,6 @@ void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, co
                                                     "próximo acerto."),
                                QStringLiteral("fechado")));
     }
-    corpo->addWidget(linhaDocumentos(d, barco, tripulacao));
 }
 
 QWidget* AcertoDetalheScreen::falhaDasFiguras(const AcertoDetalhe& d) {
@@ -330,45 +342,7 @@ QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco
     card->setObjectName(QStringLiteral("divisao"));
     l->addWidget(new AppDivider);
     if (tripulacao) {
-        l->addWidget(dataRow(c, QStringLiteral("Tripulação (consolidada) ▾"),
-                             fmtBrlPrefixed(f.valorTripulacao), corValor(c, f.valorTripulacao),
-                             QStringLiteral("tripulacaoTotal")));
-        const QList<QJsonObject> tripulantes = pescadoresAcertoSnapshot(a.viagens, f.pctTripulacao);
-        if (tripulantes.isEmpty()) {
-            auto* vazio = texto(QStringLiteral("Nenhuma tripulacao registrada nas viagens deste acerto."),
-                                c.textSecondary(), 9);
-            vazio->setAlignment(Qt::AlignCenter);
-            vazio->setObjectName(QStringLiteral("semTripulacao"));
-            l->addWidget(vazio);
-            return card;
-        }
-        double soma = 0;
-        for (const QJsonObject& m : tripulantes) {
-            const double valor = valorTripulante(m);
-            soma += valor;
-            auto* row = new QWidget;
-            row->setObjectName(QStringLiteral("tripulante"));
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(8, 4, 0, 4);
-            auto* esq = new QVBoxLayout;
-            esq->addWidget(texto(m.value(QLatin1String("nome")).toVariant().toString(), c.textPrimary(), 10,
-                                 QFont::DemiBold));
-            auto* sub = texto(subtituloTripulante(m), c.textSecondary(), 9);
-            QFont fi = sub->font();
-            fi.setItalic(true);
-            sub->setFont(fi);
-            sub->setObjectName(QStringLiteral("subtitulo"));
-            esq->addWidget(sub);
-            h->addLayout(esq, 1);
-            auto* v = texto(fmtBrlPrefixed(valor), corValor(c, valor), 10, QFont::Bold);
-            v->setObjectName(QStringLiteral("valor"));
-            h->addWidget(v);
-            l->addWidget(row);
-        }
-        auto* total = texto(QStringLiteral("Total: ") + fmtBrlPrefixed(soma), c.primary(), 10, QFont::Bold);
-        total->setObjectName(QStringLiteral("totalTripulacao"));
-        total->setAlignment(Qt::AlignRight);
-        l->addWidget(total);
+        listaTripulacao(l, a, f);
         return card;
     }
 
@@ -409,55 +383,7 @@ QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco
         linha(QStringLiteral("Saldo do dono"), saldo, corValor(c, saldo), true, QStringLiteral("saldoDono"));
     }
     for (const AcertoReceptorConta& rc : contas) {
-        const QString usuario = rc.receptor.usuario;
-        ProviderContainer* container = &m_container;
-        Router* router = &m_router;
-        auto* sub = new AcertoLinhaClicavel(
-            [container, router, usuario] {
-                container->set(receptorSelecionadoProvider, usuario);
-                router->go(QStringLiteral("/acerto-receptor"));
-            },
-            c.primarySoft());
-        sub->setObjectName(QStringLiteral("receptor"));
-        sub->setAttribute(Qt::WA_StyledBackground);
-        auto* v = new QVBoxLayout(sub);
-        v->setContentsMargins(14, 8, 8, 8);
-        v->setSpacing(2);
-        auto* cab = new QHBoxLayout;
-        auto* nomes = new QVBoxLayout;
-        auto* nome = texto(usuario, c.textPrimary(), 10, QFont::DemiBold);
-        nome->setObjectName(QStringLiteral("usuario"));
-        nomes->addWidget(nome);
-        nomes->addWidget(
-            texto(QStringLiteral("%1% · ").arg(rc.receptor.pct) + rc.receptor.perfil, c.textSecondary(), 9));
-        cab->addLayout(nomes, 1);
-        auto* seta = new QLabel;
-        seta->setPixmap(
-            tintedPixmap(appIcon(AppGlyph::ChevronRight), 14, c.textSecondary(), devicePixelRatioF()));
-        cab->addWidget(seta);
-        v->addLayout(cab);
-        const auto calc = [&](const QString& rotulo, double valor, bool negrito, bool deducao) {
-            auto* w = new QWidget;
-            auto* h = new QHBoxLayout(w);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(texto(rotulo, negrito ? c.textPrimary() : c.textSecondary(), 9,
-                               negrito ? int(QFont::Bold) : int(QFont::Medium)),
-                         1);
-            auto* t = texto(deducao ? fmtDeducaoAcerto(valor) : fmtBrlPrefixed(valor),
-                            deducao || valor < 0 ? c.danger() : c.success(), 9, QFont::Bold);
-            t->setObjectName(QStringLiteral("valor"));
-            t->setWordWrap(false);
-            h->addWidget(t);
-            v->addWidget(w);
-        };
-        calc(QStringLiteral("Parte do lucro (%1%)").arg(rc.receptor.pct), rc.parte, false, false);
-        if (rc.totalVales > 0)
-            calc(QStringLiteral("Vales / retiradas"), rc.totalVales, false, true);
-        if (rc.saldoAnterior != 0)
-            calc(QStringLiteral("Saldo anterior"), rc.saldoAnterior, false, false);
-        v->addWidget(new AppDivider);
-        calc(QStringLiteral("Saldo do receptor"), rc.saldo, true, false);
-        l->addWidget(sub);
+        l->addWidget(cartaoReceptor(rc));
     }
     if (!contas.isEmpty()) {
         l->addWidget(new AppDivider);
@@ -470,6 +396,103 @@ QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco
                   QStringLiteral("resultadoReceptor"));
     }
     return card;
+}
+
+// The crew side: each fisherman's pay over the settlement's trips and their total.
+void AcertoDetalheScreen::listaTripulacao(QVBoxLayout* l, const Acerto& a, const AcertoFiguras& f) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    l->addWidget(dataRow(c, QStringLiteral("Tripulação (consolidada) ▾"),
+                         fmtBrlPrefixed(f.valorTripulacao), corValor(c, f.valorTripulacao),
+                         QStringLiteral("tripulacaoTotal")));
+    const QList<AcertoTripulante> tripulantes = tripulantesAcerto(a.viagens, f.pctTripulacao);
+    if (tripulantes.isEmpty()) {
+        auto* vazio = texto(QStringLiteral("Nenhuma tripulacao registrada nas viagens deste acerto."),
+                            c.textSecondary(), 9);
+        vazio->setAlignment(Qt::AlignCenter);
+        vazio->setObjectName(QStringLiteral("semTripulacao"));
+        l->addWidget(vazio);
+        return;
+    }
+    double soma = 0;
+    for (const AcertoTripulante& m : tripulantes) {
+        const double valor = m.valor;
+        soma += valor;
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("tripulante"));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(8, 4, 0, 4);
+        auto* esq = new QVBoxLayout;
+        esq->addWidget(texto(m.nome, c.textPrimary(), 10, QFont::DemiBold));
+        auto* sub = texto(subtituloTripulante(m), c.textSecondary(), 9);
+        QFont fi = sub->font();
+        fi.setItalic(true);
+        sub->setFont(fi);
+        sub->setObjectName(QStringLiteral("subtitulo"));
+        esq->addWidget(sub);
+        h->addLayout(esq, 1);
+        auto* v = texto(fmtBrlPrefixed(valor), corValor(c, valor), 10, QFont::Bold);
+        v->setObjectName(QStringLiteral("valor"));
+        h->addWidget(v);
+        l->addWidget(row);
+    }
+    auto* total = texto(QStringLiteral("Total: ") + fmtBrlPrefixed(soma), c.primary(), 10, QFont::Bold);
+    total->setObjectName(QStringLiteral("totalTripulacao"));
+    total->setAlignment(Qt::AlignRight);
+    l->addWidget(total);
+}
+
+// One owner-side receiver's account; a tap opens the receiver's own screen.
+QWidget* AcertoDetalheScreen::cartaoReceptor(const AcertoReceptorConta& rc) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const QString usuario = rc.receptor.usuario;
+    ProviderContainer* container = &m_container;
+    Router* router = &m_router;
+    auto* sub = new AcertoLinhaClicavel(
+        [container, router, usuario] {
+            container->set(receptorSelecionadoProvider, usuario);
+            router->go(QStringLiteral("/acerto-receptor"));
+        },
+        c.primarySoft());
+    sub->setObjectName(QStringLiteral("receptor"));
+    sub->setAttribute(Qt::WA_StyledBackground);
+    auto* v = new QVBoxLayout(sub);
+    v->setContentsMargins(14, 8, 8, 8);
+    v->setSpacing(2);
+    auto* cab = new QHBoxLayout;
+    auto* nomes = new QVBoxLayout;
+    auto* nome = texto(usuario, c.textPrimary(), 10, QFont::DemiBold);
+    nome->setObjectName(QStringLiteral("usuario"));
+    nomes->addWidget(nome);
+    nomes->addWidget(
+        texto(QStringLiteral("%1% · ").arg(rc.receptor.pct) + rc.receptor.perfil, c.textSecondary(), 9));
+    cab->addLayout(nomes, 1);
+    auto* seta = new QLabel;
+    seta->setPixmap(
+        tintedPixmap(appIcon(AppGlyph::ChevronRight), 14, c.textSecondary(), devicePixelRatioF()));
+    cab->addWidget(seta);
+    v->addLayout(cab);
+    const auto calc = [&](const QString& rotulo, double valor, bool negrito, bool deducao) {
+        auto* w = new QWidget;
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(texto(rotulo, negrito ? c.textPrimary() : c.textSecondary(), 9,
+                           negrito ? int(QFont::Bold) : int(QFont::Medium)),
+                     1);
+        auto* t = texto(deducao ? fmtDeducaoAcerto(valor) : fmtBrlPrefixed(valor),
+                        deducao || valor < 0 ? c.danger() : c.success(), 9, QFont::Bold);
+        t->setObjectName(QStringLiteral("valor"));
+        t->setWordWrap(false);
+        h->addWidget(t);
+        v->addWidget(w);
+    };
+    calc(QStringLiteral("Parte do lucro (%1%)").arg(rc.receptor.pct), rc.parte, false, false);
+    if (rc.totalVales > 0)
+        calc(QStringLiteral("Vales / retiradas"), rc.totalVales, false, true);
+    if (rc.saldoAnterior != 0)
+        calc(QStringLiteral("Saldo anterior"), rc.saldoAnterior, false, false);
+    v->addWidget(new AppDivider);
+    calc(QStringLiteral("Saldo do receptor"), rc.saldo, true, false);
+    return sub;
 }
 
 QWidget* AcertoDetalheScreen::linhaDocumentos(const AcertoDetalhe& d, const Barco& barco, bool tripulacao) {

@@ -30,7 +30,13 @@ protected:
 
 private:
     void mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, const Barco& barco);
+    QWidget* cartaoViagens(const Acerto& a, int fechadas);
+    QWidget* cartaoVales(const Acerto& a, const AcertoFiguras& f);
+    QWidget* saldoTripulacao(const Acerto& a, const AcertoFiguras& f);
+    void mostrarEstado(QVBoxLayout* corpo, const AcertoDetalhe& d, bool tripulacao);
     QWidget* divisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
+    void listaTripulacao(QVBoxLayout* l, const Acerto& a, const AcertoFiguras& f);
+    QWidget* cartaoReceptor(const AcertoReceptorConta& rc);
     // Why the figures cannot become final, where the close is, with a retry of the inputs that failed.
     QWidget* falhaDasFiguras(const AcertoDetalhe& d);
     QWidget* linhaDocumentos(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);

@@ -21,6 +21,7 @@ AcertoReceptorScreen::AcertoReceptorScreen(ProviderContainer& container, Router&
     render();
 }
 
+// Long on purpose: the receiver's account in the order it shows; the figures come from the data layer.
 void AcertoReceptorScreen::montar(QVBoxLayout* corpo) {
     const AppColorsOf c = AppColorsCtx::col(this);
     setTitulos(QStringLiteral("Acerto receptor"), QStringLiteral("Detalhe do acerto"));

@@ -8,8 +8,6 @@
 #include "shared/utils/formatters.h"
 
 #include <QDate>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -174,67 +172,3 @@ QString assuntoDocumentoAcerto(AcertoDocumentoTipo t, bool previa, const QString
         return QStringLiteral("Prévia ") + rotuloDocumentoAcerto(t) + QStringLiteral(" - ") + barcoNome;
     return rotuloDocumentoAcerto(t) + QLatin1Char(' ') + periodo + QStringLiteral(" - ") + barcoNome;
 }
-
-namespace bonus_snapshot {
-
-namespace {
-QString textoDe(const QJsonValue& v) {
-    if (v.isUndefined() || v.isNull())
-        return QString();
-    if (v.isString())
-        return v.toString();
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    return QString::fromUtf8(QJsonDocument::fromVariant(v.toVariant()).toJson(QJsonDocument::Compact));
-}
-} // namespace
-
-double numero(const QJsonObject& m, const QString& chave, double fallback) {
-    const QJsonValue v = m.value(chave);
-    if (v.isDouble())
-        return v.toDouble();
-    return lerDecimalAcerto(textoDe(v)).value_or(fallback);
-}
-
-int meses(const QJsonObject& m, int fallback) {
-    const QJsonValue v = m.value(QLatin1String("meses_acerto"));
-    if (v.isDouble())
-        return int(std::trunc(v.toDouble()));
-    bool ok = false;
-    const int n = textoDe(v).trimmed().toInt(&ok);
-    return ok ? n : fallback;
-}
-
-QList<QJsonObject> faixas(const QJsonObject& m) {
-    QList<QJsonObject> out;
-    const QJsonValue v = m.value(QLatin1String("faixas"));
-    if (!v.isArray())
-        return out;
-    for (const QJsonValue& f : v.toArray())
-        if (f.isObject())
-            out.append(f.toObject());
-    return out;
-}
-
-QString rotuloFaixa(const QJsonObject& f) {
-    const QString label = textoDe(f.value(QLatin1String("label")));
-    const QString gatilho = textoDe(f.value(QLatin1String("gatilho")));
-    const QString bonus = textoDe(f.value(QLatin1String("bonus")));
-    if (!label.isEmpty())
-        return label;
-    if (!gatilho.isEmpty() && !bonus.isEmpty())
-        return gatilho + QStringLiteral(" · ") + bonus;
-    if (!gatilho.isEmpty())
-        return gatilho;
-    return QStringLiteral("Faixa");
-}
-
-bool verdadeiro(const QJsonValue& v) {
-    if (v.isBool())
-        return v.toBool();
-    return textoDe(v).toLower() == QLatin1String("true");
-}
-
-} // namespace bonus_snapshot

@@ -6,7 +6,6 @@
 #include "features/financeiro/data/acerto_leitor_holders.h"
 
 #include <QDateTime>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -80,17 +79,3 @@ QString nomeArquivoDocumentoAcerto(AcertoDocumentoTipo t, bool previa, const QSt
 // "Prévia <kind> - <boat>" for a preview, else "<kind> <period> - <boat>".
 QString assuntoDocumentoAcerto(AcertoDocumentoTipo t, bool previa, const QString& periodo,
                                const QString& barcoNome);
-
-// Readers of a stored master's bonus snapshot; none fails, each falls back to the figure given.
-namespace bonus_snapshot {
-// A number as it is; any other value's text read with "." as decimal mark; else the fallback.
-double numero(const QJsonObject& m, const QString& chave, double fallback);
-// "meses_acerto": a whole number as it is, another number cut toward zero, a text read as a whole number.
-int meses(const QJsonObject& m, int fallback);
-// "faixas": its objects, in order; anything else none.
-QList<QJsonObject> faixas(const QJsonObject& m);
-// "label", else "gatilho · bonus" when both are there, else "gatilho", else "Faixa".
-QString rotuloFaixa(const QJsonObject& faixa);
-// A boolean as it is; any other value true when its text is "true" in any case.
-bool verdadeiro(const QJsonValue& v);
-} // namespace bonus_snapshot

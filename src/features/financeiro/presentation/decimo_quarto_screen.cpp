@@ -70,6 +70,7 @@ DecimoQuartoScreen::DecimoQuartoScreen(ProviderContainer& container, Router& rou
     render();
 }
 
+// Long on purpose: the screen's cards in the order they show; the figures come from the data layer.
 void DecimoQuartoScreen::montar(QVBoxLayout* corpo) {
     const AppColorsOf c = AppColorsCtx::col(this);
     setTitulos(QStringLiteral("14º Salário"), QStringLiteral("Sem barco selecionado"));

@@ -34,6 +34,7 @@ QLabel* rotulo(const QString& texto, const QString& nome = {}) {
 
 } // namespace
 
+// Long on purpose: builds the list's frame, filters and views top to bottom in the order they show.
 DespesasAvulsasScreen::DespesasAvulsasScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container), m_periodo(periodoDoMes(QDate::currentDate())) {
     setObjectName(QStringLiteral("DespesasAvulsasScreen"));

@@ -41,6 +41,7 @@ HubLinha linhaViagemHub(const Viagem& v) {
     return l;
 }
 
+// Long on purpose: builds the card's states (loading, error, empty, rows) in the order they stack.
 HubListaCard::HubListaCard(const QString& objectName, const QString& title, const QString& subtitle,
                            const QString& emptyText, QWidget* parent)
     : QWidget(parent) {

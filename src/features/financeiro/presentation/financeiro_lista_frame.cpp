@@ -15,6 +15,7 @@
 #include "shared/widgets/app_page_scaffold.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -171,6 +172,11 @@ FinanceiroListaFrame::BarcoEmVista FinanceiroListaFrame::lerBarco(Consumer& cons
 
 FinanceiroListaFrame::Permissoes FinanceiroListaFrame::lerPermissoes(Consumer& consumer) {
     return acessoAtual(consumer, MapaEmRecarga::Descartar);
+}
+
+void FinanceiroListaFrame::disporCelulas(QGridLayout* grade, const QList<QWidget*>& celulas, int porLinha) {
+    for (int i = 0; i < celulas.size(); ++i)
+        grade->addWidget(celulas[i], i / porLinha, i % porLinha);
 }
 
 QHBoxLayout* FinanceiroListaFrame::botoesDeData(QPushButton*& inicio, QPushButton*& fim) {

@@ -19,6 +19,7 @@ class AppPageTopBar;
 class Consumer;
 class ProviderContainer;
 class QBoxLayout;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -115,6 +116,16 @@ public:
         };
         return trocarSecao<T>(familia(barcoId), std::move(onData), std::move(opcoes), posicao, nome);
     }
+    // The section of a list read per boat that follows the boat in view (payables, receivables): a new boat
+    // gets a section of its own ("contasSection", first in the body); the boat it watches keeps its own.
+    template <class T, class F>
+    void seguirBarco(const F& familia, const std::optional<QString>& barcoId,
+                     std::function<void(const T&)> onData) {
+        if (m_barcoDaSecao && *m_barcoDaSecao == barcoId)
+            return;
+        m_barcoDaSecao = barcoId;
+        trocarSecaoDoBarco<T>(familia, barcoId, std::move(onData), 0, QStringLiteral("contasSection"));
+    }
     // No data section (no boat): the data view waits outside.
     void removerSecao();
     AppAsyncSectionBase* secao() const { return m_secao; }
@@ -134,6 +145,11 @@ public:
     struct BarcoEmVista {
         bool pronto = false;
         std::optional<Barco> barco;
+
+        std::optional<QString> id() const { return barco ? std::optional<QString>(barco->id) : std::nullopt; }
+        std::optional<QString> nome() const {
+            return barco ? std::optional<QString>(barco->nome) : std::nullopt;
+        }
     };
     BarcoEmVista lerBarco(Consumer& consumer, bool chipComBarcos = false);
 
@@ -141,6 +157,8 @@ public:
     using Permissoes = AcessoUsuario;
     static Permissoes lerPermissoes(Consumer& consumer);
 
+    // The totals' cells in rows of `porLinha`, in their order.
+    static void disporCelulas(QGridLayout* grade, const QList<QWidget*>& celulas, int porLinha);
     // The two date buttons of a filter ("Data inicial", "Data final"), sharing the width and giving way in
     // narrow windows.
     static QHBoxLayout* botoesDeData(QPushButton*& inicio, QPushButton*& fim);
@@ -165,6 +183,7 @@ private:
     QVBoxLayout* m_corpo = nullptr;
     AppAsyncSectionBase* m_barcosSection = nullptr;
     AppAsyncSectionBase* m_secao = nullptr;
+    std::optional<std::optional<QString>> m_barcoDaSecao; // the boat seguirBarco's section watches
     QPointer<QWidget> m_dados;
     QPointer<QPushButton> m_voltar;
     QPointer<QWidget> m_tabela;

@@ -409,12 +409,8 @@ void PagarScreen::onInputs() {
     const FinanceiroListaFrame::BarcoEmVista emVista = m_frame->lerBarco(*m_consumer);
     if (!emVista.pronto)
         return;
-    m_barcoId.reset();
-    m_barcoNome.reset();
-    if (emVista.barco) {
-        m_barcoId = emVista.barco->id;
-        m_barcoNome = emVista.barco->nome;
-    }
+    m_barcoId = emVista.id();
+    m_barcoNome = emVista.nome();
     m_tituloTotais->setText(m_barcoNome ? QStringLiteral("Total a pagar — ") + *m_barcoNome
                                         : QStringLiteral("Total a pagar"));
     syncFiltros();
@@ -429,17 +425,12 @@ void PagarScreen::onInputs() {
 // The payables section watches the boat's holder; another boat gets a section of its own, and the data view
 // moves to it.
 void PagarScreen::trocarContas() {
-    if (m_chave && *m_chave == m_barcoId)
-        return;
-    m_chave = m_barcoId;
     QPointer<PagarScreen> self(this);
-    m_frame->trocarSecaoDoBarco<QList<ContaPagar>>(
-        contasPagarProvider, m_barcoId,
-        [self](const QList<ContaPagar>& contas) {
-            if (self)
-                self->mostrarContas(contas);
-        },
-        0, QStringLiteral("contasSection"));
+    m_frame->seguirBarco<QList<ContaPagar>>(contasPagarProvider, m_barcoId,
+                                            [self](const QList<ContaPagar>& contas) {
+                                                if (self)
+                                                    self->mostrarContas(contas);
+                                            });
 }
 
 void PagarScreen::mostrarContas(const QList<ContaPagar>& contas) {
@@ -761,7 +752,6 @@ void PagarScreen::resizeEvent(QResizeEvent* event) {
 void PagarScreen::syncLargura() {
     // The four totals in a row, or two rows of two where a row would not fit.
     const int porLinha = width() >= 600 ? 4 : 2;
-    for (int i = 0; i < m_celulasWidgets.size(); ++i)
-        m_celulas->addWidget(m_celulasWidgets[i], i / porLinha, i % porLinha);
+    FinanceiroListaFrame::disporCelulas(m_celulas, m_celulasWidgets, porLinha);
     m_frame->syncLargura();
 }

@@ -117,7 +117,6 @@ private:
     PagarPermissoes m_perm;
     std::optional<QString> m_barcoId;
     std::optional<QString> m_barcoNome;
-    std::optional<std::optional<QString>> m_chave; // the payables section's boat
     QList<ContaPagar> m_contas;
     QList<ContaPagar> m_linhas;
     QList<std::pair<QString, QString>> m_fornecedores;

@@ -376,12 +376,8 @@ void ReceberScreen::onInputs() {
     const FinanceiroListaFrame::BarcoEmVista emVista = m_frame->lerBarco(*m_consumer);
     if (!emVista.pronto)
         return;
-    m_barcoId.reset();
-    m_barcoNome.reset();
-    if (emVista.barco) {
-        m_barcoId = emVista.barco->id;
-        m_barcoNome = emVista.barco->nome;
-    }
+    m_barcoId = emVista.id();
+    m_barcoNome = emVista.nome();
     m_tituloTotais->setText(m_barcoNome ? QStringLiteral("Total a receber — ") + *m_barcoNome
                                         : QStringLiteral("Total a receber"));
     syncFiltros();
@@ -394,17 +390,12 @@ void ReceberScreen::onInputs() {
 }
 
 void ReceberScreen::trocarContas() {
-    if (m_chave && *m_chave == m_barcoId)
-        return;
-    m_chave = m_barcoId;
     QPointer<ReceberScreen> self(this);
-    m_frame->trocarSecaoDoBarco<QList<ContaReceber>>(
-        contasReceberProvider, m_barcoId,
-        [self](const QList<ContaReceber>& contas) {
-            if (self)
-                self->mostrarContas(contas);
-        },
-        0, QStringLiteral("contasSection"));
+    m_frame->seguirBarco<QList<ContaReceber>>(contasReceberProvider, m_barcoId,
+                                              [self](const QList<ContaReceber>& contas) {
+                                                  if (self)
+                                                      self->mostrarContas(contas);
+                                              });
 }
 
 void ReceberScreen::mostrarContas(const QList<ContaReceber>& contas) {
@@ -615,7 +606,6 @@ void ReceberScreen::resizeEvent(QResizeEvent* event) {
 
 void ReceberScreen::syncLargura() {
     const int porLinha = width() >= 600 ? 3 : 2;
-    for (int i = 0; i < m_celulasWidgets.size(); ++i)
-        m_celulas->addWidget(m_celulasWidgets[i], i / porLinha, i % porLinha);
+    FinanceiroListaFrame::disporCelulas(m_celulas, m_celulasWidgets, porLinha);
     m_frame->syncLargura();
 }

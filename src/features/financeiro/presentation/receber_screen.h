@@ -113,7 +113,6 @@ private:
     ReceberPermissoes m_perm;
     std::optional<QString> m_barcoId;
     std::optional<QString> m_barcoNome;
-    std::optional<std::optional<QString>> m_chave;
     QList<ContaReceber> m_contas;
     QList<ContaReceber> m_linhas;
     QList<std::pair<QString, QString>> m_compradores;

@@ -42,6 +42,7 @@ QString textoVencimento(const std::optional<QDate>& d) {
 
 } // namespace
 
+// Long on purpose: builds the dialog's fields top to bottom in the order they show.
 RecebimentoDialog::RecebimentoDialog(QWidget* context, const ContaReceber& conta)
     : AppDialog(context, QStringLiteral("Recebimentos da venda"), QStringLiteral("Confirmar")),
       m_referencia(referenciaRecebimento(conta)) {

@@ -77,6 +77,7 @@ private:
 
 } // namespace
 
+// Long on purpose: builds the modal's rows top to bottom in the order they show.
 HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, bool podeAprovar)
     : AppModalPanel(context), m_info(std::move(info)) {
     setObjectName(QStringLiteral("aprovacaoModal"));

@@ -124,29 +124,52 @@ QCoro::Task<QList<QJsonObject>> lerCaixas(std::shared_ptr<HttpClient> client, QS
     co_return relObjetosDaResposta(response.data, false);
 }
 
-QCoro::Task<QList<QJsonObject>> semEscopo() {
-    co_return QList<QJsonObject>{};
+} // namespace
+
+CaixaMovimentoRel caixaMovimentoDe(const QJsonObject& linha) {
+    CaixaMovimentoRel m;
+    const QJsonValue data = linha.value(QLatin1String("data"));
+    if (!data.isNull() && !data.isUndefined())
+        m.data = data.toVariant().toString();
+    m.dataOrdem = data.toString();
+    m.descricao = linha.value(QLatin1String("descricao")).toString();
+    m.credito = linha.value(QLatin1String("tipo")).toString() == QLatin1String("entrada");
+    m.valor = numFromApi(linha.value(QLatin1String("valor")));
+    m.saldo = numFromApi(linha.value(QLatin1String("saldo")));
+    return m;
+}
+
+namespace {
+
+QCoro::Task<CaixasResumo> lerResumo(std::shared_ptr<HttpClient> client, CaixasFiltros f) {
+    if (!f.escopo)
+        co_return CaixasResumo{};
+    QCoro::Task<QList<QJsonObject>> pedido =
+        lerCaixas(std::move(client), QStringLiteral("/relatorios/caixas"),
+                  caixasQuery(f, {{QStringLiteral("origem"), QStringLiteral("principal")}}));
+    const QList<QJsonObject> linhas = co_await std::move(pedido);
+    co_return CaixasResumo{linhas.size(), somarCaixas(linhas)};
+}
+
+QCoro::Task<QList<CaixaMovimentoRel>> lerMovimentos(std::shared_ptr<HttpClient> client, CaixasFiltros f) {
+    QList<CaixaMovimentoRel> out;
+    if (!f.escopo)
+        co_return out;
+    QCoro::Task<QList<QJsonObject>> pedido =
+        lerCaixas(std::move(client), QStringLiteral("/relatorios/caixas/movimentos"), caixasQuery(f));
+    const QList<QJsonObject> linhas = co_await std::move(pedido);
+    for (const QJsonObject& l : linhas)
+        out.append(caixaMovimentoDe(l));
+    co_return out;
 }
 
 } // namespace
 
-const FutureProviderFamily<QList<QJsonObject>, CaixasFiltros> relatorioCaixasProvider{
-    "relatorioCaixasProvider",
-    [](Ref ref, CaixasFiltros f) {
-        const auto client = ref.watch(httpClientProvider);
-        if (!f.escopo)
-            return semEscopo();
-        return lerCaixas(client, QStringLiteral("/relatorios/caixas"),
-                         caixasQuery(f, {{QStringLiteral("origem"), QStringLiteral("principal")}}));
-    },
+const FutureProviderFamily<CaixasResumo, CaixasFiltros> relatorioCaixasProvider{
+    "relatorioCaixasProvider", [](Ref ref, CaixasFiltros f) { return lerResumo(ref.watch(httpClientProvider), f); },
     KeepAlive::No, Lifetime::perUser()};
 
-const FutureProviderFamily<QList<QJsonObject>, CaixasFiltros> relatorioCaixasMovimentosProvider{
+const FutureProviderFamily<QList<CaixaMovimentoRel>, CaixasFiltros> relatorioCaixasMovimentosProvider{
     "relatorioCaixasMovimentosProvider",
-    [](Ref ref, CaixasFiltros f) {
-        const auto client = ref.watch(httpClientProvider);
-        if (!f.escopo)
-            return semEscopo();
-        return lerCaixas(client, QStringLiteral("/relatorios/caixas/movimentos"), caixasQuery(f));
-    },
-    KeepAlive::No, Lifetime::perUser()};
+    [](Ref ref, CaixasFiltros f) { return lerMovimentos(ref.watch(httpClientProvider), f); }, KeepAlive::No,
+    Lifetime::perUser()};

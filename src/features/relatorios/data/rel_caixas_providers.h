@@ -64,7 +64,24 @@ CaixasTotais somarCaixas(const QList<QJsonObject>& linhas);
 // "+ R$ 0,00" for zero or above, "- R$ 1,00" below.
 QString caixasVariacaoTexto(double variacao);
 
-// The summary rows and the statement rows of the filters; nothing is asked without a scope. An answer that is
-// not a list is an error. Both are dropped when the report is left, and read again on return.
-extern const FutureProviderFamily<QList<QJsonObject>, CaixasFiltros> relatorioCaixasProvider;
-extern const FutureProviderFamily<QList<QJsonObject>, CaixasFiltros> relatorioCaixasMovimentosProvider;
+// The summary as the report shows it: how many rows the service answered and their sums.
+struct CaixasResumo {
+    qsizetype linhas = 0;
+    CaixasTotais totais;
+};
+
+// A statement row, read once from the service's answer.
+struct CaixaMovimentoRel {
+    QString data;      // the date's text as sent; empty when absent or null
+    QString dataOrdem; // the date when it was sent as text (the table sorts by it), else empty
+    QString descricao; // as sent
+    bool credito = false; // "tipo" is "entrada"
+    double valor = 0;     // "valor" as the service writes numbers (a number, or its text)
+    double saldo = 0;     // the running balance after the row, read the same way
+};
+CaixaMovimentoRel caixaMovimentoDe(const QJsonObject& linha);
+
+// The summary and the statement of the filters; nothing is asked without a scope. An answer that is not a
+// list is an error. Both are dropped when the report is left, and read again on return.
+extern const FutureProviderFamily<CaixasResumo, CaixasFiltros> relatorioCaixasProvider;
+extern const FutureProviderFamily<QList<CaixaMovimentoRel>, CaixasFiltros> relatorioCaixasMovimentosProvider;

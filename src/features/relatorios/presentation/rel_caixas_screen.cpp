@@ -9,7 +9,6 @@
 #include "features/relatorios/presentation/rel_frame.h"
 #include "features/relatorios/presentation/rel_linhas.h"
 #include "shared/utils/formatters.h"
-#include "shared/utils/num_parse.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_date_picker.h"
 #include "shared/widgets/app_page_scaffold.h"
@@ -26,13 +25,8 @@
 
 namespace {
 
-bool credito(const QJsonObject& m) {
-    return m.value(QLatin1String("tipo")).toString() == QLatin1String("entrada");
-}
-
-QString valorMovimento(const QJsonObject& m) {
-    return (credito(m) ? QStringLiteral("+ ") : QStringLiteral("- ")) +
-           fmtBrlPrefixed(numFromApi(m.value(QLatin1String("valor"))));
+QString valorMovimento(const CaixaMovimentoRel& m) {
+    return (m.credito ? QStringLiteral("+ ") : QStringLiteral("- ")) + fmtBrlPrefixed(m.valor);
 }
 
 // The held scope as the subtitle names it.
@@ -55,49 +49,48 @@ CaixasFiltros filtrosDe(Consumer* c) {
             c->watch(relCaixasEscopoProvider)};
 }
 
-QList<AppDataColumn<QJsonObject>> colunasExtrato() {
-    QList<AppDataColumn<QJsonObject>> cols;
-    AppDataColumn<QJsonObject> data;
+QList<AppDataColumn<CaixaMovimentoRel>> colunasExtrato() {
+    QList<AppDataColumn<CaixaMovimentoRel>> cols;
+    AppDataColumn<CaixaMovimentoRel> data;
     data.label = QStringLiteral("Data");
     data.width = 100;
-    data.cell = [](const QJsonObject& m) { return AppDataCell(relCaixasData(m.value(QLatin1String("data")))); };
-    data.sortKey = [](const QJsonObject& m) {
-        return AppSortKey(m.value(QLatin1String("data")).toString());
+    data.cell = [](const CaixaMovimentoRel& m) { return AppDataCell(relCaixasData(m.data)); };
+    data.sortKey = [](const CaixaMovimentoRel& m) {
+        return AppSortKey(m.dataOrdem);
     };
     cols.append(data);
-    AppDataColumn<QJsonObject> desc;
+    AppDataColumn<CaixaMovimentoRel> desc;
     desc.label = QStringLiteral("Descrição");
     desc.flex = 1;
-    desc.cell = [](const QJsonObject& m) { return AppDataCell(relCaixasDescricao(m)); };
+    desc.cell = [](const CaixaMovimentoRel& m) { return AppDataCell(relCaixasDescricao(m)); };
     cols.append(desc);
-    AppDataColumn<QJsonObject> tipo;
+    AppDataColumn<CaixaMovimentoRel> tipo;
     tipo.label = QStringLiteral("Tipo");
     tipo.width = 80;
-    tipo.cell = [](const QJsonObject& m) {
-        return credito(m) ? AppDataCell::badgeCell(QStringLiteral("Crédito"), AppBadgeVariant::Success)
+    tipo.cell = [](const CaixaMovimentoRel& m) {
+        return m.credito ? AppDataCell::badgeCell(QStringLiteral("Crédito"), AppBadgeVariant::Success)
                           : AppDataCell::badgeCell(QStringLiteral("Débito"), AppBadgeVariant::Error);
     };
     cols.append(tipo);
-    AppDataColumn<QJsonObject> valor;
+    AppDataColumn<CaixaMovimentoRel> valor;
     valor.label = QStringLiteral("Valor");
     valor.width = 110;
     valor.numeric = true;
     valor.alignment = Qt::AlignRight;
-    valor.cell = [](const QJsonObject& m) {
-        return AppDataCell(valorMovimento(m), credito(m) ? &AppColorsOf::successText : &AppColorsOf::danger);
+    valor.cell = [](const CaixaMovimentoRel& m) {
+        return AppDataCell(valorMovimento(m), m.credito ? &AppColorsOf::successText : &AppColorsOf::danger);
     };
-    valor.sortKey = [](const QJsonObject& m) {
-        const double v = numFromApi(m.value(QLatin1String("valor")));
-        return AppSortKey(credito(m) ? v : -v);
+    valor.sortKey = [](const CaixaMovimentoRel& m) {
+        return AppSortKey(m.credito ? m.valor : -m.valor);
     };
     cols.append(valor);
-    AppDataColumn<QJsonObject> saldo;
+    AppDataColumn<CaixaMovimentoRel> saldo;
     saldo.label = QStringLiteral("Saldo");
     saldo.width = 100;
     saldo.numeric = true;
     saldo.alignment = Qt::AlignRight;
-    saldo.cell = [](const QJsonObject& m) {
-        const double s = numFromApi(m.value(QLatin1String("saldo")));
+    saldo.cell = [](const CaixaMovimentoRel& m) {
+        const double s = m.saldo;
         // The wide statement shows the magnitude; the colour says the sign.
         return AppDataCell(fmtBrlPrefixed(std::abs(s)), s >= 0 ? &AppColorsOf::successText : &AppColorsOf::danger);
     };
@@ -107,10 +100,7 @@ QList<AppDataColumn<QJsonObject>> colunasExtrato() {
 
 } // namespace
 
-QString relCaixasData(const QJsonValue& data) {
-    if (data.isNull() || data.isUndefined())
-        return {};
-    const QString texto = data.toVariant().toString();
+QString relCaixasData(const QString& texto) {
     const QDate d = QDate::fromString(texto.left(10), Qt::ISODate);
     const bool soData = texto.size() == 10 || (texto.size() > 10 && (texto[10] == u'T' || texto[10] == u' '));
     if (!d.isValid() || !soData)
@@ -118,8 +108,8 @@ QString relCaixasData(const QJsonValue& data) {
     return fmtDate(d);
 }
 
-QString relCaixasDescricao(const QJsonObject& movimento) {
-    const QString d = movimento.value(QLatin1String("descricao")).toString().trimmed();
+QString relCaixasDescricao(const CaixaMovimentoRel& movimento) {
+    const QString d = movimento.descricao.trimmed();
     return d.isEmpty() ? QStringLiteral("Movimento do caixa") : d;
 }
 
@@ -160,6 +150,7 @@ void RelDataBotao::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- filters
 
+// Long on purpose: builds the filters top to bottom in the order they show.
 RelCaixasFiltros::RelCaixasFiltros(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), m_container(container) {
     setObjectName(QStringLiteral("filtros"));
@@ -302,6 +293,7 @@ void RelCaixasFiltros::render() {
 
 // ---------------------------------------------------------------- screen
 
+// Long on purpose: builds the report top to bottom as it shows (balance, statement, export).
 RelCaixasScreen::RelCaixasScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container) {
     setObjectName(QStringLiteral("RelCaixasScreen"));
@@ -365,7 +357,7 @@ RelCaixasScreen::RelCaixasScreen(ProviderContainer& container, Router& router, Q
     m_extratoVazio = vazio;
     col->addWidget(m_extratoVazio);
 
-    m_tabela = new AppDataTable<QJsonObject>(colunasExtrato(), {}, appIcon(AppGlyph::Wallet),
+    m_tabela = new AppDataTable<CaixaMovimentoRel>(colunasExtrato(), {}, appIcon(AppGlyph::Wallet),
                                              QStringLiteral("Nenhuma movimentação individual no período."), 0,
                                              false);
     m_tabela->setObjectName(QStringLiteral("extratoTabela"));
@@ -418,8 +410,8 @@ void RelCaixasScreen::render() {
         Q_EMIT rendered();
         return;
     }
-    const QList<QJsonObject> linhas = resumo.hasValue() ? resumo.value() : QList<QJsonObject>{};
-    if (linhas.isEmpty()) {
+    const CaixasResumo r = resumo.hasValue() ? resumo.value() : CaixasResumo{};
+    if (r.linhas == 0) {
         m_states->showHint(AppGlyph::Wallet, QStringLiteral("Sem saldo ou movimentação"),
                            QStringLiteral("Nenhum movimento no caixa principal para os filtros selecionados."));
         Q_EMIT rendered();
@@ -428,7 +420,7 @@ void RelCaixasScreen::render() {
     const AppColorsOf c = AppColorsCtx::col(this);
     const QColor verde = QColor::fromRgba(relnavy::kPositive);
     const QColor rosa = QColor::fromRgba(0xFFFCA5A5);
-    const CaixasTotais t = somarCaixas(linhas);
+    const CaixasTotais& t = r.totais;
     m_saldo->setText(fmtBrlSigned(t.saldoAtual));
     setTextColor(m_saldo, t.saldoAtual >= 0 ? verde : c.danger());
     m_creditos->setValue(fmtBrlPrefixed(t.entradas), verde);
@@ -457,13 +449,13 @@ void RelCaixasScreen::render() {
     } else {
         m_extratoMostrado = Extrato::Lista;
         QList<RelLinha> rows;
-        for (const QJsonObject& m : movs.value()) {
-            const bool cr = credito(m);
+        for (const CaixaMovimentoRel& m : movs.value()) {
+            const bool cr = m.credito;
             const AppColorToken tom = cr ? &AppColorsOf::success : &AppColorsOf::danger;
-            rows.append({relCaixasDescricao(m), relCaixasData(m.value(QLatin1String("data"))),
+            rows.append({relCaixasDescricao(m), relCaixasData(m.data),
                          {{cr ? QStringLiteral("Crédito") : QStringLiteral("Débito"), tom, false, 10.5},
                           {valorMovimento(m), tom, true, 13},
-                          {QStringLiteral("Saldo ") + fmtBrlPrefixed(numFromApi(m.value(QLatin1String("saldo")))),
+                          {QStringLiteral("Saldo ") + fmtBrlPrefixed(m.saldo),
                            &AppColorsOf::textSecondary, false, 10.5}}});
         }
         m_listaCard->setContagem(QString::number(rows.size()));

@@ -3,7 +3,6 @@
 #include "features/relatorios/data/rel_caixas_providers.h"
 
 #include <QAbstractButton>
-#include <QJsonObject>
 #include <QWidget>
 
 class Consumer;
@@ -90,7 +89,7 @@ public:
     // The statement as shown: the table (wide), the list (narrow), the empty card, or nothing.
     enum class Extrato { Nada, Carregando, Vazio, Tabela, Lista };
     Extrato extrato() const { return m_extratoMostrado; }
-    AppDataTable<QJsonObject>* tabela() const { return m_tabela; }
+    AppDataTable<CaixaMovimentoRel>* tabela() const { return m_tabela; }
     RelLinhasLista* lista() const { return m_lista; }
 
 Q_SIGNALS:
@@ -110,7 +109,7 @@ private:
     QLabel* m_variacao;
     QWidget* m_extratoCarregando;
     QWidget* m_extratoVazio;
-    AppDataTable<QJsonObject>* m_tabela;
+    AppDataTable<CaixaMovimentoRel>* m_tabela;
     RelListaCard* m_listaCard;
     RelLinhasLista* m_lista;
     RelExportBar* m_export;
@@ -118,6 +117,6 @@ private:
 };
 
 // A statement row's date as dd/MM/yyyy; a text that is not a date comes back as it came, none is empty.
-QString relCaixasData(const QJsonValue& data);
+QString relCaixasData(const QString& data);
 // The description, or "Movimento do caixa" when it is blank.
-QString relCaixasDescricao(const QJsonObject& movimento);
+QString relCaixasDescricao(const CaixaMovimentoRel& movimento);

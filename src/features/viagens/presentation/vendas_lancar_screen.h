@@ -1,6 +1,9 @@
 #pragma once
 
+#include "features/ajustes/data/acesso_usuario.h"
+#include "features/viagens/data/models/viagem.h"
 #include "features/viagens/data/venda_entry.h"
+#include "features/viagens/presentation/vendas_lancar_pecas.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -23,44 +26,6 @@ class QLabel;
 class QListWidget;
 class QVBoxLayout;
 class Router;
-
-// One choice of a picker: the text shown and what it stands for (a register id; none for "Galha").
-struct OpcaoPicker {
-    QString texto;
-    std::optional<QString> id;
-};
-
-// The options that pass a search: every option when the trimmed query is empty, else those whose lower-cased
-// text contains the lower-cased query (no accent folding), in the given order.
-QList<OpcaoPicker> filtrarOpcoes(const QList<OpcaoPicker>& opcoes, const QString& busca);
-
-// A field that shows a value (or a muted hint) and opens a searchable list of options in a sheet; the chosen
-// option goes to `onEscolha`, also when it is the current value. Closing the sheet chooses nothing.
-class PickerField : public QWidget {
-    Q_OBJECT
-public:
-    PickerField(QString valor, QString dica, QList<OpcaoPicker> opcoes,
-                std::function<void(const OpcaoPicker&)> onEscolha, QWidget* parent = nullptr);
-    QString valor() const { return m_valor; }
-    QString textoMostrado() const;
-    // Opens the sheet; tests answer it through `sheetAberta`.
-    void abrir();
-
-Q_SIGNALS:
-    void sheetAberta(AppSheet* sheet, AppTextField* busca, QListWidget* lista);
-
-protected:
-    void mousePressEvent(class QMouseEvent* event) override;
-    void paintEvent(class QPaintEvent* event) override;
-
-private:
-    static QCoro::Task<> escolher(QPointer<PickerField> self);
-
-    QString m_valor;
-    QString m_dica;
-    QList<OpcaoPicker> m_opcoes;
-    std::function<void(const OpcaoPicker&)> m_onEscolha;
-};
 
 // A trip's sale entry: the balance against the conference, one card per sale (saved sales collapsed, open
 // ones as forms), the divergence card and the finishing of the sales. Cards are forms outside any section:
@@ -110,7 +75,10 @@ protected:
 
 private:
     struct Estado;
+    QWidget* buildVendas();
+    QWidget* buildDivergencia();
     void onInputs();
+    void mostrarModo(const AcessoUsuario& acesso, const std::optional<Viagem>& viagem);
     void hidratar();
     void reconstruirCartoes();
     void atualizarResumo();

@@ -77,6 +77,7 @@ void reportar(const QString& onde, const QString& texto) {
 
 } // namespace
 
+// Long on purpose: the sheet's fields top to bottom as they show; the rules live in their own units.
 DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& container, Barco barco,
                                        std::optional<Despesa> despesa, Acoes acoes)
     : AppSheet(context), m_container(container), m_barco(std::move(barco)), m_despesa(std::move(despesa)),
@@ -285,6 +286,7 @@ void DespesaAvulsaSheet::onInputs() {
 }
 
 // The beneficiary field of the current type, in the order the rules are tried.
+// Long on purpose: one branch per kind of beneficiary, read side by side.
 void DespesaAvulsaSheet::montarBeneficiario() {
     if (!m_consumer)
         return;

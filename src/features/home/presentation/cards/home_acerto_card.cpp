@@ -194,6 +194,7 @@ QWidget* HomeAcertoCard::tile(const AcertoPainelData& d, const QString& status) 
     return t;
 }
 
+// Long on purpose: the card's states and rows in the order they show, a few lines of set-up each.
 void HomeAcertoCard::montar(QVBoxLayout* corpo) {
     const AppColorsOf c = cores();
     m_pdfRow = nullptr;

@@ -145,6 +145,7 @@ HomeBonusMestreCard::HomeBonusMestreCard(const HomeCardContexto& contexto, QWidg
     iniciar();
 }
 
+// Long on purpose: the card's states and rows in the order they show, a few lines of set-up each.
 void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
     const AppColorsOf c = cores();
     m_pdfRow = nullptr;

@@ -84,6 +84,7 @@ QString intentoPacote(const pacote::Resultado& r) {
 
 } // namespace
 
+// Long on purpose: builds the card's two columns and their rows in the order they show.
 HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_largo(largo) {
     setObjectName(largo ? QStringLiteral("desktopCaixaChequeCard") : QStringLiteral("caixaChequeCard"));

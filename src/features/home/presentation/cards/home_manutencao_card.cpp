@@ -60,6 +60,7 @@ HomeManutencaoCard::HomeManutencaoCard(const HomeCardContexto& contexto, QWidget
     iniciar();
 }
 
+// Long on purpose: the card's states and rows in the order they show, a few lines of set-up each.
 void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
     const AppColorsOf c = cores();
     m_pdfRow = nullptr;

@@ -52,6 +52,7 @@ QWidget* linhaEstreita(const Viagem& v, const QString& barco) {
 
 } // namespace
 
+// Long on purpose: builds the card's states and rows in the order they show.
 HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_largo(largo) {
     setObjectName(largo ? QStringLiteral("desktopViagensAndamentoCard") : QStringLiteral("viagensAndamentoCard"));

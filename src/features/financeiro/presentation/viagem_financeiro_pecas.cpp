@@ -1,0 +1,273 @@
+#include "features/financeiro/presentation/viagem_financeiro_pecas.h"
+
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "shared/utils/formatters.h"
+#include "shared/utils/input_formatter_validator.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_date_field_picker.h"
+#include "shared/widgets/app_empty_state.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_text_field.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace viagem_financeiro;
+
+QLabel* viagem_financeiro::rotulo(const QString& texto, int tamanho, bool negrito) {
+    auto* l = new QLabel(texto);
+    QFont f = appFont(tamanho);
+    f.setBold(negrito);
+    l->setFont(f);
+    l->setWordWrap(true);
+    return l;
+}
+
+namespace {
+
+QComboBox* dropdown(const QString& objectName) {
+    auto* c = new QComboBox;
+    c->setObjectName(objectName);
+    c->setMaxVisibleItems(8); // the open list stays short
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
+    return c;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------ form
+
+DespesaFormCard::DespesaFormCard(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("despesaForm"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(14, 14, 14, 14);
+    l->setSpacing(8);
+
+    auto* topo = new QHBoxLayout;
+    m_titulo = rotulo(QStringLiteral("Nova despesa"), 15, true);
+    m_titulo->setObjectName(QStringLiteral("formTitulo"));
+    topo->addWidget(m_titulo, 1);
+    m_fechar = new QToolButton;
+    m_fechar->setObjectName(QStringLiteral("formFechar"));
+    m_fechar->setIcon(appIcon(AppGlyph::Close));
+    m_fechar->setAutoRaise(true);
+    topo->addWidget(m_fechar);
+    l->addLayout(topo);
+
+    l->addWidget(rotulo(QStringLiteral("Categoria")));
+    m_categoria = dropdown(QStringLiteral("categoria"));
+    l->addWidget(m_categoria);
+    m_semCategorias = rotulo(QStringLiteral("Cadastre em Ajustes > Despesas Variáveis."));
+    m_semCategorias->setObjectName(QStringLiteral("semCategorias"));
+    l->addWidget(m_semCategorias);
+
+    l->addWidget(rotulo(QStringLiteral("Fornecedor")));
+    m_fornecedor = dropdown(QStringLiteral("fornecedor"));
+    l->addWidget(m_fornecedor);
+
+    auto* linha = new QHBoxLayout;
+    AppTextFieldOptions valor;
+    valor.keyboardType = TextInputType::number(false, true);
+    valor.formatters = {std::make_shared<MoneyInputFormatter>()};
+    m_valor = new AppTextField(QStringLiteral("Valor (R$)"), valor);
+    m_valor->setObjectName(QStringLiteral("valor"));
+    linha->addWidget(m_valor, 1);
+    auto* formaBox = new QWidget;
+    auto* fl = new QVBoxLayout(formaBox);
+    fl->setContentsMargins(0, 0, 0, 0);
+    fl->addWidget(rotulo(QStringLiteral("Forma de pagto")));
+    m_forma = dropdown(QStringLiteral("formaPagamento"));
+    fl->addWidget(m_forma);
+    linha->addWidget(formaBox, 1);
+    l->addLayout(linha);
+
+    AppTextFieldOptions data;
+    data.keyboardType = TextInputType::number();
+    data.formatters = {std::make_shared<DateMaskInputFormatter>()};
+    m_calendario = botaoCalendario();
+    m_calendario->setObjectName(QStringLiteral("vencimentoCalendario"));
+    data.suffixButton = m_calendario;
+    m_vencimento = new AppTextField(QStringLiteral("Data de vencimento"), data);
+    m_vencimento->setObjectName(QStringLiteral("vencimento"));
+    l->addWidget(m_vencimento);
+
+    AppTextFieldOptions obs;
+    obs.maxLines = 3;
+    obs.maxLength = 200;
+    obs.counterText = QString();
+    obs.capitalization = TextCapitalization::Sentences;
+    m_obs = new AppTextField(QStringLiteral("Observação"), obs);
+    m_obs->setObjectName(QStringLiteral("observacao"));
+    l->addWidget(m_obs);
+
+    auto* botoes = new QHBoxLayout;
+    m_salvar = new AppButton(QStringLiteral("Salvar"), AppButton::Kind::Filled);
+    m_salvar->setObjectName(QStringLiteral("salvarDespesa"));
+    m_cancelar = new AppButton(QStringLiteral("Novo lançamento"), AppButton::Kind::Outlined);
+    m_cancelar->setObjectName(QStringLiteral("cancelarDespesa"));
+    botoes->addWidget(m_salvar, 1);
+    botoes->addWidget(m_cancelar, 1);
+    l->addLayout(botoes);
+
+    setEditando(false);
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+void DespesaFormCard::restyle() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    setStyleSheet(
+        QStringLiteral("#despesaForm { background: %1; border: 1px solid %2; border-radius: 14px; }")
+            .arg(c.surface().name(), c.border().name()));
+    setTextColor(m_semCategorias, c.textSecondary());
+}
+
+void DespesaFormCard::setEditando(bool editando) {
+    m_titulo->setText(editando ? QStringLiteral("Editar despesa") : QStringLiteral("Nova despesa"));
+    m_fechar->setVisible(editando);
+    m_salvar->setText(editando ? QStringLiteral("Atualizar") : QStringLiteral("Salvar"));
+    m_cancelar->setText(editando ? QStringLiteral("Cancelar") : QStringLiteral("Novo lançamento"));
+}
+
+void DespesaFormCard::preencher(QComboBox* combo, const QString& hint,
+                                const QList<std::pair<QString, QString>>& opcoes, const QString& atual) {
+    const QSignalBlocker bloqueio(combo);
+    combo->clear();
+    combo->addItem(hint, QString());
+    int escolhido = 0;
+    for (const auto& [valor, texto] : opcoes) {
+        combo->addItem(texto, valor);
+        if (!atual.isEmpty() && valor == atual)
+            escolhido = combo->count() - 1;
+    }
+    combo->setCurrentIndex(escolhido);
+}
+
+// ------------------------------------------------------------------------------------------------ section
+
+SecaoDespesas::SecaoDespesas(QString origem, QString titulo, QString prefixo, QWidget* parent)
+    : QWidget(parent), m_origem(std::move(origem)), m_prefixo(std::move(prefixo)) {
+    setObjectName(QStringLiteral("secao_") + m_origem);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    m_label = rotulo(titulo.toUpper(), 12, true);
+    m_label->setObjectName(QStringLiteral("secaoTitulo"));
+    QFont f = m_label->font();
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    m_label->setFont(f);
+    l->addWidget(m_label);
+    m_formSlot = new QVBoxLayout;
+    m_formSlot->setContentsMargins(0, 0, 0, 0);
+    l->addLayout(m_formSlot);
+    m_adicionar = new AppButton(QStringLiteral("+  Adicionar despesa"), AppButton::Kind::Outlined);
+    m_adicionar->setObjectName(QStringLiteral("adicionarDespesa"));
+    l->addWidget(m_adicionar);
+    l->addSpacing(4);
+    m_corpo = new QVBoxLayout;
+    m_corpo->setContentsMargins(0, 0, 0, 0);
+    m_cards = new QWidget;
+    m_cards->setObjectName(QStringLiteral("cards"));
+    auto* cl = new QVBoxLayout(m_cards);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(8);
+    m_corpo->addWidget(m_cards);
+    m_vazio = new AppEmptyState(appIcon(AppGlyph::Document), QString());
+    m_vazio->setObjectName(QStringLiteral("vazio"));
+    m_corpo->addWidget(m_vazio);
+    l->addLayout(m_corpo);
+    const AppColorsOf c = AppColorsCtx::col(this);
+    setTextColor(m_label, c.textSecondary());
+    new TokenContextWatcher(this, [this] { setTextColor(m_label, AppColorsCtx::col(this).textSecondary()); });
+}
+
+void SecaoDespesas::mostrar(const QList<DespesaEntry>& entries, Acao editar, Acao excluir) {
+    // The cards are built again only when what they show changed, so a redraw for anything else keeps them
+    // (and the button under the pointer) in place.
+    QStringList assinatura{QString::number(bool(editar)) + QString::number(bool(excluir))};
+    for (const DespesaEntry& e : entries)
+        assinatura << e.id << e.categoria << e.nome << metaLine(e);
+    const QString chave = assinatura.join(QChar(0x1F));
+    if (chave == m_assinatura)
+        return;
+    m_assinatura = chave;
+    auto* layout = static_cast<QVBoxLayout*>(m_cards->layout());
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const AppColorsOf c = AppColorsCtx::col(this);
+    for (const auto& [categoria, itens] : porCategoria(entries)) {
+        auto* corpo = new QWidget;
+        auto* cl = new QVBoxLayout(corpo);
+        cl->setContentsMargins(0, 0, 0, 0);
+        cl->setSpacing(6);
+        auto* cab = new QHBoxLayout;
+        auto* nome = rotulo(categoria, 14, true);
+        nome->setObjectName(QStringLiteral("categoria"));
+        cab->addWidget(nome, 1);
+        auto* subtotal = rotulo(fmtBrlPrefixed(totalGeral(itens)), 14, true);
+        subtotal->setObjectName(QStringLiteral("subtotal"));
+        subtotal->setWordWrap(false);
+        cab->addWidget(subtotal);
+        cl->addLayout(cab);
+        for (const DespesaEntry& e : itens) {
+            auto* linha = new QFrame;
+            linha->setFrameShape(QFrame::HLine);
+            linha->setStyleSheet(QStringLiteral("color: %1;").arg(c.border().name()));
+            cl->addWidget(linha);
+            auto* row = new QWidget;
+            row->setObjectName(QStringLiteral("despesa_") + e.id);
+            auto* rl = new QHBoxLayout(row);
+            rl->setContentsMargins(0, 0, 0, 0);
+            auto* textos = new QVBoxLayout;
+            auto* n = rotulo(nomeExibido(e), 14);
+            n->setObjectName(QStringLiteral("nome"));
+            textos->addWidget(n);
+            auto* meta = rotulo(metaLine(e), 12);
+            meta->setObjectName(QStringLiteral("meta"));
+            setTextColor(meta, c.textSecondary());
+            textos->addWidget(meta);
+            rl->addLayout(textos, 1);
+            if (editar) {
+                auto* b = new QToolButton;
+                b->setObjectName(QStringLiteral("editar"));
+                b->setIcon(
+                    QIcon(tintedPixmap(appIcon(AppGlyph::Edit), 18, c.primary(), devicePixelRatioF())));
+                b->setAutoRaise(true);
+                b->setToolTip(QStringLiteral("Editar"));
+                QObject::connect(b, &QToolButton::clicked, b, [editar, e] { editar(e); });
+                rl->addWidget(b);
+            }
+            if (excluir) {
+                auto* b = new QToolButton;
+                b->setObjectName(QStringLiteral("excluir"));
+                b->setIcon(
+                    QIcon(tintedPixmap(appIcon(AppGlyph::Delete), 18, c.danger(), devicePixelRatioF())));
+                b->setAutoRaise(true);
+                b->setToolTip(QStringLiteral("Excluir"));
+                QObject::connect(b, &QToolButton::clicked, b, [excluir, e] { excluir(e); });
+                rl->addWidget(b);
+            }
+            cl->addWidget(row);
+        }
+        auto* card = AppCard::flat(corpo);
+        card->setObjectName(m_prefixo + categoria);
+        layout->addWidget(card);
+    }
+    m_cards->setVisible(!entries.isEmpty());
+}

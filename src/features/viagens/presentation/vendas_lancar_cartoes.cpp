@@ -1,0 +1,291 @@
+#include "core/router/router.h"
+#include "core/state/provider.h"
+#include "design/tokens/app_colors.h"
+#include "design/tokens/app_face.h"
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
+#include "features/ajustes/data/acesso_usuario.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "features/viagens/presentation/vendas_comum.h"
+#include "features/viagens/presentation/vendas_lancar_screen.h"
+#include "shared/utils/input_formatter_validator.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_modal.h"
+#include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_sheet.h"
+#include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_spinner.h"
+#include "shared/widgets/app_status_badge.h"
+#include "shared/widgets/app_text_field.h"
+#include "shared/widgets/widget_style.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <chrono>
+
+using vendas_lancar::linhaH;
+using vendas_lancar::rotulo;
+
+namespace {
+
+const QString kGalha = QStringLiteral("Galha");
+
+// Digits only: the count field.
+class SoDigitos final : public TextInputFormatter {
+public:
+    TextEditingValue formatEditUpdate(const TextEditingValue& old, const TextEditingValue& n) const override {
+        for (const QChar ch : n.text)
+            if (!(ch.isDigit() && ch.unicode() < 128))
+                return old;
+        return n;
+    }
+};
+
+QToolButton* botaoIcone(AppGlyph glyph, const QColor& cor, const QString& objectName, const QString& tip) {
+    auto* b = new QToolButton;
+    b->setObjectName(objectName);
+    b->setIcon(QIcon(tintedPixmap(appIcon(glyph), 18, cor, 2.0)));
+    b->setIconSize(QSize(18, 18));
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// One line of text cut with an ellipsis at the label's width (the collapsed sale's title and detail).
+class LinhaCortada final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    // The end of the text that is never cut (a sale's figures): the cut falls before it.
+    void manterFim(const QString& fim) { m_fim = fim; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics fm = fontMetrics();
+        const int resto = width() - fm.horizontalAdvance(m_fim);
+        QString visivel = fm.elidedText(text(), Qt::ElideRight, width());
+        if (!m_fim.isEmpty() && text().endsWith(m_fim) && resto > 0 && visivel != text())
+            visivel = fm.elidedText(text().chopped(m_fim.size()), Qt::ElideRight, resto) + m_fim;
+        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, visivel);
+    }
+
+private:
+    QString m_fim;
+};
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------ cards
+
+void VendasLancarScreen::reconstruirCartoes() {
+    while (QLayoutItem* item = m_cartoesLayout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_totaisVenda.clear();
+    if (m_vendas.isEmpty()) {
+        auto* vazio = rotulo(
+            QStringLiteral("Nenhuma venda lançada.\nUse o botão Adicionar para registrar a primeira venda."));
+        vazio->setObjectName(QStringLiteral("semVendas"));
+        vazio->setAlignment(Qt::AlignCenter);
+        setTextColor(vazio, AppColorsCtx::col(this).textSecondary());
+        m_cartoesLayout->addWidget(vazio);
+    }
+    for (int i = 0; i < m_vendas.size(); ++i) {
+        m_totaisVenda.append(nullptr);
+        m_cartoesLayout->addWidget(cartao(i));
+    }
+    atualizarResumo();
+}
+
+QWidget* VendasLancarScreen::cartao(int indice) {
+    QWidget* w = m_vendas[indice].salva ? cartaoSalvo(indice) : cartaoAberto(indice);
+    w->setObjectName(QStringLiteral("venda%1").arg(indice));
+    return w;
+}
+
+QWidget* VendasLancarScreen::cartaoSalvo(int indice) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const VendaEntry& v = m_vendas[indice];
+    QStringList produtos;
+    for (const auto& i : v.itens)
+        if (!i.produto.trimmed().isEmpty())
+            produtos.append(i.produto.trimmed());
+    const QString textoProdutos =
+        produtos.isEmpty() ? QStringLiteral("Sem peixe") : produtos.join(QStringLiteral(", "));
+    const QString titulo =
+        v.itens.size() == 1
+            ? textoProdutos + QStringLiteral(" · ") + v.cliente
+            : v.cliente + QStringLiteral(" · ") + QString::number(v.itens.size()) + QStringLiteral(" itens");
+    QStringList figuras;
+    if (v.qtd() > 0)
+        figuras.append(fmtQtdVenda(v.qtd()));
+    figuras.append(fmtPesoVenda(v.kg()));
+    figuras.append(fmtBrlPrefixed(v.total()));
+    const QStringList detalhe = QStringList{textoProdutos} + figuras;
+
+    auto* corpo = new QWidget;
+    auto* l = new QHBoxLayout(corpo);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* textos = new QWidget;
+    auto* tl = new QVBoxLayout(textos);
+    tl->setContentsMargins(0, 0, 0, 0);
+    auto* t = new LinhaCortada(titulo);
+    t->setFont(appFont(15, QFont::Bold));
+    t->setObjectName(QStringLiteral("titulo"));
+    t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    tl->addWidget(t);
+    auto* d = new LinhaCortada(detalhe.join(QStringLiteral(" · ")));
+    d->setFont(appFont(13));
+    d->setObjectName(QStringLiteral("detalhe"));
+    // A narrow card cuts the products, never the sale's count, weight and amount.
+    d->manterFim(QStringLiteral(" · ") + figuras.join(QStringLiteral(" · ")));
+    d->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setTextColor(d, c.textSecondary());
+    tl->addWidget(d);
+    l->addWidget(textos, 1);
+    // Outside the sales window the service refuses any change: the saved sale is shown, not offered.
+    if (m_editavel) {
+        auto* editar =
+            botaoIcone(AppGlyph::Edit, c.primary(), QStringLiteral("editar"), QStringLiteral("Editar"));
+        connect(editar, &QToolButton::clicked, this, [this, indice] { this->editar(indice); });
+        l->addWidget(editar);
+        auto* excluir =
+            botaoIcone(AppGlyph::Delete, c.danger(), QStringLiteral("excluir"), QStringLiteral("Excluir"));
+        connect(excluir, &QToolButton::clicked, this, [this, indice] { remover(indice); });
+        l->addWidget(excluir);
+    }
+    return AppCard::flat(corpo);
+}
+
+QWidget* VendasLancarScreen::cartaoAberto(int indice) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const VendaEntry& v = m_vendas[indice];
+    auto* corpo = new QWidget;
+    auto* l = new QVBoxLayout(corpo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(10);
+    auto* excluir =
+        botaoIcone(AppGlyph::Delete, c.danger(), QStringLiteral("excluir"), QStringLiteral("Excluir venda"));
+    connect(excluir, &QToolButton::clicked, this, [this, indice] { remover(indice); });
+    l->addWidget(linhaH(rotulo(QStringLiteral("Venda %1").arg(indice + 1), 15, QFont::Bold), excluir));
+
+    l->addWidget(rotulo(QStringLiteral("Cliente"), 13, QFont::DemiBold));
+    QList<OpcaoPicker> clientes;
+    for (const CompradorItem& cp : m_compradores)
+        if (cp.ativo)
+            clientes.append({cp.nome, cp.id});
+    auto* cliente = new PickerField(v.cliente, QStringLiteral("Selecione..."), clientes,
+                                    [this, indice](const OpcaoPicker& o) { escolherCliente(indice, o); });
+    cliente->setObjectName(QStringLiteral("cliente"));
+    connect(cliente, &PickerField::sheetAberta, this, [this, cliente] { Q_EMIT picker(cliente); });
+    l->addWidget(cliente);
+
+    auto* addItem = new AppButton(QStringLiteral("+ Adicionar peixe"), AppButton::Kind::Outlined);
+    addItem->setObjectName(QStringLiteral("adicionarItem"));
+    connect(addItem, &QPushButton::clicked, this, [this, indice] { adicionarItem(indice); });
+    l->addWidget(linhaH(rotulo(QStringLiteral("Peixes / Subprodutos"), 13, QFont::DemiBold), addItem));
+    for (int i = 0; i < v.itens.size(); ++i)
+        l->addWidget(itemForm(indice, i));
+
+    auto* salvar = new AppButton(QStringLiteral("Salvar venda"), AppButton::Kind::Filled);
+    salvar->setObjectName(QStringLiteral("salvar"));
+    connect(salvar, &QPushButton::clicked, this, [this, indice] { this->salvar(indice); });
+    l->addWidget(salvar);
+    auto* total = rotulo(QString(), 14, QFont::Bold);
+    total->setObjectName(QStringLiteral("totalVenda"));
+    total->setAlignment(Qt::AlignRight);
+    setTextColor(total, c.successText());
+    auto* totalRow = linhaH(rotulo(QStringLiteral("Total da venda"), 14), total, 0, 1);
+    l->addWidget(totalRow);
+    m_totaisVenda[indice] = total;
+    totalRow->setVisible(v.total() > 0);
+    total->setText(fmtBrlPrefixed(v.total()));
+    return AppCard::elevated(corpo);
+}
+
+QWidget* VendasLancarScreen::itemForm(int venda, int item) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const VendaItemEntry& it = m_vendas[venda].itens[item];
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("item%1").arg(item));
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, item > 0 ? 8 : 0, 0, 0);
+    l->setSpacing(6);
+    QToolButton* remover = nullptr;
+    if (m_vendas[venda].itens.size() > 1) {
+        remover = botaoIcone(AppGlyph::Delete, c.danger(), QStringLiteral("removerItem"),
+                             QStringLiteral("Remover item"));
+        connect(remover, &QToolButton::clicked, this, [this, venda, item] { removerItem(venda, item); });
+    }
+    l->addWidget(linhaH(rotulo(QStringLiteral("Item %1").arg(item + 1), 13, QFont::Bold), remover));
+    l->addWidget(rotulo(QStringLiteral("Peixe / Subproduto"), 12));
+    QList<OpcaoPicker> produtos;
+    const QStringList nomes = produtosVendaFromPeixes(m_peixes);
+    for (const QString& nome : nomes) {
+        std::optional<QString> id;
+        if (nome != kGalha)
+            for (const PeixeItem& p : m_peixes)
+                if (p.ativo && p.nome.trimmed() == nome)
+                    id = p.id; // the last of the name, as the body's lookup
+        produtos.append({nome, id});
+    }
+    auto* produto =
+        new PickerField(it.produto, QStringLiteral("Produto..."), produtos,
+                        [this, venda, item](const OpcaoPicker& o) { escolherProduto(venda, item, o); });
+    produto->setObjectName(QStringLiteral("produto"));
+    connect(produto, &PickerField::sheetAberta, this, [this, produto] { Q_EMIT picker(produto); });
+    l->addWidget(produto);
+
+    auto campo = [this, venda, item](const QString& label, int qual, TextInputFormatterList f,
+                                     const QString& texto, const QString& nome) {
+        AppTextFieldOptions o;
+        o.keyboardType = TextInputType::number();
+        o.formatters = std::move(f);
+        o.textAlign = Qt::AlignCenter;
+        auto* field = new AppTextField(label, o);
+        field->setObjectName(nome);
+        field->setText(texto);
+        connect(field, &AppTextField::textChanged, this,
+                [this, venda, item, qual](const QString& t) { editarTexto(venda, item, qual, t); });
+        return field;
+    };
+    auto* kg = campo(QStringLiteral("Peso real kg"), 1, {std::make_shared<PesoVendaInputFormatter>()},
+                     it.kgTexto, QStringLiteral("kg"));
+    auto* preco = campo(QStringLiteral("Preço/kg"), 2, {std::make_shared<PrecoVendaInputFormatter>()},
+                        it.precoTexto, QStringLiteral("preco"));
+    if (it.ehGalha()) {
+        l->addWidget(linhaH(kg, preco, 1, 1));
+    } else {
+        auto* qtd = campo(QStringLiteral("Qtd"), 0, {std::make_shared<SoDigitos>()}, it.qtdTexto,
+                          QStringLiteral("qtd"));
+        l->addWidget(linhaH(qtd, kg, 1, 1));
+        l->addWidget(preco);
+    }
+    return w;
+}
