@@ -39,6 +39,8 @@ private:
                 FimGravacao fim = {});
     template <class R> void alternar(const OpsRegistro<R>& ops, int posicao);
     template <class R> void excluir(const OpsRegistro<R>& ops, int posicao);
+    // Wires the registers of people and firms (in their own file); false for any other key.
+    bool ligarPessoa(const QString& key, RegistroSecao* s);
     void ligarCategorias(RegistroSecao* secao);
     static QCoro::Task<> fluxoCategoria(QPointer<CadastrosPagina> self, int posicao);
     void gravarCategoria(std::optional<DespesaCategoriaItem> original, int posicao, QString nome, bool ativo,
