@@ -119,8 +119,9 @@ AppAsyncSectionBase::State AppAsyncMultiSection::combine(const std::vector<State
     return loading ? State::Loading : State::Data;
 }
 
-void AppAsyncSources::add(bool loading, bool hasValue, bool hasError, const QString& error, const QString& title,
-                          const std::exception_ptr& failure, std::function<void()> refresh) {
+void AppAsyncSources::add(bool loading, bool hasValue, bool hasError, const QString& error,
+                          const QString& title, const std::exception_ptr& failure,
+                          std::function<void()> refresh) {
     const auto one = AppAsyncSectionBase::stateFor(loading, hasValue, hasError, m_options);
     if (one == AppAsyncSectionBase::State::Error) {
         if (m_failed.empty()) {

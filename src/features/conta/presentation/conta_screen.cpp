@@ -144,8 +144,8 @@ ContaScreen::ContaScreen(ProviderContainer& container, Router& router, QWidget* 
     bannerLayout->addWidget(m_banner);
     AppAsyncSectionBase::Options banner;
     banner.showsStates = false;
-    m_bannerSecao = new AppAsyncSection<ContaInfo>(container, contaInfoProvider, bannerBox,
-                                                   [this](const ContaInfo& c) { mostrarBanner(c); }, banner);
+    m_bannerSecao = new AppAsyncSection<ContaInfo>(
+        container, contaInfoProvider, bannerBox, [this](const ContaInfo& c) { mostrarBanner(c); }, banner);
     m_bannerSecao->setObjectName(QStringLiteral("bannerSecao"));
     // Without a banner to show the section takes no room, as the banner alone did.
     const auto ocupar = [this](AppAsyncSectionBase::State estado) {

@@ -208,8 +208,8 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     m_movimentos->setMinimumHeight(320);
     // The boats and the chosen boat's movements load and fail here, never as an empty statement or a
     // company without boats.
-    m_movimentosSecao =
-        new AppAsyncMultiSection(container, m_movimentos, [this](AppAsyncSources& s) { mostrarMovimentos(s); });
+    m_movimentosSecao = new AppAsyncMultiSection(container, m_movimentos,
+                                                 [this](AppAsyncSources& s) { mostrarMovimentos(s); });
     m_movimentosSecao->setObjectName(QStringLiteral("movimentosSecao"));
     movLayout->addWidget(m_movimentosSecao);
     m_scaffold->addSection(AppCard::flat(movBox), 1);

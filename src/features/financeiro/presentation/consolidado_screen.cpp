@@ -234,7 +234,8 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
     // The figures of a failed read show as empty under the failure, which offers to read them again.
     AppAsyncSectionBase::Options options;
     options.contentUnderError = true;
-    m_secao = new AppAsyncMultiSection(container, m_content, [this](AppAsyncSources& s) { render(s); }, options);
+    m_secao = new AppAsyncMultiSection(
+        container, m_content, [this](AppAsyncSources& s) { render(s); }, options);
     m_secao->setObjectName(QStringLiteral("secaoConsolidado"));
     m_scaffold->addSection(m_secao);
     m_scaffold->addStretch();
@@ -266,7 +267,8 @@ void ConsolidadoScreen::render(AppAsyncSources& s) {
         return;
     // An error without an earlier value reads as an empty answer, under the error's text.
     // The service's answer becomes figures in the data layer's reader; the screen reads only fields.
-    const ConsolidadoFinanceiro figuras = v.hasValue() ? consolidado::ler(v.value()) : ConsolidadoFinanceiro{};
+    const ConsolidadoFinanceiro figuras =
+        v.hasValue() ? consolidado::ler(v.value()) : ConsolidadoFinanceiro{};
     if (!m_mostrado || *m_mostrado != figuras) {
         m_mostrado = figuras;
         fill(figuras);

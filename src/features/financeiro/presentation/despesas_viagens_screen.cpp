@@ -74,7 +74,8 @@ DespesasViagensScreen::DespesasViagensScreen(ProviderContainer& container, Route
     viagens.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
     viagens.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
     viagens.errorText = [](const QString& erro, const FailureInfo&) { return mensagemDoErro(erro); };
-    m_viagens->watch(container, [this](AppAsyncSources& s) { mostrarViagens(s); }, std::move(viagens));
+    m_viagens->watch(
+        container, [this](AppAsyncSources& s) { mostrarViagens(s); }, std::move(viagens));
 
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();

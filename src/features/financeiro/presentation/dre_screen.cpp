@@ -241,7 +241,8 @@ DreScreen::DreScreen(ProviderContainer& container, Router& router, std::optional
     // The statement keeps showing while it reloads, and after a reload that failed.
     AppAsyncSectionBase::Options options;
     options.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-    m_secao = new AppAsyncMultiSection(container, pages, [this](AppAsyncSources& s) { render(s); }, options);
+    m_secao = new AppAsyncMultiSection(
+        container, pages, [this](AppAsyncSources& s) { render(s); }, options);
     m_secao->setObjectName(QStringLiteral("secaoDre"));
     m_scaffold->addSection(m_secao);
 

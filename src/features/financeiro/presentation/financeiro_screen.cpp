@@ -405,63 +405,78 @@ void FinanceiroScreen::onInputs() {
 void FinanceiroScreen::ligarCartoes(ProviderContainer& container) {
     // Each card watches its own holder through the kit's section; the boat and the period, which the
     // page's inputs settle, choose the rows. Nothing is asked before the boats are known.
-    m_viagens->watch(container, [this](AppAsyncSources& s) {
-        if (!m_barcosProntos)
-            return;
-        const auto& viagens = s.watch(viagensProvider);
-        if (!s.ready())
-            return;
-        QList<HubLinha> out;
-        for (const Viagem& v : viagensDoPeriodo(viagens.value(), m_barco ? m_barco->id : QString(),
-                                                m_periodo->periodo()))
-            out.append(linhaViagemHub(v));
-        m_viagens->setRows(std::move(out));
-    }, opcoesDoCartao());
-    m_pagar->watch(container, [this](AppAsyncSources& s) {
-        if (!m_barcosProntos)
-            return;
-        const auto& pagar = s.watch(contasPagarProvider(m_barco ? std::optional<QString>(m_barco->id) : std::nullopt));
-        if (!s.ready())
-            return;
-        QList<HubLinha> out;
-        if (m_barco)
-            for (const ContaPagar& c : contasPagarDoPeriodo(pagar.value(), m_barco->id, m_periodo->periodo()))
-                out.append(linhaPagar(c));
-        m_pagar->setRows(std::move(out));
-    }, opcoesDoCartao());
-    m_receber->watch(container, [this](AppAsyncSources& s) {
-        if (!m_barcosProntos)
-            return;
-        const auto& receber =
-            s.watch(contasReceberProvider(m_barco ? std::optional<QString>(m_barco->id) : std::nullopt));
-        if (!s.ready())
-            return;
-        QList<HubLinha> out;
-        if (m_barco)
-            for (const ContaReceber& c : contasReceberDoPeriodo(receber.value(), m_barco->id, m_periodo->periodo()))
-                out.append(linhaReceber(c));
-        m_receber->setRows(std::move(out));
-    }, opcoesDoCartao());
+    m_viagens->watch(
+        container,
+        [this](AppAsyncSources& s) {
+            if (!m_barcosProntos)
+                return;
+            const auto& viagens = s.watch(viagensProvider);
+            if (!s.ready())
+                return;
+            QList<HubLinha> out;
+            for (const Viagem& v :
+                 viagensDoPeriodo(viagens.value(), m_barco ? m_barco->id : QString(), m_periodo->periodo()))
+                out.append(linhaViagemHub(v));
+            m_viagens->setRows(std::move(out));
+        },
+        opcoesDoCartao());
+    m_pagar->watch(
+        container,
+        [this](AppAsyncSources& s) {
+            if (!m_barcosProntos)
+                return;
+            const auto& pagar =
+                s.watch(contasPagarProvider(m_barco ? std::optional<QString>(m_barco->id) : std::nullopt));
+            if (!s.ready())
+                return;
+            QList<HubLinha> out;
+            if (m_barco)
+                for (const ContaPagar& c :
+                     contasPagarDoPeriodo(pagar.value(), m_barco->id, m_periodo->periodo()))
+                    out.append(linhaPagar(c));
+            m_pagar->setRows(std::move(out));
+        },
+        opcoesDoCartao());
+    m_receber->watch(
+        container,
+        [this](AppAsyncSources& s) {
+            if (!m_barcosProntos)
+                return;
+            const auto& receber =
+                s.watch(contasReceberProvider(m_barco ? std::optional<QString>(m_barco->id) : std::nullopt));
+            if (!s.ready())
+                return;
+            QList<HubLinha> out;
+            if (m_barco)
+                for (const ContaReceber& c :
+                     contasReceberDoPeriodo(receber.value(), m_barco->id, m_periodo->periodo()))
+                    out.append(linhaReceber(c));
+            m_receber->setRows(std::move(out));
+        },
+        opcoesDoCartao());
     // Boat-level expenses: only with a boat.
-    m_despesas->watch(container, [this](AppAsyncSources& s) {
-        if (!m_barco) {
-            m_despesasListadas.clear();
-            m_despesas->setRows({});
-            return;
-        }
-        const auto& despesas = s.watch(despesasBarcoProvider(m_barco->id));
-        if (!s.ready())
-            return;
-        m_despesasListadas = despesasAvulsasDoBarco(despesas.value(), m_barco->id, m_periodo->periodo());
-        const bool abre = m_podeEditar || m_podeExcluir;
-        QList<HubLinha> out;
-        for (const Despesa& d : m_despesasListadas) {
-            HubLinha l = linhaDespesa(d);
-            l.row.activatable = abre;
-            out.append(l);
-        }
-        m_despesas->setRows(std::move(out));
-    }, opcoesDoCartao());
+    m_despesas->watch(
+        container,
+        [this](AppAsyncSources& s) {
+            if (!m_barco) {
+                m_despesasListadas.clear();
+                m_despesas->setRows({});
+                return;
+            }
+            const auto& despesas = s.watch(despesasBarcoProvider(m_barco->id));
+            if (!s.ready())
+                return;
+            m_despesasListadas = despesasAvulsasDoBarco(despesas.value(), m_barco->id, m_periodo->periodo());
+            const bool abre = m_podeEditar || m_podeExcluir;
+            QList<HubLinha> out;
+            for (const Despesa& d : m_despesasListadas) {
+                HubLinha l = linhaDespesa(d);
+                l.row.activatable = abre;
+                out.append(l);
+            }
+            m_despesas->setRows(std::move(out));
+        },
+        opcoesDoCartao());
 }
 
 void FinanceiroScreen::abrirNovaDespesa() {

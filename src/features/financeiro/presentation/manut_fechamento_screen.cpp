@@ -229,7 +229,8 @@ void ManutFechamentoScreen::onInputs(AppAsyncSources& s) {
     const auto& c = s.watch(acertoConfigProvider);
     if (!s.ready())
         return;
-    const std::optional<Barco> barco = barcoDoFechamento(barcos.value(), s.consumer().watch(selectedBarcoProvider));
+    const std::optional<Barco> barco =
+        barcoDoFechamento(barcos.value(), s.consumer().watch(selectedBarcoProvider));
     QList<ManutencaoFechamentoPersistido> fechamentos;
     std::optional<double> saldo;
     if (barco) {

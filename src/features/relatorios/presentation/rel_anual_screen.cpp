@@ -107,7 +107,8 @@ void RelAnualScreen::render(AppAsyncSources& s) {
     const RelatorioDreKey key{relBarcoIdDoEscopo(escopo), std::nullopt, std::nullopt};
     const auto& dre = s.watch(relatorioDreViagensProvider(key), QStringLiteral("Erro ao carregar DRE"));
     const auto& barcos = s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
-    const auto& configs = s.watch(acertoConfigProvider, QStringLiteral("Erro ao carregar configuração de acerto"));
+    const auto& configs =
+        s.watch(acertoConfigProvider, QStringLiteral("Erro ao carregar configuração de acerto"));
     if (!s.ready())
         return;
     const bool consolidado = !relBarcoIdDoEscopo(escopo).has_value();

@@ -359,7 +359,8 @@ void RelBarcoScreen::render(AppAsyncSources& s) {
     const QString erroDre = QStringLiteral("Erro ao carregar DRE");
     QHash<QString, QMap<QString, double>> agregados;
     if (relBarcoTodos(barcos, sel)) {
-        const auto& v = s.watch(relatorioDreViagensProvider(RelatorioDreKey{std::nullopt, dataFim, dataInicio}), erroDre);
+        const auto& v =
+            s.watch(relatorioDreViagensProvider(RelatorioDreKey{std::nullopt, dataFim, dataInicio}), erroDre);
         if (!s.ready())
             return;
         QHash<QString, QList<RelatorioDreViagemResumo>> grupos;
@@ -372,8 +373,9 @@ void RelBarcoScreen::render(AppAsyncSources& s) {
         // novamente" reads again only the boats whose figures failed.
         QHash<QString, QList<RelatorioDreViagemResumo>> porBarco;
         for (const QString& id : sel)
-            porBarco.insert(id, s.watch(relatorioDreViagensProvider(RelatorioDreKey{id, dataFim, dataInicio}), erroDre)
-                                    .valueOr({}));
+            porBarco.insert(
+                id, s.watch(relatorioDreViagensProvider(RelatorioDreKey{id, dataFim, dataInicio}), erroDre)
+                        .valueOr({}));
         if (!s.ready())
             return;
         for (const Barco& b : escolhidos)

@@ -110,7 +110,8 @@ RelFornecedorScreen::RelFornecedorScreen(ProviderContainer& container, Router& r
     options.errorText = [](const QString&, const FailureInfo&) {
         return QStringLiteral("Verifique sua conexão e tente novamente.");
     };
-    m_states->watch(container, [this](AppAsyncSources& s) { render(s); }, std::move(options));
+    m_states->watch(
+        container, [this](AppAsyncSources& s) { render(s); }, std::move(options));
 }
 
 void RelFornecedorScreen::render(AppAsyncSources& s) {

@@ -286,8 +286,9 @@ void RelPeriodoScreen::render(AppAsyncSources& s) {
         return;
     const QList<RelatorioDreViagemResumo> lista = v.hasValue() ? v.value() : QList<RelatorioDreViagemResumo>{};
     if (lista.isEmpty()) {
-        m_states->showHint(AppGlyph::Sailboat, QStringLiteral("Nenhuma viagem no período"),
-                           QStringLiteral("Não há viagens fechadas ou acertadas para os filtros selecionados."));
+        m_states->showHint(
+            AppGlyph::Sailboat, QStringLiteral("Nenhuma viagem no período"),
+            QStringLiteral("Não há viagens fechadas ou acertadas para os filtros selecionados."));
         return;
     }
     m_export->setQuery(relExportQuery(escopo, dataInicio, dataFim));

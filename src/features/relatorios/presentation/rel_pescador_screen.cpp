@@ -197,10 +197,12 @@ void RelPescadorScreen::render(AppAsyncSources& s) {
     const auto& dre = s.watch(relatorioDreViagensProvider(key), QStringLiteral("Erro ao carregar DRE"));
     const auto& barcos = s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
     const auto& viagens = s.watch(viagensAcertoProvider, QStringLiteral("Erro ao carregar viagens"));
-    const auto& configs = s.watch(acertoConfigProvider, QStringLiteral("Erro ao carregar configuração de acerto"));
+    const auto& configs =
+        s.watch(acertoConfigProvider, QStringLiteral("Erro ao carregar configuração de acerto"));
     const auto& alocacoes = s.watch(barcosAdmProvider, QStringLiteral("Erro ao carregar tripulação"));
 
-    m_filtros->setAnos(relPescadorAnos(viagens.valueOr({}), s.consumer().read(relatoriosHojeProvider).year()));
+    m_filtros->setAnos(
+        relPescadorAnos(viagens.valueOr({}), s.consumer().read(relatoriosHojeProvider).year()));
     if (!s.ready())
         return;
     const QList<Barco> escopoBarcos = relBarcosDoEscopo(barcos.valueOr({}), escopo);

@@ -97,8 +97,8 @@ ProducaoScreen::ProducaoScreen(ProviderContainer& container, Router& router, std
     // then on they are this screen's entries, edited here, so a later reload of the holder is not taken.
     AppAsyncSectionBase::Options opcoes;
     opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-    m_secao = new AppAsyncMultiSection(container, largadas, [this](AppAsyncSources& s) { lerLargadas(s); },
-                                       opcoes);
+    m_secao = new AppAsyncMultiSection(
+        container, largadas, [this](AppAsyncSources& s) { lerLargadas(s); }, opcoes);
     m_secao->setObjectName(QStringLiteral("secaoLargadas"));
     m_scaffold->addSection(m_secao);
     m_consolidado = new ConsolidadoCard;

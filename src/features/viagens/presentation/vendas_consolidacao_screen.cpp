@@ -466,7 +466,8 @@ VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container,
     AppAsyncSectionBase::Options opcoes;
     opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
     cl->removeWidget(m_vendasSecao);
-    m_secao = new AppAsyncMultiSection(container, m_vendasSecao, [this](AppAsyncSources& s) { render(s); }, opcoes);
+    m_secao = new AppAsyncMultiSection(
+        container, m_vendasSecao, [this](AppAsyncSources& s) { render(s); }, opcoes);
     m_secao->setObjectName(QStringLiteral("secaoVendas"));
     cl->addWidget(m_secao);
 }
@@ -485,7 +486,8 @@ void VendasConsolidacaoScreen::render(AppAsyncSources& s) {
         const auto& v = s.consumer().watch(viagemDetalheProvider(*m_id));
         if (v.hasValue()) {
             const QString st = v.value().status;
-            permite = st == QLatin1String("vendas_lancadas") || (st == QLatin1String("fechada") && acesso.dono);
+            permite =
+                st == QLatin1String("vendas_lancadas") || (st == QLatin1String("fechada") && acesso.dono);
         }
         const QString sub = v.hasValue()
                                 ? viagemComBarco(v.value().numero, nomeBarco(s.consumer(), v.value().barcoId))

@@ -151,7 +151,8 @@ VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::op
     AppAsyncSectionBase::Options opcoes;
     if (m_id)
         opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-    m_secao = new AppAsyncMultiSection(container, corpo, [this](AppAsyncSources& s) { render(s); }, opcoes);
+    m_secao = new AppAsyncMultiSection(
+        container, corpo, [this](AppAsyncSources& s) { render(s); }, opcoes);
     m_secao->setObjectName(QStringLiteral("secaoViagens"));
     m_scaffold->addSection(AppCard::titled(QStringLiteral("Viagens liberadas para vendas"), m_secao));
     m_scaffold->addSpacing(80);
