@@ -95,13 +95,16 @@ void AppAsyncSectionBase::refresh() {
     m_refreshing = false;
 }
 
-void AppAsyncSectionBase::showState(State state, const QString& error, const std::exception_ptr& failure) {
+void AppAsyncSectionBase::showState(State state, const QString& error, const std::exception_ptr& failure,
+                                    const QString& title) {
     m_state = state;
-    if (state == State::Error)
+    if (state == State::Error) {
+        m_errorBox->setTitle(title);
         m_error->setText(m_options.errorText ? m_options.errorText(error, failureInfoOf(failure)) : error);
+    }
     m_loading->setVisible(state == State::Loading && m_options.showsStates);
     m_errorBox->setVisible(state == State::Error && m_options.showsStates);
-    m_content->setVisible(state == State::Data);
+    m_content->setVisible(state == State::Data || (state == State::Error && m_options.contentUnderError));
     Q_EMIT rendered(state);
 }
 
@@ -117,11 +120,15 @@ AppAsyncSectionBase::State AppAsyncMultiSection::combine(const std::vector<State
 }
 
 void AppAsyncSources::add(bool loading, bool hasValue, bool hasError, const QString& error,
+                          const QString& title, const std::exception_ptr& failure,
                           std::function<void()> refresh) {
     const auto one = AppAsyncSectionBase::stateFor(loading, hasValue, hasError, m_options);
     if (one == AppAsyncSectionBase::State::Error) {
-        if (m_failed.empty())
+        if (m_failed.empty()) {
             m_error = error;
+            m_errorTitle = title;
+            m_failure = failure;
+        }
         m_failed.push_back(std::move(refresh));
     }
     m_state = AppAsyncMultiSection::combine({m_state, one});
@@ -154,5 +161,5 @@ void AppAsyncMultiSection::render() {
     if (m_fill)
         m_fill(sources);
     m_failed = std::move(sources.m_failed);
-    showState(sources.state(), sources.m_error);
+    showState(sources.state(), sources.m_error, sources.m_failure, sources.m_errorTitle);
 }

@@ -40,6 +40,9 @@ public:
         // What the holder's failure reads as on this screen, from its text and what failed; none: the text as
         // the holder has it.
         std::function<QString(const QString&, const FailureInfo&)> errorText;
+        // For a screen whose failed read shows its figures read as an empty answer under the failure: the
+        // content stays shown below the error state, and the fill runs in the error state too.
+        bool contentUnderError = false;
     };
 
     // Which of the three a holder's state shows under the options.
@@ -53,6 +56,8 @@ public:
     QLabel* loadingCaption() const { return m_loadingCaption; }
     QLabel* errorLabel() const { return m_error; }
     QPushButton* retryButton() const { return m_retry; }
+    // The kit's error state the section shows (title, text, retry).
+    AppErrorState* errorState() const { return m_errorBox; }
 
     // Shows the holder's value again: the screen's other inputs of the content (a tab, a filter) changed.
     void refresh();
@@ -71,7 +76,9 @@ protected:
     bool isRefreshing() const { return m_refreshing; }
     // Reads the holder through the consumer and calls showState().
     virtual void render() = 0;
-    void showState(State state, const QString& error, const std::exception_ptr& failure = {});
+    // `title`: above the error text, naming what failed; empty shows the text alone.
+    void showState(State state, const QString& error, const std::exception_ptr& failure = {},
+                   const QString& title = {});
 
 private:
     Options m_options;
@@ -138,7 +145,9 @@ private:
 // A holder may be chosen by the value of one watched before it; holders no longer watched are let go.
 class AppAsyncSources {
 public:
-    template <class P> decltype(auto) watch(const P& provider) {
+    // `failureTitle`: what the error state names above the text when this holder's failure is the one shown
+    // ("Erro ao carregar DRE"); empty shows the text alone.
+    template <class P> decltype(auto) watch(const P& provider, const QString& failureTitle = {}) {
         const auto& v = m_consumer.watch(provider);
         ProviderContainer* container = &m_consumer.container();
         std::function<void()> refresh;
@@ -149,7 +158,7 @@ public:
             const P* definition = &provider;
             refresh = [container, definition] { container->invalidate(*definition); };
         }
-        add(v.isLoading(), v.hasValue(), v.hasError(), v.error(), std::move(refresh));
+        add(v.isLoading(), v.hasValue(), v.hasError(), v.error(), failureTitle, v.exception(), std::move(refresh));
         return v;
     }
 
@@ -165,12 +174,15 @@ private:
     friend class AppAsyncMultiSection;
     AppAsyncSources(Consumer& consumer, const AppAsyncSectionBase::Options& options)
         : m_consumer(consumer), m_options(options) {}
-    void add(bool loading, bool hasValue, bool hasError, const QString& error, std::function<void()> refresh);
+    void add(bool loading, bool hasValue, bool hasError, const QString& error, const QString& title,
+             const std::exception_ptr& failure, std::function<void()> refresh);
 
     Consumer& m_consumer;
     const AppAsyncSectionBase::Options& m_options;
     AppAsyncSectionBase::State m_state = AppAsyncSectionBase::State::Data;
     QString m_error;
+    QString m_errorTitle;
+    std::exception_ptr m_failure;
     std::vector<std::function<void()>> m_failed;
 };
 

@@ -16,6 +16,8 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
@@ -205,6 +207,31 @@ private Q_SLOTS:
         QCOMPARE(ferias.at(1).id, QString("4"));
         QCOMPARE(pendentesDaReserva(todas, QStringLiteral("caixa_13")).size(), 1);
         QCOMPARE(pendentesDaReserva(todas, QStringLiteral("caixa_manutencao")).size(), 0);
+    }
+
+    // A failed read of the boats or of the movements is said, with "Tentar novamente", never shown as a company
+    // without boats or an empty statement; the retry reads again what failed and shows the movements.
+    void failedReadsShowTheErrorAndRetry_data() {
+        QTest::addColumn<QString>("caminho");
+        QTest::newRow("boats") << QStringLiteral("/barcos");
+        QTest::newRow("movements") << QStringLiteral("/caixa");
+    }
+    void failedReadsShowTheErrorAndRetry() {
+        QFETCH(QString, caminho);
+        Harness h;
+        h.fixture.failWith("GET", caminho, 500, QJsonObject{{"message", "fora do ar"}});
+        auto s = h.open(kCaixa13Config);
+        AppAsyncSectionBase* secao = s->movimentosSecao();
+        QTRY_COMPARE(secao->state(), AppAsyncSectionBase::State::Error);
+        QVERIFY(secao->errorState()->isVisibleTo(s.get()));
+        QVERIFY(!secao->errorText().isEmpty());
+        QVERIFY(!s->movimentos()->isVisibleTo(s.get()));
+        QVERIFY(!s->findChild<QLabel*>(QStringLiteral("semBarco"))->isVisibleTo(s.get()));
+        h.fixture.clearFaults();
+        QTest::mouseClick(secao->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(secao->state(), AppAsyncSectionBase::State::Data);
+        QTRY_VERIFY(!s->movimentos()->rows().isEmpty());
+        QVERIFY(s->movimentos()->isVisibleTo(s.get()));
     }
 
     // The screen opens on the first boat whatever is selected elsewhere, and its chips leave that selection.

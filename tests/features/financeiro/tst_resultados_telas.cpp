@@ -12,6 +12,7 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_empty_state.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
@@ -248,8 +249,13 @@ private Q_SLOTS:
         h.fixture.failWith("GET", "/viagens/" + id + "/dre", 500, QJsonObject{{"detail", "x"}});
         DreScreen s(*h.container, h.router, id, &h.window);
         s.show();
-        QTRY_VERIFY(s.findChild<AppEmptyState*>("vazio")->isVisibleTo(&s));
-        QVERIFY(s.findChild<AppEmptyState*>("vazio")->message().startsWith("Exception: "));
+        // The failure is the kit's error state with the holder's text, never the empty state.
+        auto* erro = s.findChild<AppErrorState*>();
+        QVERIFY(erro);
+        QTRY_VERIFY(erro->isVisibleTo(&s));
+        QVERIFY(erro->text().startsWith("Exception: "));
+        QVERIFY(!s.findChild<AppEmptyState*>("vazio")->isVisibleTo(&s));
+        QVERIFY(erro->retryButton());
     }
 
     void consolidadoMostraOsTotaisDoServico() {

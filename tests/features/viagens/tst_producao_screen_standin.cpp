@@ -2,12 +2,15 @@
 #include "features/viagens/presentation/producao_screen.h"
 #include "features/viagens/presentation/producao_widgets.h"
 #include "producao_tela_standin.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_text_field.h"
 #include "support/wait.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -176,6 +179,23 @@ private Q_SLOTS:
         QCOMPARE(card->selo(), QString("Salva"));
         QVERIFY(card->seloComCadeado());
         QVERIFY(s->acoes()->novaLargada()->isEnabled());
+    }
+
+    // Hauls that could not be read are said, with "Tentar novamente", never shown as a trip without hauls;
+    // the retry reads them again and shows them.
+    void failedHaulsReadOffersRetry() {
+        const QString id = f_->tripId("em_viagem");
+        f_->s.fixture.failWith("GET", "/viagens/" + id + "/largadas", 500, QJsonObject{{"message", "fora"}});
+        auto s = open("admin", id);
+        auto* secao = s->findChild<AppAsyncSectionBase*>(QStringLiteral("secaoLargadas"));
+        QVERIFY(secao);
+        QTRY_COMPARE(secao->state(), AppAsyncSectionBase::State::Error);
+        QVERIFY(secao->errorState()->isVisibleTo(s.get()));
+        QVERIFY(!s->findChild<QLabel*>(QStringLiteral("vazio"))->isVisibleTo(s.get()));
+        f_->s.fixture.clearFaults();
+        QTest::mouseClick(secao->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(s->cards().size(), 2);
+        QCOMPARE(secao->state(), AppAsyncSectionBase::State::Data);
     }
 
     void serviceRefusalShowsItsText() {

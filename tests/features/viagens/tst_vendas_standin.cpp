@@ -10,7 +10,9 @@
 #include "features/viagens/presentation/vendas_lancar_screen.h"
 #include "features/viagens/presentation/vendas_screen.h"
 #include "design/tokens/app_colors.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_sheet.h"
@@ -578,6 +580,22 @@ private Q_SLOTS:
             linhas.insert(row.title + row.subtitle);
             QCOMPARE(row.trailing == "Pendente venda", i < pendentes);
         }
+    }
+
+    // A trip list that could not be read is said, with "Tentar novamente", never as "Nenhuma viagem liberada
+    // para vendas."; the retry reads it again.
+    void salesListFailureOffersRetry() {
+        container();
+        s_->fixture.failWith("GET", "/viagens", 500, QJsonObject{{"message", "fora"}});
+        VendasScreen s(*container_, *router_, std::nullopt, window_.get());
+        s.show();
+        QTRY_COMPARE_WITH_TIMEOUT(s.secao()->state(), AppAsyncSectionBase::State::Error, 15000);
+        QVERIFY(s.secao()->errorState()->isVisibleTo(&s));
+        QVERIFY(!s.mensagem()->isVisibleTo(&s));
+        s_->fixture.clearFaults();
+        QTest::mouseClick(s.secao()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(s.lista()->isVisibleTo(&s), 15000);
+        QVERIFY(s.lista()->rowCount() > 0);
     }
 
     void rowsThatWouldReadTheSameNameTheirBoat() {

@@ -1,6 +1,7 @@
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
@@ -299,6 +300,49 @@ private Q_SLOTS:
         QCOMPARE(g_fontes["b"].loads, 2);
         QCOMPARE(g_fontes["c"].loads, 2);
         QCOMPARE(retried, 1);
+    }
+
+    // The error names what failed (the title given with the first failing holder), and a screen whose figures
+    // read as empty under the failure keeps its content shown below the error, filled in the error state too.
+    void multiSectionNamesTheFailureAndMayKeepTheContent_data() {
+        QTest::addColumn<bool>("contentUnderError");
+        QTest::newRow("content replaced") << false;
+        QTest::newRow("content under the error") << true;
+    }
+    void multiSectionNamesTheFailureAndMayKeepTheContent() {
+        QFETCH(bool, contentUnderError);
+        g_fontes.clear();
+        g_fontes["a"] = Fonte{1, false, false, 0};
+        g_fontes["b"] = Fonte{2, true, false, 0};
+        g_fontes["c"] = Fonte{3, true, false, 0};
+        ProviderContainer container;
+        auto* content = new QLabel;
+        Section::Options o;
+        o.contentUnderError = contentUnderError;
+        AppAsyncMultiSection s(
+            container, content,
+            [&](AppAsyncSources& src) {
+                const int soma = src.watch(fonteProvider("a"), "Erro ao carregar a").valueOr(0) +
+                                 src.watch(fonteProvider("b"), "Erro ao carregar b").valueOr(0) +
+                                 src.watch(fonteProvider("c"), "Erro ao carregar c").valueOr(0);
+                if (src.state() != Section::State::Loading)
+                    content->setNum(soma);
+            },
+            o);
+        s.show();
+        QTRY_COMPARE(s.state(), Section::State::Error);
+        QCOMPARE(s.errorState()->title(), QString("Erro ao carregar b"));
+        QVERIFY(s.errorState()->titleLabel()->isVisible());
+        QCOMPARE(s.errorText(), QString("b falhou"));
+        QCOMPARE(content->isVisible(), contentUnderError);
+        QCOMPARE(content->text(), QString("1"));
+        g_fontes["b"].fail = false;
+        g_fontes["c"].fail = false;
+        QTest::mouseClick(s.retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(s.state(), Section::State::Data);
+        QVERIFY(content->isVisible());
+        QVERIFY(!s.errorState()->isVisible());
+        QCOMPARE(content->text(), QString("6"));
     }
 
     // A holder chosen by the value of another: the section follows the choice and lets the old one go.

@@ -16,6 +16,7 @@
 #include "features/conta/data/lgpd_repository.h"
 #include "features/conta/presentation/conta_logica.h"
 #include "features/conta/presentation/conta_widgets.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
@@ -134,7 +135,25 @@ ContaScreen::ContaScreen(ProviderContainer& container, Router& router, QWidget* 
     m_banner = new ContaExclusaoBanner;
     m_banner->setVisible(false);
     connect(m_banner, &ContaExclusaoBanner::cancelar, this, &ContaScreen::abrirCancelamento);
-    m_scaffold->addSection(m_banner);
+    // While the account loads, and after its read failed, nothing is shown; the rest of the screen does not
+    // depend on it.
+    // The section shows or hides its content as a whole; the banner inside it follows the account's answer.
+    auto* bannerBox = new QWidget;
+    auto* bannerLayout = new QVBoxLayout(bannerBox);
+    bannerLayout->setContentsMargins(0, 0, 0, 0);
+    bannerLayout->addWidget(m_banner);
+    AppAsyncSectionBase::Options banner;
+    banner.showsStates = false;
+    m_bannerSecao = new AppAsyncSection<ContaInfo>(
+        container, contaInfoProvider, bannerBox, [this](const ContaInfo& c) { mostrarBanner(c); }, banner);
+    m_bannerSecao->setObjectName(QStringLiteral("bannerSecao"));
+    // Without a banner to show the section takes no room, as the banner alone did.
+    const auto ocupar = [this](AppAsyncSectionBase::State estado) {
+        m_bannerSecao->setVisible(estado == AppAsyncSectionBase::State::Data && !m_banner->isHidden());
+    };
+    connect(m_bannerSecao, &AppAsyncSectionBase::rendered, this, ocupar);
+    ocupar(m_bannerSecao->state());
+    m_scaffold->addSection(m_bannerSecao);
 
     // Session.
     m_scaffold->addSection(new SectionHeader(QStringLiteral("Sessão")));
@@ -248,13 +267,14 @@ void ContaScreen::render() {
     m_sessao->setText(linha);
     m_sessao->setVisible(!linha.isEmpty());
     m_pedirExclusao->setVisible(dono);
+    m_dono = dono;
+    m_bannerSecao->refresh();
+}
 
-    // A pending or failed read hides the banner; the rest of the screen does not depend on it.
-    const auto& conta = m_consumer->watch(contaInfoProvider);
-    const bool agendada =
-        conta.hasValue() && !conta.hasError() && conta_logica::exclusaoAgendada(conta.value());
+void ContaScreen::mostrarBanner(const ContaInfo& conta) {
+    const bool agendada = conta_logica::exclusaoAgendada(conta);
     if (agendada)
-        m_banner->mostrar(conta_logica::dataBr(*conta.value().exclusaoEfetivaEm), dono);
+        m_banner->mostrar(conta_logica::dataBr(*conta.exclusaoEfetivaEm), m_dono);
     m_banner->setVisible(agendada);
 }
 

@@ -7,9 +7,11 @@
 class AccountItem;
 class AppButton;
 class AppDialog;
+class AppAsyncSectionBase;
 class AppPageScaffold;
 class Consumer;
 class ContaExclusaoBanner;
+struct ContaInfo;
 class ProviderContainer;
 class QLabel;
 class QPushButton;
@@ -40,6 +42,7 @@ public:
 
 private:
     void render();
+    void mostrarBanner(const ContaInfo& conta);
     void abrirLink(const QString& endereco);
     static QCoro::Task<> cancelar(QPointer<ContaScreen> self, QPointer<AppDialog> dialog);
     static QCoro::Task<> sairAgora(QPointer<ContaScreen> self);
@@ -53,6 +56,8 @@ private:
     QLabel* m_sessao = nullptr;
     QLabel* m_versao = nullptr;
     ContaExclusaoBanner* m_banner = nullptr;
+    AppAsyncSectionBase* m_bannerSecao = nullptr;
+    bool m_dono = false;
     AccountItem* m_pedirDados = nullptr;
     AccountItem* m_pedirExclusao = nullptr;
     AccountItem* m_politica = nullptr;

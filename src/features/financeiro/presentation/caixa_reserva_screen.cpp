@@ -18,6 +18,7 @@
 #include "features/financeiro/presentation/caixa_extrato_pdf_builder.h"
 #include "shared/pdf/pdf_viewer_io.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_data_table.h"
@@ -201,14 +202,16 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     auto* movBox = new QWidget;
     auto* movLayout = new QVBoxLayout(movBox);
     movLayout->setContentsMargins(0, 0, 0, 0);
-    m_carregando = new AppSpinner;
-    m_carregando->setObjectName(QStringLiteral("carregando"));
-    movLayout->addWidget(m_carregando, 0, Qt::AlignHCenter);
     m_movimentos = new AppDataTable<CaixaLinha>(colunas(), {}, appIcon(AppGlyph::Inbox),
                                                 QStringLiteral("Sem movimentações"));
     m_movimentos->setObjectName(QStringLiteral("movimentos"));
     m_movimentos->setMinimumHeight(320);
-    movLayout->addWidget(m_movimentos);
+    // The boats and the chosen boat's movements load and fail here, never as an empty statement or a
+    // company without boats.
+    m_movimentosSecao = new AppAsyncMultiSection(container, m_movimentos,
+                                                 [this](AppAsyncSources& s) { mostrarMovimentos(s); });
+    m_movimentosSecao->setObjectName(QStringLiteral("movimentosSecao"));
+    movLayout->addWidget(m_movimentosSecao);
     m_scaffold->addSection(AppCard::flat(movBox), 1);
     m_scaffold->addSpacing(80);
 
@@ -216,6 +219,10 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     new TokenContextWatcher(this, [this] { restyle(); });
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
+}
+
+AppAsyncSectionBase* CaixaReservaScreen::movimentosSecao() const {
+    return m_movimentosSecao;
 }
 
 void CaixaReservaScreen::restyle() {
@@ -239,6 +246,8 @@ void CaixaReservaScreen::onInputs() {
     const QList<Barco> lista = barcos.hasValue() && !barcos.hasError() ? barcos.value() : QList<Barco>{};
     m_barcoId = barcoDaReserva(lista, m_barcoId);
     montarChips(lista);
+    if (!barcos.hasValue())
+        m_semBarco->setVisible(false);
 
     const AcessoUsuario acesso = acessoAtual(*m_consumer, MapaEmRecarga::Descartar);
     m_podeAprovar = acesso.pode(AppPermissions::financeiroCaixaAprovarSaida);
@@ -248,13 +257,11 @@ void CaixaReservaScreen::onInputs() {
     QList<MovimentoCaixa> movs;
     std::optional<double> saldo;
     QList<Despesa> pendentes;
-    bool carregando = false;
     if (!m_barcoId.isEmpty()) {
         const CaixaReservaKey key{m_barcoId, m_config.origem};
         const auto& mv = m_consumer->watch(movimentosCaixaReservaProvider(key));
         if (mv.hasValue() && !mv.hasError())
             movs = mv.value();
-        carregando = mv.isLoading() && !mv.hasValue();
         const auto& s = m_consumer->watch(saldoCaixaReservaProvider(key));
         if (s.hasValue() && !s.hasError())
             saldo = s.value();
@@ -269,11 +276,23 @@ void CaixaReservaScreen::onInputs() {
     setTextColor(m_saldo, valor < 0 ? sobreNavy.danger() : sobreNavy.success());
     m_entradas->setText(fmtBrlPrefixed(t.entradas));
     m_saidas->setText(fmtBrlPrefixed(t.saidas));
-    m_carregando->setVisible(carregando);
-    m_movimentos->setVisible(!carregando);
-    m_movimentos->setRows(extratoCaixa(movs));
     m_pendentes = pendentes;
     montarPendentes();
+    m_movimentosSecao->refresh();
+}
+
+void CaixaReservaScreen::mostrarMovimentos(AppAsyncSources& s) {
+    s.watch(barcosProvider);
+    if (!s.ready())
+        return;
+    if (m_barcoId.isEmpty()) {
+        m_movimentos->setRows({});
+        return;
+    }
+    const auto& mv = s.watch(movimentosCaixaReservaProvider(CaixaReservaKey{m_barcoId, m_config.origem}));
+    if (!s.ready())
+        return;
+    m_movimentos->setRows(extratoCaixa(mv.value()));
 }
 
 void CaixaReservaScreen::montarChips(const QList<Barco>& barcos) {

@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class AppAsyncMultiSection;
+class AppAsyncSectionBase;
+class AppAsyncSources;
 class AppPageScaffold;
 class AppPageTopBar;
 class AppMutation;
@@ -65,7 +68,8 @@ public:
     QWidget* pendentesCard() const { return m_pendentesCard; }
     QLabel* pendentesTitulo() const { return m_pendentesTitulo; }
     AppDataTable<CaixaLinha>* movimentos() const { return m_movimentos; }
-    QWidget* carregando() const { return m_carregando; }
+    // The movements' loading and failure (the kit's section).
+    AppAsyncSectionBase* movimentosSecao() const;
     QPushButton* pdfButton() const { return m_pdf; }
     bool gerandoPdf() const { return m_gerandoPdf; }
     // Lays the box's full statement out and opens it; a second tap while one is made does nothing.
@@ -73,6 +77,7 @@ public:
 
 private:
     void onInputs();
+    void mostrarMovimentos(AppAsyncSources& s);
     void montarChips(const QList<Barco>& barcos);
     void estilizarChips();
     void montarPendentes();
@@ -104,7 +109,7 @@ private:
     QVBoxLayout* m_pendentesLayout = nullptr;
     QWidget* m_pendentesCorpo = nullptr;
     AppDataTable<CaixaLinha>* m_movimentos = nullptr;
-    QWidget* m_carregando = nullptr;
+    AppAsyncMultiSection* m_movimentosSecao = nullptr;
     QPushButton* m_pdf = nullptr;
     bool m_gerandoPdf = false;
     ExportGuard m_exportacao;

@@ -7,13 +7,12 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_empty_state.h"
-#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_page_scaffold.h"
-#include "shared/widgets/app_spinner.h"
 #include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
 
@@ -182,21 +181,11 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
     m_scaffold->setTitle(QStringLiteral("Consolidado Final"));
     m_scaffold->setSubtitle(QStringLiteral("Leitura executiva de todos os barcos"));
 
-    auto* pages = new QWidget;
-    m_stack = new QStackedLayout(pages);
-    m_loading = AppSpinner::centred();
-    m_stack->addWidget(m_loading);
-
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("consolidado"));
     auto* col = new QVBoxLayout(m_content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(14);
-    // The figures of a failed read show as empty under the failure, which offers to read them again.
-    ProviderContainer* pc = &container;
-    m_erro = new AppErrorState([pc] { pc->invalidate(financeiroConsolidadoProvider); });
-    col->addWidget(m_erro);
-
     m_grid = new QWidget;
     m_grid->setObjectName(QStringLiteral("totais"));
     m_gridLayout = new QGridLayout(m_grid);
@@ -245,8 +234,13 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
     relatorios->setFont(appFont(14, QFont::DemiBold));
     connect(relatorios, &QPushButton::clicked, this, [r] { r->push(QStringLiteral("/rel-barco")); });
     col->addWidget(relatorios, 0, Qt::AlignLeft);
-    m_stack->addWidget(m_content);
-    m_scaffold->addSection(pages);
+    // The figures of a failed read show as empty under the failure, which offers to read them again.
+    AppAsyncSectionBase::Options options;
+    options.contentUnderError = true;
+    m_secao = new AppAsyncMultiSection(
+        container, m_content, [this](AppAsyncSources& s) { render(s); }, options);
+    m_secao->setObjectName(QStringLiteral("secaoConsolidado"));
+    m_scaffold->addSection(m_secao);
     m_scaffold->addStretch();
 
     new TokenContextWatcher(this,
@@ -260,35 +254,28 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
                                 // tokens say.
                                 setBackgroundColor(this, c.bg());
                                 m_mostrado.reset();
-                                if (m_consumer)
-                                    m_consumer->rebuildNow();
+                                m_secao->refresh();
                                 placeTiles();
                             },
                             {768, 1440});
 
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
     placeTiles();
 }
 
 ConsolidadoScreen::~ConsolidadoScreen() = default;
 
-void ConsolidadoScreen::render() {
-    const auto& v = m_consumer->watch(financeiroConsolidadoProvider);
-    if (v.isLoading() && !v.hasValue() && !v.hasError()) {
-        m_stack->setCurrentWidget(m_loading);
+void ConsolidadoScreen::render(AppAsyncSources& s) {
+    const auto& v = s.watch(financeiroConsolidadoProvider);
+    if (s.state() == AppAsyncSectionBase::State::Loading)
         return;
-    }
     // An error without an earlier value reads as an empty answer, under the error's text.
     // The service's answer becomes figures in the data layer's reader; the screen reads only fields.
-    const ConsolidadoFinanceiro figuras = v.hasValue() ? consolidado::ler(v.value()) : ConsolidadoFinanceiro{};
-    m_erro->setVisible(v.hasError() && !v.isLoading());
-    m_erro->setText(v.error());
+    const ConsolidadoFinanceiro figuras =
+        v.hasValue() ? consolidado::ler(v.value()) : ConsolidadoFinanceiro{};
     if (!m_mostrado || *m_mostrado != figuras) {
         m_mostrado = figuras;
         fill(figuras);
     }
-    m_stack->setCurrentWidget(m_content);
 }
 
 void ConsolidadoScreen::fill(const consolidado::Leitura& l) {

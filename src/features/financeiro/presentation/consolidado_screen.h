@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class AppErrorState;
+class AppAsyncSources;
 class ProviderContainer;
 class Router;
 class AppPageScaffold;
@@ -51,18 +51,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void render();
+    void render(AppAsyncSources& s);
     void fill(const consolidado::Leitura& l);
     void placeTiles();
 
     ProviderContainer& m_container;
     Router& m_router;
-    class Consumer* m_consumer = nullptr;
+    class AppAsyncMultiSection* m_secao = nullptr;
     AppPageScaffold* m_scaffold = nullptr;
-    QStackedLayout* m_stack = nullptr;
-    QWidget* m_loading = nullptr;
     QWidget* m_content = nullptr;
-    AppErrorState* m_erro = nullptr;
     QWidget* m_grid = nullptr;
     QGridLayout* m_gridLayout = nullptr;
     QList<class KpiCard*> m_tiles;

@@ -68,6 +68,15 @@ DespesasViagensScreen::DespesasViagensScreen(ProviderContainer& container, Route
     m_scaffold->addSection(m_barcosSection, 1);
     m_scaffold->addSpacing(80);
 
+    // The trips card shows their loading (also while they reload) and their failure; the boat and the
+    // period choose its rows.
+    AppAsyncSectionBase::Options viagens;
+    viagens.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
+    viagens.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    viagens.errorText = [](const QString& erro, const FailureInfo&) { return mensagemDoErro(erro); };
+    m_viagens->watch(
+        container, [this](AppAsyncSources& s) { mostrarViagens(s); }, std::move(viagens));
+
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
 }
@@ -86,18 +95,15 @@ void DespesasViagensScreen::onInputs() {
     m_barco = barcoDoHub(refs, selecionado);
     m_viagens->setTitle(m_barco ? QStringLiteral("Viagens do ") + m_barco->nome : QStringLiteral("Viagens"));
 
-    const auto& viagens = m_consumer->watch(viagensProvider);
-    if (viagens.isLoading()) {
-        m_viagens->showLoading();
+    m_viagens->refresh();
+}
+
+void DespesasViagensScreen::mostrarViagens(AppAsyncSources& s) {
+    const auto& viagens = s.watch(viagensProvider);
+    if (!s.ready())
         return;
-    }
-    if (viagens.hasError() && !viagens.hasValue()) {
-        m_viagens->showError(mensagemDoErro(viagens.error()),
-                             [c = &m_consumer->container()] { c->invalidate(viagensProvider); });
-        return;
-    }
     QList<HubLinha> linhas;
-    if (m_barco && viagens.hasValue())
+    if (m_barco)
         for (const Viagem& v : viagensDoPeriodo(viagens.value(), m_barco->id, m_periodo->periodo()))
             linhas.append(linhaViagemHub(v));
     m_viagens->setRows(std::move(linhas));

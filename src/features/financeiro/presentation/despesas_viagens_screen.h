@@ -6,6 +6,7 @@
 #include <optional>
 
 class AppAsyncSectionBase;
+class AppAsyncSources;
 class AppPageBottomNav;
 class AppPageScaffold;
 class AppPageTopBar;
@@ -30,6 +31,7 @@ public:
 
 private:
     void onInputs();
+    void mostrarViagens(AppAsyncSources& s);
 
     ProviderContainer& m_container;
     Router& m_router;

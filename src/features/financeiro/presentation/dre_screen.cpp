@@ -8,11 +8,11 @@
 #include "design/tokens/theme_context.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_page_scaffold.h"
-#include "shared/widgets/app_spinner.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QFrame>
@@ -228,8 +228,6 @@ DreScreen::DreScreen(ProviderContainer& container, Router& router, std::optional
 
     auto* pages = new QWidget;
     m_stack = new QStackedLayout(pages);
-    m_loading = AppSpinner::centred();
-    m_stack->addWidget(m_loading);
     m_empty =
         new AppEmptyState(appIcon(AppGlyph::BarChart), QStringLiteral("Abra uma viagem para ver o DRE."));
     m_empty->setObjectName(QStringLiteral("vazio"));
@@ -240,7 +238,13 @@ DreScreen::DreScreen(ProviderContainer& container, Router& router, std::optional
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_contentLayout->setSpacing(12);
     m_stack->addWidget(m_content);
-    m_scaffold->addSection(pages);
+    // The statement keeps showing while it reloads, and after a reload that failed.
+    AppAsyncSectionBase::Options options;
+    options.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    m_secao = new AppAsyncMultiSection(
+        container, pages, [this](AppAsyncSources& s) { render(s); }, options);
+    m_secao->setObjectName(QStringLiteral("secaoDre"));
+    m_scaffold->addSection(m_secao);
 
     // Narrow windows only: a full-width way back under the statement.
     auto* voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
@@ -256,45 +260,35 @@ DreScreen::DreScreen(ProviderContainer& container, Router& router, std::optional
     new TokenContextWatcher(this, [this] {
         m_voltar->setVisible(!AppColorsCtx::isWide(this));
         m_mostrado.reset(); // colours follow the theme: drawn again
-        if (m_consumer)
-            m_consumer->rebuildNow();
+        m_secao->refresh();
     });
     m_voltar->setVisible(!AppColorsCtx::isWide(this));
-
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
 }
 
 DreScreen::~DreScreen() = default;
 
-void DreScreen::render() {
+void DreScreen::render(AppAsyncSources& s) {
     if (!m_viagemId) {
         m_empty->setMessage(QStringLiteral("Abra uma viagem para ver o DRE."));
         m_stack->setCurrentWidget(m_empty);
         return;
     }
-    const auto& viagem = m_consumer->watch(viagemDetalheProvider(*m_viagemId));
+    const auto& viagem = s.consumer().watch(viagemDetalheProvider(*m_viagemId));
     const QString sub = dre::subtitulo(
         m_viagemId, viagem.hasValue() ? std::optional<qint64>(viagem.value().numero) : std::nullopt);
     m_scaffold->setSubtitle(sub);
     if (m_topbar)
         m_topbar->setSubtitle(sub);
 
-    const auto& estado = m_consumer->watch(viagemDreProvider(*m_viagemId));
-    if (estado.hasValue()) {
-        // Also while it reloads, or after a failed reload that kept the earlier statement.
-        const dre::Valores& valores = estado.value().valores;
-        if (!m_mostrado || *m_mostrado != valores) {
-            m_mostrado = valores;
-            fill(valores);
-        }
-        m_stack->setCurrentWidget(m_content);
-    } else if (estado.isLoading()) {
-        m_stack->setCurrentWidget(m_loading);
-    } else {
-        m_empty->setMessage(estado.error());
-        m_stack->setCurrentWidget(m_empty);
+    const auto& estado = s.watch(viagemDreProvider(*m_viagemId));
+    if (!s.ready())
+        return;
+    const dre::Valores& valores = estado.value().valores;
+    if (!m_mostrado || *m_mostrado != valores) {
+        m_mostrado = valores;
+        fill(valores);
     }
+    m_stack->setCurrentWidget(m_content);
 }
 
 void DreScreen::fill(const dre::Valores& v) {

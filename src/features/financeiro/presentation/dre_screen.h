@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+class AppAsyncSources;
 class ProviderContainer;
 class Router;
 class AppPageScaffold;
@@ -58,17 +59,16 @@ public:
     ~DreScreen() override;
 
 private:
-    void render();
+    void render(AppAsyncSources& s);
     void fill(const dre::Valores& v);
 
     ProviderContainer& m_container;
     Router& m_router;
     std::optional<QString> m_viagemId;
-    class Consumer* m_consumer = nullptr;
+    class AppAsyncMultiSection* m_secao = nullptr;
     AppPageScaffold* m_scaffold = nullptr;
     AppPageTopBar* m_topbar = nullptr;
     QStackedLayout* m_stack = nullptr;
-    QWidget* m_loading = nullptr;
     AppEmptyState* m_empty = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;

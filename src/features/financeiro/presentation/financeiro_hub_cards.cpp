@@ -3,10 +3,8 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_button.h"
-#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
-#include "shared/widgets/app_spinner.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -75,22 +73,10 @@ HubListaCard::HubListaCard(const QString& objectName, const QString& title, cons
     layout->addWidget(m_subtitle);
     layout->addSpacing(6);
 
-    auto* pages = new QWidget;
-    m_stack = new QVBoxLayout(pages);
+    m_pages = new QWidget;
+    m_stack = new QVBoxLayout(m_pages);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setSpacing(0);
-    m_loading = new QWidget;
-    auto* loadingLayout = new QHBoxLayout(m_loading);
-    loadingLayout->setContentsMargins(0, 12, 0, 12);
-    auto* spinner = new AppSpinner;
-    spinner->setObjectName(QStringLiteral("spinner"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_loading->setObjectName(QStringLiteral("carregando"));
-    m_stack->addWidget(m_loading);
-
-    m_error = new AppErrorState;
-    m_stack->addWidget(m_error);
-
     m_empty = new QLabel(emptyText);
     m_empty->setObjectName(QStringLiteral("vazio"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -118,7 +104,8 @@ HubListaCard::HubListaCard(const QString& objectName, const QString& title, cons
     connect(m_toggle, &QPushButton::clicked, this, &HubListaCard::toggleRequested);
     listLayout->addWidget(m_toggle);
     m_stack->addWidget(m_listPage);
-    layout->addWidget(pages);
+    layout->addWidget(m_pages);
+    m_cardLayout = layout;
 
     auto* card = AppCard::elevated(inner);
     auto* outer = new QVBoxLayout(this);
@@ -127,13 +114,13 @@ HubListaCard::HubListaCard(const QString& objectName, const QString& title, cons
 
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
-    mostrarPagina(m_loading);
+    mostrarPagina(m_empty);
     updateToggle();
 }
 
 void HubListaCard::mostrarPagina(QWidget* pagina) {
     // One page in a plain column, the others hidden: a hidden page takes no room, whatever its height.
-    for (QWidget* p : {m_loading, static_cast<QWidget*>(m_error), static_cast<QWidget*>(m_empty), m_listPage})
+    for (QWidget* p : {static_cast<QWidget*>(m_empty), m_listPage})
         p->setVisible(p == pagina);
 }
 
@@ -156,19 +143,39 @@ void HubListaCard::setLink(const QString& text) {
     m_link->setVisible(!text.isEmpty());
 }
 
-void HubListaCard::showLoading() {
-    m_estado = Estado::Carregando;
-    mostrarPagina(m_loading);
+void HubListaCard::watch(ProviderContainer& container, AppAsyncMultiSection::Fill fill,
+                         AppAsyncSectionBase::Options options) {
+    m_cardLayout->removeWidget(m_pages);
+    m_section = new AppAsyncMultiSection(container, m_pages, std::move(fill), std::move(options));
+    m_section->setObjectName(QStringLiteral("secao"));
+    m_cardLayout->addWidget(m_section);
+}
+
+void HubListaCard::refresh() {
+    if (m_section)
+        m_section->refresh();
+}
+
+HubListaCard::Estado HubListaCard::estado() const {
+    if (m_section) {
+        switch (m_section->state()) {
+        case AppAsyncSectionBase::State::Loading:
+            return Estado::Carregando;
+        case AppAsyncSectionBase::State::Error:
+            return Estado::Erro;
+        case AppAsyncSectionBase::State::Data:
+            break;
+        }
+    }
+    return m_estado;
 }
 
 QLabel* HubListaCard::errorLabel() const {
-    return m_error->label();
+    return m_section ? m_section->errorLabel() : nullptr;
 }
 
-void HubListaCard::showError(const QString& text, std::function<void()> retry) {
-    m_estado = Estado::Erro;
-    m_error->set(QString(), text, std::move(retry));
-    mostrarPagina(m_error);
+AppErrorState* HubListaCard::errorState() const {
+    return m_section ? m_section->errorState() : nullptr;
 }
 
 void HubListaCard::setRows(QList<HubLinha> rows) {

@@ -2,6 +2,7 @@
 
 #include "design/tokens/app_colors.h"
 #include "features/financeiro/presentation/financeiro_hub_logica.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_row_list.h"
 
 #include <QWidget>
@@ -27,9 +28,9 @@ struct HubLinha {
 HubLinha linhaViagemHub(const Viagem& viagem);
 
 // A titled card of the finance hub that lists rows: a heading (title, an optional subtitle and an optional
-// small link at its right), then a loading indicator, the holder's failure, the empty text or the rows,
-// with the collapse button under the rows when the card collapses. Built once; new rows, a new state or the
-// expansion only change its model.
+// small link at its right), then the kit's section over the card's holders (loading, the failure with
+// "Tentar novamente"), the empty text or the rows, with the collapse button under the rows when the card
+// collapses. Built once; new rows, a new state or the expansion only change its model.
 class HubListaCard : public QWidget {
     Q_OBJECT
 public:
@@ -43,9 +44,12 @@ public:
     void setCollapsible(bool collapsible) { m_collapsible = collapsible; }
     void setLimit(std::optional<int> limit) { m_fixedLimit = limit; }
 
-    void showLoading();
-    // The kit's error state with the failure's text and "Tentar novamente" running `retry`.
-    void showError(const QString& text, std::function<void()> retry);
+    // Starts watching the card's holders: `fill` watches them through the sources, returns while they are not
+    // ready, and then gives the rows with setRows(). Called once.
+    void watch(ProviderContainer& container, AppAsyncMultiSection::Fill fill,
+               AppAsyncSectionBase::Options options = {});
+    // Runs the fill again (the screen's other inputs changed: the boat, the period).
+    void refresh();
     void setRows(QList<HubLinha> rows);
     void setExpanded(bool expanded);
     bool isExpanded() const { return m_expanded; }
@@ -57,9 +61,10 @@ public:
     QPushButton* toggleButton() const { return m_toggle; }
     QLabel* emptyLabel() const { return m_empty; }
     QLabel* errorLabel() const;
-    AppErrorState* errorState() const { return m_error; }
+    AppErrorState* errorState() const;
+    AppAsyncMultiSection* section() const { return m_section; }
     enum class Estado { Carregando, Erro, Vazio, Linhas };
-    Estado estado() const { return m_estado; }
+    Estado estado() const;
 
 Q_SIGNALS:
     void linkClicked();
@@ -76,9 +81,10 @@ private:
     QLabel* m_title;
     QLabel* m_subtitle;
     AppButton* m_link;
+    QVBoxLayout* m_cardLayout = nullptr;
     QVBoxLayout* m_stack;
-    QWidget* m_loading;
-    AppErrorState* m_error;
+    QWidget* m_pages;
+    AppAsyncMultiSection* m_section = nullptr;
     QLabel* m_empty;
     QWidget* m_listPage;
     AppRowList* m_rows;
@@ -86,7 +92,7 @@ private:
     bool m_collapsible = false;
     std::optional<int> m_fixedLimit;
     bool m_expanded = false;
-    Estado m_estado = Estado::Carregando;
+    Estado m_estado = Estado::Vazio;
 };
 
 // One labelled figure of the summary card.

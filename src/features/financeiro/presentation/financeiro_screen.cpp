@@ -81,22 +81,13 @@ HubLinha linhaDespesa(const Despesa& d) {
                          fmtBrlPrefixed(d.valor), badgeDespesaAvulsaHub(d));
 }
 
-// A card's rows from its holder: loading (also while it reloads), its failure, or the rows.
-template <class T, class F>
-void mostrar(HubListaCard* card, const AsyncValue<QList<T>>* valor, F linhas, std::function<void()> reler) {
-    if (!valor) {
-        card->setRows({});
-        return;
-    }
-    if (valor->isLoading()) {
-        card->showLoading();
-        return;
-    }
-    if (valor->hasError() && !valor->hasValue()) {
-        card->showError(mensagemDoErro(valor->error()), std::move(reler));
-        return;
-    }
-    card->setRows(valor->hasValue() ? linhas(valor->value()) : QList<HubLinha>{});
+// The hub's cards: loading also while their holder reloads, the failure only when nothing was read before.
+AppAsyncSectionBase::Options opcoesDoCartao() {
+    AppAsyncSectionBase::Options o;
+    o.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
+    o.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    o.errorText = [](const QString& erro, const FailureInfo&) { return mensagemDoErro(erro); };
+    return o;
 }
 
 QCoro::Task<> recarregarBarco(QPointer<ProviderContainer> container, QString barcoId) {
@@ -180,6 +171,7 @@ FinanceiroScreen::FinanceiroScreen(ProviderContainer& container, Router& router,
     else if (m_section == QLatin1String("despesas-avulsas"))
         m_despesas->setExpanded(true);
 
+    ligarCartoes(container);
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
     if (m_section == QLatin1String("viagens") || m_section == QLatin1String("despesas-avulsas"))
@@ -329,6 +321,7 @@ void FinanceiroScreen::onInputs() {
     const std::optional<QString> selecionado = m_consumer->watch(selectedBarcoProvider);
     if (m_topbar)
         m_topbar->setShowBarcoChip(barcos.hasValue());
+    m_barcosProntos = barcos.hasValue();
     if (!barcos.hasValue()) {
         m_atualizar->setVisible(false);
         return; // the boats' section shows their loading or their failure
@@ -356,15 +349,9 @@ void FinanceiroScreen::onInputs() {
     const std::optional<QString> barcoId = m_barco ? std::optional<QString>(m_barco->id) : std::nullopt;
     const QString id = barcoId.value_or(QString());
 
-    // Trips.
     m_viagens->setTitle(m_barco ? QStringLiteral("Viagens do ") + m_barco->nome : QStringLiteral("Viagens"));
-    const auto& viagens = m_consumer->watch(viagensProvider);
-    mostrar<Viagem>(m_viagens, &viagens, [&](const QList<Viagem>& todas) {
-        QList<HubLinha> out;
-        for (const Viagem& v : viagensDoPeriodo(todas, id, periodo))
-            out.append(linhaViagemHub(v));
-        return out;
-    }, [c = &m_container] { c->invalidate(viagensProvider); });
+    for (HubListaCard* card : {m_viagens, m_pagar, m_receber, m_despesas})
+        card->refresh();
 
     // The payables and receivables of the boat (of every boat without one: the lists then stay empty).
     const auto& pagar = m_consumer->watch(contasPagarProvider(barcoId));
@@ -374,39 +361,15 @@ void FinanceiroScreen::onInputs() {
     const QList<ContaReceber> receberLista = m_barco && receber.hasValue()
                                                  ? contasReceberDoPeriodo(receber.value(), id, periodo)
                                                  : QList<ContaReceber>{};
-    mostrar<ContaPagar>(m_pagar, &pagar, [&](const QList<ContaPagar>&) {
-        QList<HubLinha> out;
-        for (const ContaPagar& c : pagarLista)
-            out.append(linhaPagar(c));
-        return out;
-    }, [c = &m_container, barcoId] { c->invalidate(contasPagarProvider(barcoId)); });
     const bool pagarFalhou = pagar.hasError() && !pagar.hasValue() && !pagar.isLoading();
     m_erroPagar->setVisible(pagarFalhou);
     if (pagarFalhou)
         m_erroPagar->setText(QStringLiteral("Erro ao carregar contas a pagar: ") +
                              mensagemDoErro(pagar.error()));
-    mostrar<ContaReceber>(m_receber, &receber, [&](const QList<ContaReceber>&) {
-        QList<HubLinha> out;
-        for (const ContaReceber& c : receberLista)
-            out.append(linhaReceber(c));
-        return out;
-    }, [c = &m_container, barcoId] { c->invalidate(contasReceberProvider(barcoId)); });
 
     // Boat-level expenses and the balance: only with a boat.
     double saldo = 0;
     if (m_barco) {
-        const auto& despesas = m_consumer->watch(despesasBarcoProvider(id));
-        const bool abre = m_podeEditar || m_podeExcluir;
-        mostrar<Despesa>(m_despesas, &despesas, [&](const QList<Despesa>& todas) {
-            m_despesasListadas = despesasAvulsasDoBarco(todas, id, periodo);
-            QList<HubLinha> out;
-            for (const Despesa& d : m_despesasListadas) {
-                HubLinha l = linhaDespesa(d);
-                l.row.activatable = abre;
-                out.append(l);
-            }
-            return out;
-        }, [c = &m_container, id] { c->invalidate(despesasBarcoProvider(id)); });
         const auto& s = m_consumer->watch(saldoCaixaPrincipalProvider(id));
         if (s.hasValue())
             saldo = s.value();
@@ -417,8 +380,6 @@ void FinanceiroScreen::onInputs() {
         else
             m_saldo->setValue(fmtBrlPrefixed(saldo), &AppColorsOf::textPrimary);
     } else {
-        m_despesasListadas.clear();
-        m_despesas->setRows({});
         m_saldo->setValue(fmtBrlPrefixed(0), &AppColorsOf::textPrimary);
     }
 
@@ -439,6 +400,83 @@ void FinanceiroScreen::onInputs() {
         if (m_podeLancar)
             QTimer::singleShot(0, this, [this] { abrirNovaDespesa(); });
     }
+}
+
+void FinanceiroScreen::ligarCartoes(ProviderContainer& container) {
+    // Each card watches its own holder through the kit's section; the boat and the period, which the
+    // page's inputs settle, choose the rows. Nothing is asked before the boats are known.
+    m_viagens->watch(
+        container,
+        [this](AppAsyncSources& s) {
+            if (!m_barcosProntos)
+                return;
+            const auto& viagens = s.watch(viagensProvider);
+            if (!s.ready())
+                return;
+            QList<HubLinha> out;
+            for (const Viagem& v :
+                 viagensDoPeriodo(viagens.value(), m_barco ? m_barco->id : QString(), m_periodo->periodo()))
+                out.append(linhaViagemHub(v));
+            m_viagens->setRows(std::move(out));
+        },
+        opcoesDoCartao());
+    m_pagar->watch(
+        container,
+        [this](AppAsyncSources& s) {
+            if (!m_barcosProntos)
+                return;
+            const auto& pagar =
+                s.watch(contasPagarProvider(m_barco ? std::optional<QString>(m_barco->id) : std::nullopt));
+            if (!s.ready())
+                return;
+            QList<HubLinha> out;
+            if (m_barco)
+                for (const ContaPagar& c :
+                     contasPagarDoPeriodo(pagar.value(), m_barco->id, m_periodo->periodo()))
+                    out.append(linhaPagar(c));
+            m_pagar->setRows(std::move(out));
+        },
+        opcoesDoCartao());
+    m_receber->watch(
+        container,
+        [this](AppAsyncSources& s) {
+            if (!m_barcosProntos)
+                return;
+            const auto& receber =
+                s.watch(contasReceberProvider(m_barco ? std::optional<QString>(m_barco->id) : std::nullopt));
+            if (!s.ready())
+                return;
+            QList<HubLinha> out;
+            if (m_barco)
+                for (const ContaReceber& c :
+                     contasReceberDoPeriodo(receber.value(), m_barco->id, m_periodo->periodo()))
+                    out.append(linhaReceber(c));
+            m_receber->setRows(std::move(out));
+        },
+        opcoesDoCartao());
+    // Boat-level expenses: only with a boat.
+    m_despesas->watch(
+        container,
+        [this](AppAsyncSources& s) {
+            if (!m_barco) {
+                m_despesasListadas.clear();
+                m_despesas->setRows({});
+                return;
+            }
+            const auto& despesas = s.watch(despesasBarcoProvider(m_barco->id));
+            if (!s.ready())
+                return;
+            m_despesasListadas = despesasAvulsasDoBarco(despesas.value(), m_barco->id, m_periodo->periodo());
+            const bool abre = m_podeEditar || m_podeExcluir;
+            QList<HubLinha> out;
+            for (const Despesa& d : m_despesasListadas) {
+                HubLinha l = linhaDespesa(d);
+                l.row.activatable = abre;
+                out.append(l);
+            }
+            m_despesas->setRows(std::move(out));
+        },
+        opcoesDoCartao());
 }
 
 void FinanceiroScreen::abrirNovaDespesa() {

@@ -63,6 +63,7 @@ public:
 
 private:
     void onInputs();
+    void ligarCartoes(ProviderContainer& container);
     QWidget* buildBody();
     QWidget* buildResumo();
     QWidget* buildAtalhos();
@@ -98,6 +99,7 @@ private:
     bool m_podeLancar = false;
     bool m_podeEditar = false;
     bool m_podeExcluir = false;
+    bool m_barcosProntos = false;
     ResumoFinanceiro m_resumo;
     bool m_recarregando = false;
 };

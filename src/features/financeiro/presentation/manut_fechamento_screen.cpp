@@ -14,6 +14,7 @@
 #include "shared/pdf/pdf_viewer_io.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_icons.h"
@@ -122,7 +123,11 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
     m_corpo = new QVBoxLayout(corpo);
     m_corpo->setContentsMargins(0, 0, 0, 0);
     m_corpo->setSpacing(14);
-    m_scaffold->addSection(corpo);
+    // The figures need the boats, the boat's closings and cycle balance, and the settlement rules: while any
+    // loads or after any failed, the kit's section shows that instead of figures computed from nothing.
+    m_secao = new AppAsyncMultiSection(container, corpo, [this](AppAsyncSources& s) { onInputs(s); });
+    m_secao->setObjectName(QStringLiteral("secaoFechamento"));
+    m_scaffold->addSection(m_secao);
 
     QPointer<ManutFechamentoScreen> self(this);
     ProviderContainer* pc = &m_container;
@@ -207,32 +212,36 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
     connect(m_scaffold, &AppPageScaffold::faceChanged, this, &ManutFechamentoScreen::montar);
     m_scaffold->addSpacing(80);
 
-    m_consumer = new Consumer(container, this, [this] { onInputs(); });
-    m_consumer->rebuildNow();
+    m_montada = true;
+    m_secao->refresh();
 }
 
 void ManutFechamentoScreen::setAno(int ano) {
     m_ano = ano;
-    onInputs();
+    m_secao->refresh();
 }
 
-void ManutFechamentoScreen::onInputs() {
-    const auto& barcos = m_consumer->watch(barcosProvider);
-    const QList<Barco> lista = barcos.hasValue() && !barcos.hasError() ? barcos.value() : QList<Barco>{};
-    const std::optional<Barco> barco = barcoDoFechamento(lista, m_consumer->watch(selectedBarcoProvider));
+void ManutFechamentoScreen::onInputs(AppAsyncSources& s) {
+    // The rest of the page is built after the section: the first fill waits for it.
+    if (!m_montada)
+        return;
+    const auto& barcos = s.watch(barcosProvider);
+    const auto& c = s.watch(acertoConfigProvider);
+    if (!s.ready())
+        return;
+    const std::optional<Barco> barco =
+        barcoDoFechamento(barcos.value(), s.consumer().watch(selectedBarcoProvider));
     QList<ManutencaoFechamentoPersistido> fechamentos;
     std::optional<double> saldo;
     if (barco) {
-        const auto& f = m_consumer->watch(fechamentosManutencaoPorBarcoProvider(barco->id));
-        if (f.hasValue() && !f.hasError())
-            fechamentos = f.value();
-        const auto& s = m_consumer->watch(saldoCaixaManutencaoCicloProvider(barco->id));
-        if (s.hasValue() && !s.hasError())
-            saldo = s.value();
+        const auto& f = s.watch(fechamentosManutencaoPorBarcoProvider(barco->id));
+        const auto& sc = s.watch(saldoCaixaManutencaoCicloProvider(barco->id));
+        if (!s.ready())
+            return;
+        fechamentos = f.value();
+        saldo = sc.value();
     }
-    const auto& c = m_consumer->watch(acertoConfigProvider);
-    const AcertoConfigMap configs = c.hasValue() && !c.hasError() ? c.value() : AcertoConfigMap{};
-    m_vista = vistaFechamentoManutencao(barco, fechamentos, saldo, configs, m_ano);
+    m_vista = vistaFechamentoManutencao(barco, fechamentos, saldo, c.value(), m_ano);
     montar();
 }
 

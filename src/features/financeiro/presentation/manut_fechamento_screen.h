@@ -5,6 +5,8 @@
 #include <QWidget>
 
 class AppAsyncActionButton;
+class AppAsyncMultiSection;
+class AppAsyncSources;
 class AppPageScaffold;
 class AppPageTopBar;
 class Consumer;
@@ -29,12 +31,13 @@ public:
     void setAno(int ano);
 
 private:
-    void onInputs();
+    void onInputs(AppAsyncSources& s);
     void montar();
 
     ProviderContainer& m_container;
     Router& m_router;
-    Consumer* m_consumer = nullptr;
+    AppAsyncMultiSection* m_secao = nullptr;
+    bool m_montada = false;
     AppPageScaffold* m_scaffold = nullptr;
     AppPageTopBar* m_topbar = nullptr;
     QVBoxLayout* m_corpo = nullptr;

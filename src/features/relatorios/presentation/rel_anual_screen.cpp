@@ -94,58 +94,36 @@ RelAnualScreen::RelAnualScreen(ProviderContainer& container, Router& router, QWi
 
     new TokenContextWatcher(this, [this] {
         m_montado = false;
-        if (m_consumer)
-            m_consumer->rebuildNow();
+        m_states->refresh();
     });
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
+    connect(m_states, &RelContentStates::rendered, this, &RelAnualScreen::rendered);
+    m_states->watch(container, [this](AppAsyncSources& s) { render(s); });
 }
 
-void RelAnualScreen::render() {
-    const std::optional<QString> escopo = m_consumer->watch(relAnualEscopoProvider);
-    const auto& barcos = m_consumer->watch(barcosProvider);
-    const RelatorioDreKey key{relBarcoIdDoEscopo(escopo), std::nullopt, std::nullopt};
-    const auto& dre = m_consumer->watch(relatorioDreViagensProvider(key));
-    const auto& configs = m_consumer->watch(acertoConfigProvider);
-    auto fim = [this] { Q_EMIT rendered(); };
-
+void RelAnualScreen::render(AppAsyncSources& s) {
+    const std::optional<QString> escopo = s.consumer().watch(relAnualEscopoProvider);
     // The split needs each boat's rule: figures computed before the settings arrive would show 50/50 and
     // then change.
-    if (barcos.isLoading() || (!dre.hasValue() && dre.isLoading()) || (!configs.hasValue() && configs.isLoading())) {
-        m_states->showLoading();
-        return fim();
-    }
-    if (!dre.hasValue() && dre.hasError()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar DRE"), dre.error(),
-                            [c, p = relatorioDreViagensProvider(key)] { c->invalidate(p); });
-        return fim();
-    }
-    if (!barcos.hasValue() && barcos.hasError()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar barcos"), barcos.error(),
-                            [c] { c->invalidate(barcosProvider); });
-        return fim();
-    }
-    if (!configs.hasValue() && configs.hasError()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar configuração de acerto"), configs.error(),
-                            [c] { c->invalidate(acertoConfigProvider); });
-        return fim();
-    }
+    const RelatorioDreKey key{relBarcoIdDoEscopo(escopo), std::nullopt, std::nullopt};
+    const auto& dre = s.watch(relatorioDreViagensProvider(key), QStringLiteral("Erro ao carregar DRE"));
+    const auto& barcos = s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
+    const auto& configs =
+        s.watch(acertoConfigProvider, QStringLiteral("Erro ao carregar configuração de acerto"));
+    if (!s.ready())
+        return;
     const bool consolidado = !relBarcoIdDoEscopo(escopo).has_value();
     const QList<Barco> escopoBarcos = relBarcosDoEscopo(barcos.valueOr({}), escopo);
     if (escopoBarcos.isEmpty()) {
         m_states->showHint(AppGlyph::TrendingUp, QStringLiteral("Nenhum barco encontrado"),
                            QStringLiteral("Selecione um barco ou o consolidado."));
-        return fim();
+        return;
     }
     const QList<RelatorioDreViagemResumo> resumos = dre.valueOr({});
     const QList<int> anos = relAnualAnos(resumos, escopoBarcos);
     if (anos.isEmpty()) {
         m_states->showHint(AppGlyph::TrendingUp, QStringLiteral("Nenhum dado disponível"),
                            QStringLiteral("Não há viagens fechadas para gerar o relatório."));
-        return fim();
+        return;
     }
     const AcertoConfigMap mapa = configs.valueOr({});
     const QList<AcertoReceptor> receptores = relAnualReceptores(escopoBarcos, mapa, consolidado);
@@ -169,7 +147,6 @@ void RelAnualScreen::render() {
         montar(linhasAno, resumo);
     }
     m_states->showData();
-    fim();
 }
 
 void RelAnualScreen::montar(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo) {

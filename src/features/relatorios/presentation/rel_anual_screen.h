@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QWidget>
 
-class Consumer;
+class AppAsyncSources;
 class ProviderContainer;
 class QLabel;
 class QVBoxLayout;
@@ -37,11 +37,10 @@ Q_SIGNALS:
     void rendered();
 
 private:
-    void render();
+    void render(AppAsyncSources& s);
     void montar(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo);
 
     ProviderContainer& m_container;
-    Consumer* m_consumer = nullptr;
     RelDropdown* m_escopo;
     RelContentStates* m_states;
     QLabel* m_receitaAcumulada;

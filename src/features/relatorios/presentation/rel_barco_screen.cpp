@@ -274,14 +274,13 @@ RelBarcoScreen::RelBarcoScreen(ProviderContainer& container, Router& router, QWi
     new TokenContextWatcher(this, [this, restyle] {
         restyle();
         m_assinatura.clear();
-        if (m_consumer)
-            m_consumer->rebuildNow();
+        m_states->refresh();
     });
     restyle();
     m_filtrosConsumer = new Consumer(container, this, [this] { renderFiltros(); });
     m_filtrosConsumer->rebuildNow();
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
+    connect(m_states, &RelContentStates::rendered, this, &RelBarcoScreen::rendered);
+    m_states->watch(container, [this](AppAsyncSources& s) { render(s); });
 }
 
 QAbstractButton* RelBarcoScreen::chipDe(const QString& barcoId) const {
@@ -339,91 +338,62 @@ void RelBarcoScreen::renderFiltros() {
     m_personalizadoBox->setVisible(tipo == QLatin1String("personalizado"));
 }
 
-void RelBarcoScreen::render() {
-    const QString tipo = m_consumer->watch(relBarcoTipoProvider);
-    const int ano = m_consumer->watch(relBarcoAnoProvider);
-    const QDate inicio = m_consumer->watch(relBarcoInicioProvider);
-    const QDate fim = m_consumer->watch(relBarcoFimProvider);
-    const QStringList sel = m_consumer->watch(relBarcoSelecionadosProvider);
-    const auto& barcosV = m_consumer->watch(barcosProvider);
-    auto pronto = [this] { Q_EMIT rendered(); };
+void RelBarcoScreen::render(AppAsyncSources& s) {
+    const QString tipo = s.consumer().watch(relBarcoTipoProvider);
+    const int ano = s.consumer().watch(relBarcoAnoProvider);
+    const QDate inicio = s.consumer().watch(relBarcoInicioProvider);
+    const QDate fim = s.consumer().watch(relBarcoFimProvider);
+    const QStringList sel = s.consumer().watch(relBarcoSelecionadosProvider);
+    const auto& barcosV = s.consumer().watch(barcosProvider);
 
     if (sel.isEmpty()) {
         m_states->showHint(AppGlyph::Boat, QStringLiteral("Selecione os barcos"),
                            QStringLiteral("Marque um ou mais barcos acima para ver a comparação."));
-        return pronto();
+        return;
     }
     // The period rule of every period report: "ano" is the whole year, anything else the chosen months.
     const QString dataInicio = calcDataInicio(tipo, ano, inicio);
     const QString dataFim = calcDataFim(tipo, ano, fim);
     const QList<Barco> barcos = barcosV.valueOr({});
     const QList<Barco> escolhidos = relBarcoEscolhidos(barcos, sel);
+    const QString erroDre = QStringLiteral("Erro ao carregar DRE");
     QHash<QString, QMap<QString, double>> agregados;
     if (relBarcoTodos(barcos, sel)) {
-        const auto& v = m_consumer->watch(relatorioDreViagensProvider(RelatorioDreKey{std::nullopt, dataFim, dataInicio}));
-        if (!v.hasValue() && v.isLoading()) {
-            m_states->showLoading();
-            return pronto();
-        }
-        if (!v.hasValue() && v.hasError()) {
-            ProviderContainer* c = &m_container;
-            m_states->showError(QStringLiteral("Erro ao carregar DRE"), v.error(),
-                                [c, p = relatorioDreViagensProvider(RelatorioDreKey{std::nullopt, dataFim, dataInicio})] {
-                                    c->invalidate(p);
-                                });
-            return pronto();
-        }
+        const auto& v =
+            s.watch(relatorioDreViagensProvider(RelatorioDreKey{std::nullopt, dataFim, dataInicio}), erroDre);
+        if (!s.ready())
+            return;
         QHash<QString, QList<RelatorioDreViagemResumo>> grupos;
         for (const RelatorioDreViagemResumo& r : v.valueOr({}))
             grupos[r.barcoId].append(r);
         for (const Barco& b : escolhidos)
             agregados.insert(b.id, agregarDreResumos(grupos.value(b.id)));
     } else {
-        // Every chosen boat's entry is watched in one pass, so their requests leave together.
-        bool carregando = false;
-        std::optional<QString> erro;
-        QStringList falhos;
+        // Every chosen boat's entry is watched in one pass, so their requests leave together; "Tentar
+        // novamente" reads again only the boats whose figures failed.
         QHash<QString, QList<RelatorioDreViagemResumo>> porBarco;
-        for (const QString& id : sel) {
-            const auto& v = m_consumer->watch(relatorioDreViagensProvider(RelatorioDreKey{id, dataFim, dataInicio}));
-            carregando = carregando || (!v.hasValue() && v.isLoading());
-            if (!v.hasValue() && v.hasError()) {
-                if (!erro)
-                    erro = v.error();
-                falhos.append(id);
-            }
-            porBarco.insert(id, v.valueOr({}));
-        }
-        if (carregando) {
-            m_states->showLoading();
-            return pronto();
-        }
-        if (erro) {
-            ProviderContainer* c = &m_container;
-            // Only the boats whose figures failed are read again.
-            m_states->showError(QStringLiteral("Erro ao carregar DRE"), *erro, [c, falhos, dataFim, dataInicio] {
-                for (const QString& id : falhos)
-                    c->invalidate(relatorioDreViagensProvider(RelatorioDreKey{id, dataFim, dataInicio}));
-            });
-            return pronto();
-        }
+        for (const QString& id : sel)
+            porBarco.insert(
+                id, s.watch(relatorioDreViagensProvider(RelatorioDreKey{id, dataFim, dataInicio}), erroDre)
+                        .valueOr({}));
+        if (!s.ready())
+            return;
         for (const Barco& b : escolhidos)
             agregados.insert(b.id, agregarDreResumos(porBarco.value(b.id)));
     }
     if (escolhidos.isEmpty()) {
         // Boats that could not be read are a failure to say, not boats that went missing.
-        if (!barcosV.hasValue() && barcosV.hasError())
-            m_states->showError(QStringLiteral("Erro ao carregar barcos"), barcosV.error(),
-                                [c = &m_container] { c->invalidate(barcosProvider); });
-        else
-            m_states->showHint(AppGlyph::Boat, QStringLiteral("Barcos não encontrados"),
-                               QStringLiteral("Recarregue a tela e tente novamente."));
-        return pronto();
+        s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
+        if (!s.ready())
+            return;
+        m_states->showHint(AppGlyph::Boat, QStringLiteral("Barcos não encontrados"),
+                           QStringLiteral("Recarregue a tela e tente novamente."));
+        return;
     }
     if (!relBarcoTemFiguras(escolhidos, agregados)) {
         m_states->showHint(AppGlyph::Sailboat, QStringLiteral("Nenhuma viagem no período"),
                            QStringLiteral("Não há viagens fechadas para os barcos e período selecionados."));
-        return pronto();
+        return;
     }
 
     m_export->setFileName(QStringLiteral("por_barco_") + dataInicio + QStringLiteral(".pdf"));
@@ -519,7 +489,6 @@ void RelBarcoScreen::render() {
         }
     }
     m_states->showData();
-    pronto();
 }
 
 QString RelBarcoScreen::consolidadoTexto() const {

@@ -9,6 +9,7 @@
 
 class AppFlowLayout;
 class QAbstractButton;
+class AppAsyncSources;
 class Consumer;
 class ProviderContainer;
 class QLabel;
@@ -53,11 +54,10 @@ Q_SIGNALS:
 
 private:
     void renderFiltros();
-    void render();
+    void render(AppAsyncSources& s);
 
     ProviderContainer& m_container;
     Consumer* m_filtrosConsumer = nullptr;
-    Consumer* m_consumer = nullptr;
     RelTipoChip* m_chipAno;
     RelTipoChip* m_chipPers;
     QPushButton* m_link;

@@ -101,45 +101,31 @@ RelClienteScreen::RelClienteScreen(ProviderContainer& container, Router& router,
 
     m_states = new RelContentStates(dados);
     frame->setContent(m_states);
-    new TokenContextWatcher(this, [this] {
-        if (m_consumer)
-            m_consumer->rebuildNow();
-    });
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
+    new TokenContextWatcher(this, [this] { m_states->refresh(); });
+    connect(m_states, &RelContentStates::rendered, this, &RelClienteScreen::rendered);
+    m_states->watch(container, [this](AppAsyncSources& s) { render(s); });
 }
 
-void RelClienteScreen::render() {
+void RelClienteScreen::render(AppAsyncSources& s) {
     ClienteKey key;
-    key.tipo = m_consumer->watch(relClienteTipoProvider);
-    key.ano = m_consumer->watch(relClienteAnoProvider);
-    key.inicio = m_consumer->watch(relClienteInicioProvider);
-    key.fim = m_consumer->watch(relClienteFimProvider);
-    key.escopoId = m_consumer->watch(relClienteEscopoProvider);
-    key.situacao = m_consumer->watch(relClienteSituacaoProvider);
+    key.tipo = s.consumer().watch(relClienteTipoProvider);
+    key.ano = s.consumer().watch(relClienteAnoProvider);
+    key.inicio = s.consumer().watch(relClienteInicioProvider);
+    key.fim = s.consumer().watch(relClienteFimProvider);
+    key.escopoId = s.consumer().watch(relClienteEscopoProvider);
+    key.situacao = s.consumer().watch(relClienteSituacaoProvider);
     const bool modoAberto = key.situacao == QLatin1String("aberto");
     m_situacao->setItems({{QStringLiteral("Todos"), QStringLiteral("todos")},
                           {QStringLiteral("Em aberto"), QStringLiteral("aberto")}},
                          modoAberto ? QStringLiteral("aberto") : QStringLiteral("todos"));
 
-    const auto& v = m_consumer->watch(relClienteDataProvider(key));
-    if (v.isLoading() && !v.hasValue()) {
-        m_states->showLoading();
-        Q_EMIT rendered();
+    const auto& v = s.watch(relClienteDataProvider(key), QStringLiteral("Erro ao carregar dados"));
+    if (!s.ready())
         return;
-    }
-    if (v.hasError() && !v.hasValue()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar dados"), v.error(),
-                            [c, p = relClienteDataProvider(key)] { c->invalidate(p); });
-        Q_EMIT rendered();
-        return;
-    }
     const QList<ClienteItem> itens = v.hasValue() ? v.value() : QList<ClienteItem>{};
     if (itens.isEmpty()) {
         m_states->showHint(AppGlyph::Storefront, QStringLiteral("Nenhuma venda no período"),
                            QStringLiteral("Verifique os filtros e o período."));
-        Q_EMIT rendered();
         return;
     }
     const AppColorsOf c = AppColorsCtx::col(this);
@@ -198,7 +184,6 @@ void RelClienteScreen::render() {
     }
     m_export->setQuery(clienteExportQuery(key));
     m_states->showData();
-    Q_EMIT rendered();
 }
 
 QString RelClienteScreen::legendaTexto() const {

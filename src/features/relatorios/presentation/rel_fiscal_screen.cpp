@@ -117,46 +117,29 @@ RelFiscalScreen::RelFiscalScreen(ProviderContainer& container, Router& router, Q
     new TokenContextWatcher(this, [this, cores] {
         cores();
         m_assinatura.clear();
-        if (m_consumer)
-            m_consumer->rebuildNow();
+        m_states->refresh();
     });
     cores();
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
+    connect(m_states, &RelContentStates::rendered, this, &RelFiscalScreen::rendered);
+    m_states->watch(container, [this](AppAsyncSources& s) { render(s); });
 }
 
-void RelFiscalScreen::render() {
-    const std::optional<QString> escopo = m_consumer->watch(relFiscalEscopoProvider);
-    const auto& barcos = m_consumer->watch(barcosProvider);
+void RelFiscalScreen::render(AppAsyncSources& s) {
+    const std::optional<QString> escopo = s.consumer().watch(relFiscalEscopoProvider);
     const RelatorioDreKey key{relBarcoIdDoEscopo(escopo), std::nullopt, std::nullopt};
-    const auto& dre = m_consumer->watch(relatorioDreViagensProvider(key));
-    const int anoAtual = m_consumer->read(relatoriosHojeProvider).year();
-    auto fim = [this] { Q_EMIT rendered(); };
-
-    if (barcos.isLoading() || (!dre.hasValue() && dre.isLoading())) {
-        m_states->showLoading();
-        return fim();
-    }
-    if (!dre.hasValue() && dre.hasError()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar DRE"), dre.error(),
-                            [c, p = relatorioDreViagensProvider(key)] { c->invalidate(p); });
-        return fim();
-    }
+    const auto& dre = s.watch(relatorioDreViagensProvider(key), QStringLiteral("Erro ao carregar DRE"));
     // Boats that could not be read are a failure to say, not an empty fleet.
-    if (!barcos.hasValue() && barcos.hasError()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar barcos"), barcos.error(),
-                            [c] { c->invalidate(barcosProvider); });
-        return fim();
-    }
+    const auto& barcos = s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
+    const int anoAtual = s.consumer().read(relatoriosHojeProvider).year();
+    if (!s.ready())
+        return;
     const QList<Barco> escopoBarcos = relBarcosDoEscopo(barcos.valueOr({}), escopo);
     const QMap<int, QHash<QString, double>> porAno =
         relFiscalDadosPorAno(dre.valueOr({}), escopoBarcos);
     if (escopoBarcos.isEmpty() || porAno.isEmpty()) {
         m_states->showHint(AppGlyph::BarChart, QStringLiteral("Nenhum dado disponível"),
                            QStringLiteral("Não há viagens fechadas para gerar o comparativo."));
-        return fim();
+        return;
     }
     QList<std::pair<QString, QString>> query;
     if (const auto id = relBarcoIdDoEscopo(escopo))
@@ -240,7 +223,6 @@ void RelFiscalScreen::render() {
         }
     }
     m_states->showData();
-    fim();
 }
 
 QString RelFiscalScreen::acumuladoTexto() const {

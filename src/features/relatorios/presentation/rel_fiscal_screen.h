@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-class Consumer;
+class AppAsyncSources;
 class ProviderContainer;
 class QLabel;
 class QVBoxLayout;
@@ -38,10 +38,9 @@ Q_SIGNALS:
     void rendered();
 
 private:
-    void render();
+    void render(AppAsyncSources& s);
 
     ProviderContainer& m_container;
-    Consumer* m_consumer = nullptr;
     RelDropdown* m_escopo;
     RelContentStates* m_states;
     QLabel* m_acumulado;

@@ -102,21 +102,25 @@ RelFornecedorScreen::RelFornecedorScreen(ProviderContainer& container, Router& r
 
     m_states = new RelContentStates(dados);
     frame->setContent(m_states);
-    new TokenContextWatcher(this, [this] {
-        if (m_consumer)
-            m_consumer->rebuildNow();
-    });
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
+    new TokenContextWatcher(this, [this] { m_states->refresh(); });
+    connect(m_states, &RelContentStates::rendered, this, &RelFornecedorScreen::rendered);
+    // This report words its failure itself (what failed is not shown), and shows loading on every reload.
+    AppAsyncSectionBase::Options options;
+    options.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
+    options.errorText = [](const QString&, const FailureInfo&) {
+        return QStringLiteral("Verifique sua conexão e tente novamente.");
+    };
+    m_states->watch(
+        container, [this](AppAsyncSources& s) { render(s); }, std::move(options));
 }
 
-void RelFornecedorScreen::render() {
-    const QString tipo = m_consumer->watch(relFornecedorTipoProvider);
-    const int ano = m_consumer->watch(relFornecedorAnoProvider);
-    const QDate inicio = m_consumer->watch(relFornecedorInicioProvider);
-    const QDate fim = m_consumer->watch(relFornecedorFimProvider);
-    const std::optional<QString> escopo = m_consumer->watch(relFornecedorEscopoProvider);
-    const QString situacaoHeld = m_consumer->watch(relFornecedorSituacaoProvider);
+void RelFornecedorScreen::render(AppAsyncSources& s) {
+    const QString tipo = s.consumer().watch(relFornecedorTipoProvider);
+    const int ano = s.consumer().watch(relFornecedorAnoProvider);
+    const QDate inicio = s.consumer().watch(relFornecedorInicioProvider);
+    const QDate fim = s.consumer().watch(relFornecedorFimProvider);
+    const std::optional<QString> escopo = s.consumer().watch(relFornecedorEscopoProvider);
+    const QString situacaoHeld = s.consumer().watch(relFornecedorSituacaoProvider);
     const bool conhecida = situacaoHeld == QLatin1String("aberto") || situacaoHeld == QLatin1String("vencido");
     const QString situacao = conhecida ? situacaoHeld : QStringLiteral("todos");
     m_situacao->setItems({{QStringLiteral("Todos"), QStringLiteral("todos")},
@@ -124,26 +128,13 @@ void RelFornecedorScreen::render() {
                           {QStringLiteral("Vencidos"), QStringLiteral("vencido")}},
                          situacao);
     const GastosFornecedorKey key = gastosFornecedorKey(tipo, ano, inicio, fim, escopo, situacao);
-    const auto& v = m_consumer->watch(gastosFornecedorProvider(key));
-    if (v.isLoading()) {
-        m_states->showLoading();
-        Q_EMIT rendered();
+    const auto& v = s.watch(gastosFornecedorProvider(key), QStringLiteral("Erro ao carregar dados"));
+    if (!s.ready())
         return;
-    }
-    if (v.hasError()) {
-        // This report words its failure itself; what failed is not shown.
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar dados"),
-                            QStringLiteral("Verifique sua conexão e tente novamente."),
-                            [c, p = gastosFornecedorProvider(key)] { c->invalidate(p); });
-        Q_EMIT rendered();
-        return;
-    }
     const QList<GastosFornecedorItem> itens = v.hasValue() ? v.value() : QList<GastosFornecedorItem>{};
     if (itens.isEmpty()) {
         m_states->showHint(AppGlyph::Truck, QStringLiteral("Nenhuma despesa no período"),
                            QStringLiteral("Verifique os filtros e o período selecionado."));
-        Q_EMIT rendered();
         return;
     }
     const AppColorsOf c = AppColorsCtx::col(this);
@@ -197,7 +188,6 @@ void RelFornecedorScreen::render() {
     }
     m_export->setQuery(fornecedorExportQuery(key));
     m_states->showData();
-    Q_EMIT rendered();
 }
 
 QString RelFornecedorScreen::legendaTexto() const {

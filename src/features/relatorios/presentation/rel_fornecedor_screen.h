@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class AppAsyncSources;
 class Consumer;
 class ProviderContainer;
 class QLabel;
@@ -40,10 +41,9 @@ Q_SIGNALS:
     void rendered();
 
 private:
-    void render();
+    void render(AppAsyncSources& s);
 
     ProviderContainer& m_container;
-    Consumer* m_consumer = nullptr;
     RelFiltrosCard* m_filtros;
     RelDropdown* m_situacao;
     RelContentStates* m_states;

@@ -495,51 +495,106 @@ void RelFiltrosCard::render() {
 
 RelContentStates::RelContentStates(QWidget* data, QWidget* parent) : QWidget(parent), m_data(data) {
     setObjectName(QStringLiteral("conteudo"));
-    // One of the three shows at a time; hidden ones take no room, so a short hint never keeps the height of
-    // a long report shown before it.
+    // One page shows at a time; hidden ones take no room, so a short hint never keeps the height of a long
+    // report shown before it.
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_loading = new QWidget;
-    m_loading->setObjectName(QStringLiteral("carregando"));
-    auto* ll = new QVBoxLayout(m_loading);
-    ll->setContentsMargins(0, 32, 0, 32);
-    ll->addWidget(new AppSpinner, 0, Qt::AlignHCenter);
+    m_inner = new QWidget;
+    auto* inner = new QVBoxLayout(m_inner);
+    inner->setContentsMargins(0, 0, 0, 0);
     m_hint = new RelEmptyHint;
-    m_error = new AppErrorState;
-    m_layout->addWidget(m_loading);
-    m_layout->addWidget(m_hint);
-    m_layout->addWidget(m_error);
-    m_layout->addWidget(m_data);
-    showOnly(m_loading);
+    inner->addWidget(m_hint);
+    inner->addWidget(m_data);
+    m_hint->hide();
+    m_data->hide();
+    m_layout->addWidget(m_inner);
+}
+
+AppAsyncSectionBase::Options RelContentStates::keepShown() {
+    AppAsyncSectionBase::Options options;
+    options.whileReloading = AppAsyncSectionBase::WhileReloading::KeepData;
+    options.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    return options;
+}
+
+void RelContentStates::watch(ProviderContainer& container, AppAsyncMultiSection::Fill fill,
+                             AppAsyncSectionBase::Options options) {
+    m_layout->removeWidget(m_inner);
+    m_section = new AppAsyncMultiSection(container, m_inner, std::move(fill), std::move(options));
+    m_section->setObjectName(QStringLiteral("secao"));
+    m_layout->addWidget(m_section);
+    connect(m_section, &AppAsyncSectionBase::rendered, this, &RelContentStates::rendered);
+    Q_EMIT rendered();
+}
+
+void RelContentStates::refresh() {
+    if (m_section)
+        m_section->refresh();
+}
+
+RelContentStates::Shown RelContentStates::shown() const {
+    if (m_section) {
+        switch (m_section->state()) {
+        case AppAsyncSectionBase::State::Loading:
+            return Shown::Loading;
+        case AppAsyncSectionBase::State::Error:
+            return Shown::Error;
+        case AppAsyncSectionBase::State::Data:
+            break;
+        }
+    }
+    return m_shown;
+}
+
+AppErrorState* RelContentStates::error() const {
+    return m_section ? m_section->errorState() : m_error;
 }
 
 void RelContentStates::showOnly(QWidget* shown) {
-    for (QWidget* w : {m_loading, static_cast<QWidget*>(m_hint), static_cast<QWidget*>(m_error), m_data})
-        if (w != shown)
+    for (QWidget* w : {m_loading, static_cast<QWidget*>(m_error), m_inner})
+        if (w && w != shown)
             w->hide();
     shown->show();
 }
 
+void RelContentStates::showInner(Shown shown) {
+    m_shown = shown;
+    m_hint->setVisible(shown == Shown::Hint);
+    m_data->setVisible(shown == Shown::Data);
+    if (!m_section)
+        showOnly(m_inner);
+}
+
 void RelContentStates::showLoading() {
+    if (!m_loading) {
+        m_loading = new QWidget;
+        m_loading->setObjectName(QStringLiteral("carregando"));
+        auto* ll = new QVBoxLayout(m_loading);
+        ll->setContentsMargins(0, 32, 0, 32);
+        ll->addWidget(new AppSpinner, 0, Qt::AlignHCenter);
+        m_layout->insertWidget(0, m_loading);
+    }
     m_shown = Shown::Loading;
     showOnly(m_loading);
 }
 
 void RelContentStates::showHint(AppGlyph glyph, const QString& title, const QString& subtitle) {
-    m_shown = Shown::Hint;
     m_hint->set(glyph, title, subtitle);
-    showOnly(m_hint);
+    showInner(Shown::Hint);
 }
 
 void RelContentStates::showError(const QString& title, const QString& text, std::function<void()> retry) {
+    if (!m_error) {
+        m_error = new AppErrorState;
+        m_layout->addWidget(m_error);
+    }
     m_shown = Shown::Error;
     m_error->set(title, text, std::move(retry));
     showOnly(m_error);
 }
 
 void RelContentStates::showData() {
-    m_shown = Shown::Data;
-    showOnly(m_data);
+    showInner(Shown::Data);
 }
 
 RelReportFrame::RelReportFrame(ProviderContainer& container, Router& router, const QString& title,

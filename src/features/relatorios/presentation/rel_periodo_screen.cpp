@@ -259,48 +259,36 @@ RelPeriodoScreen::RelPeriodoScreen(ProviderContainer& container, Router& router,
     new TokenContextWatcher(this, [this, header] {
         setTextColor(header, AppColorsCtx::col(this).textPrimary());
         m_temMostrados = false;
-        if (m_consumer)
-            m_consumer->rebuildNow();
+        m_states->refresh();
     });
     setTextColor(header, AppColorsCtx::col(this).textPrimary());
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
+    connect(m_states, &RelContentStates::rendered, this, &RelPeriodoScreen::rendered);
+    m_states->watch(container, [this](AppAsyncSources& s) { render(s); });
 }
 
-void RelPeriodoScreen::render() {
-    const QString tipo = relTipoEfetivo(m_consumer->watch(relPeriodoTipoProvider));
-    const int ano = m_consumer->watch(relPeriodoAnoProvider);
-    const QDate inicio = m_consumer->watch(relPeriodoInicioProvider);
-    const QDate fim = m_consumer->watch(relPeriodoFimProvider);
-    const std::optional<QString> escopo = m_consumer->watch(relPeriodoEscopoProvider);
+void RelPeriodoScreen::render(AppAsyncSources& s) {
+    const QString tipo = relTipoEfetivo(s.consumer().watch(relPeriodoTipoProvider));
+    const int ano = s.consumer().watch(relPeriodoAnoProvider);
+    const QDate inicio = s.consumer().watch(relPeriodoInicioProvider);
+    const QDate fim = s.consumer().watch(relPeriodoFimProvider);
+    const std::optional<QString> escopo = s.consumer().watch(relPeriodoEscopoProvider);
     // A boat that left the organisation (or boats not known yet) is no scope: nothing is asked for it.
-    if (!relEscopoValido(escopo, m_consumer->watch(barcosProvider))) {
+    if (!relEscopoValido(escopo, s.consumer().watch(barcosProvider))) {
         m_states->showHint(AppGlyph::Calendar, QStringLiteral("Configure os filtros"),
                            QStringLiteral("Escolha o período e o escopo acima para ver o relatório."));
-        Q_EMIT rendered();
         return;
     }
     const QString dataInicio = calcDataInicio(tipo, ano, inicio);
     const QString dataFim = calcDataFim(tipo, ano, fim);
     const RelatorioDreKey key{*escopo == QLatin1String("todos") ? std::nullopt : escopo, dataFim, dataInicio};
-    const auto& v = m_consumer->watch(relatorioDreViagensProvider(key));
-    if (!v.hasValue() && v.isLoading()) {
-        m_states->showLoading();
-        Q_EMIT rendered();
+    const auto& v = s.watch(relatorioDreViagensProvider(key), QStringLiteral("Erro ao carregar DRE"));
+    if (!s.ready())
         return;
-    }
-    if (!v.hasValue() && v.hasError()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar DRE"), v.error(),
-                            [c, p = relatorioDreViagensProvider(key)] { c->invalidate(p); });
-        Q_EMIT rendered();
-        return;
-    }
     const QList<RelatorioDreViagemResumo> lista = v.hasValue() ? v.value() : QList<RelatorioDreViagemResumo>{};
     if (lista.isEmpty()) {
-        m_states->showHint(AppGlyph::Sailboat, QStringLiteral("Nenhuma viagem no período"),
-                           QStringLiteral("Não há viagens fechadas ou acertadas para os filtros selecionados."));
-        Q_EMIT rendered();
+        m_states->showHint(
+            AppGlyph::Sailboat, QStringLiteral("Nenhuma viagem no período"),
+            QStringLiteral("Não há viagens fechadas ou acertadas para os filtros selecionados."));
         return;
     }
     m_export->setQuery(relExportQuery(escopo, dataInicio, dataFim));
@@ -323,7 +311,6 @@ void RelPeriodoScreen::render() {
         m_lista->setResumos(ordenarPorDataDesc(lista));
     }
     m_states->showData();
-    Q_EMIT rendered();
 }
 
 QString RelPeriodoScreen::resultadoTexto() const {

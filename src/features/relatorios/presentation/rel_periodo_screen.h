@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class Consumer;
+class AppAsyncSources;
 class ProviderContainer;
 class QLabel;
 class RelContentStates;
@@ -59,10 +59,9 @@ Q_SIGNALS:
     void rendered();
 
 private:
-    void render();
+    void render(AppAsyncSources& s);
 
     ProviderContainer& m_container;
-    Consumer* m_consumer = nullptr;
     RelFiltrosCard* m_filtros;
     RelContentStates* m_states;
     QLabel* m_chip;

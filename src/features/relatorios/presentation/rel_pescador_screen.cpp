@@ -178,72 +178,38 @@ RelPescadorScreen::RelPescadorScreen(ProviderContainer& container, Router& route
 
     new TokenContextWatcher(this, [this] {
         m_montado = false;
-        if (m_consumer)
-            m_consumer->rebuildNow();
+        m_states->refresh();
     });
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
+    connect(m_states, &RelContentStates::rendered, this, &RelPescadorScreen::rendered);
+    m_states->watch(container, [this](AppAsyncSources& s) { render(s); });
 }
 
-void RelPescadorScreen::render() {
-    const QString tipo = m_consumer->watch(relPescadorTipoProvider);
-    const int ano = m_consumer->watch(relPescadorAnoProvider);
-    const QDate inicio = m_consumer->watch(relPescadorInicioProvider);
-    const QDate fim = m_consumer->watch(relPescadorFimProvider);
-    const std::optional<QString> escopo = m_consumer->watch(relPescadorEscopoProvider);
-    const auto& barcos = m_consumer->watch(barcosProvider);
-    const auto& viagens = m_consumer->watch(viagensAcertoProvider);
-    const RelatorioDreKey key{relBarcoIdDoEscopo(escopo), std::nullopt, std::nullopt};
-    const auto& dre = m_consumer->watch(relatorioDreViagensProvider(key));
-    const auto& configs = m_consumer->watch(acertoConfigProvider);
-    const auto& alocacoes = m_consumer->watch(barcosAdmProvider);
-    auto pronto = [this] { Q_EMIT rendered(); };
-
-    m_filtros->setAnos(relPescadorAnos(viagens.valueOr({}), m_consumer->read(relatoriosHojeProvider).year()));
-
+void RelPescadorScreen::render(AppAsyncSources& s) {
+    const QString tipo = s.consumer().watch(relPescadorTipoProvider);
+    const int ano = s.consumer().watch(relPescadorAnoProvider);
+    const QDate inicio = s.consumer().watch(relPescadorInicioProvider);
+    const QDate fim = s.consumer().watch(relPescadorFimProvider);
+    const std::optional<QString> escopo = s.consumer().watch(relPescadorEscopoProvider);
     // Settings and crews are waited for too: before they arrive every boat would be skipped and the ranking
-    // would look empty.
-    if (barcos.isLoading() || viagens.isLoading() || (!dre.hasValue() && dre.isLoading()) ||
-        (!configs.hasValue() && configs.isLoading()) || (!alocacoes.hasValue() && alocacoes.isLoading())) {
-        m_states->showLoading();
-        return pronto();
-    }
-    if (!dre.hasValue() && dre.hasError()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar DRE"), dre.error(),
-                            [c, p = relatorioDreViagensProvider(key)] { c->invalidate(p); });
-        return pronto();
-    }
-    // A failed input is said, never shown as a fleet without boats or a period without shares.
-    if (!barcos.hasValue() && barcos.hasError()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar barcos"), barcos.error(),
-                            [c] { c->invalidate(barcosProvider); });
-        return pronto();
-    }
-    if (!viagens.hasValue() && viagens.hasError()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar viagens"), viagens.error(),
-                            [c] { c->invalidate(viagensAcertoProvider); });
-        return pronto();
-    }
-    if (!configs.hasValue() && configs.hasError()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar configuração de acerto"), configs.error(),
-                            [c] { c->invalidate(acertoConfigProvider); });
-        return pronto();
-    }
-    if (!alocacoes.hasValue() && alocacoes.hasError()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar tripulação"), alocacoes.error(),
-                            [c] { c->invalidate(barcosAdmProvider); });
-        return pronto();
-    }
+    // would look empty. A failed input is said, never shown as a fleet without boats or a period without
+    // shares.
+    const RelatorioDreKey key{relBarcoIdDoEscopo(escopo), std::nullopt, std::nullopt};
+    const auto& dre = s.watch(relatorioDreViagensProvider(key), QStringLiteral("Erro ao carregar DRE"));
+    const auto& barcos = s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
+    const auto& viagens = s.watch(viagensAcertoProvider, QStringLiteral("Erro ao carregar viagens"));
+    const auto& configs =
+        s.watch(acertoConfigProvider, QStringLiteral("Erro ao carregar configuração de acerto"));
+    const auto& alocacoes = s.watch(barcosAdmProvider, QStringLiteral("Erro ao carregar tripulação"));
+
+    m_filtros->setAnos(
+        relPescadorAnos(viagens.valueOr({}), s.consumer().read(relatoriosHojeProvider).year()));
+    if (!s.ready())
+        return;
     const QList<Barco> escopoBarcos = relBarcosDoEscopo(barcos.valueOr({}), escopo);
     if (escopoBarcos.isEmpty()) {
         m_states->showHint(AppGlyph::Person, QStringLiteral("Nenhum barco selecionado"),
                            QStringLiteral("Selecione um barco ou o consolidado."));
-        return pronto();
+        return;
     }
     QHash<QString, RelatorioDreViagemResumo> porViagem;
     for (const RelatorioDreViagemResumo& r : dre.value())
@@ -254,7 +220,7 @@ void RelPescadorScreen::render() {
     if (ranking.isEmpty()) {
         m_states->showHint(AppGlyph::Person, QStringLiteral("Nenhum pescador com acertos no período"),
                            QStringLiteral("Verifique o período selecionado."));
-        return pronto();
+        return;
     }
     // Any type but "ano" is a range of months, as the ranking reads it.
     const QString dataInicio = calcDataInicio(tipo, ano, inicio);
@@ -278,7 +244,6 @@ void RelPescadorScreen::render() {
         m_lista->setRanking(ranking, total);
     }
     m_states->showData();
-    pronto();
 }
 
 QString RelPescadorScreen::totalTexto() const {

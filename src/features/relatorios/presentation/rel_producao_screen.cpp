@@ -206,36 +206,25 @@ RelProducaoScreen::RelProducaoScreen(ProviderContainer& container, Router& route
 
     m_states = new RelContentStates(dados);
     frame->setContent(m_states);
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
+    connect(m_states, &RelContentStates::rendered, this, &RelProducaoScreen::rendered);
+    m_states->watch(container, [this](AppAsyncSources& s) { render(s); });
 }
 
-void RelProducaoScreen::render() {
+void RelProducaoScreen::render(AppAsyncSources& s) {
     ProducaoKey key;
-    key.tipo = m_consumer->watch(relProducaoTipoProvider);
-    key.ano = m_consumer->watch(relProducaoAnoProvider);
-    key.inicio = m_consumer->watch(relProducaoInicioProvider);
-    key.fim = m_consumer->watch(relProducaoFimProvider);
-    key.escopoId = m_consumer->watch(relProducaoEscopoProvider);
-    key.viagemId = m_consumer->watch(relProducaoViagemIdProvider);
-    const auto& v = m_consumer->watch(relProducaoDataProvider(key));
-    if (v.isLoading() && !v.hasValue()) {
-        m_states->showLoading();
-        Q_EMIT rendered();
+    key.tipo = s.consumer().watch(relProducaoTipoProvider);
+    key.ano = s.consumer().watch(relProducaoAnoProvider);
+    key.inicio = s.consumer().watch(relProducaoInicioProvider);
+    key.fim = s.consumer().watch(relProducaoFimProvider);
+    key.escopoId = s.consumer().watch(relProducaoEscopoProvider);
+    key.viagemId = s.consumer().watch(relProducaoViagemIdProvider);
+    const auto& v = s.watch(relProducaoDataProvider(key), QStringLiteral("Erro ao carregar dados"));
+    if (!s.ready())
         return;
-    }
-    if (v.hasError() && !v.hasValue()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar dados"), v.error(),
-                            [c, p = relProducaoDataProvider(key)] { c->invalidate(p); });
-        Q_EMIT rendered();
-        return;
-    }
     const QList<ProducaoItem> itens = v.hasValue() ? v.value() : QList<ProducaoItem>{};
     if (itens.isEmpty()) {
         m_states->showHint(AppGlyph::Fish, QStringLiteral("Nenhuma produção no período"),
                            QStringLiteral("Verifique os filtros e o período."));
-        Q_EMIT rendered();
         return;
     }
     const ProducaoTotais t = producaoTotais(itens);
@@ -253,7 +242,6 @@ void RelProducaoScreen::render() {
     m_lista->setLinhas(linhas);
     m_export->setQuery(producaoExportQuery(key));
     m_states->showData();
-    Q_EMIT rendered();
 }
 
 QString RelProducaoScreen::pesoTexto() const {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class AppAsyncSources;
 class Consumer;
 class ProviderContainer;
 class QLabel;
@@ -64,10 +65,9 @@ Q_SIGNALS:
     void rendered();
 
 private:
-    void render();
+    void render(AppAsyncSources& s);
 
     ProviderContainer& m_container;
-    Consumer* m_consumer = nullptr;
     RelProducaoFiltros* m_filtros;
     RelContentStates* m_states;
     QLabel* m_peso;

@@ -119,22 +119,19 @@ RelValesRetiradasScreen::RelValesRetiradasScreen(ProviderContainer& container, R
 
     m_states = new RelContentStates(dados);
     frame->setContent(m_states);
-    new TokenContextWatcher(this, [this] {
-        if (m_consumer)
-            m_consumer->rebuildNow();
-    });
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
+    new TokenContextWatcher(this, [this] { m_states->refresh(); });
+    connect(m_states, &RelContentStates::rendered, this, &RelValesRetiradasScreen::rendered);
+    m_states->watch(container, [this](AppAsyncSources& s) { render(s); });
 }
 
-void RelValesRetiradasScreen::render() {
-    const QString tipo = m_consumer->watch(relValesTipoProvider);
-    const int ano = m_consumer->watch(relValesAnoProvider);
-    const QDate inicio = m_consumer->watch(relValesInicioProvider);
-    const QDate fim = m_consumer->watch(relValesFimProvider);
-    const std::optional<QString> escopo = m_consumer->watch(relValesEscopoProvider);
-    const QString origem = m_consumer->watch(relValesOrigemProvider);
-    const std::optional<QString> acerto = m_consumer->watch(relValesAcertoProvider);
+void RelValesRetiradasScreen::render(AppAsyncSources& s) {
+    const QString tipo = s.consumer().watch(relValesTipoProvider);
+    const int ano = s.consumer().watch(relValesAnoProvider);
+    const QDate inicio = s.consumer().watch(relValesInicioProvider);
+    const QDate fim = s.consumer().watch(relValesFimProvider);
+    const std::optional<QString> escopo = s.consumer().watch(relValesEscopoProvider);
+    const QString origem = s.consumer().watch(relValesOrigemProvider);
+    const std::optional<QString> acerto = s.consumer().watch(relValesAcertoProvider);
 
     QList<std::pair<QString, QVariant>> tipos;
     bool origemConhecida = false;
@@ -144,7 +141,7 @@ void RelValesRetiradasScreen::render() {
     }
     m_tipo->setItems(tipos, origemConhecida ? origem : QStringLiteral("todos"));
     // The settlements of the scope; none while they load or after a failure.
-    const auto& acertos = m_consumer->watch(relValesAcertosProvider(RelValesAcertosKey{semTodos(escopo)}));
+    const auto& acertos = s.consumer().watch(relValesAcertosProvider(RelValesAcertosKey{semTodos(escopo)}));
     QList<std::pair<QString, QVariant>> acertoItens{{QStringLiteral("Todos os acertos"), QStringLiteral("todos")}};
     bool acertoListado = false;
     if (acertos.hasValue() && !acertos.hasError())
@@ -156,24 +153,13 @@ void RelValesRetiradasScreen::render() {
 
     const auto [dataInicio, dataFim] = valesDatasFiltro(tipo, ano, inicio, fim);
     const ValesRetiradasKey key{semTodos(acerto), semTodos(escopo), dataFim, dataInicio, origem};
-    const auto& v = m_consumer->watch(valesRetiradasProvider(key));
-    if (v.isLoading() && !v.hasValue()) {
-        m_states->showLoading();
-        Q_EMIT rendered();
+    const auto& v = s.watch(valesRetiradasProvider(key), QStringLiteral("Erro ao carregar dados"));
+    if (!s.ready())
         return;
-    }
-    if (v.hasError() && !v.hasValue()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar dados"), v.error(),
-                            [c, p = valesRetiradasProvider(key)] { c->invalidate(p); });
-        Q_EMIT rendered();
-        return;
-    }
     const QList<ValeRetiradaItem> itens = v.hasValue() ? v.value() : QList<ValeRetiradaItem>{};
     if (itens.isEmpty()) {
         m_states->showHint(AppGlyph::Banknote, QStringLiteral("Nenhum movimento encontrado"),
                            QStringLiteral("Verifique período, tipo e acerto selecionado."));
-        Q_EMIT rendered();
         return;
     }
     const AppColorsOf c = AppColorsCtx::col(this);
@@ -213,7 +199,6 @@ void RelValesRetiradasScreen::render() {
     }
     m_export->setQuery(valesExportQuery(tipo, ano, inicio, fim, escopo, origem, acerto));
     m_states->showData();
-    Q_EMIT rendered();
 }
 
 QString RelValesRetiradasScreen::mancheteTexto() const {

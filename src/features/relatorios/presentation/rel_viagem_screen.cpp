@@ -118,8 +118,6 @@ RelViagemScreen::RelViagemScreen(ProviderContainer& container, Router& router, Q
     m_dados->setObjectName(QStringLiteral("resultado"));
     auto* dcol = new QVBoxLayout(m_dados);
     dcol->setContentsMargins(0, 0, 0, 0);
-    m_erro = new AppErrorState;
-    dcol->addWidget(m_erro);
     m_dreBox = new QWidget;
     dcol->addWidget(m_dreBox);
     auto* col = new QVBoxLayout(m_dreBox);
@@ -180,28 +178,24 @@ RelViagemScreen::RelViagemScreen(ProviderContainer& container, Router& router, Q
 
     new TokenContextWatcher(this, [this] {
         m_montado = false;
-        if (m_consumer)
-            m_consumer->rebuildNow();
+        m_states->refresh();
     });
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
+    connect(m_states, &RelContentStates::rendered, this, &RelViagemScreen::rendered);
+    m_states->watch(container, [this](AppAsyncSources& s) { render(s); });
 }
 
-void RelViagemScreen::render() {
-    const std::optional<QString> barcoId = m_consumer->watch(relViagemBarcoIdProvider);
-    const std::optional<QString> viagemId = m_consumer->watch(relViagemIdProvider);
-    const auto& barcos = m_consumer->watch(barcosProvider);
-    auto pronto = [this] { Q_EMIT rendered(); };
+AppErrorState* RelViagemScreen::erro() const {
+    return m_states->error();
+}
 
-    if (!barcos.hasValue()) {
+void RelViagemScreen::render(AppAsyncSources& s) {
+    const std::optional<QString> barcoId = s.consumer().watch(relViagemBarcoIdProvider);
+    const std::optional<QString> viagemId = s.consumer().watch(relViagemIdProvider);
+    const auto& barcos = s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
+    if (!s.ready()) {
         m_filtros->hide();
         m_frame->setSubtitle(QStringLiteral("Selecione barco e viagem"));
-        if (barcos.hasError())
-            m_states->showError(QStringLiteral("Erro ao carregar barcos"), barcos.error(),
-                                [c = &m_container] { c->invalidate(barcosProvider); });
-        else
-            m_states->showLoading();
-        return pronto();
+        return;
     }
     m_filtros->show();
     QList<std::pair<QString, QVariant>> itens;
@@ -219,7 +213,7 @@ void RelViagemScreen::render() {
     if (!barcoId) {
         desabilitado = QStringLiteral("Selecione um barco primeiro");
     } else {
-        lista = &m_consumer->watch(relViagemListProvider(*barcoId));
+        lista = &s.consumer().watch(relViagemListProvider(*barcoId));
         if (lista->isLoading())
             desabilitado = QStringLiteral("Carregando viagens...");
         else if (!lista->hasValue() && lista->hasError())
@@ -251,14 +245,8 @@ void RelViagemScreen::render() {
     if (!viagemId) {
         // A list that could not be read is said so, never shown as a boat without closed trips.
         if (lista && !lista->hasValue() && lista->hasError() && !lista->isLoading()) {
-            ProviderContainer* c = &m_container;
-            const QString barco = *barcoId;
-            m_erro->set(QStringLiteral("Erro ao carregar viagens"), lista->error(),
-                        [c, barco] { c->invalidate(relViagemListProvider(barco)); });
-            m_erro->show();
-            m_dreBox->hide();
-            m_states->showData();
-            return pronto();
+            s.watch(relViagemListProvider(*barcoId), QStringLiteral("Erro ao carregar viagens"));
+            return;
         }
         if (!barcoId)
             m_states->showHint(AppGlyph::Sailboat, QStringLiteral("Selecione um barco"),
@@ -266,25 +254,11 @@ void RelViagemScreen::render() {
         else
             m_states->showHint(AppGlyph::Sailboat, QStringLiteral("Selecione uma viagem"),
                                QStringLiteral("Escolha uma viagem fechada para ver o DRE."));
-        return pronto();
+        return;
     }
-    const auto& dre = m_consumer->watch(viagemDreProvider(*viagemId));
-    if (!dre.hasValue() && dre.isLoading()) {
-        m_states->showLoading();
-        return pronto();
-    }
-    if (!dre.hasValue() && dre.hasError()) {
-        ProviderContainer* c = &m_container;
-        const QString id = *viagemId;
-        m_erro->set(QStringLiteral("Erro ao carregar DRE"), dre.error(),
-                    [c, id] { c->invalidate(viagemDreProvider(id)); });
-        m_erro->show();
-        m_dreBox->hide();
-        m_states->showData();
-        return pronto();
-    }
-    m_erro->hide();
-    m_dreBox->show();
+    const auto& dre = s.watch(viagemDreProvider(*viagemId), QStringLiteral("Erro ao carregar DRE"));
+    if (!s.ready())
+        return;
     // The statement's PDF is the trip's: no dates, no format, only the trip in the path.
     m_export->setPath(QStringLiteral("/relatorios/dre-viagem/") + *viagemId + QStringLiteral("/exportar"));
     m_export->setQuery({});
@@ -294,7 +268,6 @@ void RelViagemScreen::render() {
         montar(*m_mostrado);
     }
     m_states->showData();
-    pronto();
 }
 
 void RelViagemScreen::montar(const ViagemDre& dre) {

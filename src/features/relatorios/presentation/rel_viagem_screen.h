@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <optional>
 
-class Consumer;
+class AppAsyncSources;
 class ProviderContainer;
 class QLabel;
 class QVBoxLayout;
@@ -35,7 +35,8 @@ public:
     bool viagemHabilitada() const;
     QWidget* filtros() const { return m_filtros; }
     RelContentStates* content() const { return m_states; }
-    AppErrorState* erro() const { return m_erro; }
+    // The failed read of the boats, the trips or the statement, as the content shows it.
+    AppErrorState* erro() const;
     RelExportBar* exportBar() const { return m_export; }
     QString subtitulo() const;
     QString resultadoTexto() const;
@@ -51,11 +52,10 @@ Q_SIGNALS:
     void rendered();
 
 private:
-    void render();
+    void render(AppAsyncSources& s);
     void montar(const ViagemDre& dre);
 
     ProviderContainer& m_container;
-    Consumer* m_consumer = nullptr;
     RelReportFrame* m_frame;
     QWidget* m_filtros;
     RelDropdown* m_barco;
@@ -64,7 +64,6 @@ private:
     RelContentStates* m_states;
     QWidget* m_dados;
     QWidget* m_dreBox;
-    AppErrorState* m_erro;
     QLabel* m_resultado;
     RelNavyCol* m_receita;
     RelNavyCol* m_despesa;

@@ -5,19 +5,19 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/viagens/data/viagem_datas.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/producao_regras.h"
-#include "features/viagens/presentation/vendas_comum.h"
 #include "features/viagens/presentation/producao_widgets.h"
-#include "features/ajustes/data/acesso_usuario.h"
+#include "features/viagens/presentation/vendas_comum.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
-#include "shared/widgets/app_spinner.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QDate>
@@ -76,21 +76,31 @@ ProducaoScreen::ProducaoScreen(ProviderContainer& container, Router& router, std
     m_scaffold->addSection(m_acoes);
     m_banner = new EncerradaBanner;
     m_scaffold->addSection(m_banner);
-    m_spinner = AppSpinner::centred(QStringLiteral("carregandoLargadas"));
-    m_scaffold->addSection(m_spinner);
+    auto* largadas = new QWidget;
+    auto* ll = new QVBoxLayout(largadas);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->setSpacing(0);
     m_lista = new QWidget;
     m_lista->setObjectName(QStringLiteral("largadas"));
     m_listaLayout = new QVBoxLayout(m_lista);
     m_listaLayout->setContentsMargins(0, 0, 0, 0);
     m_listaLayout->setSpacing(12);
-    m_scaffold->addSection(m_lista);
+    ll->addWidget(m_lista);
     m_vazio = new QLabel;
     m_vazio->setObjectName(QStringLiteral("vazio"));
     m_vazio->setAlignment(Qt::AlignCenter);
     m_vazio->setWordWrap(true);
     m_vazio->setFont(appFont(13));
     m_vazio->setContentsMargins(0, 24, 0, 24);
-    m_scaffold->addSection(m_vazio);
+    ll->addWidget(m_vazio);
+    // The hauls are read once through the kit's section (loading, the failure with "Tentar novamente"); from
+    // then on they are this screen's entries, edited here, so a later reload of the holder is not taken.
+    AppAsyncSectionBase::Options opcoes;
+    opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    m_secao = new AppAsyncMultiSection(
+        container, largadas, [this](AppAsyncSources& s) { lerLargadas(s); }, opcoes);
+    m_secao->setObjectName(QStringLiteral("secaoLargadas"));
+    m_scaffold->addSection(m_secao);
     m_consolidado = new ConsolidadoCard;
     m_scaffold->addSection(m_consolidado);
     m_scaffold->addSpacing(kEspacoFinal);
@@ -106,8 +116,29 @@ ProducaoScreen::ProducaoScreen(ProviderContainer& container, Router& router, std
 
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
-    if (m_id)
-        carregar(QPointer<ProducaoScreen>(this), container.read(viagemRepositoryProvider), *m_id);
+    // The page is whole: the hauls' section fills from now on.
+    m_montada = true;
+    m_secao->refresh();
+}
+
+QWidget* ProducaoScreen::carregando() const {
+    return m_secao->loadingIndicator();
+}
+
+void ProducaoScreen::lerLargadas(AppAsyncSources& s) {
+    if (!m_montada)
+        return;
+    if (m_id && !m_lidas) {
+        const auto& largadas = s.watch(viagemLargadasProvider(*m_id));
+        if (!s.ready())
+            return;
+        const QList<Largada> lista = largadas.value();
+        m_lidas = true;
+        m_itens.clear();
+        for (int i = 0; i < lista.size(); ++i)
+            m_itens.append(Item{m_proximoUid++, largadaFromApi(i, lista[i])});
+    }
+    render();
 }
 
 ProducaoScreen::~ProducaoScreen() = default;
@@ -171,7 +202,6 @@ void ProducaoScreen::render() {
             m_nav->setAddAction(nullptr);
     }
 
-    m_spinner->setVisible(m_carregando);
     // The cards follow the entries: one card per haul, kept while the haul lives.
     QSet<quint64> vivos;
     for (int i = 0; i < m_itens.size(); ++i) {
@@ -192,8 +222,8 @@ void ProducaoScreen::render() {
         delete it.value();
         it = m_cards.erase(it);
     }
-    m_lista->setVisible(!m_carregando && !m_itens.isEmpty());
-    m_vazio->setVisible(!m_carregando && m_itens.isEmpty());
+    m_lista->setVisible(!m_itens.isEmpty());
+    m_vazio->setVisible(m_itens.isEmpty());
     m_vazio->setText(m_id ? QStringLiteral("Nenhuma largada lançada.")
                           : QStringLiteral("Abra uma viagem para lançar produção."));
 
@@ -297,32 +327,6 @@ QCoro::Task<bool> ProducaoScreen::perguntar(AppConfirmOptions opcoes) {
 }
 
 // ------------------------------------------------------------------------------------------- reading
-
-QCoro::Task<> ProducaoScreen::carregar(QPointer<ProducaoScreen> self, std::shared_ptr<ViagemRepository> repo,
-                                       QString viagemId) {
-    self->m_carregando = true;
-    self->render();
-    QList<Largada> lista;
-    std::exception_ptr erro;
-    try {
-        lista = co_await repo->listLargadas(viagemId);
-    } catch (...) {
-        erro = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    self->m_carregando = false;
-    if (erro) {
-        // The list stays as it was (empty): the screen says so besides the message.
-        toast(self, exceptionText(erro));
-        self->render();
-        co_return;
-    }
-    self->m_itens.clear();
-    for (int i = 0; i < lista.size(); ++i)
-        self->m_itens.append(Item{self->m_proximoUid++, largadaFromApi(i, lista[i])});
-    self->render();
-}
 
 // ------------------------------------------------------------------------------------------- local edits
 

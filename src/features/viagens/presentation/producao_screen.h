@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <optional>
 
+class AppAsyncMultiSection;
+class AppAsyncSources;
 class AppMutation;
 class AppPageBottomNav;
 class AppPageScaffold;
@@ -41,7 +43,8 @@ public:
     EncerradaBanner* banner() const { return m_banner; }
     ConsolidadoCard* consolidado() const { return m_consolidado; }
     QLabel* vazio() const { return m_vazio; }
-    QWidget* carregando() const { return m_spinner; }
+    // The hauls' loading indicator (the kit's section's).
+    QWidget* carregando() const;
     AppPageScaffold* scaffold() const { return m_scaffold; }
     bool isReadOnly() const { return m_readOnly; }
     bool isSalvando() const;
@@ -77,8 +80,7 @@ private:
     LargadaCard* cardPara(quint64 uid);
     QCoro::Task<bool> perguntar(AppConfirmOptions opcoes);
 
-    static QCoro::Task<> carregar(QPointer<ProducaoScreen> self, std::shared_ptr<ViagemRepository> repo,
-                                  QString viagemId);
+    void lerLargadas(AppAsyncSources& s);
     static QCoro::Task<> salvar(QPointer<ProducaoScreen> self, QPointer<ProviderContainer> container,
                                 std::shared_ptr<ViagemRepository> repo, QString viagemId, quint64 uid);
     static QCoro::Task<> excluir(QPointer<ProducaoScreen> self, QPointer<ProviderContainer> container,
@@ -95,7 +97,7 @@ private:
     AppPageBottomNav* m_nav = nullptr;
     ProducaoActionBar* m_acoes = nullptr;
     EncerradaBanner* m_banner = nullptr;
-    QWidget* m_spinner = nullptr;
+    AppAsyncMultiSection* m_secao = nullptr;
     QWidget* m_lista = nullptr;
     QVBoxLayout* m_listaLayout = nullptr;
     QLabel* m_vazio = nullptr;
@@ -105,7 +107,8 @@ private:
     QList<Item> m_itens;
     QHash<quint64, LargadaCard*> m_cards;
     quint64 m_proximoUid = 1;
-    bool m_carregando = false;
+    bool m_montada = false;
+    bool m_lidas = false;
     int m_pedidos = 0; // saves and deletes under way
     bool m_producaoEncerrada = false;
 

@@ -6,19 +6,19 @@
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/barcos/data/barcos_providers.h"
 #include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/viagens/data/venda_entry.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/vendas_comum.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_modal.h"
 #include "shared/widgets/app_page_scaffold.h"
-#include "shared/widgets/app_spinner.h"
 #include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_text_field.h"
 #include "shared/widgets/widget_style.h"
@@ -427,17 +427,19 @@ VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container,
     tl->addStretch();
     tl->addWidget(m_adicionar);
     cl->addWidget(topo);
-    m_carregando = new AppSpinner;
-    cl->addWidget(m_carregando);
-    m_estado = rotulo(QString());
+    // The sales' loading and failure show in place of the lines and the total.
+    auto* vendas = new QWidget;
+    auto* vl = new QVBoxLayout(vendas);
+    vl->setContentsMargins(0, 0, 0, 0);
+    m_estado = rotulo(QStringLiteral("Nenhuma venda lançada para esta viagem."));
     m_estado->setObjectName(QStringLiteral("estado"));
-    cl->addWidget(m_estado);
+    vl->addWidget(m_estado);
     m_linhas = new QWidget;
     m_linhas->setObjectName(QStringLiteral("linhas"));
     m_linhasLayout = new QVBoxLayout(m_linhas);
     m_linhasLayout->setContentsMargins(0, 0, 0, 0);
     m_linhasLayout->setSpacing(10);
-    cl->addWidget(m_linhas);
+    vl->addWidget(m_linhas);
     m_totalGeral = rotulo(QString(), 15, QFont::Bold);
     m_totalGeral->setObjectName(QStringLiteral("totalGeral"));
     m_totalGeral->setAlignment(Qt::AlignRight);
@@ -446,7 +448,9 @@ VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container,
     trl->setContentsMargins(0, 8, 0, 0);
     trl->addWidget(rotulo(QStringLiteral("TOTAL"), 15, QFont::Bold));
     trl->addWidget(m_totalGeral, 1);
-    cl->addWidget(totalRow);
+    vl->addWidget(totalRow);
+    m_vendasSecao = vendas;
+    cl->addWidget(vendas);
     m_scaffold->addSection(AppCard::titled(QStringLiteral("Vendas por cliente"), corpo));
     m_voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
     connect(m_voltar, &QPushButton::clicked, this, [r] {
@@ -458,38 +462,40 @@ VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container,
     m_scaffold->addStretch();
     new TokenContextWatcher(this, [this] { preencher(); });
 
-    m_consumer = new Consumer(container, this, [this] { onInputs(); });
-    m_consumer->rebuildNow();
+    // The sales keep showing while they reload, and after a reload that failed.
+    AppAsyncSectionBase::Options opcoes;
+    opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    cl->removeWidget(m_vendasSecao);
+    m_secao = new AppAsyncMultiSection(
+        container, m_vendasSecao, [this](AppAsyncSources& s) { render(s); }, opcoes);
+    m_secao->setObjectName(QStringLiteral("secaoVendas"));
+    cl->addWidget(m_secao);
 }
 
 VendasConsolidacaoScreen::~VendasConsolidacaoScreen() = default;
 
-void VendasConsolidacaoScreen::onInputs() {
-    const AcessoUsuario acesso = acessoAtual(*m_consumer);
-    const auto& peixes = m_consumer->watch(peixesProvider);
+void VendasConsolidacaoScreen::render(AppAsyncSources& s) {
+    const AcessoUsuario acesso = acessoAtual(s.consumer());
+    const auto& peixes = s.consumer().watch(peixesProvider);
     m_peixes = peixes.hasValue() ? peixes.value() : QList<PeixeItem>{};
-    const auto& compradores = m_consumer->watch(compradoresProvider);
+    const auto& compradores = s.consumer().watch(compradoresProvider);
     m_compradores = compradores.hasValue() ? compradores.value() : QList<CompradorItem>{};
     bool permite = false;
-    bool carregando = false;
-    std::optional<QString> erro;
     m_vendas.clear();
     if (m_id) {
-        const auto& v = m_consumer->watch(viagemDetalheProvider(*m_id));
+        const auto& v = s.consumer().watch(viagemDetalheProvider(*m_id));
         if (v.hasValue()) {
-            const QString s = v.value().status;
-            permite = s == QLatin1String("vendas_lancadas") || (s == QLatin1String("fechada") && acesso.dono);
+            const QString st = v.value().status;
+            permite =
+                st == QLatin1String("vendas_lancadas") || (st == QLatin1String("fechada") && acesso.dono);
         }
         const QString sub = v.hasValue()
-                                ? viagemComBarco(v.value().numero, nomeBarco(*m_consumer, v.value().barcoId))
+                                ? viagemComBarco(v.value().numero, nomeBarco(s.consumer(), v.value().barcoId))
                                 : QStringLiteral("Carregando viagem...");
         m_scaffold->setSubtitle(sub);
         if (m_topbar)
             m_topbar->setSubtitle(sub);
-        const auto& vendas = m_consumer->watch(viagemVendasProvider(*m_id));
-        carregando = vendas.isLoading() && !vendas.hasValue();
-        if (vendas.hasError() && !vendas.hasValue())
-            erro = vendas.error();
+        const auto& vendas = s.watch(viagemVendasProvider(*m_id));
         if (vendas.hasValue())
             for (const Venda& venda : vendas.value().items)
                 m_vendas.append(VendaFechada::from(venda));
@@ -497,9 +503,7 @@ void VendasConsolidacaoScreen::onInputs() {
     m_podeEditar = permite && acesso.pode(kEditar, true);
     m_podeExcluir = permite && acesso.pode(kExcluir, true);
     m_adicionar->setVisible(m_podeEditar);
-    m_carregando->setVisible(carregando);
-    m_estado->setVisible(!carregando && (erro || m_vendas.isEmpty()));
-    m_estado->setText(erro ? *erro : QStringLiteral("Nenhuma venda lançada para esta viagem."));
+    m_estado->setVisible(m_vendas.isEmpty());
     preencher();
 }
 

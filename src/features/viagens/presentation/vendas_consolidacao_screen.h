@@ -10,6 +10,8 @@
 #include <optional>
 #include <variant>
 
+class AppAsyncMultiSection;
+class AppAsyncSources;
 class AppButton;
 class AppPageScaffold;
 class AppPageTopBar;
@@ -131,7 +133,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void onInputs();
+    void render(AppAsyncSources& s);
     void preencher();
     static QCoro::Task<> editar(QPointer<VendasConsolidacaoScreen> self, VendaFechada venda);
     static QCoro::Task<> excluir(QPointer<VendasConsolidacaoScreen> self, VendaFechada venda);
@@ -139,7 +141,8 @@ private:
     ProviderContainer& m_container;
     Router& m_router;
     std::optional<QString> m_id;
-    Consumer* m_consumer = nullptr;
+    AppAsyncMultiSection* m_secao = nullptr;
+    QWidget* m_vendasSecao = nullptr;
     AppPageScaffold* m_scaffold = nullptr;
     AppPageTopBar* m_topbar = nullptr;
     QLabel* m_totalVendido = nullptr;
@@ -147,7 +150,6 @@ private:
     QLabel* m_clientes = nullptr;
     QLabel* m_totalGeral = nullptr;
     QLabel* m_estado = nullptr;
-    QWidget* m_carregando = nullptr;
     QWidget* m_linhas = nullptr;
     QVBoxLayout* m_linhasLayout = nullptr;
     AppButton* m_adicionar = nullptr;

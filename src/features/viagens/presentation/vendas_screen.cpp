@@ -8,10 +8,10 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/vendas_comum.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_row_list.h"
-#include "shared/widgets/app_spinner.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -118,10 +118,9 @@ VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::op
     auto* corpo = new QWidget;
     auto* cl = new QVBoxLayout(corpo);
     cl->setContentsMargins(0, 0, 0, 0);
-    m_carregando = new AppSpinner;
-    cl->addWidget(m_carregando);
     m_mensagem = new QLabel;
     m_mensagem->setObjectName(QStringLiteral("mensagem"));
+    m_mensagem->setText(QStringLiteral("Nenhuma viagem liberada para vendas."));
     m_mensagem->setWordWrap(true);
     cl->addWidget(m_mensagem);
     m_modelo = new AppRowListModel<Viagem>(
@@ -148,7 +147,14 @@ VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::op
             (pendente(v) ? QStringLiteral("/vendas-lancar") : QStringLiteral("/vendas-consolidacao")));
     });
     cl->addWidget(m_lista);
-    m_scaffold->addSection(AppCard::titled(QStringLiteral("Viagens liberadas para vendas"), corpo));
+    // The one trip keeps showing while it reloads or after a reload failed; the list says its failure.
+    AppAsyncSectionBase::Options opcoes;
+    if (m_id)
+        opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    m_secao = new AppAsyncMultiSection(
+        container, corpo, [this](AppAsyncSources& s) { render(s); }, opcoes);
+    m_secao->setObjectName(QStringLiteral("secaoViagens"));
+    m_scaffold->addSection(AppCard::titled(QStringLiteral("Viagens liberadas para vendas"), m_secao));
     m_scaffold->addSpacing(80);
     m_scaffold->addStretch();
 
@@ -160,34 +166,28 @@ VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::op
     };
     restyle();
     new TokenContextWatcher(this, restyle);
-    m_consumer = new Consumer(container, this, [this] { onInputs(); });
-    m_consumer->rebuildNow();
 }
 
 VendasScreen::~VendasScreen() = default;
 
-void VendasScreen::onInputs() {
+AppAsyncSectionBase* VendasScreen::secao() const {
+    return m_secao;
+}
+
+void VendasScreen::render(AppAsyncSources& s) {
     QList<Viagem> viagens;
-    bool carregando = false;
-    std::optional<QString> erro;
     if (m_id) {
-        const auto& v = m_consumer->watch(viagemDetalheProvider(*m_id));
-        carregando = v.isLoading() && !v.hasValue();
-        if (v.hasError() && !v.hasValue())
-            erro = v.error();
+        const auto& v = s.watch(viagemDetalheProvider(*m_id));
         if (v.hasValue())
             viagens.append(v.value());
         const QString sub = v.hasValue()
-                                ? viagemComBarco(v.value().numero, nomeBarco(*m_consumer, v.value().barcoId))
+                                ? viagemComBarco(v.value().numero, nomeBarco(s.consumer(), v.value().barcoId))
                                 : QStringLiteral("Carregando viagem...");
         m_scaffold->setSubtitle(sub);
         if (m_topbar)
             m_topbar->setSubtitle(sub);
     } else {
-        const auto& v = m_consumer->watch(viagensProvider);
-        carregando = v.isLoading() && !v.hasValue();
-        if (v.hasError())
-            erro = v.error();
+        const auto& v = s.watch(viagensProvider);
         if (v.hasValue())
             viagens = v.value();
     }
@@ -196,7 +196,7 @@ void VendasScreen::onInputs() {
     std::stable_partition(liberadas.begin(), liberadas.end(), pendente);
     QHash<QString, QString> nomes;
     if (!m_id) {
-        const auto& barcos = m_consumer->watch(barcosProvider);
+        const auto& barcos = s.consumer().watch(barcosProvider);
         if (barcos.hasValue())
             for (const Barco& b : barcos.value())
                 nomes.insert(b.id, b.nome);
@@ -207,9 +207,11 @@ void VendasScreen::onInputs() {
         pend += pendente(v) ? 1 : 0;
     m_pendentes->setText(QString::number(pend));
     m_fechadas->setText(QString::number(liberadas.size() - pend));
-    m_carregando->setVisible(carregando);
-    m_mensagem->setVisible(!carregando && (erro || liberadas.isEmpty()));
-    m_mensagem->setText(erro ? *erro : QStringLiteral("Nenhuma viagem liberada para vendas."));
-    m_lista->setVisible(!carregando && !erro && !liberadas.isEmpty());
-    m_modelo->setRecords(carregando || erro ? QList<Viagem>{} : liberadas);
+    if (!s.ready()) {
+        m_modelo->setRecords({});
+        return;
+    }
+    m_mensagem->setVisible(liberadas.isEmpty());
+    m_lista->setVisible(!liberadas.isEmpty());
+    m_modelo->setRecords(liberadas);
 }

@@ -6,6 +6,9 @@
 #include <QWidget>
 #include <optional>
 
+class AppAsyncMultiSection;
+class AppAsyncSectionBase;
+class AppAsyncSources;
 class AppPageScaffold;
 class AppPageTopBar;
 class AppRowList;
@@ -37,22 +40,22 @@ public:
     QLabel* pendentes() const { return m_pendentes; }
     QLabel* fechadas() const { return m_fechadas; }
     QLabel* mensagem() const { return m_mensagem; }
-    QWidget* carregando() const { return m_carregando; }
+    // Loading and a failed read of the trips, as the kit's section shows them.
+    AppAsyncSectionBase* secao() const;
     AppPageScaffold* scaffold() const { return m_scaffold; }
 
 private:
-    void onInputs();
+    void render(AppAsyncSources& s);
 
     ProviderContainer& m_container;
     Router& m_router;
     std::optional<QString> m_id;
-    Consumer* m_consumer = nullptr;
     AppPageScaffold* m_scaffold = nullptr;
     AppPageTopBar* m_topbar = nullptr;
     QLabel* m_pendentes = nullptr;
     QLabel* m_fechadas = nullptr;
     QLabel* m_mensagem = nullptr;
-    QWidget* m_carregando = nullptr;
+    AppAsyncMultiSection* m_secao = nullptr;
     AppRowList* m_lista = nullptr;
     AppRowListModel<Viagem>* m_modelo = nullptr;
     QHash<QString, QString> m_titulos; // by trip id
