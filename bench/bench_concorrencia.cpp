@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
         clientes.emplace_back([&, c] {
             httplib::Client cli("127.0.0.1", server.port());
             cli.set_keep_alive(true);
+            cli.set_tcp_nodelay(true);
             cli.set_read_timeout(30, 0);
             cli.set_connection_timeout(30, 0);
             const std::string barco = "b" + std::to_string(c);

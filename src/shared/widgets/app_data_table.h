@@ -136,8 +136,13 @@ protected:
 private:
     void setHovered(std::optional<int> row);
     void applyColumnWidths();
+    // The width column `column`'s content takes, measured once per change of the rows: a change of the
+    // table's width only shares out the same widths again.
+    int contentWidth(int column);
 
     AppDataTableModelBase* m_model = nullptr;
+    std::vector<std::optional<int>> m_contentWidths;
+    bool m_widthsPending = false; // set while hidden: the room is shared out when the table paints
     QTableView* m_view;
     AppEmptyState* m_empty;
     QStackedLayout* m_stack;
