@@ -55,36 +55,42 @@ Reply IdempotencyGate::run(Store& store, const QString& usuarioId, const QString
     const Store::Params keyParams{usuarioId, chave, metodo, caminho};
     const std::string key =
         QString(usuarioId + QChar(0) + chave + QChar(0) + metodo + QChar(0) + caminho).toStdString();
+    // The key is claimed first, under the gate's own lock alone: one call per key at a time, and the
+    // gate's lock is never held while the store is busy, so writes with other keys do not queue here.
     {
         std::lock_guard lock(mutex_);
         if (const auto running = inFlight_.find(key); running != inFlight_.end())
             return running->second == impressao ? stillRunningReply() : keyReusedReply();
-        const auto stored = store.queryOne(QStringLiteral("SELECT status, corpo, tipo, impressao FROM "
-                                                          "idempotencia WHERE usuario_id = ? AND chave = ? "
-                                                          "AND metodo = ? AND caminho = ?"),
-                                           keyParams);
-        if (stored) {
-            // Answers kept before requests were fingerprinted have none and replay as before.
-            const QString storedImpressao = stored->value(QStringLiteral("impressao")).toString();
-            if (!storedImpressao.isEmpty() && storedImpressao != impressao)
-                return keyReusedReply();
-            Reply r = bytesReply(stored->value(QStringLiteral("corpo")).toByteArray(),
-                                 stored->value(QStringLiteral("tipo")).toString().toStdString(),
-                                 stored->value(QStringLiteral("status")).toInt());
-            r.headers.emplace_back("Idempotent-Replayed", "true");
-            return r;
-        }
         inFlight_.emplace(key, impressao);
     }
     const auto release = [&] {
         std::lock_guard lock(mutex_);
         inFlight_.erase(key);
     };
+    bool ran = false;
     Reply reply;
     try {
+        // The kept answer is looked up by the transaction's first statement: the lookup and the write are
+        // one hold of the store, and a call that finished committed its answer before giving up the key.
         reply = store.transactionFromFirstUse([&] {
+            const auto stored = store.queryOne(QStringLiteral("SELECT status, corpo, tipo, impressao FROM "
+                                                              "idempotencia WHERE usuario_id = ? AND chave = ? "
+                                                              "AND metodo = ? AND caminho = ?"),
+                                               keyParams);
+            if (stored) {
+                // Answers kept before requests were fingerprinted have none and replay as before.
+                const QString storedImpressao = stored->value(QStringLiteral("impressao")).toString();
+                if (!storedImpressao.isEmpty() && storedImpressao != impressao)
+                    return keyReusedReply();
+                Reply r = bytesReply(stored->value(QStringLiteral("corpo")).toByteArray(),
+                                     stored->value(QStringLiteral("tipo")).toString().toStdString(),
+                                     stored->value(QStringLiteral("status")).toInt());
+                r.headers.emplace_back("Idempotent-Replayed", "true");
+                return r;
+            }
+            ran = true;
             Reply r = produce();
-            // Kept before the key leaves the in-flight set, so a repeat always finds one or the other.
+            // Kept before the key is given up, so a repeat always finds one or the other.
             if (r.keep && r.status >= 200 && r.status < 300)
                 store.exec(
                     QStringLiteral("INSERT OR REPLACE INTO idempotencia (usuario_id, chave, metodo, caminho, "
@@ -101,7 +107,7 @@ Reply IdempotencyGate::run(Store& store, const QString& usuarioId, const QString
         throw;
     }
     release();
-    if (stage)
+    if (stage && ran)
         stage(WriteStage::AfterCommit);
     return reply;
 }
