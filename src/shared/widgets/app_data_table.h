@@ -142,7 +142,7 @@ private:
 
     AppDataTableModelBase* m_model = nullptr;
     std::vector<std::optional<int>> m_contentWidths;
-    bool m_widthsPending = false; // set while hidden: the room is shared out when the table paints
+    bool m_widthsPending = false; // the rows or the width changed: the room is shared out at the next paint
     QTableView* m_view;
     AppEmptyState* m_empty;
     QStackedLayout* m_stack;
@@ -192,7 +192,7 @@ protected:
             const auto& key = m_columns.at(*m_active).sortKey;
             std::vector<AppSortKey> keys;
             keys.reserve(m_order.size());
-            for (const T& row : m_rows)
+            for (const T& row : std::as_const(m_rows)) // no detach: the screen shares the rows
                 keys.push_back(key(row));
             const bool asc = m_ascending;
             std::sort(m_order.begin(), m_order.end(), [&keys, asc](int a, int b) {
