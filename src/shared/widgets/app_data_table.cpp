@@ -287,10 +287,14 @@ int contentWidthOf(const AppDataTableModelBase& model, int column) {
     const QFontMetrics exatas[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
     std::optional<LarguraAproximada> aproximadas[2];
     QHash<QString, int> badges; // few labels, many rows
+    // A line close to the widest: its cell's text (shared, not copied) and where the line sits in it.
     struct Candidata {
         qreal aproximada;
-        QString linha;
+        QString texto;
+        qsizetype inicio;
+        qsizetype tamanho;
         int fonte;
+        QStringView linha() const { return QStringView(texto).mid(inicio, tamanho); }
     };
     std::vector<Candidata> candidatas;
     qreal maiorAproximada = 0;
@@ -307,16 +311,19 @@ int contentWidthOf(const AppDataTableModelBase& model, int column) {
         const int f = cell.bold ? 1 : 0;
         if (!aproximadas[f])
             aproximadas[f].emplace(fonts[f]);
-        for (const QStringView line : QStringView(cell.text).split(QLatin1Char('\n'))) {
+        for (qsizetype inicio = 0; inicio <= cell.text.size();) {
+            qsizetype fim = cell.text.indexOf(QLatin1Char('\n'), inicio);
+            if (fim < 0)
+                fim = cell.text.size();
+            const QStringView line = QStringView(cell.text).mid(inicio, fim - inicio);
             const std::optional<qreal> w = aproximadas[f]->de(line);
             if (!w) {
                 widest = std::max(widest, exatas[f].horizontalAdvance(line.toString()));
-                continue;
+            } else if (*w >= maiorAproximada - margem(maiorAproximada)) {
+                maiorAproximada = std::max(maiorAproximada, *w);
+                candidatas.push_back({*w, cell.text, inicio, fim - inicio, f});
             }
-            if (*w < maiorAproximada - margem(maiorAproximada))
-                continue;
-            maiorAproximada = std::max(maiorAproximada, *w);
-            candidatas.push_back({*w, line.toString(), f});
+            inicio = fim + 1;
         }
     }
     std::sort(candidatas.begin(), candidatas.end(),
@@ -327,15 +334,16 @@ int contentWidthOf(const AppDataTableModelBase& model, int column) {
     for (const Candidata& c : candidatas) {
         if (c.aproximada + margem(c.aproximada) < widest)
             break;
-        if (medidasPorFonte[c.fonte].contains(c.linha))
+        const QString linha = c.linha().toString();
+        if (medidasPorFonte[c.fonte].contains(linha))
             continue;
         if (medidas == kMaximoMedidas) {
             widest = std::max(widest, int(std::ceil(c.aproximada)) + 1);
             break;
         }
         ++medidas;
-        medidasPorFonte[c.fonte].insert(c.linha);
-        widest = std::max(widest, exatas[c.fonte].horizontalAdvance(c.linha));
+        medidasPorFonte[c.fonte].insert(linha);
+        widest = std::max(widest, exatas[c.fonte].horizontalAdvance(linha));
     }
     return widest + AppDataTableBase::kCellPadding + 1;
 }
