@@ -67,28 +67,28 @@ Reply IdempotencyGate::run(Store& store, const QString& usuarioId, const QString
         std::lock_guard lock(mutex_);
         inFlight_.erase(key);
     };
-    bool ran = false;
     Reply reply;
     try {
-        // The kept answer is looked up by the transaction's first statement: the lookup and the write are
-        // one hold of the store, and a call that finished committed its answer before giving up the key.
+        // Looked up after the claim, with the store's lock alone: a call that finished committed its answer
+        // before giving up the key, so it is found here; and the write below begins its transaction only at
+        // its own first statement, so a write still working out what to do holds nothing.
+        const auto stored = store.queryOne(QStringLiteral("SELECT status, corpo, tipo, impressao FROM "
+                                                          "idempotencia WHERE usuario_id = ? AND chave = ? "
+                                                          "AND metodo = ? AND caminho = ?"),
+                                           keyParams);
+        if (stored) {
+            release();
+            // Answers kept before requests were fingerprinted have none and replay as before.
+            const QString storedImpressao = stored->value(QStringLiteral("impressao")).toString();
+            if (!storedImpressao.isEmpty() && storedImpressao != impressao)
+                return keyReusedReply();
+            Reply r = bytesReply(stored->value(QStringLiteral("corpo")).toByteArray(),
+                                 stored->value(QStringLiteral("tipo")).toString().toStdString(),
+                                 stored->value(QStringLiteral("status")).toInt());
+            r.headers.emplace_back("Idempotent-Replayed", "true");
+            return r;
+        }
         reply = store.transactionFromFirstUse([&] {
-            const auto stored = store.queryOne(QStringLiteral("SELECT status, corpo, tipo, impressao FROM "
-                                                              "idempotencia WHERE usuario_id = ? AND chave = ? "
-                                                              "AND metodo = ? AND caminho = ?"),
-                                               keyParams);
-            if (stored) {
-                // Answers kept before requests were fingerprinted have none and replay as before.
-                const QString storedImpressao = stored->value(QStringLiteral("impressao")).toString();
-                if (!storedImpressao.isEmpty() && storedImpressao != impressao)
-                    return keyReusedReply();
-                Reply r = bytesReply(stored->value(QStringLiteral("corpo")).toByteArray(),
-                                     stored->value(QStringLiteral("tipo")).toString().toStdString(),
-                                     stored->value(QStringLiteral("status")).toInt());
-                r.headers.emplace_back("Idempotent-Replayed", "true");
-                return r;
-            }
-            ran = true;
             Reply r = produce();
             // Kept before the key is given up, so a repeat always finds one or the other.
             if (r.keep && r.status >= 200 && r.status < 300)
@@ -107,7 +107,7 @@ Reply IdempotencyGate::run(Store& store, const QString& usuarioId, const QString
         throw;
     }
     release();
-    if (stage && ran)
+    if (stage)
         stage(WriteStage::AfterCommit);
     return reply;
 }
