@@ -363,8 +363,8 @@ void AppDataTableBase::applyColumnWidths() {
     QHeaderView* header = m_view->horizontalHeader();
     header->setMinimumSectionSize(0);
     const int columns = m_model->columnCount();
-    // A hidden table has no width of its own yet: it takes the widths the columns ask for, and shares out
-    // the room when it paints.
+    // A hidden table has no width of its own yet (a screen builds and fills it before it is laid out): it
+    // takes the widths the columns ask for, and shares out the room when it shows.
     m_widthsPending = !m_view->isVisible();
     if (m_widthsPending) {
         for (int i = 0; i < columns; ++i) {
@@ -433,13 +433,9 @@ void AppDataTableBase::afterRowsChanged(bool empty) {
     const int height =
         empty ? m_empty->sizeHint().height() : kHeaderHeight + displayedRowCount() * kRowHeight + 1;
     setFixedHeight(height);
-    // Measured again for the new rows, at the next paint: a table shown or filled now is laid out at its
-    // final width only by then (it often shows first at the size it had while hidden).
-    m_contentWidths.clear();
-    if (m_model && m_model->columnCount() > 0 && m_view->horizontalHeader()->count() > 0) {
-        m_widthsPending = true;
-        m_view->viewport()->update();
-    }
+    m_contentWidths.clear(); // measured again, once, for the new rows
+    if (m_model && m_model->columnCount() > 0 && m_view->horizontalHeader()->count() > 0)
+        applyColumnWidths();
 }
 
 bool AppDataTableBase::isShowingEmptyState() const {
@@ -471,13 +467,10 @@ void AppDataTableBase::setHovered(std::optional<int> row) {
 
 bool AppDataTableBase::eventFilter(QObject* watched, QEvent* event) {
     if (m_view && watched == m_view->viewport()) {
-        // The room a fixed column can give depends on the width the table has when it paints: a resize
-        // while a screen is laid out (or shown at the size it had while hidden) is followed by a paint at
-        // the settled width, and only that paint shares out the room.
-        if (event->type() == QEvent::Resize)
-            m_widthsPending = true;
-        else if (event->type() == QEvent::Paint && m_widthsPending && m_model && m_model->columnCount() > 0 &&
-                 m_view->horizontalHeader()->count() > 0)
+        // The room a fixed column can give depends on the width the table has now; a table filled while
+        // hidden shares it out when it shows.
+        if ((event->type() == QEvent::Resize || (event->type() == QEvent::Show && m_widthsPending)) &&
+            m_model && m_model->columnCount() > 0 && m_view->horizontalHeader()->count() > 0)
             applyColumnWidths();
         if (event->type() == QEvent::MouseMove) {
             const int row = m_view->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());

@@ -142,7 +142,7 @@ private:
 
     AppDataTableModelBase* m_model = nullptr;
     std::vector<std::optional<int>> m_contentWidths;
-    bool m_widthsPending = false; // the rows or the width changed: the room is shared out at the next paint
+    bool m_widthsPending = false; // filled while hidden: the room is shared out when the table shows
     QTableView* m_view;
     AppEmptyState* m_empty;
     QStackedLayout* m_stack;
