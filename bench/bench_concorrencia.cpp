@@ -133,6 +133,10 @@ int main(int argc, char** argv) {
         clientes.emplace_back([&, c] {
             httplib::Client cli("127.0.0.1", server.port());
             cli.set_keep_alive(true);
+            // httplib's client sends a request's headers and its body in two writes; with Nagle's algorithm
+            // the body then waits for the service's delayed acknowledgement (about 40 ms on Linux), which
+            // every write paid and no read did. The desktop client writes a request at once.
+            cli.set_tcp_nodelay(true);
             cli.set_read_timeout(30, 0);
             cli.set_connection_timeout(30, 0);
             const std::string barco = "b" + std::to_string(c);

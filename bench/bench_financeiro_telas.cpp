@@ -335,15 +335,18 @@ int main(int argc, char** argv) {
     lista.setModel(&modeloLista);
     lista.resize(1280, 800);
     lista.show();
-    auto* alternar = acertos.findChild<AcertoLinhaClicavel*>(QStringLiteral("alternar"));
+    // Looked up on every round: a change of the holders rebuilds the card, and its toggle with it.
+    const auto alternar = [&acertos] {
+        return acertos.findChild<AcertoLinhaClicavel*>(QStringLiteral("alternar"));
+    };
     const std::vector<bench::Samples> sAcertos = bench::interleave(
         kRounds, {[&] {
                       if (acertos.expandido())
-                          alternar->clicar();
+                          alternar()->clicar();
                       quadro(acertos);
                       QElapsedTimer t;
                       t.start();
-                      alternar->clicar();
+                      alternar()->clicar();
                       quadro(acertos);
                       const double ms = t.nsecsElapsed() / 1e6;
                       if (acertos.lista()->linhas() != nAcertos)

@@ -55,15 +55,29 @@ Reply IdempotencyGate::run(Store& store, const QString& usuarioId, const QString
     const Store::Params keyParams{usuarioId, chave, metodo, caminho};
     const std::string key =
         QString(usuarioId + QChar(0) + chave + QChar(0) + metodo + QChar(0) + caminho).toStdString();
+    // The key is claimed first, under the gate's own lock alone: one call per key at a time, and the
+    // gate's lock is never held while the store is busy, so writes with other keys do not queue here.
     {
         std::lock_guard lock(mutex_);
         if (const auto running = inFlight_.find(key); running != inFlight_.end())
             return running->second == impressao ? stillRunningReply() : keyReusedReply();
+        inFlight_.emplace(key, impressao);
+    }
+    const auto release = [&] {
+        std::lock_guard lock(mutex_);
+        inFlight_.erase(key);
+    };
+    Reply reply;
+    try {
+        // Looked up after the claim, with the store's lock alone: a call that finished committed its answer
+        // before giving up the key, so it is found here; and the write below begins its transaction only at
+        // its own first statement, so a write still working out what to do holds nothing.
         const auto stored = store.queryOne(QStringLiteral("SELECT status, corpo, tipo, impressao FROM "
                                                           "idempotencia WHERE usuario_id = ? AND chave = ? "
                                                           "AND metodo = ? AND caminho = ?"),
                                            keyParams);
         if (stored) {
+            release();
             // Answers kept before requests were fingerprinted have none and replay as before.
             const QString storedImpressao = stored->value(QStringLiteral("impressao")).toString();
             if (!storedImpressao.isEmpty() && storedImpressao != impressao)
@@ -74,17 +88,9 @@ Reply IdempotencyGate::run(Store& store, const QString& usuarioId, const QString
             r.headers.emplace_back("Idempotent-Replayed", "true");
             return r;
         }
-        inFlight_.emplace(key, impressao);
-    }
-    const auto release = [&] {
-        std::lock_guard lock(mutex_);
-        inFlight_.erase(key);
-    };
-    Reply reply;
-    try {
         reply = store.transactionFromFirstUse([&] {
             Reply r = produce();
-            // Kept before the key leaves the in-flight set, so a repeat always finds one or the other.
+            // Kept before the key is given up, so a repeat always finds one or the other.
             if (r.keep && r.status >= 200 && r.status < 300)
                 store.exec(
                     QStringLiteral("INSERT OR REPLACE INTO idempotencia (usuario_id, chave, metodo, caminho, "

@@ -26,8 +26,8 @@ struct SimulatedCrash {};
 // Honours the "Idempotency-Key" header of writes, per user, key, method and path:
 // - the first call with a key runs and, when it succeeds, its answer is kept;
 // - a repeat of a finished call gets that answer again ("Idempotent-Replayed: true") without running;
-// - a repeat that arrives while the first still runs is refused with 409, so a resend never waits on
-//   (or doubles) a slow write;
+// - a repeat that arrives while a call with the key still runs (the first, or a repeat being answered) is
+//   refused with 409, so a resend never waits on (or doubles) a slow write;
 // - a call that reuses the key with another query or body is refused with 422: the key names one request.
 // Failed answers are not kept, so a failed call may be retried with the same key; nor are answers marked
 // not to be kept (Reply::keep), which carry a secret: a resend of those runs again.

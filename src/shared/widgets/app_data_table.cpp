@@ -7,6 +7,10 @@
 #include "shared/widgets/app_status_badge.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QSet>
+#include <array>
+#include <cmath>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -232,31 +236,147 @@ void AppDataTableBase::detachModel() {
 
 namespace {
 
+// Widths of single characters in one font: a line's width is about the sum of its characters' (kerning
+// moves it by a pixel or so), far cheaper than shaping it.
+class LarguraAproximada {
+public:
+    explicit LarguraAproximada(const QFont& font) : m_fm(font) { m_latinas.fill(-1); }
+    // The sum of the characters' widths; none when a character does not add its own width (controls,
+    // combining marks, surrogates, format characters): such a line is shaped.
+    std::optional<qreal> de(QStringView linha) {
+        qreal soma = 0;
+        for (const QChar ch : linha) {
+            const char16_t u = ch.unicode();
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+                return std::nullopt;
+            if (u < kLatinas) {
+                qreal& w = m_latinas[u];
+                if (w < 0)
+                    w = m_fm.horizontalAdvance(ch);
+                soma += w;
+                continue;
+            }
+            if (ch.isSurrogate() || ch.isMark() || ch.category() == QChar::Other_Format)
+                return std::nullopt;
+            auto it = m_outras.constFind(u);
+            if (it == m_outras.cend())
+                it = m_outras.insert(u, m_fm.horizontalAdvance(ch));
+            soma += *it;
+        }
+        return soma;
+    }
+
+private:
+    static constexpr char16_t kLatinas = 0x250;
+    QFontMetricsF m_fm;
+    std::array<qreal, kLatinas> m_latinas;
+    QHash<char16_t, qreal> m_outras;
+};
+
 // The width a column's content takes: its header (and sort arrow) and its widest cell, padding included.
+// Shaping every cell of 10,000 rows took longer than building and painting the whole table, so each line is
+// first summed from its characters' widths; the lines whose sum comes close to the widest are shaped, widest
+// first, until the next one could not beat the widest shaped (a sum is off by less than the margin kept).
+// Past a few dozen such lines (a column of amounts of one length), the next sum, rounded up, stands for
+// the rest: never narrower than the text, at most a pixel or two wider.
 int contentWidthOf(const AppDataTableModelBase& model, int column) {
     const QFontMetrics header(headerFont());
     int widest =
         header.horizontalAdvance(model.labelOf(column).toUpper()) + (model.isSortable(column) ? 16 : 0);
-    const QFontMetrics plain(cellFont(false)), bold(cellFont(true));
+    const QFont fonts[2] = {cellFont(false), cellFont(true)};
+    const QFontMetrics exatas[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
+    std::optional<LarguraAproximada> aproximadas[2];
+    QHash<QString, int> badges; // few labels, many rows
+    // A line close to the widest: its cell's text (shared, not copied) and where the line sits in it.
+    struct Candidata {
+        qreal aproximada;
+        QString texto;
+        qsizetype inicio;
+        qsizetype tamanho;
+        int fonte;
+        QStringView linha() const { return QStringView(texto).mid(inicio, tamanho); }
+    };
+    std::vector<Candidata> candidatas;
+    qreal maiorAproximada = 0;
+    const auto margem = [](qreal w) { return 2 + w * 0.03; };
     for (int row = 0; row < model.rowCount(); ++row) {
         const AppDataCell cell = model.cellAt(row, column);
         if (cell.badge) {
-            widest = std::max(widest, AppStatusBadge::badgeSize(cell.text).width());
+            auto it = badges.constFind(cell.text);
+            if (it == badges.cend())
+                it = badges.insert(cell.text, AppStatusBadge::badgeSize(cell.text).width());
+            widest = std::max(widest, *it);
             continue;
         }
-        const QFontMetrics& fm = cell.bold ? bold : plain;
-        for (const QString& line : cell.text.split(QLatin1Char('\n')))
-            widest = std::max(widest, fm.horizontalAdvance(line));
+        const int f = cell.bold ? 1 : 0;
+        if (!aproximadas[f])
+            aproximadas[f].emplace(fonts[f]);
+        for (qsizetype inicio = 0; inicio <= cell.text.size();) {
+            qsizetype fim = cell.text.indexOf(QLatin1Char('\n'), inicio);
+            if (fim < 0)
+                fim = cell.text.size();
+            const QStringView line = QStringView(cell.text).mid(inicio, fim - inicio);
+            const std::optional<qreal> w = aproximadas[f]->de(line);
+            if (!w) {
+                widest = std::max(widest, exatas[f].horizontalAdvance(line.toString()));
+            } else if (*w >= maiorAproximada - margem(maiorAproximada)) {
+                maiorAproximada = std::max(maiorAproximada, *w);
+                candidatas.push_back({*w, cell.text, inicio, fim - inicio, f});
+            }
+            inicio = fim + 1;
+        }
+    }
+    std::sort(candidatas.begin(), candidatas.end(),
+              [](const Candidata& a, const Candidata& b) { return a.aproximada > b.aproximada; });
+    constexpr int kMaximoMedidas = 32;
+    int medidas = 0;
+    QSet<QString> medidasPorFonte[2];
+    for (const Candidata& c : candidatas) {
+        if (c.aproximada + margem(c.aproximada) < widest)
+            break;
+        const QString linha = c.linha().toString();
+        if (medidasPorFonte[c.fonte].contains(linha))
+            continue;
+        if (medidas == kMaximoMedidas) {
+            widest = std::max(widest, int(std::ceil(c.aproximada)) + 1);
+            break;
+        }
+        ++medidas;
+        medidasPorFonte[c.fonte].insert(linha);
+        widest = std::max(widest, exatas[c.fonte].horizontalAdvance(linha));
     }
     return widest + AppDataTableBase::kCellPadding + 1;
 }
 
 } // namespace
 
+int AppDataTableBase::contentWidth(int column) {
+    if (size_t(column) >= m_contentWidths.size())
+        m_contentWidths.resize(size_t(column) + 1);
+    std::optional<int>& kept = m_contentWidths[size_t(column)];
+    if (!kept)
+        kept = contentWidthOf(*m_model, column);
+    return *kept;
+}
+
 void AppDataTableBase::applyColumnWidths() {
     QHeaderView* header = m_view->horizontalHeader();
     header->setMinimumSectionSize(0);
     const int columns = m_model->columnCount();
+    // A hidden table has no width of its own yet (a screen builds and fills it before it is laid out): it
+    // takes the widths the columns ask for, and shares out the room when it shows.
+    m_widthsPending = !m_view->isVisible();
+    if (m_widthsPending) {
+        for (int i = 0; i < columns; ++i) {
+            if (const auto width = m_model->fixedWidthOf(i)) {
+                header->setSectionResizeMode(i, QHeaderView::Fixed);
+                header->resizeSection(i, *width + kCellPadding);
+            } else {
+                header->setSectionResizeMode(i, QHeaderView::Stretch);
+            }
+        }
+        return;
+    }
     // A fixed column is as wide as the screen asked; but where the flexible text would be cut, a fixed
     // column gives up the room its own content leaves empty, down to that content and no further.
     QList<int> widths(columns, -1);
@@ -269,7 +389,7 @@ void AppDataTableBase::applyColumnWidths() {
             fixedTotal += widths[i];
         } else {
             anyFlexible = true;
-            flexibleNeeded += contentWidthOf(*m_model, i);
+            flexibleNeeded += contentWidth(i);
         }
     }
     const int available = m_view->viewport()->width();
@@ -277,7 +397,7 @@ void AppDataTableBase::applyColumnWidths() {
     for (int i = 0; i < columns && missing > 0; ++i) {
         if (widths[i] < 0)
             continue;
-        const int spare = widths[i] - std::min(widths[i], contentWidthOf(*m_model, i));
+        const int spare = widths[i] - std::min(widths[i], contentWidth(i));
         const int given = std::min(spare, missing);
         widths[i] -= given;
         missing -= given;
@@ -313,6 +433,7 @@ void AppDataTableBase::afterRowsChanged(bool empty) {
     const int height =
         empty ? m_empty->sizeHint().height() : kHeaderHeight + displayedRowCount() * kRowHeight + 1;
     setFixedHeight(height);
+    m_contentWidths.clear(); // measured again, once, for the new rows
     if (m_model && m_model->columnCount() > 0 && m_view->horizontalHeader()->count() > 0)
         applyColumnWidths();
 }
@@ -346,9 +467,10 @@ void AppDataTableBase::setHovered(std::optional<int> row) {
 
 bool AppDataTableBase::eventFilter(QObject* watched, QEvent* event) {
     if (m_view && watched == m_view->viewport()) {
-        // The room a fixed column can give depends on the width the table has now.
-        if (event->type() == QEvent::Resize && m_model && m_model->columnCount() > 0 &&
-            m_view->horizontalHeader()->count() > 0)
+        // The room a fixed column can give depends on the width the table has now; a table filled while
+        // hidden shares it out when it shows.
+        if ((event->type() == QEvent::Resize || (event->type() == QEvent::Show && m_widthsPending)) &&
+            m_model && m_model->columnCount() > 0 && m_view->horizontalHeader()->count() > 0)
             applyColumnWidths();
         if (event->type() == QEvent::MouseMove) {
             const int row = m_view->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());

@@ -136,8 +136,13 @@ protected:
 private:
     void setHovered(std::optional<int> row);
     void applyColumnWidths();
+    // The width column `column`'s content takes, measured once per change of the rows: a change of the
+    // table's width only shares out the same widths again.
+    int contentWidth(int column);
 
     AppDataTableModelBase* m_model = nullptr;
+    std::vector<std::optional<int>> m_contentWidths;
+    bool m_widthsPending = false; // filled while hidden: the room is shared out when the table shows
     QTableView* m_view;
     AppEmptyState* m_empty;
     QStackedLayout* m_stack;
@@ -187,7 +192,7 @@ protected:
             const auto& key = m_columns.at(*m_active).sortKey;
             std::vector<AppSortKey> keys;
             keys.reserve(m_order.size());
-            for (const T& row : m_rows)
+            for (const T& row : std::as_const(m_rows)) // no detach: the screen shares the rows
                 keys.push_back(key(row));
             const bool asc = m_ascending;
             std::sort(m_order.begin(), m_order.end(), [&keys, asc](int a, int b) {

@@ -7,12 +7,15 @@
 #include "features/financeiro/data/acerto_repository.h"
 #include "server/server.h"
 #include "store/store.h"
+#include "standin/standin_client.h"
 #include "support/wait.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonArray>
 #include <QTest>
+#include <thread>
+#include <vector>
 
 namespace {
 // The demo organisation's first boat, whose stored settlements the tests write straight into the service.
@@ -322,6 +325,69 @@ private Q_SLOTS:
         QCOMPARE(mensagemDe([&] { testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())); }),
                  mensagem);
         QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt(), antes);
+    }
+
+    // Closes sent at once: the same close resent with its key while it runs, and other closes of the same
+    // trips under other keys. One settlement is booked; each resend gets that close's answer or is told
+    // it still runs, and every other close is refused.
+    void concurrentClosesBookOnce() {
+        RegistersSession s;
+        s.signIn();
+        const BarcoTeste b = primeiroBarco(s);
+        standin::Store& store = s.standin->server().store();
+        const QByteArray body = json(corpoDe(b, inserirViagens(store, b, 1, 3)));
+        const int port = s.standin->port();
+        const QString token = tokenOf(port, QStringLiteral("dono"));
+        QVERIFY(!token.isEmpty());
+        constexpr int kMesmaChave = 8;
+        constexpr int kOutrasChaves = 4;
+        std::vector<Answer> respostas(kMesmaChave + kOutrasChaves);
+        std::vector<std::thread> envios;
+        for (int i = 0; i < int(respostas.size()); ++i)
+            envios.emplace_back([&, i] {
+                const std::string chave = i < kMesmaChave ? "fechar-uma-vez" : "outra-" + std::to_string(i);
+                respostas[size_t(i)] = call(port, "POST", "/v1/acertos/fechar", body, token, 10000,
+                                            {{"Idempotency-Key", chave}});
+            });
+        for (std::thread& t : envios)
+            t.join();
+        QCOMPARE(store
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros WHERE barco_id = ? AND "
+                                            "tipo = 'acerto'"),
+                             {b.id})
+                     .toInt(),
+                 1);
+        QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_viagens_acertadas WHERE barco_id = ?"),
+                              {b.id})
+                     .toInt(),
+                 3);
+        QByteArray fechado;
+        int aceitos = 0;
+        for (int i = 0; i < int(respostas.size()); ++i) {
+            const Answer& r = respostas[size_t(i)];
+            if (r.status == 200) {
+                ++aceitos;
+                if (fechado.isEmpty())
+                    fechado = r.body;
+                // Only the resends of one close may answer it; they answer it alike.
+                QCOMPARE(r.body, fechado);
+            } else {
+                QVERIFY2(r.status == 409 || r.status == 422, qPrintable(QString::number(r.status)));
+            }
+        }
+        QVERIFY(aceitos >= 1);
+        // Once done, the close's key answers the booked close again.
+        const Answer depois =
+            call(port, "POST", "/v1/acertos/fechar", body, token, 10000, {{"Idempotency-Key", "fechar-uma-vez"}});
+        if (depois.status == 200) {
+            QCOMPARE(depois.header("Idempotent-Replayed"), QStringLiteral("true"));
+            QCOMPARE(depois.body, fechado);
+        } else {
+            // Another key's close was the one booked: this key's close was refused and is refused again.
+            QCOMPARE(depois.status, 422);
+            for (int i = 0; i < kMesmaChave; ++i)
+                QVERIFY(respostas[size_t(i)].status != 200);
+        }
     }
 
     // Totals within a cent of the statements are the trips' own figures, rounded by the client.

@@ -142,7 +142,9 @@ void FinanceiroListaFrame::linhasMudaram() {
 }
 
 void FinanceiroListaFrame::alimentarVisivel() {
-    if (!m_alimentar)
+    // Not before the screen shows: until then its width is not the one it will show with, and a screen
+    // built at the default width would fill the narrow list only to fill the table when it is laid out.
+    if (!m_alimentar || !m_tela->isVisible())
         return;
     const bool tabela = largo();
     bool& emDia = tabela ? m_tabelaEmDia : m_listaEmDia;
@@ -153,7 +155,7 @@ void FinanceiroListaFrame::alimentarVisivel() {
 }
 
 bool FinanceiroListaFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_tela && event->type() == QEvent::Resize)
+    if (watched == m_tela && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         syncLargura();
     return QObject::eventFilter(watched, event);
 }

@@ -135,7 +135,8 @@ public:
     bool largo() const;
     void syncLargura();
     // How the screen puts its present rows into the table (`tabela` true) or the list. Only the view that
-    // shows is fed: linhasMudaram() feeds it at once, and the other takes the rows when a width change shows it.
+    // shows is fed: linhasMudaram() feeds it at once (or, before the screen shows, when it shows), and the
+    // other takes the rows when a width change shows it.
     void setAlimentar(std::function<void(bool tabela)> alimentar);
     void linhasMudaram();
 

@@ -443,8 +443,11 @@ void PagarScreen::mostrarContas(const QList<ContaPagar>& contas) {
 void PagarScreen::mostrar() {
     m_mostrou = true;
     PagarTotais t;
-    m_linhas.clear();
-    for (const int i : pagarOrdem(m_contas, m_filtros)) {
+    const std::vector<int> ordem = pagarOrdem(m_contas, m_filtros);
+    // A fresh list (the views share the previous one), as long as the kept records: no growing copies.
+    m_linhas = QList<ContaPagar>();
+    m_linhas.reserve(qsizetype(ordem.size()));
+    for (const int i : ordem) {
         const ContaPagar& c = m_contas.at(i);
         somarPagar(t, c);
         if (pagarNaTab(c, m_tab))

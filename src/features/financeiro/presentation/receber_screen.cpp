@@ -408,8 +408,11 @@ void ReceberScreen::mostrarContas(const QList<ContaReceber>& contas) {
 void ReceberScreen::mostrar() {
     m_mostrou = true;
     ReceberTotais t;
-    m_linhas.clear();
-    for (const int i : receberOrdem(m_contas, m_filtros)) {
+    const std::vector<int> ordem = receberOrdem(m_contas, m_filtros);
+    // A fresh list (the views share the previous one), as long as the kept records: no growing copies.
+    m_linhas = QList<ContaReceber>();
+    m_linhas.reserve(qsizetype(ordem.size()));
+    for (const int i : ordem) {
         const ContaReceber& c = m_contas.at(i);
         somarReceber(t, c);
         if (receberNaTab(c, m_tab))
