@@ -379,42 +379,30 @@ RelCaixasScreen::RelCaixasScreen(ProviderContainer& container, Router& router, Q
 
     new TokenContextWatcher(this, [this, vazioTexto] {
         setTextColor(vazioTexto, AppColorsCtx::col(this).textSecondary());
-        if (m_consumer)
-            m_consumer->rebuildNow();
+        m_states->refresh();
     });
     setTextColor(vazioTexto, AppColorsCtx::col(this).textSecondary());
-    m_consumer = new Consumer(container, this, [this] { render(); });
-    m_consumer->rebuildNow();
+    connect(m_states, &RelContentStates::rendered, this, &RelCaixasScreen::rendered);
+    m_states->watch(container, [this](AppAsyncSources& s) { render(s); });
 }
 
-void RelCaixasScreen::render() {
-    const CaixasFiltros f = filtrosDe(m_consumer);
-    const auto& barcos = m_consumer->watch(barcosProvider);
+void RelCaixasScreen::render(AppAsyncSources& s) {
+    Consumer* consumer = &s.consumer();
+    const CaixasFiltros f = filtrosDe(consumer);
+    const auto& barcos = consumer->watch(barcosProvider);
     m_frame->setSubtitle(escopoLabel(f.escopo, barcos) + QStringLiteral(" · ") + caixasPeriodoTexto(f));
     if (!f.escopo) {
         m_states->showHint(AppGlyph::Wallet, QStringLiteral("Selecione o escopo"),
                            QStringLiteral("Escolha um barco ou Consolidado para ver os saldos."));
-        Q_EMIT rendered();
         return;
     }
-    const auto& resumo = m_consumer->watch(relatorioCaixasProvider(f));
-    if (resumo.isLoading()) {
-        m_states->showLoading();
-        Q_EMIT rendered();
+    const auto& resumo = s.watch(relatorioCaixasProvider(f), QStringLiteral("Erro ao carregar caixas"));
+    if (!s.ready())
         return;
-    }
-    if (resumo.hasError()) {
-        ProviderContainer* c = &m_container;
-        m_states->showError(QStringLiteral("Erro ao carregar caixas"), resumo.error(),
-                            [c, p = relatorioCaixasProvider(f)] { c->invalidate(p); });
-        Q_EMIT rendered();
-        return;
-    }
     const CaixasResumo r = resumo.hasValue() ? resumo.value() : CaixasResumo{};
     if (r.linhas == 0) {
         m_states->showHint(AppGlyph::Wallet, QStringLiteral("Sem saldo ou movimentação"),
                            QStringLiteral("Nenhum movimento no caixa principal para os filtros selecionados."));
-        Q_EMIT rendered();
         return;
     }
     const AppColorsOf c = AppColorsCtx::col(this);
@@ -429,7 +417,7 @@ void RelCaixasScreen::render() {
     setTextColor(m_variacao, t.variacao >= 0 ? verde : rosa);
 
     // The statement: its own states; a failed read hides it and leaves the balance and the export.
-    const auto& movs = m_consumer->watch(relatorioCaixasMovimentosProvider(f));
+    const auto& movs = consumer->watch(relatorioCaixasMovimentosProvider(f));
     m_extratoCarregando->hide();
     m_extratoVazio->hide();
     m_tabela->hide();
@@ -465,7 +453,6 @@ void RelCaixasScreen::render() {
     m_export->setQuery(caixasQuery(f, {{QStringLiteral("origem"), QStringLiteral("principal")},
                                        {QStringLiteral("formato"), QStringLiteral("a4")}}));
     m_states->showData();
-    Q_EMIT rendered();
 }
 
 QString RelCaixasScreen::subtitulo() const {

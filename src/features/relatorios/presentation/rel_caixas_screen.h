@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+class AppAsyncSources;
 class Consumer;
 class ProviderContainer;
 class QLabel;
@@ -96,11 +97,10 @@ Q_SIGNALS:
     void rendered();
 
 private:
-    void render();
+    void render(AppAsyncSources& s);
 
     ProviderContainer& m_container;
     RelReportFrame* m_frame;
-    Consumer* m_consumer = nullptr;
     RelCaixasFiltros* m_filtros;
     RelContentStates* m_states;
     QLabel* m_saldo;

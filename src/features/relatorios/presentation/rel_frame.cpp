@@ -547,50 +547,18 @@ RelContentStates::Shown RelContentStates::shown() const {
 }
 
 AppErrorState* RelContentStates::error() const {
-    return m_section ? m_section->errorState() : m_error;
-}
-
-void RelContentStates::showOnly(QWidget* shown) {
-    for (QWidget* w : {m_loading, static_cast<QWidget*>(m_error), m_inner})
-        if (w && w != shown)
-            w->hide();
-    shown->show();
+    return m_section ? m_section->errorState() : nullptr;
 }
 
 void RelContentStates::showInner(Shown shown) {
     m_shown = shown;
     m_hint->setVisible(shown == Shown::Hint);
     m_data->setVisible(shown == Shown::Data);
-    if (!m_section)
-        showOnly(m_inner);
-}
-
-void RelContentStates::showLoading() {
-    if (!m_loading) {
-        m_loading = new QWidget;
-        m_loading->setObjectName(QStringLiteral("carregando"));
-        auto* ll = new QVBoxLayout(m_loading);
-        ll->setContentsMargins(0, 32, 0, 32);
-        ll->addWidget(new AppSpinner, 0, Qt::AlignHCenter);
-        m_layout->insertWidget(0, m_loading);
-    }
-    m_shown = Shown::Loading;
-    showOnly(m_loading);
 }
 
 void RelContentStates::showHint(AppGlyph glyph, const QString& title, const QString& subtitle) {
     m_hint->set(glyph, title, subtitle);
     showInner(Shown::Hint);
-}
-
-void RelContentStates::showError(const QString& title, const QString& text, std::function<void()> retry) {
-    if (!m_error) {
-        m_error = new AppErrorState;
-        m_layout->addWidget(m_error);
-    }
-    m_shown = Shown::Error;
-    m_error->set(title, text, std::move(retry));
-    showOnly(m_error);
 }
 
 void RelContentStates::showData() {

@@ -260,9 +260,6 @@ public:
     void refresh();
     void showHint(AppGlyph glyph, const QString& title, const QString& subtitle);
     void showData();
-    // For a report that still chooses its loading and failure itself, before it watches through the section.
-    void showLoading();
-    void showError(const QString& title, const QString& text, std::function<void()> retry);
     enum class Shown { Loading, Hint, Error, Data };
     Shown shown() const;
     RelEmptyHint* hint() const { return m_hint; }
@@ -274,7 +271,6 @@ Q_SIGNALS:
     void rendered();
 
 private:
-    void showOnly(QWidget* shown);
     void showInner(Shown shown);
 
     QVBoxLayout* m_layout;
@@ -282,8 +278,6 @@ private:
     RelEmptyHint* m_hint;
     QWidget* m_data;
     AppAsyncMultiSection* m_section = nullptr;
-    QWidget* m_loading = nullptr;
-    AppErrorState* m_error = nullptr;
     Shown m_shown = Shown::Loading;
 };
 
