@@ -30,6 +30,7 @@
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_spinner.h"
+#include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QCoro/QCoroTimer>
@@ -362,7 +363,6 @@ void CaixaReservaScreen::montarPendentes() {
     m_pendentesCorpo = new QWidget;
     auto* corpo = new QVBoxLayout(m_pendentesCorpo);
     corpo->setContentsMargins(0, 0, 0, 0);
-    const AppColorsOf c = AppColorsCtx::col(this);
     for (const Despesa& d : m_pendentes) {
         if (corpo->count() > 0)
             corpo->addWidget(new AppDivider);
@@ -374,7 +374,9 @@ void CaixaReservaScreen::montarPendentes() {
         auto* textos = new QVBoxLayout;
         textos->addWidget(rotulo(d.descricao));
         auto* data = rotulo(dataLinhaCaixa(d.data));
-        data->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(c.textMuted().name()));
+        setFaceStyleSheet(data, [](const AppColorsOf& cores) {
+            return QStringLiteral("color: %1; font-size: 11px;").arg(cores.textMuted().name());
+        });
         textos->addWidget(data);
         topo->addLayout(textos, 1);
         auto* valor = new QLabel(fmtBrlPrefixed(d.valor));

@@ -63,7 +63,9 @@ RecebimentoDialog::RecebimentoDialog(QWidget* context, const ContaReceber& conta
     m_lancado = texto(QString(), QStringLiteral("lancado"));
     m_restante = texto(QString(), QStringLiteral("restante"));
     m_credito = texto(QString(), QStringLiteral("credito"));
-    m_credito->setStyleSheet(QStringLiteral("color: #059669; font-weight: 700;"));
+    setFaceStyleSheet(m_credito, [](const AppColorsOf& c) {
+        return QStringLiteral("color: %1; font-weight: 700;").arg(c.success().name());
+    });
     rl->addWidget(m_lancado);
     rl->addWidget(m_restante);
     rl->addWidget(m_credito);
