@@ -441,7 +441,9 @@ struct CaminhoPrincipal {
     // offered only to who may close: the others read the status on the chip.
     void despesaPosChegada(const QString& login, bool podeFechar) {
         auto tela = financeiro(login);
-        QCOMPARE(tela->subtitulo(), cabecalho() + QStringLiteral(" · Fechamento financeiro"));
+        // The trip may still be reloading after the sales were closed (the screen keeps the status it had
+        // until the new one arrives), so the heading is waited for, as at the other steps.
+        QTRY_COMPARE(tela->subtitulo(), cabecalho() + QStringLiteral(" · Fechamento financeiro"));
         PASSO(lancarDespesa(tela.get(), QStringLiteral("viagem_pos_chegada"), QStringLiteral("Rancho"),
                             QStringLiteral("120,40")));
         QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 1.854,96"));
