@@ -135,7 +135,9 @@ private Q_SLOTS:
         sheet->acoes()->saveButton()->click();
         QVERIFY(sheet->ocupado());
         QVERIFY(sheet->isVisible());
-        QTRY_VERIFY(!sheet->isVisible());
+        // A closed sheet is deleted soon after: read it only while it lives.
+        const QPointer<PagamentoSheet> vivo(sheet);
+        QTRY_VERIFY(!vivo || !vivo->isVisible());
         QCOMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(true));
         QVERIFY(linhaDe(sec, "Boleto do banco") >= 0);
         QStringList puts;
