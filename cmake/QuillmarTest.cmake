@@ -17,6 +17,11 @@ function(quillmar_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  # The sanitizers make a program several times slower; the suite's own waits scale with
+  # QUILLMAR_TEST_TIME_SCALE (scripts/test --sanitize raises it), CTest's limit scales here.
+  if(QUILLMAR_SANITIZE)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 5")
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;QT_LOGGING_RULES=qt.qpa.*=false")
 endfunction()

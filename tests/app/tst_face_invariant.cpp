@@ -10,6 +10,8 @@
 #include "app/composition.h"
 #include "app/quillmar_app.h"
 #include "core/config/app_settings.h"
+#include "core/http/http_client.h"
+#include "core/http/http_client_provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
@@ -170,17 +172,23 @@ class TstFaceInvariant : public QObject {
         return false;
     }
 
-    // The window once it stopped changing: loads answered, fades and the theme's cross-fade over.
+    // The window once it stopped changing: loads answered, fades and the theme's cross-fade over. A slow
+    // machine can keep the picture still while a read is still out, so none may be.
     QImage settled() {
         QImage last;
         int same = 0;
         QElapsedTimer since;
         since.start();
+        const std::shared_ptr<HttpClient> client = container_->read(httpClientProvider);
         const bool still = testsupport::waitFor(
             [&] {
                 if (since.elapsed() < 90)
                     return false;
                 since.restart();
+                if (client->requestsInFlight() > 0) {
+                    same = 0;
+                    return false;
+                }
                 QImage now = window_->grab().toImage();
                 if (now == last)
                     ++same;

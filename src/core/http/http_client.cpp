@@ -300,6 +300,14 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     if (session)
         session->requestStep(request);
 
+    struct InFlight {
+        int& count;
+        explicit InFlight(int& c) : count(c) { ++count; }
+        ~InFlight() { --count; }
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+    };
+    const InFlight inFlight(m_inFlight);
     std::optional<HttpFailure> failure;
     try {
         co_return co_await perform(request);

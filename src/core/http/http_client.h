@@ -95,6 +95,9 @@ public:
 
     const HttpClientOptions& options() const { return m_options; }
     QUrl urlFor(const HttpRequest& request) const;
+    // Requests sent and not yet answered (renewals and resends included): a window is only still once
+    // this is zero.
+    int requestsInFlight() const { return m_inFlight; }
 
     // Installs the request step (bearer token) and the error step (account closed, token renewal).
     void setSession(std::shared_ptr<TokenRefresher> session) { m_session = std::move(session); }
@@ -106,4 +109,5 @@ private:
     HttpClientOptions m_options;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::shared_ptr<TokenRefresher> m_session;
+    int m_inFlight = 0;
 };
