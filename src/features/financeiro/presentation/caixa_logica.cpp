@@ -1,6 +1,7 @@
 #include "features/financeiro/presentation/caixa_logica.h"
 
 #include "core/http/app_exception.h"
+#include "features/financeiro/presentation/financeiro_ordem.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/num_parse.h"
 
@@ -64,10 +65,14 @@ CaixaTotais totaisCaixa(const QList<MovimentoCaixa>& movimentos) {
 }
 
 QString dataLinhaCaixa(const QString& data) {
-    const QStringList partes = data.split(QLatin1Char('-'));
-    if (partes.size() < 3)
+    // Read in place (no list of pieces): the statement formats the date of every movement it measures.
+    const PedacosData p = pedacosData(data);
+    if (!p.valida)
         return data;
-    return partes.at(2) + QLatin1Char('/') + partes.at(1);
+    QString out;
+    out.reserve(p.dia.size() + 1 + p.mes.size());
+    out.append(p.dia).append(QLatin1Char('/')).append(p.mes);
+    return out;
 }
 
 QString vinculoCaixa(const MovimentoCaixa& m) {
@@ -86,6 +91,21 @@ QString valorLinhaCaixa(const MovimentoCaixa& m) {
 
 QString saldoLinhaCaixa(double saldo) {
     return fmtBrlPrefixed(std::abs(saldo));
+}
+
+bool mesmoTextoMinusculo(const QString& a, const QString& b) {
+    const auto ascii = [](const QString& t) {
+        return std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.unicode() < 0x80; });
+    };
+    if (!ascii(a) || !ascii(b))
+        return a.toLower() == b.toLower(); // lowering outside ASCII can change the length
+    if (a.size() != b.size())
+        return false;
+    const auto baixa = [](char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u; };
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (baixa(a.at(i).unicode()) != baixa(b.at(i).unicode()))
+            return false;
+    return true;
 }
 
 double saldoCaixaArredondado(double saldo) {
