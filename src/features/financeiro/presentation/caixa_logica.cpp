@@ -94,16 +94,16 @@ QString saldoLinhaCaixa(double saldo) {
 }
 
 bool mesmoTextoMinusculo(const QString& a, const QString& b) {
-    const auto ascii = [](const QString& t) {
-        return std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.unicode() < 0x80; });
+    // Latin-1 letters lower one to one (only outside it can lowering change the length, as U+0130 does).
+    const auto latina = [](const QString& t) {
+        return std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.unicode() < 0x100; });
     };
-    if (!ascii(a) || !ascii(b))
-        return a.toLower() == b.toLower(); // lowering outside ASCII can change the length
+    if (!latina(a) || !latina(b))
+        return a.toLower() == b.toLower();
     if (a.size() != b.size())
         return false;
-    const auto baixa = [](char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u; };
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (baixa(a.at(i).unicode()) != baixa(b.at(i).unicode()))
+        if (a.at(i).toLower() != b.at(i).toLower())
             return false;
     return true;
 }
