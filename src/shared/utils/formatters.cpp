@@ -2,6 +2,7 @@
 
 #include "shared/utils/numero_texto.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -80,6 +81,61 @@ QString fixedTwoDecimals(double value) {
     return ascii(buffer.data(), result.ptr);
 }
 
+namespace {
+
+// Below this magnitude a two-decimal text read back to the nearest double prints as the same text again
+// (the doubles there are less than a thousandth apart), so rounding first and formatting the rounded value
+// give the digits of the first rounding.
+constexpr double kUmaVoltaExata = 1e13;
+
+// fmtBrlPrefixed of an amount under kUmaVoltaExata, from one rounding written straight into the text: the
+// lists format every amount of thousands of rows.
+QString brlPrefixadoDireto(double value) {
+    std::array<char, 40> buffer{};
+    char* fim = nullptr;
+    if (const auto tie = exactTieThousandths(value)) {
+        const std::int64_t cents = (*tie + (*tie < 0 ? -5 : 5)) / 10;
+        const std::uint64_t magnitude =
+            cents < 0 ? std::uint64_t(0) - std::uint64_t(cents) : std::uint64_t(cents);
+        char* p = buffer.data();
+        if (cents < 0)
+            *p++ = '-';
+        p = std::to_chars(p, buffer.data() + buffer.size(), magnitude / 100).ptr;
+        *p++ = '.';
+        *p++ = char('0' + magnitude % 100 / 10);
+        *p++ = char('0' + magnitude % 10);
+        fim = p;
+    } else {
+        fim = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2)
+                  .ptr;
+    }
+    const char* inicio = buffer.data();
+    bool negativo = *inicio == '-';
+    if (negativo)
+        ++inicio;
+    const char* ponto = std::find(inicio, static_cast<const char*>(fim), '.');
+    bool zero = true;
+    for (const char* p = inicio; p < fim; ++p)
+        zero = zero && (*p == '0' || *p == '.');
+    if (zero)
+        negativo = false; // "-0.00" reads back as -0.0, which is not below zero
+    QString out;
+    out.reserve(8 + (fim - inicio) * 4 / 3);
+    out.append(negativo ? QLatin1String("- R$ ") : QLatin1String("R$ "));
+    for (const char* p = inicio; p < ponto; ++p) {
+        out.append(QLatin1Char(*p));
+        const auto restantes = ponto - p - 1;
+        if (restantes > 0 && restantes % 3 == 0)
+            out.append(QLatin1Char('.'));
+    }
+    out.append(QLatin1Char(','));
+    for (const char* p = ponto + 1; p < fim; ++p)
+        out.append(QLatin1Char(*p));
+    return out;
+}
+
+} // namespace
+
 double roundMoney(double value) {
     const QString text = fixedTwoDecimals(value);
     if (!std::isfinite(value))
@@ -102,6 +158,8 @@ QString fmtBrl(double value) {
 }
 
 QString fmtBrlPrefixed(double value) {
+    if (std::fabs(value) < kUmaVoltaExata) // false for NaN
+        return brlPrefixadoDireto(value);
     const double rounded = roundMoney(value);
     if (rounded < 0)
         return QStringLiteral("- R$ ") + fmtBrl(std::fabs(rounded));

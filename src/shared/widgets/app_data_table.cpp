@@ -278,7 +278,8 @@ private:
 // first summed from its characters' widths; the lines whose sum comes close to the widest are shaped, widest
 // first, until the next one could not beat the widest shaped (a sum is off by less than the margin kept).
 // Past a few dozen such lines (a column of amounts of one length), the next sum, rounded up, stands for
-// the rest: never narrower than the text, at most a pixel or two wider.
+// the rest: never narrower than the text, at most a pixel or two wider. A cell whose text repeats the row
+// before's (a sorted column of dates, a status, a menu mark) adds nothing and is not summed again.
 int contentWidthOf(const AppDataTableModelBase& model, int column) {
     const QFontMetrics header(headerFont());
     int widest =
@@ -287,21 +288,33 @@ int contentWidthOf(const AppDataTableModelBase& model, int column) {
     const QFontMetrics exatas[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
     std::optional<LarguraAproximada> aproximadas[2];
     QHash<QString, int> badges; // few labels, many rows
-    // A line close to the widest: its cell's text (shared, not copied) and where the line sits in it.
+    // A line close to the widest: where it sits (its row's cell is built again for the few shaped).
     struct Candidata {
         qreal aproximada;
-        QString texto;
+        int linha;
         qsizetype inicio;
         qsizetype tamanho;
         int fonte;
-        QStringView linha() const { return QStringView(texto).mid(inicio, tamanho); }
     };
     std::vector<Candidata> candidatas;
     qreal maiorAproximada = 0;
     const auto margem = [](qreal w) { return 2 + w * 0.03; };
-    for (int row = 0; row < model.rowCount(); ++row) {
+    QString anterior;
+    bool anteriorNegrito = false;
+    bool anteriorBadge = false;
+    bool haAnterior = false;
+    const int linhas = model.rowCount();
+    for (int row = 0; row < linhas; ++row) {
         const AppDataCell cell = model.cellAt(row, column);
-        if (cell.badge) {
+        const bool badge = cell.badge.has_value();
+        if (haAnterior && badge == anteriorBadge && (badge || cell.bold == anteriorNegrito) &&
+            cell.text == anterior)
+            continue;
+        haAnterior = true;
+        anterior = cell.text;
+        anteriorNegrito = cell.bold;
+        anteriorBadge = badge;
+        if (badge) {
             auto it = badges.constFind(cell.text);
             if (it == badges.cend())
                 it = badges.insert(cell.text, AppStatusBadge::badgeSize(cell.text).width());
@@ -321,20 +334,23 @@ int contentWidthOf(const AppDataTableModelBase& model, int column) {
                 widest = std::max(widest, exatas[f].horizontalAdvance(line.toString()));
             } else if (*w >= maiorAproximada - margem(maiorAproximada)) {
                 maiorAproximada = std::max(maiorAproximada, *w);
-                candidatas.push_back({*w, cell.text, inicio, fim - inicio, f});
+                candidatas.push_back({*w, row, inicio, fim - inicio, f});
             }
             inicio = fim + 1;
         }
     }
-    std::sort(candidatas.begin(), candidatas.end(),
-              [](const Candidata& a, const Candidata& b) { return a.aproximada > b.aproximada; });
+    // Widest first, taken one by one from a heap: only the few shaped are ever ordered.
+    const auto menor = [](const Candidata& a, const Candidata& b) { return a.aproximada < b.aproximada; };
+    std::make_heap(candidatas.begin(), candidatas.end(), menor);
     constexpr int kMaximoMedidas = 32;
     int medidas = 0;
     QSet<QString> medidasPorFonte[2];
-    for (const Candidata& c : candidatas) {
+    for (auto fim = candidatas.end(); fim != candidatas.begin(); --fim) {
+        std::pop_heap(candidatas.begin(), fim, menor);
+        const Candidata& c = *(fim - 1);
         if (c.aproximada + margem(c.aproximada) < widest)
             break;
-        const QString linha = c.linha().toString();
+        const QString linha = model.cellAt(c.linha, column).text.mid(c.inicio, c.tamanho);
         if (medidasPorFonte[c.fonte].contains(linha))
             continue;
         if (medidas == kMaximoMedidas) {

@@ -93,6 +93,22 @@ class TstCaixaScreen : public QObject {
 private Q_SLOTS:
     void initTestCase() { installShellPageBars(); }
 
+    // Read as toLower() compares, also where lowering outside Latin-1 changes the length (U+0130).
+    void sameTextOnceLowered_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        const QStringList textos{"Gelo", "gelo", "GELO ", "Combustível", "COMBUSTÍVEL", "combustivel",
+                                 QString::fromUtf8("İ"), QString::fromUtf8("i\u0307"), "i", "", "ß", "SS"};
+        for (const QString& a : textos)
+            for (const QString& b : textos)
+                QTest::addRow("%s|%s", qPrintable(a), qPrintable(b)) << a << b;
+    }
+    void sameTextOnceLowered() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QCOMPARE(mesmoTextoMinusculo(a, b), a.toLower() == b.toLower());
+    }
+
     // Newest first, running balance from 0 within the list; only entrada and saida count in the totals.
     void statementOrderBalancesAndTotals() {
         const QList<MovimentoCaixa> lista{mov("entrada", 100, "2024-01-02"), mov("saida", 30, "2024-01-05"),

@@ -1,6 +1,7 @@
 #include "features/financeiro/presentation/caixa_logica.h"
 
 #include "core/http/app_exception.h"
+#include "features/financeiro/presentation/financeiro_ordem.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/num_parse.h"
 
@@ -64,10 +65,14 @@ CaixaTotais totaisCaixa(const QList<MovimentoCaixa>& movimentos) {
 }
 
 QString dataLinhaCaixa(const QString& data) {
-    const QStringList partes = data.split(QLatin1Char('-'));
-    if (partes.size() < 3)
+    // Read in place (no list of pieces): the statement formats the date of every movement it measures.
+    const PedacosData p = pedacosData(data);
+    if (!p.valida)
         return data;
-    return partes.at(2) + QLatin1Char('/') + partes.at(1);
+    QString out;
+    out.reserve(p.dia.size() + 1 + p.mes.size());
+    out.append(p.dia).append(QLatin1Char('/')).append(p.mes);
+    return out;
 }
 
 QString vinculoCaixa(const MovimentoCaixa& m) {
@@ -86,6 +91,21 @@ QString valorLinhaCaixa(const MovimentoCaixa& m) {
 
 QString saldoLinhaCaixa(double saldo) {
     return fmtBrlPrefixed(std::abs(saldo));
+}
+
+bool mesmoTextoMinusculo(const QString& a, const QString& b) {
+    // Latin-1 letters lower one to one (only outside it can lowering change the length, as U+0130 does).
+    const auto latina = [](const QString& t) {
+        return std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.unicode() < 0x100; });
+    };
+    if (!latina(a) || !latina(b))
+        return a.toLower() == b.toLower();
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.at(i).toLower() != b.at(i).toLower())
+            return false;
+    return true;
 }
 
 double saldoCaixaArredondado(double saldo) {

@@ -49,6 +49,9 @@ QString vinculoCaixa(const MovimentoCaixa& m);
 QString valorLinhaCaixa(const MovimentoCaixa& m);
 // The balance a row shows: its magnitude, without sign.
 QString saldoLinhaCaixa(double saldo);
+// Whether a list row's description and category read the same once lowered (as toLower() compares them),
+// without lowering copies for Latin-1 texts: a list asks it for every row it measures.
+bool mesmoTextoMinusculo(const QString& a, const QString& b);
 // The box balance as shown: rounded to cents first, so -0.004 reads R$ 0,00 and is not negative.
 double saldoCaixaArredondado(double saldo);
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QStringView>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -30,4 +31,23 @@ std::vector<int> ordemMaisRecentes(const QList<T>& registros, Data dataDe, Mante
         return da.has_value() && !db.has_value();
     });
     return ordem;
+}
+
+// The first three "-" pieces of a yyyy-MM-dd text (as a split on "-" gives them), read in place; `valida`
+// false when there are fewer than three.
+struct PedacosData {
+    bool valida = false;
+    QStringView ano;
+    QStringView mes;
+    QStringView dia;
+};
+inline PedacosData pedacosData(QStringView texto) {
+    const qsizetype a = texto.indexOf(QLatin1Char('-'));
+    const qsizetype b = a < 0 ? -1 : texto.indexOf(QLatin1Char('-'), a + 1);
+    if (b < 0)
+        return {};
+    qsizetype c = texto.indexOf(QLatin1Char('-'), b + 1);
+    if (c < 0)
+        c = texto.size();
+    return {true, texto.first(a), texto.sliced(a + 1, b - a - 1), texto.sliced(b + 1, c - b - 1)};
 }

@@ -164,10 +164,16 @@ QStringList pagarResumoPacote(const ContaPagar& c) {
 }
 
 QString fmtDatePagar(const QString& iso) {
-    const QStringList p = iso.split(QLatin1Char('-'));
-    if (p.size() < 3)
+    // Read in place (no list of pieces): the table formats the date of every payable it measures.
+    const PedacosData p = pedacosData(iso);
+    if (!p.valida)
         return iso;
-    return p.at(2) + QLatin1Char('/') + p.at(1) + QLatin1Char('/') + p.at(0).mid(2);
+    QString out;
+    out.reserve(p.dia.size() + p.mes.size() + p.ano.size());
+    out.append(p.dia).append(QLatin1Char('/')).append(p.mes).append(QLatin1Char('/'));
+    if (p.ano.size() > 2)
+        out.append(p.ano.sliced(2));
+    return out;
 }
 
 QString pagarFriendlyError(const QString& errorText, const FailureInfo& falha) {

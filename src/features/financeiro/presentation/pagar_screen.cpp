@@ -95,7 +95,7 @@ QList<AppDataColumn<ContaPagar>> colunas() {
          .cell =
              [](const ContaPagar& c) {
                  QString t = c.descricao;
-                 if (c.categoria.toLower() != c.descricao.toLower())
+                 if (!mesmoTextoMinusculo(c.categoria, c.descricao))
                      t += QStringLiteral("  ·  ") + c.categoria;
                  return AppDataCell(t, &AppColorsOf::textPrimary, true);
              },

@@ -89,7 +89,7 @@ QList<AppDataColumn<ContaReceber>> colunas() {
                  QString t = c.descricao;
                  if (c.compradorNome)
                      t += QStringLiteral("  ·  ") + *c.compradorNome;
-                 else if (c.categoria.toLower() != c.descricao.toLower())
+                 else if (!mesmoTextoMinusculo(c.categoria, c.descricao))
                      t += QStringLiteral("  ·  ") + c.categoria;
                  return AppDataCell(t, &AppColorsOf::textPrimary, true);
              },
