@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/financeiro/presentation/financeiro_lista_tela.h"
+#include "shared/utils/formatters.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
@@ -122,11 +123,57 @@ private:
     QWidget* buildContas();
 };
 
+// The accounts' table: the description with what completes it, the due date (in the danger colour while
+// overdue), the amount with what was paid or received of it, the status badge and the menu mark.
+template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
+    using Conta = typename L::Conta;
+    return {
+        {.label = L::tituloDescricao(),
+         .cell =
+             [](const Conta& c) {
+                 QString t = c.descricao;
+                 if (const std::optional<QString> mais = L::complemento(c))
+                     t += QStringLiteral("  ·  ") + *mais;
+                 return AppDataCell(t, &AppColorsOf::textPrimary, true);
+             },
+         .sortKey = [](const Conta& c) { return AppSortKey(c.descricao.toLower()); }},
+        {.label = QStringLiteral("Vencimento"),
+         .cell =
+             [](const Conta& c) {
+                 return AppDataCell(L::dataDaLinha(c), c.status == QLatin1String("vencida")
+                                                           ? &AppColorsOf::danger
+                                                           : &AppColorsOf::textPrimary);
+             },
+         .width = 110,
+         .sortKey = [](const Conta& c) { return AppSortKey(L::vencimento(c)); }},
+        {.label = QStringLiteral("Valor"),
+         .cell =
+             [](const Conta& c) {
+                 QString t = fmtBrlPrefixed(L::valorMostrado(c));
+                 const QString parte = L::parteQuitada(c);
+                 if (!parte.isEmpty())
+                     t += QStringLiteral("  (") + parte + QLatin1Char(')');
+                 return AppDataCell(t, &AppColorsOf::textPrimary, true);
+             },
+         .width = 130,
+         .sortKey = [](const Conta& c) { return AppSortKey(L::valorDeOrdem(c)); },
+         .numeric = true},
+        {.label = QStringLiteral("Status"),
+         .cell =
+             [](const Conta& c) { return AppDataCell::badgeCell(L::rotuloStatus(c), L::variante(c.status)); },
+         .width = 150,
+         .sortKey = [](const Conta& c) { return AppSortKey(c.status); }},
+        {.label = QString(),
+         .cell = [](const Conta&) { return AppDataCell(QStringLiteral("⋮")); },
+         .width = 48},
+    };
+}
+
 // The typed half over one kind of account. `L` names it:
 //   Conta, Tab, Filtros, Permissoes, Totais: its record, tab, filters, permissions and totals;
 //   familia(): the list holder family per boat; ordem(), somar(), naTab(): the order under the filters, the
 //   totals and the tab; celulas(): the figures of the totals in the order of the cells; data(): a filter
-//   date's text; colunas(): the table's columns.
+//   date's text; and what the table's columns read of an account (colunasDeContas).
 template <class L> class FinanceiroContas : public FinanceiroContasTela {
 public:
     using Conta = typename L::Conta;
@@ -191,7 +238,7 @@ protected:
     }
 
     QWidget* criarTabela() override {
-        m_tabela = new AppDataTable<Conta>(L::colunas(), {}, appIcon(AppGlyph::Document),
+        m_tabela = new AppDataTable<Conta>(colunasDeContas<L>(), {}, appIcon(AppGlyph::Document),
                                            QStringLiteral("Nenhuma conta com esse filtro"), 1, true);
         m_tabela->setObjectName(QStringLiteral("tabela"));
         connect(m_tabela->view(), &QTableView::clicked, this, [this](const QModelIndex& i) {

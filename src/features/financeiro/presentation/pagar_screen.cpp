@@ -28,21 +28,6 @@ const QString kPagar = QStringLiteral("Pagar");
 const QString kReabrir = QStringLiteral("Voltar a pagar");
 const QString kExcluir = QStringLiteral("Excluir");
 
-QString badges(const ContaPagar& c) {
-    QString t = pagarStatusLabel(c.status);
-    if (pagarParcial(c))
-        t += QStringLiteral(" · Parcial");
-    if (pagarPacotePendente(c))
-        t += QStringLiteral(" · Pacote cheque");
-    return t;
-}
-
-QString dataDaLinha(const ContaPagar& c) {
-    if (c.status == QLatin1String("paga") && c.pagoEm)
-        return fmtDatePagar(*c.pagoEm);
-    return fmtDatePagar(c.vencimento);
-}
-
 FinanceiroContasTela::Opcoes opcoesDePagar() {
     FinanceiroContasTela::Opcoes o;
     o.nome = QStringLiteral("PagarScreen");
@@ -73,48 +58,29 @@ QString PagarLista::data(const QDate& d) {
     return fmtDatePagar(isoDate(d));
 }
 
-QList<AppDataColumn<ContaPagar>> PagarLista::colunas() {
-    return {
-        {.label = QStringLiteral("Fornecedor"),
-         .cell =
-             [](const ContaPagar& c) {
-                 QString t = c.descricao;
-                 if (c.categoria.toLower() != c.descricao.toLower())
-                     t += QStringLiteral("  ·  ") + c.categoria;
-                 return AppDataCell(t, &AppColorsOf::textPrimary, true);
-             },
-         .sortKey = [](const ContaPagar& c) { return AppSortKey(c.descricao.toLower()); }},
-        {.label = QStringLiteral("Vencimento"),
-         .cell =
-             [](const ContaPagar& c) {
-                 return AppDataCell(dataDaLinha(c), c.status == QLatin1String("vencida")
-                                                        ? &AppColorsOf::danger
-                                                        : &AppColorsOf::textPrimary);
-             },
-         .width = 110,
-         .sortKey = [](const ContaPagar& c) { return AppSortKey(c.vencimento); }},
-        {.label = QStringLiteral("Valor"),
-         .cell =
-             [](const ContaPagar& c) {
-                 QString t = fmtBrlPrefixed(valorMostradoPagar(c));
-                 if (pagarParcial(c))
-                     t += QStringLiteral("  (pago ") + fmtBrlPrefixed(c.valorPago) + QLatin1Char(')');
-                 return AppDataCell(t, &AppColorsOf::textPrimary, true);
-             },
-         .width = 130,
-         .sortKey = [](const ContaPagar& c) { return AppSortKey(valorMostradoPagar(c)); },
-         .numeric = true},
-        {.label = QStringLiteral("Status"),
-         .cell =
-             [](const ContaPagar& c) {
-                 return AppDataCell::badgeCell(badges(c), pagarStatusVariant(c.status));
-             },
-         .width = 150,
-         .sortKey = [](const ContaPagar& c) { return AppSortKey(c.status); }},
-        {.label = QString(),
-         .cell = [](const ContaPagar&) { return AppDataCell(QStringLiteral("⋮")); },
-         .width = 48},
-    };
+std::optional<QString> PagarLista::complemento(const ContaPagar& c) {
+    if (c.categoria.toLower() != c.descricao.toLower())
+        return c.categoria;
+    return std::nullopt;
+}
+
+QString PagarLista::dataDaLinha(const ContaPagar& c) {
+    if (c.status == QLatin1String("paga") && c.pagoEm)
+        return fmtDatePagar(*c.pagoEm);
+    return fmtDatePagar(c.vencimento);
+}
+
+QString PagarLista::parteQuitada(const ContaPagar& c) {
+    return pagarParcial(c) ? QStringLiteral("pago ") + fmtBrlPrefixed(c.valorPago) : QString();
+}
+
+QString PagarLista::rotuloStatus(const ContaPagar& c) {
+    QString t = pagarStatusLabel(c.status);
+    if (pagarParcial(c))
+        t += QStringLiteral(" · Parcial");
+    if (pagarPacotePendente(c))
+        t += QStringLiteral(" · Pacote cheque");
+    return t;
 }
 
 PagarScreen::PagarScreen(ProviderContainer& container, Router& router, QWidget* parent)
@@ -147,13 +113,11 @@ void PagarScreen::lerCadastro() {
 }
 
 PagarPermissoes PagarScreen::permissoesDe(const AcessoUsuario& acesso) const {
-    PagarPermissoes perm;
-    perm.ver = acesso.pode(AppPermissions::financeiroPagarVer);
-    perm.aprovar = acesso.pode(AppPermissions::financeiroPagarAprovar);
-    perm.pagar = acesso.pode(AppPermissions::financeiroPagarPagar);
-    perm.reabrir = acesso.pode(AppPermissions::financeiroPagarReabrir);
-    perm.excluir = acesso.pode(AppPermissions::financeiroPagarExcluir);
-    return perm;
+    return {.ver = acesso.pode(AppPermissions::financeiroPagarVer),
+            .aprovar = acesso.pode(AppPermissions::financeiroPagarAprovar),
+            .pagar = acesso.pode(AppPermissions::financeiroPagarPagar),
+            .reabrir = acesso.pode(AppPermissions::financeiroPagarReabrir),
+            .excluir = acesso.pode(AppPermissions::financeiroPagarExcluir)};
 }
 
 AppListRow PagarScreen::linhaDaLista(const ContaPagar& c) const {
@@ -164,7 +128,7 @@ AppListRow PagarScreen::linhaDaLista(const ContaPagar& c) const {
     sub << ((c.status == QLatin1String("paga") && c.pagoEm)
                 ? QStringLiteral("pago em ") + fmtDatePagar(*c.pagoEm)
                 : QStringLiteral("vence ") + fmtDatePagar(c.vencimento));
-    sub << badges(c);
+    sub << PagarLista::rotuloStatus(c);
     if (pagarParcial(c))
         sub << QStringLiteral("pago ") + fmtBrlPrefixed(c.valorPago);
     const PagarAcoes a = pagarAcoes(c, m_perm);

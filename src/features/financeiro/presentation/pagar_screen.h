@@ -4,7 +4,7 @@
 #include "features/financeiro/presentation/financeiro_contas_tela.h"
 #include "features/financeiro/presentation/pagar_logica.h"
 
-// The payables as a list of FinanceiroContas reads them.
+// The payables as FinanceiroContas lists them (see there).
 struct PagarLista {
     using Conta = ContaPagar;
     using Tab = PagarTab;
@@ -12,16 +12,24 @@ struct PagarLista {
     using Permissoes = PagarPermissoes;
     using Totais = PagarTotais;
     static const auto& familia() { return contasPagarProvider; }
-    static std::vector<int> ordem(const QList<ContaPagar>& contas, const PagarFiltros& filtros) {
-        return pagarOrdem(contas, filtros);
+    static std::vector<int> ordem(const QList<ContaPagar>& contas, const PagarFiltros& f) {
+        return pagarOrdem(contas, f);
     }
     static void somar(PagarTotais& totais, const ContaPagar& c) { somarPagar(totais, c); }
     static bool naTab(const ContaPagar& c, PagarTab tab) { return pagarNaTab(c, tab); }
     static QList<double> celulas(const PagarTotais& t) {
         return {t.aPagar, t.atrasado, t.aguardando, t.pago};
     }
+    static QString tituloDescricao() { return QStringLiteral("Fornecedor"); }
+    static QString vencimento(const ContaPagar& c) { return c.vencimento; }
+    static double valorMostrado(const ContaPagar& c) { return valorMostradoPagar(c); }
+    static double valorDeOrdem(const ContaPagar& c) { return valorMostradoPagar(c); }
+    static AppBadgeVariant variante(const QString& status) { return pagarStatusVariant(status); }
     static QString data(const QDate& d);
-    static QList<AppDataColumn<ContaPagar>> colunas();
+    static std::optional<QString> complemento(const ContaPagar& c);
+    static QString dataDaLinha(const ContaPagar& c);
+    static QString parteQuitada(const ContaPagar& c);
+    static QString rotuloStatus(const ContaPagar& c);
 };
 
 // The payables of the boat in view ("Contas a Pagar"): totals, a supplier and date filter, five tabs and,

@@ -22,13 +22,6 @@ const QString kBaixar = QStringLiteral("Baixar");
 const QString kEstornar = QStringLiteral("Estornar");
 const QString kExcluir = QStringLiteral("Excluir");
 
-// The date a row shows: when it was received, for a received one that says so, else its due date.
-QString dataDaLinha(const ContaReceber& c) {
-    if (c.status == QLatin1String("recebida") && c.recebidoEm)
-        return fmtDateReceber(*c.recebidoEm);
-    return fmtDateReceber(c.vencimento.value_or(QString()));
-}
-
 FinanceiroContasTela::Opcoes opcoesDeReceber() {
     FinanceiroContasTela::Opcoes o;
     o.nome = QStringLiteral("ReceberScreen");
@@ -58,50 +51,30 @@ QString ReceberLista::data(const QDate& d) {
     return fmtDateReceber(isoDate(d));
 }
 
-QList<AppDataColumn<ContaReceber>> ReceberLista::colunas() {
-    return {
-        {.label = QStringLiteral("Cliente / Descrição"),
-         .cell =
-             [](const ContaReceber& c) {
-                 QString t = c.descricao;
-                 if (c.compradorNome)
-                     t += QStringLiteral("  ·  ") + *c.compradorNome;
-                 else if (c.categoria.toLower() != c.descricao.toLower())
-                     t += QStringLiteral("  ·  ") + c.categoria;
-                 return AppDataCell(t, &AppColorsOf::textPrimary, true);
-             },
-         .sortKey = [](const ContaReceber& c) { return AppSortKey(c.descricao.toLower()); }},
-        {.label = QStringLiteral("Vencimento"),
-         .cell =
-             [](const ContaReceber& c) {
-                 return AppDataCell(dataDaLinha(c), c.status == QLatin1String("vencida")
-                                                        ? &AppColorsOf::danger
-                                                        : &AppColorsOf::textPrimary);
-             },
-         .width = 110,
-         .sortKey = [](const ContaReceber& c) { return AppSortKey(c.vencimento.value_or(QString())); }},
-        {.label = QStringLiteral("Valor"),
-         .cell =
-             [](const ContaReceber& c) {
-                 QString t = fmtBrlPrefixed(valorMostradoReceber(c));
-                 if (c.status == QLatin1String("parcial") && c.valorRecebido > 0)
-                     t += QStringLiteral("  (recebido ") + fmtBrlPrefixed(c.valorRecebido) + QLatin1Char(')');
-                 return AppDataCell(t, &AppColorsOf::textPrimary, true);
-             },
-         .width = 130,
-         .sortKey = [](const ContaReceber& c) { return AppSortKey(saldoReceber(c)); },
-         .numeric = true},
-        {.label = QStringLiteral("Status"),
-         .cell =
-             [](const ContaReceber& c) {
-                 return AppDataCell::badgeCell(receberStatusLabel(c.status), receberStatusVariant(c.status));
-             },
-         .width = 150,
-         .sortKey = [](const ContaReceber& c) { return AppSortKey(c.status); }},
-        {.label = QString(),
-         .cell = [](const ContaReceber&) { return AppDataCell(QStringLiteral("⋮")); },
-         .width = 48},
-    };
+// The buyer when there is one, else the category where it says more than the description.
+std::optional<QString> ReceberLista::complemento(const ContaReceber& c) {
+    if (c.compradorNome)
+        return *c.compradorNome;
+    if (c.categoria.toLower() != c.descricao.toLower())
+        return c.categoria;
+    return std::nullopt;
+}
+
+// The date a row shows: when it was received, for a received one that says so, else its due date.
+QString ReceberLista::dataDaLinha(const ContaReceber& c) {
+    if (c.status == QLatin1String("recebida") && c.recebidoEm)
+        return fmtDateReceber(*c.recebidoEm);
+    return fmtDateReceber(c.vencimento.value_or(QString()));
+}
+
+QString ReceberLista::parteQuitada(const ContaReceber& c) {
+    if (c.status == QLatin1String("parcial") && c.valorRecebido > 0)
+        return QStringLiteral("recebido ") + fmtBrlPrefixed(c.valorRecebido);
+    return QString();
+}
+
+QString ReceberLista::rotuloStatus(const ContaReceber& c) {
+    return receberStatusLabel(c.status);
 }
 
 ReceberScreen::ReceberScreen(ProviderContainer& container, Router& router, QWidget* parent)
@@ -142,11 +115,9 @@ void ReceberScreen::lerCadastro() {
 }
 
 ReceberPermissoes ReceberScreen::permissoesDe(const AcessoUsuario& acesso) const {
-    ReceberPermissoes perm;
-    perm.baixar = acesso.pode(AppPermissions::financeiroReceberBaixar);
-    perm.reabrir = acesso.pode(AppPermissions::financeiroReceberReabrir);
-    perm.excluir = acesso.pode(AppPermissions::financeiroReceberExcluir);
-    return perm;
+    return {.baixar = acesso.pode(AppPermissions::financeiroReceberBaixar),
+            .reabrir = acesso.pode(AppPermissions::financeiroReceberReabrir),
+            .excluir = acesso.pode(AppPermissions::financeiroReceberExcluir)};
 }
 
 AppListRow ReceberScreen::linhaDaLista(const ContaReceber& c) const {

@@ -6,7 +6,7 @@
 
 class RecebimentoDialog;
 
-// The receivables as a list of FinanceiroContas reads them.
+// The receivables as FinanceiroContas lists them (see there).
 struct ReceberLista {
     using Conta = ContaReceber;
     using Tab = ReceberTab;
@@ -14,14 +14,22 @@ struct ReceberLista {
     using Permissoes = ReceberPermissoes;
     using Totais = ReceberTotais;
     static const auto& familia() { return contasReceberProvider; }
-    static std::vector<int> ordem(const QList<ContaReceber>& contas, const ReceberFiltros& filtros) {
-        return receberOrdem(contas, filtros);
+    static std::vector<int> ordem(const QList<ContaReceber>& contas, const ReceberFiltros& f) {
+        return receberOrdem(contas, f);
     }
     static void somar(ReceberTotais& totais, const ContaReceber& c) { somarReceber(totais, c); }
     static bool naTab(const ContaReceber& c, ReceberTab tab) { return receberNaTab(c, tab); }
     static QList<double> celulas(const ReceberTotais& t) { return {t.aReceber, t.atrasado, t.recebido}; }
+    static QString tituloDescricao() { return QStringLiteral("Cliente / Descrição"); }
+    static QString vencimento(const ContaReceber& c) { return c.vencimento.value_or(QString()); }
+    static double valorMostrado(const ContaReceber& c) { return valorMostradoReceber(c); }
+    static double valorDeOrdem(const ContaReceber& c) { return saldoReceber(c); }
+    static AppBadgeVariant variante(const QString& status) { return receberStatusVariant(status); }
     static QString data(const QDate& d);
-    static QList<AppDataColumn<ContaReceber>> colunas();
+    static std::optional<QString> complemento(const ContaReceber& c);
+    static QString dataDaLinha(const ContaReceber& c);
+    static QString parteQuitada(const ContaReceber& c);
+    static QString rotuloStatus(const ContaReceber& c);
 };
 
 // The receivables of the boat in view ("Contas a Receber"): totals, a buyer and date filter, four tabs
