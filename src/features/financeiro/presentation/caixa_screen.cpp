@@ -34,9 +34,6 @@
 namespace {
 
 QList<AppDataColumn<CaixaLinha>> colunasLargas() {
-    const auto corValor = [](const CaixaLinha& l) -> AppColorToken {
-        return l.mov.tipo == QLatin1String("entrada") ? &AppColorsOf::success : &AppColorsOf::danger;
-    };
     const auto corSaldo = [](const CaixaLinha& l) -> AppColorToken {
         return l.saldo >= 0 ? &AppColorsOf::success : &AppColorsOf::danger;
     };
@@ -61,8 +58,7 @@ QList<AppDataColumn<CaixaLinha>> colunasLargas() {
              },
          .width = 80},
         {.label = QStringLiteral("Valor"),
-         .cell = [corValor](
-                     const CaixaLinha& l) { return AppDataCell(valorLinhaCaixa(l.mov), corValor(l), true); },
+         .cell = &celulaValorDoCaixa,
          .width = 110,
          .sortKey =
              [](const CaixaLinha& l) {
@@ -90,15 +86,7 @@ QList<AppDataColumn<CaixaLinha>> colunasEstreitas() {
                      t += QStringLiteral(" · Vínculo: ") + vinculo;
                  return AppDataCell(t);
              }},
-        {.label = QStringLiteral("Valor"),
-         .cell =
-             [](const CaixaLinha& l) {
-                 return AppDataCell(valorLinhaCaixa(l.mov),
-                                    l.mov.tipo == QLatin1String("entrada") ? &AppColorsOf::success
-                                                                           : &AppColorsOf::danger,
-                                    true);
-             },
-         .width = 108},
+        {.label = QStringLiteral("Valor"), .cell = &celulaValorDoCaixa, .width = 108},
         {.label = QStringLiteral("Saldo"),
          .cell =
              [](const CaixaLinha& l) {

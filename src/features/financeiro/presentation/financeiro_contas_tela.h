@@ -123,6 +123,20 @@ private:
     QWidget* buildContas();
 };
 
+// What reopening or deleting an account asks, the write's intent prefix and its success text.
+struct ConfirmacaoDeConta {
+    AppConfirmOptions pergunta;
+    QString intent;
+    QString sucesso;
+};
+
+// The category beside an account's description, where it says more than the description.
+template <class C> std::optional<QString> categoriaQueDizMais(const C& c) {
+    if (c.categoria.toLower() != c.descricao.toLower())
+        return c.categoria;
+    return std::nullopt;
+}
+
 // The accounts' table: the description with what completes it, the due date (in the danger colour while
 // overdue), the amount with what was paid or received of it, the status badge and the menu mark.
 template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
@@ -170,7 +184,9 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
 }
 
 // The typed half over one kind of account. `L` names it:
-//   Conta, Tab, Filtros, Permissoes, Totais: its record, tab, filters, permissions and totals;
+//   Conta, Tab, Filtros, Permissoes, Totais: its record, tab, filters, permissions and totals; abas() and
+//   rotuloDaAba(): the tabs in their order and their labels; textoDeFalha(): how a failure reads;
+//   permissoes(): what the signed-in user may do; confirmacao(): what reopening or deleting asks;
 //   familia(): the list holder family per boat; ordem(), somar(), naTab(): the order under the filters, the
 //   totals and the tab; celulas(): the figures of the totals in the order of the cells; data(): a filter
 //   date's text; and what the table's columns read of an account (colunasDeContas).
@@ -204,23 +220,14 @@ public:
     virtual void executar(const Conta& c, const QString& acao) = 0;
 
 protected:
-    // "Tentar novamente" of the boats reads every boat's accounts and the boats again.
     FinanceiroContas(ProviderContainer& container, Router& router, Opcoes opcoes, QWidget* parent)
-        : FinanceiroContasTela(container, router, comTentativa(container, std::move(opcoes)), parent) {}
+        : FinanceiroContasTela(container, router, completas(container, std::move(opcoes)), parent) {}
 
-    // What reopening or deleting asks, the write's intent prefix and its success text.
-    struct Confirmacao {
-        AppConfirmOptions pergunta;
-        QString intent;
-        QString sucesso;
-    };
-    virtual Confirmacao confirmacao(const Conta& c, bool excluir) const = 0;
-    virtual Permissoes permissoesDe(const AcessoUsuario& acesso) const = 0;
     virtual AppListRow linhaDaLista(const Conta& c) const = 0;
 
     // Reopens or deletes the account once confirmed.
     static QCoro::Task<> confirmarFluxo(QPointer<FinanceiroContas> self, Conta conta, bool excluir) {
-        const Confirmacao c = self->confirmacao(conta, excluir);
+        const ConfirmacaoDeConta c = L::confirmacao(conta, excluir);
         const bool sim = co_await AppDialog::confirm(self, c.pergunta);
         if (!self || !sim)
             co_return;
@@ -262,7 +269,7 @@ protected:
             m_listaModel->setRecords(m_linhas);
     }
     bool lerPermissoes(const AcessoUsuario& acesso) override {
-        const Permissoes perm = permissoesDe(acesso);
+        const Permissoes perm = L::permissoes(acesso);
         const bool mudou = !(perm == m_perm);
         m_perm = perm;
         return mudou;
@@ -329,7 +336,12 @@ protected:
     AppRowListModel<Conta>* m_listaModel = nullptr;
 
 private:
-    static Opcoes comTentativa(ProviderContainer& container, Opcoes opcoes) {
+    // The tabs and the failure text of the kind; "Tentar novamente" of the boats reads every boat's accounts
+    // and the boats again.
+    static Opcoes completas(ProviderContainer& container, Opcoes opcoes) {
+        for (const Tab t : L::abas())
+            opcoes.abas.append({int(t), L::rotuloDaAba(t)});
+        opcoes.frame.textoDeFalha = &L::textoDeFalha;
         QPointer<ProviderContainer> pc(&container);
         opcoes.frame.aoTentarBarcos = [pc] {
             if (pc) {

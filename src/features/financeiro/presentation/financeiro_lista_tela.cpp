@@ -70,6 +70,12 @@ QVBoxLayout* novaVistaDeDados(QWidget*& dados) {
     return layout;
 }
 
+AppDataCell celulaValorDoCaixa(const CaixaLinha& l) {
+    return AppDataCell(valorLinhaCaixa(l.mov),
+                       l.mov.tipo == QLatin1String("entrada") ? &AppColorsOf::success : &AppColorsOf::danger,
+                       true);
+}
+
 AppBadgeTones tonsDaVariante(AppBadgeVariant variante) {
     switch (variante) {
     case AppBadgeVariant::Success:

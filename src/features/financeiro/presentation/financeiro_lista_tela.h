@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/state/consumer.h"
+#include "features/financeiro/presentation/caixa_logica.h"
 #include "features/financeiro/presentation/financeiro_lista_frame.h"
+#include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_status_badge.h"
 
 #include <QCoro/QCoroTask>
@@ -53,6 +55,9 @@ QLabel* rotuloLista(const QString& texto, const QString& nome = {});
 
 // An empty data view ("dados") and its column.
 QVBoxLayout* novaVistaDeDados(QWidget*& dados);
+
+// A cash statement line's signed amount: in the success colour for an entry, the danger colour otherwise.
+AppDataCell celulaValorDoCaixa(const CaixaLinha& l);
 
 // A badge's colours in a list row's trailing pill, by the status variant.
 AppBadgeTones tonsDaVariante(AppBadgeVariant variante);

@@ -28,6 +28,22 @@ const QString kPagar = QStringLiteral("Pagar");
 const QString kReabrir = QStringLiteral("Voltar a pagar");
 const QString kExcluir = QStringLiteral("Excluir");
 
+// The menu's label of a row's main action; none where the status calls for no action.
+QString rotuloDaPrincipal(PagarAcaoPrincipal principal) {
+    switch (principal) {
+    case PagarAcaoPrincipal::Solicitar:
+        return kSolicitar;
+    case PagarAcaoPrincipal::Autorizar:
+        return kAutorizar;
+    case PagarAcaoPrincipal::Pagar:
+        return kPagar;
+    case PagarAcaoPrincipal::Nenhuma:
+    case PagarAcaoPrincipal::AguardandoTexto:
+        break;
+    }
+    return QString();
+}
+
 FinanceiroContasTela::Opcoes opcoesDePagar() {
     FinanceiroContasTela::Opcoes o;
     o.nome = QStringLiteral("PagarScreen");
@@ -35,7 +51,6 @@ FinanceiroContasTela::Opcoes opcoesDePagar() {
     o.frame.subtitulo = QStringLiteral("Despesas pendentes de pagamento");
     o.frame.carregandoBarcos = QStringLiteral("Carregando contas a pagar...");
     o.frame.carregandoDados = QStringLiteral("Carregando despesas pendentes...");
-    o.frame.textoDeFalha = &pagarFriendlyError;
     o.tituloTotais = QStringLiteral("Total a pagar");
     o.celulas = {
         {QStringLiteral("A pagar"), QStringLiteral("aPagar"), QStringLiteral("#FBBF24")},
@@ -44,9 +59,6 @@ FinanceiroContasTela::Opcoes opcoesDePagar() {
         {QStringLiteral("Pago"), QStringLiteral("pago"), QStringLiteral("#34D399")}};
     o.celulasPorLinha = 4;
     o.rotuloFiltro = QStringLiteral("Fornecedor");
-    for (PagarTab t :
-         {PagarTab::Todas, PagarTab::APagar, PagarTab::Aguardando, PagarTab::Autorizadas, PagarTab::Pagos})
-        o.abas.append({int(t), pagarTabLabel(t)});
     o.nota =
         QStringLiteral("Solicite autorização para liberar o pagamento. Contas autorizadas podem ser pagas.");
     return o;
@@ -58,20 +70,10 @@ QString PagarLista::data(const QDate& d) {
     return fmtDatePagar(isoDate(d));
 }
 
-std::optional<QString> PagarLista::complemento(const ContaPagar& c) {
-    if (c.categoria.toLower() != c.descricao.toLower())
-        return c.categoria;
-    return std::nullopt;
-}
-
 QString PagarLista::dataDaLinha(const ContaPagar& c) {
     if (c.status == QLatin1String("paga") && c.pagoEm)
         return fmtDatePagar(*c.pagoEm);
     return fmtDatePagar(c.vencimento);
-}
-
-QString PagarLista::parteQuitada(const ContaPagar& c) {
-    return pagarParcial(c) ? QStringLiteral("pago ") + fmtBrlPrefixed(c.valorPago) : QString();
 }
 
 QString PagarLista::rotuloStatus(const ContaPagar& c) {
@@ -112,7 +114,7 @@ void PagarScreen::lerCadastro() {
         syncFiltros();
 }
 
-PagarPermissoes PagarScreen::permissoesDe(const AcessoUsuario& acesso) const {
+PagarPermissoes PagarLista::permissoes(const AcessoUsuario& acesso) {
     return {.ver = acesso.pode(AppPermissions::financeiroPagarVer),
             .aprovar = acesso.pode(AppPermissions::financeiroPagarAprovar),
             .pagar = acesso.pode(AppPermissions::financeiroPagarPagar),
@@ -131,23 +133,13 @@ AppListRow PagarScreen::linhaDaLista(const ContaPagar& c) const {
     sub << PagarLista::rotuloStatus(c);
     if (pagarParcial(c))
         sub << QStringLiteral("pago ") + fmtBrlPrefixed(c.valorPago);
-    const PagarAcoes a = pagarAcoes(c, m_perm);
-    switch (pagarAcaoPrincipal(c, a)) {
-    case PagarAcaoPrincipal::Solicitar:
-        sub << kSolicitar;
-        break;
-    case PagarAcaoPrincipal::Autorizar:
-        sub << kAutorizar;
-        break;
-    case PagarAcaoPrincipal::Pagar:
+    const PagarAcaoPrincipal principal = pagarAcaoPrincipal(c, pagarAcoes(c, m_perm));
+    if (principal == PagarAcaoPrincipal::Pagar)
         sub << QStringLiteral("✓ ") + kPagar;
-        break;
-    case PagarAcaoPrincipal::AguardandoTexto:
+    else if (principal == PagarAcaoPrincipal::AguardandoTexto)
         sub << QStringLiteral("Aguardando autorização");
-        break;
-    case PagarAcaoPrincipal::Nenhuma:
-        break;
-    }
+    else if (const QString acao = rotuloDaPrincipal(principal); !acao.isEmpty())
+        sub << acao;
     row.subtitle = sub.join(QStringLiteral(" · "));
     const QStringList resumo = pagarResumoPacote(c);
     if (!resumo.isEmpty())
@@ -163,20 +155,8 @@ AppListRow PagarScreen::linhaDaLista(const ContaPagar& c) const {
 QStringList PagarScreen::acoesDe(const ContaPagar& c) const {
     const PagarAcoes a = pagarAcoes(c, m_perm);
     QStringList out;
-    switch (pagarAcaoPrincipal(c, a)) {
-    case PagarAcaoPrincipal::Solicitar:
-        out << kSolicitar;
-        break;
-    case PagarAcaoPrincipal::Autorizar:
-        out << kAutorizar;
-        break;
-    case PagarAcaoPrincipal::Pagar:
-        out << kPagar;
-        break;
-    case PagarAcaoPrincipal::Nenhuma:
-    case PagarAcaoPrincipal::AguardandoTexto:
-        break;
-    }
+    if (const QString principal = rotuloDaPrincipal(pagarAcaoPrincipal(c, a)); !principal.isEmpty())
+        out << principal;
     if (a.reabrir)
         out << kReabrir;
     if (a.excluir)
@@ -215,9 +195,8 @@ void PagarScreen::escreverSimples(const ContaPagar& c, const QString& acao) {
     gravar(std::move(w));
 }
 
-FinanceiroContas<PagarLista>::Confirmacao PagarScreen::confirmacao(const ContaPagar& conta,
-                                                                   bool excluir) const {
-    Confirmacao c;
+ConfirmacaoDeConta PagarLista::confirmacao(const ContaPagar& conta, bool excluir) {
+    ConfirmacaoDeConta c;
     c.pergunta.title =
         excluir ? QStringLiteral("Excluir conta a pagar?") : QStringLiteral("Voltar para a pagar?");
     c.pergunta.text = conta.descricao + QStringLiteral("\n\n") + fmtBrlPrefixed(conta.valor) +

@@ -11,6 +11,14 @@ struct PagarLista {
     using Filtros = PagarFiltros;
     using Permissoes = PagarPermissoes;
     using Totais = PagarTotais;
+    static QList<PagarTab> abas() {
+        return {PagarTab::Todas, PagarTab::APagar, PagarTab::Aguardando, PagarTab::Autorizadas,
+                PagarTab::Pagos};
+    }
+    static QString rotuloDaAba(PagarTab t) { return pagarTabLabel(t); }
+    static QString textoDeFalha(const QString& texto, const FailureInfo& falha) {
+        return pagarFriendlyError(texto, falha);
+    }
     static const auto& familia() { return contasPagarProvider; }
     static std::vector<int> ordem(const QList<ContaPagar>& contas, const PagarFiltros& f) {
         return pagarOrdem(contas, f);
@@ -21,15 +29,19 @@ struct PagarLista {
         return {t.aPagar, t.atrasado, t.aguardando, t.pago};
     }
     static QString tituloDescricao() { return QStringLiteral("Fornecedor"); }
+    static std::optional<QString> complemento(const ContaPagar& c) { return categoriaQueDizMais(c); }
     static QString vencimento(const ContaPagar& c) { return c.vencimento; }
     static double valorMostrado(const ContaPagar& c) { return valorMostradoPagar(c); }
-    static double valorDeOrdem(const ContaPagar& c) { return valorMostradoPagar(c); }
     static AppBadgeVariant variante(const QString& status) { return pagarStatusVariant(status); }
     static QString data(const QDate& d);
-    static std::optional<QString> complemento(const ContaPagar& c);
     static QString dataDaLinha(const ContaPagar& c);
-    static QString parteQuitada(const ContaPagar& c);
+    static double valorDeOrdem(const ContaPagar& c) { return valorMostradoPagar(c); }
+    static QString parteQuitada(const ContaPagar& c) {
+        return pagarParcial(c) ? QStringLiteral("pago ") + fmtBrlPrefixed(c.valorPago) : QString();
+    }
     static QString rotuloStatus(const ContaPagar& c);
+    static PagarPermissoes permissoes(const AcessoUsuario& acesso);
+    static ConfirmacaoDeConta confirmacao(const ContaPagar& conta, bool excluir);
 };
 
 // The payables of the boat in view ("Contas a Pagar"): totals, a supplier and date filter, five tabs and,
@@ -41,22 +53,20 @@ public:
     PagarScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
     ~PagarScreen() override;
 
-    QStringList acoesDe(const ContaPagar& c) const override;
-    void executar(const ContaPagar& c, const QString& acao) override;
-
     QLabel* aPagarLabel() const { return celula(0); }
     QLabel* atrasadoLabel() const { return celula(1); }
     QLabel* aguardandoLabel() const { return celula(2); }
     QLabel* pagoLabel() const { return celula(3); }
     QComboBox* fornecedorCombo() const;
 
+    QStringList acoesDe(const ContaPagar& c) const override;
+    void executar(const ContaPagar& c, const QString& acao) override;
+
 private:
     QWidget* criarFiltro() override;
     void mostrarFiltro() override;
     void lerCadastro() override;
-    PagarPermissoes permissoesDe(const AcessoUsuario& acesso) const override;
     AppListRow linhaDaLista(const ContaPagar& c) const override;
-    Confirmacao confirmacao(const ContaPagar& c, bool excluir) const override;
     void escreverSimples(const ContaPagar& c, const QString& acao);
 
     static QCoro::Task<> pagarFluxo(QPointer<PagarScreen> self, ContaPagar conta);

@@ -22,24 +22,21 @@ const QString kBaixar = QStringLiteral("Baixar");
 const QString kEstornar = QStringLiteral("Estornar");
 const QString kExcluir = QStringLiteral("Excluir");
 
+// What the page shows from the top (the totals, the filter, the notice), then its bars and loading texts.
 FinanceiroContasTela::Opcoes opcoesDeReceber() {
     FinanceiroContasTela::Opcoes o;
     o.nome = QStringLiteral("ReceberScreen");
-    o.frame.titulo = QStringLiteral("Contas a Receber");
-    o.frame.subtitulo = QStringLiteral("Vendas pendentes de pagamento");
-    o.frame.carregandoBarcos = QStringLiteral("Carregando contas a receber...");
-    o.frame.carregandoDados = QStringLiteral("Carregando vendas pendentes...");
-    o.frame.textoDeFalha = &receberFriendlyError;
     o.tituloTotais = QStringLiteral("Total a receber");
     o.celulas = {{QStringLiteral("A receber"), QStringLiteral("aReceber"), QStringLiteral("#FBBF24")},
                  {QStringLiteral("Atrasado"), QStringLiteral("atrasado"), QStringLiteral("#FB7185")},
                  {QStringLiteral("Recebido"), QStringLiteral("recebido"), QStringLiteral("#34D399")}};
     o.celulasPorLinha = 3;
     o.rotuloFiltro = QStringLiteral("Comprador");
-    for (ReceberTab t :
-         {ReceberTab::Todas, ReceberTab::AReceber, ReceberTab::Atrasados, ReceberTab::Recebidos})
-        o.abas.append({int(t), receberTabLabel(t)});
     o.nota = QStringLiteral("Dinheiro e PIX entram no Caixa Principal. Cheques entram no Caixa Cheque.");
+    o.frame.titulo = QStringLiteral("Contas a Receber");
+    o.frame.subtitulo = QStringLiteral("Vendas pendentes de pagamento");
+    o.frame.carregandoBarcos = QStringLiteral("Carregando contas a receber...");
+    o.frame.carregandoDados = QStringLiteral("Carregando vendas pendentes...");
     // Rows take no second action while a write of this screen runs.
     o.umaEscritaPorVez = true;
     return o;
@@ -55,9 +52,7 @@ QString ReceberLista::data(const QDate& d) {
 std::optional<QString> ReceberLista::complemento(const ContaReceber& c) {
     if (c.compradorNome)
         return *c.compradorNome;
-    if (c.categoria.toLower() != c.descricao.toLower())
-        return c.categoria;
-    return std::nullopt;
+    return categoriaQueDizMais(c);
 }
 
 // The date a row shows: when it was received, for a received one that says so, else its due date.
@@ -114,12 +109,6 @@ void ReceberScreen::lerCadastro() {
     }
 }
 
-ReceberPermissoes ReceberScreen::permissoesDe(const AcessoUsuario& acesso) const {
-    return {.baixar = acesso.pode(AppPermissions::financeiroReceberBaixar),
-            .reabrir = acesso.pode(AppPermissions::financeiroReceberReabrir),
-            .excluir = acesso.pode(AppPermissions::financeiroReceberExcluir)};
-}
-
 AppListRow ReceberScreen::linhaDaLista(const ContaReceber& c) const {
     AppListRow row;
     row.title = c.descricao;
@@ -144,6 +133,12 @@ AppListRow ReceberScreen::linhaDaLista(const ContaReceber& c) const {
     row.trailingTones = tonsDaVariante(receberStatusVariant(c.status));
     row.activatable = !acoes.isEmpty();
     return row;
+}
+
+ReceberPermissoes ReceberLista::permissoes(const AcessoUsuario& acesso) {
+    return {.baixar = acesso.pode(AppPermissions::financeiroReceberBaixar),
+            .reabrir = acesso.pode(AppPermissions::financeiroReceberReabrir),
+            .excluir = acesso.pode(AppPermissions::financeiroReceberExcluir)};
 }
 
 QStringList ReceberScreen::acoesDe(const ContaReceber& c) const {
@@ -204,9 +199,8 @@ QCoro::Task<> ReceberScreen::escolherComprador(QPointer<ReceberScreen> self) {
     self->setFiltros(f);
 }
 
-FinanceiroContas<ReceberLista>::Confirmacao ReceberScreen::confirmacao(const ContaReceber& conta,
-                                                                       bool excluir) const {
-    Confirmacao c;
+ConfirmacaoDeConta ReceberLista::confirmacao(const ContaReceber& conta, bool excluir) {
+    ConfirmacaoDeConta c;
     AppConfirmOptions& o = c.pergunta;
     if (excluir) {
         o.title = QStringLiteral("Excluir conta a receber?");

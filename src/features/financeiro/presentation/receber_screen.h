@@ -13,6 +13,13 @@ struct ReceberLista {
     using Filtros = ReceberFiltros;
     using Permissoes = ReceberPermissoes;
     using Totais = ReceberTotais;
+    static QList<ReceberTab> abas() {
+        return {ReceberTab::Todas, ReceberTab::AReceber, ReceberTab::Atrasados, ReceberTab::Recebidos};
+    }
+    static QString rotuloDaAba(ReceberTab t) { return receberTabLabel(t); }
+    static QString textoDeFalha(const QString& texto, const FailureInfo& falha) {
+        return receberFriendlyError(texto, falha);
+    }
     static const auto& familia() { return contasReceberProvider; }
     static std::vector<int> ordem(const QList<ContaReceber>& contas, const ReceberFiltros& f) {
         return receberOrdem(contas, f);
@@ -21,15 +28,17 @@ struct ReceberLista {
     static bool naTab(const ContaReceber& c, ReceberTab tab) { return receberNaTab(c, tab); }
     static QList<double> celulas(const ReceberTotais& t) { return {t.aReceber, t.atrasado, t.recebido}; }
     static QString tituloDescricao() { return QStringLiteral("Cliente / Descrição"); }
+    static std::optional<QString> complemento(const ContaReceber& c);
     static QString vencimento(const ContaReceber& c) { return c.vencimento.value_or(QString()); }
     static double valorMostrado(const ContaReceber& c) { return valorMostradoReceber(c); }
-    static double valorDeOrdem(const ContaReceber& c) { return saldoReceber(c); }
     static AppBadgeVariant variante(const QString& status) { return receberStatusVariant(status); }
     static QString data(const QDate& d);
-    static std::optional<QString> complemento(const ContaReceber& c);
     static QString dataDaLinha(const ContaReceber& c);
+    static double valorDeOrdem(const ContaReceber& c) { return saldoReceber(c); }
     static QString parteQuitada(const ContaReceber& c);
     static QString rotuloStatus(const ContaReceber& c);
+    static ReceberPermissoes permissoes(const AcessoUsuario& acesso);
+    static ConfirmacaoDeConta confirmacao(const ContaReceber& conta, bool excluir);
 };
 
 // The receivables of the boat in view ("Contas a Receber"): totals, a buyer and date filter, four tabs
@@ -55,9 +64,7 @@ private:
     QWidget* criarFiltro() override;
     void mostrarFiltro() override;
     void lerCadastro() override;
-    ReceberPermissoes permissoesDe(const AcessoUsuario& acesso) const override;
     AppListRow linhaDaLista(const ContaReceber& c) const override;
-    Confirmacao confirmacao(const ContaReceber& c, bool excluir) const override;
     void enviarRecebimento(const ContaReceber& c, QPointer<RecebimentoDialog> dialog);
 
     static QCoro::Task<> baixarFluxo(QPointer<ReceberScreen> self, ContaReceber conta);
