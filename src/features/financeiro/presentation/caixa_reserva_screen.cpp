@@ -16,6 +16,7 @@
 #include "features/financeiro/data/financeiro_saldos.h"
 #include "features/financeiro/presentation/acerto_pecas.h"
 #include "features/financeiro/presentation/caixa_extrato_pdf_builder.h"
+#include "features/financeiro/presentation/financeiro_lista_tela.h"
 #include "shared/pdf/pdf_viewer_io.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
@@ -69,14 +70,6 @@ namespace {
 
 constexpr int kConteudoMaximo = 800;
 
-QLabel* rotulo(const QString& texto, const QString& nome = {}) {
-    auto* l = new QLabel(texto);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    l->setWordWrap(true);
-    return l;
-}
-
 // Date and description over the running balance, the signed amount at the right; newest first.
 QList<AppDataColumn<CaixaLinha>> colunas() {
     return {
@@ -86,16 +79,7 @@ QList<AppDataColumn<CaixaLinha>> colunas() {
                  return AppDataCell(dataLinhaCaixa(l.mov.data) + QStringLiteral(" · ") + l.mov.descricao +
                                     QStringLiteral("\nSaldo ") + fmtBrlPrefixed(l.saldo));
              }},
-        {.label = QStringLiteral("Valor"),
-         .cell =
-             [](const CaixaLinha& l) {
-                 return AppDataCell(valorLinhaCaixa(l.mov),
-                                    l.mov.tipo == QLatin1String("entrada") ? &AppColorsOf::success
-                                                                           : &AppColorsOf::danger,
-                                    true);
-             },
-         .width = 120,
-         .numeric = true},
+        {.label = QStringLiteral("Valor"), .cell = &celulaValorDoCaixa, .width = 120, .numeric = true},
     };
 }
 
@@ -127,7 +111,7 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     auto* barcosBox = new QWidget;
     auto* barcosLayout = new QVBoxLayout(barcosBox);
     barcosLayout->setContentsMargins(0, 0, 0, 0);
-    m_semBarco = rotulo(QStringLiteral("Cadastre um barco em Ajustes."), QStringLiteral("semBarco"));
+    m_semBarco = rotuloLista(QStringLiteral("Cadastre um barco em Ajustes."), QStringLiteral("semBarco"));
     barcosLayout->addWidget(m_semBarco);
     m_chips = new QWidget;
     m_chips->setObjectName(QStringLiteral("chips"));
@@ -189,7 +173,7 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     // The pending expenses, only when there are some.
     auto* pendBox = new QWidget;
     m_pendentesLayout = new QVBoxLayout(pendBox);
-    m_pendentesTitulo = rotulo(QString(), QStringLiteral("pendentesTitulo"));
+    m_pendentesTitulo = rotuloLista(QString(), QStringLiteral("pendentesTitulo"));
     QFont negrito = m_pendentesTitulo->font();
     negrito.setBold(true);
     m_pendentesTitulo->setFont(negrito);
@@ -372,8 +356,8 @@ void CaixaReservaScreen::montarPendentes() {
         bl->setContentsMargins(0, 6, 0, 6);
         auto* topo = new QHBoxLayout;
         auto* textos = new QVBoxLayout;
-        textos->addWidget(rotulo(d.descricao));
-        auto* data = rotulo(dataLinhaCaixa(d.data));
+        textos->addWidget(rotuloLista(d.descricao));
+        auto* data = rotuloLista(dataLinhaCaixa(d.data));
         setFaceStyleSheet(data, [](const AppColorsOf& cores) {
             return QStringLiteral("color: %1; font-size: 11px;").arg(cores.textMuted().name());
         });

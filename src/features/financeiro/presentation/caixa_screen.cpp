@@ -33,18 +33,7 @@
 
 namespace {
 
-QLabel* rotulo(const QString& texto, const QString& nome = {}) {
-    auto* l = new QLabel(texto);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    l->setWordWrap(true);
-    return l;
-}
-
 QList<AppDataColumn<CaixaLinha>> colunasLargas() {
-    const auto corValor = [](const CaixaLinha& l) -> AppColorToken {
-        return l.mov.tipo == QLatin1String("entrada") ? &AppColorsOf::success : &AppColorsOf::danger;
-    };
     const auto corSaldo = [](const CaixaLinha& l) -> AppColorToken {
         return l.saldo >= 0 ? &AppColorsOf::success : &AppColorsOf::danger;
     };
@@ -69,8 +58,7 @@ QList<AppDataColumn<CaixaLinha>> colunasLargas() {
              },
          .width = 80},
         {.label = QStringLiteral("Valor"),
-         .cell = [corValor](
-                     const CaixaLinha& l) { return AppDataCell(valorLinhaCaixa(l.mov), corValor(l), true); },
+         .cell = &celulaValorDoCaixa,
          .width = 110,
          .sortKey =
              [](const CaixaLinha& l) {
@@ -98,15 +86,7 @@ QList<AppDataColumn<CaixaLinha>> colunasEstreitas() {
                      t += QStringLiteral(" · Vínculo: ") + vinculo;
                  return AppDataCell(t);
              }},
-        {.label = QStringLiteral("Valor"),
-         .cell =
-             [](const CaixaLinha& l) {
-                 return AppDataCell(valorLinhaCaixa(l.mov),
-                                    l.mov.tipo == QLatin1String("entrada") ? &AppColorsOf::success
-                                                                           : &AppColorsOf::danger,
-                                    true);
-             },
-         .width = 108},
+        {.label = QStringLiteral("Valor"), .cell = &celulaValorDoCaixa, .width = 108},
         {.label = QStringLiteral("Saldo"),
          .cell =
              [](const CaixaLinha& l) {
@@ -118,30 +98,18 @@ QList<AppDataColumn<CaixaLinha>> colunasEstreitas() {
     };
 }
 
-QCoro::Task<> escolherData(QPointer<CaixaScreen> self, bool inicio) {
-    if (!self)
-        co_return;
-    const std::optional<QDate> atual = inicio ? self->dataInicio() : self->dataFim();
-    const std::optional<QDate> escolhida = co_await AppDatePickerDialog::pick(
-        self, atual.value_or(QDate::currentDate()), QDate(2020, 1, 1), QDate(2100, 1, 1));
-    if (!self || !escolhida)
-        co_return;
-    if (inicio)
-        self->setDataInicio(escolhida);
-    else
-        self->setDataFim(escolhida);
+FinanceiroListaFrame::Opcoes opcoesDoCaixa() {
+    FinanceiroListaFrame::Opcoes opcoes;
+    opcoes.titulo = QStringLiteral("Caixa Principal");
+    opcoes.subtitulo = QStringLiteral("Dinheiro real (PIX, Boleto, Dinheiro)");
+    opcoes.tituloPagina = QStringLiteral("Caixa");
+    return opcoes;
 }
 
 } // namespace
 
 CaixaScreen::CaixaScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent), m_container(container), m_router(router) {
-    setObjectName(QStringLiteral("CaixaScreen"));
-    FinanceiroListaFrame::Opcoes opcoes;
-    opcoes.titulo = QStringLiteral("Caixa Principal");
-    opcoes.subtitulo = QStringLiteral("Dinheiro real (PIX, Boleto, Dinheiro)");
-    opcoes.tituloPagina = QStringLiteral("Caixa");
-    m_frame = new FinanceiroListaFrame(this, container, router, std::move(opcoes));
+    : FinanceiroListaTela(container, router, QStringLiteral("CaixaScreen"), opcoesDoCaixa(), parent) {
 
     // No boats: the fixed balance card and the notice, nothing else.
     m_semBarco = new QWidget;
@@ -150,61 +118,44 @@ CaixaScreen::CaixaScreen(ProviderContainer& container, Router& router, QWidget* 
     sem->setContentsMargins(0, 0, 0, 0);
     auto* semCard = new QWidget;
     auto* semCardLayout = new QVBoxLayout(semCard);
-    semCardLayout->addWidget(rotulo(QStringLiteral("Saldo do Caixa Principal")));
-    semCardLayout->addWidget(rotulo(QStringLiteral("R$ 0,00"), QStringLiteral("semBarcoSaldo")));
-    semCardLayout->addWidget(rotulo(QStringLiteral("Entradas  +R$ 0,00     Saídas  -R$ 0,00")));
+    semCardLayout->addWidget(rotuloLista(QStringLiteral("Saldo do Caixa Principal")));
+    semCardLayout->addWidget(rotuloLista(QStringLiteral("R$ 0,00"), QStringLiteral("semBarcoSaldo")));
+    semCardLayout->addWidget(rotuloLista(QStringLiteral("Entradas  +R$ 0,00     Saídas  -R$ 0,00")));
     sem->addWidget(AppCard::elevated(semCard));
-    sem->addWidget(AppCard::flat(rotulo(QStringLiteral("Nenhum barco cadastrado."))));
+    sem->addWidget(AppCard::flat(rotuloLista(QStringLiteral("Nenhum barco cadastrado."))));
     m_semBarco->setVisible(false);
     m_frame->corpo()->addWidget(m_semBarco);
 
-    m_dados = buildDados();
-    m_dados->setVisible(false);
-    m_frame->setDados(m_dados);
-    m_frame->corpo()->addStretch();
-    m_frame->setTabelaLista(m_tabela->parentWidget(), m_lista->parentWidget());
-    m_frame->setAlimentar([this](bool tabela) { (tabela ? m_tabela : m_lista)->setRows(m_linhas); });
-
-    restyle();
-    new TokenContextWatcher(this, [this] { restyle(); });
-    m_consumer = new Consumer(container, this, [this] { onInputs(); });
-    m_consumer->rebuildNow();
+    QWidget* dados = buildDados();
+    dados->setVisible(false);
+    montar(dados, m_tabela->parentWidget(), m_lista->parentWidget(),
+           [this](bool tabela) { (tabela ? m_tabela : m_lista)->setRows(m_linhas); });
+    iniciar();
 }
 
 CaixaScreen::~CaixaScreen() = default;
 
-AppAsyncSectionBase* CaixaScreen::barcosSection() const {
-    return m_frame->barcosSection();
-}
-
-AppAsyncSectionBase* CaixaScreen::extratoSection() const {
-    return m_frame->secao();
-}
-
 QWidget* CaixaScreen::buildDados() {
-    auto* dados = new QWidget;
-    dados->setObjectName(QStringLiteral("dados"));
-    auto* layout = new QVBoxLayout(dados);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
+    QWidget* dados = nullptr;
+    QVBoxLayout* layout = novaVistaDeDados(dados);
 
     auto* saldoBox = new QWidget;
     auto* saldoLayout = new QVBoxLayout(saldoBox);
-    m_saldoTitulo = rotulo(QStringLiteral("Saldo do Caixa Principal"), QStringLiteral("saldoTitulo"));
-    m_saldo = rotulo(QStringLiteral("R$ 0,00"), QStringLiteral("saldo"));
+    m_saldoTitulo = rotuloLista(QStringLiteral("Saldo do Caixa Principal"), QStringLiteral("saldoTitulo"));
+    m_saldo = rotuloLista(QStringLiteral("R$ 0,00"), QStringLiteral("saldo"));
     QFont grande = m_saldo->font();
     grande.setPointSizeF(grande.pointSizeF() * 1.8);
     grande.setBold(true);
     m_saldo->setFont(grande);
-    m_saldoNegativo = rotulo(QStringLiteral("Saldo negativo"), QStringLiteral("saldoNegativo"));
+    m_saldoNegativo = rotuloLista(QStringLiteral("Saldo negativo"), QStringLiteral("saldoNegativo"));
     auto* totais = new QHBoxLayout;
     auto* colEntradas = new QVBoxLayout;
-    colEntradas->addWidget(rotulo(QStringLiteral("Entradas")));
-    m_entradas = rotulo(QString(), QStringLiteral("entradas"));
+    colEntradas->addWidget(rotuloLista(QStringLiteral("Entradas")));
+    m_entradas = rotuloLista(QString(), QStringLiteral("entradas"));
     colEntradas->addWidget(m_entradas);
     auto* colSaidas = new QVBoxLayout;
-    colSaidas->addWidget(rotulo(QStringLiteral("Saídas")));
-    m_saidas = rotulo(QString(), QStringLiteral("saidas"));
+    colSaidas->addWidget(rotuloLista(QStringLiteral("Saídas")));
+    m_saidas = rotuloLista(QString(), QStringLiteral("saidas"));
     colSaidas->addWidget(m_saidas);
     totais->addLayout(colEntradas);
     totais->addLayout(colSaidas);
@@ -238,7 +189,7 @@ QWidget* CaixaScreen::buildDados() {
     m_exportar->setIcon(appIcon(AppGlyph::Document));
     connect(m_exportar, &QPushButton::clicked, this, &CaixaScreen::exportar);
     layout->addWidget(m_exportar);
-    m_nota = rotulo(
+    m_nota = rotuloLista(
         QStringLiteral("Entradas vêm de Contas a Receber baixadas. Saídas vêm de Contas a Pagar pagas."),
         QStringLiteral("nota"));
     layout->addWidget(m_nota);
@@ -246,28 +197,20 @@ QWidget* CaixaScreen::buildDados() {
 }
 
 QWidget* CaixaScreen::buildFiltros() {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->addWidget(rotulo(QStringLiteral("Fornecedor")));
-    m_fornecedor = new QComboBox;
-    m_fornecedor->setObjectName(QStringLiteral("fornecedor"));
-    m_fornecedor->addItem(QStringLiteral("Todos os fornecedores"));
-    connect(m_fornecedor, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (m_syncing)
-            return;
-        setFornecedor(i <= 0 ? std::nullopt : std::optional<QString>(m_fornecedor->itemData(i).toString()));
-    });
-    layout->addWidget(m_fornecedor);
-    QLayout* datas = FinanceiroListaFrame::botoesDeData(m_inicio, m_fim);
-    QPointer<CaixaScreen> self(this);
-    connect(m_inicio, &QPushButton::clicked, this, [self] { escolherData(self, true); });
-    connect(m_fim, &QPushButton::clicked, this, [self] { escolherData(self, false); });
-    layout->addLayout(datas);
-    m_limpar = new AppButton(QStringLiteral("Limpar filtros"), AppButton::Kind::Outlined);
-    m_limpar->setObjectName(QStringLiteral("limparFiltros"));
-    connect(m_limpar, &QPushButton::clicked, this, &CaixaScreen::limparFiltros);
-    layout->addWidget(m_limpar);
-    return AppCard::elevated(box);
+    m_fornecedor =
+        new FiltroFornecedor(this, [this](const std::optional<QString>& id) { setFornecedor(id); });
+    CartaoDeFiltros::Acoes acoes;
+    acoes.data = [this](bool inicio) { return inicio ? m_dataInicio : m_dataFim; };
+    acoes.escolherData = [this](bool inicio, const QDate& data) {
+        if (inicio)
+            setDataInicio(data);
+        else
+            setDataFim(data);
+    };
+    acoes.limpar = [this] { limparFiltros(); };
+    m_cartao = std::make_unique<CartaoDeFiltros>(this, QStringLiteral("Fornecedor"), m_fornecedor->combo(),
+                                                 std::move(acoes));
+    return m_cartao->card;
 }
 
 QWidget* CaixaScreen::buildAcoes() {
@@ -297,14 +240,14 @@ QWidget* CaixaScreen::buildAcoes() {
         botao->setFlat(true);
         auto* linha = new QHBoxLayout(botao);
         auto* textos = new QVBoxLayout;
-        auto* titulo = rotulo(QString::fromUtf8(c.titulo));
+        auto* titulo = rotuloLista(QString::fromUtf8(c.titulo));
         QFont f = titulo->font();
         f.setBold(true);
         titulo->setFont(f);
         textos->addWidget(titulo);
-        textos->addWidget(rotulo(QString::fromUtf8(c.explicacao)));
+        textos->addWidget(rotuloLista(QString::fromUtf8(c.explicacao)));
         linha->addLayout(textos, 1);
-        linha->addWidget(rotulo(QString::fromUtf8(c.acao), QStringLiteral("acaoPalavra")));
+        linha->addWidget(rotuloLista(QString::fromUtf8(c.acao), QStringLiteral("acaoPalavra")));
         for (QLabel* l : botao->findChildren<QLabel*>())
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
         botao->setMinimumHeight(64);
@@ -382,18 +325,8 @@ void CaixaScreen::limparFiltros() {
 }
 
 void CaixaScreen::syncFiltros() {
-    m_syncing = true;
-    int indice = 0;
-    for (int i = 1; i < m_fornecedor->count(); ++i)
-        if (m_fornecedorId && m_fornecedor->itemData(i).toString() == *m_fornecedorId)
-            indice = i;
-    m_fornecedor->setCurrentIndex(indice);
-    m_syncing = false;
-    m_inicio->setText(m_dataInicio ? QStringLiteral("De ") + fmtDateFull(*m_dataInicio)
-                                   : QStringLiteral("Data inicial"));
-    m_fim->setText(m_dataFim ? QStringLiteral("Ate ") + fmtDateFull(*m_dataFim)
-                             : QStringLiteral("Data final"));
-    m_limpar->setVisible(m_fornecedorId || m_dataInicio || m_dataFim);
+    m_fornecedor->mostrar(m_fornecedorId);
+    m_cartao->mostrar(m_dataInicio, m_dataFim, m_fornecedorId || m_dataInicio || m_dataFim, &fmtDateFull);
 }
 
 // Boats, selection, role and permissions, suppliers and the balance: everything around the statement.
@@ -401,20 +334,7 @@ void CaixaScreen::onInputs() {
     m_podeAcertar =
         FinanceiroListaFrame::lerPermissoes(*m_consumer).pode(AppPermissions::financeiroCaixaAcertar);
 
-    const auto& fornecedores = m_consumer->watch(fornecedoresApiProvider);
-    QList<std::pair<QString, QString>> lista;
-    if (fornecedores.hasValue() && !fornecedores.hasError())
-        for (const auto& f : fornecedores.value())
-            lista.append({f.id, f.nome});
-    if (lista != m_fornecedores) {
-        m_fornecedores = lista;
-        m_syncing = true;
-        while (m_fornecedor->count() > 1)
-            m_fornecedor->removeItem(1);
-        for (const auto& [id, nome] : m_fornecedores)
-            m_fornecedor->addItem(nome, id);
-        m_syncing = false;
-    }
+    m_fornecedor->ler(*m_consumer);
 
     const FinanceiroListaFrame::BarcoEmVista emVista = m_frame->lerBarco(*m_consumer, true);
     if (!emVista.pronto)

@@ -2,6 +2,7 @@
 
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/caixa_logica.h"
+#include "features/financeiro/presentation/financeiro_lista_tela.h"
 #include "shared/pdf/export_guard.h"
 
 #include <QCoro/QCoroTask>
@@ -10,24 +11,19 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
-class AppAsyncSectionBase;
-class Consumer;
-class FinanceiroListaFrame;
-class ProviderContainer;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
-class Router;
 template <typename T> class AppDataTable;
 
 // The main cash box of the boat in view: its balance, the statement of its movements under a supplier and
 // date filter (newest first, with the running balance within the filter), the way to the payables, the
 // statement PDF the service renders and, for who may adjust the box, the entry points of the manual
 // operations. The statement is read per filter key; a key read before shows its list at once.
-class CaixaScreen : public QWidget {
+class CaixaScreen : public FinanceiroListaTela {
     Q_OBJECT
 public:
     enum class Operacao { Acerto, Transferencia, Emprestimo };
@@ -49,16 +45,15 @@ public:
     std::optional<QDate> dataFim() const { return m_dataFim; }
     std::optional<Barco> barco() const { return m_barco; }
 
-    AppAsyncSectionBase* barcosSection() const;
-    AppAsyncSectionBase* extratoSection() const;
+    AppAsyncSectionBase* extratoSection() const { return m_frame->secao(); }
     QLabel* saldoLabel() const { return m_saldo; }
     QLabel* saldoNegativoLabel() const { return m_saldoNegativo; }
     QLabel* entradasLabel() const { return m_entradas; }
     QLabel* saidasLabel() const { return m_saidas; }
-    QComboBox* fornecedorCombo() const { return m_fornecedor; }
-    QPushButton* inicioButton() const { return m_inicio; }
-    QPushButton* fimButton() const { return m_fim; }
-    QPushButton* limparButton() const { return m_limpar; }
+    QComboBox* fornecedorCombo() const { return m_fornecedor->combo(); }
+    QPushButton* inicioButton() const { return m_cartao->inicio; }
+    QPushButton* fimButton() const { return m_cartao->fim; }
+    QPushButton* limparButton() const { return m_cartao->limpar; }
     QWidget* acoes() const { return m_acoes; }
     QWidget* semBarco() const { return m_semBarco; }
     AppDataTable<CaixaLinha>* tabela() const { return m_tabela; }
@@ -69,7 +64,7 @@ public:
     QList<std::pair<QString, QString>> exportQuery() const;
 
 private:
-    void onInputs();
+    void onInputs() override;
     void trocarExtrato();
     void mostrarExtrato(const QList<MovimentoCaixa>& movimentos);
     void mostrarSaldo();
@@ -79,24 +74,17 @@ private:
     QWidget* buildDados();
     QWidget* buildFiltros();
     QWidget* buildAcoes();
-    void restyle();
+    void restyle() override;
 
-    ProviderContainer& m_container;
-    Router& m_router;
-    Consumer* m_consumer = nullptr;
-    FinanceiroListaFrame* m_frame = nullptr;
     QWidget* m_semBarco = nullptr;
-    QWidget* m_dados = nullptr;
     QWidget* m_saldoCard = nullptr;
     QLabel* m_saldoTitulo = nullptr;
     QLabel* m_saldo = nullptr;
     QLabel* m_saldoNegativo = nullptr;
     QLabel* m_entradas = nullptr;
     QLabel* m_saidas = nullptr;
-    QComboBox* m_fornecedor = nullptr;
-    QPushButton* m_inicio = nullptr;
-    QPushButton* m_fim = nullptr;
-    QPushButton* m_limpar = nullptr;
+    FiltroFornecedor* m_fornecedor = nullptr;
+    std::unique_ptr<CartaoDeFiltros> m_cartao;
     QWidget* m_acoes = nullptr;
     AppDataTable<CaixaLinha>* m_tabela = nullptr;
     AppDataTable<CaixaLinha>* m_lista = nullptr;
@@ -111,8 +99,6 @@ private:
     std::optional<QString> m_fornecedorId;
     std::optional<QDate> m_dataInicio;
     std::optional<QDate> m_dataFim;
-    QList<std::pair<QString, QString>> m_fornecedores; // id, nome
     double m_saldoValor = 0;
     bool m_podeAcertar = false;
-    bool m_syncing = false;
 };

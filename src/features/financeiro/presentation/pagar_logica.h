@@ -30,6 +30,7 @@ AppBadgeVariant pagarStatusVariant(const QString& status);
 // The five actions, each present or not, as the permissions and the payable allow.
 struct PagarPermissoes {
     bool ver = false, aprovar = false, pagar = false, reabrir = false, excluir = false;
+    bool operator==(const PagarPermissoes&) const = default;
 };
 struct PagarAcoes {
     bool solicitar = false, autorizar = false, pagar = false, reabrir = false, excluir = false;

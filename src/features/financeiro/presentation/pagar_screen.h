@@ -1,125 +1,75 @@
 #pragma once
 
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/presentation/financeiro_contas_tela.h"
 #include "features/financeiro/presentation/pagar_logica.h"
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
-#include <QWidget>
-#include <optional>
-
-class AppAsyncSectionBase;
-class AppMutation;
-class AppRowList;
-class Consumer;
-class FinanceiroAbas;
-class FinanceiroListaFrame;
-class ProviderContainer;
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QVBoxLayout;
-class Router;
-template <typename T> class AppDataTable;
-template <typename T> class AppRowListModel;
+// The payables as FinanceiroContas lists them (see there).
+struct PagarLista {
+    using Conta = ContaPagar;
+    using Tab = PagarTab;
+    using Filtros = PagarFiltros;
+    using Permissoes = PagarPermissoes;
+    using Totais = PagarTotais;
+    static QList<PagarTab> abas() {
+        return {PagarTab::Todas, PagarTab::APagar, PagarTab::Aguardando, PagarTab::Autorizadas,
+                PagarTab::Pagos};
+    }
+    static QString rotuloDaAba(PagarTab t) { return pagarTabLabel(t); }
+    static QString textoDeFalha(const QString& texto, const FailureInfo& falha) {
+        return pagarFriendlyError(texto, falha);
+    }
+    static const auto& familia() { return contasPagarProvider; }
+    static std::vector<int> ordem(const QList<ContaPagar>& contas, const PagarFiltros& f) {
+        return pagarOrdem(contas, f);
+    }
+    static void somar(PagarTotais& totais, const ContaPagar& c) { somarPagar(totais, c); }
+    static bool naTab(const ContaPagar& c, PagarTab tab) { return pagarNaTab(c, tab); }
+    static QList<double> celulas(const PagarTotais& t) {
+        return {t.aPagar, t.atrasado, t.aguardando, t.pago};
+    }
+    static QString tituloDescricao() { return QStringLiteral("Fornecedor"); }
+    static std::optional<QString> complemento(const ContaPagar& c) { return categoriaQueDizMais(c); }
+    static QString vencimento(const ContaPagar& c) { return c.vencimento; }
+    static double valorMostrado(const ContaPagar& c) { return valorMostradoPagar(c); }
+    static AppBadgeVariant variante(const QString& status) { return pagarStatusVariant(status); }
+    static QString data(const QDate& d);
+    static QString dataDaLinha(const ContaPagar& c);
+    static double valorDeOrdem(const ContaPagar& c) { return valorMostradoPagar(c); }
+    static QString parteQuitada(const ContaPagar& c) {
+        return pagarParcial(c) ? QStringLiteral("pago ") + fmtBrlPrefixed(c.valorPago) : QString();
+    }
+    static QString rotuloStatus(const ContaPagar& c);
+    static PagarPermissoes permissoes(const AcessoUsuario& acesso);
+    static ConfirmacaoDeConta confirmacao(const ContaPagar& conta, bool excluir);
+};
 
 // The payables of the boat in view ("Contas a Pagar"): totals, a supplier and date filter, five tabs and,
 // per payable, its life cycle: request authorisation, authorise, pay (a value, or the pending cheque bundle),
 // reopen and delete, each under its permission. A sortable table from 1024 wide, a list of rows below.
-class PagarScreen : public QWidget {
+class PagarScreen : public FinanceiroContas<PagarLista> {
     Q_OBJECT
 public:
     PagarScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
     ~PagarScreen() override;
 
-    void setTab(PagarTab tab);
-    PagarTab tab() const { return m_tab; }
-    void setFiltros(const PagarFiltros& filtros);
-    PagarFiltros filtros() const { return m_filtros; }
-    std::optional<QString> barcoId() const { return m_barcoId; }
-    PagarPermissoes permissoes() const { return m_perm; }
+    QLabel* aPagarLabel() const { return celula(0); }
+    QLabel* atrasadoLabel() const { return celula(1); }
+    QLabel* aguardandoLabel() const { return celula(2); }
+    QLabel* pagoLabel() const { return celula(3); }
+    QComboBox* fornecedorCombo() const;
 
-    // The rows shown now (filters and tab applied), in the list's order.
-    QList<ContaPagar> linhas() const { return m_linhas; }
-    // The actions a row offers now, as its menu lists them (the labels).
-    QStringList acoesDe(const ContaPagar& c) const;
-    // Runs one of those actions on the payable, as choosing it in the row's menu does.
-    void executar(const ContaPagar& c, const QString& acao);
-
-    AppAsyncSectionBase* barcosSection() const;
-    AppAsyncSectionBase* contasSection() const;
-    QLabel* totalLabel() const { return m_total; }
-    QLabel* aPagarLabel() const { return m_aPagar; }
-    QLabel* atrasadoLabel() const { return m_atrasado; }
-    QLabel* aguardandoLabel() const { return m_aguardando; }
-    QLabel* pagoLabel() const { return m_pago; }
-    QLabel* tituloTotais() const { return m_tituloTotais; }
-    QLabel* contagemLabel() const { return m_contagem; }
-    QComboBox* fornecedorCombo() const { return m_fornecedor; }
-    QPushButton* limparButton() const { return m_limpar; }
-    AppDataTable<ContaPagar>* tabela() const { return m_tabela; }
-    AppRowList* lista() const { return m_lista; }
-    QList<QPushButton*> tabButtons() const;
-    AppMutation* mutation() const { return m_mutation; }
-
-Q_SIGNALS:
-    // A dialog of a flow opened (tests answer it).
-    void dialogOpened(QWidget* dialog);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    QStringList acoesDe(const ContaPagar& c) const override;
+    void executar(const ContaPagar& c, const QString& acao) override;
 
 private:
-    void onInputs();
-    void trocarContas();
-    void mostrarContas(const QList<ContaPagar>& contas);
-    void mostrar();
-    void syncFiltros();
-    void syncLargura();
-    void abrirMenu(const ContaPagar& c, const QPoint& onde);
+    QWidget* criarFiltro() override;
+    void mostrarFiltro() override;
+    void lerCadastro() override;
+    AppListRow linhaDaLista(const ContaPagar& c) const override;
     void escreverSimples(const ContaPagar& c, const QString& acao);
-    QWidget* buildDados();
-    void restyle();
 
     static QCoro::Task<> pagarFluxo(QPointer<PagarScreen> self, ContaPagar conta);
-    static QCoro::Task<> confirmarFluxo(QPointer<PagarScreen> self, ContaPagar conta, bool excluir);
-    static QCoro::Task<> escolherData(QPointer<PagarScreen> self, bool inicio);
 
-    ProviderContainer& m_container;
-    Router& m_router;
-    Consumer* m_consumer = nullptr;
-    FinanceiroListaFrame* m_frame = nullptr;
-    QWidget* m_dados = nullptr;
-    QLabel* m_tituloTotais = nullptr;
-    QLabel* m_total = nullptr;
-    QLabel* m_aPagar = nullptr;
-    QLabel* m_atrasado = nullptr;
-    QLabel* m_aguardando = nullptr;
-    QWidget* m_aguardandoCelula = nullptr;
-    QLabel* m_pago = nullptr;
-    QGridLayout* m_celulas = nullptr;
-    QList<QWidget*> m_celulasWidgets;
-    QComboBox* m_fornecedor = nullptr;
-    QPushButton* m_inicio = nullptr;
-    QPushButton* m_fim = nullptr;
-    QPushButton* m_limpar = nullptr;
-    FinanceiroAbas* m_abas = nullptr;
-    QLabel* m_nota = nullptr;
-    QLabel* m_contagem = nullptr;
-    AppDataTable<ContaPagar>* m_tabela = nullptr;
-    AppRowList* m_lista = nullptr;
-    AppRowListModel<ContaPagar>* m_listaModel = nullptr;
-    AppMutation* m_mutation = nullptr;
-    PagarTab m_tab = PagarTab::Todas;
-    PagarFiltros m_filtros;
-    PagarPermissoes m_perm;
-    std::optional<QString> m_barcoId;
-    std::optional<QString> m_barcoNome;
-    QList<ContaPagar> m_contas;
-    QList<ContaPagar> m_linhas;
-    QList<std::pair<QString, QString>> m_fornecedores;
-    bool m_syncing = false;
-    bool m_mostrou = false; // mostrar() ran in this pass of the inputs
+    FiltroFornecedor* m_fornecedor = nullptr;
 };

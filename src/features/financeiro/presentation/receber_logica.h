@@ -27,6 +27,7 @@ AppBadgeVariant receberStatusVariant(const QString& status);
 
 struct ReceberPermissoes {
     bool baixar = false, reabrir = false, excluir = false;
+    bool operator==(const ReceberPermissoes&) const = default;
 };
 struct ReceberAcoes {
     bool baixar = false, estornar = false, excluir = false;

@@ -1,0 +1,359 @@
+#pragma once
+
+#include "features/financeiro/presentation/caixa_logica.h"
+#include "features/financeiro/presentation/financeiro_lista_tela.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_row_list.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QTableView>
+#include <memory>
+#include <vector>
+
+class QGridLayout;
+
+// The payables and the receivables of the boat in view: totals over a filter card, tabs, a notice and the
+// accounts' card, a table from 1024 wide and a list of rows below, each row's actions in a menu, and the
+// writes those actions make. This part holds what does not depend on the kind of account; the screen gives
+// its texts, its first filter and, through FinanceiroContas, its rows and actions.
+class FinanceiroContasTela : public FinanceiroListaTela {
+    Q_OBJECT
+public:
+    ~FinanceiroContasTela() override;
+
+    AppAsyncSectionBase* contasSection() const { return m_frame->secao(); }
+    std::optional<QString> barcoId() const { return m_barcoId; }
+    QLabel* totalLabel() const { return m_total; }
+    QLabel* tituloTotais() const { return m_tituloTotais; }
+    QLabel* contagemLabel() const { return m_contagem; }
+    QPushButton* limparButton() const { return m_cartao->limpar; }
+    AppRowList* lista() const { return m_lista; }
+    QList<QPushButton*> tabButtons() const;
+    AppMutation* mutation() const { return m_mutation; }
+
+    // A figure under the total: its title, the name of its value and the value's colour in the totals box;
+    // `soComValor` hides it while its value is 0.
+    struct Celula {
+        QString titulo;
+        QString nome;
+        QString cor;
+        bool soComValor = false;
+    };
+    struct Opcoes {
+        QString nome;
+        FinanceiroListaFrame::Opcoes frame;
+        // "Total a pagar": the totals' title, followed by the boat's name once there is one.
+        QString tituloTotais;
+        QList<Celula> celulas;
+        // How many figures stand in a row from 600 wide (two below).
+        int celulasPorLinha = 4;
+        QString rotuloFiltro;
+        QList<std::pair<int, QString>> abas;
+        QString nota;
+        // While a write of the screen runs, the rows are disabled and take no action.
+        bool umaEscritaPorVez = false;
+    };
+
+Q_SIGNALS:
+    // A dialog of a flow opened (tests answer it).
+    void dialogOpened(QWidget* dialog);
+
+protected:
+    FinanceiroContasTela(ProviderContainer& container, Router& router, Opcoes opcoes, QWidget* parent);
+
+    // Builds the view (the screen's parts are ready by then) and starts reading the inputs.
+    void construir();
+
+    // The screen's parts.
+    virtual QWidget* criarFiltro() = 0;
+    virtual void mostrarFiltro() = 0;
+    // Reads the registered items the first filter offers.
+    virtual void lerCadastro() = 0;
+    // The typed parts (FinanceiroContas).
+    virtual QWidget* criarTabela() = 0;
+    virtual AppRowListModelBase* criarModeloDaLista() = 0;
+    virtual void ativarLinha(int linha) = 0;
+    virtual void alimentar(bool tabela) = 0;
+    virtual bool lerPermissoes(const AcessoUsuario& acesso) = 0;
+    virtual void syncFiltros() = 0;
+    virtual void trocarContas() = 0;
+    virtual void mostrar() = 0;
+    virtual int abaAtual() const = 0;
+    virtual void escolherAba(int aba) = 0;
+    virtual std::optional<QDate> dataDoFiltro(bool inicio) const = 0;
+    virtual void escolherDataDoFiltro(bool inicio, const QDate& data) = 0;
+    virtual void limparFiltros() = 0;
+
+    // The figures of one pass: the total, each figure in the order of the cells, and the rows' count.
+    void mostrarFiguras(double total, const QList<double>& celulas, qsizetype linhas);
+    QLabel* celula(int i) const { return m_valores.value(i); }
+    // Runs a write of the screen; its failure shows in the screen's failure text.
+    void gravar(AppWrite<void> w);
+    bool aceitaAcoes() const;
+
+    void restyle() override;
+    void onInputs() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void syncLargura();
+
+    Opcoes m_opcoes;
+    QLabel* m_tituloTotais = nullptr;
+    QLabel* m_total = nullptr;
+    QList<QLabel*> m_valores;
+    QGridLayout* m_celulas = nullptr;
+    QList<QWidget*> m_celulasWidgets;
+    std::unique_ptr<CartaoDeFiltros> m_cartao;
+    QWidget* m_vistaTabela = nullptr;
+    FinanceiroAbas* m_abas = nullptr;
+    QLabel* m_nota = nullptr;
+    QLabel* m_contagem = nullptr;
+    AppRowList* m_lista = nullptr;
+    AppMutation* m_mutation = nullptr;
+    std::optional<QString> m_barcoId;
+    std::optional<QString> m_barcoNome;
+    bool m_mostrou = false; // mostrar() ran in this pass of the inputs
+
+private:
+    QWidget* buildDados();
+    QWidget* buildTotais();
+    QWidget* buildContas();
+};
+
+// What reopening or deleting an account asks, the write's intent prefix and its success text.
+struct ConfirmacaoDeConta {
+    AppConfirmOptions pergunta;
+    QString intent;
+    QString sucesso;
+};
+
+// The category beside an account's description, where it says more than the description.
+template <class C> std::optional<QString> categoriaQueDizMais(const C& c) {
+    if (!mesmoTextoMinusculo(c.categoria, c.descricao))
+        return c.categoria;
+    return std::nullopt;
+}
+
+// The accounts' table: the description with what completes it, the due date (in the danger colour while
+// overdue), the amount with what was paid or received of it, the status badge and the menu mark.
+template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
+    using Conta = typename L::Conta;
+    return {
+        {.label = L::tituloDescricao(),
+         .cell =
+             [](const Conta& c) {
+                 QString t = c.descricao;
+                 if (const std::optional<QString> mais = L::complemento(c))
+                     t += QStringLiteral("  ·  ") + *mais;
+                 return AppDataCell(t, &AppColorsOf::textPrimary, true);
+             },
+         .sortKey = [](const Conta& c) { return AppSortKey(c.descricao.toLower()); }},
+        {.label = QStringLiteral("Vencimento"),
+         .cell =
+             [](const Conta& c) {
+                 return AppDataCell(L::dataDaLinha(c), c.status == QLatin1String("vencida")
+                                                           ? &AppColorsOf::danger
+                                                           : &AppColorsOf::textPrimary);
+             },
+         .width = 110,
+         .sortKey = [](const Conta& c) { return AppSortKey(L::vencimento(c)); }},
+        {.label = QStringLiteral("Valor"),
+         .cell =
+             [](const Conta& c) {
+                 QString t = fmtBrlPrefixed(L::valorMostrado(c));
+                 const QString parte = L::parteQuitada(c);
+                 if (!parte.isEmpty())
+                     t += QStringLiteral("  (") + parte + QLatin1Char(')');
+                 return AppDataCell(t, &AppColorsOf::textPrimary, true);
+             },
+         .width = 130,
+         .sortKey = [](const Conta& c) { return AppSortKey(L::valorDeOrdem(c)); },
+         .numeric = true},
+        {.label = QStringLiteral("Status"),
+         .cell =
+             [](const Conta& c) { return AppDataCell::badgeCell(L::rotuloStatus(c), L::variante(c.status)); },
+         .width = 150,
+         .sortKey = [](const Conta& c) { return AppSortKey(c.status); }},
+        {.label = QString(),
+         .cell = [](const Conta&) { return AppDataCell(QStringLiteral("⋮")); },
+         .width = 48},
+    };
+}
+
+// The typed half over one kind of account. `L` names it:
+//   Conta, Tab, Filtros, Permissoes, Totais: its record, tab, filters, permissions and totals; abas() and
+//   rotuloDaAba(): the tabs in their order and their labels; textoDeFalha(): how a failure reads;
+//   permissoes(): what the signed-in user may do; confirmacao(): what reopening or deleting asks;
+//   familia(): the list holder family per boat; ordem(), somar(), naTab(): the order under the filters, the
+//   totals and the tab; celulas(): the figures of the totals in the order of the cells; data(): a filter
+//   date's text; and what the table's columns read of an account (colunasDeContas).
+template <class L> class FinanceiroContas : public FinanceiroContasTela {
+public:
+    using Conta = typename L::Conta;
+    using Tab = typename L::Tab;
+    using Filtros = typename L::Filtros;
+    using Permissoes = typename L::Permissoes;
+
+    void setTab(Tab tab) {
+        m_tab = tab;
+        restyle();
+        mostrar();
+    }
+    Tab tab() const { return m_tab; }
+    void setFiltros(const Filtros& filtros) {
+        m_filtros = filtros;
+        syncFiltros();
+        mostrar();
+    }
+    Filtros filtros() const { return m_filtros; }
+    Permissoes permissoes() const { return m_perm; }
+    // The rows shown now (filters and tab applied), in the list's order.
+    QList<Conta> linhas() const { return m_linhas; }
+    AppDataTable<Conta>* tabela() const { return m_tabela; }
+
+    // The actions a row offers now, as its menu lists them (the labels), and running one of them on the
+    // account, as choosing it in the row's menu does.
+    virtual QStringList acoesDe(const Conta& c) const = 0;
+    virtual void executar(const Conta& c, const QString& acao) = 0;
+
+protected:
+    FinanceiroContas(ProviderContainer& container, Router& router, Opcoes opcoes, QWidget* parent)
+        : FinanceiroContasTela(container, router, completas(container, std::move(opcoes)), parent) {}
+
+    virtual AppListRow linhaDaLista(const Conta& c) const = 0;
+
+    // Reopens or deletes the account once confirmed.
+    static QCoro::Task<> confirmarFluxo(QPointer<FinanceiroContas> self, Conta conta, bool excluir) {
+        const ConfirmacaoDeConta c = L::confirmacao(conta, excluir);
+        const bool sim = co_await AppDialog::confirm(self, c.pergunta);
+        if (!self || !sim)
+            co_return;
+        ProviderContainer* pc = &self->m_container;
+        const std::optional<QString> barco = self->m_barcoId;
+        const QString id = conta.id;
+        AppWrite<void> w;
+        w.intent = c.intent + id;
+        w.send = [pc, barco, id, excluir](QString) -> QCoro::Task<void> {
+            auto& n = pc->notifier(L::familia()(barco));
+            return excluir ? n.excluir(id) : n.reabrir(id);
+        };
+        w.successText = [sucesso = c.sucesso] { return sucesso; };
+        self->gravar(std::move(w));
+    }
+
+    QWidget* criarTabela() override {
+        m_tabela = new AppDataTable<Conta>(colunasDeContas<L>(), {}, appIcon(AppGlyph::Document),
+                                           QStringLiteral("Nenhuma conta com esse filtro"), 1, true);
+        m_tabela->setObjectName(QStringLiteral("tabela"));
+        connect(m_tabela->view(), &QTableView::clicked, this, [this](const QModelIndex& i) {
+            if (i.isValid() && i.row() < m_tabela->displayedRowCount())
+                abrirMenu(m_tabela->displayedRow(i.row()), QCursor::pos());
+        });
+        return m_tabela;
+    }
+    AppRowListModelBase* criarModeloDaLista() override {
+        m_listaModel = new AppRowListModel<Conta>([this](const Conta& c) { return linhaDaLista(c); }, this);
+        return m_listaModel;
+    }
+    void ativarLinha(int linha) override {
+        if (linha >= 0 && linha < m_linhas.size())
+            abrirMenu(m_linhas.at(linha), QCursor::pos());
+    }
+    void alimentar(bool tabela) override {
+        if (tabela)
+            m_tabela->setRows(m_linhas);
+        else
+            m_listaModel->setRecords(m_linhas);
+    }
+    bool lerPermissoes(const AcessoUsuario& acesso) override {
+        const Permissoes perm = L::permissoes(acesso);
+        const bool mudou = !(perm == m_perm);
+        m_perm = perm;
+        return mudou;
+    }
+    void syncFiltros() override {
+        mostrarFiltro();
+        m_cartao->mostrar(m_filtros.inicio, m_filtros.fim, m_filtros.ativos(), &L::data);
+    }
+    // The section follows the boat in view; another boat gets a section of its own, and the data view moves
+    // to it.
+    void trocarContas() override {
+        QPointer<FinanceiroContas> self(this);
+        m_frame->seguirBarco<QList<Conta>>(L::familia(), m_barcoId, [self](const QList<Conta>& contas) {
+            if (self)
+                self->mostrarContas(contas);
+        });
+    }
+    // One pass per change: the filters and the order give positions in the accounts, the totals and the
+    // tab's rows are read from them, and only the view that shows takes the rows.
+    void mostrar() override {
+        m_mostrou = true;
+        typename L::Totais t;
+        const std::vector<int> ordem = L::ordem(m_contas, m_filtros);
+        // A fresh list (the views share the previous one), as long as the kept records: no growing copies.
+        m_linhas = QList<Conta>();
+        m_linhas.reserve(qsizetype(ordem.size()));
+        for (const int i : ordem) {
+            const Conta& c = m_contas.at(i);
+            L::somar(t, c);
+            if (L::naTab(c, m_tab))
+                m_linhas.append(c);
+        }
+        mostrarFiguras(t.total(), L::celulas(t), m_linhas.size());
+    }
+    int abaAtual() const override { return int(m_tab); }
+    void escolherAba(int aba) override { setTab(Tab(aba)); }
+    std::optional<QDate> dataDoFiltro(bool inicio) const override {
+        return inicio ? m_filtros.inicio : m_filtros.fim;
+    }
+    void escolherDataDoFiltro(bool inicio, const QDate& data) override {
+        Filtros f = m_filtros;
+        (inicio ? f.inicio : f.fim) = data;
+        setFiltros(f);
+    }
+    void limparFiltros() override { setFiltros({}); }
+
+    void abrirMenu(const Conta& c, const QPoint& onde) {
+        const QStringList acoes = acoesDe(c);
+        if (acoes.isEmpty() || !aceitaAcoes())
+            return;
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const QString& a : acoes)
+            menu->addAction(a, this, [this, c, a] { executar(c, a); });
+        menu->popup(onde);
+    }
+
+    Tab m_tab = Tab::Todas;
+    Filtros m_filtros;
+    Permissoes m_perm;
+    QList<Conta> m_contas;
+    QList<Conta> m_linhas;
+    AppDataTable<Conta>* m_tabela = nullptr;
+    AppRowListModel<Conta>* m_listaModel = nullptr;
+
+private:
+    // The tabs and the failure text of the kind; "Tentar novamente" of the boats reads every boat's accounts
+    // and the boats again.
+    static Opcoes completas(ProviderContainer& container, Opcoes opcoes) {
+        for (const Tab t : L::abas())
+            opcoes.abas.append({int(t), L::rotuloDaAba(t)});
+        opcoes.frame.textoDeFalha = &L::textoDeFalha;
+        QPointer<ProviderContainer> pc(&container);
+        opcoes.frame.aoTentarBarcos = [pc] {
+            if (pc) {
+                pc->invalidate(L::familia());
+                pc->invalidate(barcosProvider);
+            }
+        };
+        return opcoes;
+    }
+    void mostrarContas(const QList<Conta>& contas) {
+        m_contas = contas;
+        mostrar();
+    }
+};

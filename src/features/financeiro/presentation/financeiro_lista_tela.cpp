@@ -1,0 +1,158 @@
+#include "features/financeiro/presentation/financeiro_lista_tela.h"
+
+#include "design/tokens/theme_context.h"
+#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_date_picker.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Opens the date picker on the filter's date (today when none) and hands the picked day over while the
+// screen lives.
+QCoro::Task<> escolherDataDoFiltro(QPointer<QWidget> tela, std::optional<QDate> atual,
+                                   std::function<void(const QDate&)> escolhida) {
+    if (!tela)
+        co_return;
+    const std::optional<QDate> data = co_await AppDatePickerDialog::pick(
+        tela, atual.value_or(QDate::currentDate()), QDate(2020, 1, 1), QDate(2100, 1, 1));
+    if (!tela || !data)
+        co_return;
+    escolhida(*data);
+}
+
+} // namespace
+
+FinanceiroListaTela::FinanceiroListaTela(ProviderContainer& container, Router& router, const QString& nome,
+                                         FinanceiroListaFrame::Opcoes opcoes, QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(router) {
+    setObjectName(nome);
+    m_frame = new FinanceiroListaFrame(this, container, router, std::move(opcoes));
+}
+
+FinanceiroListaTela::~FinanceiroListaTela() = default;
+
+void FinanceiroListaTela::montar(QWidget* dados, QWidget* tabela, QWidget* lista,
+                                 std::function<void(bool tabela)> alimentar) {
+    m_dados = dados;
+    m_frame->setDados(m_dados);
+    m_frame->corpo()->addStretch();
+    m_frame->setTabelaLista(tabela, lista);
+    m_frame->setAlimentar(std::move(alimentar));
+}
+
+void FinanceiroListaTela::iniciar() {
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+    m_consumer = new Consumer(m_container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+}
+
+QLabel* rotuloLista(const QString& texto, const QString& nome) {
+    auto* l = new QLabel(texto);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    l->setWordWrap(true);
+    return l;
+}
+
+QVBoxLayout* novaVistaDeDados(QWidget*& dados) {
+    dados = new QWidget;
+    dados->setObjectName(QStringLiteral("dados"));
+    auto* layout = new QVBoxLayout(dados);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    return layout;
+}
+
+AppDataCell celulaValorDoCaixa(const CaixaLinha& l) {
+    return AppDataCell(valorLinhaCaixa(l.mov),
+                       l.mov.tipo == QLatin1String("entrada") ? &AppColorsOf::success : &AppColorsOf::danger,
+                       true);
+}
+
+AppBadgeTones tonsDaVariante(AppBadgeVariant variante) {
+    switch (variante) {
+    case AppBadgeVariant::Success:
+        return {&AppColorsOf::successSoft, &AppColorsOf::successText, nullptr};
+    case AppBadgeVariant::Warning:
+        return {&AppColorsOf::warningSoft, &AppColorsOf::warningText, nullptr};
+    case AppBadgeVariant::Error:
+        return {&AppColorsOf::dangerSoft, &AppColorsOf::danger, nullptr};
+    case AppBadgeVariant::Info:
+        return {&AppColorsOf::primarySoft, &AppColorsOf::primary, nullptr};
+    default:
+        return {};
+    }
+}
+
+CartaoDeFiltros::CartaoDeFiltros(QWidget* tela, const QString& rotulo, QWidget* primeiro, Acoes acoes) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(rotuloLista(rotulo));
+    layout->addWidget(primeiro);
+    QLayout* datas = FinanceiroListaFrame::botoesDeData(inicio, fim);
+    QPointer<QWidget> self(tela);
+    for (const bool deInicio : {true, false}) {
+        QObject::connect(deInicio ? inicio : fim, &QPushButton::clicked, tela, [self, acoes, deInicio] {
+            const auto escolhida = [escolher = acoes.escolherData, deInicio](const QDate& d) {
+                escolher(deInicio, d);
+            };
+            escolherDataDoFiltro(self, acoes.data(deInicio), escolhida);
+        });
+    }
+    layout->addLayout(datas);
+    limpar = new AppButton(QStringLiteral("Limpar filtros"), AppButton::Kind::Outlined);
+    limpar->setObjectName(QStringLiteral("limparFiltros"));
+    QObject::connect(limpar, &QPushButton::clicked, tela, acoes.limpar);
+    layout->addWidget(limpar);
+    card = AppCard::elevated(box);
+}
+
+void CartaoDeFiltros::mostrar(const std::optional<QDate>& de, const std::optional<QDate>& ate, bool ativos,
+                              const std::function<QString(const QDate&)>& formato) const {
+    inicio->setText(de ? QStringLiteral("De ") + formato(*de) : QStringLiteral("Data inicial"));
+    fim->setText(ate ? QStringLiteral("Ate ") + formato(*ate) : QStringLiteral("Data final"));
+    limpar->setVisible(ativos);
+}
+
+FiltroFornecedor::FiltroFornecedor(QWidget* tela,
+                                   std::function<void(const std::optional<QString>&)> escolhido)
+    : QObject(tela), m_combo(new QComboBox) {
+    m_combo->setObjectName(QStringLiteral("fornecedor"));
+    m_combo->addItem(QStringLiteral("Todos os fornecedores"));
+    connect(m_combo, &QComboBox::currentIndexChanged, this, [this, escolhido](int i) {
+        if (m_mostrando)
+            return;
+        escolhido(i <= 0 ? std::nullopt : std::optional<QString>(m_combo->itemData(i).toString()));
+    });
+}
+
+bool FiltroFornecedor::ler(Consumer& consumer) {
+    const QList<std::pair<QString, QString>> lista = lerIdsENomes(consumer, fornecedoresApiProvider);
+    if (lista == m_fornecedores)
+        return false;
+    m_fornecedores = lista;
+    m_mostrando = true;
+    while (m_combo->count() > 1)
+        m_combo->removeItem(1);
+    for (const auto& [id, nome] : m_fornecedores)
+        m_combo->addItem(nome, id);
+    m_mostrando = false;
+    return true;
+}
+
+void FiltroFornecedor::mostrar(const std::optional<QString>& fornecedorId) {
+    m_mostrando = true;
+    int indice = 0;
+    for (int i = 1; i < m_combo->count(); ++i)
+        if (fornecedorId && m_combo->itemData(i).toString() == *fornecedorId)
+            indice = i;
+    m_combo->setCurrentIndex(indice);
+    m_mostrando = false;
+}
