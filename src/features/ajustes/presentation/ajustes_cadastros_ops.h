@@ -16,11 +16,6 @@ namespace cadastros_ops {
 
 using namespace ajustes_logica;
 
-template <class R> inline QString intencao(const QString& chave, const R& item) {
-    return chave + QLatin1Char(':') +
-           QString::fromUtf8(QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact));
-}
-
 // The write of a register's record: an update, or a create with the intent's key when it has no id; every
 // screen that reads the registers hears of it.
 template <class R>

@@ -238,16 +238,7 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
             [this](int i) { m_ativo = m_status->itemText(i) != QLatin1String("Inativo"); });
     col->addWidget(m_status);
 
-    m_falha = new QLabel;
-    m_falha->setObjectName(QStringLiteral("falha"));
-    m_falha->setWordWrap(true);
-    m_falha->setVisible(false);
-    const auto colorirFalha = [this] {
-        m_falha->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: 500;").arg(AppColorsCtx::col(this).danger().name()));
-    };
-    colorirFalha();
-    new TokenContextWatcher(m_falha, colorirFalha);
+    m_falha = linhaDeFalha(this);
     col->addWidget(m_falha);
 
     auto* acoes = new QHBoxLayout;
