@@ -10,8 +10,6 @@
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "shared/widgets/app_mutation.h"
 
-#include <QJsonDocument>
-
 namespace cadastros_ops {
 
 using namespace ajustes_logica;

@@ -8,7 +8,6 @@
 #include "core/text_input/text_input_type.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
-#include "design/tokens/theme_context.h"
 #include "features/ajustes/presentation/ajustes_sheets.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
@@ -23,9 +22,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
