@@ -175,119 +175,149 @@ QString initialRouteForPermissions(const std::optional<PermissionMap>& permissoe
 }
 
 namespace AppPermissions {
-// Long on purpose: the catalogue of permission targets, one line each, read as one list.
+namespace {
+
+using Alvo = AppPermissionTarget;
+
+// The targets in the order they are made below; all() hands this list out.
+QList<AppPermissionTarget>& catalogo() {
+    static QList<AppPermissionTarget> lista;
+    return lista;
+}
+
+Alvo registrado(Alvo a) {
+    catalogo().append(a);
+    return a;
+}
+
+// One row of the catalogue: module, screen (none: the module as a whole), action.
+Alvo alvo(const char* modulo, const char* tela, const char* acao) {
+    return registrado({QString::fromLatin1(modulo),
+                       tela ? std::optional<QString>(QString::fromLatin1(tela)) : std::nullopt,
+                       QString::fromLatin1(acao)});
+}
+
+// A module as a whole that only the account owner and the administrator role open.
+Alvo soAdmin(const char* modulo, const char* acao) {
+    return registrado({QString::fromLatin1(modulo), std::nullopt, QString::fromLatin1(acao), true});
+}
+
+} // namespace
+
+// The catalogue, one row a target. All in this one file, so they are made in this order, before main.
+const Alvo painelVer = alvo("painel", nullptr, "ver");
+const Alvo painelCaixa13Ver = alvo("painel", "caixa-13", "ver");
+const Alvo painelCaixaFeriasVer = alvo("painel", "caixa-ferias", "ver");
+const Alvo painelCaixaManutVer = alvo("painel", "caixa-manut", "ver");
+const Alvo painelAcertoVer = alvo("painel", "acerto", "ver");
+const Alvo painelAcertoReceptorVer = alvo("painel", "acerto-receptor", "ver");
+const Alvo painelAcertoBonusVer = alvo("painel", "acerto-bonus", "ver");
+const Alvo painelDecimoQuartoVer = alvo("painel", "decimo-quarto", "ver");
+const Alvo painelManutFechamentoVer = alvo("painel", "manut-fechamento", "ver");
+const Alvo painelAcertoDetalheVer = alvo("painel", "acerto-detalhe", "ver");
+const Alvo painelAcertoDetalheFechar = alvo("painel", "acerto-detalhe", "fechar");
+const Alvo painelCaixaChequeVer = alvo("painel", "caixa-cheque", "ver");
+const Alvo painelCaixaChequeMontarPacote = alvo("painel", "caixa-cheque", "montar_pacote");
+const Alvo painelCaixaChequeCompensarCheque = alvo("painel", "caixa-cheque", "compensar_cheque");
+const Alvo vendasViagensVer = alvo("vendas", "viagens", "ver");
+const Alvo vendasViagensCriar = alvo("vendas", "viagens", "criar");
+const Alvo vendasViagemDetalheVer = alvo("vendas", "viagem-detalhe", "ver");
+const Alvo vendasViagemDetalheEditar = alvo("vendas", "viagem-detalhe", "editar");
+const Alvo vendasViagemDetalheExcluir = alvo("vendas", "viagem-detalhe", "excluir");
+const Alvo vendasProducaoVer = alvo("vendas", "producao", "ver");
+const Alvo vendasProducaoLancar = alvo("vendas", "producao", "lancar");
+const Alvo vendasProducaoEditar = alvo("vendas", "producao", "editar");
+const Alvo vendasProducaoVerFinanceiro = alvo("vendas", "producao", "ver-financeiro");
+const Alvo vendasConferenciaVer = alvo("vendas", "conferencia", "ver");
+const Alvo vendasConferenciaEditar = alvo("vendas", "conferencia", "editar");
+const Alvo vendasConferenciaExcluir = alvo("vendas", "conferencia", "excluir");
+const Alvo vendasConferenciaConfirmar = alvo("vendas", "conferencia", "confirmar");
+const Alvo vendasVendasVer = alvo("vendas", "vendas", "ver");
+const Alvo vendasVendasLancar = alvo("vendas", "vendas", "lancar");
+const Alvo vendasVendasConsolidacaoVer = alvo("vendas", "vendas-consolidacao", "ver");
+const Alvo vendasVendasConsolidacaoEditar = alvo("vendas", "vendas-consolidacao", "editar");
+const Alvo vendasVendasConsolidacaoExcluir = alvo("vendas", "vendas-consolidacao", "excluir");
+const Alvo financeiroFinanceiroVer = alvo("financeiro", "financeiro", "ver");
+const Alvo financeiroFinanceiroLancarDespesa = alvo("financeiro", "financeiro", "lancar_despesa");
+const Alvo financeiroViagemFinanceiroVer = alvo("financeiro", "viagem-financeiro", "ver");
+const Alvo financeiroViagemFinanceiroLancar = alvo("financeiro", "viagem-financeiro", "lancar");
+const Alvo financeiroViagemFinanceiroEditar = alvo("financeiro", "viagem-financeiro", "editar");
+const Alvo financeiroViagemFinanceiroExcluir = alvo("financeiro", "viagem-financeiro", "excluir");
+const Alvo financeiroViagemFinanceiroFechar = alvo("financeiro", "viagem-financeiro", "fechar");
+const Alvo financeiroDreVer = alvo("financeiro", "dre", "ver");
+const Alvo financeiroDespesaAvulsaVer = alvo("financeiro", "despesa-avulsa", "ver");
+const Alvo financeiroDespesaAvulsaEditar = alvo("financeiro", "despesa-avulsa", "editar");
+const Alvo financeiroDespesaAvulsaExcluir = alvo("financeiro", "despesa-avulsa", "excluir");
+const Alvo financeiroCaixaVer = alvo("financeiro", "caixa", "ver");
+const Alvo financeiroCaixaAcertar = alvo("financeiro", "caixa", "acertar");
+const Alvo financeiroCaixaAprovarSaida = alvo("financeiro", "caixa", "aprovar_saida");
+const Alvo financeiroReceberVer = alvo("financeiro", "receber", "ver");
+const Alvo financeiroReceberBaixar = alvo("financeiro", "receber", "baixar");
+const Alvo financeiroReceberExcluir = alvo("financeiro", "receber", "excluir");
+const Alvo financeiroReceberReabrir = alvo("financeiro", "receber", "reabrir");
+const Alvo financeiroPagarVer = alvo("financeiro", "pagar", "ver");
+const Alvo financeiroPagarAprovar = alvo("financeiro", "pagar", "aprovar");
+const Alvo financeiroPagarPagar = alvo("financeiro", "pagar", "pagar");
+const Alvo financeiroPagarExcluir = alvo("financeiro", "pagar", "excluir");
+const Alvo financeiroPagarReabrir = alvo("financeiro", "pagar", "reabrir");
+const Alvo financeiroDespesasFixasLancar = alvo("financeiro", "despesas-fixas", "lancar");
+const Alvo financeiroDespesasFixasEditar = alvo("financeiro", "despesas-fixas", "editar");
+const Alvo financeiroDespesasFixasExcluir = alvo("financeiro", "despesas-fixas", "excluir");
+const Alvo relatoriosRelatoriosVer = alvo("relatorios", "relatorios", "ver");
+const Alvo relatoriosConsolidadoVer = alvo("relatorios", "consolidado", "ver");
+const Alvo relatoriosAcertoFechadoVer = alvo("relatorios", "acerto-fechado", "ver");
+const Alvo relatoriosRelViagemVer = alvo("relatorios", "rel-viagem", "ver");
+const Alvo relatoriosRelViagemExportar = alvo("relatorios", "rel-viagem", "exportar");
+const Alvo relatoriosRelPeriodoVer = alvo("relatorios", "rel-periodo", "ver");
+const Alvo relatoriosRelPeriodoExportar = alvo("relatorios", "rel-periodo", "exportar");
+const Alvo relatoriosRelBarcoVer = alvo("relatorios", "rel-barco", "ver");
+const Alvo relatoriosRelBarcoExportar = alvo("relatorios", "rel-barco", "exportar");
+const Alvo relatoriosRelCaixasVer = alvo("relatorios", "rel-caixas", "ver");
+const Alvo relatoriosRelCaixasExportar = alvo("relatorios", "rel-caixas", "exportar");
+const Alvo relatoriosRelPescadorVer = alvo("relatorios", "rel-pescador", "ver");
+const Alvo relatoriosRelPescadorExportar = alvo("relatorios", "rel-pescador", "exportar");
+const Alvo relatoriosRelClienteVer = alvo("relatorios", "rel-cliente", "ver");
+const Alvo relatoriosRelClienteExportar = alvo("relatorios", "rel-cliente", "exportar");
+const Alvo relatoriosRelFornecedorVer = alvo("relatorios", "rel-fornecedor", "ver");
+const Alvo relatoriosRelFornecedorExportar = alvo("relatorios", "rel-fornecedor", "exportar");
+const Alvo relatoriosRelValesRetiradasVer = alvo("relatorios", "rel-vales-retiradas", "ver");
+const Alvo relatoriosRelValesRetiradasExportar = alvo("relatorios", "rel-vales-retiradas", "exportar");
+const Alvo relatoriosRelProducaoVer = alvo("relatorios", "rel-producao", "ver");
+const Alvo relatoriosRelProducaoExportar = alvo("relatorios", "rel-producao", "exportar");
+const Alvo relatoriosRelFiscalVer = alvo("relatorios", "rel-fiscal", "ver");
+const Alvo relatoriosRelFiscalExportar = alvo("relatorios", "rel-fiscal", "exportar");
+const Alvo relatoriosRelAnualVer = alvo("relatorios", "rel-anual", "ver");
+const Alvo relatoriosRelAnualExportar = alvo("relatorios", "rel-anual", "exportar");
+const Alvo cadastrosPescadoresCriar = alvo("cadastros", "pescadores", "criar");
+const Alvo cadastrosPescadoresEditar = alvo("cadastros", "pescadores", "editar");
+const Alvo cadastrosPescadoresExcluir = alvo("cadastros", "pescadores", "excluir");
+const Alvo cadastrosFuncoesCriar = alvo("cadastros", "funcoes", "criar");
+const Alvo cadastrosFuncoesEditar = alvo("cadastros", "funcoes", "editar");
+const Alvo cadastrosFuncoesExcluir = alvo("cadastros", "funcoes", "excluir");
+const Alvo cadastrosPeixesCriar = alvo("cadastros", "peixes", "criar");
+const Alvo cadastrosPeixesEditar = alvo("cadastros", "peixes", "editar");
+const Alvo cadastrosPeixesExcluir = alvo("cadastros", "peixes", "excluir");
+const Alvo cadastrosCompradoresCriar = alvo("cadastros", "compradores", "criar");
+const Alvo cadastrosCompradoresEditar = alvo("cadastros", "compradores", "editar");
+const Alvo cadastrosCompradoresExcluir = alvo("cadastros", "compradores", "excluir");
+const Alvo cadastrosFornecedoresCriar = alvo("cadastros", "fornecedores", "criar");
+const Alvo cadastrosFornecedoresEditar = alvo("cadastros", "fornecedores", "editar");
+const Alvo cadastrosFornecedoresExcluir = alvo("cadastros", "fornecedores", "excluir");
+const Alvo cadastrosFormasPagamentoCriar = alvo("cadastros", "formas-pagamento", "criar");
+const Alvo cadastrosFormasPagamentoEditar = alvo("cadastros", "formas-pagamento", "editar");
+const Alvo cadastrosFormasPagamentoExcluir = alvo("cadastros", "formas-pagamento", "excluir");
+const Alvo ajustesVer = soAdmin("ajustes", "ver");
+const Alvo ajustesCaixaReservasCriar = alvo("ajustes", "caixa-reservas", "criar");
+const Alvo ajustesCaixaReservasEditar = alvo("ajustes", "caixa-reservas", "editar");
+const Alvo ajustesCaixaReservasExcluir = alvo("ajustes", "caixa-reservas", "excluir");
+const Alvo ajustesBarcosAdmCriar = alvo("ajustes", "barcos-adm", "criar");
+const Alvo ajustesBarcosAdmEditar = alvo("ajustes", "barcos-adm", "editar");
+const Alvo ajustesBarcosAdmExcluir = alvo("ajustes", "barcos-adm", "excluir");
+const Alvo ajustesAcertoConfigEditar = alvo("ajustes", "acerto-config", "editar");
+const Alvo frotaBarcosCriar = alvo("frota", "barcos", "criar");
+const Alvo frotaBarcosEditar = alvo("frota", "barcos", "editar");
+
 const QList<AppPermissionTarget>& all() {
-    static const QList<AppPermissionTarget> list{painelVer,
-                                                 painelCaixa13Ver,
-                                                 painelCaixaFeriasVer,
-                                                 painelCaixaManutVer,
-                                                 painelAcertoVer,
-                                                 painelAcertoReceptorVer,
-                                                 painelAcertoBonusVer,
-                                                 painelDecimoQuartoVer,
-                                                 painelManutFechamentoVer,
-                                                 painelAcertoDetalheVer,
-                                                 painelAcertoDetalheFechar,
-                                                 painelCaixaChequeVer,
-                                                 painelCaixaChequeMontarPacote,
-                                                 painelCaixaChequeCompensarCheque,
-                                                 vendasViagensVer,
-                                                 vendasViagensCriar,
-                                                 vendasViagemDetalheVer,
-                                                 vendasViagemDetalheEditar,
-                                                 vendasViagemDetalheExcluir,
-                                                 vendasProducaoVer,
-                                                 vendasProducaoLancar,
-                                                 vendasProducaoEditar,
-                                                 vendasProducaoVerFinanceiro,
-                                                 vendasConferenciaVer,
-                                                 vendasConferenciaEditar,
-                                                 vendasConferenciaExcluir,
-                                                 vendasConferenciaConfirmar,
-                                                 vendasVendasVer,
-                                                 vendasVendasLancar,
-                                                 vendasVendasConsolidacaoVer,
-                                                 vendasVendasConsolidacaoEditar,
-                                                 vendasVendasConsolidacaoExcluir,
-                                                 financeiroFinanceiroVer,
-                                                 financeiroFinanceiroLancarDespesa,
-                                                 financeiroViagemFinanceiroVer,
-                                                 financeiroViagemFinanceiroLancar,
-                                                 financeiroViagemFinanceiroEditar,
-                                                 financeiroViagemFinanceiroExcluir,
-                                                 financeiroViagemFinanceiroFechar,
-                                                 financeiroDreVer,
-                                                 financeiroDespesaAvulsaVer,
-                                                 financeiroDespesaAvulsaEditar,
-                                                 financeiroDespesaAvulsaExcluir,
-                                                 financeiroCaixaVer,
-                                                 financeiroCaixaAcertar,
-                                                 financeiroCaixaAprovarSaida,
-                                                 financeiroReceberVer,
-                                                 financeiroReceberBaixar,
-                                                 financeiroReceberExcluir,
-                                                 financeiroReceberReabrir,
-                                                 financeiroPagarVer,
-                                                 financeiroPagarAprovar,
-                                                 financeiroPagarPagar,
-                                                 financeiroPagarExcluir,
-                                                 financeiroPagarReabrir,
-                                                 financeiroDespesasFixasLancar,
-                                                 financeiroDespesasFixasEditar,
-                                                 financeiroDespesasFixasExcluir,
-                                                 relatoriosRelatoriosVer,
-                                                 relatoriosConsolidadoVer,
-                                                 relatoriosAcertoFechadoVer,
-                                                 relatoriosRelViagemVer,
-                                                 relatoriosRelViagemExportar,
-                                                 relatoriosRelPeriodoVer,
-                                                 relatoriosRelPeriodoExportar,
-                                                 relatoriosRelBarcoVer,
-                                                 relatoriosRelBarcoExportar,
-                                                 relatoriosRelCaixasVer,
-                                                 relatoriosRelCaixasExportar,
-                                                 relatoriosRelPescadorVer,
-                                                 relatoriosRelPescadorExportar,
-                                                 relatoriosRelClienteVer,
-                                                 relatoriosRelClienteExportar,
-                                                 relatoriosRelFornecedorVer,
-                                                 relatoriosRelFornecedorExportar,
-                                                 relatoriosRelValesRetiradasVer,
-                                                 relatoriosRelValesRetiradasExportar,
-                                                 relatoriosRelProducaoVer,
-                                                 relatoriosRelProducaoExportar,
-                                                 relatoriosRelFiscalVer,
-                                                 relatoriosRelFiscalExportar,
-                                                 relatoriosRelAnualVer,
-                                                 relatoriosRelAnualExportar,
-                                                 cadastrosPescadoresCriar,
-                                                 cadastrosPescadoresEditar,
-                                                 cadastrosPescadoresExcluir,
-                                                 cadastrosFuncoesCriar,
-                                                 cadastrosFuncoesEditar,
-                                                 cadastrosFuncoesExcluir,
-                                                 cadastrosPeixesCriar,
-                                                 cadastrosPeixesEditar,
-                                                 cadastrosPeixesExcluir,
-                                                 cadastrosCompradoresCriar,
-                                                 cadastrosCompradoresEditar,
-                                                 cadastrosCompradoresExcluir,
-                                                 cadastrosFornecedoresCriar,
-                                                 cadastrosFornecedoresEditar,
-                                                 cadastrosFornecedoresExcluir,
-                                                 cadastrosFormasPagamentoCriar,
-                                                 cadastrosFormasPagamentoEditar,
-                                                 cadastrosFormasPagamentoExcluir,
-                                                 ajustesVer,
-                                                 ajustesCaixaReservasCriar,
-                                                 ajustesCaixaReservasEditar,
-                                                 ajustesCaixaReservasExcluir,
-                                                 ajustesBarcosAdmCriar,
-                                                 ajustesBarcosAdmEditar,
-                                                 ajustesBarcosAdmExcluir,
-                                                 ajustesAcertoConfigEditar,
-                                                 frotaBarcosCriar,
-                                                 frotaBarcosEditar};
-    return list;
+    return catalogo();
 }
 } // namespace AppPermissions

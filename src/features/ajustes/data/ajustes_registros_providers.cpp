@@ -8,6 +8,16 @@ namespace {
 std::shared_ptr<AjustesRegistrosRepository> repoOf(Ref ref) {
     return ref.watch(ajustesRegistrosRepositoryProvider);
 }
+
+// A register's whole list, or one boat's.
+template <class R, const AjustesRegister& reg> QCoro::Task<QList<R>> lista(Ref ref) {
+    const auto repo = repoOf(ref);
+    co_return co_await repo->listRegister<R>(reg);
+}
+template <class R, const AjustesRegister& reg> QCoro::Task<QList<R>> listaDoBarco(Ref ref, QString barcoId) {
+    const auto repo = repoOf(ref);
+    co_return co_await repo->listRegister<R>(reg, barcoId);
+}
 } // namespace
 
 const Provider<std::shared_ptr<AjustesRegistrosRepository>> ajustesRegistrosRepositoryProvider{
@@ -30,29 +40,15 @@ const FutureProvider<BarcosAdmMap> barcosAdmProvider{"barcosAdmProvider",
                                                      },
                                                      KeepAlive::Yes, cadastrosLifetime()};
 
-const FutureProvider<QList<CompradorItem>> compradoresProvider{
-    "compradoresProvider",
-    [](Ref ref) -> QCoro::Task<QList<CompradorItem>> {
-        const auto repo = repoOf(ref);
-        co_return co_await repo->listRegister<CompradorItem>(registros::compradores);
-    },
-    KeepAlive::Yes, cadastrosLifetime()};
+const FutureProvider<QList<CompradorItem>> compradoresProvider{"compradoresProvider",
+                                                               &lista<CompradorItem, registros::compradores>,
+                                                               KeepAlive::Yes, cadastrosLifetime()};
 
-const FutureProvider<QList<PeixeItem>> peixesProvider{"peixesProvider",
-                                                      [](Ref ref) -> QCoro::Task<QList<PeixeItem>> {
-                                                          const auto repo = repoOf(ref);
-                                                          co_return co_await repo->listRegister<PeixeItem>(
-                                                              registros::peixes);
-                                                      },
+const FutureProvider<QList<PeixeItem>> peixesProvider{"peixesProvider", &lista<PeixeItem, registros::peixes>,
                                                       KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProvider<QList<PagamentoItem>> pagamentosProvider{
-    "pagamentosProvider",
-    [](Ref ref) -> QCoro::Task<QList<PagamentoItem>> {
-        const auto repo = repoOf(ref);
-        co_return co_await repo->listRegister<PagamentoItem>(registros::pagamentos);
-    },
-    KeepAlive::Yes, cadastrosLifetime()};
+    "pagamentosProvider", &lista<PagamentoItem, registros::pagamentos>, KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProvider<QList<DespesaCategoriaItem>> despesaCategoriasProvider{
     "despesaCategoriasProvider",
@@ -77,20 +73,11 @@ const FutureProvider<QList<FornecedorApiItem>> fornecedoresApiProvider{
     KeepAlive::Yes, cadastrosLifetime()};
 
 const FutureProviderFamily<QList<PescadorItem>, QString> pescadoresPorBarcoProvider{
-    "pescadoresPorBarcoProvider",
-    [](Ref ref, QString barcoId) -> QCoro::Task<QList<PescadorItem>> {
-        const auto repo = repoOf(ref);
-        co_return co_await repo->listRegister<PescadorItem>(registros::pescadores, barcoId);
-    },
-    KeepAlive::Yes, cadastrosLifetime()};
+    "pescadoresPorBarcoProvider", &listaDoBarco<PescadorItem, registros::pescadores>, KeepAlive::Yes,
+    cadastrosLifetime()};
 
 const FutureProviderFamily<QList<CaixaReservaItem>, QString> caixaReservasPorBarcoProvider{
-    "caixaReservasPorBarcoProvider",
-    [](Ref ref, QString barcoId) -> QCoro::Task<QList<CaixaReservaItem>> {
-        const auto repo = repoOf(ref);
-        co_return co_await repo->listRegister<CaixaReservaItem>(registros::caixas, barcoId);
-    },
-    KeepAlive::Yes,
+    "caixaReservasPorBarcoProvider", &listaDoBarco<CaixaReservaItem, registros::caixas>, KeepAlive::Yes,
     // The register is also where a reserve box's initial balance lives: a money write of the boat reads it
     // again with the boxes' movements.
     cadastrosLifetime().on(financeiroBarcoAlterado, Scope::Subject).on(caixaReservaAlterada, Scope::Subject)};

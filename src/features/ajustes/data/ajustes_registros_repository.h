@@ -50,39 +50,23 @@ extern const AjustesRegister alocacoes;
 extern const AjustesRegister caixas;
 } // namespace registros
 
-// A record's request bodies: its toJson unless the service asks for other keys.
-template <class R> struct CorpoRegistro {
-    static QJsonObject salvar(const R& r) { return r.toJson(); }
-    static QJsonObject criar(const R& r) { return salvar(r); }
-};
-template <> struct CorpoRegistro<CompradorItem> {
-    static QJsonObject salvar(const CompradorItem& r) { return compradorPayload(r); }
-    static QJsonObject criar(const CompradorItem& r) { return compradorPayload(r); }
-};
-template <> struct CorpoRegistro<FornecedorItem> {
-    static QJsonObject salvar(const FornecedorItem& r) { return fornecedorPayload(r); }
-    static QJsonObject criar(const FornecedorItem& r) { return fornecedorPayload(r); }
-};
-template <> struct CorpoRegistro<PagamentoItem> {
-    static QJsonObject salvar(const PagamentoItem& r) { return pagamentoPayload(r); }
-    static QJsonObject criar(const PagamentoItem& r) { return pagamentoPayload(r); }
-};
-template <> struct CorpoRegistro<FuncaoItem> {
-    static QJsonObject salvar(const FuncaoItem& r) { return funcaoPayload(r); }
-    static QJsonObject criar(const FuncaoItem& r) { return funcaoPayload(r); }
-};
-template <> struct CorpoRegistro<PescadorItem> {
-    static QJsonObject salvar(const PescadorItem& r) { return pescadorPayload(r); }
-    static QJsonObject criar(const PescadorItem& r) { return pescadorPayload(r); }
-};
-template <> struct CorpoRegistro<CaixaReservaItem> {
-    static QJsonObject salvar(const CaixaReservaItem& r) { return caixaReservaPayload(r); }
-    static QJsonObject criar(const CaixaReservaItem& r) { return caixaReservaPayload(r); }
-};
-template <> struct CorpoRegistro<BarcoAlocacao> {
-    static QJsonObject salvar(const BarcoAlocacao& r) { return alocacaoUpdatePayload(r); }
-    static QJsonObject criar(const BarcoAlocacao& r) { return alocacaoCreatePayload(r); }
-};
+// A record's request bodies: its toJson unless the register names the payload function the service's keys
+// ask for; a create sends the update's body unless the register names its own.
+template <class R> using CorpoDe = QJsonObject (*)(const R&);
+template <class R> inline constexpr CorpoDe<R> corpoSalvar = nullptr;
+template <class R> inline constexpr CorpoDe<R> corpoCriar = corpoSalvar<R>;
+template <> inline constexpr CorpoDe<CompradorItem> corpoSalvar<CompradorItem> = compradorPayload;
+template <> inline constexpr CorpoDe<FornecedorItem> corpoSalvar<FornecedorItem> = fornecedorPayload;
+template <> inline constexpr CorpoDe<PagamentoItem> corpoSalvar<PagamentoItem> = pagamentoPayload;
+template <> inline constexpr CorpoDe<FuncaoItem> corpoSalvar<FuncaoItem> = funcaoPayload;
+template <> inline constexpr CorpoDe<PescadorItem> corpoSalvar<PescadorItem> = pescadorPayload;
+template <> inline constexpr CorpoDe<CaixaReservaItem> corpoSalvar<CaixaReservaItem> = caixaReservaPayload;
+template <> inline constexpr CorpoDe<BarcoAlocacao> corpoSalvar<BarcoAlocacao> = alocacaoUpdatePayload;
+template <> inline constexpr CorpoDe<BarcoAlocacao> corpoCriar<BarcoAlocacao> = alocacaoCreatePayload;
+
+template <class R> QJsonObject corpoPor(CorpoDe<R> corpo, const R& r) {
+    return corpo ? corpo(r) : r.toJson();
+}
 
 namespace ajustes_detail {
 template <class R> QString idOf(const R& item) {
@@ -136,7 +120,7 @@ public:
     }
 
     template <class R> QCoro::Task<R> createRegister(AjustesRegister reg, R item, IdempotencyKey key) {
-        const QJsonObject corpo = CorpoRegistro<R>::criar(item);
+        const QJsonObject corpo = corpoPor(corpoCriar<R>, item);
         QCoro::Task<HttpResponse> pedido = ajustes_detail::criar(m_http, reg, corpo, std::move(key));
         const HttpResponse r = co_await std::move(pedido);
         co_return R::fromJson(ajustes_detail::objetoDe(r, reg));
@@ -148,7 +132,7 @@ public:
             QCoro::Task<R> criacao = createRegister<R>(std::move(reg), std::move(item), std::move(keyIfNew));
             co_return co_await std::move(criacao);
         }
-        const QJsonObject corpo = CorpoRegistro<R>::salvar(item);
+        const QJsonObject corpo = corpoPor(corpoSalvar<R>, item);
         QCoro::Task<HttpResponse> pedido = ajustes_detail::salvar(m_http, reg, id, corpo);
         const HttpResponse r = co_await std::move(pedido);
         co_return R::fromJson(ajustes_detail::objetoDe(r, reg));

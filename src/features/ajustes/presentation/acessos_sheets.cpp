@@ -108,8 +108,7 @@ void UsuarioSheet::selecionarPerfil(const QString& label) {
     if (label.isEmpty())
         return;
     m_perfil = label;
-    if (auto* box = dropdown("perfil"))
-        box->setCurrentIndex(box->findText(label));
+    escolher(QStringLiteral("perfil"), label);
 }
 
 std::optional<PerfilItem> UsuarioSheet::perfilSelecionado() const {

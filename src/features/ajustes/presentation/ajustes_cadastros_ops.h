@@ -10,16 +10,9 @@
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "shared/widgets/app_mutation.h"
 
-#include <QJsonDocument>
-
 namespace cadastros_ops {
 
 using namespace ajustes_logica;
-
-template <class R> inline QString intencao(const QString& chave, const R& item) {
-    return chave + QLatin1Char(':') +
-           QString::fromUtf8(QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact));
-}
 
 // The write of a register's record: an update, or a create with the intent's key when it has no id; every
 // screen that reads the registers hears of it.

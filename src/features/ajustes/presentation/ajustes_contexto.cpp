@@ -45,33 +45,30 @@ QStringList leiturasDaPagina(const QString& key) {
 
 std::optional<AlvosRegistro> alvosDoRegistro(const QString& key) {
     using namespace AppPermissions;
-    if (key == QLatin1String("funcoes"))
-        return AlvosRegistro{&cadastrosFuncoesCriar, &cadastrosFuncoesEditar, &cadastrosFuncoesExcluir};
-    if (key == QLatin1String("pescadores"))
-        return AlvosRegistro{&cadastrosPescadoresCriar, &cadastrosPescadoresEditar,
-                             &cadastrosPescadoresExcluir};
-    if (key == QLatin1String("peixes"))
-        return AlvosRegistro{&cadastrosPeixesCriar, &cadastrosPeixesEditar, &cadastrosPeixesExcluir};
-    if (key == QLatin1String("compradores"))
-        return AlvosRegistro{&cadastrosCompradoresCriar, &cadastrosCompradoresEditar,
-                             &cadastrosCompradoresExcluir};
-    if (key == QLatin1String("fornecedores"))
-        return AlvosRegistro{&cadastrosFornecedoresCriar, &cadastrosFornecedoresEditar,
-                             &cadastrosFornecedoresExcluir};
-    if (key == QLatin1String("pagamentos"))
-        return AlvosRegistro{&cadastrosFormasPagamentoCriar, &cadastrosFormasPagamentoEditar,
-                             &cadastrosFormasPagamentoExcluir};
+    struct Linha {
+        const char* key;
+        AlvosRegistro alvos;
+    };
     // A boat is never deleted: its "Excluir" deactivates it, which editing allows.
-    if (key == QLatin1String("barcos"))
-        return AlvosRegistro{&frotaBarcosCriar, &frotaBarcosEditar, &frotaBarcosEditar};
-    if (key == QLatin1String("barcosAdm"))
-        return AlvosRegistro{&ajustesBarcosAdmCriar, &ajustesBarcosAdmEditar, &ajustesBarcosAdmExcluir};
-    if (key == QLatin1String("caixa"))
-        return AlvosRegistro{&ajustesCaixaReservasCriar, &ajustesCaixaReservasEditar,
-                             &ajustesCaixaReservasExcluir};
-    if (key == QLatin1String("despesasFixas"))
-        return AlvosRegistro{&financeiroDespesasFixasLancar, &financeiroDespesasFixasEditar,
-                             &financeiroDespesasFixasExcluir};
+    static const Linha linhas[] = {
+        {"funcoes", {&cadastrosFuncoesCriar, &cadastrosFuncoesEditar, &cadastrosFuncoesExcluir}},
+        {"pescadores", {&cadastrosPescadoresCriar, &cadastrosPescadoresEditar, &cadastrosPescadoresExcluir}},
+        {"peixes", {&cadastrosPeixesCriar, &cadastrosPeixesEditar, &cadastrosPeixesExcluir}},
+        {"compradores",
+         {&cadastrosCompradoresCriar, &cadastrosCompradoresEditar, &cadastrosCompradoresExcluir}},
+        {"fornecedores",
+         {&cadastrosFornecedoresCriar, &cadastrosFornecedoresEditar, &cadastrosFornecedoresExcluir}},
+        {"pagamentos",
+         {&cadastrosFormasPagamentoCriar, &cadastrosFormasPagamentoEditar, &cadastrosFormasPagamentoExcluir}},
+        {"barcos", {&frotaBarcosCriar, &frotaBarcosEditar, &frotaBarcosEditar}},
+        {"barcosAdm", {&ajustesBarcosAdmCriar, &ajustesBarcosAdmEditar, &ajustesBarcosAdmExcluir}},
+        {"caixa", {&ajustesCaixaReservasCriar, &ajustesCaixaReservasEditar, &ajustesCaixaReservasExcluir}},
+        {"despesasFixas",
+         {&financeiroDespesasFixasLancar, &financeiroDespesasFixasEditar, &financeiroDespesasFixasExcluir}},
+    };
+    for (const Linha& l : linhas)
+        if (key == QLatin1String(l.key))
+            return l.alvos;
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "features/ajustes/data/pescador_item.h"
 #include "features/barcos/data/barco.h"
 
+#include <QJsonDocument>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,12 @@ int posicaoDe(const QList<R>& lista, const std::optional<QString>& id, int posic
     if (posicao >= 0 && posicao < lista.size() && lista.at(posicao) == original)
         return posicao;
     return -1;
+}
+
+// A register write's intent: its key and the record as sent, so the same record sent again is one intent.
+template <class R> QString intencao(const QString& chave, const R& item) {
+    return chave + QLatin1Char(':') +
+           QString::fromUtf8(QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact));
 }
 
 } // namespace ajustes_logica

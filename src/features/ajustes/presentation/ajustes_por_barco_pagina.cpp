@@ -17,12 +17,49 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace ajustes_logica;
+
+namespace {
+
+// A row's record and the same with its active flag flipped, or none when the row is gone.
+template <class R> std::optional<std::pair<R, R>> alternado(const QList<R>& lista, int index) {
+    if (index >= lista.size())
+        return std::nullopt;
+    R novo = lista.at(index);
+    novo.ativo = !novo.ativo;
+    return std::pair<R, R>{lista.at(index), novo};
+}
+
+// One row per record of a boat's list: its name, `subtitulo` of it, its active flag and the row actions.
+template <class R, class F>
+QList<RegistroLinha> linhasDoBarco(const QList<R>& lista, F subtitulo, bool editar, bool apagar) {
+    QList<RegistroLinha> linhas;
+    for (int i = 0; i < lista.size(); ++i) {
+        const R& r = lista.at(i);
+        RegistroLinha l;
+        l.index = i;
+        l.titulo = r.nome;
+        l.subtitulo = subtitulo(r);
+        l.ativo = r.ativo;
+        l.editar = l.alternar = editar;
+        l.excluir = apagar;
+        linhas.append(l);
+    }
+    return linhas;
+}
+
+// The record drawn at `posicao` of a boat's list, or none when the row is gone.
+template <class R> std::optional<R> naPosicao(const QList<R>& lista, int posicao) {
+    if (posicao < 0 || posicao >= lista.size())
+        return std::nullopt;
+    return lista.at(posicao);
+}
+
+} // namespace
 
 // --- Per-boat pages
 // ------------------------------------------------------------------------------------------------
@@ -156,20 +193,20 @@ void PorBarcoPagina::ligarPorBarco(const QString& key, RegistroSecao* secao) {
     });
     connect(secao->lista(), &RegistroList::acao, this, [this, self, key](AcaoRegistro a, int index) {
         const QString barco = barcoEscolhido(key);
+        // A record written from its row carries its boat, found by name when it has none.
+        const auto comBarco = [this](auto r, const QString& nome) {
+            if (!r.barcoId || r.barcoId->isEmpty())
+                r.barcoId = m_ctx.barcoIdPorNome(nome);
+            return r;
+        };
         if (key == QLatin1String("caixa")) {
             if (a == AcaoRegistro::Editar)
                 abrirCaixa(index);
             else if (a == AcaoRegistro::Excluir)
                 excluirCaixa(index);
             else if (a == AcaoRegistro::Alternar) {
-                const QList<CaixaReservaItem> lista = m_dados.caixasPorBarco.value(barco);
-                if (index < lista.size()) {
-                    CaixaReservaItem novo = lista.at(index);
-                    novo.ativo = !novo.ativo;
-                    if (!novo.barcoId || novo.barcoId->isEmpty())
-                        novo.barcoId = m_ctx.barcoIdPorNome(barco);
-                    gravarCaixa(barco, lista.at(index), novo, true);
-                }
+                if (const auto par = alternado(m_dados.caixasPorBarco.value(barco), index))
+                    gravarCaixa(barco, par->first, comBarco(par->second, barco), true);
             }
         } else if (key == QLatin1String("despesasFixas")) {
             if (a == AcaoRegistro::Editar)
@@ -177,14 +214,8 @@ void PorBarcoPagina::ligarPorBarco(const QString& key, RegistroSecao* secao) {
             else if (a == AcaoRegistro::Excluir)
                 excluirDespesa(index);
             else if (a == AcaoRegistro::Alternar) {
-                const QList<DespesaFixaItem> lista = m_dados.fixasPorBarco.value(barco);
-                if (index < lista.size()) {
-                    DespesaFixaItem novo = lista.at(index);
-                    novo.ativo = !novo.ativo;
-                    if (!novo.barcoId || novo.barcoId->isEmpty())
-                        novo.barcoId = m_ctx.barcoIdPorNome(barco);
-                    gravarDespesa(barco, lista.at(index), novo, lista.at(index).fornecedor);
-                }
+                if (const auto par = alternado(m_dados.fixasPorBarco.value(barco), index))
+                    gravarDespesa(barco, par->first, comBarco(par->second, barco), par->first.fornecedor);
             }
         }
     });
@@ -223,20 +254,12 @@ void PorBarcoPagina::renderCaixas(RegistroSecao* s, const QString& barco, bool s
                                   bool editar, bool apagar) {
     s->setPodeCriar(criar);
     m_rotulos.value(QStringLiteral("caixa"))->setText(QStringLiteral("Caixas — ") + barco);
-    QList<RegistroLinha> linhas;
-    const QList<CaixaReservaItem> lista = m_dados.caixasPorBarco.value(barco);
-    for (int i = 0; i < lista.size(); ++i) {
-        const CaixaReservaItem& c = lista.at(i);
+    const auto subtitulo = [](const CaixaReservaItem& c) {
         const QString saldo = c.saldoInicial.trimmed().isEmpty() ? QStringLiteral("0") : c.saldoInicial;
-        RegistroLinha l;
-        l.index = i;
-        l.titulo = c.nome;
-        l.subtitulo = c.tipo + QStringLiteral(" · Saldo inicial ") + formatarMoedaAjuste(saldo);
-        l.ativo = c.ativo;
-        l.editar = l.alternar = editar;
-        l.excluir = apagar;
-        linhas.append(l);
-    }
+        return c.tipo + QStringLiteral(" · Saldo inicial ") + formatarMoedaAjuste(saldo);
+    };
+    const QList<RegistroLinha> linhas =
+        linhasDoBarco(m_dados.caixasPorBarco.value(barco), subtitulo, editar, apagar);
     m_totais.value(QStringLiteral("caixa"))->parentWidget()->setVisible(false);
     s->vazio()->setText(semBarcos
                             ? QStringLiteral("Cadastre barcos antes de adicionar caixas.")
@@ -248,20 +271,12 @@ void PorBarcoPagina::renderDespesas(RegistroSecao* s, const QString& barco, bool
                                     bool apagar) {
     s->setPodeCriar(false);
     m_rotulos.value(QStringLiteral("despesasFixas"))->setText(QStringLiteral("Despesas — ") + barco);
-    QList<RegistroLinha> linhas;
     const QList<DespesaFixaItem> lista = m_dados.fixasPorBarco.value(barco);
-    for (int i = 0; i < lista.size(); ++i) {
-        const DespesaFixaItem& d = lista.at(i);
-        RegistroLinha l;
-        l.index = i;
-        l.titulo = d.nome;
-        l.subtitulo = QStringLiteral("R$ ") + d.valor + QStringLiteral(" · vence dia ") + d.dia +
-                      QStringLiteral(" · ") + d.fornecedor;
-        l.ativo = d.ativo;
-        l.editar = l.alternar = editar;
-        l.excluir = apagar;
-        linhas.append(l);
-    }
+    const auto subtitulo = [](const DespesaFixaItem& d) {
+        return QStringLiteral("R$ ") + d.valor + QStringLiteral(" · vence dia ") + d.dia +
+               QStringLiteral(" · ") + d.fornecedor;
+    };
+    const QList<RegistroLinha> linhas = linhasDoBarco(lista, subtitulo, editar, apagar);
     QLabel* total = m_totais.value(QStringLiteral("despesasFixas"));
     total->parentWidget()->setVisible(!lista.isEmpty());
     total->setText(fmtBrlPrefixed(totalMensalAtivo(lista)));
@@ -412,13 +427,10 @@ void PorBarcoPagina::abrirCaixa(int posicao) {
 
 QCoro::Task<> PorBarcoPagina::fluxoCaixa(QPointer<PorBarcoPagina> self, QString barco, QString barcoId,
                                          int posicao) {
+    // A row that is gone opens nothing; no row (-1) opens a new record.
     std::optional<CaixaReservaItem> original;
-    if (posicao >= 0) {
-        const QList<CaixaReservaItem> lista = self->m_dados.caixasPorBarco.value(barco);
-        if (posicao >= lista.size())
-            co_return;
-        original = lista.at(posicao);
-    }
+    if (posicao >= 0 && !(original = naPosicao(self->m_dados.caixasPorBarco.value(barco), posicao)))
+        co_return;
     Gravacao<CaixaReservaItem> gravacao = [self, barco, barcoId, original](CaixaReservaItem r,
                                                                            FimGravacao fim) {
         if (!self)
@@ -447,8 +459,7 @@ void PorBarcoPagina::gravarCaixa(QString barco, std::optional<CaixaReservaItem> 
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<CaixaReservaItem> w;
-    w.intent = QStringLiteral("caixa:") +
-               QString::fromUtf8(QJsonDocument(novo.toJson()).toJson(QJsonDocument::Compact));
+    w.intent = intencao(QStringLiteral("caixa"), novo);
     w.send = [repo, novo](QString key) {
         return repo->updateRegister(registros::caixas, novo, IdempotencyKey(key));
     };
@@ -479,43 +490,24 @@ void PorBarcoPagina::gravarCaixa(QString barco, std::optional<CaixaReservaItem> 
 
 void PorBarcoPagina::excluirCaixa(int posicao) {
     const QString barco = barcoEscolhido(QStringLiteral("caixa"));
-    const QList<CaixaReservaItem> lista = m_dados.caixasPorBarco.value(barco);
-    if (posicao < 0 || posicao >= lista.size())
-        return;
-    const CaixaReservaItem original = lista.at(posicao);
-    auto repo = m_repo;
-    QPointer<ProviderContainer> container(&m_container);
-    const QString barcoId = original.barcoId.value_or(m_ctx.barcoIdPorNome(barco));
-    AppWrite<void> w;
-    w.intent = QStringLiteral("excluir-caixa:") + original.id.value_or(QString());
-    w.send = [repo, original](QString) { return repo->deleteRegister(registros::caixas, original); };
-    w.settle = [container, barcoId] {
-        if (container)
-            container->raise(cadastrosAlterados, barcoId);
-    };
-    w.onSuccess = [this, barco, original, posicao] {
-        QList<CaixaReservaItem> l = m_dados.caixasPorBarco.value(barco);
-        const int onde = posicaoDe(l, original.id, posicao, original);
-        if (onde >= 0)
-            l.removeAt(onde);
-        m_dados.caixasPorBarco.insert(barco, l);
-        render(QStringLiteral("caixa"));
-    };
-    w.onFailure = [this](const QString& texto) { m_ctx.mostrarErro(texto); };
-    m_ctx.mutacao(QStringLiteral("caixa"))->run(std::move(w));
+    if (const auto caixa = naPosicao(m_dados.caixasPorBarco.value(barco), posicao)) {
+        auto repo = m_repo;
+        excluirDoBarco(
+            QStringLiteral("caixa"), &AjustesDados::caixasPorBarco, barco, *caixa, posicao,
+            QStringLiteral("excluir-caixa:") + caixa->id.value_or(QString()),
+            [repo, original = *caixa] { return repo->deleteRegister(registros::caixas, original); },
+            caixa->barcoId.value_or(m_ctx.barcoIdPorNome(barco)));
+    }
 }
 
 // --- Fixed monthly expenses
 // ------------------------------------------------------------------------------------------
 
 QCoro::Task<> PorBarcoPagina::fluxoDespesa(QPointer<PorBarcoPagina> self, QString barco, int posicao) {
+    // A row that is gone opens nothing; no row (-1) opens a new record.
     std::optional<DespesaFixaItem> original;
-    if (posicao >= 0) {
-        const QList<DespesaFixaItem> lista = self->m_dados.fixasPorBarco.value(barco);
-        if (posicao >= lista.size())
-            co_return;
-        original = lista.at(posicao);
-    }
+    if (posicao >= 0 && !(original = naPosicao(self->m_dados.fixasPorBarco.value(barco), posicao)))
+        co_return;
     Gravacao<DespesaFixaItem> gravacao = [self, barco, original](DespesaFixaItem r, FimGravacao fim) {
         if (!self)
             return;
@@ -558,8 +550,7 @@ void PorBarcoPagina::gravarDespesa(QString barco, std::optional<DespesaFixaItem>
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<DespesaFixaItem> w;
-    w.intent = QStringLiteral("fixa:") +
-               QString::fromUtf8(QJsonDocument(novo.toJson()).toJson(QJsonDocument::Compact));
+    w.intent = intencao(QStringLiteral("fixa"), novo);
     w.send = [repo, novo](QString key) {
         if (!novo.id || novo.id->isEmpty())
             return repo->createDespesaFixaMensal(novo, IdempotencyKey(key));
@@ -594,35 +585,20 @@ void PorBarcoPagina::gravarDespesa(QString barco, std::optional<DespesaFixaItem>
 
 void PorBarcoPagina::excluirDespesa(int posicao) {
     const QString barco = barcoEscolhido(QStringLiteral("despesasFixas"));
-    const QList<DespesaFixaItem> lista = m_dados.fixasPorBarco.value(barco);
-    if (posicao < 0 || posicao >= lista.size())
+    const std::optional<DespesaFixaItem> despesa = naPosicao(m_dados.fixasPorBarco.value(barco), posicao);
+    if (!despesa)
         return;
-    const DespesaFixaItem original = lista.at(posicao);
+    const DespesaFixaItem& original = *despesa;
     if (!original.id || original.id->isEmpty()) {
         m_ctx.mostrarErro(QStringLiteral("Despesa fixa ainda não foi salva no banco."));
         return;
     }
     auto repo = m_repo;
-    QPointer<ProviderContainer> container(&m_container);
     const QString id = *original.id;
-    AppWrite<void> w;
-    w.intent = QStringLiteral("excluir-fixa:") + id;
-    w.send = [repo, id](QString) { return repo->deleteDespesaFixaMensal(id); };
-    const std::optional<QString> barcoId = original.barcoId;
-    w.settle = [container, barcoId] {
-        if (container)
-            container->raise(cadastrosAlterados, barcoId);
-    };
-    w.onSuccess = [this, barco, original, posicao] {
-        QList<DespesaFixaItem> l = m_dados.fixasPorBarco.value(barco);
-        const int onde = posicaoDe(l, original.id, posicao, original);
-        if (onde >= 0)
-            l.removeAt(onde);
-        m_dados.fixasPorBarco.insert(barco, l);
-        render(QStringLiteral("despesasFixas"));
-    };
-    w.onFailure = [this](const QString& texto) { m_ctx.mostrarErro(texto); };
-    m_ctx.mutacao(QStringLiteral("despesasFixas"))->run(std::move(w));
+    excluirDoBarco(
+        QStringLiteral("despesasFixas"), &AjustesDados::fixasPorBarco, barco, original, posicao,
+        QStringLiteral("excluir-fixa:") + id, [repo, id] { return repo->deleteDespesaFixaMensal(id); },
+        original.barcoId);
 }
 
 // --- Crew and shares
@@ -639,8 +615,7 @@ QCoro::Task<> PorBarcoPagina::fluxoAlocacao(QPointer<PorBarcoPagina> self, QStri
         auto repo = self->m_ctx.repo;
         QPointer<ProviderContainer> container(&self->m_container);
         AppWrite<BarcoAlocacao> w;
-        w.intent = QStringLiteral("alocar:") +
-                   QString::fromUtf8(QJsonDocument(nova.toJson()).toJson(QJsonDocument::Compact));
+        w.intent = intencao(QStringLiteral("alocar"), nova);
         w.send = [repo, nova](QString key) {
             return repo->createRegister(registros::alocacoes, nova, IdempotencyKey(key));
         };
@@ -697,23 +672,32 @@ void PorBarcoPagina::gravarPartes(QString barco, BarcoAlocacao alocacao, QString
 
 void PorBarcoPagina::excluirAlocacao(QString barco, BarcoAlocacao alocacao) {
     auto repo = m_repo;
+    excluirDoBarco(
+        QStringLiteral("barcosAdm"), &AjustesDados::alocacoes, barco, alocacao, std::nullopt,
+        QStringLiteral("excluir-alocacao:") + alocacao.id.value_or(QString()),
+        [repo, alocacao] { return repo->deleteRegister(registros::alocacoes, alocacao); }, alocacao.barcoId);
+}
+
+template <class R>
+void PorBarcoPagina::excluirDoBarco(const QString& key, OrderedTextMap<QList<R>> AjustesDados::*listas,
+                                    QString barco, R original, std::optional<int> posicao, QString intent,
+                                    std::function<QCoro::Task<>()> enviar, std::optional<QString> barcoId) {
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<void> w;
-    w.intent = QStringLiteral("excluir-alocacao:") + alocacao.id.value_or(QString());
-    w.send = [repo, alocacao](QString) { return repo->deleteRegister(registros::alocacoes, alocacao); };
-    const std::optional<QString> barcoId = alocacao.barcoId;
+    w.intent = std::move(intent);
+    w.send = [enviar](QString) { return enviar(); };
     w.settle = [container, barcoId] {
         if (container)
             container->raise(cadastrosAlterados, barcoId);
     };
-    w.onSuccess = [this, barco, alocacao] {
-        QList<BarcoAlocacao> lista = m_dados.alocacoes.value(barco);
-        const int onde = posicaoDe(lista, alocacao.id, int(lista.indexOf(alocacao)), alocacao);
+    w.onSuccess = [this, key, listas, barco, original, posicao] {
+        QList<R> l = (m_dados.*listas).value(barco);
+        const int onde = posicaoDe(l, original.id, posicao.value_or(int(l.indexOf(original))), original);
         if (onde >= 0)
-            lista.removeAt(onde);
-        m_dados.alocacoes.insert(barco, lista);
-        render(QStringLiteral("barcosAdm"));
+            l.removeAt(onde);
+        (m_dados.*listas).insert(barco, l);
+        render(key);
     };
     w.onFailure = [this](const QString& texto) { m_ctx.mostrarErro(texto); };
-    m_ctx.mutacao(QStringLiteral("barcosAdm"))->run(std::move(w));
+    m_ctx.mutacao(key)->run(std::move(w));
 }

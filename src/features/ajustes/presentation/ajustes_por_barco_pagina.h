@@ -48,6 +48,13 @@ private:
     static QCoro::Task<> fluxoAlocacao(QPointer<PorBarcoPagina> self, QString barco, QString barcoId);
     void gravarPartes(QString barco, BarcoAlocacao alocacao, QString partes);
     void excluirAlocacao(QString barco, BarcoAlocacao alocacao);
+    // The delete of one record of a boat's list (`listas`: the page's lists by boat name) on the register's
+    // lane; once the service answers, the record leaves the list where it is found (`posicao`: where it
+    // was drawn; none: where it stands now).
+    template <class R>
+    void excluirDoBarco(const QString& key, OrderedTextMap<QList<R>> AjustesDados::*listas, QString barco,
+                        R original, std::optional<int> posicao, QString intent,
+                        std::function<QCoro::Task<>()> enviar, std::optional<QString> barcoId);
 
     QHash<QString, QComboBox*> m_barcoCombos;
     QHash<QString, QLabel*> m_rotulos;

@@ -26,6 +26,21 @@ QString aparado(AppTextField* f) {
 
 } // namespace
 
+QLabel* linhaDeFalha(QWidget* face) {
+    auto* l = new QLabel;
+    l->setObjectName(QStringLiteral("falha"));
+    l->setWordWrap(true);
+    l->setVisible(false);
+    QWidget* de = face ? face : l;
+    const auto colorir = [l, de] {
+        l->setStyleSheet(
+            QStringLiteral("color: %1; font-weight: 500;").arg(AppColorsCtx::col(de).danger().name()));
+    };
+    colorir();
+    new TokenContextWatcher(l, colorir);
+    return l;
+}
+
 void definirTextoComoVeio(AppTextField* campo, const QString& texto) {
     QLineEdit* line = campo->lineEdit();
     if (!line) {
@@ -100,6 +115,21 @@ QComboBox* AjusteSheet::addDropdown(const QString& nome, const QString& legenda,
     return box;
 }
 
+QComboBox* AjusteSheet::addEscolha(const QString& nome, const QString& legenda, const QStringList& opcoes,
+                                   const QString& valor) {
+    m_escolhas.insert(nome, valor);
+    return addDropdown(nome, legenda, opcoes, valor, [this, nome](const QString& t) {
+        m_escolhas.insert(nome, t);
+        escolheu(nome);
+    });
+}
+
+void AjusteSheet::escolher(const QString& nome, const QString& valor) {
+    m_escolhas.insert(nome, valor);
+    if (QComboBox* box = dropdown(nome))
+        box->setCurrentIndex(box->findText(valor));
+}
+
 void AjusteSheet::addAtivo(bool ativo) {
     m_ativo = new AppSwitch(ativo ? QStringLiteral("Ativo") : QStringLiteral("Inativo"));
     m_ativo->setObjectName(QStringLiteral("ativo"));
@@ -111,16 +141,7 @@ void AjusteSheet::addAtivo(bool ativo) {
 }
 
 void AjusteSheet::addAcoes(std::function<void()> salvar) {
-    m_falha = new QLabel;
-    m_falha->setObjectName(QStringLiteral("falha"));
-    m_falha->setWordWrap(true);
-    m_falha->setVisible(false);
-    const auto colorir = [this] {
-        m_falha->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: 500;").arg(AppColorsCtx::col(this).danger().name()));
-    };
-    colorir();
-    new TokenContextWatcher(m_falha, colorir);
+    m_falha = linhaDeFalha(this);
     bodyLayout()->addWidget(m_falha);
     m_acoes = new AppButtonGroup([this] { reject(); }, std::move(salvar));
     bodyLayout()->addSpacing(4);
@@ -190,256 +211,220 @@ QComboBox* AjusteSheet::dropdown(const QString& nome) const {
     return findChild<QComboBox*>(nome);
 }
 
-// --- Catalogue ---------------------------------------------------------------------------------------------
+// --- Register sheets ---------------------------------------------------------------------------------------
 
-PagamentoSheet::PagamentoSheet(QWidget* context, std::optional<PagamentoItem> item)
-    : AjusteSheet(context,
-                  item ? QStringLiteral("Editar Pagamento") : QStringLiteral("Nova Forma de Pagamento")),
-      m_item(std::move(item)) {
-    setObjectName(QStringLiteral("PagamentoSheet"));
-    addCampo("nome", "Nome (ex: PIX)", m_item ? m_item->nome : QString(), opcoesTexto(50));
-    addAtivo(m_item ? m_item->ativo : true);
-    addAcoes([this] {
-        const QString nome = aparado(campo("nome"));
-        if (nome.isEmpty())
+template <class R>
+RegistroSheet<R>::RegistroSheet(QWidget* context, const FormaSheet<R>& forma, const std::optional<R>& item)
+    : AjusteSheet(context, item ? forma.tituloEditar : forma.tituloNovo), m_item(item) {
+    setObjectName(forma.objeto);
+    const R atual = m_item.value_or(R{});
+    for (const CampoSheet<R>& c : forma.campos) {
+        const QString guardado = atual.*c.membro;
+        const QString valor =
+            c.inicial.value_or(c.dinheiro ? RealInputFormatter::format(guardado) : guardado);
+        if (c.escolhas)
+            addEscolha(c.nome, c.rotulo, *c.escolhas, valor);
+        else
+            addCampo(c.nome, c.rotulo, valor, c.opcoes);
+    }
+    if (forma.comAtivo)
+        addAtivo(atual.ativo);
+    addAcoes([this, forma] {
+        if (aparado(campo(QStringLiteral("nome"))).isEmpty())
             return;
-        m_resultado = PagamentoItem{m_item ? m_item->id : std::nullopt, nome, ativoMarcado()};
+        R r = m_item.value_or(R{});
+        for (const CampoSheet<R>& c : forma.campos)
+            r.*c.membro = c.escolhas ? escolha(c.nome) : aparado(campo(c.nome));
+        if (forma.comAtivo)
+            r.ativo = ativoMarcado();
+        if (forma.completar)
+            forma.completar(r, *this);
+        m_resultado = r;
         concluir();
     });
 }
 
-PeixeSheet::PeixeSheet(QWidget* context, std::optional<PeixeItem> item)
-    : AjusteSheet(context, item ? QStringLiteral("Editar Espécie") : QStringLiteral("Nova Espécie")),
-      m_item(std::move(item)) {
-    setObjectName(QStringLiteral("PeixeSheet"));
-    addCampo("nome", "Nome da espécie", m_item ? m_item->nome : QString(), opcoesTexto(80));
-    addAcoes([this] {
-        const QString nome = aparado(campo("nome"));
-        if (nome.isEmpty())
-            return;
-        // Unit, default price and the active flag are not edited here and pass through.
-        PeixeItem p = m_item.value_or(PeixeItem{});
-        p.nome = nome;
-        if (p.unidade.isEmpty())
-            p.unidade = QStringLiteral("kg");
-        m_resultado = p;
-        concluir();
-    });
+namespace {
+
+// The description of a register that needs nothing but its record to build its sheet.
+template <class R> FormaSheet<R> formaSimples();
+
+template <class R> CampoSheet<R> texto(const char* nome, const char* rotulo, QString R::*membro, int max) {
+    return {QString::fromUtf8(nome), QString::fromUtf8(rotulo), membro, opcoesTexto(max)};
 }
 
-CaixaSheet::CaixaSheet(QWidget* context, std::optional<CaixaReservaItem> item)
-    : AjusteSheet(context, item ? QStringLiteral("Editar Caixa") : QStringLiteral("Novo Caixa / Reserva")),
-      m_item(std::move(item)), m_tipo(m_item ? m_item->tipo : QString()) {
-    setObjectName(QStringLiteral("CaixaSheet"));
-    addCampo("nome", "Nome", m_item ? m_item->nome : QString(), opcoesTexto(80));
-    addDropdown("tipo", "Tipo", caixaReservaTipos(), m_tipo, [this](const QString& t) { m_tipo = t; });
-    addCampo("saldoInicial", "Saldo inicial (R$)",
-             m_item ? RealInputFormatter::format(m_item->saldoInicial) : QString(), opcoesDinheiro(true));
-    addAtivo(m_item ? m_item->ativo : true);
-    addAcoes([this] {
-        const QString nome = aparado(campo("nome"));
-        if (nome.isEmpty())
-            return;
-        CaixaReservaItem c = m_item.value_or(CaixaReservaItem{});
-        c.nome = nome;
-        c.tipo = m_tipo;
-        c.saldoInicial = aparado(campo("saldoInicial"));
-        c.ativo = ativoMarcado();
-        m_resultado = c;
-        concluir();
-    });
+template <class R>
+CampoSheet<R> dinheiro(const char* nome, const char* rotulo, QString R::*membro,
+                       bool decimalKeyboard = false) {
+    return {QString::fromUtf8(nome), QString::fromUtf8(rotulo), membro, opcoesDinheiro(decimalKeyboard),
+            true};
 }
 
-DespesaSheet::DespesaSheet(QWidget* context, std::optional<DespesaFixaItem> item)
-    : AjusteSheet(context, item ? QStringLiteral("Editar Despesa") : QStringLiteral("Nova Despesa Fixa")),
-      m_item(std::move(item)) {
-    setObjectName(QStringLiteral("DespesaSheet"));
-    addCampo("nome", "Descrição", m_item ? m_item->nome : QString(), opcoesTexto(120));
-    addCampo("valor", "Valor (R$)", m_item ? RealInputFormatter::format(m_item->valor) : QString(),
-             opcoesDinheiro());
-    addCampo("fornecedor", "Fornecedor", m_item ? m_item->fornecedor : QString(), opcoesTexto(120));
+// Buyers and suppliers are reached the same way.
+template <class R> QList<CampoSheet<R>> camposDeContato() {
+    AppTextFieldOptions mail = opcoesTexto(100, TextCapitalization::None);
+    mail.keyboardType = TextInputType::emailAddress();
+    return {texto<R>("nome", "Nome", &R::nome, 120),
+            {QStringLiteral("doc"), QStringLiteral("CPF / CNPJ"), &R::doc, opcoesDocumento()},
+            {QStringLiteral("tel"), QStringLiteral("Telefone"), &R::tel, opcoesTelefone()},
+            {QStringLiteral("email"), QStringLiteral("E-mail"), &R::email, mail},
+            texto<R>("cidade", "Cidade/UF", &R::cidade, 50)};
+}
+
+template <> FormaSheet<PagamentoItem> formaSimples<PagamentoItem>() {
+    return {QStringLiteral("PagamentoSheet"),
+            QStringLiteral("Nova Forma de Pagamento"),
+            QStringLiteral("Editar Pagamento"),
+            {texto("nome", "Nome (ex: PIX)", &PagamentoItem::nome, 50)}};
+}
+
+template <> FormaSheet<PeixeItem> formaSimples<PeixeItem>() {
+    // Unit, default price and the active flag are not edited here and pass through.
+    return {QStringLiteral("PeixeSheet"),
+            QStringLiteral("Nova Espécie"),
+            QStringLiteral("Editar Espécie"),
+            {texto("nome", "Nome da espécie", &PeixeItem::nome, 80)},
+            false,
+            [](PeixeItem& p, const AjusteSheet&) {
+                if (p.unidade.isEmpty())
+                    p.unidade = QStringLiteral("kg");
+            }};
+}
+
+template <> FormaSheet<CompradorItem> formaSimples<CompradorItem>() {
+    return {QStringLiteral("CompradorSheet"), QStringLiteral("Novo Comprador"),
+            QStringLiteral("Editar Comprador"), camposDeContato<CompradorItem>()};
+}
+
+template <> FormaSheet<FuncaoItem> formaSimples<FuncaoItem>() {
+    return {QStringLiteral("FuncaoSheet"),
+            QStringLiteral("Nova Função"),
+            QStringLiteral("Editar Função"),
+            {texto("nome", "Nome da função", &FuncaoItem::nome, 80),
+             texto("descricao", "Descrição", &FuncaoItem::descricao, 250),
+             dinheiro("salario", "Salário base", &FuncaoItem::salarioBase)}};
+}
+
+template <> FormaSheet<CaixaReservaItem> formaSimples<CaixaReservaItem>() {
+    CampoSheet<CaixaReservaItem> tipo{QStringLiteral("tipo"), QStringLiteral("Tipo"),
+                                      &CaixaReservaItem::tipo};
+    tipo.escolhas = caixaReservaTipos();
+    return {QStringLiteral("CaixaSheet"),
+            QStringLiteral("Novo Caixa / Reserva"),
+            QStringLiteral("Editar Caixa"),
+            {texto("nome", "Nome", &CaixaReservaItem::nome, 80), tipo,
+             dinheiro("saldoInicial", "Saldo inicial (R$)", &CaixaReservaItem::saldoInicial, true)}};
+}
+
+template <> FormaSheet<DespesaFixaItem> formaSimples<DespesaFixaItem>() {
+    // An edited expense keeps its supplier id whatever is typed; the opener resolves a new one.
     AppTextFieldOptions dia;
     dia.keyboardType = TextInputType::number();
     dia.formatters = {std::make_shared<DiaVencInputFormatter>()};
-    addCampo("dia", "Dia de vencimento", m_item ? m_item->dia : QString(), dia);
-    addAtivo(m_item ? m_item->ativo : true);
-    addAcoes([this] {
-        const QString nome = aparado(campo("nome"));
-        if (nome.isEmpty())
-            return;
-        // An edited expense keeps its supplier id whatever is typed; the opener resolves a new one.
-        DespesaFixaItem d = m_item.value_or(DespesaFixaItem{});
-        d.nome = nome;
-        d.valor = aparado(campo("valor"));
-        d.fornecedor = aparado(campo("fornecedor"));
-        d.dia = aparado(campo("dia"));
-        d.ativo = ativoMarcado();
-        m_resultado = d;
-        concluir();
-    });
+    return {QStringLiteral("DespesaSheet"),
+            QStringLiteral("Nova Despesa Fixa"),
+            QStringLiteral("Editar Despesa"),
+            {texto("nome", "Descrição", &DespesaFixaItem::nome, 120),
+             dinheiro("valor", "Valor (R$)", &DespesaFixaItem::valor),
+             texto("fornecedor", "Fornecedor", &DespesaFixaItem::fornecedor, 120),
+             {QStringLiteral("dia"), QStringLiteral("Dia de vencimento"), &DespesaFixaItem::dia, dia}}};
 }
 
-// --- Buyers and suppliers
-// ------------------------------------------------------------------------------------
-
-namespace {
-void camposDeContato(AjusteSheet* s,
-                     const std::function<AppTextField*(const QString&, const QString&, const QString&,
-                                                       AppTextFieldOptions)>& add,
-                     const QString& nome, const QString& doc, const QString& tel, const QString& email,
-                     const QString& cidade) {
-    Q_UNUSED(s);
-    add("nome", "Nome", nome, opcoesTexto(120));
-    add("doc", "CPF / CNPJ", doc, opcoesDocumento());
-    add("tel", "Telefone", tel, opcoesTelefone());
-    AppTextFieldOptions mail = opcoesTexto(100, TextCapitalization::None);
-    mail.keyboardType = TextInputType::emailAddress();
-    add("email", "E-mail", email, mail);
-    add("cidade", "Cidade/UF", cidade, opcoesTexto(50));
-}
-} // namespace
-
-CompradorSheet::CompradorSheet(QWidget* context, std::optional<CompradorItem> item)
-    : AjusteSheet(context, item ? QStringLiteral("Editar Comprador") : QStringLiteral("Novo Comprador")),
-      m_item(std::move(item)) {
-    setObjectName(QStringLiteral("CompradorSheet"));
-    const CompradorItem c = m_item.value_or(CompradorItem{});
-    camposDeContato(
-        this, [this](auto... a) { return addCampo(a...); }, c.nome, c.doc, c.tel, c.email, c.cidade);
-    addAtivo(c.ativo);
-    addAcoes([this] {
-        const QString nome = aparado(campo("nome"));
-        if (nome.isEmpty())
-            return;
-        m_resultado = CompradorItem{m_item ? m_item->id : std::nullopt,
-                                    nome,
-                                    aparado(campo("doc")),
-                                    aparado(campo("tel")),
-                                    aparado(campo("email")),
-                                    aparado(campo("cidade")),
-                                    ativoMarcado()};
-        concluir();
-    });
-}
-
-FornecedorSheet::FornecedorSheet(QWidget* context, std::optional<FornecedorItem> item, QStringList formas)
-    : AjusteSheet(context, item ? QStringLiteral("Editar Fornecedor") : QStringLiteral("Novo Fornecedor")),
-      m_item(std::move(item)) {
-    setObjectName(QStringLiteral("FornecedorSheet"));
-    const FornecedorItem f = m_item.value_or(FornecedorItem{});
-    m_forma = f.formaPagamento;
-    camposDeContato(
-        this, [this](auto... a) { return addCampo(a...); }, f.nome, f.doc, f.tel, f.email, f.cidade);
+FormaSheet<FornecedorItem> formaFornecedor(const std::optional<FornecedorItem>& item, QStringList formas) {
+    const QString forma = item ? item->formaPagamento : QString();
     // A method no longer offered stays choosable, last, while it is the supplier's own.
-    if (!m_forma.isEmpty() && !formas.contains(m_forma))
-        formas.append(m_forma);
-    addDropdown("forma", "Forma de Pagamento", formas, m_forma, [this](const QString& t) { m_forma = t; });
+    if (!forma.isEmpty() && !formas.contains(forma))
+        formas.append(forma);
+    QList<CampoSheet<FornecedorItem>> campos = camposDeContato<FornecedorItem>();
+    CampoSheet<FornecedorItem> escolha{QStringLiteral("forma"), QStringLiteral("Forma de Pagamento"),
+                                       &FornecedorItem::formaPagamento};
+    escolha.escolhas = formas;
     AppTextFieldOptions obs = opcoesTexto(500);
     obs.keyboardType = std::nullopt;
     obs.maxLines = 3;
-    addCampo("obs", "Observações", f.observacoes, obs);
-    addAtivo(f.ativo);
-    addAcoes([this] {
-        const QString nome = aparado(campo("nome"));
-        if (nome.isEmpty())
-            return;
-        FornecedorItem r;
-        r.id = m_item ? m_item->id : std::nullopt;
-        r.nome = nome;
-        r.doc = aparado(campo("doc"));
-        r.tel = aparado(campo("tel"));
-        r.email = aparado(campo("email"));
-        r.cidade = aparado(campo("cidade"));
-        r.formaPagamento = m_forma;
-        r.observacoes = aparado(campo("obs"));
-        r.ativo = ativoMarcado();
-        m_resultado = r;
-        concluir();
-    });
+    campos << escolha
+           << CampoSheet<FornecedorItem>{QStringLiteral("obs"), QStringLiteral("Observações"),
+                                         &FornecedorItem::observacoes, obs};
+    return {QStringLiteral("FornecedorSheet"), QStringLiteral("Novo Fornecedor"),
+            QStringLiteral("Editar Fornecedor"), campos};
 }
 
-// --- Crew
-// ----------------------------------------------------------------------------------------------------
-
-FuncaoSheet::FuncaoSheet(QWidget* context, std::optional<FuncaoItem> item)
-    : AjusteSheet(context, item ? QStringLiteral("Editar Função") : QStringLiteral("Nova Função")),
-      m_item(std::move(item)) {
-    setObjectName(QStringLiteral("FuncaoSheet"));
-    const FuncaoItem f = m_item.value_or(FuncaoItem{});
-    addCampo("nome", "Nome da função", f.nome, opcoesTexto(80));
-    addCampo("descricao", "Descrição", f.descricao, opcoesTexto(250));
-    addCampo("salario", "Salário base", RealInputFormatter::format(f.salarioBase), opcoesDinheiro());
-    addAtivo(f.ativo);
-    addAcoes([this] {
-        const QString nome = aparado(campo("nome"));
-        if (nome.isEmpty())
-            return;
-        m_resultado = FuncaoItem{m_item ? m_item->id : std::nullopt, nome, aparado(campo("descricao")),
-                                 aparado(campo("salario")), ativoMarcado()};
-        concluir();
-    });
-}
-
-PescadorSheet::PescadorSheet(QWidget* context, std::optional<PescadorItem> item, QList<FuncaoItem> funcoes)
-    : AjusteSheet(context, item ? QStringLiteral("Editar Pescador") : QStringLiteral("Novo Pescador")),
-      m_item(std::move(item)), m_funcoes(std::move(funcoes)) {
-    setObjectName(QStringLiteral("PescadorSheet"));
-    const PescadorItem p = m_item.value_or(PescadorItem{});
-    // The role of his id, under its current name, wins over the text stored with him.
-    m_funcao = p.funcao;
-    if (p.funcaoId && !p.funcaoId->isEmpty())
-        for (const FuncaoItem& f : m_funcoes)
-            if (f.id == p.funcaoId) {
-                m_funcao = f.nome;
-                break;
-            }
-    addCampo("nome", "Nome completo", p.nome, opcoesTexto(80));
-    if (m_funcoes.isEmpty()) {
-        addCampo("funcaoTexto", "Função", p.funcao, opcoesTexto(80));
-    } else {
-        QStringList nomes;
-        for (const FuncaoItem& f : m_funcoes)
-            nomes.append(f.nome);
-        addDropdown("funcao", "Função", nomes, m_funcao, [this](const QString& t) { selecionarFuncao(t); });
-    }
-    addCampo("doc", "CPF / Documento", p.doc, opcoesDocumento());
-    addCampo("tel", "Telefone", p.telefone, opcoesTelefone());
-    addCampo("salario", "Salário base (R$)", RealInputFormatter::format(p.salario), opcoesDinheiro());
-    addAtivo(p.ativo);
-    addAcoes([this] {
-        const QString nome = aparado(campo("nome"));
-        if (nome.isEmpty())
-            return;
-        const std::optional<FuncaoItem> escolhida = funcaoSelecionada();
-        PescadorItem r;
-        r.id = m_item ? m_item->id : std::nullopt;
-        r.barcoId = m_item ? m_item->barcoId : std::nullopt;
-        r.funcaoId = escolhida ? escolhida->id : (m_item ? m_item->funcaoId : std::nullopt);
-        r.nome = nome;
-        r.funcao = m_funcoes.isEmpty() ? aparado(campo("funcaoTexto")) : m_funcao;
-        r.partes = m_item ? m_item->partes : QString(); // shares are edited per boat, not here
-        r.doc = aparado(campo("doc"));
-        r.telefone = aparado(campo("tel"));
-        r.salario = aparado(campo("salario"));
-        r.ativo = ativoMarcado();
-        m_resultado = r;
-        concluir();
-    });
-}
-
-std::optional<FuncaoItem> PescadorSheet::funcaoSelecionada() const {
-    for (const FuncaoItem& f : m_funcoes)
-        if (f.nome == m_funcao)
+std::optional<FuncaoItem> funcaoDeNome(const QList<FuncaoItem>& funcoes, const QString& nome) {
+    for (const FuncaoItem& f : funcoes)
+        if (f.nome == nome)
             return f;
     return std::nullopt;
 }
 
+// The role of his id, under its current name, wins over the text stored with him.
+QString funcaoAtual(const PescadorItem& p, const QList<FuncaoItem>& funcoes) {
+    if (p.funcaoId && !p.funcaoId->isEmpty())
+        for (const FuncaoItem& f : funcoes)
+            if (f.id == p.funcaoId)
+                return f.nome;
+    return p.funcao;
+}
+
+FormaSheet<PescadorItem> formaPescador(const std::optional<PescadorItem>& item,
+                                       const QList<FuncaoItem>& funcoes) {
+    // Without roles to choose from the role is typed; shares are edited per boat, not here.
+    CampoSheet<PescadorItem> funcao{QStringLiteral("funcaoTexto"), QStringLiteral("Função"),
+                                    &PescadorItem::funcao, opcoesTexto(80)};
+    if (!funcoes.isEmpty()) {
+        funcao.nome = QStringLiteral("funcao");
+        funcao.escolhas = QStringList();
+        for (const FuncaoItem& f : funcoes)
+            funcao.escolhas->append(f.nome);
+        funcao.inicial = funcaoAtual(item.value_or(PescadorItem{}), funcoes);
+    }
+    return {
+        QStringLiteral("PescadorSheet"),
+        QStringLiteral("Novo Pescador"),
+        QStringLiteral("Editar Pescador"),
+        {texto("nome", "Nome completo", &PescadorItem::nome, 80),
+         funcao,
+         {QStringLiteral("doc"), QStringLiteral("CPF / Documento"), &PescadorItem::doc, opcoesDocumento()},
+         {QStringLiteral("tel"), QStringLiteral("Telefone"), &PescadorItem::telefone, opcoesTelefone()},
+         dinheiro("salario", "Salário base (R$)", &PescadorItem::salario)},
+        true,
+        [funcoes](PescadorItem& p, const AjusteSheet& s) {
+            if (const auto escolhida = funcaoDeNome(funcoes, s.escolha(QStringLiteral("funcao"))))
+                p.funcaoId = escolhida->id;
+        }};
+}
+
+} // namespace
+
+template <class R>
+RegistroSheet<R>::RegistroSheet(QWidget* context, std::optional<R> item)
+    : RegistroSheet(context, formaSimples<R>(), item) {}
+
+template class RegistroSheet<PagamentoItem>;
+template class RegistroSheet<PeixeItem>;
+template class RegistroSheet<CompradorItem>;
+template class RegistroSheet<FuncaoItem>;
+template class RegistroSheet<CaixaReservaItem>;
+template class RegistroSheet<DespesaFixaItem>;
+
+FornecedorSheet::FornecedorSheet(QWidget* context, std::optional<FornecedorItem> item, QStringList formas)
+    : RegistroSheet(context, formaFornecedor(item, std::move(formas)), item) {}
+
+PescadorSheet::PescadorSheet(QWidget* context, std::optional<PescadorItem> item, QList<FuncaoItem> funcoes)
+    : RegistroSheet(context, formaPescador(item, funcoes), item), m_funcoes(std::move(funcoes)) {
+    if (m_funcoes.isEmpty())
+        escolher(QStringLiteral("funcao"), funcaoAtual(item.value_or(PescadorItem{}), m_funcoes));
+}
+
 void PescadorSheet::selecionarFuncao(const QString& nome) {
-    m_funcao = nome;
-    if (auto* box = dropdown("funcao"))
-        box->setCurrentIndex(box->findText(nome));
-    const std::optional<FuncaoItem> f = funcaoSelecionada();
-    AppTextField* salario = campo("salario");
+    escolher(QStringLiteral("funcao"), nome);
+    escolheu(QStringLiteral("funcao"));
+}
+
+void PescadorSheet::escolheu(const QString& nome) {
+    if (nome != QLatin1String("funcao"))
+        return;
+    const std::optional<FuncaoItem> f = funcaoDeNome(m_funcoes, escolha(nome));
+    AppTextField* salario = campo(QStringLiteral("salario"));
     if (f && salario && salario->text().trimmed().isEmpty())
         salario->setText(RealInputFormatter::format(f->salarioBase));
 }
@@ -527,16 +512,14 @@ ReceptorSheet::ReceptorSheet(QWidget* context, QStringList usuarios)
 
 void ReceptorSheet::selecionarUsuario(const QString& nome) {
     m_usuario = nome;
-    if (auto* box = dropdown("usuario"))
-        box->setCurrentIndex(box->findText(nome));
+    escolher(QStringLiteral("usuario"), nome);
 }
 
 void AlocacaoSheet::selecionarPescador(const QString& nome) {
     if (nome.isEmpty())
         return;
     m_pescador = nome;
-    if (auto* box = dropdown("pescador"))
-        box->setCurrentIndex(box->findText(nome));
+    escolher(QStringLiteral("pescador"), nome);
     const PescadorItem* p = nullptr;
     for (const PescadorItem& c : m_pescadores)
         if (c.nome == nome) {
@@ -614,16 +597,7 @@ QCoro::Task<std::optional<QString>> abrirCategoriaDialog(QWidget* context, std::
     campo->setObjectName(QStringLiteral("nome"));
     campo->setText(nomeAtual.value_or(QString()));
     dialog->bodyLayout()->addWidget(campo);
-    auto* falha = new QLabel;
-    falha->setObjectName(QStringLiteral("falha"));
-    falha->setWordWrap(true);
-    falha->setVisible(false);
-    const auto colorir = [falha] {
-        falha->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: 500;").arg(AppColorsCtx::col(falha).danger().name()));
-    };
-    colorir();
-    new TokenContextWatcher(falha, colorir);
+    QLabel* falha = linhaDeFalha();
     dialog->bodyLayout()->addWidget(falha);
     QPointer<CategoriaDialog> alvo = dialog;
     dialog->setActionHandler([alvo, campo, falha, gravar] {

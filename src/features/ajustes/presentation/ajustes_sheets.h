@@ -8,6 +8,7 @@
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_text_field.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -47,6 +48,9 @@ public:
     // The field or drop-down with that object name (tests and the openers' callers).
     AppTextField* campo(const QString& nome) const;
     QComboBox* dropdown(const QString& nome) const;
+    // What the drop-down of that name holds: the value it opened with until the user picks another (a value
+    // outside its options stays, shown as "Selecione...").
+    QString escolha(const QString& nome) const { return m_escolhas.value(nome); }
 
 protected:
     AppTextField* addCampo(const QString& nome, const QString& label, const QString& valor,
@@ -54,6 +58,12 @@ protected:
     // A caption and a drop-down of the options; a value that is not among them shows "Selecione...".
     QComboBox* addDropdown(const QString& nome, const QString& legenda, const QStringList& opcoes,
                            const QString& valor, std::function<void(const QString&)> mudou);
+    // A drop-down whose choice the sheet keeps (escolha()); escolheu() follows each pick of the user.
+    QComboBox* addEscolha(const QString& nome, const QString& legenda, const QStringList& opcoes,
+                          const QString& valor);
+    virtual void escolheu(const QString& nome) { Q_UNUSED(nome); }
+    // Picks `valor` in the drop-down of that name as the user would, without escolheu().
+    void escolher(const QString& nome, const QString& valor);
     void addAtivo(bool ativo);
     // The "Cancelar" / "Salvar" row; `salvar` closes the sheet through concluir() when the values are there.
     void addAcoes(std::function<void()> salvar);
@@ -68,9 +78,14 @@ private:
     AppButtonGroup* m_acoes = nullptr;
     QLabel* m_falha = nullptr;
     std::function<void(FimGravacao)> m_gravar;
+    QHash<QString, QString> m_escolhas;
     bool m_ocupado = false;
     QString m_textoSalvar;
 };
+
+// The failure line of a form: hidden until a failure shows, in the danger colour of the face `face` is shown
+// in (the line's own when none).
+QLabel* linhaDeFalha(QWidget* face = nullptr);
 
 // Puts a stored text into a field as it came: masks act only on typing.
 void definirTextoComoVeio(AppTextField* campo, const QString& texto);
@@ -81,80 +96,79 @@ AppTextFieldOptions opcoesDinheiro(bool decimalKeyboard = false);
 AppTextFieldOptions opcoesDocumento();
 AppTextFieldOptions opcoesTelefone();
 
-class PagamentoSheet final : public AjusteSheet {
-    Q_OBJECT
-public:
-    using Resultado = PagamentoItem;
-    PagamentoSheet(QWidget* context, std::optional<PagamentoItem> item);
-    std::optional<PagamentoItem> resultado() const { return m_resultado; }
-
-private:
-    std::optional<PagamentoItem> m_item, m_resultado;
+// One field of a register's sheet: the record's text member it shows and sets. A text field with its
+// typing options, or, with `escolhas`, a drop-down of those options. `inicial` replaces the member's value
+// as the field opens; `dinheiro` opens a stored amount through the money mask.
+template <class R> struct CampoSheet {
+    QString nome;
+    QString rotulo;
+    QString R::*membro;
+    AppTextFieldOptions opcoes = {};
+    bool dinheiro = false;
+    std::optional<QStringList> escolhas = std::nullopt;
+    std::optional<QString> inicial = std::nullopt;
 };
 
-class PeixeSheet final : public AjusteSheet {
-    Q_OBJECT
-public:
-    using Resultado = PeixeItem;
-    PeixeSheet(QWidget* context, std::optional<PeixeItem> item);
-    std::optional<PeixeItem> resultado() const { return m_resultado; }
-
-private:
-    std::optional<PeixeItem> m_item, m_resultado;
+// What a register's sheet is: its object name, its titles for a new and an edited record, its fields in
+// order, whether it has the active switch, and what "Salvar" settles beyond the fields.
+template <class R> struct FormaSheet {
+    QString objeto;
+    QString tituloNovo;
+    QString tituloEditar;
+    QList<CampoSheet<R>> campos;
+    bool comAtivo = true;
+    std::function<void(R&, const AjusteSheet&)> completar = {};
 };
 
-class CompradorSheet final : public AjusteSheet {
-    Q_OBJECT
+// The sheet of one register's record, made from its FormaSheet. "Salvar" needs the field "nome"; the new
+// record is the edited one (or a blank one) with every field's member set to its trimmed text or choice,
+// the active flag from its switch, then `completar`.
+template <class R> class RegistroSheet : public AjusteSheet {
 public:
-    using Resultado = CompradorItem;
-    CompradorSheet(QWidget* context, std::optional<CompradorItem> item);
-    std::optional<CompradorItem> resultado() const { return m_resultado; }
+    using Resultado = R;
+    // The sheet of the register's own FormaSheet (those of the registers that need no more to build it).
+    RegistroSheet(QWidget* context, std::optional<R> item);
+    std::optional<R> resultado() const { return m_resultado; }
+
+protected:
+    RegistroSheet(QWidget* context, const FormaSheet<R>& forma, const std::optional<R>& item);
 
 private:
-    std::optional<CompradorItem> m_item, m_resultado;
+    std::optional<R> m_item, m_resultado;
 };
 
-class FornecedorSheet final : public AjusteSheet {
+// The register sheets. Each is its own class only so that a sheet can be found by its kind
+// (findChild<CaixaSheet*>), which takes a class the meta-object compiler has seen; what each one shows
+// and returns is its FormaSheet in ajustes_sheets.cpp.
+// clang-format off
+class PagamentoSheet : public RegistroSheet<PagamentoItem> { Q_OBJECT using RegistroSheet::RegistroSheet; };
+class PeixeSheet : public RegistroSheet<PeixeItem> { Q_OBJECT using RegistroSheet::RegistroSheet; };
+class CompradorSheet : public RegistroSheet<CompradorItem> { Q_OBJECT using RegistroSheet::RegistroSheet; };
+class FuncaoSheet : public RegistroSheet<FuncaoItem> { Q_OBJECT using RegistroSheet::RegistroSheet; };
+class CaixaSheet : public RegistroSheet<CaixaReservaItem> { Q_OBJECT using RegistroSheet::RegistroSheet; };
+class DespesaSheet : public RegistroSheet<DespesaFixaItem> { Q_OBJECT using RegistroSheet::RegistroSheet; };
+// clang-format on
+
+class FornecedorSheet final : public RegistroSheet<FornecedorItem> {
     Q_OBJECT
 public:
-    using Resultado = FornecedorItem;
     // `formas`: the payment-method names offered; the supplier's own method is added when missing.
     FornecedorSheet(QWidget* context, std::optional<FornecedorItem> item, QStringList formas);
-    std::optional<FornecedorItem> resultado() const { return m_resultado; }
-    QString forma() const { return m_forma; }
-
-private:
-    std::optional<FornecedorItem> m_item, m_resultado;
-    QString m_forma;
+    QString forma() const { return escolha(QStringLiteral("forma")); }
 };
 
-class FuncaoSheet final : public AjusteSheet {
+class PescadorSheet final : public RegistroSheet<PescadorItem> {
     Q_OBJECT
 public:
-    using Resultado = FuncaoItem;
-    FuncaoSheet(QWidget* context, std::optional<FuncaoItem> item);
-    std::optional<FuncaoItem> resultado() const { return m_resultado; }
-
-private:
-    std::optional<FuncaoItem> m_item, m_resultado;
-};
-
-class PescadorSheet final : public AjusteSheet {
-    Q_OBJECT
-public:
-    using Resultado = PescadorItem;
     PescadorSheet(QWidget* context, std::optional<PescadorItem> item, QList<FuncaoItem> funcoes);
-    std::optional<PescadorItem> resultado() const { return m_resultado; }
-    QString funcao() const { return m_funcao; }
+    QString funcao() const { return escolha(QStringLiteral("funcao")); }
     // The role drop-down's choice: a blank salary takes the role's base salary.
     void selecionarFuncao(const QString& nome);
 
 private:
-    std::optional<FuncaoItem> funcaoSelecionada() const;
+    void escolheu(const QString& nome) override;
 
-    std::optional<PescadorItem> m_item, m_resultado;
     QList<FuncaoItem> m_funcoes;
-    QString m_funcao;
 };
 
 class AlocacaoSheet final : public AjusteSheet {
@@ -173,29 +187,6 @@ private:
     QList<FuncaoItem> m_funcoes;
     QString m_pescador, m_pescadorId, m_funcao, m_funcaoId;
     std::optional<BarcoAlocacao> m_resultado;
-};
-
-class CaixaSheet final : public AjusteSheet {
-    Q_OBJECT
-public:
-    using Resultado = CaixaReservaItem;
-    CaixaSheet(QWidget* context, std::optional<CaixaReservaItem> item);
-    std::optional<CaixaReservaItem> resultado() const { return m_resultado; }
-
-private:
-    std::optional<CaixaReservaItem> m_item, m_resultado;
-    QString m_tipo;
-};
-
-class DespesaSheet final : public AjusteSheet {
-    Q_OBJECT
-public:
-    using Resultado = DespesaFixaItem;
-    DespesaSheet(QWidget* context, std::optional<DespesaFixaItem> item);
-    std::optional<DespesaFixaItem> resultado() const { return m_resultado; }
-
-private:
-    std::optional<DespesaFixaItem> m_item, m_resultado;
 };
 
 // One band of the master's bonus; the trigger is a percentage of the goal under the metric "meta", else
@@ -225,10 +216,19 @@ private:
     std::optional<AcertoReceptor> m_resultado;
 };
 
-// Shows a sheet for the context and waits: the record it closed with, or none.
+// Shows a sheet that writes its record through `gravar` and waits until it closes: the record written, or
+// none when the user left it. Without `gravar` the sheet closes with its record at "Salvar".
 template <class S, class... A>
-QCoro::Task<std::optional<typename S::Resultado>> abrirSheet(QWidget* context, A... args) {
+QCoro::Task<std::optional<typename S::Resultado>>
+abrirSheetGravando(QWidget* context, Gravacao<typename S::Resultado> gravar, A... args) {
     QPointer<S> sheet = new S(context, std::move(args)...);
+    if (gravar) {
+        QPointer<S> alvo = sheet;
+        sheet->setGravacao([alvo, gravar](FimGravacao fim) {
+            if (alvo && alvo->resultado())
+                gravar(*alvo->resultado(), std::move(fim));
+        });
+    }
     const DialogResult r = co_await sheet->ask();
     std::optional<typename S::Resultado> out;
     if (sheet) {
@@ -239,25 +239,10 @@ QCoro::Task<std::optional<typename S::Resultado>> abrirSheet(QWidget* context, A
     co_return out;
 }
 
-// Shows a sheet that writes its record through `gravar` and waits until it closes: the record written, or
-// none when the user left it.
+// Shows a sheet for the context and waits: the record it closed with, or none.
 template <class S, class... A>
-QCoro::Task<std::optional<typename S::Resultado>>
-abrirSheetGravando(QWidget* context, Gravacao<typename S::Resultado> gravar, A... args) {
-    QPointer<S> sheet = new S(context, std::move(args)...);
-    QPointer<S> alvo = sheet;
-    sheet->setGravacao([alvo, gravar](FimGravacao fim) {
-        if (alvo && alvo->resultado())
-            gravar(*alvo->resultado(), std::move(fim));
-    });
-    const DialogResult r = co_await sheet->ask();
-    std::optional<typename S::Resultado> out;
-    if (sheet) {
-        if (r == DialogResult::Confirmed)
-            out = sheet->resultado();
-        sheet->deleteLater();
-    }
-    co_return out;
+QCoro::Task<std::optional<typename S::Resultado>> abrirSheet(QWidget* context, A... args) {
+    return abrirSheetGravando<S>(context, {}, std::move(args)...);
 }
 
 // The name dialog of a variable-expense category: the trimmed name, or none. Opened with a write, "Salvar"

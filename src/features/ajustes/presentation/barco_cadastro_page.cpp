@@ -8,7 +8,6 @@
 #include "core/text_input/text_input_type.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
-#include "design/tokens/theme_context.h"
 #include "features/ajustes/presentation/ajustes_sheets.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
@@ -23,9 +22,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -238,16 +237,7 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
             [this](int i) { m_ativo = m_status->itemText(i) != QLatin1String("Inativo"); });
     col->addWidget(m_status);
 
-    m_falha = new QLabel;
-    m_falha->setObjectName(QStringLiteral("falha"));
-    m_falha->setWordWrap(true);
-    m_falha->setVisible(false);
-    const auto colorirFalha = [this] {
-        m_falha->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: 500;").arg(AppColorsCtx::col(this).danger().name()));
-    };
-    colorirFalha();
-    new TokenContextWatcher(m_falha, colorirFalha);
+    m_falha = linhaDeFalha(this);
     col->addWidget(m_falha);
 
     auto* acoes = new QHBoxLayout;
