@@ -1,0 +1,5 @@
+#define LIMITE 10
+
+int limite() {
+    return LIMITE;
+}

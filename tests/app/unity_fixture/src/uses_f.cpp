@@ -1,0 +1,5 @@
+static int LIMITE_LOCAL = 3;
+
+int outro(int LIMITE) {
+    return LIMITE + LIMITE_LOCAL;
+}

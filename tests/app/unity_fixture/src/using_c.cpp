@@ -1,0 +1,7 @@
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+auto espera() {
+    return 5ms;
+}
