@@ -309,7 +309,8 @@ private Q_SLOTS:
         QVERIFY(retry && retry->isVisibleTo(&s));
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(!s.findChild<QLabel*>("erro")->isVisibleTo(&s));
-        QCOMPARE(h.fixture.requestCount("GET", "/financeiro/consolidado"), 1);
+        // The error leaves as the read starts; the service sees the request a moment later.
+        QTRY_COMPARE(h.fixture.requestCount("GET", "/financeiro/consolidado"), 1);
     }
 };
 
