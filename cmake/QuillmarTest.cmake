@@ -6,14 +6,22 @@ function(quillmar_test_compile_options target)
   endif()
 endfunction()
 
-# quillmar_add_test(tst_name SOURCES a.cpp b.cpp [LIBS extra])
-# One executable per area, registered with CTest, run offscreen in the C locale.
+# quillmar_add_test(tst_name SOURCES a.cpp b.h [LIBS extra] [TIMEOUT seconds])
+# One test program per area, registered with CTest, run offscreen in the C locale. A program whose one
+# source file shares a batch with others (cmake/unity_groups.txt) is compiled with them and linked into
+# one executable per batch; its CTest entry, name, time limit and what it runs stay its own.
 function(quillmar_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE quillmar_test_support Qt6::Test ${ARG_LIBS})
-  quillmar_test_compile_options(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  quillmar_lote_de_teste(lote "${ARG_SOURCES}" "${ARG_LIBS}")
+  if(lote)
+    quillmar_juntar_ao_lote(${lote} ${name} ${ARG_SOURCES})
+    add_test(NAME ${name} COMMAND ${lote} ${name})
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE quillmar_test_support Qt6::Test ${ARG_LIBS})
+    quillmar_test_compile_options(${name})
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()

@@ -5,7 +5,7 @@
 #
 # A batch is a generated file that includes its members by their path below the target's include folder,
 # not by an absolute path: its text, and so the compiler cache's key, is the same in every checkout.
-option(QUILLMAR_UNITY "Compile the library and the stand-in in batches" ON)
+option(QUILLMAR_UNITY "Compile the library, the stand-in and the test programs in batches" ON)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/cmake/unity_groups.txt)
 
@@ -48,4 +48,85 @@ function(quillmar_unity target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+endfunction()
+
+# Test programs. Each was an executable of its own, so the checker keeps apart test files that share any
+# name declared at namespace scope, not only file-local ones. A batch is one executable: the generated
+# file includes each member after support/test_lote.h, which turns the member's QTEST_MAIN into an entry
+# named for the test, and ends in a `main` that runs the entry its first argument (or its own name) names.
+# Each member's meta-object code is generated beside the batch, as automoc would beside the program.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/unity_groups.txt quillmar_testes_listados REGEX "^testes")
+foreach(line IN LISTS quillmar_testes_listados)
+  string(REGEX MATCH "^([^ ]+) (.+)$" _ "${line}")
+  set_property(GLOBAL PROPERTY "QUILLMAR_LOTE_DE:${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_2}" ${CMAKE_MATCH_1})
+endforeach()
+
+# The batch `sources` belongs to, when it is one test file with no libraries of its own.
+function(quillmar_lote_de_teste out sources libs)
+  set(${out} "" PARENT_SCOPE)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources count)
+  if(NOT QUILLMAR_UNITY OR libs OR NOT count EQUAL 1)
+    return()
+  endif()
+  get_filename_component(file ${sources} ABSOLUTE)
+  get_property(lote GLOBAL PROPERTY "QUILLMAR_LOTE_DE:${file}")
+  set(${out} "${lote}" PARENT_SCOPE)
+endfunction()
+
+function(quillmar_juntar_ao_lote lote name)
+  get_property(membros GLOBAL PROPERTY QUILLMAR_LOTE_MEMBROS_${lote})
+  if(NOT membros)
+    # A deferred call reads its arguments when it runs: the batch's name is spelled into it now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL quillmar_fazer_lote [[${lote}]])")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QUILLMAR_LOTE_MEMBROS_${lote} ${name})
+  foreach(file IN LISTS ARGN)
+    get_filename_component(file ${file} ABSOLUTE)
+    if(file MATCHES "\\.cpp$")
+      set_property(GLOBAL PROPERTY QUILLMAR_LOTE_FONTE_${name} ${file})
+    else()
+      set_property(GLOBAL APPEND PROPERTY QUILLMAR_LOTE_OUTROS_${lote} ${file})
+    endif()
+  endforeach()
+endfunction()
+
+function(quillmar_fazer_lote lote)
+  get_property(membros GLOBAL PROPERTY QUILLMAR_LOTE_MEMBROS_${lote})
+  get_property(outros GLOBAL PROPERTY QUILLMAR_LOTE_OUTROS_${lote})
+  list(REMOVE_DUPLICATES outros)
+  set(batch ${CMAKE_CURRENT_BINARY_DIR}/lotes/${lote}.cpp)
+  set(mocs ${CMAKE_CURRENT_BINARY_DIR}/lotes/${lote}_moc)
+  add_executable(${lote} ${batch} ${outros})
+  target_link_libraries(${lote} PRIVATE quillmar_test_support Qt6::Test)
+  target_include_directories(${lote} PRIVATE ${mocs})
+  quillmar_test_compile_options(${lote})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${lote} PRIVATE -Wno-subobject-linkage)
+  endif()
+  set(text "// Written by CMake from cmake/unity_groups.txt.\n#include \"support/test_lote.h\"\n")
+  set(entradas "")
+  foreach(name IN LISTS membros)
+    get_property(file GLOBAL PROPERTY QUILLMAR_LOTE_FONTE_${name})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${file})
+    get_filename_component(base ${file} NAME_WE)
+    qt6_generate_moc(${file} ${mocs}/${base}.moc TARGET ${lote})
+    target_sources(${lote} PRIVATE ${file} ${mocs}/${base}.moc)
+    set_source_files_properties(${file} ${mocs}/${base}.moc PROPERTIES HEADER_FILE_ONLY ON SKIP_AUTOMOC ON)
+    string(APPEND text "\n#define QUILLMAR_TEST_ENTRY quillmar_teste_${name}\n#include \"${rel}\"\n"
+                       "#undef QUILLMAR_TEST_ENTRY\n")
+    string(APPEND entradas "    {\"${name}\", &quillmar_teste_${name}},\n")
+    # The test keeps a program of its own name for whoever runs it by hand.
+    if(UNIX)
+      add_custom_command(TARGET ${lote} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E rm -f $<TARGET_FILE_DIR:${lote}>/${name}
+        COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE_NAME:${lote}> $<TARGET_FILE_DIR:${lote}>/${name}
+        VERBATIM)
+    endif()
+  endforeach()
+  string(APPEND text "\nstatic const testsupport::LoteEntrada quillmar_entradas[] = {\n${entradas}};\n\n"
+                     "int main(int argc, char *argv[]) {\n"
+                     "    return testsupport::executarLote(argc, argv, quillmar_entradas,\n"
+                     "                                     sizeof quillmar_entradas / sizeof *quillmar_entradas);\n}\n")
+  file(CONFIGURE OUTPUT ${batch} CONTENT "${text}")
 endfunction()

@@ -42,10 +42,6 @@ ScriptedServer::Handler sessionService(int refreshStatus, std::string refreshBod
     };
 }
 
-QString standinPath(const char* path) {
-    return QString::fromLatin1(path);
-}
-
 } // namespace
 
 class TstHttpSession : public QObject {

@@ -108,8 +108,9 @@ private Q_SLOTS:
         QCOMPARE(focado(), static_cast<QWidget*>(page->salvar()));
         for (auto* area : page->findChildren<QAbstractScrollArea*>())
             // (a drop-down's list is a window of its own)
-            QVERIFY2(area->window() != &h.window ||area->focusPolicy() != Qt::TabFocus && area->focusPolicy() != Qt::StrongFocus &&
-                         area->focusPolicy() != Qt::WheelFocus,
+            QVERIFY2(area->window() != &h.window ||
+                         (area->focusPolicy() != Qt::TabFocus && area->focusPolicy() != Qt::StrongFocus &&
+                          area->focusPolicy() != Qt::WheelFocus),
                      nomeDe(area));
         page->fotoBox()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(page->fotoBox(), Qt::Key_Return);

@@ -124,7 +124,7 @@ private Q_SLOTS:
         file.write(settlementDocument(3, PdfTheme::footerBuilder(kIssued)).save());
         file.close();
         const QStringList lines = runTool(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'));
-        for (const QString font : {QStringLiteral("Roboto-Regular"), QStringLiteral("Roboto-Bold")}) {
+        for (const QString &font : {QStringLiteral("Roboto-Regular"), QStringLiteral("Roboto-Bold")}) {
             const auto it = std::find_if(lines.begin(), lines.end(),
                                          [&](const QString& l) { return l.startsWith(font); });
             QVERIFY2(it != lines.end(), qPrintable(lines.join(u'\n')));
