@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGraphicsEffect>
 #include <QImage>
 #include <QJsonArray>
@@ -31,6 +32,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QMap>
 #include <QHash>
 #include <QCoreApplication>
@@ -137,6 +139,8 @@ class TstFaceInvariant : public QObject {
     std::unique_ptr<QuillmarApp> window_;
     QString tripId_;
     QString outDir_;
+    // The widget tree of each settled picture, by the picture's key.
+    QHash<qint64, QString> trees_;
 
     Router& router() { return window_->router(); }
 
@@ -200,6 +204,7 @@ class TstFaceInvariant : public QObject {
             4000);
         if (!still)
             qWarning("%s did not settle", qPrintable(router().currentLocation()));
+        trees_[last.cacheKey()] = widgetTree(window_.get());
         return last;
     }
 
@@ -214,6 +219,31 @@ class TstFaceInvariant : public QObject {
         return settled();
     }
 
+    // The visible widgets under `w`, one per line with their geometry, a label's text and a scroll bar's range:
+    // written beside a failing pair's pictures, it names the widget whose size depends on the way there.
+    static QString widgetTree(QWidget* w, int depth = 0) {
+        if (!w->isVisible())
+            return {};
+        QString line = QString(depth * 2, QLatin1Char(' ')) + QString::fromLatin1(w->metaObject()->className()) +
+                       QLatin1Char(' ') + w->objectName() +
+                       QStringLiteral(" %1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height());
+        if (auto* label = qobject_cast<QLabel*>(w))
+            line += QStringLiteral(" \"%1\"").arg(label->text().left(40));
+        if (auto* bar = qobject_cast<QScrollBar*>(w))
+            line += QStringLiteral(" max=%1 value=%2").arg(bar->maximum()).arg(bar->value());
+        line += QLatin1Char('\n');
+        for (QObject* child : w->children())
+            if (auto* c = qobject_cast<QWidget*>(child); c && !c->isWindow())
+                line += widgetTree(c, depth + 1);
+        return line;
+    }
+
+    static void writeText(const QString& path, const QString& text) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.toUtf8());
+    }
+
     QString save(const QString& location, const QString& pair, const QImage& got, const QImage& want,
                  const QImage& diff) {
         QString stem = location.mid(1);
@@ -223,6 +253,8 @@ class TstFaceInvariant : public QObject {
         const QString base = QStringLiteral("%1/%2-%3").arg(outDir_, stem.isEmpty() ? QStringLiteral("root") : stem,
                                                             pairStem);
         got.save(base + QStringLiteral("-got.png"));
+        writeText(base + QStringLiteral("-got.txt"), trees_.value(got.cacheKey()));
+        writeText(base + QStringLiteral("-want.txt"), trees_.value(want.cacheKey()));
         want.save(base + QStringLiteral("-want.png"));
         if (!diff.isNull())
             diff.save(base + QStringLiteral("-diff.png"));
