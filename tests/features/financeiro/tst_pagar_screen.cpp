@@ -384,6 +384,42 @@ private Q_SLOTS:
         QVERIFY(!autorizada.contains("Autorizar"));
     }
 
+    // Opened narrow, the screen builds no table; widened, the table appears with the rows of the tab in view
+    // (sorted by due date), follows a tab change, and the list shows the same rows when the window narrows.
+    void tableBuiltWhenTheWideFaceFirstShows() {
+        Harness h;
+        auto s = h.open(400);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->linhas().isEmpty(), 10000);
+        QVERIFY(!s->findChild<AppDataTableBase*>(QStringLiteral("tabela")));
+        QCOMPARE(s->lista()->model()->rowCount(), s->linhas().size());
+        const auto ids = [](const QList<ContaPagar>& contas) {
+            QStringList out;
+            for (const ContaPagar& c : contas)
+                out << c.id;
+            out.sort();
+            return out;
+        };
+        for (const PagarTab tab : {PagarTab::APagar, PagarTab::Todas}) {
+            s->setTab(tab);
+            h.window.resize(1280, 800);
+            s->resize(1280, 800);
+            QTRY_VERIFY(s->findChild<AppDataTableBase*>(QStringLiteral("tabela")));
+            AppDataTable<ContaPagar>* tabela = s->tabela();
+            QTRY_VERIFY(tabela->isVisibleTo(s.get()));
+            QVERIFY(!s->lista()->isVisibleTo(s.get()));
+            QCOMPARE(tabela->displayedRowCount(), s->linhas().size());
+            QCOMPARE(ids(tabela->displayedRows()), ids(s->linhas()));
+            for (int i = 1; i < tabela->displayedRowCount(); ++i)
+                QVERIFY(tabela->displayedRow(i - 1).vencimento <= tabela->displayedRow(i).vencimento);
+            h.window.resize(400, 800);
+            s->resize(400, 800);
+            QTRY_VERIFY(s->lista()->isVisibleTo(s.get()));
+            QVERIFY(!tabela->isVisibleTo(s.get()));
+            QCOMPARE(s->lista()->model()->rowCount(), s->linhas().size());
+        }
+        QCOMPARE(s->findChildren<AppDataTableBase*>().size(), 1); // built once
+    }
+
     // While the boats or the payables load, the indicator says what loads; a failed read shows the
     // screen's text of the failure, never the holder's "Exception: " form.
     void loadingCaptionsAndFailureTexts() {

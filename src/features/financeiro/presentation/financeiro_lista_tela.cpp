@@ -37,13 +37,13 @@ FinanceiroListaTela::FinanceiroListaTela(ProviderContainer& container, Router& r
 
 FinanceiroListaTela::~FinanceiroListaTela() = default;
 
-void FinanceiroListaTela::montar(QWidget* dados, QWidget* tabela, QWidget* lista,
+void FinanceiroListaTela::montar(QWidget* dados, std::function<QWidget*(bool tabela)> criarVista,
                                  std::function<void(bool tabela)> alimentar) {
     m_dados = dados;
     m_frame->setDados(m_dados);
     m_frame->corpo()->addStretch();
-    m_frame->setTabelaLista(tabela, lista);
     m_frame->setAlimentar(std::move(alimentar));
+    m_frame->setVistas(std::move(criarVista));
 }
 
 void FinanceiroListaTela::iniciar() {
