@@ -49,6 +49,16 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
         std::vector<const QString*> textos(keys.size(), nullptr);
         for (const int i : order)
             textos[size_t(i)] = &std::get<QString>(keys[size_t(i)].m_value);
+        // Rows the screen gives in the column's order (a statement newest first) are ranked in one pass.
+        const std::vector<int> rangos = rangosSeEmOrdem(
+            order, qsizetype(keys.size()), [&textos](int i) -> const QString& { return *textos[size_t(i)]; });
+        if (!rangos.empty()) {
+            std::sort(order.begin(), order.end(), [&rangos, ascending](int a, int b) {
+                return ascending ? rangos[size_t(a)] < rangos[size_t(b)]
+                                 : rangos[size_t(a)] > rangos[size_t(b)];
+            });
+            return;
+        }
         std::sort(order.begin(), order.end(), [&textos, ascending](int a, int b) {
             const int c = QString::compare(*textos[size_t(a)], *textos[size_t(b)], Qt::CaseSensitive);
             return ascending ? c < 0 : c > 0;

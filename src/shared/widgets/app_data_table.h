@@ -43,6 +43,32 @@ struct AppDataCell {
     }
 };
 
+// Where the texts of `order`'s positions (`texto(i)`) are already in order, rising or falling, ranks that
+// compare as the texts do (QString::compare, case-sensitive): sorting by them gets the same answers to the
+// same comparisons, so the same order, equal texts included, without comparing texts again. Empty when
+// the texts are not in order. Indexed by position, as large as `tamanho`.
+template <class Texto>
+std::vector<int> rangosSeEmOrdem(const std::vector<int>& order, qsizetype tamanho, Texto texto) {
+    int subidas = 0;
+    int descidas = 0;
+    for (size_t k = 1; k < order.size(); ++k) {
+        const int c = QString::compare(texto(order[k - 1]), texto(order[k]), Qt::CaseSensitive);
+        subidas += c < 0;
+        descidas += c > 0;
+        if (subidas && descidas)
+            return {};
+    }
+    // Equal texts of a sequence in order stand together: each run of them takes one rank.
+    std::vector<int> rangos(size_t(tamanho), 0);
+    int rango = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && QString::compare(texto(order[k - 1]), texto(order[k]), Qt::CaseSensitive) != 0)
+            rango += descidas ? -1 : 1;
+        rangos[size_t(order[k])] = rango;
+    }
+    return rangos;
+}
+
 // A value rows are sorted by, in its own natural order: numbers by value, texts by character codes,
 // dates by time. An absent key sorts first.
 class AppSortKey {

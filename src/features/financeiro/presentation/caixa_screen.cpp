@@ -282,17 +282,19 @@ void CaixaScreen::setAbrirOperacao(AbrirOperacao abrir) {
 
 void CaixaScreen::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
-    m_nota->setStyleSheet(FinanceiroListaFrame::estiloNota(this));
-    m_entradas->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.success().name()));
-    m_saidas->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.danger().name()));
-    m_saldoNegativo->setStyleSheet(QStringLiteral("color: %1;").arg(c.danger().name()));
-    m_acoes->setStyleSheet(
-        QStringLiteral("#acoes QPushButton { background: %1; border: 1px solid %2; border-radius: "
-                       "12px; text-align: left; } #acoes QPushButton:hover { background: %3; }"
-                       "#acoes QLabel { color: %5; }"
-                       "#acoes QLabel#acaoPalavra { color: %4; font-weight: 600; }")
-            .arg(c.surfaceRaised().name(), c.border().name(), c.surfaceMuted().name(), c.primary().name(),
-                 c.textPrimary().name()));
+    FinanceiroListaFrame::estilizar(m_nota, FinanceiroListaFrame::estiloNota(this));
+    FinanceiroListaFrame::estilizar(m_entradas,
+                                    QStringLiteral("color: %1; font-weight: 600;").arg(c.success().name()));
+    FinanceiroListaFrame::estilizar(m_saidas,
+                                    QStringLiteral("color: %1; font-weight: 600;").arg(c.danger().name()));
+    FinanceiroListaFrame::estilizar(m_saldoNegativo, QStringLiteral("color: %1;").arg(c.danger().name()));
+    FinanceiroListaFrame::estilizar(
+        m_acoes, QStringLiteral("#acoes QPushButton { background: %1; border: 1px solid %2; border-radius: "
+                                "12px; text-align: left; } #acoes QPushButton:hover { background: %3; }"
+                                "#acoes QLabel { color: %5; }"
+                                "#acoes QLabel#acaoPalavra { color: %4; font-weight: 600; }")
+                     .arg(c.surfaceRaised().name(), c.border().name(), c.surfaceMuted().name(),
+                          c.primary().name(), c.textPrimary().name()));
     mostrarSaldo();
 }
 
@@ -369,7 +371,8 @@ void CaixaScreen::mostrarSaldo() {
     const double saldo = saldoCaixaArredondado(m_barco ? m_saldoValor : 0.0);
     const AppColorsOf c = AppColorsCtx::col(this);
     m_saldo->setText(fmtBrlSigned(saldo));
-    m_saldo->setStyleSheet(QStringLiteral("color: %1;").arg((saldo < 0 ? c.danger() : c.success()).name()));
+    FinanceiroListaFrame::estilizar(
+        m_saldo, QStringLiteral("color: %1;").arg((saldo < 0 ? c.danger() : c.success()).name()));
     m_saldoNegativo->setVisible(saldo < 0);
 }
 

@@ -132,9 +132,9 @@ void FinanceiroContasTela::restyle() {
                                         "#totais QLabel#total { color: #FBBF24; }");
         for (const Celula& c : m_opcoes.celulas)
             estilo += QStringLiteral("#totais QLabel#%1 { color: %2; font-weight: 600; }").arg(c.nome, c.cor);
-        totais->setStyleSheet(estilo);
+        FinanceiroListaFrame::estilizar(totais, estilo);
     }
-    m_nota->setStyleSheet(FinanceiroListaFrame::estiloNota(this));
+    FinanceiroListaFrame::estilizar(m_nota, FinanceiroListaFrame::estiloNota(this));
     m_abas->setAtual(abaAtual());
 }
 

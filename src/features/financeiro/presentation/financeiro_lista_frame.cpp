@@ -218,6 +218,11 @@ QString FinanceiroListaFrame::estiloNota(const QWidget* contexto) {
         .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name());
 }
 
+void FinanceiroListaFrame::estilizar(QWidget* widget, const QString& estilo) {
+    if (widget->styleSheet() != estilo)
+        widget->setStyleSheet(estilo);
+}
+
 FinanceiroAbas::FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidget* parent)
     : QScrollArea(parent) {
     setObjectName(QStringLiteral("tabsScroll"));
@@ -269,7 +274,8 @@ void FinanceiroAbas::setAtual(int id) {
 
 void FinanceiroAbas::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
-    m_abas->setStyleSheet(
+    FinanceiroListaFrame::estilizar(
+        m_abas,
         QStringLiteral("#tabs QPushButton { background: %1; border: 1px solid %2; border-radius: 14px;"
                        " padding: 6px 14px; color: %3; }"
                        "#tabs QPushButton:checked { background: #0B1F3A; color: white; }")

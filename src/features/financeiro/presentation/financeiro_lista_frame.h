@@ -169,6 +169,9 @@ public:
     static QHBoxLayout* botoesDeData(QPushButton*& inicio, QPushButton*& fim);
     // The look of a notice line under the filters, in the page's colours.
     static QString estiloNota(const QWidget* contexto);
+    // Sets a widget's style sheet when it differs from the one it has: setting the same one again would
+    // only restyle the widget and its children for nothing (a screen restyles on every face change).
+    static void estilizar(QWidget* widget, const QString& estilo);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
