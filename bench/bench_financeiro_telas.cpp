@@ -7,6 +7,9 @@
 //   against a QListView of the same 100 two-line rows going from one row to all of them.
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_financeiro_telas
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_financeiro_telas
+// To profile one figure alone, QUILLMAR_BENCH_SOMENTE=pagar or =caixa opens only that screen, over and over
+// (QUILLMAR_BENCH_RODADAS times, 40 unless set), with no peer and no table:
+//   QUILLMAR_BENCH_SOMENTE=pagar perf record --call-graph dwarf build/bench/bench_financeiro_telas
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
 #include "bench_common.h"
@@ -40,6 +43,24 @@ namespace {
 constexpr int kPagar = 5000;
 constexpr int kRounds = 7;
 constexpr double kFrame = 1000.0 / 60;
+
+// The one screen to open over and over (QUILLMAR_BENCH_SOMENTE), or none to run everything.
+QByteArray somente() {
+    return qgetenv("QUILLMAR_BENCH_SOMENTE");
+}
+
+// Opens a screen `abrir` the set number of times and prints the median; for profiling one figure.
+int soAbrir(const char* nome, const std::function<double()>& abrir) {
+    bool ok = false;
+    int rodadas = qEnvironmentVariableIntValue("QUILLMAR_BENCH_RODADAS", &ok);
+    if (!ok || rodadas <= 0)
+        rodadas = 40;
+    bench::Samples s;
+    for (int i = 0; i < rodadas; ++i)
+        s.ms.push_back(abrir());
+    std::printf("%s open: median %.2f ms (%s), %d rounds\n", nome, s.median(), s.spread().c_str(), rodadas);
+    return 0;
+}
 
 void quadro(QWidget& w) {
     QCoreApplication::processEvents();
@@ -115,20 +136,22 @@ int main(int argc, char** argv) {
     // three trips at a time: 100 settlements.
     store.transaction([&] {
         for (int n = bench::kContasPagar + 1; n <= kPagar; ++n)
-            store.exec("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, valor_pago, "
-                       "vencimento, status) VALUES (?, 'c1', 'b1', 'Gelo', 'Gelo em escamas', ?, 0, '2025-05-02', "
-                       "'autorizada')",
-                       {QStringLiteral("p-%1").arg(n), 500.0 + n * 0.1});
+            store.exec(
+                "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, valor_pago, "
+                "vencimento, status) VALUES (?, 'c1', 'b1', 'Gelo', 'Gelo em escamas', ?, 0, '2025-05-02', "
+                "'autorizada')",
+                {QStringLiteral("p-%1").arg(n), 500.0 + n * 0.1});
         store.exec("INSERT INTO barcos (id, conta_id, nome) VALUES ('ba', 'c1', 'Aurora')");
         AcertoConfig regra;
         regra.viagens = QStringLiteral("3");
         store.exec("INSERT INTO acerto_config (barco_id, conta_id, config) VALUES ('ba', 'c1', ?)",
                    {QString::fromUtf8(QJsonDocument(regra.toJson()).toJson(QJsonDocument::Compact))});
         for (int n = 1; n <= 300; ++n)
-            store.exec("INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, data_retorno, "
-                       "criado_em) VALUES (?, 'c1', 'ba', ?, 'fechada', ?, ?, '2024-01-01T00:00:00Z')",
-                       {QStringLiteral("va-%1").arg(n), n, QDate(2024, 1, 1).addDays(n).toString(Qt::ISODate),
-                        QDate(2024, 1, 1).addDays(n).toString(Qt::ISODate)});
+            store.exec(
+                "INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, data_retorno, "
+                "criado_em) VALUES (?, 'c1', 'ba', ?, 'fechada', ?, ?, '2024-01-01T00:00:00Z')",
+                {QStringLiteral("va-%1").arg(n), n, QDate(2024, 1, 1).addDays(n).toString(Qt::ISODate),
+                 QDate(2024, 1, 1).addDays(n).toString(Qt::ISODate)});
     });
 
     auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
@@ -179,21 +202,23 @@ int main(int argc, char** argv) {
     medidor->rebuildNow();
 
     std::unique_ptr<PagarScreen> pagar;
+    const auto abrirPagar = [&] {
+        pagar.reset();
+        QElapsedTimer t;
+        t.start();
+        pagar = std::make_unique<PagarScreen>(container, router);
+        pagar->resize(1280, 800);
+        pagar->show();
+        esperar([&] { return pagar->tabela()->displayedRowCount() == kPagar; });
+        quadro(*pagar);
+        return t.nsecsElapsed() / 1e6;
+    };
+    if (somente() == "pagar")
+        return soAbrir("payables", abrirPagar);
     Par<ContaPagar> parPagar;
     const std::vector<bench::Samples> sPagar = bench::interleave(
-        kRounds,
-        {[&] {
-             pagar.reset();
-             QElapsedTimer t;
-             t.start();
-             pagar = std::make_unique<PagarScreen>(container, router);
-             pagar->resize(1280, 800);
-             pagar->show();
-             esperar([&] { return pagar->tabela()->displayedRowCount() == kPagar; });
-             quadro(*pagar);
-             return t.nsecsElapsed() / 1e6;
-         },
-         [&] { return abrirPar<ContaPagar>(contas, 5, celulaPagar); },
+        somente().isEmpty() ? kRounds : 0,
+        {abrirPagar, [&] { return abrirPar<ContaPagar>(contas, 5, celulaPagar); },
          [&] {
              // The reload: from the data in the holder to the painted frame.
              dadosEm = -1;
@@ -231,10 +256,13 @@ int main(int argc, char** argv) {
     pagar.reset();
     guarda.reset();
     parPagar.vista.reset();
-    bench::row("payables screen, 5,000 rows: open", sPagar[0], "QTableView of the same rows", sPagar[1], 1.3);
-    bench::row("payables screen: reload, after the data", sPagar[2], "QTableView taking the same rows", sPagar[3],
-               0);
-    bench::rowGoal("payables screen: reload, after the data", sPagar[2], kFrame, "one frame at 60 Hz");
+    if (somente().isEmpty()) {
+        bench::row("payables screen, 5,000 rows: open", sPagar[0], "QTableView of the same rows", sPagar[1],
+                   1.3);
+        bench::row("payables screen: reload, after the data", sPagar[2], "QTableView taking the same rows",
+                   sPagar[3], 0);
+        bench::rowGoal("payables screen: reload, after the data", sPagar[2], kFrame, "one frame at 60 Hz");
+    }
 
     // Cash box: 10,000 movements of b1.
     auto guardaCaixa = std::make_unique<CaixaScreen>(container, router);
@@ -265,21 +293,23 @@ int main(int argc, char** argv) {
     });
     medidorCaixa->rebuildNow();
     std::unique_ptr<CaixaScreen> caixa;
+    const auto abrirCaixa = [&] {
+        caixa.reset();
+        QElapsedTimer t;
+        t.start();
+        caixa = std::make_unique<CaixaScreen>(container, router);
+        caixa->resize(1280, 800);
+        caixa->show();
+        esperar([&] { return caixa->tabela()->displayedRowCount() == bench::kMovimentos; });
+        quadro(*caixa);
+        return t.nsecsElapsed() / 1e6;
+    };
+    if (somente() == "caixa")
+        return soAbrir("cash box", abrirCaixa);
     Par<CaixaLinha> parCaixa;
     const std::vector<bench::Samples> sCaixa = bench::interleave(
         kRounds,
-        {[&] {
-             caixa.reset();
-             QElapsedTimer t;
-             t.start();
-             caixa = std::make_unique<CaixaScreen>(container, router);
-             caixa->resize(1280, 800);
-             caixa->show();
-             esperar([&] { return caixa->tabela()->displayedRowCount() == bench::kMovimentos; });
-             quadro(*caixa);
-             return t.nsecsElapsed() / 1e6;
-         },
-         [&] { return abrirPar<CaixaLinha>(linhasCaixa, 4, celulaCaixa); },
+        {abrirCaixa, [&] { return abrirPar<CaixaLinha>(linhasCaixa, 4, celulaCaixa); },
          [&] {
              const QList<CaixaLinha> antes = caixa->tabela()->rows();
              dadosCaixaEm = -1;
@@ -362,7 +392,7 @@ int main(int argc, char** argv) {
                       quadro(lista);
                       return t.nsecsElapsed() / 1e6;
                   }});
-    bench::row("\"Ver todos os acertos\", " + std::to_string(nAcertos) + " settlements: expand all", sAcertos[0],
-               "QListView, the same two-line rows", sAcertos[1], 1.5);
+    bench::row("\"Ver todos os acertos\", " + std::to_string(nAcertos) + " settlements: expand all",
+               sAcertos[0], "QListView, the same two-line rows", sAcertos[1], 1.5);
     return nAcertos >= 100 ? 0 : 1;
 }

@@ -98,7 +98,12 @@ QCoro::Task<QList<T>> readPages(TypedFetch<T> fetch, int pageSize = kPageSize,
         pending.pop_front();
         TypedPage<T> read = co_await std::move(task);
         const qsizetype count = read.items.size();
-        result.append(std::move(read.items));
+        // The first page becomes the result whole; the next ones' records are moved in (each page's list
+        // is its own, so nothing is copied).
+        if (result.isEmpty())
+            result = std::move(read.items);
+        else
+            result.append(std::move(read.items));
         if (read.bare)
             break;
         if (read.total)
@@ -128,7 +133,11 @@ QCoro::Task<TypedPage<T>> decodePage(QCoro::Task<QJsonValue> answer,
             all.append(decode(item));
         return all;
     });
-    out.items = co_await decoded;
+    // Awaited as finished (or failed: the failure is thrown here), then the list is taken out of the
+    // future: a list the future still shared would be copied record by record when it joins the result.
+    QFuture<void> pronto(decoded);
+    co_await pronto;
+    out.items = decoded.takeResult();
     co_return out;
 }
 

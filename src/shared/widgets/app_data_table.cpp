@@ -8,15 +8,15 @@
 
 #include <QEvent>
 #include <QHash>
-#include <QSet>
-#include <array>
-#include <cmath>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <array>
+#include <cmath>
 
 int AppSortKey::compare(const AppSortKey& a, const AppSortKey& b) {
     if (a.m_value.index() != b.m_value.index())
@@ -35,6 +35,50 @@ int AppSortKey::compare(const AppSortKey& a, const AppSortKey& b) {
             }
         },
         a.m_value);
+}
+
+void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& keys, bool ascending) {
+    const auto todasDoTipo = [&](auto tipo) {
+        using V = decltype(tipo);
+        return std::all_of(order.begin(), order.end(),
+                           [&keys](int i) { return std::holds_alternative<V>(keys[size_t(i)].m_value); });
+    };
+    // compare() of two texts is QString::compare, of two numbers "<" both ways (NaN equal to all): the same
+    // answers, without picking the kind of each key on every comparison.
+    if (todasDoTipo(QString())) {
+        std::vector<const QString*> textos(keys.size(), nullptr);
+        for (const int i : order)
+            textos[size_t(i)] = &std::get<QString>(keys[size_t(i)].m_value);
+        // Rows the screen gives in the column's order (a statement newest first) are ranked in one pass.
+        const std::vector<int> rangos = rangosSeEmOrdem(
+            order, qsizetype(keys.size()), [&textos](int i) -> const QString& { return *textos[size_t(i)]; });
+        if (!rangos.empty()) {
+            std::sort(order.begin(), order.end(), [&rangos, ascending](int a, int b) {
+                return ascending ? rangos[size_t(a)] < rangos[size_t(b)]
+                                 : rangos[size_t(a)] > rangos[size_t(b)];
+            });
+            return;
+        }
+        std::sort(order.begin(), order.end(), [&textos, ascending](int a, int b) {
+            const int c = QString::compare(*textos[size_t(a)], *textos[size_t(b)], Qt::CaseSensitive);
+            return ascending ? c < 0 : c > 0;
+        });
+        return;
+    }
+    if (todasDoTipo(double())) {
+        std::vector<double> numeros(keys.size());
+        for (const int i : order)
+            numeros[size_t(i)] = std::get<double>(keys[size_t(i)].m_value);
+        std::sort(order.begin(), order.end(), [&numeros, ascending](int a, int b) {
+            return ascending ? numeros[size_t(a)] < numeros[size_t(b)]
+                             : numeros[size_t(b)] < numeros[size_t(a)];
+        });
+        return;
+    }
+    std::sort(order.begin(), order.end(), [&keys, ascending](int a, int b) {
+        const int c = compare(keys[size_t(a)], keys[size_t(b)]);
+        return ascending ? c < 0 : c > 0;
+    });
 }
 
 QVariant AppDataTableModelBase::data(const QModelIndex& index, int role) const {
@@ -443,13 +487,14 @@ void AppDataTableBase::tapHeader(int column) {
 }
 
 void AppDataTableBase::afterRowsChanged(bool empty) {
+    // Measured again, once, for the new rows: before the view shows, whose first show shares out the room.
+    m_contentWidths.clear();
     m_hovered.reset();
     m_stack->setCurrentWidget(empty ? static_cast<QWidget*>(m_empty) : m_view);
     // The table is as tall as all its rows: the screen around it scrolls.
     const int height =
         empty ? m_empty->sizeHint().height() : kHeaderHeight + displayedRowCount() * kRowHeight + 1;
     setFixedHeight(height);
-    m_contentWidths.clear(); // measured again, once, for the new rows
     if (m_model && m_model->columnCount() > 0 && m_view->horizontalHeader()->count() > 0)
         applyColumnWidths();
 }

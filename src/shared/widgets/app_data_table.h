@@ -43,6 +43,32 @@ struct AppDataCell {
     }
 };
 
+// Where the texts of `order`'s positions (`texto(i)`) are already in order, rising or falling, ranks that
+// compare as the texts do (QString::compare, case-sensitive): sorting by them gets the same answers to the
+// same comparisons, so the same order, equal texts included, without comparing texts again. Empty when
+// the texts are not in order. Indexed by position, as large as `tamanho`.
+template <class Texto>
+std::vector<int> rangosSeEmOrdem(const std::vector<int>& order, qsizetype tamanho, Texto texto) {
+    int subidas = 0;
+    int descidas = 0;
+    for (size_t k = 1; k < order.size(); ++k) {
+        const int c = QString::compare(texto(order[k - 1]), texto(order[k]), Qt::CaseSensitive);
+        subidas += c < 0;
+        descidas += c > 0;
+        if (subidas && descidas)
+            return {};
+    }
+    // Equal texts of a sequence in order stand together: each run of them takes one rank.
+    std::vector<int> rangos(size_t(tamanho), 0);
+    int rango = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && QString::compare(texto(order[k - 1]), texto(order[k]), Qt::CaseSensitive) != 0)
+            rango += descidas ? -1 : 1;
+        rangos[size_t(order[k])] = rango;
+    }
+    return rangos;
+}
+
 // A value rows are sorted by, in its own natural order: numbers by value, texts by character codes,
 // dates by time. An absent key sorts first.
 class AppSortKey {
@@ -61,6 +87,10 @@ public:
 
     // Negative, zero or positive.
     static int compare(const AppSortKey& a, const AppSortKey& b);
+    // Sorts `order` (positions into `keys`) by the keys, as std::sort with compare() would: where every key
+    // sorted is a text, or every one a number, they are compared as such, with the same answers, so the
+    // order comes out the same, equal keys included.
+    static void sort(std::vector<int>& order, const std::vector<AppSortKey>& keys, bool ascending);
 
 private:
     std::variant<std::monostate, double, QString, QDate, QDateTime> m_value;
@@ -165,12 +195,21 @@ public:
     // New rows from the screen: sorted again with the current column and direction. The same list back
     // (shared data) is not sorted again.
     void setRows(QList<T> rows) {
-        if (rows.isSharedWith(m_rows) && rows.size() == m_rows.size())
+        if (rows.isSharedWith(m_rows) && rows.size() == m_rows.size() && !m_positions)
             return;
         m_rows = std::move(rows);
+        m_positions.reset();
+        resort();
+    }
+    // The records at `positions` of the screen's list, in that order, sorted again with the current column
+    // and direction: the table shares the list and copies no record.
+    void setRows(QList<T> rows, std::vector<int> positions) {
+        m_rows = std::move(rows);
+        m_positions = std::move(positions);
         resort();
     }
 
+    // The list the rows are read from (with positions, the screen's whole list).
     const QList<T>& rows() const { return m_rows; }
     const QList<AppDataColumn<T>>& columns() const { return m_columns; }
     const T& displayedRow(int i) const { return m_rows.at(m_order.at(size_t(i))); }
@@ -185,20 +224,19 @@ public:
 protected:
     void resort() override {
         m_model->beginReset();
-        m_order.resize(size_t(m_rows.size()));
-        std::iota(m_order.begin(), m_order.end(), 0);
+        if (m_positions) {
+            m_order = *m_positions;
+        } else {
+            m_order.resize(size_t(m_rows.size()));
+            std::iota(m_order.begin(), m_order.end(), 0);
+        }
         if (m_active && *m_active >= 0 && *m_active < m_columns.size() && m_columns.at(*m_active).sortKey) {
             // Keys are read once per row, not per comparison: same order, far fewer calls on 10,000 rows.
             const auto& key = m_columns.at(*m_active).sortKey;
-            std::vector<AppSortKey> keys;
-            keys.reserve(m_order.size());
-            for (const T& row : std::as_const(m_rows)) // no detach: the screen shares the rows
-                keys.push_back(key(row));
-            const bool asc = m_ascending;
-            std::sort(m_order.begin(), m_order.end(), [&keys, asc](int a, int b) {
-                const int c = AppSortKey::compare(keys[size_t(a)], keys[size_t(b)]);
-                return asc ? c < 0 : c > 0;
-            });
+            std::vector<AppSortKey> keys(size_t(m_rows.size()));
+            for (const int i : m_order)
+                keys[size_t(i)] = key(std::as_const(m_rows).at(i)); // no detach: the screen shares the rows
+            AppSortKey::sort(m_order, keys, m_ascending);
         }
         m_model->endReset();
         afterRowsChanged(m_rows.isEmpty());
@@ -233,6 +271,7 @@ private:
 
     QList<AppDataColumn<T>> m_columns;
     QList<T> m_rows;
+    std::optional<std::vector<int>> m_positions; // the rows shown, when not the whole list
     std::vector<int> m_order;
     Model* m_model;
 };

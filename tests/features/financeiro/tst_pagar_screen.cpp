@@ -8,6 +8,7 @@
 #include "core/storage/storage_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/presentation/financeiro_ordem.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
@@ -382,6 +383,76 @@ private Q_SLOTS:
         QVERIFY(autorizada.contains("Pagar"));
         QVERIFY(!autorizada.contains("Solicitar autorização"));
         QVERIFY(!autorizada.contains("Autorizar"));
+    }
+
+    // The quick reading of "yyyy-MM-dd" dates gives what the general ISO reader gives, and leaves every
+    // other text (and dates that do not exist) to it.
+    void isoDatesReadAsTheGeneralReader_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("rapida");
+        QTest::newRow("plain") << "2025-05-02" << true;
+        QTest::newRow("leap day") << "2024-02-29" << true;
+        QTest::newRow("first year") << "0001-01-01" << true;
+        QTest::newRow("year zero") << "0000-01-01" << false;
+        QTest::newRow("no such day") << "2025-02-29" << false;
+        QTest::newRow("month 13") << "2025-13-01" << false;
+        QTest::newRow("short month") << "2025-5-02" << false;
+        QTest::newRow("with time") << "2025-05-02T10:00:00Z" << false;
+        QTest::newRow("slashes") << "2025/05/02" << false;
+        QTest::newRow("leading space") << " 2025-05-0" << false;
+        QTest::newRow("arabic-indic digits") << QString::fromUtf8("٢٠٢٥-٠٥-٠٢") << false;
+        QTest::newRow("sign in month") << "2025-+5-02" << false;
+    }
+    void isoDatesReadAsTheGeneralReader() {
+        QFETCH(QString, texto);
+        QFETCH(bool, rapida);
+        const std::optional<QDate> lida = dataIsoSimples(texto);
+        QCOMPARE(lida.has_value(), rapida);
+        if (lida)
+            QCOMPARE(*lida, QDate::fromString(texto, Qt::ISODate));
+        ContaPagar c;
+        c.status = QStringLiteral("aberta");
+        c.vencimento = texto;
+        QDate geral = QDate::fromString(texto, Qt::ISODate);
+        if (!geral.isValid())
+            geral = QDateTime::fromString(texto, Qt::ISODate).date();
+        QCOMPARE(dataContaPagar(c), geral.isValid() ? std::optional<QDate>(geral) : std::nullopt);
+    }
+
+    // Opened narrow, the screen builds no table; widened, the table appears with the rows of the tab in view
+    // (sorted by due date), follows a tab change, and the list shows the same rows when the window narrows.
+    void tableBuiltWhenTheWideFaceFirstShows() {
+        Harness h;
+        auto s = h.open(400);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->linhas().isEmpty(), 10000);
+        QVERIFY(!s->findChild<AppDataTableBase*>(QStringLiteral("tabela")));
+        QCOMPARE(s->lista()->model()->rowCount(), s->linhas().size());
+        const auto ids = [](const QList<ContaPagar>& contas) {
+            QStringList out;
+            for (const ContaPagar& c : contas)
+                out << c.id;
+            out.sort();
+            return out;
+        };
+        for (const PagarTab tab : {PagarTab::APagar, PagarTab::Todas}) {
+            s->setTab(tab);
+            h.window.resize(1280, 800);
+            s->resize(1280, 800);
+            QTRY_VERIFY(s->findChild<AppDataTableBase*>(QStringLiteral("tabela")));
+            AppDataTable<ContaPagar>* tabela = s->tabela();
+            QTRY_VERIFY(tabela->isVisibleTo(s.get()));
+            QVERIFY(!s->lista()->isVisibleTo(s.get()));
+            QCOMPARE(tabela->displayedRowCount(), s->linhas().size());
+            QCOMPARE(ids(tabela->displayedRows()), ids(s->linhas()));
+            for (int i = 1; i < tabela->displayedRowCount(); ++i)
+                QVERIFY(tabela->displayedRow(i - 1).vencimento <= tabela->displayedRow(i).vencimento);
+            h.window.resize(400, 800);
+            s->resize(400, 800);
+            QTRY_VERIFY(s->lista()->isVisibleTo(s.get()));
+            QVERIFY(!tabela->isVisibleTo(s.get()));
+            QCOMPARE(s->lista()->model()->rowCount(), s->linhas().size());
+        }
+        QCOMPARE(s->findChildren<AppDataTableBase*>().size(), 1); // built once
     }
 
     // While the boats or the payables load, the indicator says what loads; a failed read shows the

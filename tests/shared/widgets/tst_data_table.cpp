@@ -73,6 +73,8 @@ private Q_SLOTS:
     void screenListIsNeverReordered();
     void headerClickSortsAndColumnsKeepTheirWidths();
     void sortKeysCompareInTheirNaturalOrder();
+    void sortGivesTheOrderOfComparingKeys_data();
+    void sortGivesTheOrderOfComparingKeys();
     void aTwoLineCellKeepsItsSecondLineWhenCut();
 };
 
@@ -203,6 +205,54 @@ void TstDataTable::sortKeysCompareInTheirNaturalOrder() {
                                 AppSortKey(QDateTime(QDate(2025, 1, 1), QTime(9, 0)))) > 0);
     QVERIFY(AppSortKey::compare(AppSortKey(), AppSortKey(-1e9)) < 0);
     QCOMPARE(AppSortKey::compare(AppSortKey(std::optional<double>()), AppSortKey()), 0);
+}
+
+// The table's sort puts equal keys where sorting with compare() puts them (the order users always saw),
+// whether the rows come in the column's order already (ranked in one pass), in the other order, or in none.
+void TstDataTable::sortGivesTheOrderOfComparingKeys_data() {
+    QTest::addColumn<QString>("tipo");  // "texto", "numero" or "misto"
+    QTest::addColumn<int>("sentido");   // 1 rising, -1 falling, 0 shuffled
+    QTest::addColumn<int>("empates");   // rows per repeated key
+    QTest::addColumn<bool>("saltadas"); // the positions sorted are every other row, backwards
+    QTest::newRow("dates rising, runs of 7") << "texto" << 1 << 7 << false;
+    QTest::newRow("dates falling, runs of 7") << "texto" << -1 << 7 << false;
+    QTest::newRow("dates falling, every other row") << "texto" << -1 << 3 << true;
+    QTest::newRow("dates shuffled") << "texto" << 0 << 5 << false;
+    QTest::newRow("one date for all") << "texto" << 1 << 1000 << false;
+    QTest::newRow("amounts falling") << "numero" << -1 << 4 << false;
+    QTest::newRow("amounts shuffled, every other row") << "numero" << 0 << 4 << true;
+    QTest::newRow("texts and numbers") << "misto" << 0 << 3 << false;
+}
+
+void TstDataTable::sortGivesTheOrderOfComparingKeys() {
+    QFETCH(QString, tipo);
+    QFETCH(int, sentido);
+    QFETCH(int, empates);
+    QFETCH(bool, saltadas);
+    constexpr int kLinhas = 600;
+    std::vector<AppSortKey> keys;
+    for (int i = 0; i < kLinhas; ++i) {
+        int v = i / empates;
+        if (sentido < 0)
+            v = kLinhas - v;
+        else if (sentido == 0)
+            v = (v * 7919) % 61;
+        const bool texto = tipo == QLatin1String("texto") || (tipo == QLatin1String("misto") && i % 3 == 0);
+        keys.push_back(texto ? AppSortKey(QDate(2020, 1, 1).addDays(v).toString(Qt::ISODate)) : AppSortKey(v));
+    }
+    std::vector<int> order;
+    for (int i = saltadas ? kLinhas - 1 : 0; saltadas ? i >= 0 : i < kLinhas; i += saltadas ? -2 : 1)
+        order.push_back(i);
+    for (const bool ascending : {true, false}) {
+        std::vector<int> esperada = order;
+        std::sort(esperada.begin(), esperada.end(), [&keys, ascending](int a, int b) {
+            const int c = AppSortKey::compare(keys[size_t(a)], keys[size_t(b)]);
+            return ascending ? c < 0 : c > 0;
+        });
+        std::vector<int> obtida = order;
+        AppSortKey::sort(obtida, keys, ascending);
+        QVERIFY2(obtida == esperada, ascending ? "ascending" : "descending");
+    }
 }
 
 // A narrow column cuts each line of a two-line cell with "…"; the second line (a running balance, say) is

@@ -4,6 +4,7 @@
 #include "features/financeiro/presentation/financeiro_ordem.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/num_parse.h"
+#include "shared/widgets/app_data_table.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -40,8 +41,16 @@ QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos) {
     // comparisons give the same order as sorting the movements themselves.
     std::vector<int> ordem(size_t(movimentos.size()));
     std::iota(ordem.begin(), ordem.end(), 0);
-    std::sort(ordem.begin(), ordem.end(),
-              [&movimentos](int a, int b) { return movimentos.at(a).data < movimentos.at(b).data; });
+    // The service lists the movements by date: ranked in one pass, they are sorted without comparing dates
+    // again (same answers, same order).
+    const std::vector<int> rangos = rangosSeEmOrdem(
+        ordem, movimentos.size(), [&movimentos](int i) -> const QString& { return movimentos.at(i).data; });
+    if (!rangos.empty())
+        std::sort(ordem.begin(), ordem.end(),
+                  [&rangos](int a, int b) { return rangos[size_t(a)] < rangos[size_t(b)]; });
+    else
+        std::sort(ordem.begin(), ordem.end(),
+                  [&movimentos](int a, int b) { return movimentos.at(a).data < movimentos.at(b).data; });
     QList<CaixaLinha> linhas(movimentos.size());
     double saldo = 0;
     qsizetype destino = movimentos.size();

@@ -128,8 +128,9 @@ CaixaScreen::CaixaScreen(ProviderContainer& container, Router& router, QWidget* 
 
     QWidget* dados = buildDados();
     dados->setVisible(false);
-    montar(dados, m_tabela->parentWidget(), m_lista->parentWidget(),
-           [this](bool tabela) { (tabela ? m_tabela : m_lista)->setRows(m_linhas); });
+    montar(
+        dados, [this](bool tabela) { return criarVista(tabela); },
+        [this](bool tabela) { (tabela ? m_tabela : m_lista)->setRows(m_linhas); });
     iniciar();
 }
 
@@ -170,15 +171,6 @@ QWidget* CaixaScreen::buildDados() {
     m_acoes = buildAcoes();
     layout->addWidget(m_acoes);
 
-    m_tabela = new AppDataTable<CaixaLinha>(colunasLargas(), {}, appIcon(AppGlyph::Inbox),
-                                            QStringLiteral("Sem movimentações para este barco"), 0, false);
-    m_tabela->setObjectName(QStringLiteral("tabela"));
-    m_lista = new AppDataTable<CaixaLinha>(colunasEstreitas(), {}, appIcon(AppGlyph::Inbox),
-                                           QStringLiteral("Sem movimentações para este barco"));
-    m_lista->setObjectName(QStringLiteral("lista"));
-    layout->addWidget(AppCard::flat(m_tabela));
-    layout->addWidget(AppCard::flat(m_lista));
-
     m_solicitarSaida = new AppButton(QStringLiteral("+ Solicitar saída"), AppButton::Kind::Filled);
     m_solicitarSaida->setObjectName(QStringLiteral("solicitarSaida"));
     Router* r = &m_router;
@@ -194,6 +186,23 @@ QWidget* CaixaScreen::buildDados() {
         QStringLiteral("nota"));
     layout->addWidget(m_nota);
     return dados;
+}
+
+// The wide table (sorted by date, newest first) or the narrow list (in the statement's order), in its
+// card above "+ Solicitar saída"; the table above the list.
+QWidget* CaixaScreen::criarVista(bool tabela) {
+    AppDataTable<CaixaLinha>*& vista = tabela ? m_tabela : m_lista;
+    vista = tabela
+                ? new AppDataTable<CaixaLinha>(colunasLargas(), {}, appIcon(AppGlyph::Inbox),
+                                               QStringLiteral("Sem movimentações para este barco"), 0, false)
+                : new AppDataTable<CaixaLinha>(colunasEstreitas(), {}, appIcon(AppGlyph::Inbox),
+                                               QStringLiteral("Sem movimentações para este barco"));
+    vista->setObjectName(tabela ? QStringLiteral("tabela") : QStringLiteral("lista"));
+    QWidget* cartao = AppCard::flat(vista);
+    auto* layout = static_cast<QVBoxLayout*>(m_dados->layout());
+    QWidget* abaixo = tabela && m_lista ? m_lista->parentWidget() : m_solicitarSaida;
+    layout->insertWidget(layout->indexOf(abaixo), cartao);
+    return cartao;
 }
 
 QWidget* CaixaScreen::buildFiltros() {
@@ -273,17 +282,19 @@ void CaixaScreen::setAbrirOperacao(AbrirOperacao abrir) {
 
 void CaixaScreen::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
-    m_nota->setStyleSheet(FinanceiroListaFrame::estiloNota(this));
-    m_entradas->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.success().name()));
-    m_saidas->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.danger().name()));
-    m_saldoNegativo->setStyleSheet(QStringLiteral("color: %1;").arg(c.danger().name()));
-    m_acoes->setStyleSheet(
-        QStringLiteral("#acoes QPushButton { background: %1; border: 1px solid %2; border-radius: "
-                       "12px; text-align: left; } #acoes QPushButton:hover { background: %3; }"
-                       "#acoes QLabel { color: %5; }"
-                       "#acoes QLabel#acaoPalavra { color: %4; font-weight: 600; }")
-            .arg(c.surfaceRaised().name(), c.border().name(), c.surfaceMuted().name(), c.primary().name(),
-                 c.textPrimary().name()));
+    FinanceiroListaFrame::estilizar(m_nota, FinanceiroListaFrame::estiloNota(this));
+    FinanceiroListaFrame::estilizar(m_entradas,
+                                    QStringLiteral("color: %1; font-weight: 600;").arg(c.success().name()));
+    FinanceiroListaFrame::estilizar(m_saidas,
+                                    QStringLiteral("color: %1; font-weight: 600;").arg(c.danger().name()));
+    FinanceiroListaFrame::estilizar(m_saldoNegativo, QStringLiteral("color: %1;").arg(c.danger().name()));
+    FinanceiroListaFrame::estilizar(
+        m_acoes, QStringLiteral("#acoes QPushButton { background: %1; border: 1px solid %2; border-radius: "
+                                "12px; text-align: left; } #acoes QPushButton:hover { background: %3; }"
+                                "#acoes QLabel { color: %5; }"
+                                "#acoes QLabel#acaoPalavra { color: %4; font-weight: 600; }")
+                     .arg(c.surfaceRaised().name(), c.border().name(), c.surfaceMuted().name(),
+                          c.primary().name(), c.textPrimary().name()));
     mostrarSaldo();
 }
 
@@ -360,7 +371,8 @@ void CaixaScreen::mostrarSaldo() {
     const double saldo = saldoCaixaArredondado(m_barco ? m_saldoValor : 0.0);
     const AppColorsOf c = AppColorsCtx::col(this);
     m_saldo->setText(fmtBrlSigned(saldo));
-    m_saldo->setStyleSheet(QStringLiteral("color: %1;").arg((saldo < 0 ? c.danger() : c.success()).name()));
+    FinanceiroListaFrame::estilizar(
+        m_saldo, QStringLiteral("color: %1;").arg((saldo < 0 ? c.danger() : c.success()).name()));
     m_saldoNegativo->setVisible(saldo < 0);
 }
 

@@ -56,8 +56,15 @@ public:
     QPushButton* limparButton() const { return m_cartao->limpar; }
     QWidget* acoes() const { return m_acoes; }
     QWidget* semBarco() const { return m_semBarco; }
-    AppDataTable<CaixaLinha>* tabela() const { return m_tabela; }
-    AppDataTable<CaixaLinha>* lista() const { return m_lista; }
+    // The wide table and the narrow list (each built now when it was not).
+    AppDataTable<CaixaLinha>* tabela() const {
+        m_frame->vista(true);
+        return m_tabela;
+    }
+    AppDataTable<CaixaLinha>* lista() const {
+        m_frame->vista(false);
+        return m_lista;
+    }
     QPushButton* exportarButton() const { return m_exportar; }
     QPushButton* solicitarSaidaButton() const { return m_solicitarSaida; }
     // The export's query as the button would send it now.
@@ -74,6 +81,7 @@ private:
     QWidget* buildDados();
     QWidget* buildFiltros();
     QWidget* buildAcoes();
+    QWidget* criarVista(bool tabela);
     void restyle() override;
 
     QWidget* m_semBarco = nullptr;
@@ -86,9 +94,9 @@ private:
     FiltroFornecedor* m_fornecedor = nullptr;
     std::unique_ptr<CartaoDeFiltros> m_cartao;
     QWidget* m_acoes = nullptr;
-    AppDataTable<CaixaLinha>* m_tabela = nullptr;
-    AppDataTable<CaixaLinha>* m_lista = nullptr;
-    QList<CaixaLinha> m_linhas; // the statement, newest first; the view that shows takes it
+    AppDataTable<CaixaLinha>* m_tabela = nullptr; // none until the wide face first shows
+    AppDataTable<CaixaLinha>* m_lista = nullptr;  // none until the narrow face first shows
+    QList<CaixaLinha> m_linhas;                   // the statement, newest first; the view that shows takes it
     QPushButton* m_solicitarSaida = nullptr;
     QPushButton* m_exportar = nullptr;
     ExportGuard m_exportacao;

@@ -22,11 +22,15 @@ FinanceiroContasTela::~FinanceiroContasTela() = default;
 
 void FinanceiroContasTela::construir() {
     QWidget* dados = buildDados();
-    montar(dados, m_vistaTabela, m_lista, [this](bool tabela) { alimentar(tabela); });
+    montar(
+        dados, [this](bool tabela) { return criarVista(tabela); },
+        [this](bool tabela) { alimentar(tabela); });
+    m_frame->vista(false);
     if (m_opcoes.umaEscritaPorVez)
         connect(m_mutation, &AppMutation::busyChanged, this, [this](bool busy) {
-            m_vistaTabela->setEnabled(!busy);
-            m_lista->setEnabled(!busy);
+            for (QWidget* vista : {m_vistaTabela, static_cast<QWidget*>(m_lista)})
+                if (vista)
+                    vista->setEnabled(!busy);
         });
     iniciar();
     syncLargura();
@@ -88,24 +92,37 @@ QWidget* FinanceiroContasTela::buildTotais() {
     return totais;
 }
 
-// The accounts' card: the count over the table and the list.
+// The accounts' card: the count over the table and the list. The list is built with the screen: it sits in
+// the window's focus chain where it always did, so a face switch that hides the focused widget moves the
+// focus (and the page's scroll) as before. The table, the costly one, is placed when the wide face first
+// shows.
 QWidget* FinanceiroContasTela::buildContas() {
     auto* contas = new QWidget;
-    auto* ll = new QVBoxLayout(contas);
+    m_cartaoContas = new QVBoxLayout(contas);
     m_contagem = rotuloLista(QStringLiteral("Contas (0)"), QStringLiteral("contagem"));
     QFont f = m_contagem->font();
     f.setBold(true);
     m_contagem->setFont(f);
-    ll->addWidget(m_contagem);
-    m_vistaTabela = criarTabela();
-    ll->addWidget(m_vistaTabela);
+    m_cartaoContas->addWidget(m_contagem);
     m_lista = new AppRowList;
     m_lista->setObjectName(QStringLiteral("lista"));
     m_lista->setRowModel(criarModeloDaLista());
     connect(m_lista, &AppRowList::rowActivated, this, [this](int linha) { ativarLinha(linha); });
-    ll->addWidget(m_lista);
-    ll->addWidget(rotuloLista(QString())); // keeps the card's bottom padding when the list is empty
+    m_cartaoContas->addWidget(m_lista);
+    m_cartaoContas->addWidget(
+        rotuloLista(QString())); // keeps the card's bottom padding when the list is empty
     return AppCard::elevated(contas);
+}
+
+// The table goes under the count.
+QWidget* FinanceiroContasTela::criarVista(bool tabela) {
+    if (!tabela)
+        return m_lista;
+    m_vistaTabela = criarTabela();
+    m_cartaoContas->insertWidget(m_cartaoContas->indexOf(m_contagem) + 1, m_vistaTabela);
+    if (m_opcoes.umaEscritaPorVez)
+        m_vistaTabela->setEnabled(!m_mutation->isBusy());
+    return m_vistaTabela;
 }
 
 void FinanceiroContasTela::restyle() {
@@ -115,9 +132,9 @@ void FinanceiroContasTela::restyle() {
                                         "#totais QLabel#total { color: #FBBF24; }");
         for (const Celula& c : m_opcoes.celulas)
             estilo += QStringLiteral("#totais QLabel#%1 { color: %2; font-weight: 600; }").arg(c.nome, c.cor);
-        totais->setStyleSheet(estilo);
+        FinanceiroListaFrame::estilizar(totais, estilo);
     }
-    m_nota->setStyleSheet(FinanceiroListaFrame::estiloNota(this));
+    FinanceiroListaFrame::estilizar(m_nota, FinanceiroListaFrame::estiloNota(this));
     m_abas->setAtual(abaAtual());
 }
 

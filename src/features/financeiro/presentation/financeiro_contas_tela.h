@@ -74,7 +74,7 @@ protected:
     virtual void mostrarFiltro() = 0;
     // Reads the registered items the first filter offers.
     virtual void lerCadastro() = 0;
-    // The typed parts (FinanceiroContas).
+    // The typed parts (FinanceiroContas). The table is made when the wide face first shows.
     virtual QWidget* criarTabela() = 0;
     virtual AppRowListModelBase* criarModeloDaLista() = 0;
     virtual void ativarLinha(int linha) = 0;
@@ -108,11 +108,12 @@ protected:
     QGridLayout* m_celulas = nullptr;
     QList<QWidget*> m_celulasWidgets;
     std::unique_ptr<CartaoDeFiltros> m_cartao;
-    QWidget* m_vistaTabela = nullptr;
+    QWidget* m_vistaTabela = nullptr; // none until the wide face first shows
     FinanceiroAbas* m_abas = nullptr;
     QLabel* m_nota = nullptr;
     QLabel* m_contagem = nullptr;
     AppRowList* m_lista = nullptr;
+    QVBoxLayout* m_cartaoContas = nullptr; // the accounts' card: the count, the table, the list
     AppMutation* m_mutation = nullptr;
     std::optional<QString> m_barcoId;
     std::optional<QString> m_barcoNome;
@@ -122,6 +123,7 @@ private:
     QWidget* buildDados();
     QWidget* buildTotais();
     QWidget* buildContas();
+    QWidget* criarVista(bool tabela);
 };
 
 // What reopening or deleting an account asks, the write's intent prefix and its success text.
@@ -212,8 +214,18 @@ public:
     Filtros filtros() const { return m_filtros; }
     Permissoes permissoes() const { return m_perm; }
     // The rows shown now (filters and tab applied), in the list's order.
-    QList<Conta> linhas() const { return m_linhas; }
-    AppDataTable<Conta>* tabela() const { return m_tabela; }
+    QList<Conta> linhas() const {
+        QList<Conta> out;
+        out.reserve(qsizetype(m_posicoes.size()));
+        for (const int i : m_posicoes)
+            out.append(m_contas.at(i));
+        return out;
+    }
+    // The wide table (built now when it was not).
+    AppDataTable<Conta>* tabela() const {
+        m_frame->vista(true);
+        return m_tabela;
+    }
 
     // The actions a row offers now, as its menu lists them (the labels), and running one of them on the
     // account, as choosing it in the row's menu does.
@@ -260,14 +272,14 @@ protected:
         return m_listaModel;
     }
     void ativarLinha(int linha) override {
-        if (linha >= 0 && linha < m_linhas.size())
-            abrirMenu(m_linhas.at(linha), QCursor::pos());
+        if (linha >= 0 && size_t(linha) < m_posicoes.size())
+            abrirMenu(m_contas.at(m_posicoes.at(size_t(linha))), QCursor::pos());
     }
     void alimentar(bool tabela) override {
         if (tabela)
-            m_tabela->setRows(m_linhas);
+            m_tabela->setRows(m_contas, m_posicoes);
         else
-            m_listaModel->setRecords(m_linhas);
+            m_listaModel->setRecords(linhas());
     }
     bool lerPermissoes(const AcessoUsuario& acesso) override {
         const Permissoes perm = L::permissoes(acesso);
@@ -289,21 +301,22 @@ protected:
         });
     }
     // One pass per change: the filters and the order give positions in the accounts, the totals and the
-    // tab's rows are read from them, and only the view that shows takes the rows.
+    // tab's positions are read from them, and only the view that shows takes them (the table shares the
+    // accounts; no record is copied).
     void mostrar() override {
         m_mostrou = true;
         typename L::Totais t;
-        const std::vector<int> ordem = L::ordem(m_contas, m_filtros);
-        // A fresh list (the views share the previous one), as long as the kept records: no growing copies.
-        m_linhas = QList<Conta>();
-        m_linhas.reserve(qsizetype(ordem.size()));
+        std::vector<int> ordem = L::ordem(m_contas, m_filtros);
+        size_t naTab = 0; // the tab's positions are kept in place, ahead of the one read
         for (const int i : ordem) {
             const Conta& c = m_contas.at(i);
             L::somar(t, c);
             if (L::naTab(c, m_tab))
-                m_linhas.append(c);
+                ordem[naTab++] = i;
         }
-        mostrarFiguras(t.total(), L::celulas(t), m_linhas.size());
+        ordem.resize(naTab);
+        m_posicoes = std::move(ordem);
+        mostrarFiguras(t.total(), L::celulas(t), qsizetype(m_posicoes.size()));
     }
     int abaAtual() const override { return int(m_tab); }
     void escolherAba(int aba) override { setTab(Tab(aba)); }
@@ -332,7 +345,7 @@ protected:
     Filtros m_filtros;
     Permissoes m_perm;
     QList<Conta> m_contas;
-    QList<Conta> m_linhas;
+    std::vector<int> m_posicoes; // the rows shown: positions in m_contas, in the list's order
     AppDataTable<Conta>* m_tabela = nullptr;
     AppRowListModel<Conta>* m_listaModel = nullptr;
 

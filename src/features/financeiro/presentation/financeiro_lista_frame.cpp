@@ -110,10 +110,18 @@ void FinanceiroListaFrame::removerSecao() {
     m_secao = nullptr;
 }
 
-void FinanceiroListaFrame::setTabelaLista(QWidget* tabela, QWidget* lista) {
-    m_tabela = tabela;
-    m_lista = lista;
+void FinanceiroListaFrame::setVistas(std::function<QWidget*(bool tabela)> criar) {
+    m_criarVista = std::move(criar);
     syncLargura();
+}
+
+QWidget* FinanceiroListaFrame::vista(bool tabela) {
+    QPointer<QWidget>& v = tabela ? m_tabela : m_lista;
+    if (!v && m_criarVista) {
+        v = m_criarVista(tabela);
+        v->setVisible(tabela == largo());
+    }
+    return v;
 }
 
 bool FinanceiroListaFrame::largo() const {
@@ -122,6 +130,9 @@ bool FinanceiroListaFrame::largo() const {
 
 void FinanceiroListaFrame::syncLargura() {
     const bool l = largo();
+    // Until the screen shows, its width is not the one it shows with: nothing is built for it yet.
+    if (m_tela->isVisible())
+        vista(l);
     if (m_tabela)
         m_tabela->setVisible(l);
     if (m_lista)
@@ -147,6 +158,8 @@ void FinanceiroListaFrame::alimentarVisivel() {
     if (!m_alimentar || !m_tela->isVisible())
         return;
     const bool tabela = largo();
+    if (!(tabela ? m_tabela : m_lista))
+        return;
     bool& emDia = tabela ? m_tabelaEmDia : m_listaEmDia;
     if (emDia)
         return;
@@ -205,6 +218,11 @@ QString FinanceiroListaFrame::estiloNota(const QWidget* contexto) {
         .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name());
 }
 
+void FinanceiroListaFrame::estilizar(QWidget* widget, const QString& estilo) {
+    if (widget->styleSheet() != estilo)
+        widget->setStyleSheet(estilo);
+}
+
 FinanceiroAbas::FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidget* parent)
     : QScrollArea(parent) {
     setObjectName(QStringLiteral("tabsScroll"));
@@ -256,7 +274,8 @@ void FinanceiroAbas::setAtual(int id) {
 
 void FinanceiroAbas::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
-    m_abas->setStyleSheet(
+    FinanceiroListaFrame::estilizar(
+        m_abas,
         QStringLiteral("#tabs QPushButton { background: %1; border: 1px solid %2; border-radius: 14px;"
                        " padding: 6px 14px; color: %3; }"
                        "#tabs QPushButton:checked { background: #0B1F3A; color: white; }")

@@ -130,8 +130,12 @@ public:
     void removerSecao();
     AppAsyncSectionBase* secao() const { return m_secao; }
 
-    // The table from 1024 wide, the list below it; the narrow "Voltar" with the list.
-    void setTabelaLista(QWidget* tabela, QWidget* lista);
+    // The table from 1024 wide, the list below it; the narrow "Voltar" with the list. `criar` builds the
+    // table (`tabela` true) or the list and places it: only the one of the face that shows is built, the
+    // other when the face switches (or when vista() asks for it).
+    void setVistas(std::function<QWidget*(bool tabela)> criar);
+    // The table or the list, built now when it was not (hidden unless its face shows).
+    QWidget* vista(bool tabela);
     bool largo() const;
     void syncLargura();
     // How the screen puts its present rows into the table (`tabela` true) or the list. Only the view that
@@ -165,6 +169,9 @@ public:
     static QHBoxLayout* botoesDeData(QPushButton*& inicio, QPushButton*& fim);
     // The look of a notice line under the filters, in the page's colours.
     static QString estiloNota(const QWidget* contexto);
+    // Sets a widget's style sheet when it differs from the one it has: setting the same one again would
+    // only restyle the widget and its children for nothing (a screen restyles on every face change).
+    static void estilizar(QWidget* widget, const QString& estilo);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -187,6 +194,7 @@ private:
     std::optional<std::optional<QString>> m_barcoDaSecao; // the boat seguirBarco's section watches
     QPointer<QWidget> m_dados;
     QPointer<QPushButton> m_voltar;
+    std::function<QWidget*(bool tabela)> m_criarVista;
     QPointer<QWidget> m_tabela;
     QPointer<QWidget> m_lista;
     std::function<void(bool tabela)> m_alimentar;

@@ -13,6 +13,52 @@
 
 namespace {
 
+// A wrapping label that keeps its last heights: a layout pass asks each label of nested boxes for its height
+// at the same few widths many times over, and each answer lays the text out anew. An answer is kept only
+// while everything it is made from (text, font, margins, minimum size, alignment, format) stays the same.
+class RotuloQuebrado final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int w) const override {
+        Chave chave{text(),        font(),       contentsMargins(), minimumSize(),
+                    maximumSize(), margin(),     indent(),          alignment(),
+                    frameWidth(),  textFormat(), wordWrap(),        layoutDirection()};
+        if (!(chave == m_chave)) {
+            m_alturas.clear();
+            m_chave = std::move(chave);
+        }
+        for (const auto& [largura, altura] : m_alturas)
+            if (largura == w)
+                return altura;
+        const int altura = QLabel::heightForWidth(w);
+        if (m_alturas.size() == kGuardadas)
+            m_alturas.removeFirst();
+        m_alturas.append({w, altura});
+        return altura;
+    }
+
+private:
+    struct Chave {
+        QString texto;
+        QFont fonte;
+        QMargins margens;
+        QSize minimo;
+        QSize maximo;
+        int margem = 0;
+        int recuo = 0;
+        Qt::Alignment alinhamento;
+        int moldura = 0;
+        Qt::TextFormat formato = Qt::AutoText;
+        bool quebra = false;
+        Qt::LayoutDirection direcao = Qt::LeftToRight;
+        bool operator==(const Chave&) const = default;
+    };
+    static constexpr qsizetype kGuardadas = 4;
+    mutable Chave m_chave;
+    mutable QList<std::pair<int, int>> m_alturas;
+};
+
 // Opens the date picker on the filter's date (today when none) and hands the picked day over while the
 // screen lives.
 QCoro::Task<> escolherDataDoFiltro(QPointer<QWidget> tela, std::optional<QDate> atual,
@@ -37,13 +83,13 @@ FinanceiroListaTela::FinanceiroListaTela(ProviderContainer& container, Router& r
 
 FinanceiroListaTela::~FinanceiroListaTela() = default;
 
-void FinanceiroListaTela::montar(QWidget* dados, QWidget* tabela, QWidget* lista,
+void FinanceiroListaTela::montar(QWidget* dados, std::function<QWidget*(bool tabela)> criarVista,
                                  std::function<void(bool tabela)> alimentar) {
     m_dados = dados;
     m_frame->setDados(m_dados);
     m_frame->corpo()->addStretch();
-    m_frame->setTabelaLista(tabela, lista);
     m_frame->setAlimentar(std::move(alimentar));
+    m_frame->setVistas(std::move(criarVista));
 }
 
 void FinanceiroListaTela::iniciar() {
@@ -54,7 +100,7 @@ void FinanceiroListaTela::iniciar() {
 }
 
 QLabel* rotuloLista(const QString& texto, const QString& nome) {
-    auto* l = new QLabel(texto);
+    auto* l = new RotuloQuebrado(texto);
     if (!nome.isEmpty())
         l->setObjectName(nome);
     l->setWordWrap(true);

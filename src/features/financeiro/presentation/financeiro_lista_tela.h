@@ -35,9 +35,10 @@ protected:
     FinanceiroListaTela(ProviderContainer& container, Router& router, const QString& nome,
                         FinanceiroListaFrame::Opcoes opcoes, QWidget* parent);
 
-    // The data view, the table (from 1024 wide) and the list the frame switches between, and how the present
-    // rows reach the one that shows.
-    void montar(QWidget* dados, QWidget* tabela, QWidget* lista, std::function<void(bool tabela)> alimentar);
+    // The data view, how the table (from 1024 wide) and the list the frame switches between are built and
+    // placed (each when its face first shows), and how the present rows reach the one that shows.
+    void montar(QWidget* dados, std::function<QWidget*(bool tabela)> criarVista,
+                std::function<void(bool tabela)> alimentar);
     void iniciar();
 
     virtual void restyle() = 0;

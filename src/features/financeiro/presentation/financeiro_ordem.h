@@ -51,3 +51,25 @@ inline PedacosData pedacosData(QStringView texto) {
         c = texto.size();
     return {true, texto.first(a), texto.sliced(a + 1, b - a - 1), texto.sliced(b + 1, c - b - 1)};
 }
+
+// A date written exactly "yyyy-MM-dd" in ASCII digits, read without the general ISO reader: the date
+// QDate::fromString(texto, Qt::ISODate) gives for such a text when it is valid. None for any other text (or
+// a date that does not exist), which the caller reads as before.
+inline std::optional<QDate> dataIsoSimples(QStringView texto) {
+    if (texto.size() != 10 || texto[4] != QLatin1Char('-') || texto[7] != QLatin1Char('-'))
+        return std::nullopt;
+    int partes[3] = {0, 0, 0};
+    const int inicios[3] = {0, 5, 8};
+    const int tamanhos[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int k = inicios[p]; k < inicios[p] + tamanhos[p]; ++k) {
+            const char16_t c = texto[k].unicode();
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            partes[p] = partes[p] * 10 + (c - u'0');
+        }
+    const QDate d(partes[0], partes[1], partes[2]);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}

@@ -189,6 +189,8 @@ std::optional<QDate> dataContaPagar(const ContaPagar& c) {
         c.status == QLatin1String("paga") ? c.pagoEm : std::optional(c.vencimento);
     if (!texto || texto->isEmpty())
         return std::nullopt;
+    if (const std::optional<QDate> simples = dataIsoSimples(*texto))
+        return simples;
     QDate d = QDate::fromString(*texto, Qt::ISODate);
     if (!d.isValid())
         d = QDateTime::fromString(*texto, Qt::ISODate).date();

@@ -107,6 +107,8 @@ namespace {
 std::optional<QDate> lerData(const std::optional<QString>& t) {
     if (!t || t->trimmed().isEmpty())
         return std::nullopt;
+    if (const std::optional<QDate> simples = dataIsoSimples(*t))
+        return simples;
     QDate d = QDate::fromString(t->left(10), Qt::ISODate);
     if (!d.isValid()) {
         const QDateTime dt = QDateTime::fromString(*t, Qt::ISODate);
