@@ -8,6 +8,8 @@
 #include "shared/widgets/app_spinner.h"
 #include "shared/widgets/widget_style.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -16,6 +18,22 @@ namespace {
 // The kit's centred spinner: every section loads with the same look.
 QWidget* buildLoadingIndicator() {
     return AppSpinner::centred(QStringLiteral("carregando"));
+}
+
+// A section filled while its page was still being shown could leave a box above it at the height of its
+// earlier state: a card cut short around its rows until the next resize. Each widget up the chain drops
+// the size its parent's layout keeps for it, and each layout is asked to run again (Qt folds the requests
+// of one widget into one).
+void remedirAcima(QWidget* conteudo) {
+    for (QWidget* w = conteudo; w; w = w->parentWidget()) {
+        w->updateGeometry();
+        if (QLayout* layout = w->layout()) {
+            layout->invalidate();
+            QCoreApplication::postEvent(w, new QEvent(QEvent::LayoutRequest));
+        }
+        if (w->isWindow())
+            break;
+    }
 }
 
 } // namespace
@@ -105,6 +123,7 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
     m_loading->setVisible(state == State::Loading && m_options.showsStates);
     m_errorBox->setVisible(state == State::Error && m_options.showsStates);
     m_content->setVisible(state == State::Data || (state == State::Error && m_options.contentUnderError));
+    remedirAcima(m_content);
     Q_EMIT rendered(state);
 }
 
