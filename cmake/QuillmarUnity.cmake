@@ -91,6 +91,21 @@ function(quillmar_juntar_ao_lote lote name)
   endforeach()
 endfunction()
 
+# A member's own meta-object code, made beside the batch as automoc made it beside the program.
+function(quillmar_moc_de_teste lote file out)
+  if(NOT QUILLMAR_MOC)
+    qt6_generate_moc(${file} ${out} TARGET ${lote})
+    return()
+  endif()
+  set(incs "$<TARGET_PROPERTY:${lote},INCLUDE_DIRECTORIES>")
+  set(defs "$<TARGET_PROPERTY:${lote},COMPILE_DEFINITIONS>")
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${QUILLMAR_MOC} "$<$<BOOL:${incs}>:-I$<JOIN:${incs},;-I>>" "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>"
+            ${file} -o ${out}
+    DEPENDS ${file} ${QUILLMAR_MOC} ${QUILLMAR_MOC_CONHECIDOS}
+    COMMENT "moc ${file}" COMMAND_EXPAND_LISTS VERBATIM)
+endfunction()
+
 function(quillmar_fazer_lote lote)
   get_property(membros GLOBAL PROPERTY QUILLMAR_LOTE_MEMBROS_${lote})
   get_property(outros GLOBAL PROPERTY QUILLMAR_LOTE_OUTROS_${lote})
@@ -110,7 +125,7 @@ function(quillmar_fazer_lote lote)
     get_property(file GLOBAL PROPERTY QUILLMAR_LOTE_FONTE_${name})
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${file})
     get_filename_component(base ${file} NAME_WE)
-    qt6_generate_moc(${file} ${mocs}/${base}.moc TARGET ${lote})
+    quillmar_moc_de_teste(${lote} ${file} ${mocs}/${base}.moc)
     target_sources(${lote} PRIVATE ${file} ${mocs}/${base}.moc)
     set_source_files_properties(${file} ${mocs}/${base}.moc PROPERTIES HEADER_FILE_ONLY ON SKIP_AUTOMOC ON)
     string(APPEND text "\n#define QUILLMAR_TEST_ENTRY quillmar_teste_${name}\n#include \"${rel}\"\n"

@@ -6,6 +6,8 @@
 
 class AppMutation;
 class QDialog;
+// A signal hands the dialog out; its meta-object code needs the whole class.
+Q_MOC_INCLUDE(<QDialog>)
 
 // "/acerto-detalhe": one settlement of the chosen boat from the crew's or the owner's side, with its trips,
 // its division, the crew's advances and balance, its state, its document, and the closing of a settlement

@@ -24,6 +24,8 @@ class Consumer;
 class ProviderContainer;
 class QComboBox;
 class QDialog;
+// A signal hands the dialog out; its meta-object code needs the whole class.
+Q_MOC_INCLUDE(<QDialog>)
 class QGridLayout;
 class QLabel;
 class QPushButton;

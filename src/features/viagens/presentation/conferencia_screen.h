@@ -19,6 +19,8 @@ class ManutencaoConferenciaRow;
 class Preferences;
 class ProviderContainer;
 class QDialog;
+// A signal hands the dialog out; its meta-object code needs the whole class.
+Q_MOC_INCLUDE(<QDialog>)
 class QLabel;
 class QVBoxLayout;
 class Router;

@@ -22,6 +22,8 @@ class LargadaCard;
 class ProducaoActionBar;
 class ProviderContainer;
 class QDialog;
+// A signal hands the dialog out; its meta-object code needs the whole class.
+Q_MOC_INCLUDE(<QDialog>)
 class QLabel;
 class QVBoxLayout;
 class Router;

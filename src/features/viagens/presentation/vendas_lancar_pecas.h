@@ -13,6 +13,8 @@ class AppSheet;
 class AppTextField;
 class QLabel;
 class QListWidget;
+// A signal hands the list out; its meta-object code needs the whole class.
+Q_MOC_INCLUDE(<QListWidget>)
 
 // The pieces of the sale entry screen's cards and frame.
 namespace vendas_lancar {

@@ -22,6 +22,8 @@ class AppTextField;
 class Consumer;
 class ProviderContainer;
 class QDialog;
+// A signal hands the dialog out; its meta-object code needs the whole class.
+Q_MOC_INCLUDE(<QDialog>)
 class QLabel;
 class QListWidget;
 class QVBoxLayout;
