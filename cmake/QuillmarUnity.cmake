@@ -128,9 +128,21 @@ function(quillmar_fazer_lote lote)
     quillmar_moc_de_teste(${lote} ${file} ${mocs}/${base}.moc)
     target_sources(${lote} PRIVATE ${file} ${mocs}/${base}.moc)
     set_source_files_properties(${file} ${mocs}/${base}.moc PROPERTIES HEADER_FILE_ONLY ON SKIP_AUTOMOC ON)
-    string(APPEND text "\n#define QUILLMAR_TEST_ENTRY quillmar_teste_${name}\n#include \"${rel}\"\n"
-                       "#undef QUILLMAR_TEST_ENTRY\n")
-    string(APPEND entradas "    {\"${name}\", &quillmar_teste_${name}},\n")
+    # Each member lives in a namespace of its own, as it lived in a program of its own: two members may
+    # name their helpers alike. What must stay global (its headers, its metatypes) comes first.
+    set(cabecalhos ${mocs}/${base}_cabecalhos.h)
+    add_custom_command(OUTPUT ${cabecalhos}
+      COMMAND ${CMAKE_COMMAND} -DFONTE=${file} -DSAIDA=${cabecalhos}
+              -P ${PROJECT_SOURCE_DIR}/cmake/quillmar_cabecalhos.cmake
+      DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/quillmar_cabecalhos.cmake VERBATIM)
+    target_sources(${lote} PRIVATE ${cabecalhos})
+    string(APPEND text "\n#include \"${base}_cabecalhos.h\"\n"
+                       "#pragma push_macro(\"Q_DECLARE_METATYPE\")\n#undef Q_DECLARE_METATYPE\n"
+                       "#define Q_DECLARE_METATYPE(...)\n"
+                       "namespace quillmar_teste_${name} {\n#define QUILLMAR_TEST_ENTRY entrada\n"
+                       "#include \"${rel}\"\n#undef QUILLMAR_TEST_ENTRY\n} // namespace quillmar_teste_${name}\n"
+                       "#pragma pop_macro(\"Q_DECLARE_METATYPE\")\n")
+    string(APPEND entradas "    {\"${name}\", &quillmar_teste_${name}::entrada},\n")
     # The test keeps a program of its own name for whoever runs it by hand.
     if(UNIX)
       add_custom_command(TARGET ${lote} POST_BUILD

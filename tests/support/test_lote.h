@@ -1,9 +1,10 @@
 #pragma once
 
 // A batch of test programs compiled as one unit and linked as one executable (see cmake/QuillmarTest.cmake).
-// Each member keeps its own QTEST_MAIN line: included after this header, that line defines the member's entry
-// under the name the batch gives it (QUILLMAR_TEST_ENTRY) instead of `main`, with the same body as QtTest's,
-// so the member's program runs exactly as when it was an executable of its own.
+// Each member is included in a namespace of its own and keeps its own QTEST_MAIN line: included after this
+// header, that line defines the member's entry under the name the batch gives it (QUILLMAR_TEST_ENTRY)
+// instead of `main`, with the same body as QtTest's, so the member's program runs exactly as when it was an
+// executable of its own.
 #include <QtTest/qtest.h>
 
 #include <cstddef>

@@ -20,7 +20,7 @@ QJsonObject json(const char* texto) {
     return QJsonDocument::fromJson(texto).object();
 }
 
-int ligadas(const QJsonObject& mapa) {
+int contarLigadas(const QJsonObject& mapa) {
     int n = 0;
     for (const PermModulo& m : perm_catalogo::modulos())
         n += perm_catalogo::ativas(mapa, m);
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QFETCH(QString, codigo);
         QFETCH(int, ligadas);
         const QJsonObject mapa = perm_catalogo::padrao(codigo);
-        QCOMPARE(::ligadas(mapa), ligadas);
+        QCOMPARE(contarLigadas(mapa), ligadas);
         // Every catalogue action is written, on or off.
         int escritas = 0;
         for (const PermModulo& m : perm_catalogo::modulos())

@@ -1,7 +1,10 @@
-// A helper at namespace scope, neither static nor unnamed: in a program of its own it met nobody.
+// A helper at namespace scope and a macro: in a batch the helper stays in the test's own namespace, the
+// macro does not.
 #include <QTest>
 
-int dobro(int x) { return 2 * x; }
+#define VEZES 2
+
+int dobro(int x) { return VEZES * x; }
 
 class TstDobro : public QObject {
     Q_OBJECT
