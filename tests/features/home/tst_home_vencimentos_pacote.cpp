@@ -28,7 +28,7 @@ QString dia(int offset) {
     return kAgora.date().addDays(offset).toString(Qt::ISODate);
 }
 
-CaixaCheque cheque(const QString& id, double valor) {
+CaixaCheque umCheque(const QString& id, double valor) {
     CaixaCheque c;
     c.id = id;
     c.numeroCheque = id;
@@ -38,7 +38,7 @@ CaixaCheque cheque(const QString& id, double valor) {
 }
 
 CaixaCheque credito(const QString& id, double valor, const QString& fornecedor) {
-    CaixaCheque c = cheque(id, valor);
+    CaixaCheque c = umCheque(id, valor);
     c.tipo = QStringLiteral("credito_fornecedor");
     c.fornecedorId = fornecedor;
     return c;
@@ -184,7 +184,7 @@ private Q_SLOTS:
         if (cheque > 0)
             e.cheques = {"ch"};
         e.complemento = complemento;
-        const pacote::Resumo r = pacote::resumir(contas, {::cheque("ch", cheque)}, e);
+        const pacote::Resumo r = pacote::resumir(contas, {umCheque("ch", cheque)}, e);
         QCOMPARE(qRound64(r.falta * 100), qRound64(falta * 100));
         QCOMPARE(qRound64(r.excesso * 100), qRound64(excesso * 100));
         QCOMPARE(r.fechada, fechada);
@@ -196,7 +196,7 @@ private Q_SLOTS:
     // (and does not come back with its payable), ticked cheques stay.
     void trocarContaDescartaCreditos() {
         const QList<ContaPagar> contas = {pagavel("p1", 500, "f1"), pagavel("p2", 500, "f2")};
-        const QList<CaixaCheque> carteira = {cheque("ch", 100), credito("cr1", 50, "f1"), credito("cr2", 70, "f2")};
+        const QList<CaixaCheque> carteira = {umCheque("ch", 100), credito("cr1", 50, "f1"), credito("cr2", 70, "f2")};
         pacote::Escolha e;
         e.contaId = "p1";
         e.cheques = {"ch"};
@@ -243,7 +243,7 @@ private Q_SLOTS:
 
     void figurasDaCarteira() {
         const pacote::CarteiraFiguras f =
-            pacote::carteiraFiguras({cheque("a", 1000), credito("b", 250.5, "f"), cheque("c", 0.5)});
+            pacote::carteiraFiguras({umCheque("a", 1000), credito("b", 250.5, "f"), umCheque("c", 0.5)});
         QCOMPARE(f.quantidade, 3);
         QCOMPARE(f.total, 1251.0);
     }
