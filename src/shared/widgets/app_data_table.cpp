@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <array>
 #include <cmath>
+#include <limits>
 
 int AppSortKey::compare(const AppSortKey& a, const AppSortKey& b) {
     if (a.m_value.index() != b.m_value.index())
@@ -120,6 +121,10 @@ public:
         setStyleSheet(QStringLiteral("QHeaderView { background: transparent; border: none; }"));
         viewport()->setAutoFillBackground(false);
     }
+
+    // The view asks for the header's height whenever its rows change, and the height is fixed: measuring
+    // every title through the style sheet for it would be thrown away.
+    QSize sizeHint() const override { return {0, AppDataTableBase::kHeaderHeight}; }
 
 protected:
     void paintSection(QPainter* p, const QRect& rect, int section) const override {
@@ -324,10 +329,22 @@ private:
 // Past a few dozen such lines (a column of amounts of one length), the next sum, rounded up, stands for
 // the rest: never narrower than the text, at most a pixel or two wider. A cell whose text repeats the row
 // before's (a sorted column of dates, a status, a menu mark) adds nothing and is not summed again.
-int contentWidthOf(const AppDataTableModelBase& model, int column) {
+// With `bastante`, only whether the content takes at least that much matters (a fixed column gives up no
+// room once its content fills it): the rows are read only until one shaped line proves it, and the answer
+// is then `bastante`.
+int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional<int> bastante) {
+    // The widest line that fills `bastante` with the padding.
+    const int basta =
+        bastante ? *bastante - AppDataTableBase::kCellPadding - 1 : std::numeric_limits<int>::max();
     const QFontMetrics header(headerFont());
     int widest =
         header.horizontalAdvance(model.labelOf(column).toUpper()) + (model.isSortable(column) ? 16 : 0);
+    if (widest >= basta)
+        return *bastante;
+    // A sum is only an estimate: a line whose sum reaches `basta` is shaped to know, a few times at most
+    // (sums that keep landing just over it would shape the whole column).
+    constexpr int kProvas = 4;
+    int provas = 0;
     const QFont fonts[2] = {cellFont(false), cellFont(true)};
     const QFontMetrics exatas[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
     std::optional<LarguraAproximada> aproximadas[2];
@@ -363,6 +380,8 @@ int contentWidthOf(const AppDataTableModelBase& model, int column) {
             if (it == badges.cend())
                 it = badges.insert(cell.text, AppStatusBadge::badgeSize(cell.text).width());
             widest = std::max(widest, *it);
+            if (widest >= basta)
+                return *bastante;
             continue;
         }
         const int f = cell.bold ? 1 : 0;
@@ -374,9 +393,13 @@ int contentWidthOf(const AppDataTableModelBase& model, int column) {
                 fim = cell.text.size();
             const QStringView line = QStringView(cell.text).mid(inicio, fim - inicio);
             const std::optional<qreal> w = aproximadas[f]->de(line);
-            if (!w) {
+            if (!w || (*w >= basta && provas < kProvas)) {
+                provas += w.has_value();
                 widest = std::max(widest, exatas[f].horizontalAdvance(line.toString()));
-            } else if (*w >= maiorAproximada - margem(maiorAproximada)) {
+                if (widest >= basta)
+                    return *bastante;
+            }
+            if (w && *w >= maiorAproximada - margem(maiorAproximada)) {
                 maiorAproximada = std::max(maiorAproximada, *w);
                 candidatas.push_back({*w, row, inicio, fim - inicio, f});
             }
@@ -410,12 +433,12 @@ int contentWidthOf(const AppDataTableModelBase& model, int column) {
 
 } // namespace
 
-int AppDataTableBase::contentWidth(int column) {
+int AppDataTableBase::contentWidth(int column, std::optional<int> bastante) {
     if (size_t(column) >= m_contentWidths.size())
         m_contentWidths.resize(size_t(column) + 1);
     std::optional<int>& kept = m_contentWidths[size_t(column)];
     if (!kept)
-        kept = contentWidthOf(*m_model, column);
+        kept = contentWidthOf(*m_model, column, bastante);
     return *kept;
 }
 
@@ -457,7 +480,7 @@ void AppDataTableBase::applyColumnWidths() {
     for (int i = 0; i < columns && missing > 0; ++i) {
         if (widths[i] < 0)
             continue;
-        const int spare = widths[i] - std::min(widths[i], contentWidth(i));
+        const int spare = widths[i] - std::min(widths[i], contentWidth(i, widths[i]));
         const int given = std::min(spare, missing);
         widths[i] -= given;
         missing -= given;
