@@ -117,8 +117,8 @@ public:
         setHighlightSections(false);
         setMouseTracking(true);
         setFixedHeight(AppDataTableBase::kHeaderHeight);
-        // The header sits on the card's surface: no background or section frames of the style.
-        setStyleSheet(QStringLiteral("QHeaderView { background: transparent; border: none; }"));
+        // The header sits on the card's surface: no background or section frames of the style (the table
+        // view's style sheet says so once it holds the header).
         viewport()->setAutoFillBackground(false);
     }
 
@@ -251,7 +251,6 @@ AppDataTableBase::AppDataTableBase(QIcon emptyIcon, QString emptyMessage, std::o
     m_view->viewport()->installEventFilter(this);
     m_view->setAttribute(Qt::WA_TranslucentBackground);
     m_view->viewport()->setAutoFillBackground(false);
-    m_view->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     new TokenContextWatcher(this, [this] {
         if (!m_view)
@@ -267,6 +266,10 @@ void AppDataTableBase::attachModel(AppDataTableModelBase* model) {
     m_view->setModel(model);
     auto* header = new HeaderView(model, this);
     m_view->setHorizontalHeader(header);
+    // One style sheet for the view and its header, set once both are in place: each style sheet set polishes
+    // its widget and every child again.
+    m_view->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"
+                                         "QHeaderView { background: transparent; border: none; }"));
     m_view->setItemDelegate(new CellDelegate(model, this));
     connect(header, &QHeaderView::sectionClicked, this, &AppDataTableBase::tapHeader);
     applyColumnWidths();
