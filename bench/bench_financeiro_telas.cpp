@@ -10,6 +10,9 @@
 // To profile one figure alone, QUILLMAR_BENCH_SOMENTE=pagar or =caixa opens only that screen, over and over
 // (QUILLMAR_BENCH_RODADAS times, 40 unless set), with no peer and no table:
 //   QUILLMAR_BENCH_SOMENTE=pagar perf record --call-graph dwarf build/bench/bench_financeiro_telas
+// It also prints the opening thread's CPU time (the previous screen's teardown included), steadier than the
+// wall clock on a busy machine; and it is the mode to count instructions in, with valgrind's callgrind and
+// --toggle-collect='*soAbrir*'.
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
 #include "bench_common.h"
@@ -37,6 +40,7 @@
 #include <QListView>
 #include <QStringListModel>
 #include <QTableView>
+#include <ctime>
 
 namespace {
 
@@ -56,9 +60,19 @@ int soAbrir(const char* nome, const std::function<double()>& abrir) {
     if (!ok || rodadas <= 0)
         rodadas = 40;
     bench::Samples s;
-    for (int i = 0; i < rodadas; ++i)
+    bench::Samples cpu;
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    for (int i = 0; i < rodadas; ++i) {
+        const double antes = cpuMs();
         s.ms.push_back(abrir());
-    std::printf("%s open: median %.2f ms (%s), %d rounds\n", nome, s.median(), s.spread().c_str(), rodadas);
+        cpu.ms.push_back(cpuMs() - antes);
+    }
+    std::printf("%s open: median %.2f ms (%s), %d rounds; this thread's CPU time: median %.2f ms (%s)\n",
+                nome, s.median(), s.spread().c_str(), rodadas, cpu.median(), cpu.spread().c_str());
     return 0;
 }
 

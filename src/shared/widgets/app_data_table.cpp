@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <array>
 #include <cmath>
+#include <limits>
 
 int AppSortKey::compare(const AppSortKey& a, const AppSortKey& b) {
     if (a.m_value.index() != b.m_value.index())
@@ -116,10 +117,14 @@ public:
         setHighlightSections(false);
         setMouseTracking(true);
         setFixedHeight(AppDataTableBase::kHeaderHeight);
-        // The header sits on the card's surface: no background or section frames of the style.
-        setStyleSheet(QStringLiteral("QHeaderView { background: transparent; border: none; }"));
+        // The header sits on the card's surface: no background or section frames of the style (the table
+        // view's style sheet says so once it holds the header).
         viewport()->setAutoFillBackground(false);
     }
+
+    // The view asks for the header's height whenever its rows change, and the height is fixed: measuring
+    // every title through the style sheet for it would be thrown away.
+    QSize sizeHint() const override { return {0, AppDataTableBase::kHeaderHeight}; }
 
 protected:
     void paintSection(QPainter* p, const QRect& rect, int section) const override {
@@ -246,7 +251,6 @@ AppDataTableBase::AppDataTableBase(QIcon emptyIcon, QString emptyMessage, std::o
     m_view->viewport()->installEventFilter(this);
     m_view->setAttribute(Qt::WA_TranslucentBackground);
     m_view->viewport()->setAutoFillBackground(false);
-    m_view->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     new TokenContextWatcher(this, [this] {
         if (!m_view)
@@ -262,6 +266,10 @@ void AppDataTableBase::attachModel(AppDataTableModelBase* model) {
     m_view->setModel(model);
     auto* header = new HeaderView(model, this);
     m_view->setHorizontalHeader(header);
+    // One style sheet for the view and its header, set once both are in place: each style sheet set polishes
+    // its widget and every child again.
+    m_view->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"
+                                         "QHeaderView { background: transparent; border: none; }"));
     m_view->setItemDelegate(new CellDelegate(model, this));
     connect(header, &QHeaderView::sectionClicked, this, &AppDataTableBase::tapHeader);
     applyColumnWidths();
@@ -324,10 +332,22 @@ private:
 // Past a few dozen such lines (a column of amounts of one length), the next sum, rounded up, stands for
 // the rest: never narrower than the text, at most a pixel or two wider. A cell whose text repeats the row
 // before's (a sorted column of dates, a status, a menu mark) adds nothing and is not summed again.
-int contentWidthOf(const AppDataTableModelBase& model, int column) {
+// With `bastante`, only whether the content takes at least that much matters (a fixed column gives up no
+// room once its content fills it): the rows are read only until one shaped line proves it, and the answer
+// is then `bastante`.
+int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional<int> bastante) {
+    // The widest line that fills `bastante` with the padding.
+    const int basta =
+        bastante ? *bastante - AppDataTableBase::kCellPadding - 1 : std::numeric_limits<int>::max();
     const QFontMetrics header(headerFont());
     int widest =
         header.horizontalAdvance(model.labelOf(column).toUpper()) + (model.isSortable(column) ? 16 : 0);
+    if (widest >= basta)
+        return *bastante;
+    // A sum is only an estimate: a line whose sum reaches `basta` is shaped to know, a few times at most
+    // (sums that keep landing just over it would shape the whole column).
+    constexpr int kProvas = 4;
+    int provas = 0;
     const QFont fonts[2] = {cellFont(false), cellFont(true)};
     const QFontMetrics exatas[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
     std::optional<LarguraAproximada> aproximadas[2];
@@ -363,6 +383,8 @@ int contentWidthOf(const AppDataTableModelBase& model, int column) {
             if (it == badges.cend())
                 it = badges.insert(cell.text, AppStatusBadge::badgeSize(cell.text).width());
             widest = std::max(widest, *it);
+            if (widest >= basta)
+                return *bastante;
             continue;
         }
         const int f = cell.bold ? 1 : 0;
@@ -374,9 +396,13 @@ int contentWidthOf(const AppDataTableModelBase& model, int column) {
                 fim = cell.text.size();
             const QStringView line = QStringView(cell.text).mid(inicio, fim - inicio);
             const std::optional<qreal> w = aproximadas[f]->de(line);
-            if (!w) {
+            if (!w || (*w >= basta && provas < kProvas)) {
+                provas += w.has_value();
                 widest = std::max(widest, exatas[f].horizontalAdvance(line.toString()));
-            } else if (*w >= maiorAproximada - margem(maiorAproximada)) {
+                if (widest >= basta)
+                    return *bastante;
+            }
+            if (w && *w >= maiorAproximada - margem(maiorAproximada)) {
                 maiorAproximada = std::max(maiorAproximada, *w);
                 candidatas.push_back({*w, row, inicio, fim - inicio, f});
             }
@@ -410,12 +436,12 @@ int contentWidthOf(const AppDataTableModelBase& model, int column) {
 
 } // namespace
 
-int AppDataTableBase::contentWidth(int column) {
+int AppDataTableBase::contentWidth(int column, std::optional<int> bastante) {
     if (size_t(column) >= m_contentWidths.size())
         m_contentWidths.resize(size_t(column) + 1);
     std::optional<int>& kept = m_contentWidths[size_t(column)];
     if (!kept)
-        kept = contentWidthOf(*m_model, column);
+        kept = contentWidthOf(*m_model, column, bastante);
     return *kept;
 }
 
@@ -457,7 +483,7 @@ void AppDataTableBase::applyColumnWidths() {
     for (int i = 0; i < columns && missing > 0; ++i) {
         if (widths[i] < 0)
             continue;
-        const int spare = widths[i] - std::min(widths[i], contentWidth(i));
+        const int spare = widths[i] - std::min(widths[i], contentWidth(i, widths[i]));
         const int given = std::min(spare, missing);
         widths[i] -= given;
         missing -= given;

@@ -167,8 +167,9 @@ private:
     void setHovered(std::optional<int> row);
     void applyColumnWidths();
     // The width column `column`'s content takes, measured once per change of the rows: a change of the
-    // table's width only shares out the same widths again.
-    int contentWidth(int column);
+    // table's width only shares out the same widths again. With `bastante` (a fixed column's own width,
+    // always the same for a column), `bastante` stands for any content at least that wide.
+    int contentWidth(int column, std::optional<int> bastante = std::nullopt);
 
     AppDataTableModelBase* m_model = nullptr;
     std::vector<std::optional<int>> m_contentWidths;

@@ -182,6 +182,31 @@ private Q_SLOTS:
         QVERIFY(pagarResumoPacote(conta("aberta", 5, 0)).isEmpty());
     }
 
+    // The lists' dates take the day, month and year from the "-" pieces of the service's text; the usual
+    // "yyyy-MM-dd" is taken by position, and must read exactly as the pieces do, "-" in odd places included.
+    void listDates_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("pagar");
+        QTest::addColumn<QString>("caixa");
+        QTest::newRow("usual") << "2026-03-05" << "05/03/26" << "05/03";
+        QTest::newRow("letters in place of digits") << "2O26-o3-x5" << "x5/o3/26" << "x5/o3";
+        QTest::newRow("short pieces") << "2026-3-5" << "5/3/26" << "5/3";
+        QTest::newRow("time after the day") << "2026-03-05T10:00" << "05T10:00/03/26" << "05T10:00/03";
+        QTest::newRow("a fourth dash in the day") << "2026-03-0-" << "0/03/26" << "0/03";
+        QTest::newRow("leading dash, ten long") << "-026-03-05" << "03/026/" << "03/026";
+        QTest::newRow("dashes shifted, ten long") << "12345-78-0" << "0/78/345" << "0/78";
+        QTest::newRow("no dashes") << "20260305" << "20260305" << "20260305";
+        QTest::newRow("one dash") << "2026-0305" << "2026-0305" << "2026-0305";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void listDates() {
+        QFETCH(QString, in);
+        QFETCH(QString, pagar);
+        QFETCH(QString, caixa);
+        QCOMPARE(fmtDatePagar(in), pagar);
+        QCOMPARE(dataLinhaCaixa(in), caixa);
+    }
+
     void texts_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<int>("status"); // 0: the failure had no answer

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void sortGivesTheOrderOfComparingKeys_data();
     void sortGivesTheOrderOfComparingKeys();
     void aTwoLineCellKeepsItsSecondLineWhenCut();
+    void aFixedColumnFilledByOneRowGivesUpNothing_data();
+    void aFixedColumnFilledByOneRowGivesUpNothing();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -281,6 +283,49 @@ void TstDataTable::aTwoLineCellKeepsItsSecondLineWhenCut() {
         for (int x = linha.left(); x < linha.right(); ++x)
             tinta += qAbs(img.pixelColor(x, y).lightness() - fundo.lightness()) > 80;
     QVERIFY2(tinta > 10, qPrintable(QString::number(tinta)));
+}
+
+void TstDataTable::aFixedColumnFilledByOneRowGivesUpNothing_data() {
+    QTest::addColumn<int>("largo"); // where the one amount wider than its column sits; -1: none
+    QTest::newRow("first") << 0;
+    QTest::newRow("middle") << 150;
+    QTest::newRow("last") << 299;
+    QTest::newRow("none") << -1;
+}
+
+// Where the text is cut, a fixed column gives up the room its content leaves empty; one amount that fills
+// the column, wherever it sits among many short ones, leaves none to give.
+void TstDataTable::aFixedColumnFilledByOneRowGivesUpNothing() {
+    QFETCH(int, largo);
+    QList<AppDataColumn<Conta>> colunas{
+        {.label = QStringLiteral("Descrição"),
+         .cell = [](const Conta& c) { return AppDataCell(c.descricao); }},
+        {.label = QStringLiteral("Valor"),
+         .cell = [](const Conta& c) { return AppDataCell(c.status, &AppColorsOf::textPrimary, true); },
+         .width = 110,
+         .numeric = true}};
+    QList<Conta> linhas;
+    for (int i = 0; i < 300; ++i)
+        linhas.append(
+            {QStringLiteral("Compra de gelo em escamas para a viagem de pesca ao norte, lote %1").arg(i),
+             0,
+             {},
+             i == largo ? QStringLiteral("R$ 1.234.567,89  (pago R$ 1.000.000,00)")
+                        : QStringLiteral("R$ %1,00").arg(i % 10)});
+    AppDataTable<Conta> table(colunas, linhas, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
+    table.resize(360, table.height());
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QHeaderView* header = table.view()->horizontalHeader();
+    const int inteira = 110 + AppDataTableBase::kCellPadding;
+    if (largo >= 0) {
+        QTRY_COMPARE(header->sectionSize(1), inteira);
+    } else {
+        // "R$ 9,00" and the title need far less than the column's 110.
+        QTRY_VERIFY2(header->sectionSize(1) < inteira - 20,
+                     qPrintable(QString::number(header->sectionSize(1))));
+        QVERIFY(header->sectionSize(1) > 40);
+    }
 }
 
 QTEST_MAIN(TstDataTable)

@@ -74,7 +74,15 @@ CaixaTotais totaisCaixa(const QList<MovimentoCaixa>& movimentos) {
 }
 
 QString dataLinhaCaixa(const QString& data) {
-    // Read in place (no list of pieces): the statement formats the date of every movement it measures.
+    // Read in place (no list of pieces): the statement formats the date of every movement it measures. The
+    // usual "yyyy-MM-dd" is written straight into its five characters.
+    if (formaDataIso(data)) {
+        QString out(5, Qt::Uninitialized);
+        QChar* o = out.data();
+        const QChar* i = data.constData();
+        o[0] = i[8], o[1] = i[9], o[2] = QLatin1Char('/'), o[3] = i[5], o[4] = i[6];
+        return out;
+    }
     const PedacosData p = pedacosData(data);
     if (!p.valida)
         return data;

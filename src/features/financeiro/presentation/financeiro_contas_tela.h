@@ -11,6 +11,7 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QStringBuilder>
 #include <QTableView>
 #include <memory>
 #include <vector>
@@ -148,10 +149,10 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
         {.label = L::tituloDescricao(),
          .cell =
              [](const Conta& c) {
-                 QString t = c.descricao;
-                 if (const std::optional<QString> mais = L::complemento(c))
-                     t += QStringLiteral("  ·  ") + *mais;
-                 return AppDataCell(t, &AppColorsOf::textPrimary, true);
+                 // Built at its full length at once: the table measures this text on every row.
+                 const std::optional<QString> mais = L::complemento(c);
+                 QString t = mais ? QString(c.descricao % QStringLiteral("  ·  ") % *mais) : c.descricao;
+                 return AppDataCell(std::move(t), &AppColorsOf::textPrimary, true);
              },
          .sortKey = [](const Conta& c) { return AppSortKey(c.descricao.toLower()); }},
         {.label = QStringLiteral("Vencimento"),

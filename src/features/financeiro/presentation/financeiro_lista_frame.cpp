@@ -119,7 +119,14 @@ QWidget* FinanceiroListaFrame::vista(bool tabela) {
     QPointer<QWidget>& v = tabela ? m_tabela : m_lista;
     if (!v && m_criarVista) {
         v = m_criarVista(tabela);
-        v->setVisible(tabela == largo());
+        // A table that is to show takes its rows before it shows: shown empty first, it would lay out and
+        // polish its empty state only to trade it for the rows at once. The list still shows first: it
+        // takes the focus, and a list that already holds its rows when a live switch hides the focused
+        // button would move the focus, and the page's scroll, elsewhere than before.
+        const bool mostra = tabela == largo();
+        if (mostra && tabela)
+            alimentarVisivel();
+        v->setVisible(mostra);
     }
     return v;
 }

@@ -52,6 +52,18 @@ inline PedacosData pedacosData(QStringView texto) {
     return {true, texto.first(a), texto.sliced(a + 1, b - a - 1), texto.sliced(b + 1, c - b - 1)};
 }
 
+// Whether a text has the shape "yyyy-MM-dd" as far as its "-" go: ten characters, a "-" at 4 and at 7 and
+// nowhere else. pedacosData() then gives the four, two and two characters between them, so a caller may
+// take those characters by position instead.
+inline bool formaDataIso(QStringView texto) {
+    if (texto.size() != 10)
+        return false;
+    for (qsizetype i = 0; i < 10; ++i)
+        if ((texto[i] == QLatin1Char('-')) != (i == 4 || i == 7))
+            return false;
+    return true;
+}
+
 // A date written exactly "yyyy-MM-dd" in ASCII digits, read without the general ISO reader: the date
 // QDate::fromString(texto, Qt::ISODate) gives for such a text when it is valid. None for any other text (or
 // a date that does not exist), which the caller reads as before.

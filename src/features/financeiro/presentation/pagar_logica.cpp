@@ -164,7 +164,16 @@ QStringList pagarResumoPacote(const ContaPagar& c) {
 }
 
 QString fmtDatePagar(const QString& iso) {
-    // Read in place (no list of pieces): the table formats the date of every payable it measures.
+    // Read in place (no list of pieces): the table formats the date of every payable it measures. The
+    // usual "yyyy-MM-dd" is written straight into its eight characters.
+    if (formaDataIso(iso)) {
+        QString out(8, Qt::Uninitialized);
+        QChar* o = out.data();
+        const QChar* i = iso.constData();
+        o[0] = i[8], o[1] = i[9], o[2] = QLatin1Char('/'), o[3] = i[5], o[4] = i[6], o[5] = QLatin1Char('/');
+        o[6] = i[2], o[7] = i[3];
+        return out;
+    }
     const PedacosData p = pedacosData(iso);
     if (!p.valida)
         return iso;
