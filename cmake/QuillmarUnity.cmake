@@ -77,10 +77,13 @@ endfunction()
 function(quillmar_juntar_ao_lote lote name)
   get_property(membros GLOBAL PROPERTY QUILLMAR_LOTE_MEMBROS_${lote})
   if(NOT membros)
+    # A batch gathers tests of several folders, so it is made once the tests' folder has read them all.
     # A deferred call reads its arguments when it runs: the batch's name is spelled into it now.
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL quillmar_fazer_lote [[${lote}]])")
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}/tests]] CALL quillmar_fazer_lote [[${lote}]])")
   endif()
   set_property(GLOBAL APPEND PROPERTY QUILLMAR_LOTE_MEMBROS_${lote} ${name})
+  set_property(GLOBAL PROPERTY QUILLMAR_LOTE_PASTA_${name} ${CMAKE_CURRENT_BINARY_DIR})
   foreach(file IN LISTS ARGN)
     get_filename_component(file ${file} ABSOLUTE)
     if(file MATCHES "\\.cpp$")
@@ -143,11 +146,12 @@ function(quillmar_fazer_lote lote)
                        "#include \"${rel}\"\n#undef QUILLMAR_TEST_ENTRY\n} // namespace quillmar_teste_${name}\n"
                        "#pragma pop_macro(\"Q_DECLARE_METATYPE\")\n")
     string(APPEND entradas "    {\"${name}\", &quillmar_teste_${name}::entrada},\n")
-    # The test keeps a program of its own name for whoever runs it by hand.
+    # The test keeps a program of its own name, in its own folder, for whoever runs it by hand.
     if(UNIX)
+      get_property(pasta GLOBAL PROPERTY QUILLMAR_LOTE_PASTA_${name})
       add_custom_command(TARGET ${lote} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E rm -f $<TARGET_FILE_DIR:${lote}>/${name}
-        COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE_NAME:${lote}> $<TARGET_FILE_DIR:${lote}>/${name}
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${pasta}/${name}
+        COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${lote}> ${pasta}/${name}
         VERBATIM)
     endif()
   endforeach()

@@ -35,7 +35,7 @@ const QStringList& meses() {
     return k;
 }
 
-QLabel* rotulo(const QString& texto) {
+QLabel* rotuloCampo(const QString& texto) {
     auto* l = new QLabel(texto.toUpper());
     l->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 600; letter-spacing: 0.5px;"));
     return l;
@@ -178,7 +178,7 @@ QComboBox* dropdown(const QString& nome, const QStringList& itens, const QString
     return d;
 }
 
-QWidget* linha(QWidget* esquerda, QWidget* direita) {
+QWidget* linhaDupla(QWidget* esquerda, QWidget* direita) {
     auto* w = new QWidget;
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
@@ -198,11 +198,11 @@ QWidget* AcertoSecao::card1() {
     connect(barco, &QComboBox::activated, this,
             [this, barco](int i) { Q_EMIT barcoEscolhido(barco->itemText(i)); });
     l->addWidget(barco);
-    l->addWidget(rotulo(QStringLiteral("Base de cálculo")));
+    l->addWidget(rotuloCampo(QStringLiteral("Base de cálculo")));
     QComboBox* base = dropdown(QStringLiteral("base"), {c.base}, c.base);
     base->setEnabled(false);
     l->addWidget(base);
-    l->addWidget(rotulo(QStringLiteral("Acerto a cada (viagens)")));
+    l->addWidget(rotuloCampo(QStringLiteral("Acerto a cada (viagens)")));
     l->addWidget(campoInline(this, "viagens", c.viagens, "Ex: 3", [this](const QString& t) {
         AcertoConfigChanges m;
         m.viagens = t;
@@ -210,7 +210,7 @@ QWidget* AcertoSecao::card1() {
     }));
     l->addWidget(dica(
         QStringLiteral("O acerto fecha automaticamente quando atinge esse número de viagens fechadas.")));
-    l->addWidget(rotulo(QStringLiteral("Divisão geral")));
+    l->addWidget(rotuloCampo(QStringLiteral("Divisão geral")));
     auto* divisao = new QWidget;
     auto* dh = new QHBoxLayout(divisao);
     dh->setContentsMargins(0, 0, 0, 0);
@@ -287,7 +287,7 @@ QWidget* AcertoSecao::card2() {
         h->addWidget(excluir);
         auto* titulo = new QLabel(r.usuario);
         titulo->setObjectName(QStringLiteral("receptor%1").arg(i));
-        l->addWidget(linha(titulo, direita));
+        l->addWidget(linhaDupla(titulo, direita));
     }
     if (!c.receptores.isEmpty()) {
         const double soma = somaReceptores(c.receptores);
@@ -305,7 +305,7 @@ QWidget* AcertoSecao::card2() {
                                   "font-weight: 600;")
                 .arg(fundo, texto);
         });
-        l->addWidget(linha(dica(QStringLiteral("Soma dos receptores")), pill));
+        l->addWidget(linhaDupla(dica(QStringLiteral("Soma dos receptores")), pill));
     }
     if (!m_estado.usuarios.isEmpty()) {
         auto* add = new AppButton(QStringLiteral("+ Adicionar receptor"), AppButton::Kind::Outlined);
@@ -368,7 +368,7 @@ QWidget* AcertoSecao::card3() {
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
     const bool meta = c.bonusMetrica == QLatin1String("meta");
-    l->addWidget(rotulo(QStringLiteral("Métrica de gatilho")));
+    l->addWidget(rotuloCampo(QStringLiteral("Métrica de gatilho")));
     QComboBox* metrica = dropdown(QStringLiteral("bonusMetrica"), {"valor", "meta"}, c.bonusMetrica);
     connect(metrica, &QComboBox::activated, this, [this, metrica](int i) {
         AcertoConfigChanges m;
@@ -377,7 +377,7 @@ QWidget* AcertoSecao::card3() {
     });
     l->addWidget(metrica);
     if (meta) {
-        l->addWidget(rotulo(QStringLiteral("Meta de receita líquida mensal (R$)")));
+        l->addWidget(rotuloCampo(QStringLiteral("Meta de receita líquida mensal (R$)")));
         l->addWidget(campoInline(
             this, "bonusMeta", formatarMoedaAjuste(c.bonusMeta), "0,00",
             [this](const QString& t) {
@@ -392,7 +392,7 @@ QWidget* AcertoSecao::card3() {
     auto* add = new AppButton(QStringLiteral("+ Faixa"), AppButton::Kind::Outlined);
     add->setObjectName(QStringLiteral("novaFaixa"));
     connect(add, &QPushButton::clicked, this, [this] { abrirFaixa(-1); });
-    l->addWidget(linha(titulo, add));
+    l->addWidget(linhaDupla(titulo, add));
     l->addWidget(dica(meta ? QStringLiteral("% da meta atingida → partes extras")
                            : QStringLiteral("Receita atingida (R$) → partes extras")));
     if (c.bonusFaixas.isEmpty())
@@ -426,7 +426,7 @@ QWidget* AcertoSecao::card3() {
         });
         h->addWidget(editar);
         h->addWidget(excluir);
-        l->addWidget(linha(t, acoes));
+        l->addWidget(linhaDupla(t, acoes));
     }
     return AppCard::titled(QStringLiteral("Bônus do Mestre"), w);
 }
@@ -441,7 +441,7 @@ QWidget* AcertoSecao::card4() {
         commit(m);
     }));
     if (c.pagar14) {
-        l->addWidget(rotulo(QStringLiteral("Meta anual da parte do dono (R$)")));
+        l->addWidget(rotuloCampo(QStringLiteral("Meta anual da parte do dono (R$)")));
         l->addWidget(campoInline(
             this, "decimoMeta", formatarMoedaAjuste(c.decimoMeta), "0,00",
             [this](const QString& t) {
@@ -450,7 +450,7 @@ QWidget* AcertoSecao::card4() {
                 commit(m);
             },
             true));
-        l->addWidget(rotulo(QStringLiteral("Mês de pagamento")));
+        l->addWidget(rotuloCampo(QStringLiteral("Mês de pagamento")));
         QComboBox* mes = dropdown(QStringLiteral("decimoMes"), meses(), c.decimoMes);
         connect(mes, &QComboBox::activated, this, [this, mes](int i) {
             AcertoConfigChanges m;
@@ -471,7 +471,7 @@ QWidget* AcertoSecao::card5() {
                                      "próximo ano. Saldo positivo divide conforme abaixo.")));
     using Campo = std::optional<QString> AcertoConfigChanges::*;
     const auto campo = [&](const QString& nome, const QString& legenda, const QString& valor, Campo alvo) {
-        l->addWidget(rotulo(legenda));
+        l->addWidget(rotuloCampo(legenda));
         l->addWidget(campoInline(this, nome, valor, "0", [this, alvo](const QString& t) {
             AcertoConfigChanges m;
             m.*alvo = normalizarPercentual(t);
@@ -505,7 +505,7 @@ QWidget* AcertoSecao::card5() {
     l->addWidget(
         caixaInfo(QStringLiteral("Mestre redistribui internamente entre a equipe. Dono divide entre os "
                                  "receptores cadastrados no Acerto Dono.")));
-    l->addWidget(rotulo(QStringLiteral("Divisão do dono")));
+    l->addWidget(rotuloCampo(QStringLiteral("Divisão do dono")));
     int n = 0;
     for (const AcertoReceptor& r : c.receptores) {
         if (r.usuario.trimmed().isEmpty())
@@ -520,7 +520,7 @@ QWidget* AcertoSecao::card5() {
         setFaceStyleSheet(pct, [](const AppColorsOf& cores) {
             return QStringLiteral("font-weight: 700; color: %1;").arg(cores.primary().name());
         });
-        l->addWidget(linha(esquerda, pct));
+        l->addWidget(linhaDupla(esquerda, pct));
     }
     if (n == 0)
         l->addWidget(dica(QStringLiteral("Nenhum receptor cadastrado no Acerto Dono."), "semDivisao"));

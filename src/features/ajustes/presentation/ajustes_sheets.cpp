@@ -249,7 +249,7 @@ namespace {
 // The description of a register that needs nothing but its record to build its sheet.
 template <class R> FormaSheet<R> formaSimples();
 
-template <class R> CampoSheet<R> texto(const char* nome, const char* rotulo, QString R::*membro, int max) {
+template <class R> CampoSheet<R> campoTexto(const char* nome, const char* rotulo, QString R::*membro, int max) {
     return {QString::fromUtf8(nome), QString::fromUtf8(rotulo), membro, opcoesTexto(max)};
 }
 
@@ -264,18 +264,18 @@ CampoSheet<R> dinheiro(const char* nome, const char* rotulo, QString R::*membro,
 template <class R> QList<CampoSheet<R>> camposDeContato() {
     AppTextFieldOptions mail = opcoesTexto(100, TextCapitalization::None);
     mail.keyboardType = TextInputType::emailAddress();
-    return {texto<R>("nome", "Nome", &R::nome, 120),
+    return {campoTexto<R>("nome", "Nome", &R::nome, 120),
             {QStringLiteral("doc"), QStringLiteral("CPF / CNPJ"), &R::doc, opcoesDocumento()},
             {QStringLiteral("tel"), QStringLiteral("Telefone"), &R::tel, opcoesTelefone()},
             {QStringLiteral("email"), QStringLiteral("E-mail"), &R::email, mail},
-            texto<R>("cidade", "Cidade/UF", &R::cidade, 50)};
+            campoTexto<R>("cidade", "Cidade/UF", &R::cidade, 50)};
 }
 
 template <> FormaSheet<PagamentoItem> formaSimples<PagamentoItem>() {
     return {QStringLiteral("PagamentoSheet"),
             QStringLiteral("Nova Forma de Pagamento"),
             QStringLiteral("Editar Pagamento"),
-            {texto("nome", "Nome (ex: PIX)", &PagamentoItem::nome, 50)}};
+            {campoTexto("nome", "Nome (ex: PIX)", &PagamentoItem::nome, 50)}};
 }
 
 template <> FormaSheet<PeixeItem> formaSimples<PeixeItem>() {
@@ -283,7 +283,7 @@ template <> FormaSheet<PeixeItem> formaSimples<PeixeItem>() {
     return {QStringLiteral("PeixeSheet"),
             QStringLiteral("Nova Espécie"),
             QStringLiteral("Editar Espécie"),
-            {texto("nome", "Nome da espécie", &PeixeItem::nome, 80)},
+            {campoTexto("nome", "Nome da espécie", &PeixeItem::nome, 80)},
             false,
             [](PeixeItem& p, const AjusteSheet&) {
                 if (p.unidade.isEmpty())
@@ -300,8 +300,8 @@ template <> FormaSheet<FuncaoItem> formaSimples<FuncaoItem>() {
     return {QStringLiteral("FuncaoSheet"),
             QStringLiteral("Nova Função"),
             QStringLiteral("Editar Função"),
-            {texto("nome", "Nome da função", &FuncaoItem::nome, 80),
-             texto("descricao", "Descrição", &FuncaoItem::descricao, 250),
+            {campoTexto("nome", "Nome da função", &FuncaoItem::nome, 80),
+             campoTexto("descricao", "Descrição", &FuncaoItem::descricao, 250),
              dinheiro("salario", "Salário base", &FuncaoItem::salarioBase)}};
 }
 
@@ -312,7 +312,7 @@ template <> FormaSheet<CaixaReservaItem> formaSimples<CaixaReservaItem>() {
     return {QStringLiteral("CaixaSheet"),
             QStringLiteral("Novo Caixa / Reserva"),
             QStringLiteral("Editar Caixa"),
-            {texto("nome", "Nome", &CaixaReservaItem::nome, 80), tipo,
+            {campoTexto("nome", "Nome", &CaixaReservaItem::nome, 80), tipo,
              dinheiro("saldoInicial", "Saldo inicial (R$)", &CaixaReservaItem::saldoInicial, true)}};
 }
 
@@ -324,9 +324,9 @@ template <> FormaSheet<DespesaFixaItem> formaSimples<DespesaFixaItem>() {
     return {QStringLiteral("DespesaSheet"),
             QStringLiteral("Nova Despesa Fixa"),
             QStringLiteral("Editar Despesa"),
-            {texto("nome", "Descrição", &DespesaFixaItem::nome, 120),
+            {campoTexto("nome", "Descrição", &DespesaFixaItem::nome, 120),
              dinheiro("valor", "Valor (R$)", &DespesaFixaItem::valor),
-             texto("fornecedor", "Fornecedor", &DespesaFixaItem::fornecedor, 120),
+             campoTexto("fornecedor", "Fornecedor", &DespesaFixaItem::fornecedor, 120),
              {QStringLiteral("dia"), QStringLiteral("Dia de vencimento"), &DespesaFixaItem::dia, dia}}};
 }
 
@@ -381,7 +381,7 @@ FormaSheet<PescadorItem> formaPescador(const std::optional<PescadorItem>& item,
         QStringLiteral("PescadorSheet"),
         QStringLiteral("Novo Pescador"),
         QStringLiteral("Editar Pescador"),
-        {texto("nome", "Nome completo", &PescadorItem::nome, 80),
+        {campoTexto("nome", "Nome completo", &PescadorItem::nome, 80),
          funcao,
          {QStringLiteral("doc"), QStringLiteral("CPF / Documento"), &PescadorItem::doc, opcoesDocumento()},
          {QStringLiteral("tel"), QStringLiteral("Telefone"), &PescadorItem::telefone, opcoesTelefone()},

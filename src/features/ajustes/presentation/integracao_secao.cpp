@@ -31,7 +31,7 @@ const QString kSemBarco = QStringLiteral("Nenhum barco selecionado");
 const QString kSemArquivo = QStringLiteral("Nenhum arquivo selecionado");
 const QString kArquivoInacessivel = QStringLiteral("Não foi possível acessar o arquivo selecionado.");
 
-QLabel* texto(const QString& t, qreal tamanho, QFont::Weight peso = QFont::Normal) {
+QLabel* rotuloIntegracao(const QString& t, qreal tamanho, QFont::Weight peso = QFont::Normal) {
     auto* l = new QLabel(t);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
@@ -67,7 +67,7 @@ IntegracaoSecao::IntegracaoSecao(ProviderContainer& container, QWidget* parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
 
-    auto* dica = texto(
+    auto* dica = rotuloIntegracao(
         QStringLiteral("Importe uma planilha histórica de viagens para compor DRE e relatórios."), 12.5);
     m_secundarios << dica;
     col->addWidget(dica);
@@ -85,8 +85,8 @@ IntegracaoSecao::IntegracaoSecao(ProviderContainer& container, QWidget* parent)
         h->setSpacing(10);
         auto* textos = new QVBoxLayout;
         textos->setSpacing(2);
-        textos->addWidget(texto(titulo, 14, QFont::DemiBold));
-        valor = texto(QString(), 13);
+        textos->addWidget(rotuloIntegracao(titulo, 14, QFont::DemiBold));
+        valor = rotuloIntegracao(QString(), 13);
         valor->setObjectName(nome);
         m_secundarios << valor;
         textos->addWidget(valor);
@@ -307,13 +307,13 @@ QWidget* IntegracaoSecao::caixaResumo(const QString& titulo, const ImportacaoDre
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);
-    auto* t = texto(titulo.toUpper(), 11.5, QFont::Bold);
+    auto* t = rotuloIntegracao(titulo.toUpper(), 11.5, QFont::Bold);
     t->setObjectName(QStringLiteral("tituloResumo"));
     col->addWidget(t);
     const auto figura = [col](const QString& rotulo, int valor) {
         auto* h = new QHBoxLayout;
-        h->addWidget(texto(rotulo, 13.5), 1);
-        auto* v = texto(QString::number(valor), 13.5, QFont::DemiBold);
+        h->addWidget(rotuloIntegracao(rotulo, 13.5), 1);
+        auto* v = rotuloIntegracao(QString::number(valor), 13.5, QFont::DemiBold);
         v->setObjectName(QStringLiteral("valor"));
         v->setAccessibleName(rotulo);
         h->addWidget(v);
@@ -335,9 +335,9 @@ QWidget* IntegracaoSecao::caixaResumo(const QString& titulo, const ImportacaoDre
         if (linhas.isEmpty())
             return;
         col->addSpacing(4);
-        col->addWidget(texto(cabecalho, 13.5, QFont::Bold));
+        col->addWidget(rotuloIntegracao(cabecalho, 13.5, QFont::Bold));
         for (const QString& l : linhas) {
-            auto* label = texto(l, 13);
+            auto* label = rotuloIntegracao(l, 13);
             label->setObjectName(QStringLiteral("linha"));
             col->addWidget(label);
         }

@@ -44,7 +44,7 @@ private:
 };
 
 // A label drawn in a text token of its face, in the weight its role asks for.
-QLabel* rotulo(const QString& texto, AppColorToken tom, QFont::Weight peso = QFont::Normal) {
+QLabel* rotuloTom(const QString& texto, AppColorToken tom, QFont::Weight peso = QFont::Normal) {
     auto* l = new QLabel(texto);
     QFont f = l->font();
     f.setWeight(peso);
@@ -76,13 +76,13 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     auto* topo = new QVBoxLayout(m_topo);
     topo->setContentsMargins(0, 0, 0, 0);
     topo->setSpacing(10);
-    auto* titulo = rotulo(QStringLiteral("PERMISSÕES"), &AppColorsOf::textSecondary, QFont::Bold);
+    auto* titulo = rotuloTom(QStringLiteral("PERMISSÕES"), &AppColorsOf::textSecondary, QFont::Bold);
     titulo->setObjectName(QStringLiteral("cardTitle"));
     QFont espacado = titulo->font();
     espacado.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     titulo->setFont(espacado);
     topo->addWidget(titulo);
-    m_dica = rotulo(QStringLiteral("Cadastre perfis para gerenciar permissões."), &AppColorsOf::textMuted);
+    m_dica = rotuloTom(QStringLiteral("Cadastre perfis para gerenciar permissões."), &AppColorsOf::textMuted);
     m_dica->setObjectName(QStringLiteral("dica"));
     m_dica->setWordWrap(true);
     topo->addWidget(m_dica);
@@ -91,14 +91,14 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     auto* escolha = new QVBoxLayout(m_escolha);
     escolha->setContentsMargins(0, 0, 0, 0);
     escolha->setSpacing(8);
-    escolha->addWidget(rotulo(QStringLiteral("Selecionar perfil"), &AppColorsOf::textSecondary, QFont::Medium));
+    escolha->addWidget(rotuloTom(QStringLiteral("Selecionar perfil"), &AppColorsOf::textSecondary, QFont::Medium));
     m_combo = new QComboBox;
     m_combo->setObjectName(QStringLiteral("perfil"));
     m_combo->setPlaceholderText(QStringLiteral("Selecione um perfil"));
     connect(m_combo, &QComboBox::activated, this,
             [this](int i) { m_editor->selecionar(m_combo->itemText(i)); });
     escolha->addWidget(m_combo);
-    auto* nota = rotulo(
+    auto* nota = rotuloTom(
         QStringLiteral("Admin Principal tem acesso total. Libere ou bloqueie telas e ações por perfil."),
         &AppColorsOf::textMuted);
     nota->setWordWrap(true);
@@ -154,15 +154,15 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
         hl->addWidget(card.check);
         auto* textos = new QVBoxLayout;
         textos->setSpacing(2);
-        textos->addWidget(rotulo(modulo.label, &AppColorsOf::textPrimary, QFont::Bold));
-        card.resumo = rotulo(QString(), &AppColorsOf::textSecondary);
+        textos->addWidget(rotuloTom(modulo.label, &AppColorsOf::textPrimary, QFont::Bold));
+        card.resumo = rotuloTom(QString(), &AppColorsOf::textSecondary);
         card.resumo->setObjectName(QStringLiteral("resumo_") + modulo.key);
         textos->addWidget(card.resumo);
         hl->addLayout(textos, 1);
         card.status = new QLabel;
         card.status->setObjectName(QStringLiteral("status_") + modulo.key);
         hl->addWidget(card.status);
-        card.seta = rotulo(QString(), &AppColorsOf::textSecondary);
+        card.seta = rotuloTom(QString(), &AppColorsOf::textSecondary);
         hl->addWidget(card.seta);
         new Clique(card.header, [this, key] { m_editor->expandir(key); });
         cc->addWidget(card.header);
@@ -233,7 +233,7 @@ void PermissoesSecao::montarCorpo(const QString& modulo, Card& card) {
         ll->setContentsMargins(0, 8, 0, 8);
         ll->setSpacing(6);
         auto* topo = new QHBoxLayout;
-        topo->addWidget(rotulo(tela.label, &AppColorsOf::textPrimary, QFont::DemiBold), 1);
+        topo->addWidget(rotuloTom(tela.label, &AppColorsOf::textPrimary, QFont::DemiBold), 1);
         auto* pill = new QPushButton;
         pill->setObjectName(QStringLiteral("pill_") + nomeDe(modulo, tela.key));
         pill->setCursor(Qt::PointingHandCursor);

@@ -44,7 +44,7 @@ QList<AcaoRegistro> acoesOferecidas(const RegistroLinha& l) {
     return out;
 }
 
-QString rotulo(AcaoRegistro a, const RegistroLinha& l) {
+QString rotuloDaAcao(AcaoRegistro a, const RegistroLinha& l) {
     switch (a) {
     case AcaoRegistro::Pin:
         return QStringLiteral("Gerar PIN");
@@ -240,7 +240,7 @@ QStringList RegistroList::acoesDe(int linha) const {
         return out;
     const RegistroLinha& l = m_model->linhas().at(linha);
     for (AcaoRegistro a : acoesOferecidas(l))
-        out.append(rotulo(a, l));
+        out.append(rotuloDaAcao(a, l));
     return out;
 }
 
@@ -290,7 +290,7 @@ void RegistroList::abrirMenu(int linha, const QPoint& onde) {
     menu->setToolTip(QStringLiteral("Ações"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (AcaoRegistro a : acoesOferecidas(l)) {
-        QAction* act = menu->addAction(rotulo(a, l));
+        QAction* act = menu->addAction(rotuloDaAcao(a, l));
         connect(act, &QAction::triggered, this, [this, linha, a] { acionar(linha, a); });
     }
     menu->popup(viewport()->mapToGlobal(onde));

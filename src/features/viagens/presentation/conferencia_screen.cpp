@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr int kConteudoMaximo = 800;
-
 SnackbarOptions aviso() {
     SnackbarOptions o;
     o.duration = std::chrono::milliseconds(2000);
@@ -65,7 +63,7 @@ ConferenciaScreen::ConferenciaScreen(ProviderContainer& container, Router& route
     setObjectName(QStringLiteral("conferenciaScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    m_scaffold = new AppPageScaffold(AppPageScaffold::kDefaultContentWidth);
     outer->addWidget(m_scaffold);
 
     AppPageTopBarOptions topbar;

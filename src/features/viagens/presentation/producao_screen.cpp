@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kConteudoMaximo = 800;
 constexpr int kEspacoFinal = 80;
 
 // Messages of the production screen: 2 s in the default colour.
@@ -56,7 +55,7 @@ ProducaoScreen::ProducaoScreen(ProviderContainer& container, Router& router, std
     setObjectName(QStringLiteral("producaoScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    m_scaffold = new AppPageScaffold(AppPageScaffold::kDefaultContentWidth);
     outer->addWidget(m_scaffold);
 
     AppPageTopBarOptions topbar;

@@ -47,7 +47,6 @@ using vendas_lancar::rotulo;
 
 namespace {
 
-constexpr int kConteudoMaximo = 800;
 constexpr int kJustificativaMax = 500;
 
 } // namespace
@@ -63,7 +62,7 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
         m_id.reset();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    m_scaffold = new AppPageScaffold(AppPageScaffold::kDefaultContentWidth);
     outer->addWidget(m_scaffold);
 
     AppPageTopBarOptions topbar;

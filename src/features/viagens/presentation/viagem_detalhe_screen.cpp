@@ -38,11 +38,10 @@
 
 namespace {
 
-constexpr int kConteudoMaximo = 800;
 constexpr int kObservacoesMax = 500;
 
-const AppPermissionTarget& kEditar = AppPermissions::vendasViagemDetalheEditar;
-const AppPermissionTarget& kExcluir = AppPermissions::vendasViagemDetalheExcluir;
+const AppPermissionTarget& kEditarDetalhe = AppPermissions::vendasViagemDetalheEditar;
+const AppPermissionTarget& kExcluirDetalhe = AppPermissions::vendasViagemDetalheExcluir;
 
 // Amber between production and the financial close, blue otherwise: fill, text and edge.
 AppBadgeTones paletaDoStatus(const QString& status) {
@@ -100,7 +99,7 @@ TextInputFormatterList mascaraData() {
 }
 
 // Digits only, as the number keyboard with a digits filter gives.
-class SoDigitos final : public TextInputFormatter {
+class FiltroDigitos final : public TextInputFormatter {
 public:
     TextEditingValue formatEditUpdate(const TextEditingValue&, const TextEditingValue& n) const override {
         QString d;
@@ -145,7 +144,7 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
 
     AppTextFieldOptions numero;
     numero.keyboardType = TextInputType::number();
-    numero.formatters = {std::make_shared<SoDigitos>()};
+    numero.formatters = {std::make_shared<FiltroDigitos>()};
     m_numero = new AppTextField(QStringLiteral("Número da viagem"), numero);
     m_numero->setObjectName(QStringLiteral("numero"));
     m_numero->setText(QString::number(m_viagem.numero));
@@ -258,7 +257,7 @@ EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent)
 
     AppTextFieldOptions numero;
     numero.keyboardType = TextInputType::number();
-    numero.formatters = {std::make_shared<SoDigitos>()};
+    numero.formatters = {std::make_shared<FiltroDigitos>()};
     m_numero = new AppTextField(QStringLiteral("Número da viagem"), numero);
     m_numero->setText(QString::number(viagem.numero));
     layout->addWidget(m_numero);
@@ -311,7 +310,7 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
     setObjectName(QStringLiteral("ViagemDetalheScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    m_scaffold = new AppPageScaffold(AppPageScaffold::kDefaultContentWidth);
     outer->addWidget(m_scaffold);
 
     // Narrow windows: the top bar and the bottom navigation (both hide themselves from 1024 on).
@@ -505,8 +504,8 @@ void ViagemDetalheScreen::onInputs() {
                 break;
             }
     m_barcoNome = barcoNome;
-    m_canEdit = acesso.pode(kEditar, true);
-    m_canDelete = acesso.pode(kExcluir, true);
+    m_canEdit = acesso.pode(kEditarDetalhe, true);
+    m_canDelete = acesso.pode(kExcluirDetalhe, true);
     m_acesso.reset();
     if (m_consumer->watch(currentPapelProvider).hasValue())
         m_acesso = acesso;

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int kConteudoMaximo = 800;
-
 const AppPermissionTarget& kCriarViagem = AppPermissions::vendasViagensCriar;
 
 // The route's "tab" as the router reads it: a whole number, 0 when absent or not a number.
@@ -45,7 +43,7 @@ ViagensScreen::ViagensScreen(ProviderContainer& container, Router& router, bool 
     setObjectName(QStringLiteral("ViagensScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    m_scaffold = new AppPageScaffold(AppPageScaffold::kDefaultContentWidth);
     outer->addWidget(m_scaffold);
 
     // Narrow windows: the top bar above, the bottom navigation below (both hide themselves from 1024 on).
