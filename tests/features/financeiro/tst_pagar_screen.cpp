@@ -8,6 +8,7 @@
 #include "core/storage/storage_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/presentation/financeiro_lista_tela.h"
 #include "features/financeiro/presentation/financeiro_ordem.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "shared/utils/formatters.h"
@@ -22,17 +23,17 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QJsonObject>
-#include <QRegularExpression>
-#include <QDate>
-#include <QUrl>
-#include <QMap>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -188,16 +189,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("pagar");
         QTest::addColumn<QString>("caixa");
-        QTest::newRow("usual") << "2026-03-05" << "05/03/26" << "05/03";
-        QTest::newRow("letters in place of digits") << "2O26-o3-x5" << "x5/o3/26" << "x5/o3";
-        QTest::newRow("short pieces") << "2026-3-5" << "5/3/26" << "5/3";
-        QTest::newRow("time after the day") << "2026-03-05T10:00" << "05T10:00/03/26" << "05T10:00/03";
-        QTest::newRow("a fourth dash in the day") << "2026-03-0-" << "0/03/26" << "0/03";
-        QTest::newRow("leading dash, ten long") << "-026-03-05" << "03/026/" << "03/026";
-        QTest::newRow("dashes shifted, ten long") << "12345-78-0" << "0/78/345" << "0/78";
-        QTest::newRow("no dashes") << "20260305" << "20260305" << "20260305";
-        QTest::newRow("one dash") << "2026-0305" << "2026-0305" << "2026-0305";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("usual") << "2026-03-05"
+                               << "05/03/26"
+                               << "05/03";
+        QTest::newRow("letters in place of digits") << "2O26-o3-x5"
+                                                    << "x5/o3/26"
+                                                    << "x5/o3";
+        QTest::newRow("short pieces") << "2026-3-5"
+                                      << "5/3/26"
+                                      << "5/3";
+        QTest::newRow("time after the day") << "2026-03-05T10:00"
+                                            << "05T10:00/03/26"
+                                            << "05T10:00/03";
+        QTest::newRow("a fourth dash in the day") << "2026-03-0-"
+                                                  << "0/03/26"
+                                                  << "0/03";
+        QTest::newRow("leading dash, ten long") << "-026-03-05"
+                                                << "03/026/"
+                                                << "03/026";
+        QTest::newRow("dashes shifted, ten long") << "12345-78-0"
+                                                  << "0/78/345"
+                                                  << "0/78";
+        QTest::newRow("no dashes") << "20260305"
+                                   << "20260305"
+                                   << "20260305";
+        QTest::newRow("one dash") << "2026-0305"
+                                  << "2026-0305"
+                                  << "2026-0305";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void listDates() {
         QFETCH(QString, in);
@@ -215,8 +236,7 @@ private Q_SLOTS:
                                  << "Sua sessão expirou. Faça login novamente.";
         QTest::newRow("permission") << "Exception: sem permissão" << 403
                                     << "Você ainda não tem permissão para fazer isso.";
-        QTest::newRow("other") << "Exception: Erro ao pagar conta" << 0
-                               << "Erro ao pagar conta";
+        QTest::newRow("other") << "Exception: Erro ao pagar conta" << 0 << "Erro ao pagar conta";
         // What failed decides, not the words of the service's own refusal.
         QTest::newRow("refusal naming permission") << "Exception: Conta sem permissão de pagamento parcial"
                                                    << 422 << "Conta sem permissão de pagamento parcial";
@@ -412,6 +432,66 @@ private Q_SLOTS:
 
     // The quick reading of "yyyy-MM-dd" dates gives what the general ISO reader gives, and leaves every
     // other text (and dates that do not exist) to it.
+    // The lists' wrapping labels keep their sizes, also for every other label asked the same: after any
+    // change of what a size is made from, each must answer as a plain label set up the same way.
+    void listLabelsSizeAsAPlainLabel_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* c : {"none", "text", "font", "margins", "minimum width", "maximum width", "indent",
+                              "margin", "alignment", "no wrap", "right to left", "rich text"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void listLabelsSizeAsAPlainLabel() {
+        QFETCH(QString, change);
+        const QString texto =
+            QStringLiteral("Solicite autorização para liberar o pagamento. Contas autorizadas "
+                           "ficam disponíveis para pagamento.");
+        const QList<int> larguras{0, 60, 140, 300, 2000};
+        const auto perguntar = [&](const QLabel& l) {
+            QList<int> r{l.sizeHint().width(), l.sizeHint().height(), l.minimumSizeHint().width(),
+                         l.minimumSizeHint().height()};
+            for (const int w : larguras)
+                r << l.heightForWidth(w);
+            return r;
+        };
+        // Another label of the same text was asked first: its answers are kept for all.
+        std::unique_ptr<QLabel> primeiro(rotuloLista(texto));
+        perguntar(*primeiro);
+        std::unique_ptr<QLabel> rotulo(rotuloLista(texto));
+        QLabel plano(texto);
+        plano.setWordWrap(true);
+        QCOMPARE(perguntar(*rotulo), perguntar(plano));
+        const auto mudar = [&](QLabel& l) {
+            if (change == QLatin1String("text"))
+                l.setText(texto + QStringLiteral(" Mais uma frase longa no fim."));
+            else if (change == QLatin1String("font"))
+                l.setFont(QFont(l.font().family(), 19, QFont::Bold));
+            else if (change == QLatin1String("margins"))
+                l.setContentsMargins(7, 3, 11, 5);
+            else if (change == QLatin1String("minimum width"))
+                l.setMinimumWidth(220);
+            else if (change == QLatin1String("maximum width"))
+                l.setMaximumWidth(180);
+            else if (change == QLatin1String("indent"))
+                l.setIndent(24);
+            else if (change == QLatin1String("margin"))
+                l.setMargin(9);
+            else if (change == QLatin1String("alignment"))
+                l.setAlignment(Qt::AlignRight | Qt::AlignBottom);
+            else if (change == QLatin1String("no wrap"))
+                l.setWordWrap(false);
+            else if (change == QLatin1String("right to left"))
+                l.setLayoutDirection(Qt::RightToLeft);
+            else if (change == QLatin1String("rich text"))
+                l.setText(QStringLiteral("<b>Solicite</b> autorização para <i>liberar</i> o pagamento."));
+        };
+        mudar(*rotulo);
+        mudar(plano);
+        QCOMPARE(perguntar(*rotulo), perguntar(plano));
+        // Changed back, it answers as before the change.
+        std::unique_ptr<QLabel> outro(rotuloLista(texto));
+        QCOMPARE(perguntar(*outro), perguntar(*primeiro));
+    }
+
     void isoDatesReadAsTheGeneralReader_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("rapida");
@@ -488,9 +568,10 @@ private Q_SLOTS:
             Harness h;
             h.fixture.failWith("GET", "/barcos", 403, {{"message", "Sem permissão para ver os barcos"}});
             auto s = h.open();
-            QTRY_COMPARE_WITH_TIMEOUT(int(s->barcosSection()->state()), int(AppAsyncSectionBase::State::Error),
-                                      10000);
-            QCOMPARE(s->barcosSection()->errorText(), QString("Você ainda não tem permissão para fazer isso."));
+            QTRY_COMPARE_WITH_TIMEOUT(int(s->barcosSection()->state()),
+                                      int(AppAsyncSectionBase::State::Error), 10000);
+            QCOMPARE(s->barcosSection()->errorText(),
+                     QString("Você ainda não tem permissão para fazer isso."));
         }
         Harness h;
         h.fixture.hang("GET", "/barcos");
