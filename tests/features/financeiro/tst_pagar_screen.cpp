@@ -23,17 +23,17 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
-#include <QDate>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTest>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QDate>
 #include <QUrl>
+#include <QMap>
+#include <QTest>
 
 namespace {
 
@@ -189,36 +189,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("pagar");
         QTest::addColumn<QString>("caixa");
-        QTest::newRow("usual") << "2026-03-05"
-                               << "05/03/26"
-                               << "05/03";
-        QTest::newRow("letters in place of digits") << "2O26-o3-x5"
-                                                    << "x5/o3/26"
-                                                    << "x5/o3";
-        QTest::newRow("short pieces") << "2026-3-5"
-                                      << "5/3/26"
-                                      << "5/3";
-        QTest::newRow("time after the day") << "2026-03-05T10:00"
-                                            << "05T10:00/03/26"
-                                            << "05T10:00/03";
-        QTest::newRow("a fourth dash in the day") << "2026-03-0-"
-                                                  << "0/03/26"
-                                                  << "0/03";
-        QTest::newRow("leading dash, ten long") << "-026-03-05"
-                                                << "03/026/"
-                                                << "03/026";
-        QTest::newRow("dashes shifted, ten long") << "12345-78-0"
-                                                  << "0/78/345"
-                                                  << "0/78";
-        QTest::newRow("no dashes") << "20260305"
-                                   << "20260305"
-                                   << "20260305";
-        QTest::newRow("one dash") << "2026-0305"
-                                  << "2026-0305"
-                                  << "2026-0305";
-        QTest::newRow("empty") << ""
-                               << ""
-                               << "";
+        QTest::newRow("usual") << "2026-03-05" << "05/03/26" << "05/03";
+        QTest::newRow("letters in place of digits") << "2O26-o3-x5" << "x5/o3/26" << "x5/o3";
+        QTest::newRow("short pieces") << "2026-3-5" << "5/3/26" << "5/3";
+        QTest::newRow("time after the day") << "2026-03-05T10:00" << "05T10:00/03/26" << "05T10:00/03";
+        QTest::newRow("a fourth dash in the day") << "2026-03-0-" << "0/03/26" << "0/03";
+        QTest::newRow("leading dash, ten long") << "-026-03-05" << "03/026/" << "03/026";
+        QTest::newRow("dashes shifted, ten long") << "12345-78-0" << "0/78/345" << "0/78";
+        QTest::newRow("no dashes") << "20260305" << "20260305" << "20260305";
+        QTest::newRow("one dash") << "2026-0305" << "2026-0305" << "2026-0305";
+        QTest::newRow("empty") << "" << "" << "";
     }
     void listDates() {
         QFETCH(QString, in);
@@ -236,7 +216,8 @@ private Q_SLOTS:
                                  << "Sua sessão expirou. Faça login novamente.";
         QTest::newRow("permission") << "Exception: sem permissão" << 403
                                     << "Você ainda não tem permissão para fazer isso.";
-        QTest::newRow("other") << "Exception: Erro ao pagar conta" << 0 << "Erro ao pagar conta";
+        QTest::newRow("other") << "Exception: Erro ao pagar conta" << 0
+                               << "Erro ao pagar conta";
         // What failed decides, not the words of the service's own refusal.
         QTest::newRow("refusal naming permission") << "Exception: Conta sem permissão de pagamento parcial"
                                                    << 422 << "Conta sem permissão de pagamento parcial";
@@ -568,10 +549,9 @@ private Q_SLOTS:
             Harness h;
             h.fixture.failWith("GET", "/barcos", 403, {{"message", "Sem permissão para ver os barcos"}});
             auto s = h.open();
-            QTRY_COMPARE_WITH_TIMEOUT(int(s->barcosSection()->state()),
-                                      int(AppAsyncSectionBase::State::Error), 10000);
-            QCOMPARE(s->barcosSection()->errorText(),
-                     QString("Você ainda não tem permissão para fazer isso."));
+            QTRY_COMPARE_WITH_TIMEOUT(int(s->barcosSection()->state()), int(AppAsyncSectionBase::State::Error),
+                                      10000);
+            QCOMPARE(s->barcosSection()->errorText(), QString("Você ainda não tem permissão para fazer isso."));
         }
         Harness h;
         h.fixture.hang("GET", "/barcos");

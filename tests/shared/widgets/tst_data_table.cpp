@@ -5,14 +5,14 @@
 #include "shared/widgets/app_icons.h"
 #include "support/wait.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTableView>
-#include <QTest>
+#include <QSignalSpy>
+#include <QDateTime>
+#include <QDate>
 #include <QTime>
+#include <QTest>
 
 namespace {
 
@@ -243,8 +243,7 @@ void TstDataTable::sortGivesTheOrderOfComparingKeys() {
         else if (sentido == 0)
             v = (v * 7919) % 61;
         const bool texto = tipo == QLatin1String("texto") || (tipo == QLatin1String("misto") && i % 3 == 0);
-        keys.push_back(texto ? AppSortKey(QDate(2020, 1, 1).addDays(v).toString(Qt::ISODate))
-                             : AppSortKey(v));
+        keys.push_back(texto ? AppSortKey(QDate(2020, 1, 1).addDays(v).toString(Qt::ISODate)) : AppSortKey(v));
     }
     std::vector<int> order;
     for (int i = saltadas ? kLinhas - 1 : 0; saltadas ? i >= 0 : i < kLinhas; i += saltadas ? -2 : 1)
