@@ -8,7 +8,8 @@
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_financeiro_telas
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_financeiro_telas
 // To profile one figure alone, QUILLMAR_BENCH_SOMENTE=pagar or =caixa opens only that screen, over and over
-// (QUILLMAR_BENCH_RODADAS times, 40 unless set), with no peer and no table:
+// (QUILLMAR_BENCH_RODADAS times, 40 unless set), with no peer and no table; =par-pagar or =par-caixa opens
+// only that screen's peer the same way:
 //   QUILLMAR_BENCH_SOMENTE=pagar perf record --call-graph dwarf build/bench/bench_financeiro_telas
 // It also prints the opening thread's CPU time (the previous screen's teardown included), steadier than the
 // wall clock on a busy machine; and it is the mode to count instructions in, with valgrind's callgrind and
@@ -229,6 +230,8 @@ int main(int argc, char** argv) {
     };
     if (somente() == "pagar")
         return soAbrir("payables", abrirPagar);
+    if (somente() == "par-pagar")
+        return soAbrir("payables' QTableView", [&] { return abrirPar<ContaPagar>(contas, 5, celulaPagar); });
     Par<ContaPagar> parPagar;
     const std::vector<bench::Samples> sPagar = bench::interleave(
         somente().isEmpty() ? kRounds : 0,
@@ -320,6 +323,9 @@ int main(int argc, char** argv) {
     };
     if (somente() == "caixa")
         return soAbrir("cash box", abrirCaixa);
+    if (somente() == "par-caixa")
+        return soAbrir("cash box's QTableView",
+                       [&] { return abrirPar<CaixaLinha>(linhasCaixa, 4, celulaCaixa); });
     Par<CaixaLinha> parCaixa;
     const std::vector<bench::Samples> sCaixa = bench::interleave(
         kRounds,

@@ -36,6 +36,21 @@ void remedirAcima(QWidget* conteudo) {
     }
 }
 
+// Showing a widget runs its layout at once, at whatever size it has then. Inside a page that is not shown
+// yet that size is made up and the pass is thrown away: the page lays everything out again when it shows.
+// So there the layout waits for it.
+void mostrar(QWidget* parte, bool visivel, const QWidget* secao) {
+    QLayout* layout = parte->layout();
+    if (!visivel || secao->isVisible() || !layout || !layout->isEnabled() ||
+        parte->isVisibleTo(parte->parentWidget())) {
+        parte->setVisible(visivel);
+        return;
+    }
+    layout->setEnabled(false);
+    parte->setVisible(true);
+    layout->setEnabled(true);
+}
+
 } // namespace
 
 AppAsyncSectionBase::State AppAsyncSectionBase::stateFor(bool loading, bool hasValue, bool hasError,
@@ -120,9 +135,9 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
         m_errorBox->setTitle(title);
         m_error->setText(m_options.errorText ? m_options.errorText(error, failureInfoOf(failure)) : error);
     }
-    m_loading->setVisible(state == State::Loading && m_options.showsStates);
-    m_errorBox->setVisible(state == State::Error && m_options.showsStates);
-    m_content->setVisible(state == State::Data || (state == State::Error && m_options.contentUnderError));
+    mostrar(m_loading, state == State::Loading && m_options.showsStates, this);
+    mostrar(m_errorBox, state == State::Error && m_options.showsStates, this);
+    mostrar(m_content, state == State::Data || (state == State::Error && m_options.contentUnderError), this);
     remedirAcima(m_content);
     Q_EMIT rendered(state);
 }

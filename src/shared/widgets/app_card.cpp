@@ -67,19 +67,22 @@ void AppCard::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const AppShadowsOf shadows = AppShadowsCtx::shadows(this);
+    const QColor fill = fillColor();
+    // Inside its rounded corners the box is filled whole, over whatever the shadows drew there.
+    const QRectF filled = fill.alpha() == 255 ? box.adjusted(kRadius, kRadius, -kRadius, -kRadius) : QRectF();
     switch (m_variant) {
     case Variant::Elevated:
-        paintBoxShadows(p, box, kRadius, shadows.cardShadow(), event->rect());
+        paintBoxShadows(p, box, kRadius, shadows.cardShadow(), event->rect(), filled);
         break;
     case Variant::Alert:
-        paintBoxShadows(p, box, kRadius, shadows.smallShadow(), event->rect());
+        paintBoxShadows(p, box, kRadius, shadows.smallShadow(), event->rect(), filled);
         break;
     case Variant::Flat:
         break;
     }
     QPainterPath path;
     path.addRoundedRect(box, kRadius, kRadius);
-    p.fillPath(path, fillColor());
+    p.fillPath(path, fill);
     p.setPen(QPen(borderColor(), 1));
     p.drawPath(path);
 }

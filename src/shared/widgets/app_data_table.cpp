@@ -6,11 +6,13 @@
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_status_badge.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSet>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
@@ -18,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 int AppSortKey::compare(const AppSortKey& a, const AppSortKey& b) {
     if (a.m_value.index() != b.m_value.index())
@@ -108,6 +111,112 @@ QRect contentRect(const QRect& section, bool fixed) {
     using B = AppDataTableBase;
     return fixed ? section.adjusted(B::kCellPadding, 0, 0, 0) : section.adjusted(0, 0, -B::kCellPadding, 0);
 }
+
+// The view is as tall as all its rows (the screen around it scrolls), so every pass over its geometry
+// counts every row to fill the scroll bar it never shows; and the header and the style ask for that pass
+// several times while a table shows. A pass is skipped when everything it reads and everything it sets
+// are as the last pass left them: running it again would set each of them to the value it has. Rows are
+// never sized one by one here, so the rows' heights are known from their count, the default height and
+// their total.
+class TableView final : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void updateGeometries() override {
+        const std::optional<Geometrias> antes = geometrias();
+        if (antes && m_ultimas && *antes == *m_ultimas) {
+            QAbstractItemView::updateGeometries();
+            return;
+        }
+        QTableView::updateGeometries();
+        m_ultimas = geometrias();
+    }
+
+private:
+    struct Barra {
+        int minimo = 0;
+        int maximo = 0;
+        int pagina = 0;
+        int passo = 0;
+        int valor = 0;
+        bool operator==(const Barra&) const = default;
+    };
+    struct Geometrias {
+        QRect propria;
+        QRect conteudo;
+        QRect viewport;
+        QSize maximo;
+        QRect cabecalho;
+        QRect lateral;
+        QRect canto;
+        bool cabecalhoOculto = false;
+        bool lateralOculto = false;
+        bool cantoOculto = false;
+        bool direitaParaEsquerda = false;
+        QSize dicaCabecalho;
+        QSize limitesCabecalho;
+        QSize dicaLateral;
+        QSize limitesLateral;
+        int deslocamentoCabecalho = 0;
+        int deslocamentoLateral = 0;
+        QList<int> colunas;
+        int linhas = 0;
+        int alturaDasLinhas = 0;
+        int modoHorizontal = 0;
+        int modoVertical = 0;
+        Barra horizontal;
+        Barra vertical;
+        bool operator==(const Geometrias&) const = default;
+    };
+
+    static Barra barra(const QScrollBar* b) {
+        return {b->minimum(), b->maximum(), b->pageStep(), b->singleStep(), b->value()};
+    }
+
+    // None when the rows are not all of the default height and shown (then every pass runs).
+    std::optional<Geometrias> geometrias() const {
+        const QHeaderView* h = horizontalHeader();
+        const QHeaderView* v = verticalHeader();
+        if (!h || !v || v->hiddenSectionCount() != 0 ||
+            qint64(v->length()) != qint64(v->count()) * v->defaultSectionSize())
+            return std::nullopt;
+        Geometrias g;
+        g.propria = geometry();
+        g.conteudo = contentsRect();
+        g.viewport = viewport()->geometry();
+        g.maximo = maximumViewportSize();
+        g.cabecalho = h->geometry();
+        g.lateral = v->geometry();
+        const QList<QAbstractButton*> cantos = findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+        g.canto = cantos.isEmpty() ? QRect() : cantos.first()->geometry();
+        g.cantoOculto = cantos.isEmpty() || cantos.first()->isHidden();
+        g.cabecalhoOculto = h->isHidden();
+        g.lateralOculto = v->isHidden();
+        g.direitaParaEsquerda = isRightToLeft();
+        g.dicaCabecalho = h->isHidden() ? QSize() : h->sizeHint();
+        g.limitesCabecalho = QSize(h->minimumHeight(), h->maximumHeight());
+        g.dicaLateral = v->isHidden() ? QSize() : v->sizeHint();
+        g.limitesLateral = QSize(v->minimumWidth(), v->maximumWidth());
+        g.deslocamentoCabecalho = h->offset();
+        g.deslocamentoLateral = v->offset();
+        g.colunas.reserve(h->count() + 1);
+        g.colunas.append(h->length());
+        for (int i = 0; i < h->count(); ++i) {
+            const int logica = h->logicalIndex(i);
+            g.colunas.append(h->isSectionHidden(logica) ? -1 : h->sectionSize(logica));
+        }
+        g.linhas = v->count();
+        g.alturaDasLinhas = v->defaultSectionSize();
+        g.modoHorizontal = int(horizontalScrollMode());
+        g.modoVertical = int(verticalScrollMode());
+        g.horizontal = barra(horizontalScrollBar());
+        g.vertical = barra(verticalScrollBar());
+        return g;
+    }
+
+    std::optional<Geometrias> m_ultimas;
+};
 
 class HeaderView final : public QHeaderView {
 public:
@@ -230,7 +339,7 @@ private:
 
 AppDataTableBase::AppDataTableBase(QIcon emptyIcon, QString emptyMessage, std::optional<int> initialColumn,
                                    bool initialAscending, QWidget* parent)
-    : QWidget(parent), m_active(initialColumn), m_ascending(initialAscending), m_view(new QTableView(this)),
+    : QWidget(parent), m_active(initialColumn), m_ascending(initialAscending), m_view(new TableView(this)),
       m_empty(new AppEmptyState(std::move(emptyIcon), std::move(emptyMessage), {}, this)),
       m_stack(new QStackedLayout(this)) {
     m_stack->setContentsMargins(0, 0, 0, 0);

@@ -1,8 +1,10 @@
 #include "shared/widgets/app_icons.h"
 
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QTransform>
 
 namespace {
@@ -336,12 +338,23 @@ private:
 } // namespace
 
 QIcon appIcon(AppGlyph glyph) {
-    return QIcon(new GlyphEngine(glyph));
+    // One icon per glyph: a glyph draws the same every time, and one icon lets its tinted pixmaps be kept.
+    static QHash<int, QIcon> icones;
+    auto it = icones.constFind(int(glyph));
+    if (it == icones.cend())
+        it = icones.insert(int(glyph), QIcon(new GlyphEngine(glyph)));
+    return *it;
 }
 
 QPixmap tintedPixmap(const QIcon& icon, int logicalSize, const QColor& color, qreal dpr) {
     const int px = qRound(logicalSize * dpr);
-    QPixmap pm(px, px);
+    // Screens tint the same few icons in the same colours on every build and face change.
+    const QString chave =
+        QStringLiteral("quillmar-tinta|%1|%2|%3|%4").arg(icon.cacheKey()).arg(px).arg(color.rgba()).arg(dpr);
+    QPixmap pm;
+    if (!icon.isNull() && QPixmapCache::find(chave, &pm))
+        return pm;
+    pm = QPixmap(px, px);
     pm.fill(Qt::transparent);
     {
         QPainter p(&pm);
@@ -350,5 +363,7 @@ QPixmap tintedPixmap(const QIcon& icon, int logicalSize, const QColor& color, qr
         p.fillRect(pm.rect(), color);
     }
     pm.setDevicePixelRatio(dpr);
+    if (!icon.isNull())
+        QPixmapCache::insert(chave, pm);
     return pm;
 }

@@ -96,7 +96,7 @@ const Template& cachedTemplate(const BoxShadow& shadow, qreal radius, qreal dpr)
 } // namespace
 
 void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const QList<BoxShadow>& shadows,
-                     const QRectF& exposed) {
+                     const QRectF& exposed, const QRectF& covered) {
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     for (const BoxShadow& shadow : shadows) {
         if (shadow.color.alpha() == 0)
@@ -148,7 +148,10 @@ void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const Q
         stretched(QRectF(x1, y2, tw, s), src(s, logical - s, mid, s), true, false);
         stretched(QRectF(x0, y1, s, th), src(0, s, s, mid), false, true);
         stretched(QRectF(x2, y1, s, th), src(logical - s, s, s, mid), false, true);
-        stretched(QRectF(x1, y1, tw, th), src(s, s, mid, mid), true, true);
+        // The middle is most of the pixels; a pixel's margin around it keeps its smoothed edge inside too.
+        const QRectF middle(x1, y1, tw, th);
+        if (covered.isNull() || !covered.contains(middle.adjusted(-1, -1, 1, 1)))
+            stretched(middle, src(s, s, mid, mid), true, true);
     }
 }
 

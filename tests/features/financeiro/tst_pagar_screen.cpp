@@ -8,6 +8,7 @@
 #include "core/storage/storage_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/presentation/financeiro_lista_tela.h"
 #include "features/financeiro/presentation/financeiro_ordem.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "shared/utils/formatters.h"
@@ -412,6 +413,66 @@ private Q_SLOTS:
 
     // The quick reading of "yyyy-MM-dd" dates gives what the general ISO reader gives, and leaves every
     // other text (and dates that do not exist) to it.
+    // The lists' wrapping labels keep their sizes, also for every other label asked the same: after any
+    // change of what a size is made from, each must answer as a plain label set up the same way.
+    void listLabelsSizeAsAPlainLabel_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* c : {"none", "text", "font", "margins", "minimum width", "maximum width", "indent",
+                              "margin", "alignment", "no wrap", "right to left", "rich text"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void listLabelsSizeAsAPlainLabel() {
+        QFETCH(QString, change);
+        const QString texto =
+            QStringLiteral("Solicite autorização para liberar o pagamento. Contas autorizadas "
+                           "ficam disponíveis para pagamento.");
+        const QList<int> larguras{0, 60, 140, 300, 2000};
+        const auto perguntar = [&](const QLabel& l) {
+            QList<int> r{l.sizeHint().width(), l.sizeHint().height(), l.minimumSizeHint().width(),
+                         l.minimumSizeHint().height()};
+            for (const int w : larguras)
+                r << l.heightForWidth(w);
+            return r;
+        };
+        // Another label of the same text was asked first: its answers are kept for all.
+        std::unique_ptr<QLabel> primeiro(rotuloLista(texto));
+        perguntar(*primeiro);
+        std::unique_ptr<QLabel> rotulo(rotuloLista(texto));
+        QLabel plano(texto);
+        plano.setWordWrap(true);
+        QCOMPARE(perguntar(*rotulo), perguntar(plano));
+        const auto mudar = [&](QLabel& l) {
+            if (change == QLatin1String("text"))
+                l.setText(texto + QStringLiteral(" Mais uma frase longa no fim."));
+            else if (change == QLatin1String("font"))
+                l.setFont(QFont(l.font().family(), 19, QFont::Bold));
+            else if (change == QLatin1String("margins"))
+                l.setContentsMargins(7, 3, 11, 5);
+            else if (change == QLatin1String("minimum width"))
+                l.setMinimumWidth(220);
+            else if (change == QLatin1String("maximum width"))
+                l.setMaximumWidth(180);
+            else if (change == QLatin1String("indent"))
+                l.setIndent(24);
+            else if (change == QLatin1String("margin"))
+                l.setMargin(9);
+            else if (change == QLatin1String("alignment"))
+                l.setAlignment(Qt::AlignRight | Qt::AlignBottom);
+            else if (change == QLatin1String("no wrap"))
+                l.setWordWrap(false);
+            else if (change == QLatin1String("right to left"))
+                l.setLayoutDirection(Qt::RightToLeft);
+            else if (change == QLatin1String("rich text"))
+                l.setText(QStringLiteral("<b>Solicite</b> autorização para <i>liberar</i> o pagamento."));
+        };
+        mudar(*rotulo);
+        mudar(plano);
+        QCOMPARE(perguntar(*rotulo), perguntar(plano));
+        // Changed back, it answers as before the change.
+        std::unique_ptr<QLabel> outro(rotuloLista(texto));
+        QCOMPARE(perguntar(*outro), perguntar(*primeiro));
+    }
+
     void isoDatesReadAsTheGeneralReader_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("rapida");

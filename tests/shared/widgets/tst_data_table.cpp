@@ -6,6 +6,7 @@
 #include "support/wait.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QSignalSpy>
 #include <QDateTime>
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void aTwoLineCellKeepsItsSecondLineWhenCut();
     void aFixedColumnFilledByOneRowGivesUpNothing_data();
     void aFixedColumnFilledByOneRowGivesUpNothing();
+    void viewGeometryFollowsEveryChange_data();
+    void viewGeometryFollowsEveryChange();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -326,6 +329,60 @@ void TstDataTable::aFixedColumnFilledByOneRowGivesUpNothing() {
                      qPrintable(QString::number(header->sectionSize(1))));
         QVERIFY(header->sectionSize(1) > 40);
     }
+}
+
+// The view skips a pass over its geometry that would change nothing; after any change the header must still
+// span the rows, and the scroll bars (never shown: the screen scrolls) must match the rows' room.
+void TstDataTable::viewGeometryFollowsEveryChange_data() {
+    QTest::addColumn<QString>("change");
+    for (const char* c : {"none", "wider", "narrower", "more rows", "fewer rows", "rows gone and back",
+                          "header click", "right to left"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+void TstDataTable::viewGeometryFollowsEveryChange() {
+    QFETCH(QString, change);
+    AppDataTable<Conta> table(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 0, true);
+    table.resize(800, table.height());
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QList<Conta> muitas;
+    for (int i = 0; i < 40; ++i)
+        muitas.append(contas().at(i % 4));
+    if (change == QLatin1String("wider")) {
+        table.resize(1100, table.height());
+    } else if (change == QLatin1String("narrower")) {
+        table.resize(420, table.height());
+    } else if (change == QLatin1String("more rows")) {
+        table.setRows(muitas);
+    } else if (change == QLatin1String("fewer rows")) {
+        table.setRows(contas().mid(0, 1));
+    } else if (change == QLatin1String("rows gone and back")) {
+        table.setRows({});
+        QCoreApplication::processEvents();
+        table.setRows(muitas);
+    } else if (change == QLatin1String("header click")) {
+        QHeaderView* header = table.view()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + 20, header->height() / 2));
+    } else if (change == QLatin1String("right to left")) {
+        table.setLayoutDirection(Qt::RightToLeft);
+    }
+    QTableView* view = table.view();
+    QHeaderView* header = view->horizontalHeader();
+    const int rows = table.displayedRowCount();
+    // Geometry passes of the view run as the events above are handled.
+    QTRY_COMPARE(view->viewport()->height(), rows * AppDataTableBase::kRowHeight + 1);
+    QTRY_COMPARE(header->width(), view->viewport()->width());
+    QCOMPARE(header->geometry().left(), view->viewport()->geometry().left());
+    QCOMPARE(header->geometry().bottom() + 1, view->viewport()->geometry().top());
+    QCOMPARE(header->height(), AppDataTableBase::kHeaderHeight);
+    QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(view->verticalScrollBar()->pageStep(), view->viewport()->height());
+    // Sideways the view scrolls by columns, and its columns share out the width.
+    QVERIFY(header->length() <= view->viewport()->width());
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(view->horizontalScrollBar()->pageStep(), header->count());
 }
 
 QTEST_MAIN(TstDataTable)
