@@ -265,6 +265,7 @@ int main(int argc, char** argv) {
                  parPagar.modelo = new Tabela<ContaPagar>(5, celulaPagar);
                  parPagar.modelo->setParent(parPagar.vista.get());
                  parPagar.vista->setModel(parPagar.modelo);
+                 parPagar.vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
                  parPagar.vista->verticalHeader()->hide();
                  parPagar.vista->resize(1280, 800);
                  parPagar.vista->show();
@@ -354,6 +355,7 @@ int main(int argc, char** argv) {
                  parCaixa.modelo = new Tabela<CaixaLinha>(4, celulaCaixa);
                  parCaixa.modelo->setParent(parCaixa.vista.get());
                  parCaixa.vista->setModel(parCaixa.modelo);
+                 parCaixa.vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
                  parCaixa.vista->verticalHeader()->hide();
                  parCaixa.vista->resize(1280, 800);
                  parCaixa.vista->show();
