@@ -34,6 +34,7 @@
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_data_table.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -77,9 +78,15 @@ int soAbrir(const char* nome, const std::function<double()>& abrir) {
     return 0;
 }
 
+// A frame, and whatever its making left queued (layout requests, updates, zero-delay timers): that work is
+// the timed side's own, so it is done inside its timing, and the next timing starts on a quiet queue. Left
+// queued, the peer timed next would pay for it.
 void quadro(QWidget& w) {
     QCoreApplication::processEvents();
     w.repaint();
+    auto* despachante = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 100 && despachante->processEvents(QEventLoop::AllEvents); ++i) {
+    }
 }
 
 bool esperar(const std::function<bool()>& pronto) {
@@ -258,6 +265,7 @@ int main(int argc, char** argv) {
                  parPagar.modelo = new Tabela<ContaPagar>(5, celulaPagar);
                  parPagar.modelo->setParent(parPagar.vista.get());
                  parPagar.vista->setModel(parPagar.modelo);
+                 parPagar.vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
                  parPagar.vista->verticalHeader()->hide();
                  parPagar.vista->resize(1280, 800);
                  parPagar.vista->show();
@@ -347,6 +355,7 @@ int main(int argc, char** argv) {
                  parCaixa.modelo = new Tabela<CaixaLinha>(4, celulaCaixa);
                  parCaixa.modelo->setParent(parCaixa.vista.get());
                  parCaixa.vista->setModel(parCaixa.modelo);
+                 parCaixa.vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
                  parCaixa.vista->verticalHeader()->hide();
                  parCaixa.vista->resize(1280, 800);
                  parCaixa.vista->show();
