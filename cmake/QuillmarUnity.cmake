@@ -50,9 +50,9 @@ function(quillmar_unity target)
   endif()
 endfunction()
 
-# Test programs. Each was an executable of its own, so the checker keeps apart test files that share any
-# name declared at namespace scope, not only file-local ones. A batch is one executable: the generated
-# file includes each member after support/test_lote.h, which turns the member's QTEST_MAIN into an entry
+# Test programs. Each was an executable of its own; in a batch each keeps a namespace of its own, so only
+# their macros can meet (the checker looks for those). A batch is one executable, of tests from any folder:
+# the generated file includes each member after support/test_lote.h, which turns the member's QTEST_MAIN into an entry
 # named for the test, and ends in a `main` that runs the entry its first argument (or its own name) names.
 # Each member's meta-object code is generated beside the batch, as automoc would beside the program.
 file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/unity_groups.txt quillmar_testes_listados REGEX "^testes")
