@@ -22,7 +22,11 @@ QList<BoxShadow> AppShadowsOf::smallShadow() const {
 }
 
 bool AppColorsCtx::isDark(const QWidget* widget) {
+    // Only a dynamic property forces it, and few widgets carry any: reading one by name first looks through
+    // every declared property of the widget's classes, on every ancestor of every widget that paints.
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (!w->dynamicPropertyNames().contains(QByteArrayView(kThemeDarkProperty)))
+            continue;
         const QVariant forced = w->property(kThemeDarkProperty);
         if (forced.isValid())
             return forced.toBool();

@@ -284,6 +284,48 @@ private:
     AppDataTableBase* m_table;
 };
 
+// Widths of single characters in one font: a line's width is about the sum of its characters' (kerning
+// moves it by a pixel or so), far cheaper than shaping it.
+class LarguraAproximada {
+public:
+    explicit LarguraAproximada(const QFont& font) : m_fm(font) { m_latinas.fill(-1); }
+    // The sum of the characters' widths; none when a character does not add its own width (controls,
+    // combining marks, surrogates, format characters): such a line is shaped.
+    std::optional<qreal> de(QStringView linha) {
+        qreal soma = 0;
+        for (const QChar ch : linha) {
+            const char16_t u = ch.unicode();
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+                return std::nullopt;
+            if (u < kLatinas) {
+                qreal& w = m_latinas[u];
+                if (w < 0)
+                    w = m_fm.horizontalAdvance(ch);
+                soma += w;
+                continue;
+            }
+            if (ch.isSurrogate() || ch.isMark() || ch.category() == QChar::Other_Format)
+                return std::nullopt;
+            auto it = m_outras.constFind(u);
+            if (it == m_outras.cend())
+                it = m_outras.insert(u, m_fm.horizontalAdvance(ch));
+            soma += *it;
+        }
+        return soma;
+    }
+
+private:
+    static constexpr char16_t kLatinas = 0x250;
+    QFontMetricsF m_fm;
+    std::array<qreal, kLatinas> m_latinas;
+    QHash<char16_t, qreal> m_outras;
+};
+
+// How far a line's shaped width can stray from the sum of its characters' (kerning, mostly): less than this.
+qreal margemDaSoma(qreal soma) {
+    return 2 + soma * 0.03;
+}
+
 class CellDelegate final : public QStyledItemDelegate {
 public:
     CellDelegate(AppDataTableModelBase* model, AppDataTableBase* table)
@@ -320,9 +362,17 @@ public:
         const QFontMetrics fm(p->font());
         const Qt::Alignment align = (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         // Each line is cut on its own: eliding the text whole would drop every line after a long first one.
+        // A line whose characters' widths add up well short of the room is drawn whole without shaping it
+        // to find out (eliding would give it back unchanged).
+        std::optional<LarguraAproximada>& aproximada = m_aproximadas[cell.bold ? 1 : 0];
+        if (!aproximada)
+            aproximada.emplace(p->font());
         QStringList lines = cell.text.split(QLatin1Char('\n'));
-        for (QString& line : lines)
-            line = fm.elidedText(line, Qt::ElideRight, area.width());
+        for (QString& line : lines) {
+            const std::optional<qreal> soma = aproximada->de(line);
+            if (!soma || *soma + margemDaSoma(*soma) >= area.width())
+                line = fm.elidedText(line, Qt::ElideRight, area.width());
+        }
         p->drawText(area, align, lines.join(QLatin1Char('\n')));
     }
 
@@ -333,6 +383,8 @@ public:
 private:
     AppDataTableModelBase* m_model;
     AppDataTableBase* m_table;
+    // The cells' two fonts (regular, bold); the table's fonts never change.
+    mutable std::optional<LarguraAproximada> m_aproximadas[2];
 };
 
 } // namespace
@@ -397,43 +449,6 @@ void AppDataTableBase::detachModel() {
 
 namespace {
 
-// Widths of single characters in one font: a line's width is about the sum of its characters' (kerning
-// moves it by a pixel or so), far cheaper than shaping it.
-class LarguraAproximada {
-public:
-    explicit LarguraAproximada(const QFont& font) : m_fm(font) { m_latinas.fill(-1); }
-    // The sum of the characters' widths; none when a character does not add its own width (controls,
-    // combining marks, surrogates, format characters): such a line is shaped.
-    std::optional<qreal> de(QStringView linha) {
-        qreal soma = 0;
-        for (const QChar ch : linha) {
-            const char16_t u = ch.unicode();
-            if (u < 0x20 || (u >= 0x7F && u < 0xA0))
-                return std::nullopt;
-            if (u < kLatinas) {
-                qreal& w = m_latinas[u];
-                if (w < 0)
-                    w = m_fm.horizontalAdvance(ch);
-                soma += w;
-                continue;
-            }
-            if (ch.isSurrogate() || ch.isMark() || ch.category() == QChar::Other_Format)
-                return std::nullopt;
-            auto it = m_outras.constFind(u);
-            if (it == m_outras.cend())
-                it = m_outras.insert(u, m_fm.horizontalAdvance(ch));
-            soma += *it;
-        }
-        return soma;
-    }
-
-private:
-    static constexpr char16_t kLatinas = 0x250;
-    QFontMetricsF m_fm;
-    std::array<qreal, kLatinas> m_latinas;
-    QHash<char16_t, qreal> m_outras;
-};
-
 // The width a column's content takes: its header (and sort arrow) and its widest cell, padding included.
 // Shaping every cell of 10,000 rows took longer than building and painting the whole table, so each line is
 // first summed from its characters' widths; the lines whose sum comes close to the widest are shaped, widest
@@ -471,7 +486,7 @@ int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional
     };
     std::vector<Candidata> candidatas;
     qreal maiorAproximada = 0;
-    const auto margem = [](qreal w) { return 2 + w * 0.03; };
+    const auto margem = margemDaSoma;
     QString anterior;
     bool anteriorNegrito = false;
     bool anteriorBadge = false;

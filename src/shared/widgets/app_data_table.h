@@ -143,6 +143,9 @@ public:
     std::optional<int> hoveredRow() const { return m_hovered; }
     // Display texts of a row as the cells show them.
     QStringList displayedTexts(int row) const;
+    // The table's height is fixed by its rows, or by its empty state's hint: asked for a height at each
+    // width, its stack would lay out the hidden empty state's wrapped message whenever a layout above runs.
+    bool hasHeightForWidth() const override { return false; }
 
 Q_SIGNALS:
     void sortChanged(std::optional<int> column, bool ascending);

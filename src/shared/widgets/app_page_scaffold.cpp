@@ -7,11 +7,54 @@
 #include "shared/widgets/app_content_constraint.h"
 #include "shared/widgets/widget_style.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+// Layouts still queued when a window paints. A scroll area learns its column's height one queued step after
+// the column's rows, and places the column one step after that: a page shown with its data already read was
+// painted with the geometry of before, then laid out and painted whole again a moment later (a frame of
+// stale layout, and twice the painting). Before the window paints, those steps run; with none queued, each
+// step is a look at an empty queue.
+class LayoutsAntesDaPintura final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose)
+            for (int passo = 0; passo < kPassos; ++passo)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // A step per widget that places its child by hand (scroll areas, width constraints) between the window
+    // and the deepest layout; a page nests a few.
+    static constexpr int kPassos = 8;
+};
+
+// Once per window: its paints through the backing store (update requests) and through the platform
+// (exposes, the first paint of a window).
+void assentarAntesDePintar(QWidget* janela) {
+    static constexpr char kAssentada[] = "quillmarLayoutsAntesDaPintura";
+    if (janela->property(kAssentada).toBool())
+        return;
+    janela->setProperty(kAssentada, true);
+    auto* filtro = new LayoutsAntesDaPintura(janela);
+    janela->installEventFilter(filtro);
+    if (QWindow* plataforma = janela->windowHandle())
+        plataforma->installEventFilter(filtro);
+}
+
+} // namespace
 
 AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
     : QWidget(parent), m_outer(new QVBoxLayout(this)), m_scroll(new QScrollArea), m_header(new QWidget),
@@ -51,6 +94,11 @@ AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
         restyle();
         Q_EMIT faceChanged();
     });
+}
+
+void AppPageScaffold::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    assentarAntesDePintar(window());
 }
 
 bool AppPageScaffold::isWide() const {
