@@ -46,6 +46,7 @@
 
 namespace {
 
+
 constexpr int kPagar = 5000;
 constexpr int kRounds = 7;
 constexpr double kFrame = 1000.0 / 60;
@@ -76,6 +77,14 @@ int soAbrir(const char* nome, const std::function<double()>& abrir) {
     std::printf("%s open: median %.2f ms (%s), %d rounds; this thread's CPU time: median %.2f ms (%s)\n",
                 nome, s.median(), s.spread().c_str(), rodadas, cpu.median(), cpu.spread().c_str());
     return 0;
+}
+
+// soAbrir after a first opening, which fills what the process keeps for good (glyphs, shadow templates):
+// whether the hidden screen that read the data got painted before it hid depends on timing, and the
+// instructions counted in soAbrir would follow it.
+int aquecerEAbrir(const char* nome, const std::function<double()>& abrir) {
+    abrir();
+    return soAbrir(nome, abrir);
 }
 
 // A frame, and whatever its making left queued (layout requests, updates, zero-delay timers): that work is
@@ -236,9 +245,9 @@ int main(int argc, char** argv) {
         return t.nsecsElapsed() / 1e6;
     };
     if (somente() == "pagar")
-        return soAbrir("payables", abrirPagar);
+        return aquecerEAbrir("payables", abrirPagar);
     if (somente() == "par-pagar")
-        return soAbrir("payables' QTableView", [&] { return abrirPar<ContaPagar>(contas, 5, celulaPagar); });
+        return aquecerEAbrir("payables' QTableView", [&] { return abrirPar<ContaPagar>(contas, 5, celulaPagar); });
     Par<ContaPagar> parPagar;
     const std::vector<bench::Samples> sPagar = bench::interleave(
         somente().isEmpty() ? kRounds : 0,
@@ -330,9 +339,9 @@ int main(int argc, char** argv) {
         return t.nsecsElapsed() / 1e6;
     };
     if (somente() == "caixa")
-        return soAbrir("cash box", abrirCaixa);
+        return aquecerEAbrir("cash box", abrirCaixa);
     if (somente() == "par-caixa")
-        return soAbrir("cash box's QTableView",
+        return aquecerEAbrir("cash box's QTableView",
                        [&] { return abrirPar<CaixaLinha>(linhasCaixa, 4, celulaCaixa); });
     Par<CaixaLinha> parCaixa;
     const std::vector<bench::Samples> sCaixa = bench::interleave(

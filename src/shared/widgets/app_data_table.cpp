@@ -79,6 +79,16 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
         });
         return;
     }
+    // Two dates compare as their day numbers (an invalid date's is below every valid one's, as QDate has it).
+    if (todasDoTipo(QDate())) {
+        std::vector<qint64> dias(keys.size());
+        for (const int i : order)
+            dias[size_t(i)] = std::get<QDate>(keys[size_t(i)].m_value).toJulianDay();
+        std::sort(order.begin(), order.end(), [&dias, ascending](int a, int b) {
+            return ascending ? dias[size_t(a)] < dias[size_t(b)] : dias[size_t(b)] < dias[size_t(a)];
+        });
+        return;
+    }
     std::sort(order.begin(), order.end(), [&keys, ascending](int a, int b) {
         const int c = compare(keys[size_t(a)], keys[size_t(b)]);
         return ascending ? c < 0 : c > 0;

@@ -5,6 +5,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_content_constraint.h"
+#include "shared/widgets/app_wrapped_label.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QCoreApplication>
@@ -18,18 +19,20 @@
 
 namespace {
 
-// Layouts still queued when a window paints. A scroll area learns its column's height one queued step after
-// the column's rows, and places the column one step after that: a page shown with its data already read was
-// painted with the geometry of before, then laid out and painted whole again a moment later (a frame of
-// stale layout, and twice the painting). Before the window paints, those steps run; with none queued, each
-// step is a look at an empty queue.
+// Layouts still queued when a window first paints. A scroll area learns its column's height one queued step
+// after the column's rows, and places the column one step after that: a page shown with its data already
+// read was painted with the geometry of before, then laid out and painted whole again a moment later (a
+// frame of stale layout, and twice the painting). Before the window's first paint (its expose), those
+// steps run; with none queued, each step is a look at an empty queue. Later paints (update requests) keep
+// Qt's own order: run inside them, the queued layouts left a home card's button, under load, deaf to the
+// click that should open its dialog.
 class LayoutsAntesDaPintura final : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose)
+        if (event->type() == QEvent::Expose)
             for (int passo = 0; passo < kPassos; ++passo)
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return QObject::eventFilter(watched, event);
@@ -41,24 +44,23 @@ private:
     static constexpr int kPassos = 8;
 };
 
-// Once per window: its paints through the backing store (update requests) and through the platform
-// (exposes, the first paint of a window).
+// Once per window, on the platform window that receives the exposes.
 void assentarAntesDePintar(QWidget* janela) {
     static constexpr char kAssentada[] = "quillmarLayoutsAntesDaPintura";
     if (janela->property(kAssentada).toBool())
         return;
+    QWindow* plataforma = janela->windowHandle();
+    if (!plataforma)
+        return;
     janela->setProperty(kAssentada, true);
-    auto* filtro = new LayoutsAntesDaPintura(janela);
-    janela->installEventFilter(filtro);
-    if (QWindow* plataforma = janela->windowHandle())
-        plataforma->installEventFilter(filtro);
+    plataforma->installEventFilter(new LayoutsAntesDaPintura(janela));
 }
 
 } // namespace
 
 AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
     : QWidget(parent), m_outer(new QVBoxLayout(this)), m_scroll(new QScrollArea), m_header(new QWidget),
-      m_headerLayout(new QHBoxLayout(m_header)), m_title(new QLabel), m_subtitle(new QLabel) {
+      m_headerLayout(new QHBoxLayout(m_header)), m_title(new QLabel), m_subtitle(new AppWrappedLabel) {
     m_outer->setContentsMargins(0, 0, 0, 0);
     m_outer->setSpacing(0);
 

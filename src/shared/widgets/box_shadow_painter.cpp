@@ -93,6 +93,44 @@ const Template& cachedTemplate(const BoxShadow& shadow, qreal radius, qreal dpr)
     return *cache.object(key);
 }
 
+// An edge strip (stretched along X or along Y) without the part of it that lies under `covered`, where an
+// opaque fill is painted afterwards. Across the strip the template is not stretched, so the strip is cut
+// there at a whole pixel of the template, on the side of the fill: what is still drawn lands as before,
+// and what is left out lies under the fill.
+void cortarSobCoberta(QRectF& to, QRectF& from, const QRectF& covered, bool alongX, qreal dpr) {
+    const qreal inicio = alongX ? to.top() : to.left();
+    const qreal fim = alongX ? to.bottom() : to.right();
+    const qreal tamanho = fim - inicio;
+    if (tamanho <= 0)
+        return;
+    // The fill must hold the strip's whole length.
+    if (alongX ? (covered.left() > to.left() || covered.right() < to.right())
+               : (covered.top() > to.top() || covered.bottom() < to.bottom()))
+        return;
+    const qreal cobertaInicio = alongX ? covered.top() : covered.left();
+    const qreal cobertaFim = alongX ? covered.bottom() : covered.right();
+    qreal manterDe = 0; // the part kept, from the strip's start, in logical units
+    qreal manterAte = tamanho;
+    if (cobertaInicio > inicio && cobertaInicio < fim && cobertaFim >= fim)
+        manterAte = std::ceil((cobertaInicio - inicio) * dpr) / dpr; // the fill covers the strip's far side
+    else if (cobertaFim < fim && cobertaFim > inicio && cobertaInicio <= inicio)
+        manterDe = std::floor((cobertaFim - inicio) * dpr) / dpr; // it covers the near side
+    else if (cobertaInicio <= inicio && cobertaFim >= fim)
+        manterAte = 0; // it covers it all
+    else
+        return;
+    if (manterDe == 0 && manterAte == tamanho)
+        return;
+    const qreal escala = (alongX ? from.height() : from.width()) / tamanho;
+    if (alongX) {
+        from = QRectF(from.left(), from.top() + manterDe * escala, from.width(), (manterAte - manterDe) * escala);
+        to = QRectF(to.left(), inicio + manterDe, to.width(), manterAte - manterDe);
+    } else {
+        from = QRectF(from.left() + manterDe * escala, from.top(), (manterAte - manterDe) * escala, from.height());
+        to = QRectF(inicio + manterDe, to.top(), manterAte - manterDe, to.height());
+    }
+}
+
 } // namespace
 
 void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const QList<BoxShadow>& shadows,
@@ -128,7 +166,11 @@ void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const Q
         // Edges, stretched along their flat direction, and the middle, flat both ways: any stretch of them
         // shows the same pixels, so only the part that is repainted is drawn (a scaled draw of a box
         // hundreds of thousands of pixels tall costs milliseconds even where it is clipped away).
-        const auto stretched = [&](QRectF to, const QRectF& from, bool alongX, bool alongY) {
+        const auto stretched = [&](QRectF to, QRectF from, bool alongX, bool alongY) {
+            if (alongX != alongY && !covered.isNull())
+                cortarSobCoberta(to, from, covered, alongX, dpr);
+            if (to.isEmpty())
+                return;
             if (!exposed.isNull()) {
                 const QRectF cut = to.intersected(exposed.adjusted(-1, -1, 1, 1));
                 if (cut.isEmpty())

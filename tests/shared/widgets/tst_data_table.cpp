@@ -215,7 +215,7 @@ void TstDataTable::sortKeysCompareInTheirNaturalOrder() {
 // The table's sort puts equal keys where sorting with compare() puts them (the order users always saw),
 // whether the rows come in the column's order already (ranked in one pass), in the other order, or in none.
 void TstDataTable::sortGivesTheOrderOfComparingKeys_data() {
-    QTest::addColumn<QString>("tipo");  // "texto", "numero" or "misto"
+    QTest::addColumn<QString>("tipo");  // "texto", "numero", "misto" or "dia"
     QTest::addColumn<int>("sentido");   // 1 rising, -1 falling, 0 shuffled
     QTest::addColumn<int>("empates");   // rows per repeated key
     QTest::addColumn<bool>("saltadas"); // the positions sorted are every other row, backwards
@@ -227,6 +227,8 @@ void TstDataTable::sortGivesTheOrderOfComparingKeys_data() {
     QTest::newRow("amounts falling") << "numero" << -1 << 4 << false;
     QTest::newRow("amounts shuffled, every other row") << "numero" << 0 << 4 << true;
     QTest::newRow("texts and numbers") << "misto" << 0 << 3 << false;
+    QTest::newRow("days shuffled, some without a date") << "dia" << 0 << 4 << false;
+    QTest::newRow("days falling, every other row") << "dia" << -1 << 3 << true;
 }
 
 void TstDataTable::sortGivesTheOrderOfComparingKeys() {
@@ -243,7 +245,10 @@ void TstDataTable::sortGivesTheOrderOfComparingKeys() {
         else if (sentido == 0)
             v = (v * 7919) % 61;
         const bool texto = tipo == QLatin1String("texto") || (tipo == QLatin1String("misto") && i % 3 == 0);
-        keys.push_back(texto ? AppSortKey(QDate(2020, 1, 1).addDays(v).toString(Qt::ISODate)) : AppSortKey(v));
+        if (tipo == QLatin1String("dia"))
+            keys.push_back(i % 50 == 7 ? AppSortKey(QDate()) : AppSortKey(QDate(2020, 1, 1).addDays(v)));
+        else
+            keys.push_back(texto ? AppSortKey(QDate(2020, 1, 1).addDays(v).toString(Qt::ISODate)) : AppSortKey(v));
     }
     std::vector<int> order;
     for (int i = saltadas ? kLinhas - 1 : 0; saltadas ? i >= 0 : i < kLinhas; i += saltadas ? -2 : 1)

@@ -5,6 +5,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_date_picker.h"
+#include "shared/widgets/app_wrapped_label.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -13,131 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A wrapping label that keeps its sizes. A layout pass asks each label of nested boxes for its height at the
-// same few widths many times over, and each answer lays the text out anew; and every screen built again
-// (a reopened list, a reload) asks its new labels the same questions as the last one: their size hints lay
-// the text out five times. So the heights last asked are kept by the label, and every answer is also kept
-// for all labels by what it is made from (text, font, the device's resolution, margins, minimum and maximum
-// size, margin, indent, alignment, frame, format, wrap, direction, buddy): equal inputs, equal answer.
-class RotuloQuebrado final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    QSize sizeHint() const override { return dicas().first; }
-    QSize minimumSizeHint() const override { return dicas().second; }
-
-    int heightForWidth(int w) const override {
-        atualizarChave();
-        for (const auto& [largura, altura] : m_alturas)
-            if (largura == w)
-                return altura;
-        const QString global = m_global + QLatin1Char('|') + QString::number(w);
-        auto& guardadas = alturasDeTodos();
-        auto it = guardadas.constFind(global);
-        if (it == guardadas.cend()) {
-            if (guardadas.size() >= kGuardadasDeTodos)
-                guardadas.clear();
-            it = guardadas.insert(global, QLabel::heightForWidth(w));
-        }
-        const int altura = *it;
-        if (m_alturas.size() == kGuardadas)
-            m_alturas.removeFirst();
-        m_alturas.append({w, altura});
-        return altura;
-    }
-
-private:
-    struct Chave {
-        QString texto;
-        QFont fonte;
-        QMargins margens;
-        QSize minimo;
-        QSize maximo;
-        int margem = 0;
-        int recuo = 0;
-        Qt::Alignment alinhamento;
-        int moldura = 0;
-        Qt::TextFormat formato = Qt::AutoText;
-        bool quebra = false;
-        Qt::LayoutDirection direcao = Qt::LeftToRight;
-        int dpiX = 0;
-        int dpiY = 0;
-        bool parceiro = false;
-        bool imagem = false;
-        bool operator==(const Chave&) const = default;
-    };
-
-    // Everything a size of this label is made from; when it changed, the heights kept by the label go.
-    void atualizarChave() const {
-        Chave chave{text(),        font(),        contentsMargins(),  minimumSize(),
-                    maximumSize(), margin(),      indent(),           alignment(),
-                    frameWidth(),  textFormat(),  wordWrap(),         layoutDirection(),
-                    logicalDpiX(), logicalDpiY(), buddy() != nullptr, !pixmap().isNull()};
-        if (chave == m_chave && !m_global.isNull())
-            return;
-        m_alturas.clear();
-        m_chave = std::move(chave);
-        m_global = chaveGlobal();
-    }
-
-    // The same, as one text: the key of the answers kept for all labels.
-    QString chaveGlobal() const {
-        const QMargins m = contentsMargins();
-        const QSize mi = minimumSize();
-        const QSize ma = maximumSize();
-        QString chave = font().key();
-        for (const int n :
-             {logicalDpiX(), logicalDpiY(), m.left(), m.top(), m.right(), m.bottom(), mi.width(), mi.height(),
-              ma.width(), ma.height(), margin(), indent(), int(alignment()), frameWidth(), int(textFormat()),
-              int(wordWrap()), int(layoutDirection()), int(buddy() != nullptr), int(pixmap().isNull())})
-            chave += QLatin1Char('|') + QString::number(n);
-        return chave + QLatin1Char('|') + text();
-    }
-
-    // The size hint and the minimum size hint.
-    std::pair<QSize, QSize> dicas() const {
-        // The style may set the font and margins the sizes are made from.
-        ensurePolished();
-        atualizarChave();
-        // As a plain label does, the label keeps its hints through a change of its minimum or maximum size
-        // alone (a plain label works them out again only when its text, font, margins, size policy or the
-        // like change).
-        Chave propria = m_chave;
-        propria.minimo = propria.maximo = QSize();
-        if (m_dicas && propria == m_chaveDasDicas && sizePolicy() == m_politicaDasDicas)
-            return *m_dicas;
-        auto& guardadas = dicasDeTodos();
-        auto it = guardadas.constFind(m_global);
-        if (it == guardadas.cend()) {
-            if (guardadas.size() >= kGuardadasDeTodos)
-                guardadas.clear();
-            it = guardadas.insert(m_global, {QLabel::sizeHint(), QLabel::minimumSizeHint()});
-        }
-        m_dicas = *it;
-        m_chaveDasDicas = std::move(propria);
-        m_politicaDasDicas = sizePolicy();
-        return *m_dicas;
-    }
-
-    static QHash<QString, std::pair<QSize, QSize>>& dicasDeTodos() {
-        static QHash<QString, std::pair<QSize, QSize>> guardadas;
-        return guardadas;
-    }
-    static QHash<QString, int>& alturasDeTodos() {
-        static QHash<QString, int> guardadas;
-        return guardadas;
-    }
-
-    static constexpr qsizetype kGuardadas = 4;
-    static constexpr qsizetype kGuardadasDeTodos = 2048;
-    mutable Chave m_chave;
-    mutable QString m_global;
-    mutable QList<std::pair<int, int>> m_alturas;
-    mutable std::optional<std::pair<QSize, QSize>> m_dicas;
-    mutable Chave m_chaveDasDicas;
-    mutable QSizePolicy m_politicaDasDicas;
-};
 
 // Opens the date picker on the filter's date (today when none) and hands the picked day over while the
 // screen lives.
@@ -180,7 +56,7 @@ void FinanceiroListaTela::iniciar() {
 }
 
 QLabel* rotuloLista(const QString& texto, const QString& nome) {
-    auto* l = new RotuloQuebrado(texto);
+    auto* l = new AppWrappedLabel(texto);
     if (!nome.isEmpty())
         l->setObjectName(nome);
     l->setWordWrap(true);
