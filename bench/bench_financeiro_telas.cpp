@@ -24,6 +24,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
+#include "design/tokens/app_face.h"
 #include "features/ajustes/data/acerto_config.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/acerto_lista.h"
@@ -160,6 +161,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bench::useAppLook();
     installShellPageBars();
+    // The application builds each screen for its own window, in that window's face (wide at 1280): the
+    // screens here are built the same way, not at a hidden widget's default width and then turned wide.
+    QWidget janelaDoApp;
+    janelaDoApp.resize(1280, 800);
+    AppColorsCtx::setAppWindow(&janelaDoApp);
 
     bench::SeededStandin standin;
     standin::Store& store = standin.server->store();
