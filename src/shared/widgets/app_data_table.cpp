@@ -8,10 +8,12 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QStackedLayout>
@@ -575,8 +577,19 @@ int AppDataTableBase::contentWidth(int column, std::optional<int> bastante) {
         m_contentWidths.resize(size_t(column) + 1);
     std::optional<int>& kept = m_contentWidths[size_t(column)];
     if (!kept)
-        kept = contentWidthOf(*m_model, column, bastante);
+        kept = measureColumn(column, bastante);
     return *kept;
+}
+
+int AppDataTableBase::measureColumn(int column, std::optional<int> bastante) {
+    return contentWidthOf(*m_model, column, bastante);
+}
+
+QString AppDataTableBase::measureContext() {
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    return headerFont().key() + QLatin1Char('|') + cellFont(false).key() + QLatin1Char('|') +
+           cellFont(true).key() + QLatin1Char('|') +
+           QString::number(tela ? tela->logicalDotsPerInch() : 0.0);
 }
 
 void AppDataTableBase::applyColumnWidths() {

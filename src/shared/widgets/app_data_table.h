@@ -13,6 +13,7 @@
 #include <numeric>
 #include <optional>
 #include <type_traits>
+#include <typeindex>
 #include <variant>
 #include <vector>
 
@@ -104,6 +105,10 @@ template <typename T> struct AppDataColumn {
     Qt::Alignment alignment = Qt::AlignLeft;
     std::function<AppSortKey(const T&)> sortKey; // none: the column cannot be sorted
     bool numeric = false;                        // right-aligned, title and cells
+    // The cell is made from its record alone (no state of the screen, no clock): the width measured over a
+    // list is then kept, and a table over the same list in the same order (the screen opened again, the
+    // data unchanged) does not build every cell again to measure it.
+    bool cellFromRecordOnly = false;
 };
 
 // The model/view part shared by every row type.
@@ -158,6 +163,11 @@ protected:
     // Called by the typed table's destructor: the view and the model go while the rows and columns
     // they read still exist (the base's child clean-up would come after them).
     void detachModel();
+    // The width column `column`'s content takes over the displayed rows, header included (see
+    // contentWidth); a typed table may keep what it measured.
+    virtual int measureColumn(int column, std::optional<int> bastante);
+    // What a measured width is made from besides the rows and the column: the fonts and the resolution.
+    static QString measureContext();
     // Recomputes the display order and refreshes the view.
     virtual void resort() = 0;
     void afterRowsChanged(bool empty);
@@ -226,6 +236,26 @@ public:
     }
 
 protected:
+    int measureColumn(int column, std::optional<int> bastante) override {
+        const AppDataColumn<T>& c = m_columns.at(column);
+        if (!c.cellFromRecordOnly || !c.cell)
+            return AppDataTableBase::measureColumn(column, bastante);
+        const QString contexto = measureContext();
+        std::vector<KeptWidth>& kept = keptWidths();
+        for (const KeptWidth& k : kept)
+            if (k.rows.isSharedWith(m_rows) && k.rows.size() == m_rows.size() && k.column == column &&
+                k.bastante == bastante && k.cell == c.cell.target_type() && k.function == funcaoDe(c.cell) &&
+                k.label == c.label &&
+                k.sortable == bool(c.sortKey) && k.context == contexto && k.order == m_order)
+                return k.width;
+        const int width = AppDataTableBase::measureColumn(column, bastante);
+        if (kept.size() >= kKeptWidths)
+            kept.erase(kept.begin());
+        kept.push_back({m_rows, m_order, column, bastante, c.cell.target_type(), funcaoDe(c.cell), c.label,
+                        bool(c.sortKey), contexto, width});
+        return width;
+    }
+
     void resort() override {
         m_model->beginReset();
         if (m_positions) {
@@ -272,6 +302,31 @@ private:
     private:
         AppDataTable* m_table;
     };
+
+    // A width measured over a list, in a display order: the list is held (shared, never copied), so that a
+    // list it is compared with is the same one, not another at the same address.
+    struct KeptWidth {
+        QList<T> rows;
+        std::vector<int> order;
+        int column;
+        std::optional<int> bastante;
+        std::type_index cell;
+        AppDataCell (*function)(const T&); // when the cell is a plain function, which one (its type says none)
+        QString label;
+        bool sortable;
+        QString context;
+        int width;
+    };
+    static AppDataCell (*funcaoDe(const std::function<AppDataCell(const T&)>& cell))(const T&) {
+        const auto* funcao = cell.template target<AppDataCell (*)(const T&)>();
+        return funcao ? *funcao : nullptr;
+    }
+    // The last widths measured by tables of this row type: a few screens' columns.
+    static std::vector<KeptWidth>& keptWidths() {
+        static std::vector<KeptWidth> kept;
+        return kept;
+    }
+    static constexpr size_t kKeptWidths = 16;
 
     QList<AppDataColumn<T>> m_columns;
     QList<T> m_rows;

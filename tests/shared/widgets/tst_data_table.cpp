@@ -81,6 +81,8 @@ private Q_SLOTS:
     void aFixedColumnFilledByOneRowGivesUpNothing();
     void viewGeometryFollowsEveryChange_data();
     void viewGeometryFollowsEveryChange();
+    void aTableOverTheSameListKeepsItsMeasuredWidths_data();
+    void aTableOverTheSameListKeepsItsMeasuredWidths();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -388,6 +390,75 @@ void TstDataTable::viewGeometryFollowsEveryChange() {
     QVERIFY(header->length() <= view->viewport()->width());
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(view->horizontalScrollBar()->pageStep(), header->count());
+}
+
+void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths_data() {
+    QTest::addColumn<QString>("segunda"); // what the second table is built over
+    QTest::addColumn<bool>("soDoRegistro"); // the columns say their cells come from the record alone
+    QTest::addColumn<bool>("guarda");       // the second table is expected to use the kept widths
+    QTest::newRow("the same list, in the same order") << "mesma" << true << true;
+    QTest::newRow("an equal list that is not the same one") << "copia" << true << false;
+    QTest::newRow("the same list in another order") << "ordem" << true << false;
+    QTest::newRow("cells that read more than the record") << "mesma" << false << false;
+}
+
+// A screen opened again over the same data builds a new table: where the cells come from the records alone,
+// it takes the widths the last table measured instead of building every cell again; anything else measures.
+void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths() {
+    QFETCH(QString, segunda);
+    QFETCH(bool, soDoRegistro);
+    QFETCH(bool, guarda);
+    constexpr int kLinhas = 300;
+    auto chamadas = std::make_shared<int>(0);
+    const auto colunas = [&] {
+        QList<AppDataColumn<Conta>> c{
+            {.label = QStringLiteral("Descrição"),
+             .cell =
+                 [chamadas](const Conta& conta) {
+                     ++*chamadas;
+                     return AppDataCell(conta.descricao);
+                 },
+             .sortKey = [](const Conta& conta) { return AppSortKey(conta.descricao); },
+             .cellFromRecordOnly = soDoRegistro},
+            {.label = QStringLiteral("Valor"),
+             .cell = [](const Conta& conta) { return AppDataCell(conta.status); },
+             .width = 110,
+             .numeric = true,
+             .cellFromRecordOnly = soDoRegistro}};
+        return c;
+    };
+    QList<Conta> linhas;
+    for (int i = 0; i < kLinhas; ++i)
+        linhas.append({QStringLiteral("Gelo em escamas para a viagem ao norte, lote %1").arg(i * 7919 % kLinhas),
+                       0,
+                       {},
+                       QStringLiteral("R$ %1,00").arg(i % 10)});
+    const auto abrir = [&](const QList<Conta>& rows, std::optional<int> coluna) {
+        *chamadas = 0;
+        auto table = std::make_unique<AppDataTable<Conta>>(colunas(), rows, appIcon(AppGlyph::Inbox),
+                                                           QStringLiteral("Nada"), coluna);
+        table->resize(360, table->height());
+        table->show();
+        if (!QTest::qWaitForWindowExposed(table.get()))
+            return std::pair<int, QList<int>>{-1, {}};
+        QCoreApplication::processEvents();
+        QHeaderView* header = table->view()->horizontalHeader();
+        return std::pair<int, QList<int>>{*chamadas, {header->sectionSize(0), header->sectionSize(1)}};
+    };
+    const auto [primeira, largurasPrimeira] = abrir(linhas, std::nullopt);
+    QVERIFY(primeira >= kLinhas);
+    QList<Conta> outra = linhas;
+    if (segunda == QLatin1String("copia"))
+        outra.detach();
+    const auto [depois, largurasDepois] = abrir(outra, segunda == QLatin1String("ordem") ? std::optional<int>(0)
+                                                                                      : std::nullopt);
+    // Measuring builds the column's every cell once; painting builds the same cells either way.
+    if (guarda) {
+        QVERIFY2(depois <= primeira - kLinhas, qPrintable(QStringLiteral("%1 then %2").arg(primeira).arg(depois)));
+        QCOMPARE(largurasDepois, largurasPrimeira);
+    } else {
+        QVERIFY2(depois > primeira - kLinhas / 2, qPrintable(QStringLiteral("%1 then %2").arg(primeira).arg(depois)));
+    }
 }
 
 QTEST_MAIN(TstDataTable)

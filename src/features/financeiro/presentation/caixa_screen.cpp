@@ -41,14 +41,16 @@ QList<AppDataColumn<CaixaLinha>> colunasLargas() {
         {.label = QStringLiteral("Data"),
          .cell = [](const CaixaLinha& l) { return AppDataCell(dataLinhaCaixa(l.mov.data)); },
          .width = 80,
-         .sortKey = [](const CaixaLinha& l) { return AppSortKey(l.mov.data); }},
+         .sortKey = [](const CaixaLinha& l) { return AppSortKey(l.mov.data); },
+         .cellFromRecordOnly = true},
         {.label = QStringLiteral("Descrição / Origem"),
          .cell =
              [](const CaixaLinha& l) {
                  const QString vinculo = vinculoCaixa(l.mov);
                  return AppDataCell(vinculo.isEmpty() ? l.mov.descricao
                                                       : l.mov.descricao + QStringLiteral("  ·  ") + vinculo);
-             }},
+             },
+         .cellFromRecordOnly = true},
         {.label = QStringLiteral("Tipo"),
          .cell =
              [](const CaixaLinha& l) {
@@ -56,7 +58,8 @@ QList<AppDataColumn<CaixaLinha>> colunasLargas() {
                             ? AppDataCell::badgeCell(QStringLiteral("Crédito"), AppBadgeVariant::Success)
                             : AppDataCell::badgeCell(QStringLiteral("Débito"), AppBadgeVariant::Error);
              },
-         .width = 80},
+         .width = 80,
+         .cellFromRecordOnly = true},
         {.label = QStringLiteral("Valor"),
          .cell = &celulaValorDoCaixa,
          .width = 110,
@@ -64,12 +67,14 @@ QList<AppDataColumn<CaixaLinha>> colunasLargas() {
              [](const CaixaLinha& l) {
                  return AppSortKey(l.mov.tipo == QLatin1String("entrada") ? l.mov.valor : -l.mov.valor);
              },
-         .numeric = true},
+         .numeric = true,
+         .cellFromRecordOnly = true},
         {.label = QStringLiteral("Saldo"),
          .cell =
              [corSaldo](const CaixaLinha& l) { return AppDataCell(saldoLinhaCaixa(l.saldo), corSaldo(l)); },
          .width = 100,
-         .numeric = true},
+         .numeric = true,
+         .cellFromRecordOnly = true},
     };
 }
 
@@ -85,8 +90,9 @@ QList<AppDataColumn<CaixaLinha>> colunasEstreitas() {
                  if (!vinculo.isEmpty())
                      t += QStringLiteral(" · Vínculo: ") + vinculo;
                  return AppDataCell(t);
-             }},
-        {.label = QStringLiteral("Valor"), .cell = &celulaValorDoCaixa, .width = 108},
+             },
+         .cellFromRecordOnly = true},
+        {.label = QStringLiteral("Valor"), .cell = &celulaValorDoCaixa, .width = 108, .cellFromRecordOnly = true},
         {.label = QStringLiteral("Saldo"),
          .cell =
              [](const CaixaLinha& l) {
@@ -94,7 +100,8 @@ QList<AppDataColumn<CaixaLinha>> colunasEstreitas() {
                                     l.saldo >= 0 ? &AppColorsOf::success : &AppColorsOf::danger);
              },
          .width = 100,
-         .numeric = true},
+         .numeric = true,
+         .cellFromRecordOnly = true},
     };
 }
 

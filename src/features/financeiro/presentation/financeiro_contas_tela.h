@@ -154,7 +154,8 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
                  QString t = mais ? QString(c.descricao % QStringLiteral("  ·  ") % *mais) : c.descricao;
                  return AppDataCell(std::move(t), &AppColorsOf::textPrimary, true);
              },
-         .sortKey = [](const Conta& c) { return AppSortKey(c.descricao.toLower()); }},
+         .sortKey = [](const Conta& c) { return AppSortKey(c.descricao.toLower()); },
+         .cellFromRecordOnly = true},
         {.label = QStringLiteral("Vencimento"),
          .cell =
              [](const Conta& c) {
@@ -163,7 +164,8 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
                                                            : &AppColorsOf::textPrimary);
              },
          .width = 110,
-         .sortKey = [](const Conta& c) { return AppSortKey(L::vencimento(c)); }},
+         .sortKey = [](const Conta& c) { return AppSortKey(L::vencimento(c)); },
+         .cellFromRecordOnly = true},
         {.label = QStringLiteral("Valor"),
          .cell =
              [](const Conta& c) {
@@ -175,15 +177,18 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
              },
          .width = 130,
          .sortKey = [](const Conta& c) { return AppSortKey(L::valorDeOrdem(c)); },
-         .numeric = true},
+         .numeric = true,
+         .cellFromRecordOnly = true},
         {.label = QStringLiteral("Status"),
          .cell =
              [](const Conta& c) { return AppDataCell::badgeCell(L::rotuloStatus(c), L::variante(c.status)); },
          .width = 150,
-         .sortKey = [](const Conta& c) { return AppSortKey(c.status); }},
+         .sortKey = [](const Conta& c) { return AppSortKey(c.status); },
+         .cellFromRecordOnly = true},
         {.label = QString(),
          .cell = [](const Conta&) { return AppDataCell(QStringLiteral("⋮")); },
-         .width = 48},
+         .width = 48,
+         .cellFromRecordOnly = true},
     };
 }
 
