@@ -47,7 +47,6 @@
 
 namespace {
 
-
 constexpr int kPagar = 5000;
 constexpr int kRounds = 7;
 constexpr double kFrame = 1000.0 / 60;
@@ -253,7 +252,8 @@ int main(int argc, char** argv) {
     if (somente() == "pagar")
         return aquecerEAbrir("payables", abrirPagar);
     if (somente() == "par-pagar")
-        return aquecerEAbrir("payables' QTableView", [&] { return abrirPar<ContaPagar>(contas, 5, celulaPagar); });
+        return aquecerEAbrir("payables' QTableView",
+                             [&] { return abrirPar<ContaPagar>(contas, 5, celulaPagar); });
     Par<ContaPagar> parPagar;
     const std::vector<bench::Samples> sPagar = bench::interleave(
         somente().isEmpty() ? kRounds : 0,
@@ -348,7 +348,7 @@ int main(int argc, char** argv) {
         return aquecerEAbrir("cash box", abrirCaixa);
     if (somente() == "par-caixa")
         return aquecerEAbrir("cash box's QTableView",
-                       [&] { return abrirPar<CaixaLinha>(linhasCaixa, 4, celulaCaixa); });
+                             [&] { return abrirPar<CaixaLinha>(linhasCaixa, 4, celulaCaixa); });
     Par<CaixaLinha> parCaixa;
     const std::vector<bench::Samples> sCaixa = bench::interleave(
         kRounds,

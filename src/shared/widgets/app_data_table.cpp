@@ -588,8 +588,7 @@ int AppDataTableBase::measureColumn(int column, std::optional<int> bastante) {
 QString AppDataTableBase::measureContext() {
     const QScreen* tela = QGuiApplication::primaryScreen();
     return headerFont().key() + QLatin1Char('|') + cellFont(false).key() + QLatin1Char('|') +
-           cellFont(true).key() + QLatin1Char('|') +
-           QString::number(tela ? tela->logicalDotsPerInch() : 0.0);
+           cellFont(true).key() + QLatin1Char('|') + QString::number(tela ? tela->logicalDotsPerInch() : 0.0);
 }
 
 void AppDataTableBase::applyColumnWidths() {

@@ -245,8 +245,8 @@ protected:
         for (const KeptWidth& k : kept)
             if (k.rows.isSharedWith(m_rows) && k.rows.size() == m_rows.size() && k.column == column &&
                 k.bastante == bastante && k.cell == c.cell.target_type() && k.function == funcaoDe(c.cell) &&
-                k.label == c.label &&
-                k.sortable == bool(c.sortKey) && k.context == contexto && k.order == m_order)
+                k.label == c.label && k.sortable == bool(c.sortKey) && k.context == contexto &&
+                k.order == m_order)
                 return k.width;
         const int width = AppDataTableBase::measureColumn(column, bastante);
         if (kept.size() >= kKeptWidths)
@@ -311,7 +311,8 @@ private:
         int column;
         std::optional<int> bastante;
         std::type_index cell;
-        AppDataCell (*function)(const T&); // when the cell is a plain function, which one (its type says none)
+        AppDataCell (*function)(
+            const T&); // when the cell is a plain function, which one (its type says none)
         QString label;
         bool sortable;
         QString context;

@@ -11,12 +11,13 @@
 #include <optional>
 #include <utility>
 
-// A wrapping label that keeps its sizes (for a label that wraps: wrap is set by whoever makes it). A layout pass asks each label of nested boxes for its height at the
-// same few widths many times over, and each answer lays the text out anew; and every screen built again
-// (a reopened list, a reload) asks its new labels the same questions as the last one: their size hints lay
-// the text out five times. So the heights last asked are kept by the label, and every answer is also kept
-// for all labels by what it is made from (text, font, the device's resolution, margins, minimum and maximum
-// size, margin, indent, alignment, frame, format, wrap, direction, buddy): equal inputs, equal answer.
+// A wrapping label that keeps its sizes (for a label that wraps: wrap is set by whoever makes it). A layout
+// pass asks each label of nested boxes for its height at the same few widths many times over, and each answer
+// lays the text out anew; and every screen built again (a reopened list, a reload) asks its new labels the
+// same questions as the last one: their size hints lay the text out five times. So the heights last asked are
+// kept by the label, and every answer is also kept for all labels by what it is made from (text, font, the
+// device's resolution, margins, minimum and maximum size, margin, indent, alignment, frame, format, wrap,
+// direction, buddy): equal inputs, equal answer.
 class AppWrappedLabel final : public QLabel {
 public:
     using QLabel::QLabel;

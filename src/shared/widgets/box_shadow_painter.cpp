@@ -123,10 +123,12 @@ void cortarSobCoberta(QRectF& to, QRectF& from, const QRectF& covered, bool alon
         return;
     const qreal escala = (alongX ? from.height() : from.width()) / tamanho;
     if (alongX) {
-        from = QRectF(from.left(), from.top() + manterDe * escala, from.width(), (manterAte - manterDe) * escala);
+        from = QRectF(from.left(), from.top() + manterDe * escala, from.width(),
+                      (manterAte - manterDe) * escala);
         to = QRectF(to.left(), inicio + manterDe, to.width(), manterAte - manterDe);
     } else {
-        from = QRectF(from.left() + manterDe * escala, from.top(), (manterAte - manterDe) * escala, from.height());
+        from = QRectF(from.left() + manterDe * escala, from.top(), (manterAte - manterDe) * escala,
+                      from.height());
         to = QRectF(inicio + manterDe, to.top(), manterAte - manterDe, to.height());
     }
 }

@@ -5,14 +5,14 @@
 #include "shared/widgets/app_icons.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QTableView>
 #include <QSignalSpy>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
+#include <QTableView>
 #include <QTest>
+#include <QTime>
 
 namespace {
 
@@ -250,7 +250,8 @@ void TstDataTable::sortGivesTheOrderOfComparingKeys() {
         if (tipo == QLatin1String("dia"))
             keys.push_back(i % 50 == 7 ? AppSortKey(QDate()) : AppSortKey(QDate(2020, 1, 1).addDays(v)));
         else
-            keys.push_back(texto ? AppSortKey(QDate(2020, 1, 1).addDays(v).toString(Qt::ISODate)) : AppSortKey(v));
+            keys.push_back(texto ? AppSortKey(QDate(2020, 1, 1).addDays(v).toString(Qt::ISODate))
+                                 : AppSortKey(v));
     }
     std::vector<int> order;
     for (int i = saltadas ? kLinhas - 1 : 0; saltadas ? i >= 0 : i < kLinhas; i += saltadas ? -2 : 1)
@@ -393,7 +394,7 @@ void TstDataTable::viewGeometryFollowsEveryChange() {
 }
 
 void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths_data() {
-    QTest::addColumn<QString>("segunda"); // what the second table is built over
+    QTest::addColumn<QString>("segunda");   // what the second table is built over
     QTest::addColumn<bool>("soDoRegistro"); // the columns say their cells come from the record alone
     QTest::addColumn<bool>("guarda");       // the second table is expected to use the kept widths
     QTest::newRow("the same list, in the same order") << "mesma" << true << true;
@@ -429,10 +430,11 @@ void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths() {
     };
     QList<Conta> linhas;
     for (int i = 0; i < kLinhas; ++i)
-        linhas.append({QStringLiteral("Gelo em escamas para a viagem ao norte, lote %1").arg(i * 7919 % kLinhas),
-                       0,
-                       {},
-                       QStringLiteral("R$ %1,00").arg(i % 10)});
+        linhas.append(
+            {QStringLiteral("Gelo em escamas para a viagem ao norte, lote %1").arg(i * 7919 % kLinhas),
+             0,
+             {},
+             QStringLiteral("R$ %1,00").arg(i % 10)});
     const auto abrir = [&](const QList<Conta>& rows, std::optional<int> coluna) {
         *chamadas = 0;
         auto table = std::make_unique<AppDataTable<Conta>>(colunas(), rows, appIcon(AppGlyph::Inbox),
@@ -450,14 +452,16 @@ void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths() {
     QList<Conta> outra = linhas;
     if (segunda == QLatin1String("copia"))
         outra.detach();
-    const auto [depois, largurasDepois] = abrir(outra, segunda == QLatin1String("ordem") ? std::optional<int>(0)
-                                                                                      : std::nullopt);
+    const auto [depois, largurasDepois] =
+        abrir(outra, segunda == QLatin1String("ordem") ? std::optional<int>(0) : std::nullopt);
     // Measuring builds the column's every cell once; painting builds the same cells either way.
     if (guarda) {
-        QVERIFY2(depois <= primeira - kLinhas, qPrintable(QStringLiteral("%1 then %2").arg(primeira).arg(depois)));
+        QVERIFY2(depois <= primeira - kLinhas,
+                 qPrintable(QStringLiteral("%1 then %2").arg(primeira).arg(depois)));
         QCOMPARE(largurasDepois, largurasPrimeira);
     } else {
-        QVERIFY2(depois > primeira - kLinhas / 2, qPrintable(QStringLiteral("%1 then %2").arg(primeira).arg(depois)));
+        QVERIFY2(depois > primeira - kLinhas / 2,
+                 qPrintable(QStringLiteral("%1 then %2").arg(primeira).arg(depois)));
     }
 }
 

@@ -92,7 +92,10 @@ QList<AppDataColumn<CaixaLinha>> colunasEstreitas() {
                  return AppDataCell(t);
              },
          .cellFromRecordOnly = true},
-        {.label = QStringLiteral("Valor"), .cell = &celulaValorDoCaixa, .width = 108, .cellFromRecordOnly = true},
+        {.label = QStringLiteral("Valor"),
+         .cell = &celulaValorDoCaixa,
+         .width = 108,
+         .cellFromRecordOnly = true},
         {.label = QStringLiteral("Saldo"),
          .cell =
              [](const CaixaLinha& l) {
