@@ -8,55 +8,11 @@
 #include "shared/widgets/app_wrapped_label.h"
 #include "shared/widgets/widget_style.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QWindow>
-
-namespace {
-
-// Layouts still queued when a window first paints. A scroll area learns its column's height one queued step
-// after the column's rows, and places the column one step after that: a page shown with its data already
-// read was painted with the geometry of before, then laid out and painted whole again a moment later (a
-// frame of stale layout, and twice the painting). Before the window's first paint (its expose), those
-// steps run; with none queued, each step is a look at an empty queue. Later paints (update requests) keep
-// Qt's own order: run inside them, the queued layouts left a home card's button, under load, deaf to the
-// click that should open its dialog.
-class LayoutsAntesDaPintura final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose)
-            for (int passo = 0; passo < kPassos; ++passo)
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    // A step per widget that places its child by hand (scroll areas, width constraints) between the window
-    // and the deepest layout; a page nests a few.
-    static constexpr int kPassos = 8;
-};
-
-// Once per window, on the platform window that receives the exposes.
-void assentarAntesDePintar(QWidget* janela) {
-    static constexpr char kAssentada[] = "quillmarLayoutsAntesDaPintura";
-    if (janela->property(kAssentada).toBool())
-        return;
-    QWindow* plataforma = janela->windowHandle();
-    if (!plataforma)
-        return;
-    janela->setProperty(kAssentada, true);
-    plataforma->installEventFilter(new LayoutsAntesDaPintura(janela));
-}
-
-} // namespace
 
 AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
     : QWidget(parent), m_outer(new QVBoxLayout(this)), m_scroll(new QScrollArea), m_header(new QWidget),
@@ -96,11 +52,6 @@ AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
         restyle();
         Q_EMIT faceChanged();
     });
-}
-
-void AppPageScaffold::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    assentarAntesDePintar(window());
 }
 
 bool AppPageScaffold::isWide() const {

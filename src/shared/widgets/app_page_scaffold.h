@@ -60,9 +60,6 @@ Q_SIGNALS:
     // with colours or layouts of its own picks them again here; never keep them from construction.
     void faceChanged();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void restyle();
     QList<QPointer<QWidget>> m_narrowOnly;
