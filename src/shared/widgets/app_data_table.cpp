@@ -498,7 +498,6 @@ int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional
     };
     std::vector<Candidata> candidatas;
     qreal maiorAproximada = 0;
-    const auto margem = margemDaSoma;
     QString anterior;
     bool anteriorNegrito = false;
     bool anteriorBadge = false;
@@ -538,7 +537,7 @@ int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional
                 if (widest >= basta)
                     return *bastante;
             }
-            if (w && *w >= maiorAproximada - margem(maiorAproximada)) {
+            if (w && *w >= maiorAproximada - margemDaSoma(maiorAproximada)) {
                 maiorAproximada = std::max(maiorAproximada, *w);
                 candidatas.push_back({*w, row, inicio, fim - inicio, f});
             }
@@ -554,7 +553,7 @@ int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional
     for (auto fim = candidatas.end(); fim != candidatas.begin(); --fim) {
         std::pop_heap(candidatas.begin(), fim, menor);
         const Candidata& c = *(fim - 1);
-        if (c.aproximada + margem(c.aproximada) < widest)
+        if (c.aproximada + margemDaSoma(c.aproximada) < widest)
             break;
         const QString linha = model.cellAt(c.linha, column).text.mid(c.inicio, c.tamanho);
         if (medidasPorFonte[c.fonte].contains(linha))

@@ -11,8 +11,9 @@ class QPainter;
 // (colour, blur, radius, pixel ratio), its middle stretched, so a resize costs no new blur and many cards
 // cost no graphics effects. `exposed` (the paint event's rectangle; null for all of it) limits the stretched
 // parts to what is repainted: a card thousands of rows tall then costs what its visible part does.
-// `covered` is where the caller paints opaquely over the shadows afterwards (null: nowhere): the flat
-// middle, when it lies wholly inside, is not drawn, as none of it would show.
+// `covered` is where the caller paints opaquely over the shadows afterwards (null: nowhere): none of it
+// would show, so the flat middle is not drawn when it lies wholly inside, and an edge that spans it is cut
+// back to what lies outside it.
 void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const QList<BoxShadow>& shadows,
                      const QRectF& exposed = QRectF(), const QRectF& covered = QRectF());
 
