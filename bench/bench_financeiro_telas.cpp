@@ -57,7 +57,7 @@ QByteArray somente() {
 }
 
 // Opens a screen `abrir` the set number of times and prints the median; for profiling one figure.
-int soAbrir(const char* nome, const std::function<double()>& abrir) {
+[[gnu::noinline]] int soAbrir(const char* nome, const std::function<double()>& abrir) {
     bool ok = false;
     int rodadas = qEnvironmentVariableIntValue("QUILLMAR_BENCH_RODADAS", &ok);
     if (!ok || rodadas <= 0)
@@ -89,10 +89,12 @@ int aquecerEAbrir(const char* nome, const std::function<double()>& abrir) {
 
 // A frame, and whatever its making left queued (layout requests, updates, zero-delay timers): that work is
 // the timed side's own, so it is done inside its timing, and the next timing starts on a quiet queue. Left
-// queued, the peer timed next would pay for it.
+// queued, the peer timed next would pay for it. The window paints what is dirty, as its own update request
+// would: a forced repaint on top would paint a side twice and count one frame as two.
 void quadro(QWidget& w) {
     QCoreApplication::processEvents();
-    w.repaint();
+    QEvent pintar(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(w.window(), &pintar);
     auto* despachante = QAbstractEventDispatcher::instance();
     for (int i = 0; i < 100 && despachante->processEvents(QEventLoop::AllEvents); ++i) {
     }
@@ -137,18 +139,34 @@ template <class T> struct Par {
     std::unique_ptr<QTableView> vista;
 };
 
-// A QTableView of the rows at the screen's size, built, shown and painted.
-template <class T> double abrirPar(const QList<T>& linhas, int colunas, typename Tabela<T>::Celula celula) {
+// Every side is shown in the one application window, as the application shows its screens. A side shown
+// as a window of its own would take the activation from the other side's window, whose repaint would then
+// be counted in this side's timing.
+void soEste(QWidget& janela, QWidget* este) {
+    for (QWidget* w : janela.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != este)
+            w->hide();
+    if (este) {
+        este->setGeometry(janela.rect());
+        este->show();
+    }
+    quadro(janela);
+}
+
+// A QTableView of the rows at the screen's size, built, shown and painted in the application's window.
+template <class T>
+double abrirPar(QWidget& janela, const QList<T>& linhas, int colunas, typename Tabela<T>::Celula celula) {
+    soEste(janela, nullptr);
     QElapsedTimer t;
     t.start();
-    auto vista = std::make_unique<QTableView>();
+    auto vista = std::make_unique<QTableView>(&janela);
     auto* modelo = new Tabela<T>(colunas, celula);
     modelo->setParent(vista.get());
     modelo->setLinhas(linhas);
     vista->setModel(modelo);
     vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
     vista->verticalHeader()->hide();
-    vista->resize(1280, 800);
+    vista->setGeometry(janela.rect());
     vista->show();
     quadro(*vista);
     return t.nsecsElapsed() / 1e6;
@@ -165,6 +183,7 @@ int main(int argc, char** argv) {
     QWidget janelaDoApp;
     janelaDoApp.resize(1280, 800);
     AppColorsCtx::setAppWindow(&janelaDoApp);
+    janelaDoApp.show();
 
     bench::SeededStandin standin;
     standin::Store& store = standin.server->store();
@@ -205,9 +224,8 @@ int main(int argc, char** argv) {
     Router router(appRoutes());
 
     // Payables. A first screen reads everything and stays (hidden), so the holders stay read for the others.
-    auto guarda = std::make_unique<PagarScreen>(container, router);
-    guarda->resize(1280, 800);
-    guarda->show();
+    auto guarda = std::make_unique<PagarScreen>(container, router, &janelaDoApp);
+    soEste(janelaDoApp, guarda.get());
     esperar([&] { return guarda->linhas().size() == kPagar; });
     guarda->hide();
     const QList<ContaPagar> contas = guarda->linhas();
@@ -240,10 +258,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<PagarScreen> pagar;
     const auto abrirPagar = [&] {
         pagar.reset();
+        soEste(janelaDoApp, nullptr);
         QElapsedTimer t;
         t.start();
-        pagar = std::make_unique<PagarScreen>(container, router);
-        pagar->resize(1280, 800);
+        pagar = std::make_unique<PagarScreen>(container, router, &janelaDoApp);
+        pagar->setGeometry(janelaDoApp.rect());
         pagar->show();
         esperar([&] { return pagar->tabela()->displayedRowCount() == kPagar; });
         quadro(*pagar);
@@ -253,13 +272,14 @@ int main(int argc, char** argv) {
         return aquecerEAbrir("payables", abrirPagar);
     if (somente() == "par-pagar")
         return aquecerEAbrir("payables' QTableView",
-                             [&] { return abrirPar<ContaPagar>(contas, 5, celulaPagar); });
+                             [&] { return abrirPar<ContaPagar>(janelaDoApp, contas, 5, celulaPagar); });
     Par<ContaPagar> parPagar;
     const std::vector<bench::Samples> sPagar = bench::interleave(
         somente().isEmpty() ? kRounds : 0,
-        {abrirPagar, [&] { return abrirPar<ContaPagar>(contas, 5, celulaPagar); },
+        {abrirPagar, [&] { return abrirPar<ContaPagar>(janelaDoApp, contas, 5, celulaPagar); },
          [&] {
              // The reload: from the data in the holder to the painted frame.
+             soEste(janelaDoApp, pagar.get());
              dadosEm = -1;
              relogio.start();
              invalidateFinanceiroBarco(container, QStringLiteral("b1"));
@@ -276,15 +296,14 @@ int main(int argc, char** argv) {
          [&] {
              // The peer's reload: the same rows into the open table, painted.
              if (!parPagar.vista) {
-                 parPagar.vista = std::make_unique<QTableView>();
+                 parPagar.vista = std::make_unique<QTableView>(&janelaDoApp);
                  parPagar.modelo = new Tabela<ContaPagar>(5, celulaPagar);
                  parPagar.modelo->setParent(parPagar.vista.get());
                  parPagar.vista->setModel(parPagar.modelo);
                  parPagar.vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
                  parPagar.vista->verticalHeader()->hide();
-                 parPagar.vista->resize(1280, 800);
-                 parPagar.vista->show();
              }
+             soEste(janelaDoApp, parPagar.vista.get());
              QList<ContaPagar> copia = contas;
              copia.detach();
              QElapsedTimer t;
@@ -305,9 +324,8 @@ int main(int argc, char** argv) {
     }
 
     // Cash box: 10,000 movements of b1.
-    auto guardaCaixa = std::make_unique<CaixaScreen>(container, router);
-    guardaCaixa->resize(1280, 800);
-    guardaCaixa->show();
+    auto guardaCaixa = std::make_unique<CaixaScreen>(container, router, &janelaDoApp);
+    soEste(janelaDoApp, guardaCaixa.get());
     esperar([&] { return guardaCaixa->tabela()->rows().size() == bench::kMovimentos; });
     guardaCaixa->hide();
     const QList<CaixaLinha> linhasCaixa = guardaCaixa->tabela()->rows();
@@ -335,10 +353,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<CaixaScreen> caixa;
     const auto abrirCaixa = [&] {
         caixa.reset();
+        soEste(janelaDoApp, nullptr);
         QElapsedTimer t;
         t.start();
-        caixa = std::make_unique<CaixaScreen>(container, router);
-        caixa->resize(1280, 800);
+        caixa = std::make_unique<CaixaScreen>(container, router, &janelaDoApp);
+        caixa->setGeometry(janelaDoApp.rect());
         caixa->show();
         esperar([&] { return caixa->tabela()->displayedRowCount() == bench::kMovimentos; });
         quadro(*caixa);
@@ -348,12 +367,13 @@ int main(int argc, char** argv) {
         return aquecerEAbrir("cash box", abrirCaixa);
     if (somente() == "par-caixa")
         return aquecerEAbrir("cash box's QTableView",
-                             [&] { return abrirPar<CaixaLinha>(linhasCaixa, 4, celulaCaixa); });
+                             [&] { return abrirPar<CaixaLinha>(janelaDoApp, linhasCaixa, 4, celulaCaixa); });
     Par<CaixaLinha> parCaixa;
     const std::vector<bench::Samples> sCaixa = bench::interleave(
         kRounds,
-        {abrirCaixa, [&] { return abrirPar<CaixaLinha>(linhasCaixa, 4, celulaCaixa); },
+        {abrirCaixa, [&] { return abrirPar<CaixaLinha>(janelaDoApp, linhasCaixa, 4, celulaCaixa); },
          [&] {
+             soEste(janelaDoApp, caixa.get());
              const QList<CaixaLinha> antes = caixa->tabela()->rows();
              dadosCaixaEm = -1;
              relogio.start();
@@ -366,15 +386,14 @@ int main(int argc, char** argv) {
          },
          [&] {
              if (!parCaixa.vista) {
-                 parCaixa.vista = std::make_unique<QTableView>();
+                 parCaixa.vista = std::make_unique<QTableView>(&janelaDoApp);
                  parCaixa.modelo = new Tabela<CaixaLinha>(4, celulaCaixa);
                  parCaixa.modelo->setParent(parCaixa.vista.get());
                  parCaixa.vista->setModel(parCaixa.modelo);
                  parCaixa.vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
                  parCaixa.vista->verticalHeader()->hide();
-                 parCaixa.vista->resize(1280, 800);
-                 parCaixa.vista->show();
              }
+             soEste(janelaDoApp, parCaixa.vista.get());
              QList<CaixaLinha> copia = linhasCaixa;
              copia.detach();
              QElapsedTimer t;
@@ -394,9 +413,8 @@ int main(int argc, char** argv) {
 
     // "Ver todos os acertos": boat "ba", 100 settlements.
     container.notifier(selectedBarcoProvider).select(QStringLiteral("ba"));
-    AcertoScreen acertos(container, router);
-    acertos.resize(1280, 800);
-    acertos.show();
+    AcertoScreen acertos(container, router, &janelaDoApp);
+    soEste(janelaDoApp, &acertos);
     esperar([&] { return acertos.lista() && acertos.lista()->modelo()->acertos().size() >= 100; });
     const int nAcertos = acertos.lista() ? int(acertos.lista()->modelo()->acertos().size()) : 0;
     QStringList duasLinhas;
@@ -404,17 +422,16 @@ int main(int argc, char** argv) {
         const AcertoLinhaVista l = AcertoScreen::vistaDoAcerto(acertos.lista()->modelo()->acertos().at(i));
         duasLinhas << l.titulo + QLatin1Char('\n') + l.resumo;
     }
-    QListView lista;
+    QListView lista(&janelaDoApp);
     QStringListModel modeloLista;
     lista.setModel(&modeloLista);
-    lista.resize(1280, 800);
-    lista.show();
     // Looked up on every round: a change of the holders rebuilds the card, and its toggle with it.
     const auto alternar = [&acertos] {
         return acertos.findChild<AcertoLinhaClicavel*>(QStringLiteral("alternar"));
     };
     const std::vector<bench::Samples> sAcertos = bench::interleave(
         kRounds, {[&] {
+                      soEste(janelaDoApp, &acertos);
                       if (acertos.expandido())
                           alternar()->clicar();
                       quadro(acertos);
@@ -428,6 +445,7 @@ int main(int argc, char** argv) {
                       return ms;
                   },
                   [&] {
+                      soEste(janelaDoApp, &lista);
                       modeloLista.setStringList({duasLinhas.first()});
                       quadro(lista);
                       QElapsedTimer t;

@@ -14,6 +14,7 @@ AppContentConstraint::AppContentConstraint(QWidget* child, int maxWidth, QWidget
     QSizePolicy policy = child->sizePolicy();
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    child->installEventFilter(this);
     new TokenContextWatcher(this, [this] { place(); }, {kMinWindowWidth});
 }
 
@@ -46,12 +47,29 @@ bool AppContentConstraint::event(QEvent* event) {
         place();
         // Inside a scroll area the request reaches its viewport, which does not size the content again: a
         // section that grew after the page was shown (a wrapped line, a new box) would be cut at the bottom.
-        if (QWidget* viewport = parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(viewport->parentWidget());
-                area && area->widget() == this)
-                QCoreApplication::postEvent(area, new QEvent(QEvent::LayoutRequest));
+        if (QScrollArea* a = area())
+            QCoreApplication::postEvent(a, new QEvent(QEvent::LayoutRequest));
     }
     return QWidget::event(event);
+}
+
+bool AppContentConstraint::eventFilter(QObject* watched, QEvent* event) {
+    // The child's layout has just run (a widget's layout runs before its filters). Its new height would
+    // reach the scroll area two queued steps later (through this widget, then the area), and a frame
+    // painted in between shows the page with the heights of before, then everything is laid out and
+    // painted again. The area sizes this widget now instead; the queued steps then find nothing to change.
+    if (watched == m_child && event->type() == QEvent::LayoutRequest && isVisible())
+        if (QScrollArea* a = area()) {
+            QEvent pedido(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(a, &pedido);
+        }
+    return QWidget::eventFilter(watched, event);
+}
+
+QScrollArea* AppContentConstraint::area() const {
+    QWidget* viewport = parentWidget();
+    auto* a = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    return a && a->widget() == this ? a : nullptr;
 }
 
 void AppContentConstraint::place() {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QScrollArea;
+
 // From a window 768 wide on, lays its child out at most `maxWidth` wide with equal room left and right (the
 // room computed from the width this widget is given); in narrower windows the child fills it unchanged.
 class AppContentConstraint : public QWidget {
@@ -24,9 +26,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
+    // The scroll area this is the content of, if any.
+    QScrollArea* area() const;
 
     QWidget* m_child;
     int m_maxWidth;

@@ -134,6 +134,24 @@ class TableView final : public QTableView {
 public:
     using QTableView::QTableView;
 
+    // The item view answers each change of a column's width with a zero-delay timer, and timers run after
+    // the frame already queued: a table whose columns were measured as it was laid out painted its rows,
+    // then painted them whole again with the same widths. A posted call runs before that frame instead (a
+    // window paints after the other posted work), and several changes in a row cost one pass.
+    void colunasMudaram() {
+        if (m_colunasPedidas)
+            return;
+        m_colunasPedidas = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_colunasPedidas = false;
+                updateGeometries();
+                viewport()->update();
+            },
+            Qt::QueuedConnection);
+    }
+
 protected:
     void updateGeometries() override {
         const std::optional<Geometrias> antes = geometrias();
@@ -228,6 +246,7 @@ private:
     }
 
     std::optional<Geometrias> m_ultimas;
+    bool m_colunasPedidas = false;
 };
 
 class HeaderView final : public QHeaderView {
@@ -439,6 +458,11 @@ void AppDataTableBase::attachModel(AppDataTableModelBase* model) {
     m_view->setModel(model);
     auto* header = new HeaderView(model, this);
     m_view->setHorizontalHeader(header);
+    // The view's own answer to a column's new width (a timer, see TableView) is replaced; the table has no
+    // spans, editors or sections the user drags, the rest of what that answer looks after.
+    QObject::disconnect(header, SIGNAL(sectionResized(int,int,int)), m_view, SLOT(columnResized(int,int,int)));
+    connect(header, &QHeaderView::sectionResized, m_view,
+            [view = static_cast<TableView*>(m_view)] { view->colunasMudaram(); });
     // One style sheet for the view and its header, set once both are in place: each style sheet set polishes
     // its widget and every child again.
     m_view->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"

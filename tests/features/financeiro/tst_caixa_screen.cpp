@@ -136,6 +136,24 @@ private Q_SLOTS:
         QCOMPARE(vinculoCaixa(v), QString("conta_pagar-p1"));
     }
 
+    // A box opened again over the same movements reuses its statement; movements that changed, in place or
+    // in a new list of the same size, never get the balances of before.
+    void aStatementIsMadeAgainWhenItsMovementsChange() {
+        QList<MovimentoCaixa> lista{mov("entrada", 100, "2024-01-02"), mov("saida", 30, "2024-01-05")};
+        const QList<CaixaLinha> primeira = extratoCaixa(lista);
+        QVERIFY(extratoCaixa(lista).isSharedWith(primeira));
+        QCOMPARE(primeira.first().saldo, 70.0);
+
+        lista[1].valor = 40; // detaches from the copy the statement was made from
+        QCOMPARE(extratoCaixa(lista).first().saldo, 60.0);
+        QCOMPARE(primeira.first().saldo, 70.0);
+
+        const QList<MovimentoCaixa> outra{mov("entrada", 100, "2024-01-02"), mov("entrada", 5, "2024-01-05")};
+        QCOMPARE(extratoCaixa(outra).first().saldo, 105.0);
+        QCOMPARE(extratoCaixa(lista).first().saldo, 60.0);
+        QVERIFY(extratoCaixa({}).isEmpty());
+    }
+
     void typedAmounts_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<double>("valor");

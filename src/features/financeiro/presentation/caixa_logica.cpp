@@ -36,7 +36,9 @@ QString caixaFriendlyError(const QString& errorText, const FailureInfo& falha) {
     return AppException::withoutPrefix(errorText);
 }
 
-QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos) {
+namespace {
+
+QList<CaixaLinha> calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
     // Positions are sorted, not the movements: each movement is copied once, into its line. The same
     // comparisons give the same order as sorting the movements themselves.
     std::vector<int> ordem(size_t(movimentos.size()));
@@ -60,6 +62,23 @@ QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos) {
         linhas[--destino] = CaixaLinha{m, saldo};
     }
     return linhas;
+}
+
+} // namespace
+
+QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos) {
+    // A box opened again over the movements its holder still keeps gets the statement it had: 10,000 lines
+    // are 2.4 MB written afresh otherwise. A shared copy of the movements is kept, so a match is the same
+    // unchanged list (a changed one has detached), never another list at the same address.
+    struct Ultimo {
+        QList<MovimentoCaixa> movimentos;
+        QList<CaixaLinha> linhas;
+    };
+    static Ultimo ultimo; // the interface thread's alone
+    if (!movimentos.isEmpty() && movimentos.isSharedWith(ultimo.movimentos))
+        return ultimo.linhas;
+    ultimo = {movimentos, calcularExtrato(movimentos)};
+    return ultimo.linhas;
 }
 
 CaixaTotais totaisCaixa(const QList<MovimentoCaixa>& movimentos) {
