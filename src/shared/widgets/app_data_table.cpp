@@ -460,7 +460,8 @@ void AppDataTableBase::attachModel(AppDataTableModelBase* model) {
     m_view->setHorizontalHeader(header);
     // The view's own answer to a column's new width (a timer, see TableView) is replaced; the table has no
     // spans, editors or sections the user drags, the rest of what that answer looks after.
-    QObject::disconnect(header, SIGNAL(sectionResized(int,int,int)), m_view, SLOT(columnResized(int,int,int)));
+    QObject::disconnect(header, SIGNAL(sectionResized(int, int, int)), m_view,
+                        SLOT(columnResized(int, int, int)));
     connect(header, &QHeaderView::sectionResized, m_view,
             [view = static_cast<TableView*>(m_view)] { view->colunasMudaram(); });
     // One style sheet for the view and its header, set once both are in place: each style sheet set polishes

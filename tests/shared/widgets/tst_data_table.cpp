@@ -83,6 +83,7 @@ private Q_SLOTS:
     void viewGeometryFollowsEveryChange();
     void aTableOverTheSameListKeepsItsMeasuredWidths_data();
     void aTableOverTheSameListKeepsItsMeasuredWidths();
+    void aTableShownInAWindowPaintsItsRowsOnce();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -463,6 +464,55 @@ void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths() {
         QVERIFY2(depois > primeira - kLinhas / 2,
                  qPrintable(QStringLiteral("%1 then %2").arg(primeira).arg(depois)));
     }
+}
+
+namespace {
+
+// Counts the paints one widget receives.
+class ContaPinturas final : public QObject {
+public:
+    int pinturas = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++pinturas;
+        return false;
+    }
+};
+
+void assentar() {
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(20);
+}
+
+} // namespace
+
+// A table shown in a window that is already on screen paints its rows once, with their final widths: the
+// widths shared out as it is laid out reach the frame instead of painting every row again after it. A
+// later change of width still reaches the screen.
+void TstDataTable::aTableShownInAWindowPaintsItsRowsOnce() {
+    QWidget janela;
+    janela.resize(800, 400);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    auto* table = new AppDataTable<Conta>(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 0,
+                                          true, &janela);
+    ContaPinturas conta;
+    table->view()->viewport()->installEventFilter(&conta);
+    table->setGeometry(0, 0, 800, table->height());
+    table->show();
+    assentar();
+    QCOMPARE(conta.pinturas, 1);
+    QHeaderView* header = table->view()->horizontalHeader();
+    QCOMPARE(header->sectionSize(1), 120 + AppDataTableBase::kCellPadding);
+    const int antes = header->sectionSize(0);
+
+    conta.pinturas = 0;
+    table->resize(600, table->height());
+    assentar();
+    QVERIFY(header->sectionSize(0) < antes);
+    QCOMPARE(header->sectionSize(1), 120 + AppDataTableBase::kCellPadding);
+    QCOMPARE(header->length(), table->view()->viewport()->width());
+    QVERIFY(conta.pinturas >= 1);
 }
 
 QTEST_MAIN(TstDataTable)

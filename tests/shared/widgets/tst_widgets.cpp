@@ -63,6 +63,7 @@ private Q_SLOTS:
     void contentConstraintSpace_data();
     void contentConstraintSpace();
     void scaffoldScrollsToWrappedTextAddedAfterShow();
+    void aPageShownInAWindowPaintsOnce();
     void cardColoursByVariant_data();
     void cardColoursByVariant();
     void cardRestylesWhenTheThemeChanges();
@@ -212,6 +213,42 @@ void TstWidgets::scaffoldScrollsToWrappedTextAddedAfterShow() {
     page.addSection(label);
     QTRY_VERIFY(page.scrollArea()->verticalScrollBar()->maximum() > 0);
     QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+}
+
+// A page shown in a window already on screen is painted once, laid out: when a section grew as the page
+// showed, the column's new height reached the scroll area a frame late, so every widget was painted where
+// it was not to stay, then painted again.
+void TstWidgets::aPageShownInAWindowPaintsOnce() {
+    QWidget janela;
+    janela.resize(400, 300);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    auto* page = new AppPageScaffold(720, &janela);
+    auto* label = new QLabel(QStringLiteral("palavra"));
+    label->setWordWrap(true);
+    page->addSection(label);
+    // As the finance lists do, the section takes its content when the page shows, at the page's width.
+    struct Conta final : QObject {
+        QWidget* pagina = nullptr;
+        QLabel* rotulo = nullptr;
+        int pinturas = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == pagina && e->type() == QEvent::Show)
+                rotulo->setText(QStringLiteral("palavra ").repeated(400));
+            pinturas += o == rotulo && e->type() == QEvent::Paint;
+            return false;
+        }
+    } conta;
+    conta.pagina = page;
+    conta.rotulo = label;
+    page->installEventFilter(&conta);
+    label->installEventFilter(&conta);
+    page->setGeometry(janela.rect());
+    page->show();
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(20);
+    QCOMPARE(conta.pinturas, 1);
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
 }
 
 void TstWidgets::cardColoursByVariant_data() {
