@@ -541,6 +541,35 @@ private Q_SLOTS:
         QCOMPARE(s->findChildren<AppDataTableBase*>().size(), 1); // built once
     }
 
+    // Screens over the same read list each show their own tab and filters: a screen opened after another
+    // chose a tab and a supplier shows every payable and the whole totals, and the first keeps its own.
+    void screensOverOneListShowTheirOwnChoices() {
+        Harness h;
+        auto primeira = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!primeira->linhas().isEmpty(), 10000);
+        const qsizetype todas = primeira->linhas().size();
+        const QString aPagar = primeira->aPagarLabel()->text();
+        primeira->setTab(PagarTab::Pagos);
+        const qsizetype pagas = primeira->linhas().size();
+        QVERIFY(pagas > 0 && pagas < todas);
+        PagarFiltros f;
+        f.fornecedorId = primeira->linhas().first().fornecedorId;
+        QVERIFY(f.fornecedorId);
+        primeira->setFiltros(f);
+        const QList<ContaPagar> doFornecedor = primeira->linhas();
+        QVERIFY(!doFornecedor.isEmpty());
+        for (const ContaPagar& c : doFornecedor)
+            QCOMPARE(c.fornecedorId, f.fornecedorId);
+
+        auto segunda = h.open();
+        QTRY_COMPARE(segunda->linhas().size(), todas);
+        QCOMPARE(segunda->aPagarLabel()->text(), aPagar);
+        QCOMPARE(primeira->linhas().size(), doFornecedor.size());
+        primeira->setFiltros({});
+        QCOMPARE(primeira->linhas().size(), pagas);
+        QCOMPARE(segunda->linhas().size(), todas);
+    }
+
     // While the boats or the payables load, the indicator says what loads; a failed read shows the
     // screen's text of the failure, never the holder's "Exception: " form.
     void loadingCaptionsAndFailureTexts() {

@@ -311,18 +311,26 @@ protected:
     // accounts; no record is copied).
     void mostrar() override {
         m_mostrou = true;
-        typename L::Totais t;
-        std::vector<int> ordem = L::ordem(m_contas, m_filtros);
-        size_t naTab = 0; // the tab's positions are kept in place, ahead of the one read
-        for (const int i : ordem) {
-            const Conta& c = m_contas.at(i);
-            L::somar(t, c);
-            if (L::naTab(c, m_tab))
-                ordem[naTab++] = i;
+        // A list opened again over the accounts its holder still keeps, with the same filters and tab, takes
+        // the positions and totals it had. A shared copy of the accounts is kept, so a match is the same
+        // unchanged list (a changed one has detached), never another list at the same address.
+        static Passada ultima; // the interface thread's alone
+        if (m_contas.isEmpty() || !m_contas.isSharedWith(ultima.contas) || !(ultima.filtros == m_filtros) ||
+            ultima.tab != m_tab) {
+            typename L::Totais t;
+            std::vector<int> ordem = L::ordem(m_contas, m_filtros);
+            size_t naTab = 0; // the tab's positions are kept in place, ahead of the one read
+            for (const int i : ordem) {
+                const Conta& c = m_contas.at(i);
+                L::somar(t, c);
+                if (L::naTab(c, m_tab))
+                    ordem[naTab++] = i;
+            }
+            ordem.resize(naTab);
+            ultima = {m_contas, m_filtros, m_tab, t, std::move(ordem)};
         }
-        ordem.resize(naTab);
-        m_posicoes = std::move(ordem);
-        mostrarFiguras(t.total(), L::celulas(t), qsizetype(m_posicoes.size()));
+        m_posicoes = ultima.posicoes;
+        mostrarFiguras(ultima.totais.total(), L::celulas(ultima.totais), qsizetype(m_posicoes.size()));
     }
     int abaAtual() const override { return int(m_tab); }
     void escolherAba(int aba) override { setTab(Tab(aba)); }
@@ -375,4 +383,13 @@ private:
         m_contas = contas;
         mostrar();
     }
+
+    // What the last pass over a list gave (see mostrar).
+    struct Passada {
+        QList<Conta> contas;
+        Filtros filtros;
+        Tab tab = Tab::Todas;
+        typename L::Totais totais;
+        std::vector<int> posicoes;
+    };
 };

@@ -59,6 +59,7 @@ struct PagarFiltros {
     std::optional<QDate> inicio;
     std::optional<QDate> fim;
     bool ativos() const { return fornecedorId || inicio || fim; }
+    bool operator==(const PagarFiltros&) const = default;
 };
 // Supplier and date filters, then newest first (undated last).
 QList<ContaPagar> pagarFiltradas(const QList<ContaPagar>& contas, const PagarFiltros& filtros);

@@ -50,6 +50,7 @@ struct ReceberFiltros {
     std::optional<QDate> inicio;
     std::optional<QDate> fim;
     bool ativos() const { return compradorId || inicio || fim; }
+    bool operator==(const ReceberFiltros&) const = default;
 };
 // Buyer and date filters (both bounds inclusive), then newest first (undated last).
 QList<ContaReceber> receberFiltradas(const QList<ContaReceber>& contas, const ReceberFiltros& filtros);
