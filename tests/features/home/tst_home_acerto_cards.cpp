@@ -123,6 +123,22 @@ bool temAcoes(HomePdfExportRow* row) {
     return row && row->pdf()->options().action && row->exportar()->options().action;
 }
 
+// The widget when a click at its centre reaches it: shown, and given at least its minimum size. A card that
+// has just drawn new content keeps its old height for a queued layout step or two while the page grows to
+// it; meanwhile its rows are squeezed, a footer button down to no height at all.
+template <class W> W* clicavel(W* w) {
+    if (!w || !w->isVisible())
+        return nullptr;
+    const QSize minimo = w->minimumSizeHint();
+    return w->width() >= minimo.width() && w->height() >= minimo.height() ? w : nullptr;
+}
+
+// The button of the footer named `nome` in what the card shows now.
+HomeTintButton* rodape(HomeCartaoReativo* card, const char* nome) {
+    auto* f = card->conteudo() ? card->conteudo()->findChild<HomeCardFooterBtn*>(QString::fromLatin1(nome)) : nullptr;
+    return f ? f->button() : nullptr;
+}
+
 template <class T> QString textoDe(QWidget* raiz, const char* nome) {
     auto* w = raiz->findChild<T*>(QString::fromLatin1(nome));
     return w ? w->text() : QString();
@@ -274,9 +290,9 @@ private Q_SLOTS:
         auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
         QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()));
         const QString id = dono->painel()->acerto.id;
-        auto* detalhes = dono->conteudo()->findChild<HomeCardFooterBtn*>(QStringLiteral("detalhes"));
-        QVERIFY(detalhes);
-        QTest::mouseClick(detalhes->button(), Qt::LeftButton);
+        HomeTintButton* detalhes = nullptr;
+        QTRY_FIND(detalhes, clicavel(rodape(dono, "detalhes")));
+        QTest::mouseClick(detalhes, Qt::LeftButton);
         QTRY_COMPARE(h.router.currentLocation(), QStringLiteral("/acerto-detalhe"));
         QCOMPARE(h.container->read(acertoSelecionadoIdProvider), id);
         QCOMPARE(h.container->read(acertoFocoProvider), std::optional<QString>(QStringLiteral("dono")));
@@ -296,7 +312,7 @@ private Q_SLOTS:
         gPortao = &portao;
         auto s = h.home();
         auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
-        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()));
+        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()) && clicavel(dono->pdfRow()->pdf()));
         const bool previa = dono->painel()->aberto;
         QTest::mouseClick(dono->pdfRow()->pdf(), Qt::LeftButton);
         QTRY_COMPARE(gChamadas, 1);
@@ -327,7 +343,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.home();
         auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
-        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()));
+        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()) && clicavel(dono->pdfRow()->exportar()));
         QTest::mouseClick(dono->pdfRow()->exportar(), Qt::LeftButton);
         QTRY_COMPARE(h.documentos.share->shared.size(), 1);
         const bool previa = dono->painel()->aberto;
@@ -341,10 +357,8 @@ private Q_SLOTS:
         Harness h;
         auto s = h.home();
         auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
-        auto* fechar = testsupport::waitForWidget([&] {
-            return manut->conteudo() ? manut->conteudo()->findChild<HomeCardFooterBtn*>(QStringLiteral("fecharAno"))
-                                     : nullptr;
-        });
+        HomeTintButton* fechar = nullptr;
+        QTRY_FIND(fechar, clicavel(rodape(manut, "fecharAno")));
         const int ano = h.container->read(acertoRelogioProvider)().toLocalTime().date().year();
         const double saldo = h.container->read(saldoCaixaManutencaoCicloProvider(h.barco)).value();
         const auto& configs = h.container->read(acertoConfigProvider);
@@ -354,7 +368,7 @@ private Q_SLOTS:
                 .toJson();
         QPointer<AppDialog> dialogo;
         connect(manut, &HomeManutencaoCard::dialogoAberto, this, [&](AppDialog* d) { dialogo = d; });
-        QTest::mouseClick(fechar->button(), Qt::LeftButton);
+        QTest::mouseClick(fechar, Qt::LeftButton);
         QTRY_VERIFY(dialogo);
         QCOMPARE(dialogo->title(), QStringLiteral("Fechar manutenção %1?").arg(ano));
         dialogo->actionButton()->click();
