@@ -80,3 +80,14 @@ public:
 private:
     std::vector<std::pair<LifetimeEvent, Scope>> rules_;
 };
+
+// Caches kept outside the holders that hold records (a table's measured widths, a statement made from a
+// list) register how they are emptied; a sign-out or a change of organisation empties them with the
+// holders, so nothing of the previous user stays in memory there either.
+namespace recordCaches {
+// Once per cache, from the interface thread.
+void registerForget(void (*forget)());
+// Every registered cache, emptied.
+void forgetAll();
+} // namespace recordCaches
+

@@ -292,6 +292,7 @@ int ProviderContainer::raise(const LifetimeEvent& event, const std::optional<QSt
         return int(keys.size());
     }
     // Nothing of the previous user or organisation may stay in memory or show while reloading.
+    recordCaches::forgetAll();
     std::vector<std::shared_ptr<ElementBase>> kept;
     for (const auto& k : keys) {
         auto it = elements_.find(k);
@@ -394,3 +395,24 @@ void ProviderContainer::flush() {
             break;
     }
 }
+
+namespace recordCaches {
+
+namespace {
+std::vector<void (*)()>& registered() {
+    static std::vector<void (*)()> forgets;
+    return forgets;
+}
+} // namespace
+
+void registerForget(void (*forget)()) {
+    registered().push_back(forget);
+}
+
+void forgetAll() {
+    for (const auto forget : registered())
+        forget();
+}
+
+} // namespace recordCaches
+

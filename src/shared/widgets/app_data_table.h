@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/lifetime.h"
 #include "design/tokens/app_colors.h"
 #include "shared/widgets/app_status_badge.h"
 
@@ -324,7 +325,10 @@ private:
     }
     // The last widths measured by tables of this row type: a few screens' columns.
     static std::vector<KeptWidth>& keptWidths() {
-        static std::vector<KeptWidth> kept;
+        static std::vector<KeptWidth> kept = [] {
+            recordCaches::registerForget([] { keptWidths().clear(); });
+            return std::vector<KeptWidth>();
+        }();
         return kept;
     }
     static constexpr size_t kKeptWidths = 16;

@@ -1,3 +1,4 @@
+#include "core/state/provider_container.h"
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
 #include "core/http/app_exception.h"
@@ -152,6 +153,12 @@ private Q_SLOTS:
         QCOMPARE(extratoCaixa(outra).first().saldo, 105.0);
         QCOMPARE(extratoCaixa(lista).first().saldo, 60.0);
         QVERIFY(extratoCaixa({}).isEmpty());
+
+        // The copy kept of the movements goes at sign-out, with the holders.
+        QVERIFY(extratoCaixa(lista).first().saldo == 60.0 && !lista.isDetached());
+        ProviderContainer container;
+        container.raise(LifetimeEvent::SignOut);
+        QVERIFY(lista.isDetached());
     }
 
     void typedAmounts_data() {

@@ -568,6 +568,16 @@ private Q_SLOTS:
         primeira->setFiltros({});
         QCOMPARE(primeira->linhas().size(), pagas);
         QCOMPARE(segunda->linhas().size(), todas);
+
+        // What the screens kept of the list goes at sign-out with the holders: nothing of the user stays.
+        const auto& lidas = h.container->read(contasPagarProvider(std::optional<QString>(h.barco)));
+        QVERIFY(lidas.hasValue());
+        QList<ContaPagar> lista = lidas.value();
+        primeira.reset();
+        segunda.reset();
+        QTest::qWait(0);
+        h.container->raise(LifetimeEvent::SignOut);
+        QVERIFY(lista.isDetached());
     }
 
     // While the boats or the payables load, the indicator says what loads; a failed read shows the

@@ -1,3 +1,4 @@
+#include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_data_table.h"
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void aTableOverTheSameListKeepsItsMeasuredWidths_data();
     void aTableOverTheSameListKeepsItsMeasuredWidths();
     void aTableShownInAWindowPaintsItsRowsOnce();
+    void keptWidthsGoAtSignOut();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -489,6 +491,24 @@ void assentar() {
 // A table shown in a window that is already on screen paints its rows once, with their final widths: the
 // widths shared out as it is laid out reach the frame instead of painting every row again after it. A
 // later change of width still reaches the screen.
+// The widths a table keeps hold its list; they go at sign-out, with the holders.
+void TstDataTable::keptWidthsGoAtSignOut() {
+    QList<AppDataColumn<Conta>> colunas = columns();
+    for (auto& c : colunas)
+        c.cellFromRecordOnly = true;
+    QList<Conta> linhas = contas();
+    {
+        AppDataTable<Conta> table(colunas, linhas, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 0, true);
+        table.resize(800, table.height());
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+    }
+    QVERIFY(!linhas.isDetached());
+    ProviderContainer container;
+    container.raise(LifetimeEvent::SignOut);
+    QVERIFY(linhas.isDetached());
+}
+
 void TstDataTable::aTableShownInAWindowPaintsItsRowsOnce() {
     QWidget janela;
     janela.resize(800, 400);

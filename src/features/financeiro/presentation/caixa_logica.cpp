@@ -1,6 +1,7 @@
 #include "features/financeiro/presentation/caixa_logica.h"
 
 #include "core/http/app_exception.h"
+#include "core/state/lifetime.h"
 #include "features/financeiro/presentation/financeiro_ordem.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/num_parse.h"
@@ -64,17 +65,27 @@ QList<CaixaLinha> calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
     return linhas;
 }
 
+// The last statement made, with a shared copy of the movements it was made from.
+struct UltimoExtrato {
+    QList<MovimentoCaixa> movimentos;
+    QList<CaixaLinha> linhas;
+};
+
+UltimoExtrato& ultimoExtrato() {
+    static UltimoExtrato ultimo = [] {
+        recordCaches::registerForget([] { ultimoExtrato() = {}; });
+        return UltimoExtrato();
+    }();
+    return ultimo;
+}
+
 } // namespace
 
 QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos) {
     // A box opened again over the movements its holder still keeps gets the statement it had: 10,000 lines
     // are 2.4 MB written afresh otherwise. A shared copy of the movements is kept, so a match is the same
     // unchanged list (a changed one has detached), never another list at the same address.
-    struct Ultimo {
-        QList<MovimentoCaixa> movimentos;
-        QList<CaixaLinha> linhas;
-    };
-    static Ultimo ultimo; // the interface thread's alone
+    UltimoExtrato& ultimo = ultimoExtrato(); // the interface thread's alone
     if (!movimentos.isEmpty() && movimentos.isSharedWith(ultimo.movimentos))
         return ultimo.linhas;
     ultimo = {movimentos, calcularExtrato(movimentos)};

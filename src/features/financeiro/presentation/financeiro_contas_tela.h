@@ -314,7 +314,7 @@ protected:
         // A list opened again over the accounts its holder still keeps, with the same filters and tab, takes
         // the positions and totals it had. A shared copy of the accounts is kept, so a match is the same
         // unchanged list (a changed one has detached), never another list at the same address.
-        static Passada ultima; // the interface thread's alone
+        Passada& ultima = ultimaPassada(); // the interface thread's alone
         if (m_contas.isEmpty() || !m_contas.isSharedWith(ultima.contas) || !(ultima.filtros == m_filtros) ||
             ultima.tab != m_tab) {
             typename L::Totais t;
@@ -392,4 +392,11 @@ private:
         typename L::Totais totais;
         std::vector<int> posicoes;
     };
+    static Passada& ultimaPassada() {
+        static Passada ultima = [] {
+            recordCaches::registerForget([] { ultimaPassada() = {}; });
+            return Passada();
+        }();
+        return ultima;
+    }
 };
