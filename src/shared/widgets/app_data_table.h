@@ -106,9 +106,10 @@ template <typename T> struct AppDataColumn {
     Qt::Alignment alignment = Qt::AlignLeft;
     std::function<AppSortKey(const T&)> sortKey; // none: the column cannot be sorted
     bool numeric = false;                        // right-aligned, title and cells
-    // The cell is made from its record alone (no state of the screen, no clock): the width measured over a
-    // list is then kept, and a table over the same list in the same order (the screen opened again, the
-    // data unchanged) does not build every cell again to measure it.
+    // The cell and the sort key are made from the record alone (no state of the screen, no clock): the
+    // width measured over a list and the order sorted by this column are then kept, and a table over the
+    // same list (the screen opened again, the data unchanged) neither builds every cell again to measure it
+    // nor sorts the rows again.
     bool cellFromRecordOnly = false;
 };
 
@@ -265,13 +266,15 @@ protected:
             m_order.resize(size_t(m_rows.size()));
             std::iota(m_order.begin(), m_order.end(), 0);
         }
-        if (m_active && *m_active >= 0 && *m_active < m_columns.size() && m_columns.at(*m_active).sortKey) {
+        if (m_active && *m_active >= 0 && *m_active < m_columns.size() && m_columns.at(*m_active).sortKey &&
+            !keptOrderOf(m_columns.at(*m_active))) {
             // Keys are read once per row, not per comparison: same order, far fewer calls on 10,000 rows.
             const auto& key = m_columns.at(*m_active).sortKey;
             std::vector<AppSortKey> keys(size_t(m_rows.size()));
             for (const int i : m_order)
                 keys[size_t(i)] = key(std::as_const(m_rows).at(i)); // no detach: the screen shares the rows
             AppSortKey::sort(m_order, keys, m_ascending);
+            keepOrder(m_columns.at(*m_active));
         }
         m_model->endReset();
         afterRowsChanged(m_rows.isEmpty());
@@ -319,6 +322,42 @@ private:
         QString context;
         int width;
     };
+    // The last order sorted by a column of this row type, with what it was sorted from: the list (held,
+    // as a kept width holds it), the screen's positions, the key and the direction.
+    struct KeptOrder {
+        QList<T> rows;
+        std::optional<std::vector<int>> positions;
+        std::type_index key;
+        AppSortKey (*function)(const T&);
+        bool ascending;
+        std::vector<int> order;
+    };
+    static std::optional<KeptOrder>& keptOrder() {
+        static std::optional<KeptOrder> kept = [] {
+            recordCaches::registerForget([] { keptOrder().reset(); });
+            return std::optional<KeptOrder>();
+        }();
+        return kept;
+    }
+    static AppSortKey (*chaveDe(const std::function<AppSortKey(const T&)>& key))(const T&) {
+        const auto* funcao = key.template target<AppSortKey (*)(const T&)>();
+        return funcao ? *funcao : nullptr;
+    }
+    // Takes the kept order when it was sorted from this very list, positions, key and direction.
+    bool keptOrderOf(const AppDataColumn<T>& c) {
+        const std::optional<KeptOrder>& k = keptOrder();
+        if (!c.cellFromRecordOnly || !k || m_rows.isEmpty() || !k->rows.isSharedWith(m_rows) ||
+            k->rows.size() != m_rows.size() || k->positions != m_positions || k->key != c.sortKey.target_type() ||
+            k->function != chaveDe(c.sortKey) || k->ascending != m_ascending)
+            return false;
+        m_order = k->order;
+        return true;
+    }
+    void keepOrder(const AppDataColumn<T>& c) {
+        if (c.cellFromRecordOnly && !m_rows.isEmpty())
+            keptOrder() = KeptOrder{m_rows, m_positions, c.sortKey.target_type(), chaveDe(c.sortKey), m_ascending,
+                                    m_order};
+    }
     static AppDataCell (*funcaoDe(const std::function<AppDataCell(const T&)>& cell))(const T&) {
         const auto* funcao = cell.template target<AppDataCell (*)(const T&)>();
         return funcao ? *funcao : nullptr;

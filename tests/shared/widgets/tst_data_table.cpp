@@ -86,6 +86,7 @@ private Q_SLOTS:
     void aTableOverTheSameListKeepsItsMeasuredWidths();
     void aTableShownInAWindowPaintsItsRowsOnce();
     void keptWidthsGoAtSignOut();
+    void tablesOverOneListKeepTheirOwnOrder();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -507,6 +508,30 @@ void TstDataTable::keptWidthsGoAtSignOut() {
     ProviderContainer container;
     container.raise(LifetimeEvent::SignOut);
     QVERIFY(linhas.isDetached());
+}
+
+// Tables over one list, whose columns keep what they measured and sorted, each show the order of their own
+// column, direction and rows; the list changed in place is sorted afresh.
+void TstDataTable::tablesOverOneListKeepTheirOwnOrder() {
+    QList<AppDataColumn<Conta>> colunas = columns();
+    for (auto& c : colunas)
+        c.cellFromRecordOnly = true;
+    QList<Conta> linhas = contas();
+    const QIcon icone = appIcon(AppGlyph::Inbox);
+    AppDataTable<Conta> crescente(colunas, linhas, icone, QStringLiteral("Nada"), 0, true);
+    QCOMPARE(column0(crescente), (QStringList{"Diesel", "Gelo", "Rancho", "anzol"}));
+    AppDataTable<Conta> decrescente(colunas, linhas, icone, QStringLiteral("Nada"), 0, false);
+    QCOMPARE(column0(decrescente), (QStringList{"anzol", "Rancho", "Gelo", "Diesel"}));
+    AppDataTable<Conta> porValor(colunas, linhas, icone, QStringLiteral("Nada"), 1, true);
+    QCOMPARE(column0(porValor), (QStringList{"Rancho", "anzol", "Gelo", "Diesel"}));
+    AppDataTable<Conta> outra(colunas, linhas, icone, QStringLiteral("Nada"), 0, true);
+    QCOMPARE(column0(outra), column0(crescente));
+    outra.setRows(linhas, std::vector<int>{0, 1});
+    QCOMPARE(column0(outra), (QStringList{"Diesel", "Gelo"}));
+    linhas[0].descricao = QStringLiteral("Zinco");
+    outra.setRows(linhas);
+    QCOMPARE(column0(outra), (QStringList{"Diesel", "Rancho", "Zinco", "anzol"}));
+    QCOMPARE(column0(crescente), (QStringList{"Diesel", "Gelo", "Rancho", "anzol"}));
 }
 
 void TstDataTable::aTableShownInAWindowPaintsItsRowsOnce() {
