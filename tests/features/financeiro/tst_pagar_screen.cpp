@@ -575,7 +575,7 @@ private Q_SLOTS:
         QList<ContaPagar> lista = lidas.value();
         primeira.reset();
         segunda.reset();
-        QTest::qWait(0);
+        testsupport::settle();
         h.container->raise(LifetimeEvent::SignOut);
         QVERIFY(lista.isDetached());
     }

@@ -482,11 +482,6 @@ public:
     }
 };
 
-void assentar() {
-    for (int i = 0; i < 5; ++i)
-        QTest::qWait(20);
-}
-
 } // namespace
 
 // A table shown in a window that is already on screen paints its rows once, with their final widths: the
@@ -545,7 +540,7 @@ void TstDataTable::aTableShownInAWindowPaintsItsRowsOnce() {
     table->view()->viewport()->installEventFilter(&conta);
     table->setGeometry(0, 0, 800, table->height());
     table->show();
-    assentar();
+    testsupport::settle();
     QCOMPARE(conta.pinturas, 1);
     QHeaderView* header = table->view()->horizontalHeader();
     QCOMPARE(header->sectionSize(1), 120 + AppDataTableBase::kCellPadding);
@@ -553,7 +548,7 @@ void TstDataTable::aTableShownInAWindowPaintsItsRowsOnce() {
 
     conta.pinturas = 0;
     table->resize(600, table->height());
-    assentar();
+    testsupport::settle();
     QVERIFY(header->sectionSize(0) < antes);
     QCOMPARE(header->sectionSize(1), 120 + AppDataTableBase::kCellPadding);
     QCOMPARE(header->length(), table->view()->viewport()->width());

@@ -245,8 +245,7 @@ void TstWidgets::aPageShownInAWindowPaintsOnce() {
     label->installEventFilter(&conta);
     page->setGeometry(janela.rect());
     page->show();
-    for (int i = 0; i < 5; ++i)
-        QTest::qWait(20);
+    testsupport::settle();
     QCOMPARE(conta.pinturas, 1);
     QVERIFY(label->height() >= label->heightForWidth(label->width()));
 }
