@@ -90,4 +90,3 @@ void registerForget(void (*forget)());
 // Every registered cache, emptied.
 void forgetAll();
 } // namespace recordCaches
-

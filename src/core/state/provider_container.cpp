@@ -415,4 +415,3 @@ void forgetAll() {
 }
 
 } // namespace recordCaches
-

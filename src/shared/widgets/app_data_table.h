@@ -347,16 +347,17 @@ private:
     bool keptOrderOf(const AppDataColumn<T>& c) {
         const std::optional<KeptOrder>& k = keptOrder();
         if (!c.cellFromRecordOnly || !k || m_rows.isEmpty() || !k->rows.isSharedWith(m_rows) ||
-            k->rows.size() != m_rows.size() || k->positions != m_positions || k->key != c.sortKey.target_type() ||
-            k->function != chaveDe(c.sortKey) || k->ascending != m_ascending)
+            k->rows.size() != m_rows.size() || k->positions != m_positions ||
+            k->key != c.sortKey.target_type() || k->function != chaveDe(c.sortKey) ||
+            k->ascending != m_ascending)
             return false;
         m_order = k->order;
         return true;
     }
     void keepOrder(const AppDataColumn<T>& c) {
         if (c.cellFromRecordOnly && !m_rows.isEmpty())
-            keptOrder() = KeptOrder{m_rows, m_positions, c.sortKey.target_type(), chaveDe(c.sortKey), m_ascending,
-                                    m_order};
+            keptOrder() = KeptOrder{m_rows,      m_positions, c.sortKey.target_type(), chaveDe(c.sortKey),
+                                    m_ascending, m_order};
     }
     static AppDataCell (*funcaoDe(const std::function<AppDataCell(const T&)>& cell))(const T&) {
         const auto* funcao = cell.template target<AppDataCell (*)(const T&)>();
