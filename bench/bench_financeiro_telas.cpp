@@ -56,7 +56,8 @@ QByteArray somente() {
     return qgetenv("QUILLMAR_BENCH_SOMENTE");
 }
 
-// Opens a screen `abrir` the set number of times and prints the median; for profiling one figure.
+// Opens a screen `abrir` the set number of times and prints the median; for profiling one figure. Never
+// inlined: callgrind's --toggle-collect='*soAbrir*' needs the function to count in.
 [[gnu::noinline]] int soAbrir(const char* nome, const std::function<double()>& abrir) {
     bool ok = false;
     int rodadas = qEnvironmentVariableIntValue("QUILLMAR_BENCH_RODADAS", &ok);
