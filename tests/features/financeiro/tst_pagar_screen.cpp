@@ -23,17 +23,17 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QJsonObject>
-#include <QRegularExpression>
-#include <QDate>
-#include <QUrl>
-#include <QMap>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -172,6 +172,37 @@ private Q_SLOTS:
         QVERIFY(pagarAcoes(conta("aberta", 5, 0), todas).excluir);
     }
 
+    // A payable its reserve box paid, with the expense's approval, offers nothing to a user who may do
+    // everything: paying it by value or bundle, or reopening it to pay again, would take the expense out of
+    // the boat's boxes twice; it changes through its expense. Other payables keep their actions.
+    void reservePayableOffersNoAction_data() {
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("algumaAcao");
+        QTest::newRow("maintenance, paid") << "caixa_manutencao"
+                                           << "paga" << false;
+        QTest::newRow("13th, paid") << "caixa_13"
+                                    << "paga" << false;
+        QTest::newRow("holidays, authorised") << "caixa_ferias"
+                                              << "autorizada" << false;
+        QTest::newRow("maintenance, open") << "caixa_manutencao"
+                                           << "aberta" << false;
+        QTest::newRow("crew advance, paid") << "vale_tripulacao"
+                                            << "paga" << true;
+        QTest::newRow("no origem, authorised") << ""
+                                               << "autorizada" << true;
+    }
+    void reservePayableOffersNoAction() {
+        QFETCH(QString, origem);
+        QFETCH(QString, status);
+        QFETCH(bool, algumaAcao);
+        ContaPagar c = conta(qPrintable(status), 500, status == "paga" ? 500 : 0);
+        if (!origem.isEmpty())
+            c.origem = origem;
+        const PagarAcoes a = pagarAcoes(c, PagarPermissoes{true, true, true, true, true});
+        QCOMPARE(a.solicitar || a.autorizar || a.pagar || a.reabrir || a.excluir, algumaAcao);
+    }
+
     void bundleSummaryListsThreeOfEach() {
         ContaPagar c = conta("autorizada", 1000, 0);
         c.pacotes = {pacote(4, 5, false)};
@@ -189,16 +220,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("pagar");
         QTest::addColumn<QString>("caixa");
-        QTest::newRow("usual") << "2026-03-05" << "05/03/26" << "05/03";
-        QTest::newRow("letters in place of digits") << "2O26-o3-x5" << "x5/o3/26" << "x5/o3";
-        QTest::newRow("short pieces") << "2026-3-5" << "5/3/26" << "5/3";
-        QTest::newRow("time after the day") << "2026-03-05T10:00" << "05T10:00/03/26" << "05T10:00/03";
-        QTest::newRow("a fourth dash in the day") << "2026-03-0-" << "0/03/26" << "0/03";
-        QTest::newRow("leading dash, ten long") << "-026-03-05" << "03/026/" << "03/026";
-        QTest::newRow("dashes shifted, ten long") << "12345-78-0" << "0/78/345" << "0/78";
-        QTest::newRow("no dashes") << "20260305" << "20260305" << "20260305";
-        QTest::newRow("one dash") << "2026-0305" << "2026-0305" << "2026-0305";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("usual") << "2026-03-05"
+                               << "05/03/26"
+                               << "05/03";
+        QTest::newRow("letters in place of digits") << "2O26-o3-x5"
+                                                    << "x5/o3/26"
+                                                    << "x5/o3";
+        QTest::newRow("short pieces") << "2026-3-5"
+                                      << "5/3/26"
+                                      << "5/3";
+        QTest::newRow("time after the day") << "2026-03-05T10:00"
+                                            << "05T10:00/03/26"
+                                            << "05T10:00/03";
+        QTest::newRow("a fourth dash in the day") << "2026-03-0-"
+                                                  << "0/03/26"
+                                                  << "0/03";
+        QTest::newRow("leading dash, ten long") << "-026-03-05"
+                                                << "03/026/"
+                                                << "03/026";
+        QTest::newRow("dashes shifted, ten long") << "12345-78-0"
+                                                  << "0/78/345"
+                                                  << "0/78";
+        QTest::newRow("no dashes") << "20260305"
+                                   << "20260305"
+                                   << "20260305";
+        QTest::newRow("one dash") << "2026-0305"
+                                  << "2026-0305"
+                                  << "2026-0305";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void listDates() {
         QFETCH(QString, in);
@@ -216,8 +267,7 @@ private Q_SLOTS:
                                  << "Sua sessão expirou. Faça login novamente.";
         QTest::newRow("permission") << "Exception: sem permissão" << 403
                                     << "Você ainda não tem permissão para fazer isso.";
-        QTest::newRow("other") << "Exception: Erro ao pagar conta" << 0
-                               << "Erro ao pagar conta";
+        QTest::newRow("other") << "Exception: Erro ao pagar conta" << 0 << "Erro ao pagar conta";
         // What failed decides, not the words of the service's own refusal.
         QTest::newRow("refusal naming permission") << "Exception: Conta sem permissão de pagamento parcial"
                                                    << 422 << "Conta sem permissão de pagamento parcial";
@@ -553,7 +603,9 @@ private Q_SLOTS:
         const qsizetype pagas = primeira->linhas().size();
         QVERIFY(pagas > 0 && pagas < todas);
         PagarFiltros f;
-        f.fornecedorId = primeira->linhas().first().fornecedorId;
+        for (const ContaPagar& c : primeira->linhas())
+            if (!f.fornecedorId)
+                f.fornecedorId = c.fornecedorId;
         QVERIFY(f.fornecedorId);
         primeira->setFiltros(f);
         const QList<ContaPagar> doFornecedor = primeira->linhas();
@@ -588,9 +640,10 @@ private Q_SLOTS:
             Harness h;
             h.fixture.failWith("GET", "/barcos", 403, {{"message", "Sem permissão para ver os barcos"}});
             auto s = h.open();
-            QTRY_COMPARE_WITH_TIMEOUT(int(s->barcosSection()->state()), int(AppAsyncSectionBase::State::Error),
-                                      10000);
-            QCOMPARE(s->barcosSection()->errorText(), QString("Você ainda não tem permissão para fazer isso."));
+            QTRY_COMPARE_WITH_TIMEOUT(int(s->barcosSection()->state()),
+                                      int(AppAsyncSectionBase::State::Error), 10000);
+            QCOMPARE(s->barcosSection()->errorText(),
+                     QString("Você ainda não tem permissão para fazer isso."));
         }
         Harness h;
         h.fixture.hang("GET", "/barcos");
