@@ -115,18 +115,24 @@ private Q_SLOTS:
     }
 
     // Random sequences of writes never break an invariant. A failure prints the seed and the shortest
-    // sequence that shows it; LEDGER_SEED and LEDGER_STEPS run another seed or a longer run.
+    // sequence that shows it. LEDGER_SEED (the first seed), LEDGER_SEEDS (how many from it) and LEDGER_STEPS
+    // run other or longer runs; the long one (20 seeds of 2,000 steps) is in standin/README.md.
     void randomSequencesKeepTheInvariants() {
-        const quint64 semente = qEnvironmentVariableIsSet("LEDGER_SEED")
-                                    ? qEnvironmentVariable("LEDGER_SEED").toULongLong()
-                                    : 20261215;
+        const quint64 primeira = qEnvironmentVariableIsSet("LEDGER_SEED")
+                                     ? qEnvironmentVariable("LEDGER_SEED").toULongLong()
+                                     : 20261215;
+        const int sementes =
+            qEnvironmentVariableIsSet("LEDGER_SEEDS") ? qEnvironmentVariableIntValue("LEDGER_SEEDS") : 2;
         const int passos =
-            qEnvironmentVariableIsSet("LEDGER_STEPS") ? qEnvironmentVariableIntValue("LEDGER_STEPS") : 120;
-        const auto sequencia = ledger_modelo::sequencia(semente, passos);
-        const ledger_modelo::Resultado r = ledger_modelo::executar(sequencia);
-        if (!r.ok) {
-            const auto curta = ledger_modelo::reduzir(sequencia, 60);
-            QFAIL(qPrintable(ledger_modelo::relatorio(semente, r, curta, ledger_modelo::executar(curta))));
+            qEnvironmentVariableIsSet("LEDGER_STEPS") ? qEnvironmentVariableIntValue("LEDGER_STEPS") : 200;
+        for (quint64 semente = primeira; semente < primeira + quint64(sementes); ++semente) {
+            const auto sequencia = ledger_modelo::sequencia(semente, passos);
+            const ledger_modelo::Resultado r = ledger_modelo::executar(sequencia);
+            if (!r.ok) {
+                const auto curta = ledger_modelo::reduzir(sequencia, 60);
+                QFAIL(
+                    qPrintable(ledger_modelo::relatorio(semente, r, curta, ledger_modelo::executar(curta))));
+            }
         }
     }
 
