@@ -45,7 +45,7 @@ double numero(const QJsonObject& body, const char* chave) {
 }
 
 // An amount of the closing: a number in whole cents.
-double valor(const QJsonObject& body, const char* chave) {
+double valorEmCentavos(const QJsonObject& body, const char* chave) {
     const double v = numero(body, chave);
     if (ledger::centavos(v) != v)
         throw httpError(
@@ -139,16 +139,16 @@ Reply fechar(Request& req) {
         throw httpError(422, QStringLiteral("Informe o ano do fechamento."));
     const int ano = int(anoNum);
 
-    const double saldo = valor(body, "saldo_atual");
-    const double proximo = valor(body, "saldo_proximo_ano");
+    const double saldo = valorEmCentavos(body, "saldo_atual");
+    const double proximo = valorEmCentavos(body, "saldo_proximo_ano");
     const double pctNovo = percentual(body, "pct_novo_caixa");
     const double pctDist = percentual(body, "pct_distribuicao");
     const double pctMestre = percentual(body, "pct_mestre");
     const double pctDono = percentual(body, "pct_dono");
-    const double valorNovo = valor(body, "valor_novo_caixa");
-    const double valorDist = valor(body, "valor_distribuicao");
-    const double valorMestre = valor(body, "valor_mestre");
-    const double valorDono = valor(body, "valor_dono");
+    const double valorNovo = valorEmCentavos(body, "valor_novo_caixa");
+    const double valorDist = valorEmCentavos(body, "valor_distribuicao");
+    const double valorMestre = valorEmCentavos(body, "valor_mestre");
+    const double valorDono = valorEmCentavos(body, "valor_dono");
     if (std::abs(pctNovo + pctDist - 100) > kToleranciaSoma + kFolga)
         throw httpError(422,
                         QStringLiteral("Os percentuais de próximo ano e distribuição devem somar 100%."));
@@ -171,7 +171,7 @@ Reply fechar(Request& req) {
                 throw httpError(422, QStringLiteral("Cada receptor precisa de um nome."));
             const double pct = percentual(o, "pct");
             pctReceptores += pct;
-            confere(valor(o, "valor"), valorDono * pct / 100, "receptores_snapshot");
+            confere(valorEmCentavos(o, "valor"), valorDono * pct / 100, "receptores_snapshot");
         }
         // The receivers share the owner's part: together at most all of it.
         if (pctReceptores > 100 + kFolga)
