@@ -6,7 +6,6 @@
 #include <QJsonValue>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -130,8 +129,15 @@ static const char kSementeFuncoes[] = R"json({
 namespace {
 struct Servico {
     QProcess processo;
+    QTemporaryFile arquivo; // the seed document it was started on
     int porta = 0;
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/v1").arg(porta); }
+    ~Servico() {
+        if (processo.state() == QProcess::NotRunning)
+            return;
+        processo.terminate();
+        processo.waitForFinished(5000);
+    }
 };
 
 QJsonObject figuras(const Servico& s) {
@@ -153,9 +159,14 @@ QJsonObject barco(const QJsonObject& saida, const QString& nome) {
     return {};
 }
 
-// Starts the stand-in on a seed document; the port stays 0 when it did not start.
-void iniciar(Servico& s, const QString& arquivo) {
-    s.processo.start(QStringLiteral(STANDIN_EXE), {"--port", "0", "--seed-file", arquivo, "--quiet"});
+// Starts the stand-in on a seed document, stopped with the Servico; the port stays 0 when it did not start.
+void iniciar(Servico& s, const char* documento) {
+    if (!s.arquivo.open())
+        return;
+    s.arquivo.write(documento);
+    s.arquivo.flush();
+    s.processo.start(QStringLiteral(STANDIN_EXE),
+                     {"--port", "0", "--seed-file", s.arquivo.fileName(), "--quiet"});
     if (!s.processo.waitForStarted() || !s.processo.waitForReadyRead(60000))
         return;
     const QString linha = QString::fromUtf8(s.processo.readLine()).trimmed();
@@ -325,17 +336,9 @@ private Q_SLOTS:
     }
 
     void arquivoGuardaOQueOServicoResponde() {
-        QTemporaryFile arquivo;
-        QVERIFY(arquivo.open());
-        arquivo.write(kSementeOrigens);
-        arquivo.flush();
         Servico s;
-        iniciar(s, arquivo.fileName());
+        iniciar(s, kSementeOrigens);
         QVERIFY(s.porta > 0);
-        const auto parar = qScopeGuard([&s] {
-            s.processo.terminate();
-            s.processo.waitForFinished(5000);
-        });
         const QString token = tokenOf(s.porta, QStringLiteral("admin"));
 
         // Served as given: every key the service answers.
@@ -391,17 +394,9 @@ private Q_SLOTS:
     // register answers them, the settlement's crew snapshot carries each role, and the 14th salary pays each
     // fisherman his salary read as the engine reads typed money.
     void arquivoComFuncoesEPrecosEmTexto() {
-        QTemporaryFile arquivo;
-        QVERIFY(arquivo.open());
-        arquivo.write(kSementeFuncoes);
-        arquivo.flush();
         Servico s;
-        iniciar(s, arquivo.fileName());
+        iniciar(s, kSementeFuncoes);
         QVERIFY(s.porta > 0);
-        const auto parar = qScopeGuard([&s] {
-            s.processo.terminate();
-            s.processo.waitForFinished(5000);
-        });
         const QString token = tokenOf(s.porta, QStringLiteral("admin"));
         QJsonObject pescadores;
         for (const QJsonValue& p : call(s.porta, "GET", "/v1/pescadores", {}, token).json.toArray())

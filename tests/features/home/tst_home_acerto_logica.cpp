@@ -423,44 +423,44 @@ private Q_SLOTS:
                  QStringLiteral("Fechamento Manutenção 2025 - Mar Azul"));
     }
 
+    // A closing is offered only with pairs that add to 100 within a hundredth of a point (the service's
+    // tolerance) and receivers that share at most the whole owner's part.
+    void maintenanceRefusesPercentagesThatDoNotAddUp_data() {
+        QTest::addColumn<QStringList>("pcts"); // next year, distribution, master, owner ("" for the default)
+        QTest::addColumn<QStringList>("receptores");
+        QTest::addColumn<bool>("inconsistente");
+        QTest::newRow("defaults") << QStringList{"", "", "", ""} << QStringList{} << false;
+        QTest::newRow("next year 25,5 with 70") << QStringList{"25,5", "", "", ""} << QStringList{} << true;
+        QTest::newRow("25,5 and 74,5") << QStringList{"25,5", "74,5", "", ""} << QStringList{} << false;
+        QTest::newRow("master 60 with 50") << QStringList{"", "", "60", ""} << QStringList{} << true;
+        QTest::newRow("33,33 and 66,67") << QStringList{"", "", "33,33", "66,67"} << QStringList{} << false;
+        QTest::newRow("a hundredth short") << QStringList{"", "", "33,33", "66,66"} << QStringList{} << false;
+        QTest::newRow("0,09 short") << QStringList{"", "", "33,33", "66,58"} << QStringList{} << true;
+        QTest::newRow("receivers at 100 and 0")
+            << QStringList{"", "", "", ""} << QStringList{"100", "0"} << false;
+        QTest::newRow("receivers at 100 each")
+            << QStringList{"", "", "", ""} << QStringList{"100", "100"} << true;
+    }
     void maintenanceRefusesPercentagesThatDoNotAddUp() {
+        QFETCH(QStringList, pcts);
+        QFETCH(QStringList, receptores);
+        QFETCH(bool, inconsistente);
         AcertoConfig c;
-        QVERIFY(
-            !manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025)));
-        c.manutPctNovoCaixa = QStringLiteral("25,5");
-        QVERIFY(
-            manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025)));
-        c.manutPctDistribuicao = QStringLiteral("74,5");
-        QVERIFY(
-            !manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025)));
-        c.manutPctMestre = QStringLiteral("60");
-        QVERIFY(
-            manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025)));
-        // A hundredth of a point is the service's tolerance; 0,09 is beyond it.
-        c.manutPctMestre = QStringLiteral("33,33");
-        c.manutPctDono = QStringLiteral("66,67");
-        QVERIFY(
-            !manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025)));
-        c.manutPctDono = QStringLiteral("66,66");
-        QVERIFY(
-            !manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025)));
-        c.manutPctDono = QStringLiteral("66,58");
-        QVERIFY(
-            manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025)));
-        c.manutPctDono = QStringLiteral("66,67");
-        // Receivers share the owner's part: together at most all of it.
-        AcertoReceptor r;
-        r.pct = QStringLiteral("100");
-        for (const char* nome : {"Ana", "Bia"}) {
-            r.usuario = QString::fromLatin1(nome);
+        c.manutPctNovoCaixa = pcts[0];
+        c.manutPctDistribuicao = pcts[1];
+        c.manutPctMestre = pcts[2];
+        c.manutPctDono = pcts[3];
+        for (const QString& pct : receptores) {
+            AcertoReceptor r;
+            r.usuario = QStringLiteral("Receptor %1").arg(c.receptores.size() + 1);
+            r.pct = pct;
             c.receptores.append(r);
         }
-        const auto receptores =
+        const auto motivo =
             manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025));
-        QVERIFY(receptores && receptores->contains("receptores"));
-        c.receptores.last().pct = QStringLiteral("0");
-        QVERIFY(
-            !manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025)));
+        QCOMPARE(motivo.has_value(), inconsistente);
+        if (motivo && !receptores.isEmpty())
+            QVERIFY(motivo->contains("receptores"));
     }
 
     void maintenanceFromAStoredClosing() {
