@@ -718,8 +718,17 @@ void seedAvulsas(Store& store, const SeedContext& ctx) {
                 {id, b.value(QStringLiteral("conta_id")), barcoId, QString::fromUtf8(d.categoria),
                  QString::fromUtf8(d.descricao), d.valor, data.toString(Qt::ISODate),
                  QString::fromUtf8(d.status), QString::fromUtf8(d.origem)});
-            if (ledger::origemDeCaixaReserva(QString::fromLatin1(d.origem)))
-                acertarReserva(store, b.value(QStringLiteral("conta_id")).toString(), id, data);
+            if (!ledger::origemDeCaixaReserva(QString::fromLatin1(d.origem)))
+                continue;
+            const QString contaId = b.value(QStringLiteral("conta_id")).toString();
+            if (QLatin1String(d.status) == QLatin1String("aprovada")) {
+                const QString contaPagarId = stableId(QStringLiteral("conta-pagar:") + id);
+                inserirConta(store, contaId, contaPagarId, barcoId, QString::fromUtf8(d.categoria),
+                             QString::fromUtf8(d.descricao), d.valor, data.toString(Qt::ISODate));
+                store.exec(QStringLiteral("UPDATE despesas SET conta_pagar_id = ? WHERE id = ?"),
+                           {contaPagarId, id});
+            }
+            acertarReserva(store, contaId, id, data);
         }
     }
 }

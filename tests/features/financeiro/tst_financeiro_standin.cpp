@@ -453,8 +453,9 @@ private Q_SLOTS:
         QCOMPARE(conta.valorPago, 500.0);
         const PagarAcoes acoes = pagarAcoes(conta, PagarPermissoes{true, true, true, true, true});
         QVERIFY(!acoes.solicitar && !acoes.autorizar && !acoes.pagar && !acoes.reabrir && !acoes.excluir);
+        // Nor is the demo's ice payable, whose bundle waits to be paid.
         for (const ContaPagar& c : pacote::contasOferecidas(await(repo_->listContasPagar(b1)), b1))
-            QVERIFY(c.id != conta.id);
+            QVERIFY(c.id != conta.id && c.descricao != "Gelo em escamas");
 
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
         QString cheque;
