@@ -2,7 +2,9 @@
 
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_scroll_area.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -399,6 +401,14 @@ bool AppRowList::activate(int row) {
     return true;
 }
 
+QPoint AppRowList::menuAnchor(int row) const {
+    const QRect linha = rowRect(row);
+    const QPoint ponteiro = QCursor::pos();
+    if (linha.contains(viewport()->mapFromGlobal(ponteiro)))
+        return ponteiro;
+    return viewport()->mapToGlobal(QPoint(linha.left() + kPaddingX, linha.bottom()));
+}
+
 void AppRowList::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -418,22 +428,16 @@ void AppRowList::keyPressEvent(QKeyEvent* event) {
 
 void AppRowList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QListView::currentChanged(current, previous);
-    if (current.isValid())
+    // Only a row the keys moved to is brought into view: a current row set while the list is not in use
+    // (new rows, a face shown again) leaves the page where it is.
+    if (current.isValid() && hasFocus())
         ensureRowVisible(current.row());
     viewport()->update();
 }
 
 void AppRowList::ensureRowVisible(int row) {
     // The list shows all its rows; the page scrolls, so the page is asked to show the row.
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        auto* area = qobject_cast<QScrollArea*>(w);
-        if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
-            continue;
-        const QRect r = rowRect(row);
-        const QPoint centre = viewport()->mapTo(area->widget(), r.center());
-        area->ensureVisible(centre.x(), centre.y(), 0, r.height() / 2 + 8);
-        return;
-    }
+    showInPage(viewport(), rowRect(row));
 }
 
 void AppRowList::setHovered(std::optional<int> row) {
