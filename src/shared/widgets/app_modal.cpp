@@ -190,6 +190,9 @@ QCoro::Task<DialogResult> awaitDialog(QDialog* dialog) {
 AppModalPanel::AppModalPanel(QWidget* context) : QDialog(barrierFor(context)), m_context(context) {
     m_barrier = parentWidget();
     if (m_barrier) {
+        // Where the keys were before the panel was made: a form that focuses its field before it opens
+        // takes the window's focus into the panel already.
+        m_focusBefore = m_barrier->window()->focusWidget();
         // A child of the barrier, not a window of its own.
         setWindowFlags(Qt::Widget);
         connect(context, &QObject::destroyed, this, &AppModalPanel::contextGone);
@@ -250,9 +253,12 @@ void AppModalPanel::setVisible(bool visible) {
     }
     if (visible) {
         if (!isVisible()) {
-            m_focusBefore = m_barrier->window()->focusWidget();
+            QWidget* focus = m_barrier->window()->focusWidget();
+            if (focus && !isAncestorOf(focus))
+                m_focusBefore = focus;
             // Each opening starts from what the fields hold then.
             m_openings.clear();
+            m_marked = false;
             if (!m_fieldWatch) {
                 m_fieldWatch = new PanelFieldWatch(this);
                 QCoreApplication::instance()->installEventFilter(m_fieldWatch);
@@ -322,10 +328,17 @@ void AppModalPanel::noteUserInput(QWidget* widget) {
     }
 }
 
+AppModalPanel* AppModalPanel::of(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* panel = qobject_cast<AppModalPanel*>(w))
+            return panel;
+    return nullptr;
+}
+
 bool AppModalPanel::hasUnsavedChanges() const {
-    return std::any_of(m_openings.begin(), m_openings.end(), [](const FieldOpening& o) {
-        return o.field && fieldValue(o.field) != std::optional<QVariant>(o.value);
-    });
+    return m_marked || std::any_of(m_openings.begin(), m_openings.end(), [](const FieldOpening& o) {
+               return o.field && fieldValue(o.field) != std::optional<QVariant>(o.value);
+           });
 }
 
 void AppModalPanel::dismiss() {

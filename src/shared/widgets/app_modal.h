@@ -32,8 +32,9 @@ QCoro::Task<DialogResult> awaitDialog(QDialog* dialog);
 // the panel finishes rejected and goes away with its barrier, so whoever awaits it resumes with Cancelled.
 //
 // A field of the panel is a line or text edit, a drop-down, a spin box, a checkable button or switch, a
-// slider, or any widget that carries its value in the kAppFieldValue property (a date shown on a button).
-// Its opening value is the one it had when the user first typed, clicked or scrolled in it.
+// slider, or any widget that carries its value in the kAppFieldValue property. Its opening value is the one
+// it had when the user first typed, clicked or scrolled in it. A date picked in the kit's date picker over
+// the panel, other than the one it opened on, is a change too (markChanged).
 class AppModalPanel : public QDialog {
     Q_OBJECT
 public:
@@ -58,8 +59,12 @@ public:
     // otherwise asks "Descartar alterações?" and rejects only on "Descartar" ("Cancelar" keeps the panel
     // and what was typed).
     void dismiss();
-    // Whether a field the user changed holds something else than its opening value.
+    // Whether a field the user changed holds something else than its opening value, or a change was marked.
     bool hasUnsavedChanges() const;
+    // The user changed what the panel holds outside its fields (a date picked for a button that shows it).
+    void markChanged() { m_marked = true; }
+    // The panel `widget` is in (itself included); none outside panels.
+    static AppModalPanel* of(QWidget* widget);
     // The discard question while it is open.
     QDialog* discardQuestion() const { return m_discardQuestion; }
 
@@ -91,6 +96,7 @@ private:
     };
     std::vector<FieldOpening> m_openings;
     QObject* m_fieldWatch = nullptr;
+    bool m_marked = false;
     QPointer<QDialog> m_discardQuestion;
 
     QPointer<QWidget> m_context;

@@ -68,6 +68,13 @@ QModelIndex cellOf(AppCalendar* calendar, int day) {
     return {};
 }
 
+void clickDay(AppCalendar* calendar, int day) {
+    auto* view = calendar->findChild<QTableView*>();
+    const QModelIndex cell = cellOf(calendar, day);
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+}
+
 // A form of each kind of field, in a sheet or a dialog, as the finance sheets build theirs.
 struct Form {
     QPointer<AppModalPanel> panel;
@@ -121,6 +128,18 @@ struct Form {
             QTest::keyClicks(line->lineEdit(), QStringLiteral("ab"));
             QTest::keyClick(line->lineEdit(), Qt::Key_Backspace);
             QTest::keyClick(line->lineEdit(), Qt::Key_Backspace);
+        } else if (what == "picked" || what == "pickedSame") {
+            // A day chosen in the kit's picker over the form (another one, or the one it opened on).
+            auto picked =
+                AppDatePickerDialog::pick(panel, QDate(2025, 3, 5), QDate(2020, 1, 1), QDate(2030, 1, 1));
+            AppDatePickerDialog* picker = nullptr;
+            QTRY_VERIFY((picker = panel->window()->findChild<AppDatePickerDialog*>()) && picker->isVisible());
+            if (what == "picked")
+                clickDay(picker->calendar(), 18);
+            else
+                picker->actionButton()->click();
+            QVERIFY(testsupport::await(std::move(picked)).has_value());
+            QTRY_VERIFY(!panel->window()->findChild<AppDatePickerDialog*>());
         } else if (what == "filled") {
             // The form filled in by the program (a record arriving), not by the user.
             line->setText(QStringLiteral("Carregado"));
@@ -128,13 +147,6 @@ struct Form {
         }
     }
 };
-
-void clickDay(AppCalendar* calendar, int day) {
-    auto* view = calendar->findChild<QTableView*>();
-    const QModelIndex cell = cellOf(calendar, day);
-    QVERIFY(cell.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-}
 
 } // namespace
 
@@ -478,12 +490,13 @@ private Q_SLOTS:
         for (const bool sheet : {true, false}) {
             const char* kind = sheet ? "sheet" : "dialog";
             for (const char* how : {"escape", "outside"}) {
-                for (const char* change : {"line", "text", "combo", "check", "date"})
+                for (const char* change : {"line", "text", "combo", "check", "date", "picked"})
                     QTest::addRow("%s, %s changed, %s", kind, change, how) << sheet << change << how << true;
                 QTest::addRow("%s, nothing changed, %s", kind, how) << sheet << "none" << how << false;
                 QTest::addRow("%s, typed and erased, %s", kind, how) << sheet << "restored" << how << false;
                 QTest::addRow("%s, filled by the program, %s", kind, how)
                     << sheet << "filled" << how << false;
+                QTest::addRow("%s, same day picked, %s", kind, how) << sheet << "pickedSame" << how << false;
             }
         }
     }

@@ -323,7 +323,6 @@ QCoro::Task<> emprestimoFluxo(Contexto ctx, QString barco) {
         new AppButton(QStringLiteral("Vencimento ") + fmtDateFull(*vencimento), AppButton::Kind::Outlined);
     data->setObjectName(QStringLiteral("vencimento"));
     data->setIcon(appIcon(AppGlyph::Calendar));
-    data->setProperty(kAppFieldValue, *vencimento);
     QObject::connect(data, &QPushButton::clicked, d, [d, data, vencimento] {
         [](QPointer<OperacaoDialog> d, AppButton* b, std::shared_ptr<QDate> v) -> QCoro::Task<> {
             const auto escolhida =
@@ -332,7 +331,6 @@ QCoro::Task<> emprestimoFluxo(Contexto ctx, QString barco) {
                 co_return;
             *v = *escolhida;
             b->setText(QStringLiteral("Vencimento ") + fmtDateFull(*v));
-            b->setProperty(kAppFieldValue, *v);
         }(d, data, vencimento);
     });
     d->bodyLayout()->addWidget(data);

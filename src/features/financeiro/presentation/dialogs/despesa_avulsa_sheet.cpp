@@ -208,7 +208,6 @@ DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& cont
     l->addWidget(rotulo(QStringLiteral("Vencimento")));
     m_vencimentoBotao = new AppButton(fmtDateFull(m_vencimento), AppButton::Kind::Outlined);
     m_vencimentoBotao->setObjectName(QStringLiteral("vencimento"));
-    m_vencimentoBotao->setProperty(kAppFieldValue, m_vencimento);
     m_vencimentoBotao->setIcon(appIcon(AppGlyph::Calendar));
     QPointer<DespesaAvulsaSheet> self(this);
     connect(m_vencimentoBotao, &QPushButton::clicked, this, [self] { escolherVencimento(self); });
@@ -401,7 +400,6 @@ void DespesaAvulsaSheet::setOrigem(const QString& origem) {
 void DespesaAvulsaSheet::setVencimento(const QDate& data) {
     m_vencimento = data;
     m_vencimentoBotao->setText(fmtDateFull(data));
-    m_vencimentoBotao->setProperty(kAppFieldValue, data);
 }
 
 QCoro::Task<> DespesaAvulsaSheet::escolherVencimento(QPointer<DespesaAvulsaSheet> self) {
@@ -487,7 +485,9 @@ void DespesaAvulsaSheet::enviar() {
         w.send = [repo, nova, chave](QString) { return repo->createDespesa(nova, chave); };
     }
     // The boat's holders follow a stored write even when the sheet was closed meanwhile.
-    w.settle = [pc, barcoId](const Despesa&) { invalidateFinanceiroBarco(*pc, barcoId); };
+    w.settle = [pc, barcoId](const Despesa&) {
+        invalidateFinanceiroBarco(*pc, barcoId);
+    };
     QPointer<DespesaAvulsaSheet> self(this);
     const bool criando = !m_despesa;
     w.onSuccess = [self, criando](const Despesa& d) {
@@ -536,7 +536,9 @@ QCoro::Task<> DespesaAvulsaSheet::excluirFluxo(QPointer<DespesaAvulsaSheet> self
     AppWrite<void> w;
     w.intent = QStringLiteral("excluir:") + id;
     w.send = [repo, id](QString) { return repo->deleteDespesaAvulsa(id); };
-    w.settle = [pc, barcoId] { invalidateFinanceiroBarco(*pc, barcoId); };
+    w.settle = [pc, barcoId] {
+        invalidateFinanceiroBarco(*pc, barcoId);
+    };
     w.onSuccess = [self] {
         if (self)
             self->concluir(QStringLiteral("excluida"));
