@@ -208,31 +208,21 @@ protected:
         // Tab into the table lands on a row: the one it was on, else the first.
         if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
             m_table->setCurrentRow(0);
-        viewport()->update();
+        m_table->placeRowRing();
     }
 
     void focusOutEvent(QFocusEvent* event) override {
         QTableView::focusOutEvent(event);
-        viewport()->update();
+        m_table->placeRowRing();
     }
 
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
         QTableView::currentChanged(current, previous);
-        viewport()->update();
+        m_table->placeRowRing();
         // Only a row the keys moved to is brought into view: new rows leave the page where it is.
         if (current.isValid() && hasFocus())
             showInPage(viewport(), QRect(0, rowViewportPosition(current.row()), viewport()->width(),
                                          rowHeight(current.row())));
-    }
-
-    void paintEvent(QPaintEvent* event) override {
-        QTableView::paintEvent(event);
-        const QModelIndex atual = currentIndex();
-        if (!hasFocus() || !atual.isValid())
-            return;
-        QPainter p(viewport());
-        const QRectF linha(0, rowViewportPosition(atual.row()), viewport()->width(), rowHeight(atual.row()));
-        paintFocusRing(p, m_table, linha.adjusted(1, 2, -1, -1), kFocusRadius);
     }
 
     void updateGeometries() override {
@@ -327,11 +317,34 @@ private:
         return g;
     }
 
-    static constexpr qreal kFocusRadius = 8;
-
     AppDataTableBase* m_table;
     std::optional<Geometrias> m_ultimas;
     bool m_colunasPedidas = false;
+};
+
+// The ring of the table's current row, laid over the table from the table's parent so that it stands a few
+// pixels outside the row: the row's text starts at its very edge, and a ring inside would cover the first
+// letters.
+class RowRing final : public QWidget {
+public:
+    static constexpr int kOutset = 6;
+    static constexpr qreal kRadius = 8;
+
+    RowRing(QWidget* parent, const QWidget* face) : QWidget(parent), m_face(face) {
+        setObjectName(QStringLiteral("appTableRowRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        paintFocusRing(p, m_face, QRectF(rect()), kRadius);
+    }
+
+private:
+    const QWidget* m_face;
 };
 
 class HeaderView final : public QHeaderView {
@@ -571,6 +584,7 @@ void AppDataTableBase::attachModel(AppDataTableModelBase* model) {
 }
 
 void AppDataTableBase::detachModel() {
+    delete m_ring;
     if (m_view) {
         m_view->removeEventFilter(this);
         m_view->viewport()->removeEventFilter(this);
@@ -786,6 +800,7 @@ void AppDataTableBase::afterRowsChanged(bool empty) {
     // The keys stay at the place they were: after a row's action reloads the list, the next row is there.
     if (m_keyRow && displayedRowCount() > 0)
         setCurrentRow(std::min(*m_keyRow, displayedRowCount() - 1));
+    placeRowRing();
     m_stack->setCurrentWidget(empty ? static_cast<QWidget*>(m_empty) : m_view);
     // The table is as tall as all its rows: the screen around it scrolls.
     const int height =
@@ -808,6 +823,42 @@ QStringList AppDataTableBase::displayedTexts(int row) const {
     for (int c = 0; c < m_model->columnCount(); ++c)
         texts << m_model->cellAt(row, c).text;
     return texts;
+}
+
+void AppDataTableBase::placeRowRing() {
+    const QModelIndex atual = m_view ? m_view->currentIndex() : QModelIndex();
+    QWidget* parent = parentWidget();
+    if (!parent || !atual.isValid() || !m_view->hasFocus() || !isVisible()) {
+        if (m_ring)
+            m_ring->hide();
+        return;
+    }
+    if (!m_ring || m_ring->parentWidget() != parent) {
+        delete m_ring;
+        m_ring = new RowRing(parent, this);
+    }
+    const QWidget* vp = m_view->viewport();
+    const QPoint topo = vp->mapTo(parent, QPoint(0, m_view->rowViewportPosition(atual.row())));
+    const QRect linha(topo, QSize(vp->width(), m_view->rowHeight(atual.row())));
+    m_ring->setGeometry(linha.adjusted(-RowRing::kOutset, 1, RowRing::kOutset, 0));
+    m_ring->raise();
+    m_ring->show();
+    m_ring->update();
+}
+
+bool AppDataTableBase::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        placeRowRing();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 std::optional<int> AppDataTableBase::currentRow() const {

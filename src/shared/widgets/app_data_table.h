@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QIcon>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -162,6 +163,8 @@ public:
     // Where a row's menu opens, in global coordinates: at the pointer when it is on the row (a click), else
     // under the row at its last column (the keys).
     QPoint menuAnchor(int row) const;
+    // Lays the focus ring over the current row while the table has the keys (hides it otherwise).
+    void placeRowRing();
     // The table's height is fixed by its rows, or by its empty state's hint: asked for a height at each
     // width, its stack would lay out the hidden empty state's wrapped message whenever a layout above runs.
     bool hasHeightForWidth() const override { return false; }
@@ -188,6 +191,7 @@ protected:
     virtual void resort() = 0;
     void afterRowsChanged(bool empty);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
     std::optional<int> m_active;
     bool m_ascending;
@@ -208,6 +212,7 @@ private:
     QStackedLayout* m_stack;
     std::optional<int> m_hovered;
     std::optional<int> m_keyRow; // the last current row, put back after the rows change
+    QPointer<QWidget> m_ring;    // a sibling of the table, in its parent
 };
 
 template <typename T> class AppDataTable final : public AppDataTableBase {

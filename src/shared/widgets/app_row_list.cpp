@@ -3,6 +3,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_scroll_area.h"
+#include "shared/widgets/focus_ring.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -162,12 +163,8 @@ public:
             tint.setAlphaF(0.06f);
             p->fillRect(r.adjusted(0, 1, 0, 0), tint);
         }
-        if (m_list->hasFocus() && m_list->currentIndex() == index) {
-            QPen pen(c.primary(), 2);
-            p->setPen(pen);
-            p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(QRectF(r).adjusted(1.5, 2.5, -1.5, -1.5), kFocusRadius, kFocusRadius);
-        }
+        if (m_list->hasFocus() && m_list->currentIndex() == index)
+            paintFocusRing(*p, m_list, QRectF(r).adjusted(0.5, 1.5, -0.5, -0.5), kFocusRadius);
 
         const Metrics& m = metrics();
         const int x = r.left() + AppRowList::kPaddingX;

@@ -367,13 +367,19 @@ void TstDataTable::keysMoveTheCurrentRowAndActivateIt() {
     QWidget* view = table->view();
     QTRY_COMPARE(QApplication::focusWidget(), view);
     QCOMPARE(table->currentRow(), std::optional<int>(0));
-    // The ring: the face's primary colour at the current row's left edge, and only there.
+    // The ring: the face's primary colour round the current row, standing a little outside it (the row's
+    // text starts at its edge), and only there.
     const QColor primary = AppColorsCtx::col(table).primary();
     const auto ringAt = [&](int row) {
-        const QImage img = view->grab().toImage();
-        const int y = table->view()->rowViewportPosition(row) + AppDataTableBase::kRowHeight / 2;
-        return img.pixelColor(2 + table->view()->viewport()->x(), y + table->view()->viewport()->y()) ==
-               primary;
+        const auto* ring = window.findChild<QWidget*>(QStringLiteral("appTableRowRing"));
+        if (!ring || !ring->isVisible())
+            return false;
+        const QPoint top =
+            table->view()->viewport()->mapTo(&window, QPoint(0, table->view()->rowViewportPosition(row)));
+        const QRect onWindow(ring->mapTo(&window, QPoint(0, 0)), ring->size());
+        const QImage img = window.grab().toImage();
+        return onWindow.top() == top.y() + 1 && onWindow.left() < top.x() &&
+               img.pixelColor(onWindow.left() + 1, onWindow.center().y()) == primary;
     };
     QTRY_VERIFY(ringAt(0));
     QTest::keyClick(view, Qt::Key_Down);
