@@ -178,6 +178,14 @@ private:
     AppModalPanel* m_panel;
 };
 
+namespace {
+constexpr char kNotFormData[] = "appNotFormData";
+}
+
+void excludeFromUnsavedChanges(QWidget* widget) {
+    widget->setProperty(kNotFormData, true);
+}
+
 QColor modalSurfaceColor(const QWidget* widget) {
     const AppColorsOf c = AppColorsCtx::col(widget);
     return AppThemeColors::of(c.isDark() && !c.isDesktopLight()).dialog;
@@ -315,9 +323,12 @@ void AppModalPanel::noteUserInput(QWidget* widget) {
     // Up the parents, not only within this window: a drop-down's list belongs to its drop-down.
     std::vector<QWidget*> fields;
     QWidget* w = widget;
-    for (; w && w != this; w = w->parentWidget())
-        if (fieldValue(w))
+    for (; w && w != this; w = w->parentWidget()) {
+        if (w->property(kNotFormData).toBool())
+            fields.clear();
+        else if (fieldValue(w))
             fields.push_back(w);
+    }
     if (w != this)
         return;
     for (QWidget* field : fields) {

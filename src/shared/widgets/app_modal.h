@@ -10,6 +10,10 @@
 // the panel around it the value it holds.
 inline constexpr char kAppFieldValue[] = "appFieldValue";
 
+// Marks a widget of a panel whose fields hold nothing the form would keep (a chooser's search text): what
+// is typed there never makes Escape or a click outside ask before closing.
+void excludeFromUnsavedChanges(QWidget* widget);
+
 // How an awaited dialog or sheet ended: its action, or anything else (its "Cancelar", Escape, a click on the
 // dimmed window around it, or the dialog or the widget it was opened for going away).
 enum class DialogResult { Confirmed, Cancelled };

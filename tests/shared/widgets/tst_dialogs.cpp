@@ -83,6 +83,7 @@ struct Form {
     QComboBox* combo = nullptr;
     QCheckBox* check = nullptr;
     AppButton* date = nullptr;
+    AppTextField* search = nullptr; // a chooser's search: not form data
 
     Form(QWidget* screen, bool sheet) {
         QVBoxLayout* body = nullptr;
@@ -108,7 +109,9 @@ struct Form {
             b->setText(QStringLiteral("06/03/2025"));
             b->setProperty(kAppFieldValue, QDate(2025, 3, 6));
         });
-        for (QWidget* w : std::initializer_list<QWidget*>{line, text, combo, check, date})
+        search = new AppTextField(QStringLiteral("Buscar..."));
+        excludeFromUnsavedChanges(search);
+        for (QWidget* w : std::initializer_list<QWidget*>{line, text, combo, check, date, search})
             body->addWidget(w);
     }
     // What the user does to the form.
@@ -124,6 +127,8 @@ struct Form {
             QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
         } else if (what == "date") {
             QTest::mouseClick(date, Qt::LeftButton);
+        } else if (what == "search") {
+            QTest::keyClicks(search->lineEdit(), QStringLiteral("Gelo"));
         } else if (what == "restored") {
             QTest::keyClicks(line->lineEdit(), QStringLiteral("ab"));
             QTest::keyClick(line->lineEdit(), Qt::Key_Backspace);
@@ -497,6 +502,7 @@ private Q_SLOTS:
                 QTest::addRow("%s, filled by the program, %s", kind, how)
                     << sheet << "filled" << how << false;
                 QTest::addRow("%s, same day picked, %s", kind, how) << sheet << "pickedSame" << how << false;
+                QTest::addRow("%s, search typed, %s", kind, how) << sheet << "search" << how << false;
             }
         }
     }
