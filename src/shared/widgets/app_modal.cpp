@@ -123,6 +123,9 @@ QWidget* barrierFor(QWidget* context) {
     return context ? new ModalBarrier(context->window()) : nullptr;
 }
 
+// Set on a widget whose fields hold no data of the form (excludeFromUnsavedChanges).
+constexpr char kNotFormData[] = "appNotFormData";
+
 // What a field holds, as the user sees it; none for a widget that is no field.
 std::optional<QVariant> fieldValue(const QWidget* w) {
     const QVariant own = w->property(kAppFieldValue);
@@ -177,10 +180,6 @@ protected:
 private:
     AppModalPanel* m_panel;
 };
-
-namespace {
-constexpr char kNotFormData[] = "appNotFormData";
-}
 
 void excludeFromUnsavedChanges(QWidget* widget) {
     widget->setProperty(kNotFormData, true);
