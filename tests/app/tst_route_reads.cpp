@@ -3,7 +3,9 @@
 // a 403 on the screen that makes it (and as that screen's error state).
 //
 // Run as "tst_route_reads [-users a,b,...] [QtTest options]": CTest runs the demo users in a few groups side
-// by side, each program well inside a minute.
+// by side, each program well inside a minute. With QUILLMAR_DUMP_READS set, each screen opens in an
+// application of its own and prints every call it makes: the list a new screen's rows of the service's table
+// of readers are taken from.
 #include "app/app_routes.h"
 #include "app/composition.h"
 #include "app/quillmar_app.h"
@@ -204,8 +206,7 @@ private Q_SLOTS:
                     refused << QStringLiteral("%1: %2").arg(location, line);
         }
         app.window.reset();
-        QVERIFY2(opened > 0 || usuario == QLatin1String("sempapel") || usuario == QLatin1String("tripulante"),
-                 qPrintable(usuario + QStringLiteral(" opened no screen")));
+        QVERIFY2(opened > 0, qPrintable(usuario + QStringLiteral(" opened no screen")));
         QVERIFY2(refused.isEmpty(),
                  qPrintable(usuario + QStringLiteral(" was refused reads on screens of theirs:\n  ") +
                             refused.join(QStringLiteral("\n  "))));
