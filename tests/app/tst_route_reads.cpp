@@ -7,15 +7,10 @@
 // application of its own and prints every call it makes: the list a new screen's rows of the service's table
 // of readers are taken from.
 #include "app/app_routes.h"
-#include "app/composition.h"
 #include "app/quillmar_app.h"
-#include "core/config/app_settings.h"
 #include "core/http/http_client.h"
 #include "core/http/http_client_provider.h"
-#include "core/storage/preferences.h"
-#include "core/storage/storage_providers.h"
-#include "core/theme/theme_mode.h"
-#include "features/auth/presentation/splash_or_gate_screen.h"
+#include "support/app_over_standin.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -127,43 +122,10 @@ private Q_SLOTS:
             usuario == QLatin1String("novato") ? QString::fromLatin1(StandinFixture::kDemoPin) : QString());
         QVERIFY2(!o.value("access_token").toString().isEmpty(), qPrintable(usuario));
 
-        struct App {
-            std::unique_ptr<ProviderContainer> container;
-            std::unique_ptr<QuillmarApp> window;
-        };
-        const auto openApp = [&] {
-            auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-            SecureStorageService::Auth auth;
-            auth.token = o.value("access_token").toString();
-            auth.refreshToken = o.value("refresh_token").toString();
-            auth.papel = o.value("papel").toString();
-            auth.contaId = o.value("conta_id").toString();
-            auth.nome = o.value("nome").toString();
-            auth.usuarioId = o.value("usuario_id").toString();
-            auth.isAccountOwner = o.value("is_account_owner").toBool();
-            storage->saveAuth(auth);
-            auto prefs = std::make_shared<MemoryPreferences>();
-            prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey), QStringLiteral("light"));
-            AppSettings settings;
-            settings.apiBaseUrl = standin_->baseUrl();
-            std::vector<Override> overrides = applicationOverrides(settings);
-            overrides.push_back(secureStorageProvider.overrideWithValue(storage));
-            overrides.push_back(
-                preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
-            overrides.push_back(
-                splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
-            overrides.push_back(
-                splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
-            App app;
-            app.container = std::make_unique<ProviderContainer>(std::move(overrides));
-            app.window = composeApplication(*app.container);
-            app.window->resize(400, 860);
-            app.window->show();
-            return app;
-        };
+        const auto openApp = [&] { return std::make_unique<AppOverStandin>(*standin_, o, QSize(400, 860)); };
         const bool dump = qEnvironmentVariableIsSet("QUILLMAR_DUMP_READS");
-        App app = openApp();
-        QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
+        std::unique_ptr<AppOverStandin> app = openApp();
+        QVERIFY(QTest::qWaitForWindowExposed(app->window.get()));
 
         QStringList refused;
         int opened = 0;
@@ -173,13 +135,12 @@ private Q_SLOTS:
             if (location == QLatin1String("/") || location == QLatin1String("/login"))
                 continue; // the splash and the sign-in screen lead elsewhere or end the session
             if (dump) {
-                app.window.reset();
-                app.container.reset();
+                app.reset();
                 app = openApp();
-                QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
+                QVERIFY(QTest::qWaitForWindowExposed(app->window.get()));
             }
-            ProviderContainer& container = *app.container;
-            QuillmarApp* window = app.window.get();
+            ProviderContainer& container = *app->container;
+            QuillmarApp* window = app->window.get();
             Router& router = window->router();
             // From a bare page, so nothing of the last screen is still reading.
             testsupport::await(router.go(QStringLiteral("/sem-permissao")));
@@ -205,7 +166,7 @@ private Q_SLOTS:
                 if (line.startsWith(QLatin1String("GET ")) && line.endsWith(QLatin1String(" 403")))
                     refused << QStringLiteral("%1: %2").arg(location, line);
         }
-        app.window.reset();
+        app.reset();
         QVERIFY2(opened > 0, qPrintable(usuario + QStringLiteral(" opened no screen")));
         QVERIFY2(refused.isEmpty(),
                  qPrintable(usuario + QStringLiteral(" was refused reads on screens of theirs:\n  ") +
