@@ -783,9 +783,10 @@ private Q_SLOTS:
         QCOMPARE(falha, QString("Servico indisponivel no momento. Tente novamente em instantes."));
     }
 
-    // A user who may only see: the service refuses the authorisation and the screen says so with its text.
+    // A user who may only see (a partner: the payables are theirs to read, not to authorise): the service
+    // refuses the authorisation and the screen says so with its text.
     void refusalShowsThePermissionText() {
-        Harness h(QStringLiteral("operador"));
+        Harness h(QStringLiteral("socio"));
         auto s = h.open(400);
         QTRY_COMPARE_WITH_TIMEOUT(s->contasSection() ? int(s->contasSection()->state()) : -1,
                                   int(AppAsyncSectionBase::State::Data), 10000);
