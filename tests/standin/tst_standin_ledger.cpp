@@ -64,6 +64,15 @@ struct Livro {
     QJsonObject totais() {
         return dono("GET", "/financeiro/consolidado").object().value("totais").toObject();
     }
+    // A boat-level expense of the first boat changed as its sheet changes it.
+    Answer editarAvulsa(const QString& id, const QString& origem, double valor) {
+        return dono("PUT", "/despesas/" + id + "/manual",
+                    {{"barco_id", barco()},
+                     {"categoria", "Teste"},
+                     {"valor", valor},
+                     {"data", hoje},
+                     {"origem", origem}});
+    }
     QJsonObject conta(const QString& id) {
         for (const QJsonValue& v :
              dono("GET", "/contas-pagar?page=1&size=1000").object().value("items").toArray())
@@ -146,38 +155,17 @@ private Q_SLOTS:
         QCOMPARE(d.value("status").toString(), QString("aprovada"));
         QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes - 48000);
         const QString id = d.value("id").toString();
-        QCOMPARE(l.dono("PUT", "/despesas/" + id + "/manual",
-                        {{"barco_id", barco},
-                         {"categoria", "Teste"},
-                         {"valor", 500.0},
-                         {"data", l.hoje},
-                         {"origem", "caixa_manutencao"}})
-                     .status,
-                 200);
+        QCOMPARE(l.editarAvulsa(id, "caixa_manutencao", 500.0).status, 200);
         QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes - 50000);
         QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("valor").toDouble(), 500.0);
         QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("valor_pago").toDouble(), 500.0);
         QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("status").toString(), QString("paga"));
         // Turned into a crew advance: its box has the money back, and its payable waits for the main box.
-        QCOMPARE(l.dono("PUT", "/despesas/" + id + "/manual",
-                        {{"barco_id", barco},
-                         {"categoria", "Vale"},
-                         {"valor", 500.0},
-                         {"data", l.hoje},
-                         {"origem", "vale_tripulacao"}})
-                     .status,
-                 200);
+        QCOMPARE(l.editarAvulsa(id, "vale_tripulacao", 500.0).status, 200);
         QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes);
         QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("valor_pago").toDouble(), 0.0);
         QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("status").toString(), QString("aberta"));
-        QCOMPARE(l.dono("PUT", "/despesas/" + id + "/manual",
-                        {{"barco_id", barco},
-                         {"categoria", "Teste"},
-                         {"valor", 500.0},
-                         {"data", l.hoje},
-                         {"origem", "caixa_manutencao"}})
-                     .status,
-                 200);
+        QCOMPARE(l.editarAvulsa(id, "caixa_manutencao", 500.0).status, 200);
         QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes - 50000);
         QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("status").toString(), QString("paga"));
         QCOMPARE(l.dono("DELETE", "/despesas/" + id + "/manual").status, 204);
