@@ -24,6 +24,35 @@ QString novaChave() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+// The demo organisation on a database file, signed in as its owner: the service can be killed and started
+// again on the same file and port.
+struct EmArquivo {
+    QTemporaryDir dir;
+    standin::Options options;
+    std::unique_ptr<standin::Server> server;
+    QString token;
+    QString barco; // the first boat
+
+    EmArquivo() {
+        options.dbPath = dir.filePath("ledger.sqlite");
+        options.fastHashing = true;
+        server = std::make_unique<standin::Server>(options);
+        server->start();
+        options.port = quint16(server->port());
+        token = loginAs(server->port(), "dono").value("access_token").toString();
+        barco = call(server->port(), "GET", "/v1/barcos", {}, token)
+                    .json.toArray()[0]
+                    .toObject()
+                    .value("id")
+                    .toString();
+    }
+    void reiniciar() {
+        server.reset();
+        server = std::make_unique<standin::Server>(options);
+        server->start();
+    }
+};
+
 // The demo organisation signed in as its owner, with plain calls.
 struct Livro {
     StandinFixture f;
@@ -251,18 +280,10 @@ private Q_SLOTS:
     // payable the main box had paid as well, come out of the next start each paid by its box alone, the
     // main box's payment taken back; a start after that changes nothing.
     void storedReserveExpensesAreBroughtInLine() {
-        QTemporaryDir dir;
-        standin::Options options;
-        options.dbPath = dir.filePath("ledger.sqlite");
-        options.fastHashing = true;
-        auto server = std::make_unique<standin::Server>(options);
-        server->start();
-        const QString token = loginAs(server->port(), "dono").value("access_token").toString();
-        const QString barco = call(server->port(), "GET", "/v1/barcos", {}, token)
-                                  .json.toArray()[0]
-                                  .toObject()
-                                  .value("id")
-                                  .toString();
+        EmArquivo arquivo;
+        auto& server = arquivo.server;
+        const QString& token = arquivo.token;
+        const QString& barco = arquivo.barco;
         auto caixas = [&] {
             return server->store()
                 .scalar(QStringLiteral("SELECT SUM(CASE tipo WHEN 'entrada' THEN valor ELSE -valor END) FROM "
@@ -298,11 +319,7 @@ private Q_SLOTS:
             {contas[1]});
         QCOMPARE(caixas(), antes - 1300);
 
-        auto reiniciar = [&] {
-            server.reset();
-            server = std::make_unique<standin::Server>(options);
-            server->start();
-        };
+        auto reiniciar = [&] { arquivo.reiniciar(); };
         auto retrato = [&] {
             QStringList linhas;
             for (const auto& r : server->store().query(
@@ -497,19 +514,10 @@ private Q_SLOTS:
     // commit: the client's resend with the same key books the write exactly once every time, for an
     // adjustment (one movement) and for a loan (a movement and its payable, booked together).
     void crashBetweenCommitAndAnswerBooksOnce() {
-        QTemporaryDir dir;
-        standin::Options options;
-        options.dbPath = dir.filePath("ledger.sqlite");
-        options.fastHashing = true;
-        auto server = std::make_unique<standin::Server>(options);
-        server->start();
-        options.port = quint16(server->port());
-        const QString token = loginAs(server->port(), "dono").value("access_token").toString();
-        const QString barco = call(server->port(), "GET", "/v1/barcos", {}, token)
-                                  .json.toArray()[0]
-                                  .toObject()
-                                  .value("id")
-                                  .toString();
+        EmArquivo arquivo;
+        auto& server = arquivo.server;
+        const QString& token = arquivo.token;
+        const QString& barco = arquivo.barco;
         auto vezes = [&](const QString& marca) {
             return server->store()
                 .scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE descricao LIKE ?", {"%" + marca})
@@ -544,9 +552,7 @@ private Q_SLOTS:
                          .status,
                      0);
             // Killed and started again on the same database.
-            server.reset();
-            server = std::make_unique<standin::Server>(options);
-            server->start();
+            arquivo.reiniciar();
             const int antes = etapa == standin::WriteStage::AfterCommit ? 1 : 0;
             QCOMPARE(vezes(marca), antes);
             QCOMPARE(contas(marca), emprestimo ? antes : 0);
