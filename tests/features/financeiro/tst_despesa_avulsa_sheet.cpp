@@ -13,15 +13,15 @@
 #include "support/wait.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QToolButton>
+#include <QDate>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonArray>
-#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 using testsupport::await;
 
@@ -51,7 +51,7 @@ class TstDespesaAvulsaSheet : public QObject {
         *fim = co_await abrirDespesaAvulsaSheet(janela, *container, barco, despesa, acoes);
     }
 
-    Aberta abrir(std::optional<Despesa> despesa = std::nullopt, DespesaAvulsaSheet::Acoes acoes = {}) {
+    Aberta abrir(std::optional<Despesa> despesa = std::nullopt, DespesaAvulsaAcoes acoes = {}) {
         const QList<DespesaAvulsaSheet*> antes = window_->findChildren<DespesaAvulsaSheet*>();
         Aberta a;
         a.fim = std::make_shared<std::optional<std::optional<QString>>>();
