@@ -291,10 +291,12 @@ void Server::waitInterruptibly(std::chrono::milliseconds ms, bool untilReleased)
     std::unique_lock lock(faultMutex_);
     const quint64 generation = releaseGeneration_;
     const auto released = [&] { return stopping_ || releaseGeneration_ != generation; };
+    // A delay ends at its time or when the faults are cleared: a test that clears them has stopped waiting
+    // for the slow answer, which then comes at once.
     if (untilReleased)
         faultCv_.wait(lock, released);
     else
-        faultCv_.wait_for(lock, ms, [&] { return stopping_; });
+        faultCv_.wait_for(lock, ms, released);
 }
 
 void Server::dropConnection(const void* request) {

@@ -86,6 +86,18 @@ private Q_SLOTS:
         QCOMPARE(a.status, 404); // after the delay the call is routed as usual
     }
 
+    // A test that clears the faults no longer waits for the slow answer: it comes at once, routed as usual.
+    void delayIsCutShortByClearFaults() {
+        fixture_->delay("GET", "/lento", 20000);
+        auto pending = std::async(std::launch::async, [port = fixture_->port()] {
+            return call(port, "GET", "/v1/lento", {}, {}, 30000);
+        });
+        QTRY_COMPARE(fixture_->requestCount("GET", "/lento"), 1);
+        fixture_->clearFaults();
+        QCOMPARE(pending.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        QCOMPARE(pending.get().status, 404);
+    }
+
     void hangIsReleasedByClearFaults() {
         fixture_->hang("GET", "/preso");
         auto pending = std::async(std::launch::async, [port = fixture_->port()] {
