@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QUrl>
 #include <cmath>
+#include <vector>
 
 using testsupport::await;
 
@@ -230,8 +231,13 @@ private Q_SLOTS:
         QCOMPARE(h.fixture.requests("GET", "/relatorios/producao-por-peixe").back().query,
                  QString("data_inicio=2000-01-01&data_fim=2099-12-31"));
         QHash<QString, double> kg;
-        for (const Viagem& v : await(h.container->future(viagensAcertoProvider)))
-            for (const Venda& venda : await(h.container->future(viagemVendasProvider(v.id))).items)
+        // Every trip's sales are asked for first and awaited after: the reads run side by side.
+        const QList<Viagem> viagens = await(h.container->future(viagensAcertoProvider));
+        std::vector<decltype(h.container->future(viagemVendasProvider(QString())))> vendas;
+        for (const Viagem& v : viagens)
+            vendas.push_back(h.container->future(viagemVendasProvider(v.id)));
+        for (auto& pedido : vendas)
+            for (const Venda& venda : await(std::move(pedido)).items)
                 for (const VendaItem& i : venda.itens)
                     if (i.tipoItem == QLatin1String("peixe"))
                         kg[i.peixeNome] += i.quantidadeKg;
