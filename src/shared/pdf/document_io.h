@@ -81,6 +81,8 @@ public:
 };
 
 using ScreenErrorPresenter = std::function<void(QWidget* screen, const QString& message)>;
+// Tells the user that a document was saved at `path` although no viewer opened it, with a way to its folder.
+using SavedDocumentPresenter = std::function<void(QWidget* screen, const QString& path)>;
 
 // A constructor, so that it is no aggregate: awaited calls take it by default, and g++ 12 destroys twice an
 // aggregate built inside a co_await expression (tests/app/CheckAwaitTemporaries.cmake holds the rule).
@@ -96,6 +98,9 @@ struct DocumentServices {
     std::shared_ptr<ShareSheet> share;
     // Shows an error snackbar on the screen; only called while the screen still exists.
     ScreenErrorPresenter showError;
+    // Only called while the screen still exists (a null screen: the window's messenger). None: the
+    // success snackbar of announceSavedDocument, with this launcher.
+    SavedDocumentPresenter showSaved;
 
     // The desktop's: documents folder, QDesktopServices, a save dialog for sharing, the error snackbar.
     static DocumentServices system();
