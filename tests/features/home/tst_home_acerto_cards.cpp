@@ -24,7 +24,10 @@
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
+<<<<<<< HEAD
 #include "shared/widgets/app_error_state.h"
+=======
+>>>>>>> t66-tests
 #include "shared/widgets/app_snackbar.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
@@ -60,8 +63,10 @@ QList<AcertoPdfData> gDocumentos;
 QCoro::Task<QByteArray> builderRetido(AcertoPdfData d) {
     ++gChamadas;
     gDocumentos.append(d);
-    if (gPortao)
-        co_await qCoro(gPortao, &Portao::abrir);
+    if (gPortao) {
+        auto aberto = qCoro(gPortao, &Portao::abrir);
+        co_await aberto;
+    }
     co_return QByteArray("%PDF-1.4\n%fake\n");
 }
 
@@ -535,6 +540,7 @@ private Q_SLOTS:
         auto repo = h.container->read(acertosRepositoryProvider);
         const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(
             QJsonDocument(corpo).toJson(QJsonDocument::Compact), IdempotencyKey(QStringLiteral("k2")))));
+<<<<<<< HEAD
         QVERIFY2(erro.contains(motivo), qPrintable(erro));
         QCOMPARE(h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos").toInt(),
                  antes);
@@ -583,6 +589,15 @@ private Q_SLOTS:
         QTRY_VERIFY(dialogo && dialogo->isVisible());
         dialogo->actionButton()->click();
         QTRY_COMPARE(h.mensagem(), QStringLiteral("Fechamento de manutenção gravado."));
+=======
+        QVERIFY2(erro.contains(QStringLiteral("confere")) || erro.contains(QStringLiteral("somar 100")),
+                 qPrintable(erro));
+        QCOMPARE(h.fixture.server()
+                     .store()
+                     .scalar("SELECT COUNT(*) FROM manutencao_fechamentos WHERE ano = 2030")
+                     .toInt(),
+                 0);
+>>>>>>> t66-tests
     }
 };
 
