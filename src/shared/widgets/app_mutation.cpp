@@ -42,3 +42,5 @@ void AppMutation::next() {
     m_queue.pop_front();
     start();
 }
+
+#include "moc_app_mutation.cpp"

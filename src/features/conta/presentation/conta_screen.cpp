@@ -369,3 +369,5 @@ QCoro::Task<> ContaScreen::sairAgora(QPointer<ContaScreen> self) {
     }
     router->go(QStringLiteral("/login"));
 }
+
+#include "moc_conta_screen.cpp"

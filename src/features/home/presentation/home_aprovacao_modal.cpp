@@ -253,3 +253,5 @@ bool HomeAprovacaoModal::eventFilter(QObject* watched, QEvent* event) {
     }
     return AppModalPanel::eventFilter(watched, event);
 }
+
+#include "moc_home_aprovacao_modal.cpp"

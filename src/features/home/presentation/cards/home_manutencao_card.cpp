@@ -313,3 +313,5 @@ QCoro::Task<void> HomeManutencaoCard::fecharAno(QString barcoId, QString barcoNo
     };
     guarda->mutacaoFechamento()->run(std::move(w));
 }
+
+#include "moc_home_manutencao_card.cpp"
