@@ -1,3 +1,10 @@
+# Qt's test module writes each test's source and build folders into its compile flags, for QFINDTESTDATA,
+# which no test uses. An absolute path there kept the compiler cache from serving one checkout's test
+# objects to another.
+get_target_property(quillmar_qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER quillmar_qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${quillmar_qt_test_definitions}")
+
 # quillmar_test_settings(test [seconds]): the test runs offscreen in the C locale, and CTest stops it after
 # `seconds` (120 unless given). The sanitizers make a program several times slower; the suite's own waits
 # scale with QUILLMAR_TEST_TIME_SCALE (scripts/test --sanitize raises it), CTest's limit scales here.
@@ -45,6 +52,15 @@ function(quillmar_add_test name)
     add_test(NAME ${name} COMMAND ${name})
   endif()
   quillmar_test_settings(${name} ${ARG_TIMEOUT})
+endfunction()
+
+# quillmar_test_uses_program(test MACRO target): `target` is built before `test`, which finds its program by
+# testsupport::builtProgram(MACRO) (support/built_program.h). MACRO holds the path from the test's folder, the
+# same in every checkout, so the compiler cache serves the test's object to another checkout.
+function(quillmar_test_uses_program test macro target)
+  add_dependencies(${test} ${target})
+  target_compile_definitions(${test} PRIVATE
+    ${macro}="$<PATH:RELATIVE_PATH,$<TARGET_FILE:${target}>,$<TARGET_FILE_DIR:${test}>>")
 endfunction()
 
 # Called once every test is declared: one executable per batch of tests. Its source includes each member

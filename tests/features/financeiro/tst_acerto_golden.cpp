@@ -1,4 +1,5 @@
 #include "../../standin/standin_client.h"
+#include "support/built_program.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -109,8 +110,8 @@ struct Servico {
 
 QJsonObject figuras(const Servico& s) {
     QProcess p;
-    p.start(QStringLiteral(FIGURES_EXE), {"--api-base-url", s.url(), "--login", "admin", "--now",
-                                          "2025-03-10T12:00:00", "--utc-offset-minutes", "0"});
+    p.start(testsupport::builtProgram(FIGURES_EXE), {"--api-base-url", s.url(), "--login", "admin", "--now",
+                                                     "2025-03-10T12:00:00", "--utc-offset-minutes", "0"});
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         qWarning("acerto_figures: %s", p.readAllStandardError().constData());
         return {};
@@ -128,7 +129,8 @@ QJsonObject barco(const QJsonObject& saida, const QString& nome) {
 
 // Starts the stand-in on a seed document; the port stays 0 when it did not start.
 void iniciar(Servico& s, const QString& arquivo) {
-    s.processo.start(QStringLiteral(STANDIN_EXE), {"--port", "0", "--seed-file", arquivo, "--quiet"});
+    s.processo.start(testsupport::builtProgram(STANDIN_EXE),
+                     {"--port", "0", "--seed-file", arquivo, "--quiet"});
     if (!s.processo.waitForStarted() || !s.processo.waitForReadyRead(60000))
         return;
     const QString linha = QString::fromUtf8(s.processo.readLine()).trimmed();
@@ -160,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(arquivo_.open());
         arquivo_.write(kSemente);
         arquivo_.flush();
-        s_.processo.start(QStringLiteral(STANDIN_EXE),
+        s_.processo.start(testsupport::builtProgram(STANDIN_EXE),
                           {"--port", "0", "--seed-file", arquivo_.fileName(), "--quiet"});
         QVERIFY(s_.processo.waitForStarted());
         QVERIFY(s_.processo.waitForReadyRead(60000));

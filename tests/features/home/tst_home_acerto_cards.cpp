@@ -21,26 +21,27 @@
 #include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/cards/home_manutencao_card.h"
 #include "features/home/presentation/home_screen.h"
+#include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
-#include "shared/utils/formatters.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
+#include "support/built_program.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
 #include <QCoroSignal>
-#include <QProcess>
-#include <QTimeZone>
+#include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonArray>
 #include <QJsonValue>
-#include <QDateTime>
-#include <QTime>
-#include <QUrl>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
+#include <QTime>
+#include <QTimeZone>
+#include <QUrl>
 
 namespace {
 
@@ -147,9 +148,9 @@ template <class T> QString textoDe(QWidget* raiz, const char* nome) {
 // What the figures tool prints for the signed-in organisation at `agora` (UTC), read from the same service.
 QJsonObject figurasDaFerramenta(const QString& baseUrl, const QString& login, const QDateTime& agora) {
     QProcess p;
-    p.start(QStringLiteral(FIGURES_EXE),
-            {"--api-base-url", baseUrl, "--login", login, "--password", StandinFixture::demoPassword(), "--now",
-             agora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), "--utc-offset-minutes", "0"});
+    p.start(testsupport::builtProgram(FIGURES_EXE),
+            {"--api-base-url", baseUrl, "--login", login, "--password", StandinFixture::demoPassword(),
+             "--now", agora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), "--utc-offset-minutes", "0"});
     // The fixture's server answers from this thread's event loop: wait with it running.
     bool terminou = false;
     QObject::connect(&p, &QProcess::finished, &p, [&terminou] { terminou = true; });
