@@ -5,19 +5,43 @@ get_target_property(quillmar_qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEF
 list(FILTER quillmar_qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
 set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${quillmar_qt_test_definitions}")
 
-# quillmar_test_settings(test [seconds]): the test runs offscreen in the C locale, and CTest stops it after
-# `seconds` (120 unless given). The sanitizers make a program several times slower; the suite's own waits
-# scale with QUILLMAR_TEST_TIME_SCALE (scripts/test --sanitize raises it), CTest's limit scales here.
+# The tests' waits stretch by QUILLMAR_TEST_TIME_SCALE (tests/support/wait.h), so that a busy or slow machine
+# fails no test only for being slow; CTest's time limits stretch by the same scale. It is a build setting:
+# CTest hands it to every test, and refuses to run when the environment asks for another (configure again
+# with the new value; scripts/test does so from the environment).
+if(QUILLMAR_SANITIZE)
+  set(QUILLMAR_TEST_TIME_SCALE 6 CACHE STRING "How many times longer than on an idle machine the tests may wait and run")
+else()
+  set(QUILLMAR_TEST_TIME_SCALE 3 CACHE STRING "How many times longer than on an idle machine the tests may wait and run")
+endif()
+# Limits are whole seconds: a fractional scale counts as the next whole one.
+string(REGEX MATCH "^[0-9]+" quillmar_limit_scale "${QUILLMAR_TEST_TIME_SCALE}")
+if(QUILLMAR_TEST_TIME_SCALE MATCHES "^[0-9]+\\.[0-9]*[1-9][0-9]*$")
+  math(EXPR quillmar_limit_scale "${quillmar_limit_scale} + 1")
+endif()
+if(NOT QUILLMAR_TEST_TIME_SCALE MATCHES "^[0-9]+(\\.[0-9]*)?$" OR quillmar_limit_scale EQUAL 0)
+  message(FATAL_ERROR "QUILLMAR_TEST_TIME_SCALE must be a positive number, not '${QUILLMAR_TEST_TIME_SCALE}'")
+endif()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/test_time_scale.cmake @ONLY CONTENT [[
+if(NOT "$ENV{QUILLMAR_TEST_TIME_SCALE}" STREQUAL "" AND NOT "$ENV{QUILLMAR_TEST_TIME_SCALE}" STREQUAL "@QUILLMAR_TEST_TIME_SCALE@")
+  message(FATAL_ERROR "QUILLMAR_TEST_TIME_SCALE is $ENV{QUILLMAR_TEST_TIME_SCALE} in the environment, but the tests "
+    "of this build wait and time out at @QUILLMAR_TEST_TIME_SCALE@: configure again with "
+    "-DQUILLMAR_TEST_TIME_SCALE=$ENV{QUILLMAR_TEST_TIME_SCALE} (scripts/test does), or unset it")
+endif()
+]])
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
+             ${PROJECT_BINARY_DIR}/test_time_scale.cmake)
+
+# quillmar_test_settings(test [seconds]): the test runs offscreen in the C locale at the build's time scale,
+# and CTest stops it after `seconds` (60 unless given: what it may take on an idle machine) times the scale.
 function(quillmar_test_settings test)
-  set(seconds 120)
+  set(seconds 60)
   if(ARGN)
     set(seconds ${ARGN})
   endif()
-  if(QUILLMAR_SANITIZE)
-    math(EXPR seconds "${seconds} * 5")
-  endif()
-  set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;QT_LOGGING_RULES=qt.qpa.*=false")
+  math(EXPR limit "${seconds} * ${quillmar_limit_scale}")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${limit}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;QT_LOGGING_RULES=qt.qpa.*=false;QUILLMAR_TEST_TIME_SCALE=${QUILLMAR_TEST_TIME_SCALE}")
 endfunction()
 
 # Test code is compiled for compile time: it runs once per build and spends its time in the optimised
