@@ -50,21 +50,7 @@ std::optional<QString> lerData(Request& req, const QString& nome) {
     return valor;
 }
 
-// A caller who may open any report that reads the summaries may read them.
-void exigirLeituraDre(Request& req) {
-    const CurrentUser& user = currentUser(req);
-    const QJsonObject mapa = permissionMapOf(req.store(), user);
-    for (const char* tela : {"rel-periodo", "rel-barco", "rel-anual", "rel-pescador", "rel-fiscal"})
-        if (perm::hasPermission(mapa,
-                                perm::Target{QStringLiteral("relatorios"), QLatin1String(tela),
-                                             QStringLiteral("ver")},
-                                user.papel, user.isAccountOwner))
-            return;
-    throw httpError(403, QStringLiteral("Você não tem permissão para ver este relatório."));
-}
-
 Reply dreViagens(Request& req) {
-    exigirLeituraDre(req);
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
@@ -122,7 +108,6 @@ FiltroCaixas lerFiltroCaixas(Request& req, const CurrentUser& user) {
 // One line per boat of the scope: the main box's balance now (every movement, as "/caixa" lists them) and
 // its credits, debits and change between the two dates.
 Reply caixas(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-caixas"), QStringLiteral("ver"));
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
@@ -160,7 +145,6 @@ Reply caixas(Request& req) {
 // The main boxes' movements between the two dates, oldest first, each with the balance after it (the
 // movements before the period included), as the cash statement reads them.
 Reply caixasMovimentos(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-caixas"), QStringLiteral("ver"));
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
@@ -355,7 +339,6 @@ QJsonArray vendasPorCompradorDados(Request& req) {
 }
 
 Reply vendasPorComprador(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-cliente"), QStringLiteral("ver"));
     return jsonReply(vendasPorCompradorDados(req));
 }
 
@@ -446,7 +429,6 @@ QJsonArray gastosPorFornecedorDados(Request& req) {
 }
 
 Reply gastosPorFornecedor(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-fornecedor"), QStringLiteral("ver"));
     return jsonReply(gastosPorFornecedorDados(req));
 }
 
@@ -488,8 +470,6 @@ QList<AcertoInfo> acertosDoEscopo(Store& store, const QString& contaId, const st
 }
 
 Reply valesAcertos(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-vales-retiradas"),
-                      QStringLiteral("ver"));
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
@@ -587,7 +567,6 @@ QJsonArray valesRetiradasDados(Request& req) {
 }
 
 Reply valesRetiradas(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-vales-retiradas"), QStringLiteral("ver"));
     return jsonReply(valesRetiradasDados(req));
 }
 
@@ -650,7 +629,6 @@ QJsonArray producaoPorPeixeDados(Request& req) {
 }
 
 Reply producaoPorPeixe(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-producao"), QStringLiteral("ver"));
     return jsonReply(producaoPorPeixeDados(req));
 }
 
@@ -677,7 +655,6 @@ TabelaPdf tabelaBase(Request& req, const QString& titulo) {
 }
 
 Reply clienteExportar(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-cliente"), QStringLiteral("exportar"));
     exigirFormatoA4(req);
     std::lock_guard lock(req.store().mutex());
     const QJsonArray linhas = vendasPorCompradorDados(req);
@@ -702,8 +679,6 @@ Reply clienteExportar(Request& req) {
 }
 
 Reply fornecedorExportar(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-fornecedor"),
-                      QStringLiteral("exportar"));
     exigirFormatoA4(req);
     std::lock_guard lock(req.store().mutex());
     const QJsonArray linhas = gastosPorFornecedorDados(req);
@@ -729,8 +704,6 @@ Reply fornecedorExportar(Request& req) {
 }
 
 Reply valesExportar(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-vales-retiradas"),
-                      QStringLiteral("exportar"));
     exigirFormatoA4(req);
     std::lock_guard lock(req.store().mutex());
     const QJsonArray linhas = valesRetiradasDados(req);
@@ -752,7 +725,6 @@ Reply valesExportar(Request& req) {
 }
 
 Reply producaoExportar(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-producao"), QStringLiteral("exportar"));
     exigirFormatoA4(req);
     std::lock_guard lock(req.store().mutex());
     const QJsonArray linhas = producaoPorPeixeDados(req);

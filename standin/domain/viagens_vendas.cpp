@@ -435,7 +435,6 @@ void gravarRecebivel(Store& store, const QString& contaId, const QString& viagem
 }
 
 Reply listar(Request& req) {
-    requirePermission(req, QStringLiteral("vendas"), QStringLiteral("vendas"), QStringLiteral("ver"));
     const CurrentUser& user = currentUser(req);
     const QString viagemId = req.param(QStringLiteral("id"));
     Store& store = req.store();

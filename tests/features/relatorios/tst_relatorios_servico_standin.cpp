@@ -359,11 +359,17 @@ private Q_SLOTS:
         QCOMPARE(pdf.status, 200);
         QVERIFY(pdf.body.startsWith("%PDF-"));
         QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "mestre")).status, 403);
-        // A profile that may see the cash box but not export the report.
+        // A profile that may see the boxes report but not export it, nor open the cash screen.
+        fixture.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"relatorios": {"rel-caixas": {"ver": true, "exportar": false}},
+                                "financeiro": {"caixa": {"ver": false}}})")});
+        QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "financeiro")).status, 403);
+        // The cash screen offers its statement's PDF to whoever opens it, through this same export.
         fixture.server().store().exec(
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QStringLiteral(R"({"relatorios": {"rel-caixas": {"ver": true, "exportar": false}}})")});
-        QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "financeiro")).status, 403);
+        QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "financeiro"), 20000).status, 200);
         QCOMPARE(call(port, "GET", todos.substr(0, todos.size() - 2) + "a3", {}, tokenOf(port, "admin")).status, 422);
     }
 
