@@ -1,4 +1,5 @@
 #include "standin_client.h"
+#include "support/built_program.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -255,7 +256,7 @@ private Q_SLOTS:
 
     void executablePrintsItsAddressFirst() {
         QProcess p;
-        p.start(QStringLiteral(STANDIN_EXE), {"--port", "0", "--seed", "demo", "--quiet"});
+        p.start(testsupport::builtProgram(STANDIN_EXE), {"--port", "0", "--seed", "demo", "--quiet"});
         QVERIFY(p.waitForStarted());
         QVERIFY(p.waitForReadyRead(30000)); // it hashes the demo password with full strength first
         const QString line = QString::fromUtf8(p.readLine()).trimmed();

@@ -460,3 +460,5 @@ void AppRowList::doItemsLayout() {
         return; // laid out when shown (relayout schedules it)
     QListView::doItemsLayout();
 }
+
+#include "moc_app_row_list.cpp"

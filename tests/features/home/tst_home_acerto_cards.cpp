@@ -24,13 +24,11 @@
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
-<<<<<<< HEAD
 #include "shared/widgets/app_error_state.h"
-=======
->>>>>>> t66-tests
 #include "shared/widgets/app_snackbar.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
+#include "support/built_program.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -158,7 +156,7 @@ template <class T> QString textoDe(QWidget* raiz, const char* nome) {
 // What the figures tool prints for the signed-in organisation at `agora` (UTC), read from the same service.
 QJsonObject figurasDaFerramenta(const QString& baseUrl, const QString& login, const QDateTime& agora) {
     QProcess p;
-    p.start(QStringLiteral(FIGURES_EXE),
+    p.start(testsupport::builtProgram(FIGURES_EXE),
             {"--api-base-url", baseUrl, "--login", login, "--password", StandinFixture::demoPassword(),
              "--now", agora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), "--utc-offset-minutes", "0"});
     // The fixture's server answers from this thread's event loop: wait with it running.
@@ -540,7 +538,6 @@ private Q_SLOTS:
         auto repo = h.container->read(acertosRepositoryProvider);
         const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(
             QJsonDocument(corpo).toJson(QJsonDocument::Compact), IdempotencyKey(QStringLiteral("k2")))));
-<<<<<<< HEAD
         QVERIFY2(erro.contains(motivo), qPrintable(erro));
         QCOMPARE(h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos").toInt(),
                  antes);
@@ -589,15 +586,6 @@ private Q_SLOTS:
         QTRY_VERIFY(dialogo && dialogo->isVisible());
         dialogo->actionButton()->click();
         QTRY_COMPARE(h.mensagem(), QStringLiteral("Fechamento de manutenção gravado."));
-=======
-        QVERIFY2(erro.contains(QStringLiteral("confere")) || erro.contains(QStringLiteral("somar 100")),
-                 qPrintable(erro));
-        QCOMPARE(h.fixture.server()
-                     .store()
-                     .scalar("SELECT COUNT(*) FROM manutencao_fechamentos WHERE ano = 2030")
-                     .toInt(),
-                 0);
->>>>>>> t66-tests
     }
 };
 
