@@ -62,6 +62,23 @@ template <class Less> void ordenar(std::vector<int>& order, bool ascending, Less
         std::reverse(order.begin(), order.end());
 }
 
+// yyyyMMdd of a text "dddd-dd-dd" in ASCII digits; none for any other text. Two such texts compare as
+// their numbers do.
+std::optional<qint32> dataEmNumero(QStringView t) {
+    if (t.size() != 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
+        return std::nullopt;
+    qint32 n = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7)
+            continue;
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
 } // namespace
 
 void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& keys, bool ascending) {
@@ -73,6 +90,18 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
     // compare() of two texts is QString::compare, of two numbers "<" both ways (NaN equal to all): the same
     // answers, without picking the kind of each key on every comparison.
     if (todasDoTipo(QString())) {
+        // Dates written "yyyy-MM-dd" (the service's) compare as the number of their digits does: the same
+        // answers, without comparing texts.
+        std::vector<qint32> datas(keys.size(), 0);
+        const bool soDatas = std::all_of(order.begin(), order.end(), [&](int i) {
+            const std::optional<qint32> d = dataEmNumero(std::get<QString>(keys[size_t(i)].m_value));
+            datas[size_t(i)] = d.value_or(0);
+            return d.has_value();
+        });
+        if (soDatas) {
+            ordenar(order, ascending, [&datas](int a, int b) { return datas[size_t(a)] < datas[size_t(b)]; });
+            return;
+        }
         std::vector<const QString*> textos(keys.size(), nullptr);
         for (const int i : order)
             textos[size_t(i)] = &std::get<QString>(keys[size_t(i)].m_value);

@@ -232,7 +232,7 @@ void TstDataTable::sortKeysCompareInTheirNaturalOrder() {
 // rising order reversed. So whether the rows come in the column's order already (ranked in one pass), in
 // the other order, or in none.
 void TstDataTable::sortIsStableAndFallingIsItsReverse_data() {
-    QTest::addColumn<QString>("tipo");  // "texto", "numero", "misto" or "dia"
+    QTest::addColumn<QString>("tipo");  // "texto", "quase" (one text not a date), "numero", "misto" or "dia"
     QTest::addColumn<int>("sentido");   // 1 rising, -1 falling, 0 shuffled
     QTest::addColumn<int>("empates");   // rows per repeated key
     QTest::addColumn<bool>("saltadas"); // the positions sorted are every other row, backwards
@@ -241,6 +241,8 @@ void TstDataTable::sortIsStableAndFallingIsItsReverse_data() {
     QTest::newRow("dates falling, every other row") << "texto" << -1 << 3 << true;
     QTest::newRow("dates shuffled") << "texto" << 0 << 5 << false;
     QTest::newRow("one date for all") << "texto" << 1 << 1000 << false;
+    QTest::newRow("dates and a text, rising") << "quase" << 1 << 7 << false;
+    QTest::newRow("dates and a text, shuffled") << "quase" << 0 << 5 << true;
     QTest::newRow("amounts falling") << "numero" << -1 << 4 << false;
     QTest::newRow("amounts shuffled, every other row") << "numero" << 0 << 4 << true;
     QTest::newRow("texts and numbers") << "misto" << 0 << 3 << false;
@@ -261,8 +263,11 @@ void TstDataTable::sortIsStableAndFallingIsItsReverse() {
             v = kLinhas - v;
         else if (sentido == 0)
             v = (v * 7919) % 61;
-        const bool texto = tipo == QLatin1String("texto") || (tipo == QLatin1String("misto") && i % 3 == 0);
-        if (tipo == QLatin1String("dia"))
+        const bool texto = tipo == QLatin1String("texto") || tipo == QLatin1String("quase") ||
+                           (tipo == QLatin1String("misto") && i % 3 == 0);
+        if (tipo == QLatin1String("quase") && i == kLinhas - 1)
+            keys.push_back(AppSortKey(QStringLiteral("2099-12-31 (a definir)")));
+        else if (tipo == QLatin1String("dia"))
             keys.push_back(i % 50 == 7 ? AppSortKey(QDate()) : AppSortKey(QDate(2020, 1, 1).addDays(v)));
         else
             keys.push_back(texto ? AppSortKey(QDate(2020, 1, 1).addDays(v).toString(Qt::ISODate))
