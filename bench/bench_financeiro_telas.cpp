@@ -16,11 +16,11 @@
 // (QUILLMAR_BENCH_RODADAS times, 40 unless set), with no peer and no table; =par-pagar or =par-caixa opens
 // only that screen's peer the same way; =pagar-novo, =caixa-novo (and =par-pagar-novo, =par-caixa-novo)
 // open after new data each time, at QUILLMAR_BENCH_LINHAS records (5,000 payables, 10,000 movements unless
-// set; 50,000 is the other size seeded):
+// set; only those are seeded then):
 //   QUILLMAR_BENCH_SOMENTE=pagar perf record --call-graph dwarf build/bench/bench_financeiro_telas
-// It also prints the opening thread's CPU time (the previous screen's teardown included), steadier than the
-// wall clock on a busy machine; and it is the mode to count instructions in, with valgrind's callgrind and
-// --toggle-collect='*contarAbertura*' (the reload before each open of the -novo modes is not counted):
+// It also prints the opening thread's CPU time (for the old modes, the previous screen's teardown included),
+// steadier than the wall clock on a busy machine; and it is the mode to count instructions in, with
+// valgrind's callgrind and --toggle-collect='*contarAbertura*', which counts each side's timed span alone:
 //   QUILLMAR_BENCH_SOMENTE=pagar-novo QUILLMAR_BENCH_LINHAS=50000 QUILLMAR_BENCH_RODADAS=3
 //     valgrind --tool=callgrind --toggle-collect='*contarAbertura*' build/bench/bench_financeiro_telas
 #include "app/app_routes.h"
@@ -87,10 +87,14 @@ double cpuDaThreadMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// One open, timed. Never inlined: callgrind's --toggle-collect='*contarAbertura*' needs the function to
-// count in, and whatever comes before an open (a reload) stays outside it.
-[[gnu::noinline]] double contarAbertura(const std::function<double()>& abrir) {
-    return abrir();
+// The timed span of an open, in milliseconds: the only span callgrind's --toggle-collect='*contarAbertura*'
+// counts, so each side's count is its timed work and nothing around it (a reload, hiding the screen before).
+// Never inlined: callgrind needs the function to count in.
+[[gnu::noinline]] double contarAbertura(const std::function<void()>& abrir) {
+    QElapsedTimer t;
+    t.start();
+    abrir();
+    return t.nsecsElapsed() / 1e6;
 }
 
 // Opens a screen `abrir` the set number of times, each after `preparar` (untimed, uncounted), and prints
@@ -106,7 +110,7 @@ int soAbrir(const char* nome, const std::function<double()>& abrir, const std::f
         if (preparar)
             preparar();
         const double antes = cpuDaThreadMs();
-        s.ms.push_back(contarAbertura(abrir));
+        s.ms.push_back(abrir());
         cpu.ms.push_back(cpuDaThreadMs() - antes);
     }
     std::printf("%s open: median %.2f ms (%s), %d rounds; this thread's CPU time: median %.2f ms (%s)\n",
@@ -198,19 +202,19 @@ double abrirPar(QWidget& janela, const QList<T>& linhas, int colunas, typename T
                 double* cpu = nullptr) {
     soEste(janela, nullptr);
     const double cpuAntes = cpuDaThreadMs();
-    QElapsedTimer t;
-    t.start();
-    auto vista = std::make_unique<QTableView>(&janela);
-    auto* modelo = new Tabela<T>(colunas, celula);
-    modelo->setParent(vista.get());
-    modelo->setLinhas(linhas);
-    vista->setModel(modelo);
-    vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
-    vista->verticalHeader()->hide();
-    vista->setGeometry(janela.rect());
-    vista->show();
-    quadro(*vista);
-    const double ms = t.nsecsElapsed() / 1e6;
+    std::unique_ptr<QTableView> vista;
+    const double ms = contarAbertura([&] {
+        vista = std::make_unique<QTableView>(&janela);
+        auto* modelo = new Tabela<T>(colunas, celula);
+        modelo->setParent(vista.get());
+        modelo->setLinhas(linhas);
+        vista->setModel(modelo);
+        vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
+        vista->verticalHeader()->hide();
+        vista->setGeometry(janela.rect());
+        vista->show();
+        quadro(*vista);
+    });
     if (cpu)
         *cpu = cpuDaThreadMs() - cpuAntes;
     return ms;
@@ -222,18 +226,20 @@ double abrirPar(QWidget& janela, const QList<T>& linhas, int colunas, typename T
 // out, with their references, one in a hundred booked two days late (the service lists them as booked).
 void semearVariado(standin::Store& store, const QString& barco, int contas, int movimentos) {
     static const char* const kFornecedores[] = {
-        "Posto Atlântico",   "Gelo Polar",          "Mercado do Porto",    "Redes & Cia",
-        "Oficina Naval",     "Rancho Bom Pescador", "Capitania",           "Eletromar",
-        "Tintas Maré Alta",  "Cooperativa Sul",     "Diesel Norte",        "Frigorífico Costa",
-        "Âncora Náutica",    "Motores Ilha",        "Casa do Pescador",    "Supermercado Farol",
-        "Baterias Moura",    "Hidráulica Cais",     "Cordoaria Beira-Mar", "Estaleiro São Pedro"};
-    static const char* const kItens[] = {"óleo diesel", "gelo em escamas", "rancho da viagem", "reparo do guincho",
-                                         "redes de emalhe", "taxa de atracação", "baterias", "pintura do casco",
-                                         "filtros e lubrificante", "cabos e boias"};
-    static const char* const kCategorias[] = {"Combustível", "Gelo", "Rancho", "Manutenção",
+        "Posto Atlântico",  "Gelo Polar",          "Mercado do Porto",    "Redes & Cia",
+        "Oficina Naval",    "Rancho Bom Pescador", "Capitania",           "Eletromar",
+        "Tintas Maré Alta", "Cooperativa Sul",     "Diesel Norte",        "Frigorífico Costa",
+        "Âncora Náutica",   "Motores Ilha",        "Casa do Pescador",    "Supermercado Farol",
+        "Baterias Moura",   "Hidráulica Cais",     "Cordoaria Beira-Mar", "Estaleiro São Pedro"};
+    static const char* const kItens[] = {"óleo diesel",       "gelo em escamas",  "rancho da viagem",
+                                         "reparo do guincho", "redes de emalhe",  "taxa de atracação",
+                                         "baterias",          "pintura do casco", "filtros e lubrificante",
+                                         "cabos e boias"};
+    static const char* const kCategorias[] = {"Combustível", "Gelo",  "Rancho",  "Manutenção",
                                               "Petrechos",   "Taxas", "Salários"};
-    static const char* const kStatus[] = {"aberta",     "aberta", "aberta", "vencida", "aguardando_autorizacao",
-                                          "autorizada", "paga",   "paga",   "paga",    "aberta"};
+    static const char* const kStatus[] = {
+        "aberta",     "aberta", "aberta", "vencida", "aguardando_autorizacao",
+        "autorizada", "paga",   "paga",   "paga",    "aberta"};
     const QDate inicio(2023, 1, 1);
     const auto centavos = [](double v) { return std::round(v * 100) / 100; };
     for (int n = 1; n <= contas; ++n) {
@@ -247,12 +253,13 @@ void semearVariado(standin::Store& store, const QString& barco, int contas, int 
         const bool paga = status == QLatin1String("paga");
         const double pago = paga ? valor : (n % 10 == 9 ? centavos(valor * 0.3) : 0.0);
         const QDate vencimento = inicio.addDays(mistura % 900);
-        store.exec("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, valor_pago, "
-                   "vencimento, status, pago_em) VALUES (?, 'c1', ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {QStringLiteral("%1-p-%2").arg(barco).arg(n), barco,
-                    QString::fromUtf8(kCategorias[(mistura / 7) % 7]), descricao, valor, pago,
-                    vencimento.toString(Qt::ISODate),
-                    status, paga ? QVariant(vencimento.addDays(n % 5).toString(Qt::ISODate)) : QVariant()});
+        store.exec(
+            "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, valor_pago, "
+            "vencimento, status, pago_em) VALUES (?, 'c1', ?, ?, ?, ?, ?, ?, ?, ?)",
+            {QStringLiteral("%1-p-%2").arg(barco).arg(n), barco,
+             QString::fromUtf8(kCategorias[(mistura / 7) % 7]), descricao, valor, pago,
+             vencimento.toString(Qt::ISODate), status,
+             paga ? QVariant(vencimento.addDays(n % 5).toString(Qt::ISODate)) : QVariant()});
     }
     for (int n = 1; n <= movimentos; ++n) {
         const int mistura = int((qint64(n) * 7919) % 100003);
@@ -269,8 +276,9 @@ void semearVariado(standin::Store& store, const QString& barco, int contas, int 
                     entrada ? QStringLiteral("entrada") : QStringLiteral("saida"),
                     centavos((5 + mistura % 99990 / 100.0) * std::pow(10.0, n % 4)), descricao,
                     data.toString(Qt::ISODate),
-                    n % 4 == 0 ? QVariant(entrada ? QStringLiteral("conta_receber") : QStringLiteral("conta_pagar"))
-                               : QVariant(),
+                    n % 4 == 0
+                        ? QVariant(entrada ? QStringLiteral("conta_receber") : QStringLiteral("conta_pagar"))
+                        : QVariant(),
                     n % 4 == 0 ? QVariant(QStringLiteral("r-%1").arg(mistura)) : QVariant()});
     }
 }
@@ -319,14 +327,13 @@ Lados primeiraAbertura(QWidget& janela, ProviderContainer& container, Router& ro
     double cpu = 0;
     const auto abrir = [&] {
         const double cpuAntes = cpuDaThreadMs();
-        QElapsedTimer t;
-        t.start();
-        tela = std::make_unique<Tela>(container, router, &janela);
-        tela->setGeometry(janela.rect());
-        tela->show();
-        esperar([&] { return tela->tabela()->displayedRowCount() == n; });
-        quadro(*tela);
-        const double ms = t.nsecsElapsed() / 1e6;
+        const double ms = contarAbertura([&] {
+            tela = std::make_unique<Tela>(container, router, &janela);
+            tela->setGeometry(janela.rect());
+            tela->show();
+            esperar([&] { return tela->tabela()->displayedRowCount() == n; });
+            quadro(*tela);
+        });
         cpu = cpuDaThreadMs() - cpuAntes;
         return ms;
     };
@@ -377,6 +384,8 @@ int main(int argc, char** argv) {
     AppColorsCtx::setAppWindow(&janelaDoApp);
     janelaDoApp.show();
 
+    const bool perfilNovo = somente().endsWith("-novo");
+    const int linhasDoPerfil = linhasPedidas(somente().contains("pagar") ? kPagarVariado : kCaixaVariado);
     bench::SeededStandin standin;
     standin::Store& store = standin.server->store();
     // 5,000 payables of b1 (the fixture has 3,000), and 300 closed trips of boat "ba" whose settlements come
@@ -399,9 +408,15 @@ int main(int argc, char** argv) {
                 "criado_em) VALUES (?, 'c1', 'ba', ?, 'fechada', ?, ?, '2024-01-01T00:00:00Z')",
                 {QStringLiteral("va-%1").arg(n), n, QDate(2024, 1, 1).addDays(n).toString(Qt::ISODate),
                  QDate(2024, 1, 1).addDays(n).toString(Qt::ISODate)});
-        store.exec("INSERT INTO barcos (id, conta_id, nome) VALUES ('bv', 'c1', 'Vária'), ('bg', 'c1', 'Grande')");
-        semearVariado(store, QStringLiteral("bv"), kPagarVariado, kCaixaVariado);
-        semearVariado(store, QStringLiteral("bg"), kGrande, kGrande);
+        store.exec(
+            "INSERT INTO barcos (id, conta_id, nome) VALUES ('bv', 'c1', 'Vária'), ('bg', 'c1', 'Grande')");
+        if (perfilNovo) {
+            // Only the records profiled, on boat "bv": seeding the rest would take most of a profiled run.
+            semearVariado(store, QStringLiteral("bv"), linhasDoPerfil, linhasDoPerfil);
+        } else {
+            semearVariado(store, QStringLiteral("bv"), kPagarVariado, kCaixaVariado);
+            semearVariado(store, QStringLiteral("bg"), kGrande, kGrande);
+        }
     });
 
     auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
@@ -424,7 +439,7 @@ int main(int argc, char** argv) {
         return [colunas](const auto& linha, int col) { return colunas.at(col).cell(linha).text; };
     };
     const auto pagarNovo = [&](int n, int lado) {
-        const QString barco = n == kGrande ? QStringLiteral("bg") : QStringLiteral("bv");
+        const QString barco = n == kGrande && !perfilNovo ? QStringLiteral("bg") : QStringLiteral("bv");
         container.notifier(selectedBarcoProvider).select(barco);
         return primeiraAbertura<PagarScreen, ContaPagar>(
             janelaDoApp, container, router, contasPagarProvider(std::optional<QString>(barco)), n,
@@ -432,7 +447,7 @@ int main(int argc, char** argv) {
             celulaDe(colunasDeContas<PagarLista>()), "payables, first open after new data", lado);
     };
     const auto caixaNovo = [&](int n, int lado) {
-        const QString barco = n == kGrande ? QStringLiteral("bg") : QStringLiteral("bv");
+        const QString barco = n == kGrande && !perfilNovo ? QStringLiteral("bg") : QStringLiteral("bv");
         container.notifier(selectedBarcoProvider).select(barco);
         MovimentosFiltro chave;
         chave.barcoId = barco;
@@ -491,14 +506,13 @@ int main(int argc, char** argv) {
     const auto abrirPagar = [&] {
         pagar.reset();
         soEste(janelaDoApp, nullptr);
-        QElapsedTimer t;
-        t.start();
-        pagar = std::make_unique<PagarScreen>(container, router, &janelaDoApp);
-        pagar->setGeometry(janelaDoApp.rect());
-        pagar->show();
-        esperar([&] { return pagar->tabela()->displayedRowCount() == kPagar; });
-        quadro(*pagar);
-        return t.nsecsElapsed() / 1e6;
+        return contarAbertura([&] {
+            pagar = std::make_unique<PagarScreen>(container, router, &janelaDoApp);
+            pagar->setGeometry(janelaDoApp.rect());
+            pagar->show();
+            esperar([&] { return pagar->tabela()->displayedRowCount() == kPagar; });
+            quadro(*pagar);
+        });
     };
     if (somente() == "pagar")
         return aquecerEAbrir("payables", abrirPagar);
@@ -586,14 +600,13 @@ int main(int argc, char** argv) {
     const auto abrirCaixa = [&] {
         caixa.reset();
         soEste(janelaDoApp, nullptr);
-        QElapsedTimer t;
-        t.start();
-        caixa = std::make_unique<CaixaScreen>(container, router, &janelaDoApp);
-        caixa->setGeometry(janelaDoApp.rect());
-        caixa->show();
-        esperar([&] { return caixa->tabela()->displayedRowCount() == bench::kMovimentos; });
-        quadro(*caixa);
-        return t.nsecsElapsed() / 1e6;
+        return contarAbertura([&] {
+            caixa = std::make_unique<CaixaScreen>(container, router, &janelaDoApp);
+            caixa->setGeometry(janelaDoApp.rect());
+            caixa->show();
+            esperar([&] { return caixa->tabela()->displayedRowCount() == bench::kMovimentos; });
+            quadro(*caixa);
+        });
     };
     if (somente() == "caixa")
         return aquecerEAbrir("cash box", abrirCaixa);
