@@ -97,6 +97,20 @@ double cpuDaThreadMs() {
     return t.nsecsElapsed() / 1e6;
 }
 
+// The first opening of a profile, which fills what the process keeps for good: timed the same way, never
+// counted.
+bool g_aquecendo = false;
+[[gnu::noinline]] double aquecerAbertura(const std::function<void()>& abrir) {
+    QElapsedTimer t;
+    t.start();
+    abrir();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double medirAbertura(const std::function<void()>& abrir) {
+    return g_aquecendo ? aquecerAbertura(abrir) : contarAbertura(abrir);
+}
+
 // Opens a screen `abrir` the set number of times, each after `preparar` (untimed, uncounted), and prints
 // the median; for profiling one figure.
 int soAbrir(const char* nome, const std::function<double()>& abrir, const std::function<void()>& preparar) {
@@ -125,7 +139,9 @@ int aquecerEAbrir(const char* nome, const std::function<double()>& abrir,
                   const std::function<void()>& preparar = {}) {
     if (preparar)
         preparar();
+    g_aquecendo = true;
     abrir();
+    g_aquecendo = false;
     return soAbrir(nome, abrir, preparar);
 }
 
@@ -203,7 +219,7 @@ double abrirPar(QWidget& janela, const QList<T>& linhas, int colunas, typename T
     soEste(janela, nullptr);
     const double cpuAntes = cpuDaThreadMs();
     std::unique_ptr<QTableView> vista;
-    const double ms = contarAbertura([&] {
+    const double ms = medirAbertura([&] {
         vista = std::make_unique<QTableView>(&janela);
         auto* modelo = new Tabela<T>(colunas, celula);
         modelo->setParent(vista.get());
@@ -327,7 +343,7 @@ Lados primeiraAbertura(QWidget& janela, ProviderContainer& container, Router& ro
     double cpu = 0;
     const auto abrir = [&] {
         const double cpuAntes = cpuDaThreadMs();
-        const double ms = contarAbertura([&] {
+        const double ms = medirAbertura([&] {
             tela = std::make_unique<Tela>(container, router, &janela);
             tela->setGeometry(janela.rect());
             tela->show();
@@ -506,7 +522,7 @@ int main(int argc, char** argv) {
     const auto abrirPagar = [&] {
         pagar.reset();
         soEste(janelaDoApp, nullptr);
-        return contarAbertura([&] {
+        return medirAbertura([&] {
             pagar = std::make_unique<PagarScreen>(container, router, &janelaDoApp);
             pagar->setGeometry(janelaDoApp.rect());
             pagar->show();
@@ -600,7 +616,7 @@ int main(int argc, char** argv) {
     const auto abrirCaixa = [&] {
         caixa.reset();
         soEste(janelaDoApp, nullptr);
-        return contarAbertura([&] {
+        return medirAbertura([&] {
             caixa = std::make_unique<CaixaScreen>(container, router, &janelaDoApp);
             caixa->setGeometry(janelaDoApp.rect());
             caixa->show();
