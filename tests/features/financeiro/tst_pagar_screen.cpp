@@ -11,6 +11,7 @@
 #include "features/financeiro/presentation/financeiro_lista_tela.h"
 #include "features/financeiro/presentation/financeiro_ordem.h"
 #include "features/financeiro/presentation/pagar_screen.h"
+#include "features/financeiro/presentation/receber_screen.h"
 #include "features/home/presentation/home_aprovacao_modal.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
@@ -136,6 +137,82 @@ class TstPagarScreen : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { installShellPageBars(); }
+
+    // The accounts' and the statement's text columns are measured from pieces of the records' texts: the
+    // pieces join to the text each cell shows, in its weight, whatever completes the description.
+    void textPiecesJoinToTheCells_data() {
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QString>("categoria");
+        QTest::addColumn<QString>("comprador"); // "-": none
+        QTest::addColumn<QString>("refTipo");   // "-": none
+        QTest::addColumn<QString>("refId");     // "-": none
+        QTest::newRow("a category that says more") << "Posto Atlântico"
+                                                   << "Combustível"
+                                                   << "-"
+                                                   << "-"
+                                                   << "-";
+        QTest::newRow("a category that repeats the description") << "Gelo"
+                                                                 << "GELO"
+                                                                 << "-"
+                                                                 << "conta_pagar"
+                                                                 << "-";
+        QTest::newRow("a buyer, both references") << "Venda"
+                                                  << "Pescado"
+                                                  << "Peixaria Sul"
+                                                  << "conta_receber"
+                                                  << "r-1";
+        QTest::newRow("an empty buyer, an empty reference") << "Venda"
+                                                            << "Venda"
+                                                            << ""
+                                                            << ""
+                                                            << "-";
+        QTest::newRow("empty references both") << ""
+                                               << ""
+                                               << "-"
+                                               << ""
+                                               << "";
+        QTest::newRow("a reference id alone") << "Ajuste"
+                                              << "Outros"
+                                              << "-"
+                                              << "-"
+                                              << "x-9";
+    }
+    void textPiecesJoinToTheCells() {
+        QFETCH(QString, descricao);
+        QFETCH(QString, categoria);
+        QFETCH(QString, comprador);
+        QFETCH(QString, refTipo);
+        QFETCH(QString, refId);
+        const auto opcional = [](const QString& t) { return t == "-" ? std::nullopt : std::optional(t); };
+        const auto conferir = [](const auto& colunas, const auto& registro) {
+            QStringList erradas;
+            for (const auto& c : colunas) {
+                if (!c.textPieces)
+                    continue;
+                const AppCellPieces p = c.textPieces(registro);
+                const AppDataCell cell = c.cell(registro);
+                if (p.joined() != cell.text || p.bold != cell.bold || cell.badge)
+                    erradas << c.label + ": " + p.joined() + " / " + cell.text;
+            }
+            return erradas;
+        };
+        ContaPagar pagar;
+        pagar.descricao = descricao;
+        pagar.categoria = categoria;
+        QCOMPARE(conferir(colunasDeContas<PagarLista>(), pagar), QStringList());
+        ContaReceber receber;
+        receber.descricao = descricao;
+        receber.categoria = categoria;
+        receber.compradorNome = opcional(comprador);
+        QCOMPARE(conferir(colunasDeContas<ReceberLista>(), receber), QStringList());
+        MovimentoCaixa m;
+        m.descricao = descricao;
+        m.referenciaTipo = opcional(refTipo);
+        m.referenciaId = opcional(refId);
+        const QString vinculo = vinculoCaixa(m);
+        QCOMPARE(descricaoEmPedacos(m).joined(),
+                 vinculo.isEmpty() ? descricao : descricao + QStringLiteral("  ·  ") + vinculo);
+    }
 
     void balanceAndShownAmount_data() {
         QTest::addColumn<ContaPagar>("c");
