@@ -7,7 +7,7 @@
 #include "core/storage/preferences.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
-#include "features/ajustes/presentation/ajustes_sheets.h"
+#include "features/ajustes/presentation/ajuste_sheet.h"
 #include "features/ajustes/presentation/ajustes_screen.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "server/auth.h"

@@ -8,11 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonDocument>
-#include <QLineEdit>
-#include <QUrlQuery>
 #include <QJsonObject>
-#include <QUrl>
+#include <QLineEdit>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 

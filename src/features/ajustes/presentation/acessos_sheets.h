@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/ajustes/data/usuario_item.h"
-#include "features/ajustes/presentation/ajustes_sheets.h"
+#include "features/ajustes/presentation/ajuste_sheet.h"
 
 #include <QUrl>
 #include <functional>
