@@ -79,6 +79,7 @@ QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens, const Q
     return out;
 }
 
+// Long on purpose: builds the screen's frame, trip choice and lists top to bottom as they show.
 VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::optional<QString> viagemId,
                            QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router), m_id(std::move(viagemId)) {
