@@ -26,5 +26,4 @@ FormaSheet<FornecedorItem> formaFornecedor(const std::optional<FornecedorItem>& 
 FornecedorSheet::FornecedorSheet(QWidget* context, std::optional<FornecedorItem> item, QStringList formas)
     : RegistroSheet(context, formaFornecedor(item, std::move(formas)), item) {}
 
-
 #include "moc_fornecedor_sheet.cpp"

@@ -67,7 +67,8 @@ QString statusLinhaVenda(const QString& status) {
     return status;
 }
 
-QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens, const QHash<QString, QString>& barcos) {
+QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens,
+                                           const QHash<QString, QString>& barcos) {
     QHash<int, QSet<QString>> barcosDoNumero;
     for (const Viagem& v : viagens)
         barcosDoNumero[v.numero].insert(v.barcoId);
