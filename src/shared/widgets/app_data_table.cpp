@@ -678,6 +678,8 @@ namespace {
 // With `bastante`, only whether the content takes at least that much matters (a fixed column gives up no
 // room once its content fills it): the rows are read only until one shaped line proves it, and the answer
 // is then `bastante`.
+// Long on purpose: the pass over the rows and the one over the candidates share the widest width found and
+// the early answer; split, that state would travel through every piece.
 int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional<int> bastante) {
     // The widest line that fills `bastante` with the padding.
     const int basta =
