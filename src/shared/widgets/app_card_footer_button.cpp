@@ -26,3 +26,5 @@ AppCardFooterButton::AppCardFooterButton(const QString& label, std::optional<App
 void AppCardFooterButton::setLabel(const QString& label, std::optional<AppGlyph> icon) {
     m_button->setLabel(label, icon);
 }
+
+#include "moc_app_card_footer_button.cpp"

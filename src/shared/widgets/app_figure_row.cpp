@@ -70,3 +70,5 @@ void AppFigureRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(QRect(0, height() - 1, width(), 1), AppColorsCtx::col(this).surfaceMuted());
 }
+
+#include "moc_app_figure_row.cpp"

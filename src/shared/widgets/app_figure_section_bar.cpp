@@ -30,3 +30,5 @@ void AppFigureSectionBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect().adjusted(0, kAcima, 0, 0), QColor::fromRgba(kNavy));
 }
+
+#include "moc_app_figure_section_bar.cpp"

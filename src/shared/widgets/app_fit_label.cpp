@@ -28,3 +28,5 @@ void AppFitLabel::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, text());
 }
+
+#include "moc_app_fit_label.cpp"

@@ -44,3 +44,5 @@ QString AppIconHeading::title() const {
 QString AppIconHeading::capitals(const QString& text) {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toUpper(text);
 }
+
+#include "moc_app_icon_heading.cpp"

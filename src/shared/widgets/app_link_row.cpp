@@ -9,3 +9,5 @@ AppLinkRow::AppLinkRow(QWidget* content, QWidget* parent)
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(content);
 }
+
+#include "moc_app_link_row.cpp"

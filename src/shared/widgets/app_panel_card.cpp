@@ -58,3 +58,5 @@ void AppPanelCard::paintEvent(QPaintEvent* event) {
     p.setPen(QPen(c.border(), 1));
     p.drawPath(path);
 }
+
+#include "moc_app_panel_card.cpp"

@@ -71,3 +71,5 @@ void AppPanelRow::paintEvent(QPaintEvent* event) {
     }
     AppTapSurface::paintEvent(event);
 }
+
+#include "moc_app_panel_row.cpp"

@@ -59,3 +59,5 @@ void AppTapSurface::paintEvent(QPaintEvent*) {
     if (!m_options.ringOnTop && m_tap->showsFocus())
         paintFocusRing(p, this, b, r);
 }
+
+#include "moc_app_tap_surface.cpp"

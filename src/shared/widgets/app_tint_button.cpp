@@ -81,3 +81,5 @@ void AppTintButton::paintEvent(QPaintEvent*) {
     if (m_tap->showsFocus())
         paintFocusRing(p, this, box, r);
 }
+
+#include "moc_app_tint_button.cpp"

@@ -46,3 +46,5 @@ void AppTokenLabel::fit() {
     else
         setText(m_full);
 }
+
+#include "moc_app_token_label.cpp"

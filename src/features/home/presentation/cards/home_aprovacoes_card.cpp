@@ -89,3 +89,5 @@ HomeAprovacoesCard::HomeAprovacoesCard(const HomeCardContexto& contexto, Tipo ti
     m_secao = new AppAsyncMultiSection(*contexto.container, m_cartao->body(), std::move(preencher), std::move(opcoes));
     m_cartao->setSection(m_secao);
 }
+
+#include "moc_home_aprovacoes_card.cpp"

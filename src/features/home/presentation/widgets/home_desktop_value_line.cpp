@@ -41,3 +41,5 @@ QString HomeDesktopValueLine::value() const {
 QString HomeDesktopValueLine::caption() const {
     return m_caption->text();
 }
+
+#include "moc_home_desktop_value_line.cpp"

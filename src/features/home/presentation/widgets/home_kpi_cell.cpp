@@ -98,3 +98,5 @@ void HomeKpiCell::paintEvent(QPaintEvent* event) {
     if (foco)
         paintFocusRing(p, this, QRectF(boxRect()), kRadius);
 }
+
+#include "moc_home_kpi_cell.cpp"

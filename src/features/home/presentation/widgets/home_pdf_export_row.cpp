@@ -68,3 +68,5 @@ void HomePdfExportRow::apply() {
         b->setOptions(std::move(o));
     }
 }
+
+#include "moc_home_pdf_export_row.cpp"
