@@ -63,6 +63,10 @@ AppIconHeading* homeTituloSecao(AppGlyph icone, const QString& titulo) {
                                .titleName = QStringLiteral("secaoTitulo")});
 }
 
+AppTintButtonOptions homeBotaoPainel(const QString& rotulo, AppGlyph icone) {
+    return {.icon = icone, .label = rotulo, .radius = 8, .iconSize = 14, .height = 34};
+}
+
 AppTokenLabel* homeMensagem(const QString& t, const QString& nome) {
     AppTokenLabel* l = homeTexto(t, 11.5, QFont::Normal, &AppColorsOf::textSecondary);
     l->setObjectName(nome);
@@ -82,8 +86,8 @@ QWidget* homeLinkHistorico(std::function<void()> aoTocar) {
     h->setContentsMargins(0, 4, 0, 4);
     h->setSpacing(4);
     h->addStretch();
-    h->addWidget(homeTexto(QStringLiteral("Ver todos os acertos"), 11.5, QFont::Bold, &AppColorsOf::primary, false,
-                           true));
+    h->addWidget(homeTexto(QStringLiteral("Ver todos os acertos"), 11.5, QFont::Bold, &AppColorsOf::primary,
+                           false, true));
     auto* seta = new QLabel;
     const auto pintar = [seta] {
         seta->setPixmap(tintedPixmap(appIcon(AppGlyph::ChevronRight), 14, AppColorsCtx::col(seta).primary(),

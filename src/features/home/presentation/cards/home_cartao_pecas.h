@@ -2,6 +2,7 @@
 
 #include "design/tokens/app_colors.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_tint_button.h"
 #include "shared/widgets/app_token_label.h"
 
 #include <QFont>
@@ -18,8 +19,8 @@ class Router;
 
 // A label in a colour token of its context, repainted when the theme or the width changes; `linhas` 1 cuts
 // a long text with an ellipsis instead of wrapping.
-AppTokenLabel* homeTexto(const QString& texto, AppColorToken tom, const QFont& fonte, const QString& nome = {},
-                         int linhas = 0);
+AppTokenLabel* homeTexto(const QString& texto, AppColorToken tom, const QFont& fonte,
+                         const QString& nome = {}, int linhas = 0);
 // A text in the given size (px), weight and tone; wraps unless `umaLinha`.
 AppTokenLabel* homeTexto(const QString& t, qreal tamanho, QFont::Weight peso, AppColorToken tom,
                          bool italico = false, bool umaLinha = false);
@@ -31,6 +32,9 @@ QWidget* homeCartao(QWidget* conteudo, bool alerta = false);
 AppIconHeading* homeTituloCartao(AppGlyph icone, const QString& titulo);
 // A heading between cards: the icon and the title in capitals, more room above than below.
 AppIconHeading* homeTituloSecao(AppGlyph icone, const QString& titulo);
+
+// A side panel's button: radius 8, icon 14, 34 high.
+AppTintButtonOptions homeBotaoPainel(const QString& rotulo, AppGlyph icone);
 
 // The centred message of a card without figures (11.5, textSecondary, 14 above and below).
 AppTokenLabel* homeMensagem(const QString& t, const QString& nome = QStringLiteral("mensagem"));
