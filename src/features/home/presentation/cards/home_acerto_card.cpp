@@ -265,32 +265,15 @@ void HomeAcertoCard::montar(QVBoxLayout* corpo) {
     v->addWidget(homeLinkHistorico([container, router, lado] { abrirHistorico(*container, router, lado); }));
     v->addSpacing(8);
 
-    AsyncAction onPdf;
-    AsyncAction onExport;
-    {
-        const QPointer<HomeDocumentos> guarda(contexto().documentos);
-        const AcertoDocumentoBuilder builder = container->read(acertoDocumentoBuilderProvider);
-        const DocumentServices io = container->read(documentServicesProvider);
-        const AcertoPdfTipo t = tipo();
-        const AcertoPdfData dados = acertoPdfDataPainel(d, t, l.agora);
-        PedidoDocumentoHome abrir{AcaoDocumentoHome::Abrir,
-                                  nomeArquivoAcertoPainel(t, dados.isPrevia, barco->nome), QString(),
-                                  QStringLiteral("Erro ao gerar PDF: ")};
-        PedidoDocumentoHome compartilhar{AcaoDocumentoHome::Compartilhar, abrir.nomeArquivo,
-                                         assuntoAcertoPainel(t, dados.isPrevia, barco->nome),
-                                         QStringLiteral("Erro ao compartilhar PDF: ")};
-        onPdf = [guarda, builder, io, dados, abrir] {
-            return gerarDocumentoHome(guarda, builder, io, DadosDocumentoHome(dados), abrir);
-        };
-        onExport = [guarda, builder, io, dados, compartilhar] {
-            return gerarDocumentoHome(guarda, builder, io, DadosDocumentoHome(dados), compartilhar);
-        };
-    }
-    m_pdfRow = new HomePdfExportRow;
-    m_pdfRow->setActions(onPdf, onExport);
-    seguirDocumentos(m_pdfRow);
-    m_pdfRow->setObjectName(QStringLiteral("pdfRow"));
-    v->addWidget(m_pdfRow);
+    const AcertoPdfTipo t = tipo();
+    const AcertoPdfData dados = acertoPdfDataPainel(d, t, l.agora);
+    const QString nome = nomeArquivoAcertoPainel(t, dados.isPrevia, barco->nome);
+    const auto [onPdf, onExport] = acoesDocumento(
+        DadosDocumentoHome(dados),
+        {AcaoDocumentoHome::Abrir, nome, QString(), QStringLiteral("Erro ao gerar PDF: ")},
+        {AcaoDocumentoHome::Compartilhar, nome, assuntoAcertoPainel(t, dados.isPrevia, barco->nome),
+         QStringLiteral("Erro ao compartilhar PDF: ")});
+    m_pdfRow = linhaDocumentos(v, onPdf, onExport);
 }
 
 #include "moc_home_acerto_card.cpp"

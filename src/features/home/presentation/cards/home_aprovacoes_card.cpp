@@ -15,7 +15,8 @@ QList<LinhaAprovacao> linhasContas(const QList<ContaPagar>& pendentes) {
     out.reserve(pendentes.size());
     for (const ContaPagar& c : pendentes)
         out.append({c.descricao, c.categoria + QStringLiteral(" · aguardando autorização"),
-                    fmtBrlPrefixed(valorAprovacaoConta(c)), QStringLiteral("Autorizar →"), aprovacaoDaConta(c)});
+                    fmtBrlPrefixed(valorAprovacaoConta(c)), QStringLiteral("Autorizar →"),
+                    aprovacaoDaConta(c)});
     return out;
 }
 
@@ -23,8 +24,8 @@ QList<LinhaAprovacao> linhasDespesas(const QList<Despesa>& despesas) {
     QList<LinhaAprovacao> out;
     out.reserve(despesas.size());
     for (const Despesa& d : despesas)
-        out.append({tituloDespesa(d), origemLabel(d.origem), fmtBrlPrefixed(d.valor), QStringLiteral("Aprovar →"),
-                    aprovacaoDaDespesa(d)});
+        out.append({tituloDespesa(d), origemLabel(d.origem), fmtBrlPrefixed(d.valor),
+                    QStringLiteral("Aprovar →"), aprovacaoDaDespesa(d)});
     return out;
 }
 
@@ -33,18 +34,21 @@ QList<LinhaAprovacao> linhasDespesas(const QList<Despesa>& despesas) {
 HomeAprovacoesCard::HomeAprovacoesCard(const HomeCardContexto& contexto, Tipo tipo, QWidget* parent)
     : QWidget(parent) {
     const bool contas = tipo == Tipo::Contas;
-    setObjectName(contas ? QStringLiteral("aprovacaoContasPagarCard") : QStringLiteral("aprovacaoDespesasAvulsasCard"));
-    m_cartao = contas ? new HomeAprovacoesPendentesCard(QStringLiteral("Aprovação de contas a pagar"),
-                                                        QStringLiteral("Nenhuma conta a pagar aguardando autorização."))
-                      : new HomeAprovacoesPendentesCard(QStringLiteral("Aprovação de despesas avulsas"),
-                                                        QStringLiteral("Nenhuma despesa avulsa aguardando aprovação."));
+    setObjectName(contas ? QStringLiteral("aprovacaoContasPagarCard")
+                         : QStringLiteral("aprovacaoDespesasAvulsasCard"));
+    m_cartao =
+        contas
+            ? new HomeAprovacoesPendentesCard(QStringLiteral("Aprovação de contas a pagar"),
+                                              QStringLiteral("Nenhuma conta a pagar aguardando autorização."))
+            : new HomeAprovacoesPendentesCard(QStringLiteral("Aprovação de despesas avulsas"),
+                                              QStringLiteral("Nenhuma despesa avulsa aguardando aprovação."));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_cartao);
 
     HomePainelEstado* estado = contexto.estado;
-    bool HomePainelEstado::*expandido =
-        contas ? &HomePainelEstado::aprovacoesContasExpandido : &HomePainelEstado::aprovacoesDespesasExpandido;
+    bool HomePainelEstado::*expandido = contas ? &HomePainelEstado::aprovacoesContasExpandido
+                                               : &HomePainelEstado::aprovacoesDespesasExpandido;
     m_cartao->setExpanded(estado && estado->*expandido);
     connect(m_cartao, &HomeAprovacoesPendentesCard::toggled, this, [this, estado, expandido] {
         if (!estado)
@@ -52,10 +56,11 @@ HomeAprovacoesCard::HomeAprovacoesCard(const HomeCardContexto& contexto, Tipo ti
         estado->*expandido = !(estado->*expandido);
         m_cartao->setExpanded(estado->*expandido);
     });
-    connect(m_cartao, &HomeAprovacoesPendentesCard::rowActivated, this, [abrir = contexto.abrirAprovacao](const AprovacaoInfo& info) {
-        if (abrir)
-            abrir(info);
-    });
+    connect(m_cartao, &HomeAprovacoesPendentesCard::rowActivated, this,
+            [abrir = contexto.abrirAprovacao](const AprovacaoInfo& info) {
+                if (abrir)
+                    abrir(info);
+            });
 
     AppAsyncSectionBase::Options opcoes;
     // While a list reloads its rows give way to the spinner, even with the earlier list at hand.
@@ -86,7 +91,8 @@ HomeAprovacoesCard::HomeAprovacoesCard(const HomeCardContexto& contexto, Tipo ti
             cartao->setItems(int(despesas.size()), [despesas] { return linhasDespesas(despesas); });
         };
     }
-    m_secao = new AppAsyncMultiSection(*contexto.container, m_cartao->body(), std::move(preencher), std::move(opcoes));
+    m_secao = new AppAsyncMultiSection(*contexto.container, m_cartao->body(), std::move(preencher),
+                                       std::move(opcoes));
     m_cartao->setSection(m_secao);
 }
 

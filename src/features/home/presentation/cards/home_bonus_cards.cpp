@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <tuple>
 
 using namespace home_cartao;
 
@@ -245,7 +246,6 @@ void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
         const DocumentServices io = container->read(documentServicesProvider);
         const BonusCardVista b = bonusCardVista(*l->acerto, l->calculo, l->regra);
         const AcertoPdfTipo t = AcertoPdfTipo::bonusMestre;
-        const QString prefixo = AcertoPdfTipoLabel::filenamePrefix(t);
         const QString nomeBarco = barco->nome;
         const QString erroAbrir = QStringLiteral("Erro ao gerar PDF: ");
         const QString erroCompartilhar = QStringLiteral("Erro ao compartilhar PDF: ");
@@ -253,15 +253,10 @@ void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
             const std::optional<DadosDocumentoHome> dados =
                 l->previa ? std::optional<DadosDocumentoHome>(DadosDocumentoHome(*l->previa)) : std::nullopt;
             const QString nome = nomeArquivoAcertoPainel(t, true, nomeBarco);
-            const PedidoDocumentoHome abrir{AcaoDocumentoHome::Abrir, nome, QString(), erroAbrir};
-            const PedidoDocumentoHome comp{AcaoDocumentoHome::Compartilhar, nome,
-                                           assuntoAcertoPainel(t, true, nomeBarco), erroCompartilhar};
-            onPdf = [guarda, builder, io, dados, abrir] {
-                return gerarDocumentoHome(guarda, builder, io, dados, abrir);
-            };
-            onExport = [guarda, builder, io, dados, comp] {
-                return gerarDocumentoHome(guarda, builder, io, dados, comp);
-            };
+            std::tie(onPdf, onExport) =
+                acoesDocumento(dados, {AcaoDocumentoHome::Abrir, nome, QString(), erroAbrir},
+                               {AcaoDocumentoHome::Compartilhar, nome,
+                                assuntoAcertoPainel(t, true, nomeBarco), erroCompartilhar});
         } else {
             const QPointer<ProviderContainer> pc(container);
             const QString barcoId = barco->id;
@@ -277,13 +272,8 @@ void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
                 return documentoBonusGravado(guarda, pc, builder, io, barcoId, nomeBarco, pid, comp);
             };
         }
-        Q_UNUSED(prefixo);
     }
-    m_pdfRow = new HomePdfExportRow;
-    m_pdfRow->setActions(onPdf, onExport);
-    seguirDocumentos(m_pdfRow);
-    m_pdfRow->setObjectName(QStringLiteral("pdfRow"));
-    v->addWidget(m_pdfRow);
+    m_pdfRow = linhaDocumentos(v, onPdf, onExport);
 }
 
 HomeQuatorzeCard::HomeQuatorzeCard(const HomeCardContexto& contexto, QWidget* parent)
@@ -369,28 +359,14 @@ void HomeQuatorzeCard::montar(QVBoxLayout* corpo) {
     AsyncAction onPdf;
     AsyncAction onExport;
     if (!carregando && ativo) {
-        const QPointer<HomeDocumentos> guarda(contexto().documentos);
-        const AcertoDocumentoBuilder builder = container->read(acertoDocumentoBuilderProvider);
-        const DocumentServices io = container->read(documentServicesProvider);
-        const std::optional<DadosDocumentoHome> dados(
-            DadosDocumentoHome(buildDecimoPdfDataAnual(barco->nome, l->calculo, l->hoje)));
         const QString nome = nomeArquivoDecimoAnual(barco->nome);
         // The yearly 14th's failures are shown as they describe themselves.
-        const PedidoDocumentoHome abrir{AcaoDocumentoHome::Abrir, nome, QString(), QString()};
-        const PedidoDocumentoHome comp{AcaoDocumentoHome::Compartilhar, nome, assuntoDecimoAnual(barco->nome),
-                                       QString()};
-        onPdf = [guarda, builder, io, dados, abrir] {
-            return gerarDocumentoHome(guarda, builder, io, dados, abrir);
-        };
-        onExport = [guarda, builder, io, dados, comp] {
-            return gerarDocumentoHome(guarda, builder, io, dados, comp);
-        };
+        std::tie(onPdf, onExport) = acoesDocumento(
+            DadosDocumentoHome(buildDecimoPdfDataAnual(barco->nome, l->calculo, l->hoje)),
+            {AcaoDocumentoHome::Abrir, nome, QString(), QString()},
+            {AcaoDocumentoHome::Compartilhar, nome, assuntoDecimoAnual(barco->nome), QString()});
     }
-    m_pdfRow = new HomePdfExportRow;
-    m_pdfRow->setActions(onPdf, onExport);
-    seguirDocumentos(m_pdfRow);
-    m_pdfRow->setObjectName(QStringLiteral("pdfRow"));
-    v->addWidget(m_pdfRow);
+    m_pdfRow = linhaDocumentos(v, onPdf, onExport);
 }
 
 #include "moc_home_bonus_cards.cpp"

@@ -67,6 +67,22 @@ AppTintButtonOptions homeBotaoPainel(const QString& rotulo, AppGlyph icone) {
     return {.icon = icone, .label = rotulo, .radius = 8, .iconSize = 14, .height = 34};
 }
 
+HomeLinhaDupla homeLinhaDupla(const QString& nomeTitulo, const QString& nomeDetalhe) {
+    HomeLinhaDupla l;
+    l.conteudo = new QWidget;
+    l.linha = new QHBoxLayout(l.conteudo);
+    l.linha->setContentsMargins(0, 0, 0, 0);
+    l.linha->setSpacing(10);
+    auto* esquerda = new QVBoxLayout;
+    esquerda->setSpacing(2);
+    l.titulo = homeTexto(QString(), &AppColorsOf::textPrimary, appFont(13.5, QFont::DemiBold), nomeTitulo, 1);
+    l.detalhe = homeTexto(QString(), &AppColorsOf::textSecondary, appFont(12), nomeDetalhe, 1);
+    esquerda->addWidget(l.titulo);
+    esquerda->addWidget(l.detalhe);
+    l.linha->addLayout(esquerda, 1);
+    return l;
+}
+
 AppTokenLabel* homeMensagem(const QString& t, const QString& nome) {
     AppTokenLabel* l = homeTexto(t, 11.5, QFont::Normal, &AppColorsOf::textSecondary);
     l->setObjectName(nome);

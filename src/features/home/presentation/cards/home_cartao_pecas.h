@@ -11,6 +11,7 @@
 #include <optional>
 
 class AppIconHeading;
+class QHBoxLayout;
 class ProviderContainer;
 class QWidget;
 class Router;
@@ -35,6 +36,16 @@ AppIconHeading* homeTituloSecao(AppGlyph icone, const QString& titulo);
 
 // A side panel's button: radius 8, icon 14, 34 high.
 AppTintButtonOptions homeBotaoPainel(const QString& rotulo, AppGlyph icone);
+
+// A narrow list row's content: a semi-bold title over a detail, each on one line cut with "…", at the left of
+// `linha`, where the caller adds what stands at the right.
+struct HomeLinhaDupla {
+    QWidget* conteudo;
+    QHBoxLayout* linha;
+    AppTokenLabel* titulo;
+    AppTokenLabel* detalhe;
+};
+HomeLinhaDupla homeLinhaDupla(const QString& nomeTitulo, const QString& nomeDetalhe);
 
 // The centred message of a card without figures (11.5, textSecondary, 14 above and below).
 AppTokenLabel* homeMensagem(const QString& t, const QString& nome = QStringLiteral("mensagem"));

@@ -38,9 +38,28 @@ bool HomeCartaoReativo::documentosOcupados() const {
     return m_contexto.documentos && m_contexto.documentos->ocupado();
 }
 
-void HomeCartaoReativo::seguirDocumentos(HomePdfExportRow* linha) {
-    m_documentos = linha;
+HomePdfExportRow* HomeCartaoReativo::linhaDocumentos(QVBoxLayout* corpo, AsyncAction onPdf,
+                                                     AsyncAction onExport) {
+    auto* linha = new HomePdfExportRow;
+    linha->setObjectName(QStringLiteral("pdfRow"));
+    linha->setActions(std::move(onPdf), std::move(onExport));
     linha->setOcupado(documentosOcupados());
+    m_documentos = linha;
+    corpo->addWidget(linha);
+    return linha;
+}
+
+std::pair<AsyncAction, AsyncAction>
+HomeCartaoReativo::acoesDocumento(std::optional<DadosDocumentoHome> dados, PedidoDocumentoHome abrir,
+                                  PedidoDocumentoHome compartilhar) const {
+    const QPointer<HomeDocumentos> guarda(m_contexto.documentos);
+    const AcertoDocumentoBuilder builder = m_contexto.container->read(acertoDocumentoBuilderProvider);
+    const DocumentServices io = m_contexto.container->read(documentServicesProvider);
+    return {
+        [guarda, builder, io, dados, abrir] { return gerarDocumentoHome(guarda, builder, io, dados, abrir); },
+        [guarda, builder, io, dados, compartilhar] {
+            return gerarDocumentoHome(guarda, builder, io, dados, compartilhar);
+        }};
 }
 
 AppColorsOf HomeCartaoReativo::cores() const {

@@ -4,10 +4,13 @@
 #include "features/financeiro/data/acerto_leitor_holders.h"
 #include "features/home/presentation/cards/home_card_contexto.h"
 #include "features/home/presentation/cards/home_cartao_pecas.h"
+#include "features/home/presentation/cards/home_documentos.h"
+#include "shared/widgets/app_async_action_button.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 class Consumer;
 class HomePdfExportRow;
@@ -32,8 +35,14 @@ protected:
     Consumer& consumer() const { return *m_consumer; }
     const HomeCardContexto& contexto() const { return m_contexto; }
     AppColorsOf cores() const;
-    // The card's document row, made by montar(): it follows the dashboard's document flag from now on.
-    void seguirDocumentos(HomePdfExportRow* linha);
+    // The card's document row under `corpo`, with these actions (none: nothing to print yet); it follows the
+    // dashboard's document flag from now on.
+    HomePdfExportRow* linhaDocumentos(QVBoxLayout* corpo, AsyncAction onPdf, AsyncAction onExport);
+    // "PDF" opens `dados` as `abrir` says, "Exportar" shares it as `compartilhar` says, through the
+    // dashboard's one document at a time.
+    std::pair<AsyncAction, AsyncAction> acoesDocumento(std::optional<DadosDocumentoHome> dados,
+                                                       PedidoDocumentoHome abrir,
+                                                       PedidoDocumentoHome compartilhar) const;
     // Draws the card again now (a flag of the card changed).
     void redesenhar() { render(); }
 

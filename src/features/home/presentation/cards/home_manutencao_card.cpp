@@ -232,29 +232,11 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
         v->addSpacing(8);
     }
 
-    AsyncAction onPdf;
-    AsyncAction onExport;
-    {
-        const QPointer<HomeDocumentos> guarda(contexto().documentos);
-        const AcertoDocumentoBuilder builder = container->read(acertoDocumentoBuilderProvider);
-        const DocumentServices io = container->read(documentServicesProvider);
-        const std::optional<DadosDocumentoHome> dados(DadosDocumentoHome{d});
-        const QString nome = nomeArquivoManutencaoPainel(barco->nome, d.ano);
-        const PedidoDocumentoHome abrir{AcaoDocumentoHome::Abrir, nome, QString(), QString()};
-        const PedidoDocumentoHome comp{AcaoDocumentoHome::Compartilhar, nome,
-                                       assuntoManutencaoPainel(barco->nome, d.ano), QString()};
-        onPdf = [guarda, builder, io, dados, abrir] {
-            return gerarDocumentoHome(guarda, builder, io, dados, abrir);
-        };
-        onExport = [guarda, builder, io, dados, comp] {
-            return gerarDocumentoHome(guarda, builder, io, dados, comp);
-        };
-    }
-    m_pdfRow = new HomePdfExportRow;
-    m_pdfRow->setActions(onPdf, onExport);
-    seguirDocumentos(m_pdfRow);
-    m_pdfRow->setObjectName(QStringLiteral("pdfRow"));
-    v->addWidget(m_pdfRow);
+    const QString nome = nomeArquivoManutencaoPainel(barco->nome, d.ano);
+    const auto [onPdf, onExport] = acoesDocumento(
+        DadosDocumentoHome{d}, {AcaoDocumentoHome::Abrir, nome, QString(), QString()},
+        {AcaoDocumentoHome::Compartilhar, nome, assuntoManutencaoPainel(barco->nome, d.ano), QString()});
+    m_pdfRow = linhaDocumentos(v, onPdf, onExport);
 
     if (!expandido)
         return;

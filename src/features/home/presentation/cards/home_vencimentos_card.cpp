@@ -166,20 +166,11 @@ QWidget* HomeVencimentosCard::linhaNova() {
         connect(row, &AppPanelRow::clicked, this, abrir);
         linha = row;
     } else {
-        auto* conteudo = new QWidget;
-        auto* h = new QHBoxLayout(conteudo);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(10);
-        auto* esquerda = new QVBoxLayout;
-        esquerda->setSpacing(2);
+        const HomeLinhaDupla dupla =
+            homeLinhaDupla(QStringLiteral("vencimentoTitulo"), QStringLiteral("vencimentoDetalhe"));
         TextosEstreitos t;
-        t.titulo = homeTexto(QString(), &AppColorsOf::textPrimary, appFont(13.5, QFont::DemiBold),
-                             QStringLiteral("vencimentoTitulo"), 1);
-        t.detalhe = homeTexto(QString(), &AppColorsOf::textSecondary, appFont(12),
-                              QStringLiteral("vencimentoDetalhe"), 1);
-        esquerda->addWidget(t.titulo);
-        esquerda->addWidget(t.detalhe);
-        h->addLayout(esquerda, 1);
+        t.titulo = dupla.titulo;
+        t.detalhe = dupla.detalhe;
         auto* direita = new QVBoxLayout;
         direita->setSpacing(2);
         t.valor = homeTexto(QString(), &AppColorsOf::textPrimary, appFont(13.5, QFont::Bold),
@@ -192,8 +183,8 @@ QWidget* HomeVencimentosCard::linhaNova() {
         t.dias->setWordWrap(false);
         direita->addWidget(t.valor);
         direita->addWidget(t.dias);
-        h->addLayout(direita);
-        auto* row = new AppLinkRow(conteudo);
+        dupla.linha->addLayout(direita);
+        auto* row = new AppLinkRow(dupla.conteudo);
         connect(row, &AppLinkRow::clicked, this, abrir);
         m_textos.append(t);
         linha = row;

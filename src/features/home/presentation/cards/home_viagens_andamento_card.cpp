@@ -169,23 +169,12 @@ QWidget* HomeViagensAndamentoCard::linhaNova(qsizetype indice) {
         connect(row, &AppPanelRow::clicked, this, [this, indice] { abrir(indice); });
         linha = row;
     } else {
-        auto* conteudo = new QWidget;
-        auto* h = new QHBoxLayout(conteudo);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(10);
-        auto* esquerda = new QVBoxLayout;
-        esquerda->setSpacing(2);
-        AppTokenLabel* titulo = homeTexto(QString(), &AppColorsOf::textPrimary,
-                                          appFont(13.5, QFont::DemiBold), QStringLiteral("viagemTitulo"), 1);
-        AppTokenLabel* status =
-            homeTexto(QString(), &AppColorsOf::textSecondary, appFont(12), QStringLiteral("viagemStatus"), 1);
-        esquerda->addWidget(titulo);
-        esquerda->addWidget(status);
-        h->addLayout(esquerda, 1);
-        h->addWidget(pilula(QStringLiteral("Em andamento")), 0, Qt::AlignVCenter);
-        auto* row = new AppLinkRow(conteudo);
+        const HomeLinhaDupla dupla =
+            homeLinhaDupla(QStringLiteral("viagemTitulo"), QStringLiteral("viagemStatus"));
+        dupla.linha->addWidget(pilula(QStringLiteral("Em andamento")), 0, Qt::AlignVCenter);
+        auto* row = new AppLinkRow(dupla.conteudo);
         connect(row, &AppLinkRow::clicked, this, [this, indice] { abrir(indice); });
-        m_estreitas.append({row, titulo, status});
+        m_estreitas.append({row, dupla.titulo, dupla.detalhe});
         linha = row;
     }
     linha->setObjectName(QStringLiteral("linhaViagem"));
