@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -136,23 +137,12 @@ void HomeViagensAndamentoCard::preencher(const QList<Viagem>& emFluxo) {
     m_viagens = viagensEmAndamento(emFluxo, m_contexto.barcoId);
     const qsizetype n = m_largo ? std::min<qsizetype>(1, m_viagens.size()) : m_viagens.size();
     m_mostradas = n;
-    while (m_linhas.size() < n)
-        m_linhas.append(linhaNova(m_linhas.size()));
     for (qsizetype i = 0; i < m_linhas.size(); ++i) {
-        QWidget* linha = m_linhas.at(i);
-        linha->setVisible(i < n);
-        if (i >= n)
-            continue;
-        const Viagem& v = m_viagens.at(i);
-        if (m_largo) {
-            static_cast<AppPanelRow*>(linha)->setTexts(QStringLiteral("Viagem %1").arg(v.numero),
-                                                       viagemStatusLabel(v.status), m_nomeBarco);
-        } else {
-            const LinhaEstreita& e = m_estreitas.at(i);
-            e.titulo->setFullText(QStringLiteral("Viagem %1 · %2").arg(v.numero).arg(m_nomeBarco));
-            e.status->setFullText(viagemStatusLabel(v.status));
-        }
+        m_linhas.at(i)->setVisible(i < n);
+        if (i < n)
+            encher(i);
     }
+    fazerLinhas();
     m_lista->setVisible(n > 0);
     if (m_vazio)
         m_vazio->setVisible(m_viagens.isEmpty());
@@ -160,6 +150,37 @@ void HomeViagensAndamentoCard::preencher(const QList<Viagem>& emFluxo) {
         m_figura->setValue(QString::number(m_viagens.size()));
         m_figura->setCaption(legenda());
     }
+}
+
+void HomeViagensAndamentoCard::fazerLinhas() {
+    // A first screen of rows at once; a long list's others in batches after each frame, so that a thousand
+    // trips never hold the page back.
+    constexpr qsizetype kLote = 20;
+    const qsizetype ate = std::min(m_mostradas, m_linhas.size() + kLote);
+    while (m_linhas.size() < ate) {
+        m_linhas.append(linhaNova(m_linhas.size()));
+        encher(m_linhas.size() - 1);
+        m_linhas.last()->setVisible(true);
+    }
+    if (m_linhas.size() < m_mostradas && !m_loteAgendado) {
+        m_loteAgendado = true;
+        QTimer::singleShot(0, this, [this] {
+            m_loteAgendado = false;
+            fazerLinhas();
+        });
+    }
+}
+
+void HomeViagensAndamentoCard::encher(qsizetype indice) {
+    const Viagem& v = m_viagens.at(indice);
+    if (m_largo) {
+        static_cast<AppPanelRow*>(m_linhas.at(indice))
+            ->setTexts(QStringLiteral("Viagem %1").arg(v.numero), viagemStatusLabel(v.status), m_nomeBarco);
+        return;
+    }
+    const LinhaEstreita& e = m_estreitas.at(indice);
+    e.titulo->setFullText(QStringLiteral("Viagem %1 · %2").arg(v.numero).arg(m_nomeBarco));
+    e.status->setFullText(viagemStatusLabel(v.status));
 }
 
 QWidget* HomeViagensAndamentoCard::linhaNova(qsizetype indice) {

@@ -19,7 +19,8 @@ public:
     HomeViagensAndamentoCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
 
     const QList<Viagem>& viagens() const { return m_viagens; }
-    QList<QWidget*> linhas() const { return m_linhas.mid(0, m_mostradas); }
+    // The rows shown now; a long list's rows beyond the first screen are made just after the page is painted.
+    QList<QWidget*> linhas() const { return m_linhas.mid(0, std::min(m_mostradas, m_linhas.size())); }
     QLabel* vazio() const { return m_vazio; }
     HomeDesktopValueLine* figura() const { return m_figura; }
     QString legenda() const;
@@ -35,6 +36,9 @@ private:
     };
     void preencher(const QList<Viagem>& emFluxo);
     QWidget* linhaNova(qsizetype indice);
+    // Makes the next batch of rows still missing and fills them; again after the frame while any is missing.
+    void fazerLinhas();
+    void encher(qsizetype indice);
     void abrir(qsizetype indice);
 
     HomeCardContexto m_contexto;
@@ -44,6 +48,7 @@ private:
     QList<QWidget*> m_linhas;
     QList<LinhaEstreita> m_estreitas;
     qsizetype m_mostradas = 0;
+    bool m_loteAgendado = false;
     QWidget* m_lista = nullptr;
     QLabel* m_vazio = nullptr;
     QWidget* m_figuraHost = nullptr;
