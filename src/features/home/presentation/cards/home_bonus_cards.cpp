@@ -282,6 +282,7 @@ HomeQuatorzeCard::HomeQuatorzeCard(const HomeCardContexto& contexto, QWidget* pa
     iniciar();
 }
 
+// Long on purpose: the card's states and rows in the order they show, a few lines of set-up each.
 void HomeQuatorzeCard::montar(QVBoxLayout* corpo) {
     const AppColorsOf c = cores();
     m_pdfRow = nullptr;
