@@ -174,21 +174,9 @@ private Q_SLOTS:
         }
         testsupport::settle();
         QApplication::setActiveWindow(&h.window);
-        const QList<QWidget*> cadeia =
-            testsupport::tabChain(h.window.focusWidget() ? h.window.focusWidget() : &h.window);
-        QStringList nomes;
-        for (QWidget* w : cadeia)
-            nomes << testsupport::stopName(w);
-        QVERIFY2(testsupport::inOrderRound(nomes, paradas), qPrintable(nomes.join(", ")));
-        const QList<QWidget*> controles = testsupport::actionableControls(area);
-        QVERIFY(controles.size() >= paradas.size());
-        for (QWidget* w : controles)
-            QVERIFY2(cadeia.contains(w),
-                     qPrintable(QStringLiteral("%1 %2 not reached; chain: %3")
-                                    .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
-                                         nomes.join(", "))));
-        for (QWidget* w : cadeia)
-            QVERIFY2(!qobject_cast<QScrollArea*>(w), qPrintable(w->objectName()));
+        QVERIFY(testsupport::actionableControls(area).size() >= paradas.size());
+        const QString falha = testsupport::tabChainFault(&h.window, area, paradas);
+        QVERIFY2(falha.isEmpty(), qPrintable(falha));
     }
 
     // Enter and Space act on the dashboard's painted controls as a click does: the main cash card opens the
