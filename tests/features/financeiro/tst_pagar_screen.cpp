@@ -656,19 +656,8 @@ private Q_SLOTS:
         }
         testsupport::settle();
         QApplication::setActiveWindow(&h.window);
-        const QList<QWidget*> cadeia =
-            testsupport::tabChain(h.window.focusWidget() ? h.window.focusWidget() : &h.window);
-        QStringList nomes;
-        for (QWidget* w : cadeia)
-            nomes << testsupport::stopName(w);
-        QVERIFY2(testsupport::inOrderRound(nomes, paradas), qPrintable(nomes.join(", ")));
-        for (QWidget* w : testsupport::actionableControls(area))
-            QVERIFY2(cadeia.contains(w),
-                     qPrintable(QStringLiteral("%1 %2 not reached; chain: %3")
-                                    .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
-                                         nomes.join(", "))));
-        for (QWidget* w : cadeia)
-            QVERIFY2(!qobject_cast<QScrollArea*>(w), qPrintable(w->objectName()));
+        const QString falha = testsupport::tabChainFault(&h.window, area, paradas);
+        QVERIFY2(falha.isEmpty(), qPrintable(falha));
     }
 
     // A clerk works the payables with the keys alone: Tab into the table, the arrows to the row, Enter for
