@@ -245,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(linhasDe(*lista).first().titulo.startsWith(QStringLiteral("Acerto ")));
         QCOMPARE(linhasDe(*lista).first().badge, QStringLiteral("Em andamento"));
         // One settlement: no toggle; the note names the rule's size.
-        QVERIFY(!lista->findChild<QWidget*>(QStringLiteral("alternar")));
+        QVERIFY(!lista->findChild<QWidget*>(QStringLiteral("alternar"))->isVisible());
         QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("nota"))
                      ->findChild<QLabel*>(QStringLiteral("texto"))
                      ->text(),
@@ -287,6 +287,51 @@ private Q_SLOTS:
     }
 
     // The dashboard left the master's bonus as the kind: a row opens the bonus screen, and the side stays.
+    // The list is built once and filled: a reload of what it reads and a new face leave the same card and
+    // rows on screen (the pointer's row, the focus and the rows shown live in them).
+    void listaPreencheOsMesmosWidgets() {
+        Harness h;
+        auto lista = h.open<AcertoScreen>();
+        QTRY_VERIFY(!linhasDe(*lista).isEmpty());
+        const QPointer<QWidget> card = lista->findChild<QWidget*>(QStringLiteral("acertosCard"));
+        const QPointer<AcertoLista> linhas = lista->lista();
+        const int leituras = h.fixture.requestCount(QStringLiteral("GET"), QStringLiteral("/acertos/"));
+        h.container->invalidate(acertosPorBarcoProvider(kBarco));
+        QTRY_VERIFY(h.fixture.requestCount(QStringLiteral("GET"), QStringLiteral("/acertos/")) > leituras);
+        h.semLeiturasPendentes();
+        lista->render(); // what a change of theme or width does
+        testsupport::settle();
+        QVERIFY(card && linhas);
+        QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("acertosCard")), card.data());
+        QCOMPARE(lista->lista(), linhas.data());
+        QCOMPARE(linhasDe(*lista).size(), 1);
+    }
+
+    // The boat's rule sizes the windows and the note: while it cannot be read the list shows the failure
+    // with its retry, never windows and a note of a default size.
+    void listaEsperaARegraDoBarco() {
+        Harness h;
+        h.fixture.failWith(QStringLiteral("GET"), QStringLiteral("/ajustes/acerto-config"), 500,
+                           QJsonObject{{"message", "Fora do ar"}});
+        auto lista = h.open<AcertoScreen>();
+        const auto visivel = [&lista](const char* nome) {
+            const auto* w = lista->findChild<QWidget*>(QLatin1String(nome));
+            return w && w->isVisible();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(lista->secao()->state(), AppAsyncSectionBase::State::Error, 15000);
+        QVERIFY(!visivel("nota"));
+        QVERIFY(!visivel("acertosCard"));
+        h.fixture.clearFaults();
+        QVERIFY(lista->secao()->retryButton());
+        lista->secao()->retryButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(visivel("nota"), 15000);
+        QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("nota"))
+                     ->findChild<QLabel*>(QStringLiteral("texto"))
+                     ->text(),
+                 QStringLiteral("Acerto fecha a cada 3 viagens (configurável em Ajustes)."));
+        QVERIFY(!linhasDe(*lista).isEmpty());
+    }
+
     void linhaAbreOBonusQuandoOPainelPediu() {
         Harness h;
         h.container->set(acertoTipoProvider, QStringLiteral("bonusMestre"));
@@ -350,7 +395,7 @@ private Q_SLOTS:
 
         // The list: the closed window and the next open settlement.
         auto lista = h.open<AcertoScreen>();
-        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("alternar")));
+        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("alternar"))->isVisible());
         QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("alternar"))
                      ->findChild<QLabel*>(QStringLiteral("texto"))
                      ->text(),
@@ -498,13 +543,17 @@ private Q_SLOTS:
                  texto);
         auto* botao = Harness::botaoFechar(*tela);
         QVERIFY(!botao || !botao->isEnabled());
-        auto* retry = bloco()->findChild<QPushButton*>(QStringLiteral("tentarNovamente"));
-        QVERIFY(retry);
-        QCOMPARE(retry->text(), QStringLiteral("Tentar novamente"));
+        const auto retry = [&bloco] {
+            return bloco()->findChild<QPushButton*>(QStringLiteral("tentarNovamente"));
+        };
+        QVERIFY(retry());
+        QCOMPARE(retry()->text(), QStringLiteral("Tentar novamente"));
 
         h.semLeiturasPendentes();
         h.fixture.clearFaults(); // and the counts: from here on only the retry's reads
-        QTest::mouseClick(retry, Qt::LeftButton);
+        // The detail's body is made again as the other reads answer: the button is looked up once they have.
+        QVERIFY(bloco() && retry());
+        QTest::mouseClick(retry(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*tela) && Harness::botaoFechar(*tela)->isEnabled(),
                                  15000);
         QVERIFY(!bloco());
@@ -590,7 +639,7 @@ private Q_SLOTS:
         // The boat's records were dropped: the next reader fetches them again.
         auto lista = h.open<AcertoScreen>();
         QTRY_VERIFY(h.fixture.requestCount(QStringLiteral("GET"), QStringLiteral("/acertos/")) > antes);
-        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("alternar")));
+        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("alternar"))->isVisible());
         QVERIFY(h.mensagem().isEmpty());
     }
 

@@ -28,6 +28,7 @@ AcertoFechadoScreen::AcertoFechadoScreen(ProviderContainer& container, Router& r
           },
           parent, true) {
     setTitulos(QStringLiteral("Meus Acertos"), QStringLiteral("Histórico de acertos fechados"));
+    refazCorpo();
     render();
 }
 

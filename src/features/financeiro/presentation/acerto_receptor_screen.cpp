@@ -18,6 +18,7 @@ AcertoReceptorScreen::AcertoReceptorScreen(ProviderContainer& container, Router&
     : AcertoTelaBase(
           container, router, QStringLiteral("AcertoReceptorScreen"), QStringLiteral("Acerto receptor"),
           [&router] { router.go(QStringLiteral("/acerto-detalhe")); }, parent) {
+    refazCorpo();
     render();
 }
 

@@ -67,6 +67,7 @@ DecimoQuartoScreen::DecimoQuartoScreen(ProviderContainer& container, Router& rou
     : AcertoTelaBase(
           container, router, QStringLiteral("DecimoQuartoScreen"), QStringLiteral("14º Salário"),
           [&router] { router.go(QStringLiteral("/home")); }, parent) {
+    refazCorpo();
     render();
 }
 
