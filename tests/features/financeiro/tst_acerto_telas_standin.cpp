@@ -844,11 +844,37 @@ private Q_SLOTS:
         testsupport::await(bonus->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
         QTRY_VERIFY(h.documentos.files->appFiles().contains(QStringLiteral("bonus_mestre_Mar_Azul_II.pdf")));
         auto decimo = h.open<DecimoQuartoScreen>();
-        QTRY_VERIFY(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf")));
+        QTRY_VERIFY(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->isVisible());
         testsupport::await(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
         QTRY_VERIFY(h.documentos.files->appFiles().contains(QStringLiteral("bonus_14_Mar_Azul_II.pdf")));
         QVERIFY(h.mensagem().isEmpty());
     }
+    // Every figure of the 14th salary is made of the crew's salaries: while the crew cannot be read the
+    // screen shows the failure with its retry, never a total of an empty crew; then the same cards fill.
+    void decimoEsperaATripulacao() {
+        Harness h;
+        h.fixture.failWith(QStringLiteral("GET"), QStringLiteral("/pescadores"), 500,
+                           QJsonObject{{"message", "Fora do ar"}});
+        auto decimo = h.open<DecimoQuartoScreen>();
+        const auto visivel = [&decimo](const char* nome) {
+            const auto* w = decimo->findChild<QWidget*>(QLatin1String(nome));
+            return w && w->isVisible();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(decimo->secao()->state(), AppAsyncSectionBase::State::Error, 15000);
+        for (const char* nome : {"resumo", "pescadores", "pdf", "semPescadores"})
+            QVERIFY2(!visivel(nome), nome);
+        h.fixture.clearFaults();
+        QVERIFY(decimo->secao()->retryButton());
+        decimo->secao()->retryButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(visivel("resumo"), 15000);
+        QVERIFY(visivel("pescadores") && visivel("pdf"));
+        const QPointer<QWidget> card = decimo->findChild<QWidget*>(QStringLiteral("pescadores"));
+        decimo->render(); // what a change of theme or width does
+        testsupport::settle();
+        QVERIFY(card);
+        QCOMPARE(decimo->findChild<QWidget*>(QStringLiteral("pescadores")), card.data());
+    }
+
     // The narrow top bar of the settlement screens has a back arrow and no start-page icon; only the closed
     // settlements list, reached from the menu, keeps the icon.
     void barraEstreitaSoComIconeDeInicioNosFechados_data() {
