@@ -109,6 +109,23 @@ QWidget* navyDataRow(const QString& rotulo, const QString& valor, QColor cor) {
     return w;
 }
 
+void preencherNavyRow(QWidget* linha, const QString& rotulo, const QString& valor, QColor cor) {
+    linha->findChild<QLabel*>(QStringLiteral("rotulo"))->setText(rotulo);
+    auto* v = linha->findChild<QLabel*>(QStringLiteral("valor"));
+    v->setText(valor);
+    pintar(v, cor);
+}
+
+void preencherDataRow(QWidget* linha, const AppColorsOf& c, const QString& rotulo, const QString& valor,
+                      QColor cor) {
+    auto* r = linha->findChild<QLabel*>(QStringLiteral("rotulo"));
+    auto* v = linha->findChild<QLabel*>(QStringLiteral("valor"));
+    r->setText(rotulo);
+    pintar(r, c.textPrimary());
+    v->setText(valor);
+    pintar(v, cor);
+}
+
 QWidget* dataRow(const AppColorsOf& c, const QString& rotulo, const QString& valor, QColor cor,
                  const QString& nome) {
     auto* w = new QWidget;

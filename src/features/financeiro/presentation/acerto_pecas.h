@@ -50,9 +50,15 @@ QWidget* navyCard(const QString& titulo, const QString& valor, QColor corValor, 
 // A dark card holding rows.
 QWidget* navyBox(QVBoxLayout** layout);
 QWidget* navyDataRow(const QString& rotulo, const QString& valor, QColor corValor = branco(70));
+// A row of navyDataRow() with new texts.
+void preencherNavyRow(QWidget* linha, const QString& rotulo, const QString& valor,
+                      QColor corValor = branco(70));
 // Label at the left in the primary colour, value at the right in bold in its colour.
 QWidget* dataRow(const AppColorsOf& c, const QString& rotulo, const QString& valor, QColor corValor,
                  const QString& nome = QString());
+// A row of dataRow() with new texts and colours.
+void preencherDataRow(QWidget* linha, const AppColorsOf& c, const QString& rotulo, const QString& valor,
+                      QColor corValor);
 // A card titled `titulo` (bold) whose rows the caller adds, with dividers between them.
 QWidget* cartao(const QString& titulo, QVBoxLayout** layout);
 // A tinted box with an icon and a text: info (blue), aviso (amber), sucesso (green).

@@ -71,19 +71,6 @@ DecimoQuartoScreen::DecimoQuartoScreen(ProviderContainer& container, Router& rou
     render();
 }
 
-namespace {
-// A row of dataRow() with new texts and colours.
-void preencherLinha(QWidget* linha, const AppColorsOf& c, const QString& rotulo, const QString& valor,
-                    QColor cor) {
-    auto* r = linha->findChild<QLabel*>(QStringLiteral("rotulo"));
-    auto* v = linha->findChild<QLabel*>(QStringLiteral("valor"));
-    r->setText(rotulo);
-    pintar(r, c.textPrimary());
-    v->setText(valor);
-    pintar(v, cor);
-}
-} // namespace
-
 void DecimoQuartoScreen::construir(QVBoxLayout* corpo) {
     const AppColorsOf c = AppColorsCtx::col(this);
     m_semBarco = mensagemCentral(c, QStringLiteral("Cadastre um barco para acompanhar o 14º salário."));
@@ -219,16 +206,16 @@ void DecimoQuartoScreen::preencher() {
     subtitulo->setText(status);
     subtitulo->setVisible(!status.isEmpty());
 
-    preencherLinha(m_meta->findChild<QWidget*>(QStringLiteral("metaAnual")), c,
-                   QStringLiteral("Meta anual da parte do dono"), fmtBrlPrefixed(d.metaAnual),
-                   c.textPrimary());
-    preencherLinha(m_meta->findChild<QWidget*>(QStringLiteral("acumulado")), c,
-                   QStringLiteral("Lucro do dono acumulado (") + fmtPctAcerto(d.pctDono) +
-                       QStringLiteral("%)"),
-                   fmtBrlPrefixed(d.acumulado), corValor(c, d.acumulado));
-    preencherLinha(m_meta->findChild<QWidget*>(QStringLiteral("metaProporcional")), c,
-                   QStringLiteral("Meta proporcional (%1 meses)").arg(d.mesesPassados),
-                   fmtBrlPrefixed(d.metaProporcional), c.textPrimary());
+    preencherDataRow(m_meta->findChild<QWidget*>(QStringLiteral("metaAnual")), c,
+                     QStringLiteral("Meta anual da parte do dono"), fmtBrlPrefixed(d.metaAnual),
+                     c.textPrimary());
+    preencherDataRow(m_meta->findChild<QWidget*>(QStringLiteral("acumulado")), c,
+                     QStringLiteral("Lucro do dono acumulado (") + fmtPctAcerto(d.pctDono) +
+                         QStringLiteral("%)"),
+                     fmtBrlPrefixed(d.acumulado), corValor(c, d.acumulado));
+    preencherDataRow(m_meta->findChild<QWidget*>(QStringLiteral("metaProporcional")), c,
+                     QStringLiteral("Meta proporcional (%1 meses)").arg(d.mesesPassados),
+                     fmtBrlPrefixed(d.metaProporcional), c.textPrimary());
     const QColor corSituacao = d.dentroDaMeta ? c.success() : c.warning();
     m_situacaoIcone->setPixmap(tintedPixmap(appIcon(d.dentroDaMeta ? AppGlyph::Check : AppGlyph::Info), 16,
                                             corSituacao, devicePixelRatioF()));
