@@ -544,15 +544,15 @@ private Q_SLOTS:
         auto* botao = Harness::botaoFechar(*tela);
         QVERIFY(!botao || !botao->isEnabled());
         const auto retry = [&bloco] {
-            return bloco()->findChild<QPushButton*>(QStringLiteral("tentarNovamente"));
+            return bloco() ? bloco()->findChild<QPushButton*>(QStringLiteral("tentarNovamente")) : nullptr;
         };
         QVERIFY(retry());
         QCOMPARE(retry()->text(), QStringLiteral("Tentar novamente"));
 
         h.semLeiturasPendentes();
         h.fixture.clearFaults(); // and the counts: from here on only the retry's reads
-        // The detail's body is made again as the other reads answer: the button is looked up once they have.
-        QVERIFY(bloco() && retry());
+        // The failure block may have been drawn again while the other reads landed: press the one shown now.
+        QVERIFY(retry());
         QTest::mouseClick(retry(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*tela) && Harness::botaoFechar(*tela)->isEnabled(),
                                  15000);
