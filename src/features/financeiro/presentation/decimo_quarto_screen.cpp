@@ -71,6 +71,7 @@ DecimoQuartoScreen::DecimoQuartoScreen(ProviderContainer& container, Router& rou
     render();
 }
 
+// Long on purpose: the screen's cards in the order they show, each built once with its fixed texts.
 void DecimoQuartoScreen::construir(QVBoxLayout* corpo) {
     const AppColorsOf c = AppColorsCtx::col(this);
     m_semBarco = mensagemCentral(c, QStringLiteral("Cadastre um barco para acompanhar o 14º salário."));
