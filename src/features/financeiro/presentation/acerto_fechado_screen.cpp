@@ -99,15 +99,8 @@ void AcertoFechadoScreen::construir(QVBoxLayout* corpo) {
 void AcertoFechadoScreen::preencherChips(const AppColorsOf& c, const QList<Barco>& barcos,
                                          const std::optional<Barco>& barco) {
     auto* h = static_cast<QHBoxLayout*>(m_chips->layout());
-    // The chips are the boats: made again with them, in the row that stays.
-    while (h->count() > 1) {
-        QLayoutItem* item = h->takeAt(0);
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    // The chips are the boats: made again with them, in the row that stays (its closing stretch too).
+    esvaziar(h, 1);
     int i = 0;
     for (const Barco& b : barcos) {
         auto* chip = new QPushButton(b.nome);

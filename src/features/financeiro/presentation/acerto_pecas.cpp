@@ -215,6 +215,28 @@ void pintarCaixa(QWidget* w, const AppColorsOf& c, Caixa tipo, const QString& t)
     }
 }
 
+QWidget* linhasDoCartao(QVBoxLayout* cartao, const QString& nome) {
+    auto* w = new QWidget;
+    w->setObjectName(nome);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(cartao->spacing());
+    cartao->addWidget(w);
+    return w;
+}
+
+void esvaziar(QLayout* layout, int manter) {
+    while (layout->count() > manter) {
+        QLayoutItem* item = layout->takeAt(0);
+        // Hidden at once, deleted later: a click that made this fill may still be running in it.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
 QWidget* mensagemCentral(const AppColorsOf& c, const QString& t) {
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);

@@ -66,6 +66,11 @@ enum class Caixa { Info, Aviso, Sucesso, Erro };
 QWidget* caixa(const AppColorsOf& c, Caixa tipo, const QString& texto, const QString& nome = QString());
 // A box of caixa() in the colours of `c` (the face changed), with its text.
 void pintarCaixa(QWidget* caixa, const AppColorsOf& c, Caixa tipo, const QString& texto);
+// Under the rows already in a card's layout, a box for rows made again whenever they change (the card
+// around them stays), spaced as the card spaces its rows.
+QWidget* linhasDoCartao(QVBoxLayout* cartao, const QString& nome);
+// Takes out and deletes every item of `layout` but its last `manter` ones.
+void esvaziar(QLayout* layout, int manter = 0);
 // The message of an empty screen, centred; pintarMensagem() gives it the colours of another face.
 QWidget* mensagemCentral(const AppColorsOf& c, const QString& texto);
 void pintarMensagem(QWidget* mensagem, const AppColorsOf& c);

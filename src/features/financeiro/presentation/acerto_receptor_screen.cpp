@@ -57,13 +57,7 @@ void AcertoReceptorScreen::construir(QVBoxLayout* corpo) {
     m_tabelaValor = texto(QStringLiteral("Valor"), c.textSecondary(), 9, QFont::DemiBold);
     ch->addWidget(m_tabelaValor);
     t->addWidget(cab);
-    // The receiver's advances, made again when they change; the card around them stays.
-    m_vales = new QWidget;
-    m_vales->setObjectName(QStringLiteral("linhasVales"));
-    auto* vl = new QVBoxLayout(m_vales);
-    vl->setContentsMargins(0, 0, 0, 0);
-    vl->setSpacing(t->spacing());
-    t->addWidget(m_vales);
+    m_vales = linhasDoCartao(t, QStringLiteral("linhasVales"));
     corpo->addWidget(m_tabela);
 
     QVBoxLayout* r = nullptr;
@@ -207,13 +201,7 @@ void AcertoReceptorScreen::preencherVales(const AppColorsOf& c, const QList<Acer
     pintar(m_tabelaTitulo, c.textSecondary());
     pintar(m_tabelaValor, c.textSecondary());
     auto* t = static_cast<QVBoxLayout*>(m_vales->layout());
-    while (QLayoutItem* item = t->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    esvaziar(t);
     for (const AcertoVale& v : vales) {
         t->addWidget(new AppDivider);
         auto* row = new QWidget;

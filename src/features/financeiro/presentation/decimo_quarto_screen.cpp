@@ -112,13 +112,7 @@ void DecimoQuartoScreen::construir(QVBoxLayout* corpo) {
     m_semPescadores = texto(QStringLiteral("Nenhum pescador alocado."), c.textSecondary(), 10);
     m_semPescadores->setObjectName(QStringLiteral("semPescadores"));
     p->addWidget(m_semPescadores);
-    // The crew's rows, made again when the crew changes; the card around them stays.
-    m_linhas = new QWidget;
-    m_linhas->setObjectName(QStringLiteral("linhasPescadores"));
-    auto* ll = new QVBoxLayout(m_linhas);
-    ll->setContentsMargins(0, 0, 0, 0);
-    ll->setSpacing(p->spacing());
-    p->addWidget(m_linhas);
+    m_linhas = linhasDoCartao(p, QStringLiteral("linhasPescadores"));
     corpo->addWidget(m_pescadores);
 
     m_notaAbaixo = caixa(c, Caixa::Aviso,
@@ -244,13 +238,7 @@ void DecimoQuartoScreen::preencherPescadores(const AppColorsOf& c, const DecimoQ
     pintar(m_semPescadores, c.textSecondary());
     m_semPescadores->setVisible(d.pescadores.isEmpty());
     auto* l = static_cast<QVBoxLayout*>(m_linhas->layout());
-    while (QLayoutItem* item = l->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    esvaziar(l);
     m_linhas->setVisible(!d.pescadores.isEmpty());
     for (int i = 0; i < d.pescadores.size(); ++i) {
         const DecimoQuartoPescadorCalculo& pc = d.pescadores[i];
