@@ -16,27 +16,27 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "support/page_reading.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
-#include <httplib.h>
-
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsEffect>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMap>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QMap>
-#include <QHash>
-#include <QCoreApplication>
 #include <QTest>
+#include <httplib.h>
 
 namespace {
 
@@ -93,9 +93,9 @@ Difference compare(const QImage& a, const QImage& b) {
         const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
         auto* out = reinterpret_cast<QRgb*>(d.diff.scanLine(row));
         for (int col = 0; col < x.width(); ++col) {
-            const int delta = std::max({std::abs(qRed(p[col]) - qRed(q[col])),
-                                        std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                        std::abs(qBlue(p[col]) - qBlue(q[col]))});
+            const int delta =
+                std::max({std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                          std::abs(qBlue(p[col]) - qBlue(q[col]))});
             if (delta > kChannelTolerance) {
                 ++d.pixels;
                 out[col] = qRgb(255, 0, 0);
@@ -108,24 +108,42 @@ Difference compare(const QImage& a, const QImage& b) {
     return d;
 }
 
-// The first trip of the signed-in organisation, for the routes that take one.
-QString firstTripId(const StandinFixture& standin, const QString& token) {
+QJsonValue getJson(const StandinFixture& standin, const QString& token, const QString& path) {
     httplib::Client cli("127.0.0.1", standin.port());
     const httplib::Headers headers{{"Authorization", "Bearer " + token.toStdString()}};
-    const auto res = cli.Get("/v1/viagens?page=1&page_size=50", headers);
+    const auto res = cli.Get(path.toStdString(), headers);
     if (!res || res->status != 200)
         return {};
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(res->body));
-    QJsonArray items = doc.array();
-    if (doc.isObject())
-        for (const QString& key : {QStringLiteral("items"), QStringLiteral("data"), QStringLiteral("results")})
-            if (doc.object().value(key).isArray())
-                items = doc.object().value(key).toArray();
-    // A closed trip shows the most: its sales, figures and documents.
-    for (const auto& v : items)
-        if (v.toObject().value(QStringLiteral("status")).toString().contains(QStringLiteral("fech")))
-            return v.toObject().value(QStringLiteral("id")).toString();
-    return items.isEmpty() ? QString() : items.first().toObject().value(QStringLiteral("id")).toString();
+    return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+}
+
+QJsonArray itemsOf(const QJsonValue& page) {
+    if (page.isArray())
+        return page.toArray();
+    for (const QString& key : {QStringLiteral("items"), QStringLiteral("data"), QStringLiteral("results")})
+        if (page.toObject().value(key).isArray())
+            return page.toObject().value(key).toArray();
+    return {};
+}
+
+// A closed trip of the signed-in organisation with expenses, sales and a conference, for the routes that
+// take one: a trip with nothing on it leaves most of its screens empty, and their faces untried.
+QString fullTripId(const StandinFixture& standin, const QString& token) {
+    const QJsonArray closed =
+        itemsOf(getJson(standin, token, QStringLiteral("/v1/viagens?page=1&page_size=50&status=fechada")));
+    for (const auto& v : closed) {
+        const QString id = v.toObject().value(QStringLiteral("id")).toString();
+        const bool expenses =
+            !itemsOf(getJson(standin, token, QStringLiteral("/v1/despesas?viagem_id=") + id)).isEmpty();
+        const bool sales =
+            !itemsOf(getJson(standin, token, QStringLiteral("/v1/viagens/%1/vendas").arg(id))).isEmpty();
+        const bool conference =
+            getJson(standin, token, QStringLiteral("/v1/viagens/%1/conferencia").arg(id)).isObject();
+        if (expenses && sales && conference)
+            return id;
+    }
+    return {};
 }
 
 } // namespace
@@ -147,8 +165,8 @@ class TstFaceInvariant : public QObject {
     void setDark(bool dark) {
         if ((container_->read(themeModeProvider) == ThemeMode::Dark) != dark)
             container_->notifier(themeModeProvider).toggle();
-        // The window takes the new mode on its next turn, then cross-fades from a picture of the old look laid
-        // over it; the picture leaves when done.
+        // The window takes the new mode on its next turn, then cross-fades from a picture of the old look
+        // laid over it; the picture leaves when done.
         const bool switched = testsupport::waitFor([this, dark] { return window_->isDarkTheme() == dark; });
         if (!switched)
             qWarning("the window did not take the %s theme", dark ? "dark" : "light");
@@ -211,7 +229,7 @@ class TstFaceInvariant : public QObject {
     // The route built from scratch in a face: the page before it is another one, so nothing of it is kept.
     QImage openFresh(const QString& location, const Face& face, QString* why) {
         testsupport::await(router().go(location == QLatin1String("/conta") ? QStringLiteral("/home")
-                                                                              : QStringLiteral("/conta")));
+                                                                           : QStringLiteral("/conta")));
         setDark(face.dark);
         if (!resizeTo(face.size, why))
             return {};
@@ -219,14 +237,52 @@ class TstFaceInvariant : public QObject {
         return settled();
     }
 
-    // The visible widgets under `w`, one per line with their geometry, a label's text and a scroll bar's range:
-    // written beside a failing pair's pictures, it names the widget whose size depends on the way there.
+    // An application over the signed-in session, starting in the given theme.
+    std::unique_ptr<ProviderContainer> makeContainer(bool dark) const {
+        auto prefs = std::make_shared<MemoryPreferences>();
+        prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey),
+                         dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        AppSettings settings;
+        settings.apiBaseUrl = standin_->baseUrl();
+        std::vector<Override> overrides = applicationOverrides(settings);
+        overrides.push_back(secureStorageProvider.overrideWithValue(storage_));
+        overrides.push_back(
+            preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
+        overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
+        overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
+        return std::make_unique<ProviderContainer>(std::move(overrides));
+    }
+
+    // The route as the first page of a new window after signing in: nothing of the frame around it, nor
+    // of its data, was there before it.
+    QImage openAsFirstPage(const QString& location, const Face& face) {
+        std::unique_ptr<ProviderContainer> container = makeContainer(face.dark);
+        std::unique_ptr<QuillmarApp> window = composeApplication(*container);
+        window->resize(face.size);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("the new window was not shown");
+        std::swap(container_, container);
+        std::swap(window_, window);
+        testsupport::await(router().go(location));
+        const QImage shot = settled();
+        std::swap(window_, window);
+        std::swap(container_, container);
+        window.reset();
+        container.reset();
+        return shot;
+    }
+
+    // The visible widgets under `w`, one per line with their geometry, a label's text and a scroll bar's
+    // range: written beside a failing pair's pictures, it names the widget whose size depends on the way
+    // there.
     static QString widgetTree(QWidget* w, int depth = 0) {
         if (!w->isVisible())
             return {};
-        QString line = QString(depth * 2, QLatin1Char(' ')) + QString::fromLatin1(w->metaObject()->className()) +
-                       QLatin1Char(' ') + w->objectName() +
-                       QStringLiteral(" %1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height());
+        QString line =
+            QString(depth * 2, QLatin1Char(' ')) + QString::fromLatin1(w->metaObject()->className()) +
+            QLatin1Char(' ') + w->objectName() +
+            QStringLiteral(" %1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height());
         if (auto* label = qobject_cast<QLabel*>(w))
             line += QStringLiteral(" \"%1\"").arg(label->text().left(40));
         if (auto* bar = qobject_cast<QScrollBar*>(w))
@@ -250,8 +306,8 @@ class TstFaceInvariant : public QObject {
         stem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
         QString pairStem = pair;
         pairStem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-        const QString base = QStringLiteral("%1/%2-%3").arg(outDir_, stem.isEmpty() ? QStringLiteral("root") : stem,
-                                                            pairStem);
+        const QString base =
+            QStringLiteral("%1/%2-%3").arg(outDir_, stem.isEmpty() ? QStringLiteral("root") : stem, pairStem);
         got.save(base + QStringLiteral("-got.png"));
         writeText(base + QStringLiteral("-got.txt"), trees_.value(got.cacheKey()));
         writeText(base + QStringLiteral("-want.txt"), trees_.value(want.cacheKey()));
@@ -259,6 +315,58 @@ class TstFaceInvariant : public QObject {
         if (!diff.isNull())
             diff.save(base + QStringLiteral("-diff.png"));
         return base + QStringLiteral("-diff.png");
+    }
+
+    // Runs `check` on the window at every screenful of its page, top to bottom, and puts the page back where
+    // it was.
+    template <class Check> void forEachScreenful(Check check) {
+        QScrollBar* bar = testsupport::pageScrollBar(window_.get());
+        const int was = bar ? bar->value() : 0;
+        int at = bar ? bar->minimum() : 0;
+        for (;;) {
+            if (bar) {
+                bar->setValue(at);
+                QCoreApplication::processEvents();
+            }
+            check(window_->grab().toImage());
+            if (!bar || at >= bar->maximum())
+                break;
+            at = std::min(bar->maximum(), at + std::max(1, bar->pageStep() * 2 / 3));
+        }
+        if (bar) {
+            bar->setValue(was);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The boxes whose left or right edge leaves the one most of them share.
+    static QStringList misalignedEdges(const QMap<QString, testsupport::BoxEdges>& edges) {
+        QStringList faults;
+        for (const bool leftSide : {true, false}) {
+            const auto sideOf = [leftSide](const testsupport::BoxEdges& e) {
+                return leftSide ? e.left : e.right;
+            };
+            QMap<int, int> count;
+            for (const auto& e : edges)
+                if (sideOf(e))
+                    ++count[*sideOf(e)];
+            int common = 0;
+            int most = 0;
+            for (auto it = count.cbegin(); it != count.cend(); ++it)
+                if (it.value() > most) {
+                    most = it.value();
+                    common = it.key();
+                }
+            for (auto it = edges.cbegin(); it != edges.cend(); ++it) {
+                const std::optional<int> at = sideOf(it.value());
+                if (at && std::abs(*at - common) > 1)
+                    faults << QStringLiteral("%1's %2 edge is at x=%3, the page's boxes at x=%4")
+                                  .arg(it.key(), leftSide ? QStringLiteral("left") : QStringLiteral("right"))
+                                  .arg(*at)
+                                  .arg(common);
+            }
+        }
+        return faults;
     }
 
 private Q_SLOTS:
@@ -273,8 +381,9 @@ private Q_SLOTS:
         standin_ = std::make_unique<StandinFixture>();
         const QJsonObject o = standin_->signIn(QStringLiteral("dono"));
         QVERIFY(!o.isEmpty());
-        tripId_ = firstTripId(*standin_, o[QStringLiteral("access_token")].toString());
-        QVERIFY2(!tripId_.isEmpty(), "the demo organisation has no trip");
+        tripId_ = fullTripId(*standin_, o[QStringLiteral("access_token")].toString());
+        QVERIFY2(!tripId_.isEmpty(),
+                 "the demo organisation has no closed trip with expenses, sales and a conference");
 
         storage_ = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
         SecureStorageService::Auth auth;
@@ -283,20 +392,12 @@ private Q_SLOTS:
         auth.papel = o[QStringLiteral("papel")].toString();
         auth.contaId = o[QStringLiteral("conta_id")].toString();
         auth.nome = o[QStringLiteral("nome")].toString();
+        auth.contaNome = o[QStringLiteral("conta_nome")].toString();
         auth.usuarioId = o[QStringLiteral("usuario_id")].toString();
         auth.isAccountOwner = o[QStringLiteral("is_account_owner")].toBool();
         storage_->saveAuth(auth);
 
-        auto prefs = std::make_shared<MemoryPreferences>();
-        prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey), QStringLiteral("light"));
-        AppSettings settings;
-        settings.apiBaseUrl = standin_->baseUrl();
-        std::vector<Override> overrides = applicationOverrides(settings);
-        overrides.push_back(secureStorageProvider.overrideWithValue(storage_));
-        overrides.push_back(preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
-        overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
-        overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
-        container_ = std::make_unique<ProviderContainer>(std::move(overrides));
+        container_ = makeContainer(false);
         window_ = composeApplication(*container_);
         window_->resize(kWideLight.size);
         window_->show();
@@ -362,9 +463,14 @@ private Q_SLOTS:
         QVERIFY2(why.isEmpty(), qPrintable(location + QStringLiteral(": ") + why));
         walk(kWideDark, {&kNarrowDark, &kNarrowLight});
         QVERIFY2(why.isEmpty(), qPrintable(location + QStringLiteral(": ") + why));
+        for (const Face* face : {&kWideLight, &kWideDark, &kNarrowLight, &kNarrowDark})
+            steps.append({QStringLiteral("first page of a new window at %1 vs opened %1")
+                              .arg(QString::fromLatin1(face->name)),
+                          openAsFirstPage(location, *face), QString::fromLatin1(face->name)});
         // The wide face is light whatever the theme.
         steps.append({QStringLiteral("opened 1280 dark vs opened 1280 light (the wide face is always light)"),
-                      fresh.value(QString::fromLatin1(kWideDark.name)), QString::fromLatin1(kWideLight.name)});
+                      fresh.value(QString::fromLatin1(kWideDark.name)),
+                      QString::fromLatin1(kWideLight.name)});
 
         QStringList failures;
         for (const Step& s : steps) {
@@ -382,6 +488,43 @@ private Q_SLOTS:
         QVERIFY2(failures.isEmpty(),
                  qPrintable(location + QStringLiteral(" changes with how its face was reached:\n  ") +
                             failures.join(QStringLiteral("\n  "))));
+    }
+
+    void routeReadsWell_data() { routeKeepsItsFace_data(); }
+
+    // In every face, every text of the route stands out from what is behind it and shows whole (elided only
+    // where no room is left for it), and the boxes down its column share their left and right edges.
+    void routeReadsWell() {
+        QFETCH(QString, location);
+        QStringList faults;
+        for (const Face* face : {&kWideLight, &kWideDark, &kNarrowLight, &kNarrowDark}) {
+            QString why;
+            openFresh(location, *face, &why);
+            QVERIFY2(why.isEmpty(), qPrintable(location + QStringLiteral(": ") + why));
+            if (router().currentLocation() != location)
+                QSKIP(qPrintable(location + QStringLiteral(" leads to ") + router().currentLocation() +
+                                 QStringLiteral(" for the account owner")));
+            const QString in = QString::fromLatin1(face->name) + QStringLiteral(": ");
+            QMap<QString, testsupport::BoxEdges> edges;
+            forEachScreenful([&](const QImage& grab) {
+                for (const QString& f : testsupport::contrastFaults(window_.get(), grab))
+                    faults << in + f;
+                for (const QString& f : testsupport::cutTextFaults(window_.get()))
+                    faults << in + f;
+                const auto seen = testsupport::pageBoxEdges(window_.get(), grab);
+                for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+                    if (!edges.contains(it.key()))
+                        edges.insert(it.key(), it.value());
+            });
+            for (const QString& f : misalignedEdges(edges))
+                faults << in + f;
+        }
+        faults.removeDuplicates();
+        for (const QString& f : std::as_const(faults))
+            qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 reads badly in %2 places (listed above)")
+                                                  .arg(location)
+                                                  .arg(faults.size())));
     }
 };
 

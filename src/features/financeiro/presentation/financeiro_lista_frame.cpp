@@ -226,8 +226,11 @@ QString FinanceiroListaFrame::estiloNota(const QWidget* contexto) {
 }
 
 void FinanceiroListaFrame::estilizar(QWidget* widget, const QString& estilo) {
-    if (widget->styleSheet() != estilo)
-        widget->setStyleSheet(estilo);
+    if (widget->styleSheet() == estilo)
+        return;
+    // Polished first, so the new sheet reaches the children that already read the old one.
+    widget->ensurePolished();
+    widget->setStyleSheet(estilo);
 }
 
 FinanceiroAbas::FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidget* parent)

@@ -30,6 +30,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QComboBox>
@@ -157,18 +158,17 @@ QWidget* ViagemFinanceiroScreen::buildDre() {
         m_dreSection = new AppAsyncSection<ViagemDre>(
             m_container, viagemDreProvider(*m_id), dre,
             [this](const ViagemDre& d) {
-                const AppColorsOf c = AppColorsCtx::col(this);
-                auto pintar = [&](QLabel* label, double v, bool negativo, bool enfase) {
+                auto pintar = [](QLabel* label, double v, bool negativo, bool enfase) {
                     label->setText(fmtBrlPrefixed(v));
                     switch (tomDre(v, negativo, enfase)) {
                     case TomValor::Positivo:
-                        setTextColor(label, c.success());
+                        setTextToken(label, &AppColorsOf::success);
                         break;
                     case TomValor::Negativo:
-                        setTextColor(label, c.danger());
+                        setTextToken(label, &AppColorsOf::danger);
                         break;
                     case TomValor::Normal:
-                        setTextColor(label, c.textPrimary());
+                        setTextToken(label, &AppColorsOf::textPrimary);
                         break;
                     }
                 };
