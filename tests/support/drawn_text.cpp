@@ -82,17 +82,18 @@ public:
     }
 
 private:
-    // The widget's rectangle and its ancestors' up to a scrolling viewport, in the window's coordinates.
+    // The widget's rectangle and its ancestors', in the window's coordinates. A viewport scrolls what it
+    // shows up and down, so from the first viewport up (a table's own rows included) only the sides count:
+    // what a page scrolls out of view is not cut off, what sticks out sideways is.
     static QRectF ownArea(QWidget* widget) {
         QWidget* window = widget->window();
-        QRectF area(widget->mapTo(window, QPoint(0, 0)), QSizeF(widget->size()));
-        // A viewport scrolls what it shows: its own painting (a table's rows) is not cut by it either.
-        if (qobject_cast<QAbstractScrollArea*>(widget->parentWidget()))
-            return QRectF(-1e6, -1e6, 2e6, 2e6);
-        for (QWidget* w = widget->parentWidget(); w && w != window; w = w->parentWidget()) {
-            if (qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
-                break;
-            area &= QRectF(w->mapTo(window, QPoint(0, 0)), QSizeF(w->size()));
+        const auto rectOf = [window](QWidget* w) { return QRectF(w->mapTo(window, QPoint(0, 0)), QSizeF(w->size())); };
+        QRectF area(-1e6, -1e6, 2e6, 2e6);
+        bool scrolled = false;
+        for (QWidget* w = widget; w && w != window; w = w->parentWidget()) {
+            scrolled = scrolled || qobject_cast<QAbstractScrollArea*>(w->parentWidget()) != nullptr;
+            const QRectF r = rectOf(w);
+            area &= scrolled ? QRectF(r.left(), area.top(), r.width(), area.height()) : r;
         }
         return area;
     }

@@ -1,5 +1,6 @@
 #include "support/page_reading.h"
 
+#include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_flow_layout.h"
 #include "shared/widgets/app_status_badge.h"
 #include "support/drawn_text.h"
@@ -44,6 +45,15 @@ QString quoted(const QString& text) {
     return QLatin1Char('"') + text.left(40) + QLatin1Char('"');
 }
 
+// An inactive control need not stand out (it shows that it cannot be used by fading).
+bool isActive(QWidget* widget) {
+    if (!widget->isEnabled())
+        return false;
+    if (auto* button = qobject_cast<AppAsyncActionButton*>(widget))
+        return button->isInteractive() || button->isBusy();
+    return true;
+}
+
 int maxChannelDelta(QRgb a, QRgb b) {
     return std::max(
         {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
@@ -82,56 +92,33 @@ QString wholeTextOf(const DrawnText& run) {
     return {};
 }
 
-// Whether the run's widget sits in a grid or a flow of pieces (shortcuts, chips) with another row that has
-// room for it whole: the pieces could have been laid out so that it needs no eliding.
-bool anotherRowHasRoom(QWidget* widget, qreal missing) {
-    QWidget* parent = widget ? widget->parentWidget() : nullptr;
+// Room the run's own row leaves it: a label wider than what it shows (elided for a width it no longer has),
+// or the stretch beside it in a row of pieces.
+qreal roomOnItsRow(const DrawnText& run) {
+    QWidget* w = run.widget;
+    qreal room = 0;
+    if (auto* label = qobject_cast<QLabel*>(w))
+        room = label->contentsRect().width() - run.rect.width();
+    QWidget* parent = w->parentWidget();
+    auto* row = parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr;
+    if (row && row->indexOf(w) >= 0 &&
+        (row->direction() == QBoxLayout::LeftToRight || row->direction() == QBoxLayout::RightToLeft))
+        for (int i = 0; i < row->count(); ++i)
+            if (QSpacerItem* spacer = row->itemAt(i)->spacerItem())
+                room += spacer->geometry().width();
+    return room;
+}
+
+// Whether the run's widget is a piece of a grid or a flow (shortcuts, chips) whose whole width would hold it
+// with its text whole: fewer pieces on a row would show it.
+bool aRowOfItsOwnWouldHoldIt(QWidget* widget, qreal missing) {
+    QWidget* parent = widget->parentWidget();
     QLayout* layout = parent ? parent->layout() : nullptr;
     if (!layout || layout->indexOf(widget) < 0)
         return false;
     if (!qobject_cast<QGridLayout*>(layout) && !dynamic_cast<AppFlowLayout*>(layout))
         return false;
-    const QRect area = layout->contentsRect();
-    QMap<int, int> used; // row top → width its pieces take, with the spacing between them
-    QMap<int, int> pieces;
-    for (int i = 0; i < layout->count(); ++i) {
-        QWidget* piece = layout->itemAt(i)->widget();
-        if (!piece || piece->isHidden())
-            continue;
-        used[piece->y()] += piece->width();
-        ++pieces[piece->y()];
-    }
-    const int spacing = std::max(0, layout->spacing());
-    const int needs = int(std::ceil(widget->width() + missing));
-    for (auto it = used.cbegin(); it != used.cend(); ++it) {
-        if (it.key() == widget->y())
-            continue;
-        const int free = area.width() - it.value() - pieces.value(it.key()) * spacing;
-        // In a grid every piece takes a cell as wide as the others; a row with a free cell would give the
-        // piece that cell whole, the row's free width when the columns are fewer.
-        if (free >= needs)
-            return true;
-    }
-    return false;
-}
-
-// Empty background to the right of the run on its own line, up to the next thing drawn there.
-int roomRightOf(const DrawnText& run, const QImage& grab) {
-    const QRect band = run.rect.toAlignedRect().adjusted(0, 2, 0, -2) & grab.rect();
-    const int start = int(std::ceil(run.rect.right())) + 2;
-    if (band.isEmpty() || start >= grab.width())
-        return 0;
-    const QRgb background = grab.pixel(start, band.center().y());
-    int x = start;
-    for (; x < grab.width(); ++x) {
-        bool empty = true;
-        for (int y = band.top(); y <= band.bottom() && empty; ++y)
-            empty = maxChannelDelta(grab.pixel(x, y), background) <= 12;
-        if (!empty)
-            break;
-    }
-    // The column just inside an edge (a card's border, the window's) is not room.
-    return std::max(0, x - start - 4);
+    return widget->width() + missing <= layout->contentsRect().width();
 }
 
 } // namespace
@@ -155,7 +142,7 @@ QStringList contrastFaults(QWidget* window, const QImage& grab) {
     // One line per widget and pair of colours: a table's column in one colour is one fault.
     QMap<QString, QStringList> texts;
     for (const DrawnText& run : drawnTexts(window)) {
-        if (!run.widget || !run.widget->isEnabled())
+        if (!run.widget || !isActive(run.widget))
             continue;
         const std::optional<MeasuredContrast> measured = measureContrast(run, grab);
         if (!measured)
@@ -182,7 +169,6 @@ QStringList contrastFaults(QWidget* window, const QImage& grab) {
 
 QStringList cutTextFaults(QWidget* window) {
     QStringList faults;
-    const QImage grab = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (const DrawnText& run : drawnTexts(window)) {
         if (!run.widget)
             continue;
@@ -198,24 +184,26 @@ QStringList cutTextFaults(QWidget* window) {
                               .arg(std::lround(spill.down));
             continue;
         }
+        // Elided: only where no room is left for it. Which text it was cut from, only its widget can tell.
         const QString whole = wholeTextOf(run);
+        if (whole.isEmpty())
+            continue;
         const QFontMetricsF metrics(run.font);
-        const qreal missing = whole.isEmpty()
-                                  ? metrics.averageCharWidth() * 3
-                                  : metrics.horizontalAdvance(whole) - metrics.horizontalAdvance(run.text);
+        const qreal missing = metrics.horizontalAdvance(whole) - metrics.horizontalAdvance(run.text);
         const qsizetype kept = run.text.size() - 1;
-        if (!whole.isEmpty() && kept < std::min<qsizetype>(20, whole.size() / 2))
+        if (kept < std::min<qsizetype>(20, whole.size() / 2))
             faults << QStringLiteral("%1 (%2) keeps %3 of the %4 characters of %5")
                           .arg(quoted(run.text), nameOf(run.widget))
                           .arg(kept)
                           .arg(whole.size())
                           .arg(quoted(whole));
-        else if (run.visible.isValid() && !run.visible.isEmpty() && roomRightOf(run, grab) >= missing)
-            faults << QStringLiteral("%1 (%2) is elided with %3 px free beside it")
+        else if (const qreal room = roomOnItsRow(run); room >= missing)
+            faults << QStringLiteral("%1 (%2) is elided with %3 px left on its row for the %4 px it lacks")
                           .arg(quoted(run.text), nameOf(run.widget))
-                          .arg(roomRightOf(run, grab));
-        else if (anotherRowHasRoom(run.widget, missing))
-            faults << QStringLiteral("%1 (%2) is elided while another row of its pieces has room for it")
+                          .arg(std::lround(room))
+                          .arg(std::lround(missing));
+        else if (aRowOfItsOwnWouldHoldIt(run.widget, missing))
+            faults << QStringLiteral("%1 (%2) is elided in a row of pieces where a row of its own would hold it")
                           .arg(quoted(run.text), nameOf(run.widget));
     }
     faults.removeDuplicates();

@@ -24,8 +24,10 @@ QScrollBar* pageScrollBar(QWidget* window);
 // control need not stand out. One line each, naming the text, its widget, the ratio and the colours.
 QStringList contrastFaults(QWidget* window, const QImage& grab);
 
-// Texts of the window cut off by the room their widget gives them, and texts elided with "…" while there
-// was room for them whole: on their own row, or on a row of their own grid or flow of pieces.
+// Texts of the window cut off by the room their widget gives them (sideways or down; what a page scrolls out
+// of view is not cut off), and texts elided with "…" while room is left for them: keeping fewer than 20 of
+// their characters (and less than half), with the room they lack left on their own row, or as a piece of a
+// grid or a flow whose whole width would hold them.
 QStringList cutTextFaults(QWidget* window);
 
 // The left and right edges of the boxes (cards, buttons, banners: anything drawn with straight sides)

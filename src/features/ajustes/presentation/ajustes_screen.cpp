@@ -210,9 +210,11 @@ void AjustesScreen::montarMenu() {
     m_busca->addAction(appIcon(AppGlyph::Search), QLineEdit::LeadingPosition);
     m_busca->setClearButtonEnabled(true);
     setFaceStyleSheet(m_busca, [](const AppColorsOf& c) {
+        // The hint in the muted text colour: left to the sheet, it would be the text colour at half strength,
+        // too faint on the field.
         return QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 12px;"
-                              " padding: 10px 12px; color: %3; }")
-            .arg(c.surfaceRaised().name(), c.divider().name(), c.textPrimary().name());
+                              " padding: 10px 12px; color: %3; placeholder-text-color: %4; }")
+            .arg(c.surfaceRaised().name(), c.divider().name(), c.textPrimary().name(), c.textMuted().name());
     });
     connect(m_busca, &QLineEdit::textChanged, this, &AjustesScreen::setBusca);
     m_menu->addSection(m_busca);
