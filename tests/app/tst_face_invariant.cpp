@@ -20,6 +20,7 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QThreadPool>
 #include <httplib.h>
 
 namespace {
@@ -54,6 +56,8 @@ constexpr Face kNarrowDark{"400 dark", {400, 860}, true};
 constexpr int kChannelTolerance = 40;
 // Differing pixels a render may have before it counts as different (stray anti-aliased edges).
 constexpr int kPixelTolerance = 24;
+// How long the window must stay the same, once quiet, to count as still.
+constexpr int kStillWindowMs = 50;
 
 // Routes whose screens still keep part of the face they were built in, each with what is left. A route
 // that starts to pass must leave this list (QtTest then reports an unexpected pass).
@@ -162,6 +166,14 @@ class TstFaceInvariant : public QObject {
 
     Router& router() { return window_->router(); }
 
+    // Runs every fade of the window to its end at once: the faces compared are the ones the fades end on, and
+    // waiting out their time would only make the test slow.
+    void finishAnimations() {
+        for (QAbstractAnimation* a : window_->findChildren<QAbstractAnimation*>())
+            if (a->state() == QAbstractAnimation::Running && !a->group() && a->totalDuration() > 0)
+                a->setCurrentTime(a->totalDuration());
+    }
+
     void setDark(bool dark) {
         if ((container_->read(themeModeProvider) == ThemeMode::Dark) != dark)
             container_->notifier(themeModeProvider).toggle();
@@ -171,6 +183,7 @@ class TstFaceInvariant : public QObject {
         if (!switched)
             qWarning("the window did not take the %s theme", dark ? "dark" : "light");
         const bool faded = testsupport::waitFor([this] {
+            finishAnimations();
             for (auto* label : window_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
                 if (label->graphicsEffect())
                     return false;
@@ -194,35 +207,40 @@ class TstFaceInvariant : public QObject {
         return false;
     }
 
-    // The window once it stopped changing: loads answered, fades and the theme's cross-fade over. A slow
-    // machine can keep the picture still while a read is still out, so none may be.
+    // Nothing left that changes the window by itself: no request out, no work on a pool thread, every fade
+    // ended and the event loop drained.
+    bool quiet(const HttpClient& client) {
+        finishAnimations();
+        testsupport::settle();
+        return client.requestsInFlight() == 0 && QThreadPool::globalInstance()->activeThreadCount() == 0;
+    }
+
+    // The window once it stopped changing: quiet, and then two looks a short while apart that agree, the
+    // picture and the widget tree alike (every visible widget's geometry, scrolled out of sight or not, so a
+    // card still growing below the fold counts). The while apart is for what a timer still changes.
     QImage settled() {
         QImage last;
-        int same = 0;
-        QElapsedTimer since;
-        since.start();
+        QString lastTree;
         const std::shared_ptr<HttpClient> client = container_->read(httpClientProvider);
         const bool still = testsupport::waitFor(
             [&] {
-                if (since.elapsed() < 90)
-                    return false;
-                since.restart();
-                if (client->requestsInFlight() > 0) {
-                    same = 0;
+                if (!quiet(*client)) {
+                    last = QImage();
                     return false;
                 }
                 QImage now = window_->grab().toImage();
-                if (now == last)
-                    ++same;
-                else
-                    same = 0;
+                QString tree = widgetTree(window_.get());
+                const bool same = !last.isNull() && now == last && tree == lastTree;
                 last = std::move(now);
-                return same >= 2;
+                lastTree = std::move(tree);
+                if (!same)
+                    QTest::qWait(kStillWindowMs);
+                return same;
             },
             4000);
         if (!still)
             qWarning("%s did not settle", qPrintable(router().currentLocation()));
-        trees_[last.cacheKey()] = widgetTree(window_.get());
+        trees_[last.cacheKey()] = lastTree;
         return last;
     }
 

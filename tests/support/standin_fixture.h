@@ -21,7 +21,9 @@ public:
     struct Config {
         int accessTtlSeconds = 15 * 60;
         bool seedDemo = true;
-        bool log = false;           // request log to stderr
+        bool log = false; // request log to stderr
+        // Each request log line ("GET /v1/caixa 403"), from the service's worker threads; beside `log`.
+        std::function<void(const std::string&)> logTo;
         bool recordRequests = true; // see requests()
         // Extra routes for a test (e.g. a probe that calls requirePermission).
         std::function<void(standin::Router&)> extraRoutes;
@@ -47,8 +49,8 @@ public:
                        const QString& pin = {}) const;
 
     // Faults on one method and path ("/auth/refresh" or "/v1/auth/refresh"), cleared by clearFaults().
-    void delay(const QString& method, const QString& path, int ms);
-    void hang(const QString& method, const QString& path); // until clearFaults() or the fixture ends
+    void delay(const QString& method, const QString& path, int ms); // or until clearFaults()
+    void hang(const QString& method, const QString& path);          // until clearFaults() or the fixture ends
     void failWith(const QString& method, const QString& path, int status, const QJsonObject& body,
                   int times = -1);
     void failWithRaw(const QString& method, const QString& path, int status, const QByteArray& body,

@@ -16,3 +16,5 @@ void AppDivider::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), AppColorsCtx::col(this).divider());
 }
+
+#include "moc_app_divider.cpp"

@@ -10,12 +10,12 @@
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QLoggingCategory>
-#include <QTemporaryDir>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QUrl>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace std::chrono_literals;
 
@@ -80,7 +80,9 @@ private Q_SLOTS:
         std::vector<QCoro::Task<HttpResponse>> tasks;
         tasks.push_back(oldClient->get("/me/context"));
         tasks.push_back(oldClient->get("/permissoes/me"));
-        tasks.push_back(oldClient->get("/me/context", {.query = {{"x", "1"}}}));
+        HttpOptions withQuery;
+        withQuery.query = {{"x", "1"}};
+        tasks.push_back(oldClient->get("/me/context", withQuery));
         const std::vector<Outcome> outcomes = outcomesOf(std::move(tasks));
 
         QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 1);
@@ -109,8 +111,11 @@ private Q_SLOTS:
         standin.expireAccessTokens();
 
         std::vector<QCoro::Task<HttpResponse>> tasks;
-        for (int i = 0; i < 50; ++i)
-            tasks.push_back(client->get("/me/context", {.query = {{"n", QString::number(i)}}}));
+        for (int i = 0; i < 50; ++i) {
+            HttpOptions numbered;
+            numbered.query = {{"n", QString::number(i)}};
+            tasks.push_back(client->get("/me/context", numbered));
+        }
         const std::vector<Outcome> outcomes = outcomesOf(std::move(tasks));
 
         QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 1);
@@ -138,11 +143,16 @@ private Q_SLOTS:
         QVERIFY(!session.storage->readToken());
         QVERIFY(!session.storage->readRefreshToken());
 
-        // A second failure on the same client clears the store again but publishes nothing more.
+        // The session has ended: a later failure on the same client is that client's alone. It neither renews
+        // nor repeats with what is stored now, clears nothing of it and publishes nothing more.
         session.storage->saveTokens(QStringLiteral("sobra"), std::nullopt, std::nullopt);
-        const Outcome again = outcomeOf(client->get("/permissoes/me", {.extras = {{"skip_auth", true}}}));
-        QCOMPARE(again.status(), 401);
-        QVERIFY(!session.storage->readToken());
+        HttpOptions skipAuth;
+        skipAuth.extras = {{"skip_auth", true}};
+        const Outcome again = outcomeOf(client->get("/permissoes/me", skipAuth));
+        QVERIFY(again.failure);
+        QCOMPARE(again.failure->kind(), HttpFailureKind::SignInEnded);
+        QCOMPARE(standin.requestCount("GET", "/permissoes/me"), 1);
+        QCOMPARE(session.storage->readToken(), std::optional<QString>(QStringLiteral("sobra")));
         QCOMPARE(session.notices.size(), size_t(1));
         QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 1);
     }
@@ -319,9 +329,12 @@ private Q_SLOTS:
         auto client = session.client();
         const auto authOf = [](const Outcome& o) { return o.response->object()["auth"].toString(); };
         QCOMPARE(authOf(outcomeOf(client->get("/viagens"))), "Bearer " + kNewToken);
-        QCOMPARE(authOf(outcomeOf(client->get("/viagens", {.headers = {{"Authorization", "Bearer outro"}}}))),
-                 "Bearer " + kNewToken);
-        QCOMPARE(authOf(outcomeOf(client->get("/viagens", {.extras = {{"skip_auth", true}}}))), QString());
+        HttpOptions otherToken;
+        otherToken.headers = {{"Authorization", "Bearer outro"}};
+        QCOMPARE(authOf(outcomeOf(client->get("/viagens", otherToken))), "Bearer " + kNewToken);
+        HttpOptions skipAuth;
+        skipAuth.extras = {{"skip_auth", true}};
+        QCOMPARE(authOf(outcomeOf(client->get("/viagens", skipAuth))), QString());
         QCOMPARE(authOf(outcomeOf(client->post("/auth/login", {}, IdempotencyKey::generate()))), QString());
         QCOMPARE(authOf(outcomeOf(client->post("/auth/register", {}, IdempotencyKey::generate()))),
                  QString());
@@ -338,14 +351,20 @@ private Q_SLOTS:
         QCOMPARE(session.notices.size(), size_t(1));
         QVERIFY(!session.storage->readToken());
 
-        // Another end without a request carrying a token between: the store is cleared, nothing published.
+        // The client of the ended session sends nothing more: no second end, nothing of the store touched,
+        // nothing published.
         session.store->update({{"papel", QStringLiteral("mestre")}});
-        QCOMPARE(outcomeOf(client->get("/viagens")).status(), 401);
-        QVERIFY(!session.store->read("papel"));
+        const Outcome stale = outcomeOf(client->get("/viagens"));
+        QVERIFY(stale.failure);
+        QCOMPARE(stale.failure->kind(), HttpFailureKind::SignInEnded);
+        QCOMPARE(session.store->read("papel"), std::optional<QString>(QStringLiteral("mestre")));
         QCOMPARE(session.notices.size(), size_t(1));
 
-        // After a new sign-in a request carries a token again, and the next end is published.
+        // A new sign-in gets a client of its own (as the sign-in flow sees to): its requests carry a token
+        // again, and the next end is published.
         session.storeSession(kOldToken, std::nullopt);
+        session.container.invalidate(httpClientProvider);
+        client = session.client();
         QCOMPARE(outcomeOf(client->get("/viagens")).status(), 401);
         QCOMPARE(session.notices.size(), size_t(2));
         QVERIFY(session.notices[1].timestamp != session.notices[0].timestamp);
@@ -444,7 +463,9 @@ private Q_SLOTS:
             standin.malformed("GET", "/me/context");
         else
             standin.hang("GET", "/me/context");
-        const Outcome outcome = outcomeOf(session.client()->get("/me/context", {.receiveTimeout = 300ms}));
+        HttpOptions shortWait;
+        shortWait.receiveTimeout = 300ms;
+        const Outcome outcome = outcomeOf(session.client()->get("/me/context", shortWait));
         standin.clearFaults();
         QVERIFY(!outcome.ok());
         QCOMPARE(friendlyHttpMessage(*outcome.failure, "Erro ao carregar viagens"), text);

@@ -178,6 +178,37 @@ private Q_SLOTS:
         QVERIFY(pagarAcoes(conta("aberta", 5, 0), todas).excluir);
     }
 
+    // A payable its reserve box paid, with the expense's approval, offers nothing to a user who may do
+    // everything: paying it by value or bundle, or reopening it to pay again, would take the expense out of
+    // the boat's boxes twice; it changes through its expense. Other payables keep their actions.
+    void reservePayableOffersNoAction_data() {
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("algumaAcao");
+        QTest::newRow("maintenance, paid") << "caixa_manutencao"
+                                           << "paga" << false;
+        QTest::newRow("13th, paid") << "caixa_13"
+                                    << "paga" << false;
+        QTest::newRow("holidays, authorised") << "caixa_ferias"
+                                              << "autorizada" << false;
+        QTest::newRow("maintenance, open") << "caixa_manutencao"
+                                           << "aberta" << false;
+        QTest::newRow("crew advance, paid") << "vale_tripulacao"
+                                            << "paga" << true;
+        QTest::newRow("no origem, authorised") << ""
+                                               << "autorizada" << true;
+    }
+    void reservePayableOffersNoAction() {
+        QFETCH(QString, origem);
+        QFETCH(QString, status);
+        QFETCH(bool, algumaAcao);
+        ContaPagar c = conta(qPrintable(status), 500, status == "paga" ? 500 : 0);
+        if (!origem.isEmpty())
+            c.origem = origem;
+        const PagarAcoes a = pagarAcoes(c, PagarPermissoes{true, true, true, true, true});
+        QCOMPARE(a.solicitar || a.autorizar || a.pagar || a.reabrir || a.excluir, algumaAcao);
+    }
+
     void bundleSummaryListsThreeOfEach() {
         ContaPagar c = conta("autorizada", 1000, 0);
         c.pacotes = {pacote(4, 5, false)};
@@ -717,7 +748,9 @@ private Q_SLOTS:
         const qsizetype pagas = primeira->linhas().size();
         QVERIFY(pagas > 0 && pagas < todas);
         PagarFiltros f;
-        f.fornecedorId = primeira->linhas().first().fornecedorId;
+        for (const ContaPagar& c : primeira->linhas())
+            if (!f.fornecedorId)
+                f.fornecedorId = c.fornecedorId;
         QVERIFY(f.fornecedorId);
         primeira->setFiltros(f);
         const QList<ContaPagar> doFornecedor = primeira->linhas();
@@ -783,9 +816,10 @@ private Q_SLOTS:
         QCOMPARE(falha, QString("Servico indisponivel no momento. Tente novamente em instantes."));
     }
 
-    // A user who may only see: the service refuses the authorisation and the screen says so with its text.
+    // A user who may only see (a partner: the payables are theirs to read, not to authorise): the service
+    // refuses the authorisation and the screen says so with its text.
     void refusalShowsThePermissionText() {
-        Harness h(QStringLiteral("operador"));
+        Harness h(QStringLiteral("socio"));
         auto s = h.open(400);
         QTRY_COMPARE_WITH_TIMEOUT(s->contasSection() ? int(s->contasSection()->state()) : -1,
                                   int(AppAsyncSectionBase::State::Data), 10000);

@@ -1,7 +1,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
-#include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/data/rel_dre_regras.h"
+#include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/presentation/rel_caixas_screen.h"
 #include "features/relatorios/presentation/rel_cliente_screen.h"
 #include "features/relatorios/presentation/rel_fornecedor_screen.h"
@@ -14,22 +14,22 @@
 #include "shared/pdf/pdf_test_document.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_error_state.h"
 #include "standin/standin_client.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QDir>
+#include <QHash>
 #include <QJsonArray>
-#include "shared/widgets/app_button.h"
-#include "shared/widgets/app_error_state.h"
-
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QDir>
-#include <QDate>
-#include <QUrl>
-#include <QHash>
 #include <QTest>
+#include <QUrl>
 #include <cmath>
+#include <vector>
 
 using testsupport::await;
 
@@ -53,12 +53,12 @@ QString textoDoPdf(const QString& path) {
 
 // Presses the report's export and answers the text of the PDF it opened.
 QString exportar(RelatoriosHarness& h, RelExportBar* bar, QWidget* screen, const QString& arquivo) {
-    if (!QTest::qWaitFor([&] { return bar->allowed(); }, 5000))
+    if (!testsupport::waitFor([&] { return bar->allowed(); }))
         return QStringLiteral("<sem permissão>");
     if (!bar->button()->isVisibleTo(screen))
         return QStringLiteral("<sem botão>");
     QTest::mouseClick(bar->button(), Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return h.docs.launcher->launched.size() == 1; }, 20000))
+    if (!testsupport::waitFor([&] { return h.docs.launcher->launched.size() == 1; }, 20000))
         return QStringLiteral("<nada aberto: %1>").arg(h.docs.messages().join("; "));
     const QString path = QDir(h.docs.files->appFolder()).filePath(arquivo);
     if (h.docs.launcher->launched.front() != QUrl::fromLocalFile(path))
@@ -99,7 +99,8 @@ private Q_SLOTS:
             QTRY_COMPARE(centavos(s->tabela()->rows().last().saldo), centavos(saldo));
             const QList<CaixaMovimentoRel> movs = s->tabela()->rows();
             // Newest first on the wide table.
-            QVERIFY(s->tabela()->displayedRow(0).data >= s->tabela()->displayedRow(int(movs.size()) - 1).data);
+            QVERIFY(s->tabela()->displayedRow(0).data >=
+                    s->tabela()->displayedRow(int(movs.size()) - 1).data);
         }
         escolher(s->filtros()->escopo(), "todos");
         QTRY_VERIFY(s->subtitulo().startsWith("Consolidado · "));
@@ -140,8 +141,12 @@ private Q_SLOTS:
         h.container->set(relClienteFimProvider, QDate(2099, 12, 1));
         auto s = h.open<RelClienteScreen>();
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        const ClienteKey key{h.container->read(relClienteAnoProvider), std::nullopt, QDate(2099, 12, 1),
-                             QDate(2000, 1, 1), "todos", "personalizado"};
+        const ClienteKey key{h.container->read(relClienteAnoProvider),
+                             std::nullopt,
+                             QDate(2099, 12, 1),
+                             QDate(2000, 1, 1),
+                             "todos",
+                             "personalizado"};
         const QList<ClienteItem> itens = h.container->read(relClienteDataProvider(key)).value();
         QVERIFY(itens.size() >= 2);
         const QList<ContaReceber> contas = await(h.container->future(contasReceberProvider(std::nullopt)));
@@ -171,7 +176,9 @@ private Q_SLOTS:
             for (const QString& l : r->linhas())
                 comConta = comConta || l.contains(" · vence ");
         QVERIFY(comConta);
-        QVERIFY(h.fixture.requests("GET", "/relatorios/vendas-por-comprador").back().query.endsWith("&somente_aberto=true"));
+        QVERIFY(h.fixture.requests("GET", "/relatorios/vendas-por-comprador")
+                    .back()
+                    .query.endsWith("&somente_aberto=true"));
     }
 
     // Por Fornecedor: each supplier's open amount is what the payables screen holds open for it.
@@ -182,22 +189,24 @@ private Q_SLOTS:
         h.container->set(relFornecedorFimProvider, QDate(2099, 12, 1));
         auto s = h.open<RelFornecedorScreen>();
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        const GastosFornecedorKey key = gastosFornecedorKey("personalizado", 0, QDate(2000, 1, 1), QDate(2099, 12, 1),
-                                                            std::nullopt, "todos");
+        const GastosFornecedorKey key = gastosFornecedorKey("personalizado", 0, QDate(2000, 1, 1),
+                                                            QDate(2099, 12, 1), std::nullopt, "todos");
         const QList<GastosFornecedorItem> itens = h.container->read(gastosFornecedorProvider(key)).value();
         QVERIFY(!itens.isEmpty());
         const QList<ContaPagar> contas = await(h.container->future(contasPagarProvider(std::nullopt)));
         const QString token = tokenOf(h.fixture.port(), "admin");
         QHash<QString, QString> nomes;
-        for (const QJsonValue& f : call(h.fixture.port(), "GET", "/v1/fornecedores", {}, token).json.toArray())
+        for (const QJsonValue& f :
+             call(h.fixture.port(), "GET", "/v1/fornecedores", {}, token).json.toArray())
             nomes.insert(f.toObject().value("id").toString(), f.toObject().value("nome").toString());
         double abertoTotal = 0;
         for (const GastosFornecedorItem& f : itens) {
             QCOMPARE(centavos(f.valorPago + f.valorAberto), centavos(f.valorTotal));
             double aberto = 0;
             for (const ContaPagar& p : contas) {
-                const QString nome = p.fornecedorId ? nomes.value(*p.fornecedorId) : QStringLiteral("(Sem fornecedor)");
-                if (nome == f.fornecedorNome && !p.vencimento.isEmpty())
+                const QString nome =
+                    p.fornecedorId ? nomes.value(*p.fornecedorId) : QStringLiteral("(Sem fornecedor)");
+                if (nome == f.fornecedorNome && p.status != QLatin1String("paga"))
                     aberto += p.saldoPendente;
             }
             QCOMPARE(centavos(f.valorAberto), centavos(aberto));
@@ -207,7 +216,9 @@ private Q_SLOTS:
         QCOMPARE(s->contagemTexto(), fornecedorContagem(itens.size()));
         escolher(s->situacao(), "vencido");
         QTRY_COMPARE(s->legendaTexto(), QString("Total vencido"));
-        QVERIFY(h.fixture.requests("GET", "/relatorios/gastos-por-fornecedor").back().query.endsWith("&vencidos=true"));
+        QVERIFY(h.fixture.requests("GET", "/relatorios/gastos-por-fornecedor")
+                    .back()
+                    .query.endsWith("&vencidos=true"));
     }
 
     // Produção: each species' kilograms are the sum of the sale lines of that species.
@@ -220,14 +231,22 @@ private Q_SLOTS:
         QCOMPARE(h.fixture.requests("GET", "/relatorios/producao-por-peixe").back().query,
                  QString("data_inicio=2000-01-01&data_fim=2099-12-31"));
         QHash<QString, double> kg;
-        for (const Viagem& v : await(h.container->future(viagensAcertoProvider)))
-            for (const Venda& venda : await(h.container->future(viagemVendasProvider(v.id))).items)
+        // Every trip's sales are asked for first and awaited after: the reads run side by side.
+        const QList<Viagem> viagens = await(h.container->future(viagensAcertoProvider));
+        std::vector<decltype(h.container->future(viagemVendasProvider(QString())))> vendas;
+        for (const Viagem& v : viagens)
+            vendas.push_back(h.container->future(viagemVendasProvider(v.id)));
+        for (auto& pedido : vendas)
+            for (const Venda& venda : await(std::move(pedido)).items)
                 for (const VendaItem& i : venda.itens)
                     if (i.tipoItem == QLatin1String("peixe"))
                         kg[i.peixeNome] += i.quantidadeKg;
-        const ProducaoKey key{h.container->read(relProducaoAnoProvider), std::nullopt,
-                              h.container->read(relProducaoFimProvider), h.container->read(relProducaoInicioProvider),
-                              "viagem", std::nullopt};
+        const ProducaoKey key{h.container->read(relProducaoAnoProvider),
+                              std::nullopt,
+                              h.container->read(relProducaoFimProvider),
+                              h.container->read(relProducaoInicioProvider),
+                              "viagem",
+                              std::nullopt};
         const QList<ProducaoItem> itens = h.container->read(relProducaoDataProvider(key)).value();
         QCOMPARE(itens.size(), kg.size());
         double total = 0;
@@ -258,8 +277,10 @@ private Q_SLOTS:
         QTRY_COMPARE(s->filtros()->viagem()->count(), fechadas.size());
         QCOMPARE(s->filtros()->viagem()->itemText(0), "Viagem " + QString::number(fechadas.front().numero));
         escolher(s->filtros()->viagem(), fechadas.front().id);
-        QTRY_VERIFY(h.fixture.requests("GET", "/relatorios/producao-por-peixe").back().query.endsWith(
-            "&barco_id=" + barcos.front().id + "&viagem_id=" + fechadas.front().id));
+        QTRY_VERIFY(
+            h.fixture.requests("GET", "/relatorios/producao-por-peixe")
+                .back()
+                .query.endsWith("&barco_id=" + barcos.front().id + "&viagem_id=" + fechadas.front().id));
         // Another boat clears the trip.
         escolher(s->filtros()->escopo(), barcos.back().id);
         QTRY_COMPARE(h.container->read(relProducaoViagemIdProvider), std::optional<QString>());
@@ -269,6 +290,13 @@ private Q_SLOTS:
     // settlement again.
     void advancesTotalTheirMovements() {
         RelatoriosHarness h;
+        // An owner's withdrawal the settlements count: a paid payable of that kind.
+        h.fixture.server().store().exec(
+            "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, valor_pago, "
+            "vencimento, "
+            "status, pago_em, origem) SELECT 'retirada', conta_id, id, 'Retirada do dono', 'Dono', 1500, "
+            "1500, "
+            "'2025-06-10', 'paga', '2025-06-10', 'retirada_dono' FROM barcos ORDER BY rowid LIMIT 1");
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
         h.container->set(relValesTipoProvider, QStringLiteral("personalizado"));
         h.container->set(relValesInicioProvider, QDate(2000, 1, 1));
@@ -277,7 +305,9 @@ private Q_SLOTS:
         auto s = h.open<RelValesRetiradasScreen>();
         // No scope: all boats, and a settlement not listed still filters but shows as all of them.
         QTRY_VERIFY(h.fixture.requestCount("GET", "/relatorios/vales-retiradas") > 0);
-        QVERIFY(h.fixture.requests("GET", "/relatorios/vales-retiradas").back().query.contains("acerto_id=nao-listado"));
+        QVERIFY(h.fixture.requests("GET", "/relatorios/vales-retiradas")
+                    .back()
+                    .query.contains("acerto_id=nao-listado"));
         QTRY_COMPARE(s->acerto()->currentText(), QString("Todos os acertos"));
         escolher(s->filtros()->escopo(), "todos");
         QCOMPARE(h.container->read(relValesAcertoProvider), std::optional<QString>("todos"));
@@ -291,7 +321,9 @@ private Q_SLOTS:
         QCOMPARE(s->grupos().size(), valesAgruparPorPessoa(itens).size());
         escolher(s->tipo(), "retirada_dono");
         QTRY_COMPARE(s->mancheteTexto(), QString("Total de retiradas do dono"));
-        QVERIFY(h.fixture.requests("GET", "/relatorios/vales-retiradas").back().query.endsWith("&origem=retirada_dono"));
+        QVERIFY(h.fixture.requests("GET", "/relatorios/vales-retiradas")
+                    .back()
+                    .query.endsWith("&origem=retirada_dono"));
         // The settlements of one boat, each labelled with its boat.
         const QJsonObject acerto = call(h.fixture.port(), "GET", "/v1/relatorios/vales-retiradas/acertos", {},
                                         tokenOf(h.fixture.port(), "admin"))
@@ -316,7 +348,9 @@ private Q_SLOTS:
             const QString texto = exportar(h, s->exportBar(), s.get(), "caixas.pdf");
             QVERIFY2(texto.contains("Saldo atual: " + s->saldoTexto()), qPrintable(texto.left(500)));
             QVERIFY2(texto.contains(barcos.front().nome), qPrintable(texto.left(300)));
-            QVERIFY(h.fixture.requests("GET", "/relatorios/caixas/exportar").back().query.endsWith("&origem=principal&formato=a4"));
+            QVERIFY(h.fixture.requests("GET", "/relatorios/caixas/exportar")
+                        .back()
+                        .query.endsWith("&origem=principal&formato=a4"));
         }
         h.docs.launcher->launched.clear();
         {
@@ -353,18 +387,27 @@ private Q_SLOTS:
     void boxesExportChecksItsRight() {
         StandinFixture fixture;
         const int port = fixture.port();
-        const std::string todos = "/v1/relatorios/caixas/exportar?escopo=todos&data_inicio=2000-01-01&data_fim="
-                                  "2099-12-31&origem=principal&formato=a4";
+        const std::string todos =
+            "/v1/relatorios/caixas/exportar?escopo=todos&data_inicio=2000-01-01&data_fim="
+            "2099-12-31&origem=principal&formato=a4";
         const Answer pdf = call(port, "GET", todos, {}, tokenOf(port, "admin"), 20000);
         QCOMPARE(pdf.status, 200);
         QVERIFY(pdf.body.startsWith("%PDF-"));
         QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "mestre")).status, 403);
-        // A profile that may see the cash box but not export the report.
+        // A profile that may see the boxes report but not export it, nor open the cash screen.
+        fixture.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"relatorios": {"rel-caixas": {"ver": true, "exportar": false}},
+                                "financeiro": {"caixa": {"ver": false}}})")});
+        QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "financeiro")).status, 403);
+        // The cash screen offers its statement's PDF to whoever opens it, through this same export.
         fixture.server().store().exec(
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QStringLiteral(R"({"relatorios": {"rel-caixas": {"ver": true, "exportar": false}}})")});
-        QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "financeiro")).status, 403);
-        QCOMPARE(call(port, "GET", todos.substr(0, todos.size() - 2) + "a3", {}, tokenOf(port, "admin")).status, 422);
+        QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "financeiro"), 20000).status, 200);
+        QCOMPARE(
+            call(port, "GET", todos.substr(0, todos.size() - 2) + "a3", {}, tokenOf(port, "admin")).status,
+            422);
     }
 
     // A failed read, or an answer that is not a list, is an error on every report; never its empty state.
@@ -376,17 +419,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto"); // empty: the error's own text
         for (bool lista : {false, true}) {
             const char* como = lista ? "not a list" : "failed";
-            QTest::addRow("caixas, %s", como) << "caixas" << "/relatorios/caixas" << lista << "Erro ao carregar caixas"
+            QTest::addRow("caixas, %s", como) << "caixas"
+                                              << "/relatorios/caixas" << lista << "Erro ao carregar caixas"
                                               << "";
-            QTest::addRow("cliente, %s", como) << "cliente" << "/relatorios/vendas-por-comprador" << lista
-                                               << "Erro ao carregar dados" << "";
-            QTest::addRow("fornecedor, %s", como) << "fornecedor" << "/relatorios/gastos-por-fornecedor" << lista
-                                                  << "Erro ao carregar dados"
-                                                  << "Verifique sua conexão e tente novamente.";
-            QTest::addRow("vales, %s", como) << "vales" << "/relatorios/vales-retiradas" << lista
-                                             << "Erro ao carregar dados" << "";
-            QTest::addRow("producao, %s", como) << "producao" << "/relatorios/producao-por-peixe" << lista
-                                                << "Erro ao carregar dados" << "";
+            QTest::addRow("cliente, %s", como)
+                << "cliente"
+                << "/relatorios/vendas-por-comprador" << lista << "Erro ao carregar dados"
+                << "";
+            QTest::addRow("fornecedor, %s", como)
+                << "fornecedor"
+                << "/relatorios/gastos-por-fornecedor" << lista << "Erro ao carregar dados"
+                << "Verifique sua conexão e tente novamente.";
+            QTest::addRow("vales, %s", como)
+                << "vales"
+                << "/relatorios/vales-retiradas" << lista << "Erro ao carregar dados"
+                << "";
+            QTest::addRow("producao, %s", como)
+                << "producao"
+                << "/relatorios/producao-por-peixe" << lista << "Erro ao carregar dados"
+                << "";
         }
     }
     void failedReadsAreErrors() {

@@ -353,3 +353,5 @@ void ManutFechamentoScreen::montar() {
     }
     m_corpo->addWidget(m_conteudo);
 }
+
+#include "moc_manut_fechamento_screen.cpp"

@@ -243,3 +243,5 @@ QString RelAnualScreen::receitaAcumuladaTexto() const {
 QString RelAnualScreen::textoDe(const QString& linha, const QString& metrica) const {
     return m_textos.value(linha + QLatin1Char('|') + metrica);
 }
+
+#include "moc_rel_anual_screen.cpp"

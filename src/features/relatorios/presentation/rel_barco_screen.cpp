@@ -494,3 +494,5 @@ void RelBarcoScreen::render(AppAsyncSources& s) {
 QString RelBarcoScreen::consolidadoTexto() const {
     return m_consolidado->isVisibleTo(this) ? m_resultado->text() : QString();
 }
+
+#include "moc_rel_barco_screen.cpp"

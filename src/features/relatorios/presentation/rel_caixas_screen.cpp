@@ -473,3 +473,5 @@ QString RelCaixasScreen::debitosTexto() const {
 QString RelCaixasScreen::variacaoTexto() const {
     return m_variacao->text();
 }
+
+#include "moc_rel_caixas_screen.cpp"

@@ -211,3 +211,5 @@ QList<RelRankingRow*> RelClienteScreen::linhas() const {
             out.append(r);
     return out;
 }
+
+#include "moc_rel_cliente_screen.cpp"

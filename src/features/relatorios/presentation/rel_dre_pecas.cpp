@@ -142,3 +142,5 @@ void RelEscopoCard::render() {
             itens.append({b.nome, b.id});
     m_dropdown->setItems(itens, escopo ? QVariant(*escopo) : QVariant());
 }
+
+#include "moc_rel_dre_pecas.cpp"

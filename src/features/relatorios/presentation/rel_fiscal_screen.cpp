@@ -232,3 +232,5 @@ QString RelFiscalScreen::acumuladoTexto() const {
 QString RelFiscalScreen::resumoTexto() const {
     return m_resumo->text();
 }
+
+#include "moc_rel_fiscal_screen.cpp"

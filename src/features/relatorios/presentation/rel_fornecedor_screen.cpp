@@ -218,3 +218,5 @@ QList<RelRankingRow*> RelFornecedorScreen::linhas() const {
             out.append(r);
     return out;
 }
+
+#include "moc_rel_fornecedor_screen.cpp"

@@ -358,3 +358,5 @@ void relLimparLayout(QVBoxLayout* layout) {
     }
 }
 
+
+#include "moc_rel_linhas.cpp"

@@ -332,3 +332,5 @@ QString RelPeriodoScreen::receitaTexto() const {
 QString RelPeriodoScreen::despesaTexto() const {
     return m_despesa->value();
 }
+
+#include "moc_rel_periodo_screen.cpp"

@@ -257,3 +257,5 @@ QString RelPescadorScreen::mediaTexto() const {
 QString RelPescadorScreen::quantidadeTexto() const {
     return m_quantidade->value();
 }
+
+#include "moc_rel_pescador_screen.cpp"

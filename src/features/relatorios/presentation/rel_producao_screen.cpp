@@ -253,3 +253,5 @@ QString RelProducaoScreen::faturamentoTexto() const {
 QString RelProducaoScreen::especiesTexto() const {
     return m_especies->value();
 }
+
+#include "moc_rel_producao_screen.cpp"

@@ -217,3 +217,5 @@ QList<RelLinhasLista*> RelValesRetiradasScreen::grupos() const {
             out.append(l);
     return out;
 }
+
+#include "moc_rel_vales_screen.cpp"

@@ -403,3 +403,5 @@ QList<std::pair<QString, QString>> RelViagemScreen::secoes() const {
 QList<QStringList> RelViagemScreen::linhasDe(const QString& secao) const {
     return m_linhas.value(secao);
 }
+
+#include "moc_rel_viagem_screen.cpp"
