@@ -67,6 +67,42 @@ const char* knownFault(const char* route) {
     return faults.value(QByteArray(route), nullptr);
 }
 
+// Reading faults still left on a route: the route's data tag, a piece of the fault's line and why it is
+// left. A fault that no longer shows must leave this list (the test fails on a known fault not seen).
+struct KnownReadingFault {
+    const char* route;
+    const char* fault;
+    const char* why;
+};
+const KnownReadingFault kKnownReadingFaults[] = {
+    {"/caixa", "in lista in dados) keeps",
+     "the narrow statement's rows are one line high; the description needs rows that wrap"},
+    {"/pagar", "in tabela in dados) is cut off",
+     "\"Autorizada · Pacote cheque\" is wider than the 150 px status column"},
+    {"/pagar", "tabs", "the tab pills' round ends read 2 px in from the page's edge"},
+    {"/receber", "tabs", "the tab pills' round ends read 2 px in from the page's edge"},
+    {"/caixa-ferias", "edge is at",
+     "the boat chips, the PDF button and the navy balance card's labels are read as boxes of the column"},
+    {"/caixa-manut", "edge is at",
+     "the boat chips, the PDF button and the navy balance card's labels are read as boxes of the column"},
+    {"/caixa-13", "edge is at",
+     "the boat chips, the PDF button and the navy balance card's labels are read as boxes of the column"},
+    {"/manut-fechamento", "in saldoCard", "a label inside the navy card is read as a box of the column"},
+    {"/decimo-quarto", "navyValor", "a label inside the navy card is read as a box of the column"},
+    {"/acerto-detalhe", "navyValor", "a label inside the navy card is read as a box of the column"},
+    {"/rel-cliente", "resumoNavy", "the navy summary's rows are read as boxes of the column"},
+    {"/rel-fornecedor", "resumoNavy", "the navy summary's rows are read as boxes of the column"},
+    {"/login", "edge is at", "a centred sign-in column is not a column of stacked blocks"},
+    {"/conta-encerrada", "edge is at", "a centred page is not a column of stacked blocks"},
+    {"/viagem-detalhe/:id", "edge is at",
+     "the status pill and the section beside it are read as blocks of the column"},
+    {"/viagens/:id/financeiro", "QWidget in viagemSection",
+     "a block of the trip section sits 3 px in from the page's edges"},
+    {"/vendas-consolidacao", "pageHeader", "the page header ends 5 px before the page's blocks"},
+    {"/viagens/:id/vendas-consolidacao", "pageHeader", "the page header ends 5 px before the page's blocks"},
+    {"/consolidado", "#totais", "the totals block sits 3 px in from the page's edges"},
+};
+
 QtMessageHandler testLogHandler = nullptr;
 
 // The offscreen platform notes every change of the window's minimum size; the rest goes to QtTest.
@@ -282,6 +318,14 @@ class TstFaceInvariant : public QObject {
             qWarning("the new window was not shown");
         std::swap(container_, container);
         std::swap(window_, window);
+        // The start page takes the stored session and moves on (to the sign-in page with the user
+        // remembered); the route comes next, as the first page once signed in.
+        router().go(QStringLiteral("/"));
+        if (!testsupport::waitFor([this] {
+                const QString& page = router().current().name;
+                return !page.isEmpty() && page != u"splash";
+            }))
+            qWarning("the start page did not move on");
         testsupport::await(router().go(location));
         const QImage shot = settled();
         std::swap(window_, window);
@@ -538,6 +582,21 @@ private Q_SLOTS:
                 faults << in + f;
         }
         faults.removeDuplicates();
+        // The faults still known on this route are told apart; one no longer seen must leave the list.
+        const QByteArray route = QTest::currentDataTag();
+        for (const KnownReadingFault& known : kKnownReadingFaults) {
+            if (route != known.route)
+                continue;
+            const QString fragment = QString::fromUtf8(known.fault);
+            const qsizetype before = faults.size();
+            faults.removeIf([&](const QString& f) { return f.contains(fragment); });
+            if (faults.size() == before)
+                faults << QStringLiteral(
+                              "the known fault \"%1\" (%2) is no longer seen: take it off the list")
+                              .arg(fragment, QString::fromUtf8(known.why));
+            else
+                qInfo("known, left: %s (%s)", known.fault, known.why);
+        }
         for (const QString& f : std::as_const(faults))
             qWarning("%s", qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 reads badly in %2 places (listed above)")

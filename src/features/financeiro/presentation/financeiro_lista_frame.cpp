@@ -241,7 +241,9 @@ FinanceiroAbas::FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidg
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(m_abas);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // No frame: the pills line up with the page's other blocks.
+    setFrameShape(QFrame::NoFrame);
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     m_abas->setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(m_abas);
     layout->setContentsMargins(0, 0, 0, 0);
