@@ -17,6 +17,7 @@
 #include "core/theme/theme_mode.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
 #include "support/page_reading.h"
+#include "support/signed_in.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -448,16 +449,7 @@ private Q_SLOTS:
                  "the demo organisation has no closed trip with expenses, sales and a conference");
 
         storage_ = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-        SecureStorageService::Auth auth;
-        auth.token = o[QStringLiteral("access_token")].toString();
-        auth.refreshToken = o[QStringLiteral("refresh_token")].toString();
-        auth.papel = o[QStringLiteral("papel")].toString();
-        auth.contaId = o[QStringLiteral("conta_id")].toString();
-        auth.nome = o[QStringLiteral("nome")].toString();
-        auth.contaNome = o[QStringLiteral("conta_nome")].toString();
-        auth.usuarioId = o[QStringLiteral("usuario_id")].toString();
-        auth.isAccountOwner = o[QStringLiteral("is_account_owner")].toBool();
-        storage_->saveAuth(auth);
+        storage_->saveAuth(testsupport::authFrom(o));
 
         container_ = makeContainer(false);
         window_ = composeApplication(*container_);
