@@ -204,7 +204,7 @@ private Q_SLOTS:
         QTRY_COMPARE(h.router.currentLocation(), rota);
     }
 
-    // A box below zero shows its magnitude in the danger border colour with "Saldo negativo" under it; a box
+    // A box below zero shows its magnitude in a light red with "Saldo negativo" under it; a box
     // above zero shows no such line.
     void saldoNegativoSemSinal() {
         Harness h(QStringLiteral("dono"), QStringLiteral("Boa Esperança"));
@@ -214,8 +214,8 @@ private Q_SLOTS:
         QTRY_COMPARE(kpi->figura(), QStringLiteral("R$ 1.500,50"));
         QVERIFY(kpi->negativo());
         QVERIFY(kpi->negativoLabel()->isVisible());
-        QCOMPARE(kpi->figuraLabel()->palette().color(QPalette::WindowText),
-                 AppColorsCtx::col(kpi).dangerBorder());
+        // The light red that reads on the blue card in every face.
+        QCOMPARE(kpi->figuraLabel()->palette().color(QPalette::WindowText), QColor(0xFF, 0xE4, 0xE6));
 
         Harness h2(QStringLiteral("dono"), QStringLiteral("Mar Azul"));
         auto s2 = h2.home();

@@ -150,8 +150,11 @@ QWidget* AcertoDetalheScreen::cartaoViagens(const Acerto& a, int fechadas) {
         h->setContentsMargins(2, 6, 2, 6);
         auto* esq = new QVBoxLayout;
         esq->addWidget(texto(QStringLiteral("Viagem ") + num, c.textPrimary(), 10, QFont::DemiBold));
-        auto* data = texto(v.data, c.textSecondary(), 9);
-        data->setMinimumWidth(1); // a date with its time is cut rather than widening a narrow page
+        // Shown as it came; a date with its time may break after the date (an invisible break opportunity)
+        // rather than be cut or widen a narrow page.
+        auto* data = texto(QString(v.data).replace(QLatin1Char('T'), QStringLiteral("T\u200B")),
+                           c.textSecondary(), 9);
+        data->setMinimumWidth(1);
         esq->addWidget(data);
         h->addLayout(esq, 1);
         QString rotulo = QStringLiteral("Acertada");

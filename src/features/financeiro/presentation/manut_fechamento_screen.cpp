@@ -260,6 +260,14 @@ void ManutFechamentoScreen::montar() {
     if (m_topbar)
         m_topbar->setSubtitle(subtitulo);
     const AppColorsOf c = AppColorsCtx::col(this);
+    // The document buttons stay across draws; their colours follow the face like the rest.
+    for (AppAsyncActionButton* b : {m_pdf, m_compartilhar}) {
+        AppAsyncActionButtonOptions o = b->options();
+        o.fill = c.surfaceRaised();
+        o.foreground = c.textPrimary();
+        o.border = c.border();
+        b->setOptions(o);
+    }
     if (m_conteudo) {
         m_conteudo->hide();
         m_conteudo->deleteLater();

@@ -468,6 +468,8 @@ bool ViagemFinanceiroScreen::eventFilter(QObject* watched, QEvent* event) {
         tocarChip();
         return true;
     }
+    if (m_atalhosGrid && watched == m_atalhosGrid->parentWidget() && event->type() == QEvent::Resize)
+        layoutAtalhos();
     return QWidget::eventFilter(watched, event);
 }
 

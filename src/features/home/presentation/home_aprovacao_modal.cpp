@@ -233,7 +233,7 @@ void HomeAprovacaoModal::restyle() {
     // Only the buttons follow the theme; the box keeps its own colours.
     const AppColorsOf c = AppColorsCtx::col(this);
     if (auto* r = static_cast<BotaoDecisao*>(m_recusar))
-        r->setCores(c.dangerSoft(), c.dangerBorder(), c.dangerBorder());
+        r->setCores(c.dangerSoft(), c.dangerBorder(), c.dangerText());
     static_cast<BotaoDecisao*>(m_autorizar)
         ->setCores(QColor::fromRgba(c.isDark() ? 0xFF4ADE80 : 0xFF22C55E), QColor(),
                    QColor::fromRgba(kCaixa));

@@ -130,16 +130,17 @@ void RelClienteScreen::render(AppAsyncSources& s) {
     }
     const AppColorsOf c = AppColorsCtx::col(this);
     const QColor verde = QColor::fromRgba(relnavy::kPositive);
+    const QColor vermelho = QColor::fromRgba(relnavy::kNegative);
     const ClienteTotais t = clienteTotais(itens, modoAberto);
     m_legenda->setText(modoAberto ? QStringLiteral("Total em aberto") : QStringLiteral("Total vendido"));
     m_total->setText(fmtBrlPrefixed(t.total));
-    setTextColor(m_total, modoAberto ? c.danger() : verde);
+    setTextColor(m_total, modoAberto ? vermelho : verde);
     m_contagem->setText(relContagem(itens.size(), QStringLiteral("cliente"), QStringLiteral("clientes")) +
                         QStringLiteral(" · ") + QString::number(t.devedores) + QStringLiteral(" devendo"));
     m_recebido->setText(fmtBrlPrefixed(t.recebido));
     setTextColor(m_recebido, verde);
     m_aberto->setText(fmtBrlPrefixed(t.aberto));
-    setTextColor(m_aberto, c.danger());
+    setTextColor(m_aberto, vermelho);
     m_vendido->setText(modoAberto ? QStringLiteral("Total vendido: ") + fmtBrlPrefixed(t.vendido) : QString());
     m_vendido->setVisible(modoAberto);
 

@@ -139,17 +139,18 @@ void RelFornecedorScreen::render(AppAsyncSources& s) {
     }
     const AppColorsOf c = AppColorsCtx::col(this);
     const QColor verde = QColor::fromRgba(relnavy::kPositive);
+    const QColor vermelho = QColor::fromRgba(relnavy::kNegative);
     const FornecedorTotais t = fornecedorTotais(itens, situacao);
     m_legenda->setText(fornecedorLegenda(situacao));
     m_total->setText(fmtBrlPrefixed(t.total));
-    setTextColor(m_total, c.danger());
+    setTextColor(m_total, vermelho);
     m_contagem->setText(fornecedorContagem(itens.size()));
     m_pago->setText(fmtBrlPrefixed(t.pago));
     setTextColor(m_pago, verde);
     m_aberto->setText(fmtBrlPrefixed(t.aberto));
-    setTextColor(m_aberto, c.danger());
+    setTextColor(m_aberto, vermelho);
     m_vencidas->setText(fornecedorLinhaVencidas(t.contasVencidas, t.vencido));
-    setTextColor(m_vencidas, t.vencido > 0 ? c.danger() : QColor::fromRgba(relnavy::kCaption));
+    setTextColor(m_vencidas, t.vencido > 0 ? vermelho : QColor::fromRgba(relnavy::kCaption));
 
     const bool listarContas = situacao != QLatin1String("todos");
     relLimparLayout(m_linhasLayout);

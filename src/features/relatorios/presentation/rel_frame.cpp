@@ -6,6 +6,7 @@
 #include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_theme.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/ajustes/data/acesso_usuario.h"
@@ -82,7 +83,7 @@ void RelTipoChip::paintEvent(QPaintEvent*) {
         p.setBrush(tint);
         p.drawRoundedRect(box, 8, 8);
     }
-    p.setPen(m_selected ? QColor(Qt::white) : c.textSecondary());
+    p.setPen(m_selected ? AppThemeColors::of(c.isDark()).onPrimary : c.textSecondary());
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());
 }
@@ -330,7 +331,7 @@ void RelExportBar::render() {
     AppAsyncActionButtonOptions o = m_button->options();
     o.fill = c.primary();
     o.border = c.primary();
-    o.foreground = Qt::white;
+    o.foreground = AppThemeColors::of(c.isDark()).onPrimary;
     // The action reads what is current when pressed: the client of that moment and the last query set.
     QPointer<RelExportBar> self(this);
     ProviderContainer* container = &m_container;

@@ -31,6 +31,8 @@ namespace relnavy {
 inline constexpr QRgb kFill = 0xFF0A1733;
 inline constexpr QRgb kCaption = 0xFFB3BDD4;
 inline constexpr QRgb kPositive = 0xFF86EFAC;
+// The danger red lightened, keeping its hue, to read on the navy fill.
+inline constexpr QRgb kNegative = 0xFFFCA5A5;
 } // namespace relnavy
 
 // A small caption over a filter (12, semi-bold, secondary text).

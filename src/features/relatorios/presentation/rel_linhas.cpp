@@ -3,6 +3,7 @@
 #include "design/tokens/app_typography.h"
 #include "features/relatorios/presentation/rel_frame.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -243,9 +244,8 @@ RelRankingRow::RelRankingRow(QWidget* parent) : QWidget(parent) {
     direita->addWidget(m_share, 0, Qt::AlignRight);
     direita->addStretch();
     h->addLayout(direita);
-    const AppColorsOf c = AppColorsCtx::col(this);
-    setTextColor(m_cabecalho, c.textPrimary());
-    setTextColor(m_share, c.textSecondary());
+    setTextToken(m_cabecalho, &AppColorsOf::textPrimary);
+    setTextToken(m_share, &AppColorsOf::textSecondary);
 }
 
 void RelRankingRow::setCabecalho(const QString& texto) {

@@ -25,6 +25,12 @@
 namespace {
 constexpr int kRaio = 16;
 constexpr QRgb kGradienteInicio = 0xFF1D4ED8;
+// The card is blue in every face, so its texts are light in every face: the page's text colours (a navy
+// text in the light face, a dark red for a negative balance in the dark one) do not stand out from it.
+// The figure keeps the navy's hue, the negative figure the red's; both read at 3:1 or more over the whole
+// blue, as large text must, and the title and the "Saldo negativo" line at 4.5:1 over the part they sit on.
+constexpr QRgb kFigura = 0xFFEAEEF5;
+constexpr QRgb kFiguraNegativa = 0xFFFFE4E6;
 } // namespace
 
 HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWidget* parent)
@@ -103,15 +109,9 @@ void HomeKpiPrincipalCard::mostrar(std::optional<double> saldo) {
 }
 
 void HomeKpiPrincipalCard::restyle() {
-    const AppColorsOf c = AppColorsCtx::col(this);
-    QColor titulo(255, 255, 255, 0xE0);
-    titulo.setAlphaF(titulo.alphaF() * 0.85);
-    setTextColor(m_titulo, titulo);
-    const QColor figura = m_negativo ? c.dangerBorder() : c.textPrimary();
-    setTextColor(m_figura, figura);
-    QColor linha = c.dangerBorder();
-    linha.setAlphaF(0.8);
-    setTextColor(m_negativoLabel, linha);
+    setTextColor(m_titulo, Qt::white);
+    setTextColor(m_figura, QColor::fromRgba(m_negativo ? kFiguraNegativa : kFigura));
+    setTextColor(m_negativoLabel, QColor::fromRgba(kFiguraNegativa));
     update();
 }
 
