@@ -11,8 +11,7 @@
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/relatorios_providers.h"
-#include "features/relatorios/presentation/rel_frame.h"
-#include "features/relatorios/presentation/rel_periodo_screen.h"
+#include "features/relatorios/presentation/rel_relatorios.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -79,10 +78,10 @@ int main(int argc, char** argv) {
             currentPapelProvider.overrideWith(
                 [](Ref) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("admin"); }),
         });
-        container.set(relPeriodoEscopoProvider, std::optional<QString>(QStringLiteral("todos")));
+        relAlterarFiltros(container, RelRelatorio::Periodo, [](RelFiltros& f) { f.escopo = QStringLiteral("todos"); });
         Router router(appRoutes());
         return bench::timeMs([&] {
-            RelPeriodoScreen screen(container, router, &window);
+            RelRelatorioScreen screen(container, router, relPeriodoDescricao(), &window);
             screen.resize(1280, 800);
             screen.show();
             while (screen.content()->shown() != RelContentStates::Shown::Data)

@@ -15,9 +15,16 @@
 
 namespace {
 
-// The kit's centred spinner: every section loads with the same look.
-QWidget* buildLoadingIndicator() {
-    return AppSpinner::centred(QStringLiteral("carregando"));
+// The kit's centred spinner: every section loads with the same look, a compact part with the spinner alone.
+QWidget* buildLoadingIndicator(const AppAsyncSectionBase::Options& options) {
+    if (!options.compactLoading)
+        return AppSpinner::centred(QStringLiteral("carregando"));
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("carregando"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, *options.compactLoading, 0, *options.compactLoading);
+    layout->addWidget(new AppSpinner, 0, Qt::AlignHCenter);
+    return box;
 }
 
 // A section filled while its page was still being shown could leave a box above it at the height of its
@@ -68,7 +75,7 @@ AppAsyncSectionBase::State AppAsyncSectionBase::stateFor(bool loading, bool hasV
 
 AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_layout(new QVBoxLayout(this)), m_content(content),
-      m_loading(buildLoadingIndicator()) {
+      m_loading(buildLoadingIndicator(m_options)) {
     // Only the page in force takes room: a long content does not make the indicator or the error as tall.
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -136,7 +143,7 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
         m_error->setText(m_options.errorText ? m_options.errorText(error, failureInfoOf(failure)) : error);
     }
     mostrar(m_loading, state == State::Loading && m_options.showsStates, this);
-    mostrar(m_errorBox, state == State::Error && m_options.showsStates, this);
+    mostrar(m_errorBox, state == State::Error && m_options.showsStates && m_options.showsError, this);
     mostrar(m_content, state == State::Data || (state == State::Error && m_options.contentUnderError), this);
     remedirAcima(m_content);
     Q_EMIT rendered(state);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AppErrorState;
@@ -43,6 +44,11 @@ public:
         // For a screen whose failed read shows its figures read as an empty answer under the failure: the
         // content stays shown below the error state, and the fill runs in the error state too.
         bool contentUnderError = false;
+        // A part inside a card or under a summary loads with the spinner alone, centred across, with this room
+        // above and below, instead of the tall centred block.
+        std::optional<int> compactLoading;
+        // False for a part whose failure is said elsewhere or left unsaid: a failed read shows nothing here.
+        bool showsError = true;
     };
 
     // Which of the three a holder's state shows under the options.

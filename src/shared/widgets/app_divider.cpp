@@ -12,7 +12,12 @@ AppDivider::AppDivider(QWidget* parent) : QWidget(parent) {
     new TokenContextWatcher(this, [this] { update(); });
 }
 
+AppDivider::AppDivider(AppColorToken color, int thickness, QWidget* parent) : AppDivider(parent) {
+    m_color = color;
+    setFixedHeight(thickness);
+}
+
 void AppDivider::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), AppColorsCtx::col(this).divider());
+    p.fillRect(rect(), (AppColorsCtx::col(this).*m_color)());
 }

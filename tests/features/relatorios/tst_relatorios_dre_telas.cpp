@@ -3,14 +3,13 @@
 #include "features/financeiro/data/acerto_figuras.h"
 #include "features/financeiro/data/acerto_viagens.h"
 #include "features/relatorios/data/rel_dre_regras.h"
-#include "features/relatorios/presentation/rel_anual_screen.h"
-#include "features/relatorios/presentation/rel_barco_screen.h"
-#include "features/relatorios/presentation/rel_dre_pecas.h"
-#include "features/relatorios/presentation/rel_fiscal_screen.h"
-#include "features/relatorios/presentation/rel_frame.h"
-#include "features/relatorios/presentation/rel_periodo_screen.h"
-#include "features/relatorios/presentation/rel_pescador_screen.h"
+#include "features/relatorios/presentation/rel_anual_quadro.h"
+#include "features/relatorios/presentation/rel_barco_comparativo.h"
+#include "features/relatorios/presentation/rel_export_bar.h"
+#include "features/relatorios/presentation/rel_fiscal_tabela.h"
+#include "features/relatorios/presentation/rel_relatorios.h"
 #include "features/relatorios/presentation/rel_viagem_screen.h"
+#include "shared/widgets/app_dropdown.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "relatorios_harness.h"
 #include "shared/pdf/pdf_test_document.h"
@@ -47,7 +46,7 @@ qint64 cents(double v) {
     return std::llround(v * 100);
 }
 
-void escolher(RelDropdown* d, const QVariant& valor) {
+void escolher(AppDropdown* d, const QVariant& valor) {
     const int i = d->findData(valor);
     QVERIFY2(i >= 0, qPrintable(valor.toString()));
     Q_EMIT d->activated(i);
@@ -78,6 +77,18 @@ public:
     std::optional<QList<BarcoAlocacao>> alocacoes(const QString&) const override { return std::nullopt; }
     std::optional<QJsonObject> dre(const QString&) const override { return std::nullopt; }
 };
+
+RelBarcoComparativo* comparativoDe(const RelRelatorioScreen& s) {
+    return s.corpo()->peca<RelBarcoComparativo>(QStringLiteral("comparativo"));
+}
+
+RelAnualQuadro* quadroDe(const RelRelatorioScreen& s) {
+    return s.corpo()->peca<RelAnualQuadro>(QStringLiteral("quadro"));
+}
+
+RelFiscalTabela* tabelaDe(const RelRelatorioScreen& s) {
+    return s.corpo()->peca<RelFiscalTabela>(QStringLiteral("tabelaAnos"));
+}
 
 } // namespace
 
@@ -137,7 +148,7 @@ private Q_SLOTS:
 
         // Another boat always drops the trip.
         escolher(s->barco(), barcos.back().id);
-        QCOMPARE(h.container->read(relViagemIdProvider), std::optional<QString>());
+        QCOMPARE(h.filtros(RelRelatorio::Viagem).viagemId, std::optional<QString>());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
         QCOMPARE(s->content()->hint()->title(), QString("Selecione uma viagem"));
     }
@@ -181,33 +192,35 @@ private Q_SLOTS:
         const int ano = QDate::currentDate().year() - 1;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
         QVERIFY(barcos.size() >= 3);
-        h.container->set(relBarcoAnoProvider, ano);
-        auto s = h.open<RelBarcoScreen>();
+        h.filtrar(RelRelatorio::Barco, [&](RelFiltros& f) { f.ano = ano; });
+        auto s = h.open(relBarcoDescricao());
         QCOMPARE(s->content()->hint()->title(), QString("Selecione os barcos"));
-        QTRY_VERIFY(s->linkTodos()->isVisibleTo(s.get()));
-        QCOMPARE(s->linkTodos()->text(), QString("Selecionar todos"));
+        QTRY_VERIFY(s->filtros()->linkTodos()->isVisibleTo(s.get()));
+        QCOMPARE(s->filtros()->linkTodos()->text(), QString("Selecionar todos"));
         QVERIFY(!s->exportBar()->isVisibleTo(s.get()));
         QCOMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 0);
 
         // The whole fleet: one request without a boat.
-        QTest::mouseClick(s->linkTodos(), Qt::LeftButton);
+        QTest::mouseClick(s->filtros()->linkTodos(), Qt::LeftButton);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        QCOMPARE(s->linkTodos()->text(), QString("Desmarcar todos"));
+        QCOMPARE(s->filtros()->linkTodos()->text(), QString("Desmarcar todos"));
         auto pedidos = h.fixture.requests("GET", "/relatorios/dre-viagens");
         QCOMPARE(pedidos.size(), size_t(1));
         QCOMPARE(pedidos[0].query, QStringLiteral("data_inicio=%1-01-01&data_fim=%1-12-31").arg(ano));
-        const QList<RelBarcoScreen::Cartao> cartoes = s->cartoes();
+        const QList<RelBarcoComparativo::Cartao> cartoes = comparativoDe(*s)->cartoes();
         QCOMPARE(cartoes.size(), barcos.size());
         QCOMPARE(cartoes.front().posicao, QString("#1"));
         QVERIFY(cartoes.front().lider);
-        const QString consolidado = s->consolidadoTexto();
+        const QString consolidado = comparativoDe(*s)->consolidadoTexto();
 
         // The period report of the same year for every boat shows the same result.
-        h.container->set(relPeriodoEscopoProvider, std::optional<QString>("todos"));
-        h.container->set(relPeriodoAnoProvider, ano);
-        auto periodo = h.open<RelPeriodoScreen>();
+        h.filtrar(RelRelatorio::Periodo, [&](RelFiltros& f) {
+            f.escopo = QStringLiteral("todos");
+            f.ano = ano;
+        });
+        auto periodo = h.open(relPeriodoDescricao());
         QTRY_COMPARE(periodo->content()->shown(), RelContentStates::Shown::Data);
-        QCOMPARE(periodo->resultadoTexto(), consolidado);
+        QCOMPARE(figura(*periodo, "resultadoPeriodo"), consolidado);
         periodo.reset();
 
         const QString texto = exportar(h, s->exportBar(), QStringLiteral("por_barco_%1-01-01.pdf").arg(ano));
@@ -223,31 +236,33 @@ private Q_SLOTS:
         QVERIFY2(texto.contains("Resultado consolidado: " + consolidado), qPrintable(texto.left(600)));
 
         // One boat alone: its own request, no consolidated card, no position.
-        QTest::mouseClick(s->linkTodos(), Qt::LeftButton);
+        QTest::mouseClick(s->filtros()->linkTodos(), Qt::LeftButton);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
         QCOMPARE(s->content()->hint()->title(), QString("Selecione os barcos"));
-        QTest::mouseClick(s->chipDe(barcos[1].id), Qt::LeftButton);
+        QTest::mouseClick(s->filtros()->chipDe(barcos[1].id), Qt::LeftButton);
         QTRY_VERIFY(h.fixture.requests("GET", "/relatorios/dre-viagens").back().query.startsWith("barco_id="));
-        QTRY_COMPARE(s->cartoes().size(), qsizetype(1));
+        QTRY_COMPARE(comparativoDe(*s)->cartoes().size(), qsizetype(1));
         QCOMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         QCOMPARE(h.fixture.requests("GET", "/relatorios/dre-viagens").back().query,
                  QStringLiteral("barco_id=%1&data_inicio=%2-01-01&data_fim=%2-12-31").arg(barcos[1].id).arg(ano));
-        QCOMPARE(s->cartoes().size(), qsizetype(1));
-        QCOMPARE(s->cartoes().front().posicao, QString());
-        QVERIFY(!s->cartoes().front().lider);
-        QCOMPARE(s->consolidadoTexto(), QString());
+        QCOMPARE(comparativoDe(*s)->cartoes().size(), qsizetype(1));
+        QCOMPARE(comparativoDe(*s)->cartoes().front().posicao, QString());
+        QVERIFY(!comparativoDe(*s)->cartoes().front().lider);
+        QCOMPARE(comparativoDe(*s)->consolidadoTexto(), QString());
     }
 
     void barcoPeriodWithoutTrips() {
         RelatoriosHarness h;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
-        h.container->set(relBarcoAnoProvider, 1990);
-        h.container->set(relBarcoSelecionadosProvider, QStringList{barcos.front().id});
-        auto s = h.open<RelBarcoScreen>();
+        h.filtrar(RelRelatorio::Barco, [&](RelFiltros& f) {
+            f.ano = 1990;
+            f.barcos = QStringList{barcos.front().id};
+        });
+        auto s = h.open(relBarcoDescricao());
         QTRY_COMPARE(s->content()->hint()->title(), QString("Nenhuma viagem no período"));
         QVERIFY(!s->exportBar()->isVisibleTo(s.get()));
         h.fixture.failWith("GET", "/relatorios/dre-viagens", 500, QJsonObject{{"message", "fora"}});
-        h.container->set(relBarcoAnoProvider, 1991);
+        h.filtrar(RelRelatorio::Barco, [](RelFiltros& f) { f.ano = 1991; });
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
         QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar DRE"));
     }
@@ -265,10 +280,10 @@ private Q_SLOTS:
         h.fixture.server().store().exec(
             "INSERT OR REPLACE INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)",
             {barco.id, barco.contaId, QString::fromUtf8(QJsonDocument(regra.toJson()).toJson())});
-        h.container->set(relAnualEscopoProvider, std::optional<QString>(barco.id));
-        auto s = h.open<RelAnualScreen>();
+        h.filtrar(RelRelatorio::Anual, [&](RelFiltros& f) { f.escopo = barco.id; });
+        auto s = h.open(relAnualDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        QCOMPARE(s->receptores().size(), qsizetype(1));
+        QCOMPARE(quadroDe(*s)->receptores().size(), qsizetype(1));
 
         const QList<Viagem> viagens = await(h.container->future(viagensAcertoProvider));
         const QList<RelatorioDreViagemResumo> resumos =
@@ -278,7 +293,7 @@ private Q_SLOTS:
         leitor.configs = h.container->read(acertoConfigProvider).value();
         QCOMPARE(regraAcertoCalculada(leitor.configs, barco.nome).pctDono, 62.5);
         int anosConferidos = 0;
-        for (const RelLinhaAnual& linha : s->linhas()) {
+        for (const RelLinhaAnual& linha : quadroDe(*s)->linhas()) {
             bool ok = false;
             const int ano = linha.label.toInt(&ok);
             if (!ok)
@@ -299,13 +314,13 @@ private Q_SLOTS:
             QCOMPARE(cents(linha.tripulacao), cents(f.valorTripulacao));
             QCOMPARE(cents(linha.ll), cents(f.valorDonoBruto));
             QCOMPARE(cents(linha.receptores.value(0)), cents(f.valorDonoBruto * 10 / 100));
-            QCOMPARE(s->textoDe(linha.label, "Tripulação"), fmtBrlPrefixed(f.valorTripulacao));
-            QCOMPARE(s->textoDe(linha.label, "LL"), fmtBrlPrefixed(f.valorDonoBruto));
+            QCOMPARE(quadroDe(*s)->textoDe(linha.label, "Tripulação"), fmtBrlPrefixed(f.valorTripulacao));
+            QCOMPARE(quadroDe(*s)->textoDe(linha.label, "LL"), fmtBrlPrefixed(f.valorDonoBruto));
             ++anosConferidos;
         }
         QVERIFY(anosConferidos >= 2);
 
-        const RelLinhaAnual acumulado = s->linhas().at(anosConferidos);
+        const RelLinhaAnual acumulado = quadroDe(*s)->linhas().at(anosConferidos);
         QCOMPARE(acumulado.label, QString("Acumulado"));
         const QString texto = exportar(h, s->exportBar(), QStringLiteral("anual_acumulado.pdf"));
         QCOMPARE(h.fixture.requests("GET", "/relatorios/anual/exportar").front().query,
@@ -313,7 +328,7 @@ private Q_SLOTS:
         QVERIFY2(texto.contains("TT acumulado: " + fmtBrlPrefixed(acumulado.tt)), qPrintable(texto.left(800)));
         QVERIFY2(texto.contains("Carla (10% do lado dono): " + fmtBrlPrefixed(acumulado.receptores.value(0))),
                  qPrintable(texto.left(800)));
-        QVERIFY2(texto.contains(s->receitaAcumuladaTexto()), qPrintable(texto.left(800)));
+        QVERIFY2(texto.contains(figura(*s, "receitaAcumulada")), qPrintable(texto.left(800)));
     }
 
     // The fleet without a chosen scope, its export without a boat; settings that cannot be read are an error,
@@ -321,17 +336,17 @@ private Q_SLOTS:
     void anualFleetAndFailedSettings() {
         RelatoriosHarness h;
         h.fixture.delay("GET", "/relatorios/dre-viagens", 300);
-        auto s = h.open<RelAnualScreen>();
+        auto s = h.open(relAnualDescricao());
         QCOMPARE(s->content()->shown(), RelContentStates::Shown::Loading);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        QCOMPARE(s->escopo()->currentIndex(), -1);
-        QVERIFY(s->receptores().isEmpty());
+        QCOMPARE(s->filtros()->escopo()->currentIndex(), -1);
+        QVERIFY(quadroDe(*s)->receptores().isEmpty());
         exportar(h, s->exportBar(), QStringLiteral("anual_acumulado.pdf"));
         QCOMPARE(h.fixture.requests("GET", "/relatorios/anual/exportar").front().query, QString("formato=a4"));
 
         RelatoriosHarness falha;
         falha.fixture.failWith("GET", "/ajustes/acerto-config", 500, QJsonObject{{"message", "fora"}});
-        auto f = falha.open<RelAnualScreen>();
+        auto f = falha.open(relAnualDescricao());
         QTRY_COMPARE(f->content()->shown(), RelContentStates::Shown::Error);
         QCOMPARE(f->content()->error()->title(), QString("Erro ao carregar configuração de acerto"));
     }
@@ -341,10 +356,12 @@ private Q_SLOTS:
     void pescadorRankingAndItsPdf() {
         RelatoriosHarness h;
         const int ano = QDate::currentDate().year() - 1;
-        h.container->set(relPescadorAnoProvider, ano);
-        auto s = h.open<RelPescadorScreen>();
+        h.filtrar(RelRelatorio::Pescador, [&](RelFiltros& f) { f.ano = ano; });
+        auto s = h.open(relPescadorDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        const QList<RelPescadorDado> ranking = s->lista()->ranking();
+        QList<RelPescadorDado> ranking;
+        for (const auto& p : s->corpo()->modelo<RelPescadorPosicao>("rankingLista")->linhas())
+            ranking.append(p.dado);
         QVERIFY(ranking.size() >= 2);
         double total = 0;
         for (int i = 0; i < ranking.size(); ++i) {
@@ -352,25 +369,25 @@ private Q_SLOTS:
             if (i > 0)
                 QVERIFY(relCentavos(ranking[i - 1].valor) >= relCentavos(ranking[i].valor));
         }
-        QCOMPARE(s->totalTexto(), fmtBrlPrefixed(total));
-        QCOMPARE(s->quantidadeTexto(), QString::number(ranking.size()));
+        QCOMPARE(figura(*s, "totalPago"), fmtBrlPrefixed(total));
+        QCOMPARE(figura(*s, "quantidade"), QString::number(ranking.size()));
         // The year choices come from the trips.
         QVERIFY(s->filtros()->ano()->findData(ano) >= 0);
 
         const QString texto = exportar(h, s->exportBar(), QStringLiteral("por_pescador.pdf"));
         QCOMPARE(h.fixture.requests("GET", "/relatorios/pescador/exportar").front().query,
                  QStringLiteral("data_inicio=%1-01-01&data_fim=%1-12-31&formato=a4").arg(ano));
-        QVERIFY2(texto.contains("Total pago em acertos: " + s->totalTexto()), qPrintable(texto.left(800)));
+        QVERIFY2(texto.contains("Total pago em acertos: " + figura(*s, "totalPago")), qPrintable(texto.left(800)));
         QVERIFY2(texto.contains(ranking.front().nome), qPrintable(texto.left(800)));
     }
 
     void pescadorFailedTripsAreAnError() {
         RelatoriosHarness h;
         h.fixture.failWith("GET", "/viagens", 500, QJsonObject{{"message", "fora"}});
-        auto s = h.open<RelPescadorScreen>();
+        auto s = h.open(relPescadorDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
         QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar viagens"));
-        h.container->set(relPescadorAnoProvider, 1990);
+        h.filtrar(RelRelatorio::Pescador, [](RelFiltros& f) { f.ano = 1990; });
         QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar viagens"));
     }
 
@@ -379,13 +396,13 @@ private Q_SLOTS:
     void fiscalYearsNewestFirstWithTheirPdf() {
         RelatoriosHarness h;
         h.fixture.delay("GET", "/relatorios/dre-viagens", 300);
-        auto s = h.open<RelFiscalScreen>();
+        auto s = h.open(relFiscalDescricao());
         QCOMPARE(s->content()->shown(), RelContentStates::Shown::Loading);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        const QList<RelFiscalScreen::Linha> linhas = s->linhas();
+        const QList<RelFiscalTabela::Linha> linhas = tabelaDe(*s)->linhas();
         QVERIFY(linhas.size() >= 2);
         const QList<Barco> barcos = h.container->read(barcosProvider).value();
-        QCOMPARE(s->resumoTexto(), relFiscalResumoLabel(int(linhas.size()), int(barcos.size())));
+        QCOMPARE(figura(*s, "resumoLabel"), relFiscalResumoLabel(int(linhas.size()), int(barcos.size())));
         const QString anoAtual = QString::number(QDate::currentDate().year());
         for (int i = 0; i < linhas.size(); ++i) {
             if (i > 0)
@@ -395,19 +412,19 @@ private Q_SLOTS:
         }
         const QString texto = exportar(h, s->exportBar(), QStringLiteral("fiscal.pdf"));
         QCOMPARE(h.fixture.requests("GET", "/relatorios/fiscal/exportar").front().query, QString("formato=a4"));
-        QVERIFY2(texto.contains("Faturamento acumulado: " + s->acumuladoTexto()), qPrintable(texto.left(800)));
+        QVERIFY2(texto.contains("Faturamento acumulado: " + figura(*s, "acumulado")), qPrintable(texto.left(800)));
 
         // One boat: no second line, and its revenue is its share of the fleet's.
-        escolher(s->escopo(), barcos.front().id);
-        QTRY_VERIFY(s->resumoTexto().endsWith(" · 1 barco"));
-        for (const RelFiscalScreen::Linha& l : s->linhas())
+        escolher(s->filtros()->escopo(), barcos.front().id);
+        QTRY_VERIFY(figura(*s, "resumoLabel").endsWith(" · 1 barco"));
+        for (const RelFiscalTabela::Linha& l : tabelaDe(*s)->linhas())
             QVERIFY(l.barcos.isEmpty());
     }
 
     void fiscalFailedReadIsNeverEmpty() {
         RelatoriosHarness h;
         h.fixture.failWith("GET", "/relatorios/dre-viagens", 500, QJsonObject{{"message", "fora"}});
-        auto s = h.open<RelFiscalScreen>();
+        auto s = h.open(relFiscalDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
         QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar DRE"));
         QVERIFY(!s->content()->error()->text().isEmpty());

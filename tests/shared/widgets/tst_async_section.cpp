@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -203,6 +204,28 @@ private Q_SLOTS:
         container.invalidate(dobroProvider);
         QTRY_COMPARE(b.state(), Section::State::Data);
         QVERIFY(b.content()->isVisible());
+    }
+
+    // A part under a summary loads with a short spinner (the room asked for above and below, not the tall
+    // block) and, when its failure is said elsewhere, shows nothing at all for it.
+    void compactPartLoadsShortAndFailsSilently() {
+        ProviderContainer container;
+        g_next.fail = true;
+        Section::Options o;
+        o.compactLoading = 16;
+        o.showsError = false;
+        AppAsyncSection<int> s(container, dobroProvider(4), new QLabel, {}, o);
+        AppAsyncSection<int> alto(container, dobroProvider(4), new QLabel, {});
+        s.show();
+        alto.show();
+        QVERIFY(s.loadingIndicator()->isVisible());
+        QVERIFY(s.loadingIndicator()->sizeHint().height() < alto.loadingIndicator()->sizeHint().height());
+        QCOMPARE(s.loadingIndicator()->layout()->contentsMargins(), QMargins(0, 16, 0, 16));
+        QTRY_COMPARE(s.state(), Section::State::Error);
+        QVERIFY(!s.errorState()->isVisible());
+        QVERIFY(!s.loadingIndicator()->isVisible());
+        QVERIFY(!s.content()->isVisible());
+        QVERIFY(alto.errorState()->isVisible());
     }
 
     // A section over three holders shows the failure of any (the first watched one's text) even while another

@@ -7,26 +7,6 @@
 
 #include <QJsonArray>
 
-const StateProvider<QString> relClienteTipoProvider{
-    "relClienteTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relClienteAnoProvider{
-    "relClienteAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QDate> relClienteInicioProvider{
-    "relClienteInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relClienteFimProvider{"relClienteFimProvider",
-                                                 [](Ref ref) {
-                                                     const QDate hoje = ref.read(relatoriosHojeProvider);
-                                                     return QDate(hoje.year(), hoje.month(), 1);
-                                                 },
-                                                 KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relClienteEscopoProvider{
-    "relClienteEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QString> relClienteSituacaoProvider{
-    "relClienteSituacaoProvider", [](Ref) { return QStringLiteral("todos"); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
 
 ClienteContaAberta ClienteContaAberta::fromJson(const QJsonObject& json) {
     ClienteContaAberta c;

@@ -53,11 +53,6 @@ std::optional<QString> relBarcoIdDoEscopo(const std::optional<QString>& escopo) 
 
 // ---------------------------------------------------------------- Por Viagem
 
-const StateProvider<std::optional<QString>> relViagemBarcoIdProvider{
-    "relViagemBarcoIdProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relViagemIdProvider{
-    "relViagemIdProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
 
 QCoro::Task<QList<Viagem>> fetchAllViagensRelatorio(std::shared_ptr<ViagemRepository> repo, QString barcoId) {
     // No status filter: the service's paging decides what a page holds, the report keeps the closed ones.
@@ -122,19 +117,6 @@ QString relFmtMes(const QString& text) {
 
 // ---------------------------------------------------------------- Por Barco
 
-const StateProvider<QString> relBarcoTipoProvider{
-    "relBarcoTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relBarcoAnoProvider{
-    "relBarcoAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QDate> relBarcoInicioProvider{
-    "relBarcoInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relBarcoFimProvider{
-    "relBarcoFimProvider", [](Ref ref) { return primeiroDoMes(ref.read(relatoriosHojeProvider)); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QStringList> relBarcoSelecionadosProvider{
-    "relBarcoSelecionadosProvider", [](Ref) { return QStringList{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
 
 QList<Barco> relBarcoEscolhidos(const QList<Barco>& barcos, const QStringList& selecionados) {
     QList<Barco> out;
@@ -187,8 +169,6 @@ bool relBarcoTemFiguras(const QList<Barco>& escolhidos,
 
 // ---------------------------------------------------------------- Anual Acumulado
 
-const StateProvider<std::optional<QString>> relAnualEscopoProvider{
-    "relAnualEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
 
 namespace {
 std::optional<int> anoDoResumo(const RelatorioDreViagemResumo& r) {
@@ -299,27 +279,6 @@ RelLinhaAnual relAnualDividir(const RelLinhaAnual& linha, int divisor, const QSt
 
 // ---------------------------------------------------------------- Por Pescador
 
-const StateProvider<QString> relPescadorTipoProvider{
-    "relPescadorTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relPescadorAnoProvider{
-    "relPescadorAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QDate> relPescadorInicioProvider{
-    "relPescadorInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relPescadorFimProvider{
-    "relPescadorFimProvider", [](Ref ref) { return primeiroDoMes(ref.read(relatoriosHojeProvider)); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relPescadorEscopoProvider{
-    "relPescadorEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-
-const RelFiltroHolders& relPescadorFiltros() {
-    static const RelFiltroHolders holders{relPescadorTipoProvider, relPescadorAnoProvider,
-                                          relPescadorInicioProvider, relPescadorFimProvider,
-                                          relPescadorEscopoProvider};
-    return holders;
-}
 
 double relPescadorPctTripulacao(const AcertoConfig& config) {
     if (const auto t = parsePercentualAcerto(config.pctTrip))
@@ -450,8 +409,6 @@ QString relPescadorSubtitulo(const RelPescadorDado& dado) {
 
 // ---------------------------------------------------------------- Fiscal/Contábil
 
-const StateProvider<std::optional<QString>> relFiscalEscopoProvider{
-    "relFiscalEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
 
 QMap<int, QHash<QString, double>> relFiscalDadosPorAno(const QList<RelatorioDreViagemResumo>& resumos,
                                                       const QList<Barco>& barcosEscopo) {

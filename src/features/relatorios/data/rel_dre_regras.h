@@ -36,8 +36,6 @@ std::optional<QString> relBarcoIdDoEscopo(const std::optional<QString>& escopo);
 
 // ---------------------------------------------------------------- Por Viagem
 
-extern const StateProvider<std::optional<QString>> relViagemBarcoIdProvider;
-extern const StateProvider<std::optional<QString>> relViagemIdProvider;
 // A boat's closed and settled trips, highest number first; kept per boat until sign-out.
 extern const FutureProviderFamily<QList<Viagem>, QString> relViagemListProvider;
 
@@ -51,13 +49,6 @@ QString relViagemLabel(const Viagem& viagem);
 QString relFmtMes(const QString& text);
 
 // ---------------------------------------------------------------- Por Barco
-
-extern const StateProvider<QString> relBarcoTipoProvider;
-extern const StateProvider<int> relBarcoAnoProvider;
-extern const StateProvider<QDate> relBarcoInicioProvider;
-extern const StateProvider<QDate> relBarcoFimProvider;
-// The chosen boats' ids in the order they were chosen, without repeats.
-extern const StateProvider<QStringList> relBarcoSelecionadosProvider;
 
 // The listed boats whose id was chosen, in the list's order.
 QList<Barco> relBarcoEscolhidos(const QList<Barco>& barcos, const QStringList& selecionados);
@@ -76,7 +67,6 @@ bool relBarcoTemFiguras(const QList<Barco>& escolhidos,
 
 // ---------------------------------------------------------------- Anual Acumulado
 
-extern const StateProvider<std::optional<QString>> relAnualEscopoProvider;
 
 struct RelLinhaAnual {
     QString label;
@@ -104,13 +94,6 @@ RelLinhaAnual relAnualSomar(const QList<RelLinhaAnual>& linhas);
 RelLinhaAnual relAnualDividir(const RelLinhaAnual& linha, int divisor, const QString& label);
 
 // ---------------------------------------------------------------- Por Pescador
-
-extern const StateProvider<QString> relPescadorTipoProvider;
-extern const StateProvider<int> relPescadorAnoProvider;
-extern const StateProvider<QDate> relPescadorInicioProvider;
-extern const StateProvider<QDate> relPescadorFimProvider;
-extern const StateProvider<std::optional<QString>> relPescadorEscopoProvider;
-const RelFiltroHolders& relPescadorFiltros();
 
 struct RelPescadorDado {
     QString nome; // as allocated, not trimmed: the key of a fisherman's shares across boats
@@ -143,7 +126,6 @@ QString relPescadorSubtitulo(const RelPescadorDado& dado);
 
 // ---------------------------------------------------------------- Fiscal/Contábil
 
-extern const StateProvider<std::optional<QString>> relFiscalEscopoProvider;
 
 // Revenue per year and boat of the scope boats' dated summaries.
 QMap<int, QHash<QString, double>> relFiscalDadosPorAno(const QList<RelatorioDreViagemResumo>& resumos,

@@ -8,26 +8,6 @@
 
 #include <QJsonArray>
 
-const StateProvider<QString> relFornecedorTipoProvider{
-    "relFornecedorTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relFornecedorAnoProvider{
-    "relFornecedorAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QDate> relFornecedorInicioProvider{
-    "relFornecedorInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relFornecedorFimProvider{"relFornecedorFimProvider",
-                                                    [](Ref ref) {
-                                                        const QDate hoje = ref.read(relatoriosHojeProvider);
-                                                        return QDate(hoje.year(), hoje.month(), 1);
-                                                    },
-                                                    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relFornecedorEscopoProvider{
-    "relFornecedorEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QString> relFornecedorSituacaoProvider{
-    "relFornecedorSituacaoProvider", [](Ref) { return QStringLiteral("todos"); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
 
 GastosFornecedorContaAberta GastosFornecedorContaAberta::fromJson(const QJsonObject& json) {
     GastosFornecedorContaAberta c;
@@ -163,5 +143,5 @@ QString fornecedorLinhaVencidas(qint64 contas, double valor) {
     const bool um = contas == 1;
     return QString::number(contas) + (um ? QStringLiteral(" conta") : QStringLiteral(" contas")) +
            (um ? QStringLiteral(" vencida") : QStringLiteral(" vencidas")) + QStringLiteral(" · ") +
-           fmtBrlPrefixed(valor);
+           relDinheiro(valor);
 }

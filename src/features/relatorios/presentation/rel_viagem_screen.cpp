@@ -7,8 +7,14 @@
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/rel_dre_regras.h"
-#include "features/relatorios/presentation/rel_dre_pecas.h"
-#include "features/relatorios/presentation/rel_frame.h"
+#include "features/relatorios/data/rel_formatos.h"
+#include "features/relatorios/presentation/rel_content_states.h"
+#include "features/relatorios/presentation/rel_export_bar.h"
+#include "features/relatorios/presentation/rel_report_frame.h"
+#include "features/relatorios/presentation/rel_resumo_card.h"
+#include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_dropdown.h"
+#include "shared/widgets/app_surface_card.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_error_state.h"
@@ -54,16 +60,6 @@ QLabel* rotuloFiltro(const QString& texto) {
     return l;
 }
 
-// A navy card row: a caption at the start, a figure at the end.
-QHBoxLayout* linhaNavy(const QString& rotulo, QLabel* valor, qreal size = 11.5, QRgb cor = relnavy::kCaption,
-                       QFont::Weight peso = QFont::Normal) {
-    auto* h = new QHBoxLayout;
-    h->addWidget(relLabelFixo(rotulo, size, peso, cor));
-    h->addStretch();
-    h->addWidget(valor);
-    return h;
-}
-
 } // namespace
 
 RelViagemScreen::RelViagemScreen(ProviderContainer& container, Router& router, QWidget* parent)
@@ -80,7 +76,9 @@ RelViagemScreen::RelViagemScreen(ProviderContainer& container, Router& router, Q
     m_filtros->setObjectName(QStringLiteral("filtros"));
     auto* fo = new QVBoxLayout(m_filtros);
     fo->setContentsMargins(0, 0, 0, 0);
-    auto* card = new RelSurfaceCard(16);
+    AppSurfaceCardOptions opcoes;
+    opcoes.inset = QMargins(16, 16, 16, 16);
+    auto* card = new AppSurfaceCard(opcoes);
     fo->addWidget(card);
     QVBoxLayout* fc = card->column();
     auto* titulo = new QLabel(QStringLiteral("Filtros"));
@@ -91,26 +89,29 @@ RelViagemScreen::RelViagemScreen(ProviderContainer& container, Router& router, Q
     fc->addSpacing(14);
     fc->addWidget(rotuloFiltro(QStringLiteral("Barco")));
     fc->addSpacing(4);
-    m_barco = new RelDropdown(QStringLiteral("Selecione um barco"));
+    m_barco = new AppDropdown(QStringLiteral("Selecione um barco"));
     m_barco->setObjectName(QStringLiteral("barco"));
     fc->addWidget(m_barco);
     fc->addSpacing(12);
     fc->addWidget(rotuloFiltro(QStringLiteral("Viagem")));
     fc->addSpacing(4);
-    m_viagem = new RelDropdown(QStringLiteral("Selecione uma viagem"));
+    m_viagem = new AppDropdown(QStringLiteral("Selecione uma viagem"));
     m_viagem->setObjectName(QStringLiteral("viagem"));
     fc->addWidget(m_viagem);
     m_viagemDesabilitada = new DropdownDesabilitado;
     m_viagemDesabilitada->setObjectName(QStringLiteral("viagemDesabilitada"));
     fc->addWidget(m_viagemDesabilitada);
     ProviderContainer* c = &m_container;
-    connect(m_barco, &RelDropdown::chosen, this, [c](const QVariant& v) {
-        // Another boat never keeps a trip of the one before.
-        c->set(relViagemBarcoIdProvider, std::optional<QString>(v.toString()));
-        c->set(relViagemIdProvider, std::optional<QString>{});
+    connect(m_barco, &AppDropdown::chosen, this, [c](const QVariant& v) {
+        relAlterarFiltros(*c, RelRelatorio::Viagem, [&](RelFiltros& f) {
+            f.escopo = v.toString();
+            // Another boat never keeps a trip of the one before.
+            f.viagemId.reset();
+        });
     });
-    connect(m_viagem, &RelDropdown::chosen, this,
-            [c](const QVariant& v) { c->set(relViagemIdProvider, std::optional<QString>(v.toString())); });
+    connect(m_viagem, &AppDropdown::chosen, this, [c](const QVariant& v) {
+        relAlterarFiltros(*c, RelRelatorio::Viagem, [&](RelFiltros& f) { f.viagemId = v.toString(); });
+    });
     m_frame->setFiltros(m_filtros);
 
     // ---- content
@@ -124,24 +125,15 @@ RelViagemScreen::RelViagemScreen(ProviderContainer& container, Router& router, Q
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto* navy = new RelNavyCard;
-    navy->setObjectName(QStringLiteral("headerNavy"));
-    navy->column()->addWidget(
-        relLabelFixo(QStringLiteral("Resultado da viagem"), 11.5, QFont::Medium, relnavy::kCaption));
-    navy->column()->addSpacing(6);
-    m_resultado = new QLabel;
-    m_resultado->setObjectName(QStringLiteral("resultadoViagem"));
-    m_resultado->setFont(appFont(24, QFont::ExtraBold));
-    navy->column()->addWidget(m_resultado);
-    navy->column()->addSpacing(10);
-    auto* cols = new QHBoxLayout;
-    cols->setSpacing(12);
-    m_receita = new RelNavyCol(QStringLiteral("Receita Total"));
-    m_despesa = new RelNavyCol(QStringLiteral("Despesa Total"));
-    cols->addWidget(m_receita, 1);
-    cols->addWidget(m_despesa, 1);
-    navy->column()->addLayout(cols);
-    col->addWidget(navy);
+    m_resumo = new RelResumoCard;
+    m_resumo->setObjectName(QStringLiteral("headerNavy"));
+    m_resumo->texto({}, 11.5, QFont::Medium, relnavy::kCaption, QStringLiteral("Resultado da viagem"));
+    m_resumo->espaco(6);
+    m_resumo->destaque(QStringLiteral("resultadoViagem"));
+    m_resumo->espaco(10);
+    m_resumo->colunas({{QStringLiteral("receita"), QStringLiteral("Receita Total")},
+                       {QStringLiteral("despesa"), QStringLiteral("Despesa Total")}});
+    col->addWidget(m_resumo);
 
     auto* secoes = new QWidget;
     m_secoes = new QVBoxLayout(secoes);
@@ -150,24 +142,17 @@ RelViagemScreen::RelViagemScreen(ProviderContainer& container, Router& router, Q
     col->addWidget(secoes);
     col->addSpacing(12);
 
-    auto* resultado = new RelNavyCard;
-    resultado->setObjectName(QStringLiteral("resultadoCard"));
-    m_resReceitas = new QLabel;
-    m_resReceitas->setFont(appFont(11.5, QFont::DemiBold));
-    m_resDespesas = new QLabel;
-    m_resDespesas->setFont(appFont(11.5, QFont::DemiBold));
-    m_resLiquida = new QLabel;
-    m_resLiquida->setObjectName(QStringLiteral("receitaLiquida"));
-    m_resLiquida->setFont(appFont(16, QFont::ExtraBold));
-    resultado->column()->addLayout(linhaNavy(QStringLiteral("Receitas"), m_resReceitas));
-    resultado->column()->addSpacing(8);
-    resultado->column()->addLayout(linhaNavy(QStringLiteral("Despesas"), m_resDespesas));
-    resultado->column()->addSpacing(10);
-    resultado->column()->addWidget(new RelLinhaNavy(0.15));
-    resultado->column()->addSpacing(10);
-    resultado->column()->addLayout(
-        linhaNavy(QStringLiteral("RECEITA LÍQUIDA"), m_resLiquida, 13, 0xFFFFFFFF, QFont::Bold));
-    col->addWidget(resultado);
+    m_resultadoCard = new RelResumoCard;
+    m_resultadoCard->setObjectName(QStringLiteral("resultadoCard"));
+    m_resultadoCard->linha(QStringLiteral("resReceitas"), QStringLiteral("Receitas"), 11.5, QFont::DemiBold);
+    m_resultadoCard->espaco(8);
+    m_resultadoCard->linha(QStringLiteral("resDespesas"), QStringLiteral("Despesas"), 11.5, QFont::DemiBold);
+    m_resultadoCard->espaco(10);
+    m_resultadoCard->regua(0.15);
+    m_resultadoCard->espaco(10);
+    m_resultadoCard->linha(QStringLiteral("receitaLiquida"), QStringLiteral("RECEITA LÍQUIDA"), 16, QFont::ExtraBold,
+                           13, 0xFFFFFFFF, QFont::Bold);
+    col->addWidget(m_resultadoCard);
     col->addSpacing(12);
     m_export = new RelExportBar(container, AppPermissions::relatoriosRelViagemExportar, QString(),
                                 QStringLiteral("dre_viagem.pdf"));
@@ -189,8 +174,9 @@ AppErrorState* RelViagemScreen::erro() const {
 }
 
 void RelViagemScreen::render(AppAsyncSources& s) {
-    const std::optional<QString> barcoId = s.consumer().watch(relViagemBarcoIdProvider);
-    const std::optional<QString> viagemId = s.consumer().watch(relViagemIdProvider);
+    const RelFiltros filtros = s.consumer().watch(relFiltrosProvider(RelRelatorio::Viagem));
+    const std::optional<QString> barcoId = filtros.escopo;
+    const std::optional<QString> viagemId = filtros.viagemId;
     const auto& barcos = s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
     if (!s.ready()) {
         m_filtros->hide();
@@ -276,18 +262,16 @@ void RelViagemScreen::montar(const ViagemDre& dre) {
     const double receitas = dre.totalReceitas.value_or(0);
     const double despesas = dre.totalDespesas.value_or(0);
     const double resultado = dre.resultado.value_or(0);
-    m_resultado->setText(fmtBrlSigned(resultado));
-    setTextColor(m_resultado, resultado >= 0 ? positivo : c.danger());
-    m_receita->setValue(fmtBrlPrefixed(receitas), positivo);
-    m_despesa->setValue(fmtBrlPrefixed(despesas), c.danger());
-    m_resReceitas->setText(fmtBrlPrefixed(receitas));
-    setTextColor(m_resReceitas, positivo);
-    m_resDespesas->setText(fmtBrlPrefixed(despesas));
-    setTextColor(m_resDespesas, c.danger());
-    m_resLiquida->setText(fmtBrlSigned(resultado));
-    setTextColor(m_resLiquida, resultado >= 0 ? positivo : c.danger());
+    m_resumo->set(QStringLiteral("resultadoViagem"), relDinheiroSinal(resultado),
+                  resultado >= 0 ? positivo : c.danger());
+    m_resumo->set(QStringLiteral("receita"), relDinheiro(receitas), positivo);
+    m_resumo->set(QStringLiteral("despesa"), relDinheiro(despesas), c.danger());
+    m_resultadoCard->set(QStringLiteral("resReceitas"), relDinheiro(receitas), positivo);
+    m_resultadoCard->set(QStringLiteral("resDespesas"), relDinheiro(despesas), c.danger());
+    m_resultadoCard->set(QStringLiteral("receitaLiquida"), relDinheiroSinal(resultado),
+                         resultado >= 0 ? positivo : c.danger());
 
-    relLimparLayout(m_secoes);
+    deleteLayoutItems(m_secoes);
     m_secoesMostradas.clear();
     m_linhas.clear();
     const std::tuple<const char*, const QList<dre::Item>*, bool, int> secoes[] = {
@@ -304,26 +288,26 @@ void RelViagemScreen::montar(const ViagemDre& dre) {
         for (const dre::Item& l : linhas)
             soma += l.valor;
         m_secoes->addSpacing(acima);
-        auto* card = new RelSurfaceCard(0);
+        auto* card = new AppSurfaceCard;
         card->setObjectName(QStringLiteral("secao"));
         auto* h = new QHBoxLayout;
         h->setContentsMargins(14, 10, 14, 8);
         auto* t = new QLabel(titulo);
         t->setFont(appFont(11.5, QFont::Bold));
         setTextColor(t, c.textPrimary());
-        auto* total = new QLabel(fmtBrlPrefixed(soma));
+        auto* total = new QLabel(relDinheiro(soma));
         total->setFont(appFont(13, QFont::Bold));
         setTextColor(total, cor);
         h->addWidget(t);
         h->addStretch();
         h->addWidget(total);
         card->column()->addLayout(h);
-        card->column()->addWidget(new RelLinhaBorda);
+        card->column()->addWidget(new AppDivider(&AppColorsOf::border, 1));
         m_secoesMostradas.append({titulo, total->text()});
         for (int i = 0; i < linhas.size(); ++i) {
             const dre::Item& l = linhas[i];
             if (i > 0)
-                card->column()->addWidget(new RelLinhaBorda);
+                card->column()->addWidget(new AppDivider(&AppColorsOf::border, 1));
             QString tituloLinha, sub;
             if (receita) {
                 tituloLinha = l.descricao.value_or(QString());
@@ -336,7 +320,7 @@ void RelViagemScreen::montar(const ViagemDre& dre) {
                 else if (!desc.isEmpty() && desc != tituloLinha)
                     sub = desc;
             }
-            const QString valor = fmtBrlPrefixed(l.valor);
+            const QString valor = relDinheiro(l.valor);
             m_linhas[titulo].append({tituloLinha, sub, valor});
             auto* row = new QWidget;
             auto* rh = new QHBoxLayout(row);
@@ -381,19 +365,19 @@ QString RelViagemScreen::subtitulo() const {
 }
 
 QString RelViagemScreen::resultadoTexto() const {
-    return m_resultado->text();
+    return m_resumo->valor(QStringLiteral("resultadoViagem"));
 }
 
 QString RelViagemScreen::receitaTexto() const {
-    return m_receita->value();
+    return m_resumo->valor(QStringLiteral("receita"));
 }
 
 QString RelViagemScreen::despesaTexto() const {
-    return m_despesa->value();
+    return m_resumo->valor(QStringLiteral("despesa"));
 }
 
 QString RelViagemScreen::liquidaTexto() const {
-    return m_resLiquida->text();
+    return m_resultadoCard->valor(QStringLiteral("receitaLiquida"));
 }
 
 QList<std::pair<QString, QString>> RelViagemScreen::secoes() const {

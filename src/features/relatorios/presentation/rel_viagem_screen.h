@@ -14,10 +14,10 @@ class ProviderContainer;
 class QLabel;
 class QVBoxLayout;
 class RelContentStates;
-class RelDropdown;
+class AppDropdown;
 class AppErrorState;
 class RelExportBar;
-class RelNavyCol;
+class RelResumoCard;
 class RelReportFrame;
 class Router;
 
@@ -28,8 +28,8 @@ class RelViagemScreen : public QWidget {
 public:
     RelViagemScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
-    RelDropdown* barco() const { return m_barco; }
-    RelDropdown* viagem() const { return m_viagem; }
+    AppDropdown* barco() const { return m_barco; }
+    AppDropdown* viagem() const { return m_viagem; }
     // The disabled trip field's text while no trip can be chosen ("Selecione um barco primeiro", ...).
     QString viagemDesabilitadaTexto() const;
     bool viagemHabilitada() const;
@@ -58,19 +58,15 @@ private:
     ProviderContainer& m_container;
     RelReportFrame* m_frame;
     QWidget* m_filtros;
-    RelDropdown* m_barco;
-    RelDropdown* m_viagem;
+    AppDropdown* m_barco;
+    AppDropdown* m_viagem;
     QLabel* m_viagemDesabilitada;
     RelContentStates* m_states;
     QWidget* m_dados;
     QWidget* m_dreBox;
-    QLabel* m_resultado;
-    RelNavyCol* m_receita;
-    RelNavyCol* m_despesa;
+    RelResumoCard* m_resumo;
     QVBoxLayout* m_secoes;
-    QLabel* m_resReceitas;
-    QLabel* m_resDespesas;
-    QLabel* m_resLiquida;
+    RelResumoCard* m_resultadoCard;
     RelExportBar* m_export;
     std::optional<ViagemDre> m_mostrado;
     bool m_montado = false;

@@ -5,8 +5,9 @@
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/relatorios/presentation/rel_frame.h"
+#include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_surface_card.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QGridLayout>
@@ -220,18 +221,6 @@ private:
     bool m_pressed = false;
 };
 
-// A 1-px line in a token colour.
-class Linha final : public QWidget {
-public:
-    Linha() {
-        setFixedHeight(1);
-        new TokenContextWatcher(this, [this] { update(); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), AppColorsCtx::col(this).border()); }
-};
-
 } // namespace
 
 RelatoriosScreen::RelatoriosScreen(ProviderContainer& container, Router& router, QWidget* parent)
@@ -273,7 +262,7 @@ RelatoriosScreen::RelatoriosScreen(ProviderContainer& container, Router& router,
     m_mobile->setObjectName(QStringLiteral("lista"));
     auto* ml = new QVBoxLayout(m_mobile);
     ml->setContentsMargins(0, 0, 0, 0);
-    auto* card = new RelSurfaceCard(0);
+    auto* card = new AppSurfaceCard;
     QVBoxLayout* cl = card->column();
     auto* header = new QLabel(QStringLiteral("Relatórios disponíveis"));
     header->setObjectName(QStringLiteral("cabecalho"));
@@ -283,7 +272,7 @@ RelatoriosScreen::RelatoriosScreen(ProviderContainer& container, Router& router,
     bool primeiro = true;
     for (const RelTipo& t : relatoriosMenu()) {
         if (!primeiro)
-            cl->addWidget(new Linha);
+            cl->addWidget(new AppDivider(&AppColorsOf::border, 1));
         primeiro = false;
         const QString rota = t.rota;
         cl->addWidget(new TipoItem(t, false, [r, rota] { r->push(rota); }));

@@ -1,0 +1,172 @@
+#include "features/relatorios/data/rel_cliente_providers.h"
+#include "features/relatorios/data/rel_formatos.h"
+#include "features/relatorios/presentation/rel_export_bar.h"
+#include "features/relatorios/presentation/rel_lista_card.h"
+#include "features/relatorios/presentation/rel_ranking_pintor.h"
+#include "features/relatorios/presentation/rel_relatorios.h"
+#include "features/relatorios/presentation/rel_resumo_card.h"
+#include "shared/widgets/app_async_section.h"
+
+#include <QLabel>
+
+RelFiltroExtra relFiltroSituacao(QList<std::pair<QString, QString>> opcoes,
+                                 std::function<QString(const QString&)> mostrada) {
+    RelFiltroExtra e;
+    e.rotulo = QStringLiteral("Situação");
+    e.dica = QStringLiteral("Selecione a situação");
+    e.nome = QStringLiteral("situacao");
+    e.itens = [opcoes, mostrada](Consumer&, const RelFiltros& f) {
+        QList<std::pair<QString, QVariant>> itens;
+        for (const auto& [valor, rotulo] : opcoes)
+            itens.append({rotulo, valor});
+        return std::make_pair(itens, QVariant(mostrada(f.situacao)));
+    };
+    e.escolher = [](RelFiltros& f, const QVariant& v) { f.situacao = v.toString(); };
+    return e;
+}
+
+void relMontarRankingComResumo(RelCorpo& corpo, const QList<std::pair<QString, QString>>& caixas,
+                               const QString& tituloRanking) {
+    RelResumoCard* r = corpo.resumo(QStringLiteral("resumoNavy"));
+    r->texto(QStringLiteral("legenda"), 11.5, QFont::Medium);
+    r->espaco(6);
+    r->destaque(QStringLiteral("total"));
+    r->espaco(4);
+    r->texto(QStringLiteral("contagem"), 11.5, QFont::Normal);
+    r->espaco(12);
+    r->caixas(caixas);
+    r->texto(QStringLiteral("rodape"), 11.5, QFont::Normal)->setContentsMargins(0, 10, 0, 0);
+    corpo.espaco(12);
+    corpo.ranking(QStringLiteral("linhas"), corpo.cartao(tituloRanking, QStringLiteral("ranking")));
+    corpo.espaco(12);
+    corpo.exportar();
+}
+
+void relPreencherRankingComResumo(RelCorpo& corpo, const QList<std::pair<QString, QString>>& caixas,
+                                  const RelResumoRanking& resumo) {
+    RelResumoCard* r = corpo.resumo();
+    r->set(QStringLiteral("legenda"), resumo.legenda);
+    r->set(QStringLiteral("total"), resumo.total, resumo.corTotal);
+    r->set(QStringLiteral("contagem"), resumo.contagem);
+    for (int i = 0; i < caixas.size() && i < resumo.caixas.size(); ++i)
+        r->set(caixas[i].first, resumo.caixas[i].first, resumo.caixas[i].second);
+    r->set(QStringLiteral("rodape"), resumo.rodape, resumo.corRodape);
+    r->mostrar(QStringLiteral("rodape"), !resumo.rodape.isEmpty());
+}
+
+namespace {
+
+const QList<std::pair<QString, QString>> kCaixas{{QStringLiteral("recebido"), QStringLiteral("Recebido")},
+                                                 {QStringLiteral("aberto"), QStringLiteral("Em aberto")}};
+
+ClienteKey chave(const RelFiltros& f) {
+    ClienteKey key;
+    key.tipo = f.tipo;
+    key.ano = f.ano;
+    key.inicio = f.inicio;
+    key.fim = f.fim;
+    key.escopoId = f.escopo;
+    key.situacao = f.situacao;
+    return key;
+}
+
+RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, double total, const AppColorsOf& c) {
+    RelRankingLinha l;
+    l.cabecalho = QString::number(posicao) + QStringLiteral(". ") + item.comprador;
+    const ClienteStatusChip chip = clienteStatusChip(item.status);
+    l.pill = chip.rotulo;
+    switch (chip.tom) {
+    case ClienteStatusChip::Tom::Sucesso:
+        l.pillFundo = &AppColorsOf::successSoft;
+        l.pillTexto = &AppColorsOf::successText;
+        break;
+    case ClienteStatusChip::Tom::Primario:
+        l.pillFundo = &AppColorsOf::primarySoft;
+        l.pillTexto = &AppColorsOf::primary;
+        break;
+    case ClienteStatusChip::Tom::Perigo:
+        l.pillFundo = &AppColorsOf::dangerSoft;
+        l.pillTexto = &AppColorsOf::danger;
+        break;
+    }
+    l.linhas.append({clienteContagens(item), c.textSecondary()});
+    if (item.qtdContasVencidas > 0)
+        l.linhas.append({relContagem(item.qtdContasVencidas, QStringLiteral("vencida"), QStringLiteral("vencidas")),
+                         c.danger(), true});
+    QString valores = relSpan(QStringLiteral("recebido ") + relDinheiro(item.valorRecebido), c.success());
+    if (item.valorAberto > 0)
+        valores += QStringLiteral(" &nbsp;") +
+                   relSpan(QStringLiteral("aberto ") + relDinheiro(item.valorAberto), c.danger());
+    l.linhas.append({valores, c.textSecondary(), false, true});
+    if (modoAberto)
+        for (const ClienteContaAberta& conta : item.contasAbertas)
+            l.contas.append({conta.descricao + QStringLiteral(" · vence ") + relFmtDateBr(conta.vencimento),
+                             relDinheiro(conta.valor), c.textSecondary(), c.danger()});
+    const double valor = clienteValorLinha(item, modoAberto);
+    l.valor = relDinheiro(valor);
+    l.corValor = modoAberto ? c.danger() : c.success();
+    l.valorNegrito = true;
+    l.share = relPct1(relShare(valor, total));
+    l.larguraShare = 44;
+    return l;
+}
+
+void preencher(RelPreenchimento& p) {
+    const ClienteKey key = chave(p.f);
+    const bool modoAberto = key.situacao == QLatin1String("aberto");
+    const auto& v = p.s.watch(relClienteDataProvider(key), QStringLiteral("Erro ao carregar dados"));
+    if (!p.s.ready())
+        return;
+    const QList<ClienteItem> itens = v.hasValue() ? v.value() : QList<ClienteItem>{};
+    if (itens.isEmpty()) {
+        p.dica(AppGlyph::Storefront, QStringLiteral("Nenhuma venda no período"),
+               QStringLiteral("Verifique os filtros e o período."));
+        return;
+    }
+    const AppColorsOf& c = p.cores;
+    const QColor verde = QColor::fromRgba(relnavy::kPositive);
+    const ClienteTotais t = clienteTotais(itens, modoAberto);
+    RelResumoRanking r;
+    r.legenda = modoAberto ? QStringLiteral("Total em aberto") : QStringLiteral("Total vendido");
+    r.total = relDinheiro(t.total);
+    r.corTotal = modoAberto ? c.danger() : verde;
+    r.contagem = relContagem(itens.size(), QStringLiteral("cliente"), QStringLiteral("clientes")) +
+                 QStringLiteral(" · ") + QString::number(t.devedores) + QStringLiteral(" devendo");
+    r.caixas = {{relDinheiro(t.recebido), verde}, {relDinheiro(t.aberto), c.danger()}};
+    if (modoAberto)
+        r.rodape = QStringLiteral("Total vendido: ") + relDinheiro(t.vendido);
+    relPreencherRankingComResumo(p.corpo, kCaixas, r);
+
+    QList<RelRankingLinha> linhas;
+    for (int i = 0; i < itens.size(); ++i)
+        linhas.append(linha(itens[i], i + 1, modoAberto, t.total, c));
+    p.corpo.ranking(QStringLiteral("linhas"))->setLinhas(std::move(linhas));
+    p.corpo.exportBar()->setQuery(clienteExportQuery(key));
+}
+
+RelDescricao descricao() {
+    RelDescricao d;
+    d.nomeObjeto = QStringLiteral("RelClienteScreen");
+    d.titulo = QStringLiteral("Por Cliente");
+    d.subtitulo = QStringLiteral("Compras por cliente no período");
+    d.relatorio = RelRelatorio::Cliente;
+    d.filtros.anosAnteriores = 4;
+    d.filtros.corrigirFiltros = false;
+    d.filtros.extras = {relFiltroSituacao(
+        {{QStringLiteral("todos"), QStringLiteral("Todos")}, {QStringLiteral("aberto"), QStringLiteral("Em aberto")}},
+        [](const QString& s) { return s == QLatin1String("aberto") ? s : QStringLiteral("todos"); })};
+    d.exportacao = {AppPermissions::relatoriosRelClienteExportar, QStringLiteral("/relatorios/cliente/exportar"),
+                    QStringLiteral("por_cliente.pdf")};
+    d.montar = [](RelCorpo& corpo) {
+        relMontarRankingComResumo(corpo, kCaixas, QStringLiteral("Ranking por cliente"));
+    };
+    d.preencher = preencher;
+    return d;
+}
+
+} // namespace
+
+const RelDescricao& relClienteDescricao() {
+    static const RelDescricao d = descricao();
+    return d;
+}
