@@ -5,8 +5,8 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_relatorio_periodo
 #include "app/app_routes.h"
 #include "bench_common.h"
-#include "core/router/router.h"
 #include "core/auth/session_providers.h"
+#include "core/router/router.h"
 #include "core/state/provider_container.h"
 #include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -72,13 +72,16 @@ int main(int argc, char** argv) {
     };
     auto relatorio = [&] {
         ProviderContainer container({
-            relatorioDreViagensProvider.overrideWith([bytes](Ref, RelatorioDreKey) { return lerResposta(bytes); }),
+            relatorioDreViagensProvider.overrideWith(
+                [bytes](Ref, RelatorioDreKey) { return lerResposta(bytes); }),
             barcosProvider.overrideWith([] { return std::make_unique<SemBarcos>(); }),
-            minhasPermissoesProvider.overrideWith([](Ref) -> QCoro::Task<PermissionMap> { co_return PermissionMap{}; }),
+            minhasPermissoesProvider.overrideWith(
+                [](Ref) -> QCoro::Task<PermissionMap> { co_return PermissionMap{}; }),
             currentPapelProvider.overrideWith(
                 [](Ref) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("admin"); }),
         });
-        relAlterarFiltros(container, RelRelatorio::Periodo, [](RelFiltros& f) { f.escopo = QStringLiteral("todos"); });
+        relAlterarFiltros(container, RelRelatorio::Periodo,
+                          [](RelFiltros& f) { f.escopo = QStringLiteral("todos"); });
         Router router(appRoutes());
         return bench::timeMs([&] {
             RelRelatorioScreen screen(container, router, relPeriodoDescricao(), &window);

@@ -31,7 +31,6 @@
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/home/presentation/home_screen.h"
 #include "features/relatorios/presentation/rel_relatorios.h"
-#include "features/relatorios/presentation/rel_viagem_screen.h"
 #include "features/relatorios/presentation/relatorios_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
 #include "features/viagens/presentation/producao_screen.h"
@@ -356,7 +355,7 @@ std::vector<RouteDefinition> appRoutes() {
             };
         if (r.name == QLatin1String("rel-viagem"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelViagemScreen(ctx.container, ctx.router);
+                return new RelRelatorioScreen(ctx.container, ctx.router, relViagemDescricao());
             };
         if (r.name == QLatin1String("rel-pescador"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

@@ -15,16 +15,9 @@
 
 namespace {
 
-// The kit's centred spinner: every section loads with the same look, a compact part with the spinner alone.
+// The kit's centred spinner: every section loads with the same look unless a part has its own.
 QWidget* buildLoadingIndicator(const AppAsyncSectionBase::Options& options) {
-    if (!options.compactLoading)
-        return AppSpinner::centred(QStringLiteral("carregando"));
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("carregando"));
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, *options.compactLoading, 0, *options.compactLoading);
-    layout->addWidget(new AppSpinner, 0, Qt::AlignHCenter);
-    return box;
+    return options.loadingLook ? options.loadingLook() : AppSpinner::centred(QStringLiteral("carregando"));
 }
 
 // A section filled while its page was still being shown could leave a box above it at the height of its
@@ -112,6 +105,11 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
     m_retry = m_errorBox->retryButton();
     m_layout->addWidget(m_errorBox);
     m_errorBox->hide();
+    if (m_options.failureLook) {
+        m_failureLook = m_options.failureLook();
+        m_layout->addWidget(m_failureLook);
+        m_failureLook->hide();
+    }
 
     content->setParent(this);
     m_layout->addWidget(content);
@@ -143,7 +141,10 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
         m_error->setText(m_options.errorText ? m_options.errorText(error, failureInfoOf(failure)) : error);
     }
     mostrar(m_loading, state == State::Loading && m_options.showsStates, this);
-    mostrar(m_errorBox, state == State::Error && m_options.showsStates && m_options.showsError, this);
+    const bool showsFailure = state == State::Error && m_options.showsStates && m_options.showsError;
+    mostrar(m_errorBox, showsFailure && !m_failureLook, this);
+    if (m_failureLook)
+        mostrar(m_failureLook, showsFailure, this);
     mostrar(m_content, state == State::Data || (state == State::Error && m_options.contentUnderError), this);
     remedirAcima(m_content);
     Q_EMIT rendered(state);

@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class AppErrorState;
@@ -44,15 +43,24 @@ public:
         // For a screen whose failed read shows its figures read as an empty answer under the failure: the
         // content stays shown below the error state, and the fill runs in the error state too.
         bool contentUnderError = false;
-        // A part inside a card or under a summary loads with the spinner alone, centred across, with this room
-        // above and below, instead of the tall centred block.
-        std::optional<int> compactLoading;
+        // A look of the part's own while it loads (a short spinner under a summary, a field saying what it
+        // waits for), built once, instead of the tall centred spinner.
+        std::function<QWidget*()> loadingLook;
+        // A look of the part's own when its read failed (a field saying so), built once, instead of the error
+        // state.
+        std::function<QWidget*()> failureLook;
         // False for a part whose failure is said elsewhere or left unsaid: a failed read shows nothing here.
         bool showsError = true;
     };
 
     // Which of the three a holder's state shows under the options.
     static State stateFor(bool loading, bool hasValue, bool hasError, const Options& options);
+    // The value a section under the options shows of the holder, or none (it shows loading or the failure):
+    // for a part fed by a holder without a section of its own (a drop-down's items).
+    template <class T> static const T* shownValue(const AsyncValue<T>& v, const Options& options = {}) {
+        return stateFor(v.isLoading(), v.hasValue(), v.hasError(), options) == State::Data ? &v.value()
+                                                                                           : nullptr;
+    }
 
     State state() const { return m_state; }
     QString errorText() const;
@@ -93,6 +101,7 @@ private:
     QWidget* m_loading;
     QLabel* m_loadingCaption = nullptr;
     AppErrorState* m_errorBox = nullptr;
+    QWidget* m_failureLook = nullptr;
     QLabel* m_error = nullptr;
     QPushButton* m_retry = nullptr;
     Consumer* m_consumer = nullptr;
@@ -164,7 +173,18 @@ public:
             const P* definition = &provider;
             refresh = [container, definition] { container->invalidate(*definition); };
         }
-        add(v.isLoading(), v.hasValue(), v.hasError(), v.error(), failureTitle, v.exception(), std::move(refresh));
+        add(v.isLoading(), v.hasValue(), v.hasError(), v.error(), failureTitle, v.exception(),
+            std::move(refresh));
+        return v;
+    }
+
+    // A holder whose failure shows, while its loading and its value leave the state as it is (a list the
+    // content names only when it could not be read).
+    template <class P> decltype(auto) watchFailure(const P& provider, const QString& failureTitle = {}) {
+        const auto& v = m_consumer.watch(provider);
+        if (AppAsyncSectionBase::stateFor(v.isLoading(), v.hasValue(), v.hasError(), m_options) ==
+            AppAsyncSectionBase::State::Error)
+            watch(provider, failureTitle);
         return v;
     }
 

@@ -17,7 +17,12 @@ AppDivider::AppDivider(AppColorToken color, int thickness, QWidget* parent) : Ap
     setFixedHeight(thickness);
 }
 
+AppDivider::AppDivider(const QColor& fixed, int thickness, QWidget* parent) : AppDivider(parent) {
+    m_fixed = fixed;
+    setFixedHeight(thickness);
+}
+
 void AppDivider::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), (AppColorsCtx::col(this).*m_color)());
+    p.fillRect(rect(), m_fixed.isValid() ? m_fixed : (AppColorsCtx::col(this).*m_color)());
 }

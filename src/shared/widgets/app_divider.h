@@ -11,6 +11,8 @@ public:
     explicit AppDivider(QWidget* parent = nullptr);
     // A line of another token (the border between a list's rows) or thickness.
     AppDivider(AppColorToken color, int thickness, QWidget* parent = nullptr);
+    // A line of a colour kept in both themes (white at an opacity across a dark card).
+    AppDivider(const QColor& fixed, int thickness, QWidget* parent = nullptr);
     QSize sizeHint() const override { return {0, 1}; }
 
 protected:
@@ -18,4 +20,5 @@ protected:
 
 private:
     AppColorToken m_color = &AppColorsOf::divider;
+    QColor m_fixed;
 };

@@ -27,7 +27,8 @@ public:
 
     // A band across the top inside the border, down to the bottom of `upTo` (a title strip).
     void setStrip(QWidget* upTo, AppColorToken fill = &AppColorsOf::surfaceMuted);
-    // The card stands out in a tone: the part down to the bottom of `header` tinted with it, the border in it.
+    // The card stands out in a tone: the part down to the bottom of `header` tinted with it, the border in
+    // it.
     void setAccent(QWidget* header, AppColorToken tone);
 
 protected:

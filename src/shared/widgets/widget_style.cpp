@@ -1,7 +1,6 @@
 #include "shared/widgets/widget_style.h"
 
 #include <QLayout>
-
 #include <QPalette>
 #include <QWidget>
 

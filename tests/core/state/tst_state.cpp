@@ -2,11 +2,11 @@
 #include "core/state/provider.h"
 #include "support/wait.h"
 
-#include <QCoro/QCoroTimer>
-#include <QTimer>
-#include <QMap>
 #include <QCoreApplication>
+#include <QCoro/QCoroTimer>
+#include <QMap>
 #include <QTest>
+#include <QTimer>
 #include <stdexcept>
 
 namespace {

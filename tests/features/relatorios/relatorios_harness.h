@@ -50,7 +50,8 @@ struct RelatoriosHarness {
         storage->saveAuth(auth);
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
+            httpClientOptionsProvider.overrideWithValue(
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
             documentServicesProvider.overrideWithValue(docs.services())});
         AppSnackbarHost::setRoot(snackbar);
         window.resize(1280, 800);
@@ -75,11 +76,12 @@ struct RelatoriosHarness {
     }
 
     // A report's filters as held, and a change to them.
-    RelFiltros filtros(RelRelatorio relatorio) const { return container->read(relFiltrosProvider(relatorio)); }
+    RelFiltros filtros(RelRelatorio relatorio) const {
+        return container->read(relFiltrosProvider(relatorio));
+    }
     void filtrar(RelRelatorio relatorio, const std::function<void(RelFiltros&)>& mudanca) {
         relAlterarFiltros(*container, relatorio, mudanca);
     }
-
 };
 
 // A figure of a report's dark summary as shown (empty while hidden), and its colour.

@@ -1,33 +1,32 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
-#include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/data/rel_dre_regras.h"
+#include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/presentation/rel_caixas_extrato.h"
 #include "features/relatorios/presentation/rel_export_bar.h"
 #include "features/relatorios/presentation/rel_linha_pintor.h"
 #include "features/relatorios/presentation/rel_ranking_pintor.h"
 #include "features/relatorios/presentation/rel_relatorios.h"
-#include "shared/widgets/app_dropdown.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "relatorios_harness.h"
 #include "shared/pdf/pdf_test_document.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_dropdown.h"
+#include "shared/widgets/app_error_state.h"
 #include "standin/standin_client.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QDir>
+#include <QHash>
 #include <QJsonArray>
-#include "shared/widgets/app_button.h"
-#include "shared/widgets/app_error_state.h"
-
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QDir>
-#include <QDate>
-#include <QUrl>
-#include <QHash>
 #include <QTest>
+#include <QUrl>
 #include <cmath>
 
 using testsupport::await;
@@ -116,7 +115,8 @@ private Q_SLOTS:
             QTRY_COMPARE(centavos(extratoDe(*s)->tabela()->rows().last().saldo), centavos(saldo));
             const QList<CaixaMovimentoRel> movs = extratoDe(*s)->tabela()->rows();
             // Newest first on the wide table.
-            QVERIFY(extratoDe(*s)->tabela()->displayedRow(0).data >= extratoDe(*s)->tabela()->displayedRow(int(movs.size()) - 1).data);
+            QVERIFY(extratoDe(*s)->tabela()->displayedRow(0).data >=
+                    extratoDe(*s)->tabela()->displayedRow(int(movs.size()) - 1).data);
         }
         escolher(s->filtros()->escopo(), "todos");
         QTRY_VERIFY(s->subtitulo().startsWith("Consolidado · "));
@@ -161,8 +161,12 @@ private Q_SLOTS:
         });
         auto s = h.open(relClienteDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        const ClienteKey key{h.filtros(RelRelatorio::Cliente).ano, std::nullopt, QDate(2099, 12, 1),
-                             QDate(2000, 1, 1), "todos", "personalizado"};
+        const ClienteKey key{h.filtros(RelRelatorio::Cliente).ano,
+                             std::nullopt,
+                             QDate(2099, 12, 1),
+                             QDate(2000, 1, 1),
+                             "todos",
+                             "personalizado"};
         const QList<ClienteItem> itens = h.container->read(relClienteDataProvider(key)).value();
         QVERIFY(itens.size() >= 2);
         const QList<ContaReceber> contas = await(h.container->future(contasReceberProvider(std::nullopt)));
@@ -192,7 +196,9 @@ private Q_SLOTS:
             for (const QString& l : r.textos())
                 comConta = comConta || l.contains(" · vence ");
         QVERIFY(comConta);
-        QVERIFY(h.fixture.requests("GET", "/relatorios/vendas-por-comprador").back().query.endsWith("&somente_aberto=true"));
+        QVERIFY(h.fixture.requests("GET", "/relatorios/vendas-por-comprador")
+                    .back()
+                    .query.endsWith("&somente_aberto=true"));
     }
 
     // Por Fornecedor: each supplier's open amount is what the payables screen holds open for it.
@@ -205,21 +211,23 @@ private Q_SLOTS:
         });
         auto s = h.open(relFornecedorDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        const GastosFornecedorKey key = gastosFornecedorKey("personalizado", 0, QDate(2000, 1, 1), QDate(2099, 12, 1),
-                                                            std::nullopt, "todos");
+        const GastosFornecedorKey key = gastosFornecedorKey("personalizado", 0, QDate(2000, 1, 1),
+                                                            QDate(2099, 12, 1), std::nullopt, "todos");
         const QList<GastosFornecedorItem> itens = h.container->read(gastosFornecedorProvider(key)).value();
         QVERIFY(!itens.isEmpty());
         const QList<ContaPagar> contas = await(h.container->future(contasPagarProvider(std::nullopt)));
         const QString token = tokenOf(h.fixture.port(), "admin");
         QHash<QString, QString> nomes;
-        for (const QJsonValue& f : call(h.fixture.port(), "GET", "/v1/fornecedores", {}, token).json.toArray())
+        for (const QJsonValue& f :
+             call(h.fixture.port(), "GET", "/v1/fornecedores", {}, token).json.toArray())
             nomes.insert(f.toObject().value("id").toString(), f.toObject().value("nome").toString());
         double abertoTotal = 0;
         for (const GastosFornecedorItem& f : itens) {
             QCOMPARE(centavos(f.valorPago + f.valorAberto), centavos(f.valorTotal));
             double aberto = 0;
             for (const ContaPagar& p : contas) {
-                const QString nome = p.fornecedorId ? nomes.value(*p.fornecedorId) : QStringLiteral("(Sem fornecedor)");
+                const QString nome =
+                    p.fornecedorId ? nomes.value(*p.fornecedorId) : QStringLiteral("(Sem fornecedor)");
                 if (nome == f.fornecedorNome && !p.vencimento.isEmpty())
                     aberto += p.saldoPendente;
             }
@@ -230,7 +238,9 @@ private Q_SLOTS:
         QCOMPARE(figura(*s, "contagem"), fornecedorContagem(itens.size()));
         escolher(s->filtros()->extra("situacao"), "vencido");
         QTRY_COMPARE(figura(*s, "legenda"), QString("Total vencido"));
-        QVERIFY(h.fixture.requests("GET", "/relatorios/gastos-por-fornecedor").back().query.endsWith("&vencidos=true"));
+        QVERIFY(h.fixture.requests("GET", "/relatorios/gastos-por-fornecedor")
+                    .back()
+                    .query.endsWith("&vencidos=true"));
     }
 
     // Produção: each species' kilograms are the sum of the sale lines of that species.
@@ -280,8 +290,10 @@ private Q_SLOTS:
         QTRY_COMPARE(s->filtros()->viagem()->count(), fechadas.size());
         QCOMPARE(s->filtros()->viagem()->itemText(0), "Viagem " + QString::number(fechadas.front().numero));
         escolher(s->filtros()->viagem(), fechadas.front().id);
-        QTRY_VERIFY(h.fixture.requests("GET", "/relatorios/producao-por-peixe").back().query.endsWith(
-            "&barco_id=" + barcos.front().id + "&viagem_id=" + fechadas.front().id));
+        QTRY_VERIFY(
+            h.fixture.requests("GET", "/relatorios/producao-por-peixe")
+                .back()
+                .query.endsWith("&barco_id=" + barcos.front().id + "&viagem_id=" + fechadas.front().id));
         // Another boat clears the trip.
         escolher(s->filtros()->escopo(), barcos.back().id);
         QTRY_COMPARE(h.filtros(RelRelatorio::Producao).viagemId, std::optional<QString>());
@@ -301,7 +313,9 @@ private Q_SLOTS:
         auto s = h.open(relValesRetiradasDescricao());
         // No scope: all boats, and a settlement not listed still filters but shows as all of them.
         QTRY_VERIFY(h.fixture.requestCount("GET", "/relatorios/vales-retiradas") > 0);
-        QVERIFY(h.fixture.requests("GET", "/relatorios/vales-retiradas").back().query.contains("acerto_id=nao-listado"));
+        QVERIFY(h.fixture.requests("GET", "/relatorios/vales-retiradas")
+                    .back()
+                    .query.contains("acerto_id=nao-listado"));
         QTRY_COMPARE(s->filtros()->extra("acerto")->currentText(), QString("Todos os acertos"));
         escolher(s->filtros()->escopo(), "todos");
         QCOMPARE(h.filtros(RelRelatorio::ValesRetiradas).acerto, std::optional<QString>("todos"));
@@ -315,7 +329,9 @@ private Q_SLOTS:
         QCOMPARE(gruposDe(*s), valesAgruparPorPessoa(itens).size());
         escolher(s->filtros()->extra("tipo"), "retirada_dono");
         QTRY_COMPARE(figura(*s, "mancheteTexto"), QString("Total de retiradas do dono"));
-        QVERIFY(h.fixture.requests("GET", "/relatorios/vales-retiradas").back().query.endsWith("&origem=retirada_dono"));
+        QVERIFY(h.fixture.requests("GET", "/relatorios/vales-retiradas")
+                    .back()
+                    .query.endsWith("&origem=retirada_dono"));
         // The settlements of one boat, each labelled with its boat.
         const QJsonObject acerto = call(h.fixture.port(), "GET", "/v1/relatorios/vales-retiradas/acertos", {},
                                         tokenOf(h.fixture.port(), "admin"))
@@ -323,10 +339,12 @@ private Q_SLOTS:
                                        .first()
                                        .toObject();
         escolher(s->filtros()->escopo(), acerto.value("barco_id").toString());
-        QTRY_VERIFY(s->filtros()->extra("acerto")->count() > 1 &&
-                    s->filtros()->extra("acerto")->itemText(1).startsWith(acerto.value("barco").toString() + " · "));
+        QTRY_VERIFY(
+            s->filtros()->extra("acerto")->count() > 1 &&
+            s->filtros()->extra("acerto")->itemText(1).startsWith(acerto.value("barco").toString() + " · "));
         for (int i = 1; i < s->filtros()->extra("acerto")->count(); ++i)
-            QVERIFY(s->filtros()->extra("acerto")->itemText(i).startsWith(acerto.value("barco").toString() + " · "));
+            QVERIFY(s->filtros()->extra("acerto")->itemText(i).startsWith(acerto.value("barco").toString() +
+                                                                          " · "));
     }
 
     // Every export opens as a PDF of its report, holding the figures the screen shows.
@@ -340,7 +358,9 @@ private Q_SLOTS:
             const QString texto = exportar(h, s->exportBar(), s.get(), "caixas.pdf");
             QVERIFY2(texto.contains("Saldo atual: " + figura(*s, "saldoAtual")), qPrintable(texto.left(500)));
             QVERIFY2(texto.contains(barcos.front().nome), qPrintable(texto.left(300)));
-            QVERIFY(h.fixture.requests("GET", "/relatorios/caixas/exportar").back().query.endsWith("&origem=principal&formato=a4"));
+            QVERIFY(h.fixture.requests("GET", "/relatorios/caixas/exportar")
+                        .back()
+                        .query.endsWith("&origem=principal&formato=a4"));
         }
         h.docs.launcher->launched.clear();
         {
@@ -377,8 +397,9 @@ private Q_SLOTS:
     void boxesExportChecksItsRight() {
         StandinFixture fixture;
         const int port = fixture.port();
-        const std::string todos = "/v1/relatorios/caixas/exportar?escopo=todos&data_inicio=2000-01-01&data_fim="
-                                  "2099-12-31&origem=principal&formato=a4";
+        const std::string todos =
+            "/v1/relatorios/caixas/exportar?escopo=todos&data_inicio=2000-01-01&data_fim="
+            "2099-12-31&origem=principal&formato=a4";
         const Answer pdf = call(port, "GET", todos, {}, tokenOf(port, "admin"), 20000);
         QCOMPARE(pdf.status, 200);
         QVERIFY(pdf.body.startsWith("%PDF-"));
@@ -388,7 +409,9 @@ private Q_SLOTS:
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QStringLiteral(R"({"relatorios": {"rel-caixas": {"ver": true, "exportar": false}}})")});
         QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "financeiro")).status, 403);
-        QCOMPARE(call(port, "GET", todos.substr(0, todos.size() - 2) + "a3", {}, tokenOf(port, "admin")).status, 422);
+        QCOMPARE(
+            call(port, "GET", todos.substr(0, todos.size() - 2) + "a3", {}, tokenOf(port, "admin")).status,
+            422);
     }
 
     // A failed read, or an answer that is not a list, is an error on every report; never its empty state.
@@ -400,17 +423,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto"); // empty: the error's own text
         for (bool lista : {false, true}) {
             const char* como = lista ? "not a list" : "failed";
-            QTest::addRow("caixas, %s", como) << "caixas" << "/relatorios/caixas" << lista << "Erro ao carregar caixas"
+            QTest::addRow("caixas, %s", como) << "caixas"
+                                              << "/relatorios/caixas" << lista << "Erro ao carregar caixas"
                                               << "";
-            QTest::addRow("cliente, %s", como) << "cliente" << "/relatorios/vendas-por-comprador" << lista
-                                               << "Erro ao carregar dados" << "";
-            QTest::addRow("fornecedor, %s", como) << "fornecedor" << "/relatorios/gastos-por-fornecedor" << lista
-                                                  << "Erro ao carregar dados"
-                                                  << "Verifique sua conexão e tente novamente.";
-            QTest::addRow("vales, %s", como) << "vales" << "/relatorios/vales-retiradas" << lista
-                                             << "Erro ao carregar dados" << "";
-            QTest::addRow("producao, %s", como) << "producao" << "/relatorios/producao-por-peixe" << lista
-                                                << "Erro ao carregar dados" << "";
+            QTest::addRow("cliente, %s", como)
+                << "cliente"
+                << "/relatorios/vendas-por-comprador" << lista << "Erro ao carregar dados"
+                << "";
+            QTest::addRow("fornecedor, %s", como)
+                << "fornecedor"
+                << "/relatorios/gastos-por-fornecedor" << lista << "Erro ao carregar dados"
+                << "Verifique sua conexão e tente novamente.";
+            QTest::addRow("vales, %s", como)
+                << "vales"
+                << "/relatorios/vales-retiradas" << lista << "Erro ao carregar dados"
+                << "";
+            QTest::addRow("producao, %s", como)
+                << "producao"
+                << "/relatorios/producao-por-peixe" << lista << "Erro ao carregar dados"
+                << "";
         }
     }
     void failedReadsAreErrors() {
@@ -426,10 +457,10 @@ private Q_SLOTS:
             h.fixture.failWith("GET", caminho, 500, QJsonObject{{"message", "Banco fora do ar"}});
         h.filtrar(RelRelatorio::Caixas, [](RelFiltros& f) { f.escopo = QStringLiteral("todos"); });
         const QHash<QString, const RelDescricao*> relatorios{{"caixas", &relCaixasDescricao()},
-                                                            {"cliente", &relClienteDescricao()},
-                                                            {"fornecedor", &relFornecedorDescricao()},
-                                                            {"vales", &relValesRetiradasDescricao()},
-                                                            {"producao", &relProducaoDescricao()}};
+                                                             {"cliente", &relClienteDescricao()},
+                                                             {"fornecedor", &relFornecedorDescricao()},
+                                                             {"vales", &relValesRetiradasDescricao()},
+                                                             {"producao", &relProducaoDescricao()}};
         auto s = h.open(*relatorios.value(relatorio));
         RelContentStates* states = s->content();
         QTRY_COMPARE(states->shown(), RelContentStates::Shown::Error);

@@ -3,7 +3,6 @@
 #include "features/relatorios/data/relatorios_providers.h"
 #include "features/relatorios/presentation/rel_export_bar.h"
 #include "features/relatorios/presentation/rel_relatorios.h"
-#include "shared/widgets/app_dropdown.h"
 #include "features/relatorios/presentation/relatorios_screen.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "relatorios_harness.h"
@@ -11,23 +10,23 @@
 #include "shared/pdf/pdf_theme.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dropdown.h"
+#include "shared/widgets/app_error_state.h"
 #include "standin/standin_client.h"
 #include "support/wait.h"
 
-#include <QJsonArray>
-#include <QSet>
-#include "shared/widgets/app_button.h"
-#include "shared/widgets/app_error_state.h"
-
-#include <QJsonObject>
-#include <QJsonValue>
-#include <QTemporaryDir>
+#include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QDate>
-#include <QUrl>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QMap>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <cmath>
 
 using testsupport::await;
@@ -108,9 +107,9 @@ private Q_SLOTS:
         QFETCH(int, columns);
         RelatoriosHarness h;
         auto s = h.open<RelatoriosScreen>(width);
-        const QStringList esperado{"/rel-viagem",  "/rel-periodo",         "/rel-barco",   "/rel-caixas",
+        const QStringList esperado{"/rel-viagem",          "/rel-periodo",  "/rel-barco",   "/rel-caixas",
                                    "/rel-vales-retiradas", "/rel-pescador", "/rel-cliente", "/rel-fornecedor",
-                                   "/rel-producao", "/rel-fiscal",         "/rel-anual"};
+                                   "/rel-producao",        "/rel-fiscal",   "/rel-anual"};
         QTRY_COMPARE(rotasVisiveis(s.get(), layout), esperado);
         QCOMPARE(s->isDesktopLayout(), layout == "tipoCard");
         if (columns > 0)
@@ -220,7 +219,8 @@ private Q_SLOTS:
             for (int ano : anos) {
                 const RelatorioDreKey key{escopo, QStringLiteral("%1-12-31").arg(ano),
                                           QStringLiteral("%1-01-01").arg(ano)};
-                const QList<RelatorioDreViagemResumo> lista = await(c.future(relatorioDreViagensProvider(key)));
+                const QList<RelatorioDreViagemResumo> lista =
+                    await(c.future(relatorioDreViagensProvider(key)));
                 QSet<QString> esperadas;
                 double receitas = 0, despesas = 0, resultado = 0;
                 for (const Viagem& v : viagens)
@@ -234,8 +234,10 @@ private Q_SLOTS:
                 QSet<QString> ids;
                 for (const RelatorioDreViagemResumo& r : lista) {
                     ids.insert(r.viagemId);
-                    QCOMPARE(r.dataReferencia.value_or(""), dataReferencia(*std::find_if(
-                        viagens.begin(), viagens.end(), [&](const Viagem& v) { return v.id == r.viagemId; })));
+                    QCOMPARE(
+                        r.dataReferencia.value_or(""),
+                        dataReferencia(*std::find_if(viagens.begin(), viagens.end(),
+                                                     [&](const Viagem& v) { return v.id == r.viagemId; })));
                 }
                 QCOMPARE(ids, esperadas);
                 const QMap<QString, double> t = agregarDreResumos(lista);
@@ -265,9 +267,10 @@ private Q_SLOTS:
         const auto pedidos = h.fixture.requests("GET", "/relatorios/periodo/exportar");
         QCOMPARE(pedidos.size(), size_t(1));
         const int ano = QDate::currentDate().year() - 1;
-        QCOMPARE(pedidos[0].query, QStringLiteral("barco_id=%1&data_inicio=%2-01-01&data_fim=%2-12-31&formato=a4")
-                                       .arg(barcos.front().id)
-                                       .arg(ano));
+        QCOMPARE(pedidos[0].query,
+                 QStringLiteral("barco_id=%1&data_inicio=%2-01-01&data_fim=%2-12-31&formato=a4")
+                     .arg(barcos.front().id)
+                     .arg(ano));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QString texto = textoDoPdf(saved.readAll());
@@ -328,7 +331,8 @@ private Q_SLOTS:
 
     void aFailedReadShowsItsOwnError() {
         RelatoriosHarness h;
-        h.fixture.failWith("GET", "/relatorios/dre-viagens", 500, QJsonObject{{"message", "Banco fora do ar"}});
+        h.fixture.failWith("GET", "/relatorios/dre-viagens", 500,
+                           QJsonObject{{"message", "Banco fora do ar"}});
         h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.escopo = std::optional<QString>("todos"); });
         auto s = h.open(relPeriodoDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
@@ -346,7 +350,8 @@ private Q_SLOTS:
 
     void aStaleScopeIsCleared() {
         RelatoriosHarness h;
-        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.escopo = std::optional<QString>("barco-que-saiu"); });
+        h.filtrar(RelRelatorio::Periodo,
+                  [](RelFiltros& f) { f.escopo = std::optional<QString>("barco-que-saiu"); });
         h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.tipo = QStringLiteral("viagem"); });
         auto s = h.open(relPeriodoDescricao());
         QTRY_COMPARE(h.filtros(RelRelatorio::Periodo).escopo, std::optional<QString>());
@@ -384,13 +389,12 @@ private Q_SLOTS:
             somaEntradas += l.value("entradas").toDouble();
             // The statement of the same period adds up to the same credits and debits, and its last balance
             // is the balance at the period's end.
-            const QJsonArray movs =
-                call(port, "GET",
-                     ("/v1/relatorios/caixas/movimentos?escopo=" + barco + "&data_inicio=" + ano +
-                      "-01-01&data_fim=" + ano + "-12-31")
-                         .toStdString(),
-                     {}, token)
-                    .json.toArray();
+            const QJsonArray movs = call(port, "GET",
+                                         ("/v1/relatorios/caixas/movimentos?escopo=" + barco +
+                                          "&data_inicio=" + ano + "-01-01&data_fim=" + ano + "-12-31")
+                                             .toStdString(),
+                                         {}, token)
+                                        .json.toArray();
             double e = 0, s = 0;
             for (const QJsonValue& m : movs) {
                 const QJsonObject o = m.toObject();
@@ -399,19 +403,19 @@ private Q_SLOTS:
             }
             QCOMPARE(centavos(e), centavos(l.value("entradas").toDouble()));
             QCOMPARE(centavos(s), centavos(l.value("saidas").toDouble()));
-            const QJsonArray tudo =
-                call(port, "GET",
-                     ("/v1/relatorios/caixas/movimentos?escopo=" + barco + "&data_inicio=2000-01-01&data_fim=2099-12-31")
-                         .toStdString(),
-                     {}, token)
-                    .json.toArray();
+            const QJsonArray tudo = call(port, "GET",
+                                         ("/v1/relatorios/caixas/movimentos?escopo=" + barco +
+                                          "&data_inicio=2000-01-01&data_fim=2099-12-31")
+                                             .toStdString(),
+                                         {}, token)
+                                        .json.toArray();
             if (!tudo.isEmpty())
                 QCOMPARE(centavos(tudo.last().toObject().value("saldo").toDouble()),
                          centavos(l.value("saldo_atual").toDouble()));
         }
         const QJsonArray todos = call(port, "GET",
-                                      ("/v1/relatorios/caixas?escopo=todos&data_inicio=" + ano + "-01-01&data_fim=" +
-                                       ano + "-12-31")
+                                      ("/v1/relatorios/caixas?escopo=todos&data_inicio=" + ano +
+                                       "-01-01&data_fim=" + ano + "-12-31")
                                           .toStdString(),
                                       {}, token)
                                      .json.toArray();
@@ -442,9 +446,9 @@ private Q_SLOTS:
         const int port = fixture.port();
         const QString token = tokenOf(port, "admin");
         auto ler = [&](const QString& query) {
-            const Answer a = call(port, "GET", (caminho + "?data_inicio=2000-01-01&data_fim=2099-12-31" + query)
-                                                   .toStdString(),
-                                  {}, token);
+            const Answer a = call(
+                port, "GET", (caminho + "?data_inicio=2000-01-01&data_fim=2099-12-31" + query).toStdString(),
+                {}, token);
             return a.status == 200 ? a.json.toArray() : QJsonArray{};
         };
         auto soma = [](const QJsonArray& linhas, const char* campo) {
@@ -473,8 +477,8 @@ private Q_SLOTS:
             QVERIFY(v.toObject().value("valor_aberto").toDouble() > 0);
     }
 
-    // Advances and withdrawals: every boat's lines make up the lines of all boats, and a settlement filter keeps
-    // only the lines of that settlement, of its own boat.
+    // Advances and withdrawals: every boat's lines make up the lines of all boats, and a settlement filter
+    // keeps only the lines of that settlement, of its own boat.
     void advancesFollowTheirSettlements() {
         StandinFixture fixture;
         const int port = fixture.port();
@@ -493,12 +497,14 @@ private Q_SLOTS:
             for (const QJsonValue& a : get("/v1/relatorios/vales-retiradas/acertos?barco_id=" + barco)) {
                 QCOMPARE(a.toObject().value("barco_id").toString(), barco);
                 const QString id = a.toObject().value("id").toString();
-                for (const QJsonValue& l : get("/v1/relatorios/vales-retiradas?barco_id=" + barco + "&acerto_id=" + id)) {
+                for (const QJsonValue& l :
+                     get("/v1/relatorios/vales-retiradas?barco_id=" + barco + "&acerto_id=" + id)) {
                     QCOMPARE(l.toObject().value("acerto_id").toString(), id);
                     ++comAcerto;
                 }
             }
-            for (const QJsonValue& l : get("/v1/relatorios/vales-retiradas?barco_id=" + barco + "&origem=retirada_dono"))
+            for (const QJsonValue& l :
+                 get("/v1/relatorios/vales-retiradas?barco_id=" + barco + "&origem=retirada_dono"))
                 QCOMPARE(l.toObject().value("origem_label").toString(), QString("Retirada do dono"));
         }
         QCOMPARE(somaLinhas, int(todos.size()));
@@ -514,7 +520,8 @@ private Q_SLOTS:
         const int port = fixture.port();
         const QString token = tokenOf(port, "admin");
         const QJsonArray todos =
-            call(port, "GET", "/v1/relatorios/producao-por-peixe?data_inicio=2000-01-01&data_fim=2099-12-31", {}, token)
+            call(port, "GET", "/v1/relatorios/producao-por-peixe?data_inicio=2000-01-01&data_fim=2099-12-31",
+                 {}, token)
                 .json.toArray();
         QVERIFY(!todos.isEmpty());
         double kg = 0;
@@ -529,7 +536,8 @@ private Q_SLOTS:
         for (const QJsonValue& b : call(port, "GET", "/v1/barcos", {}, token).json.toArray())
             for (const QJsonValue& v :
                  call(port, "GET",
-                      ("/v1/relatorios/producao-por-peixe?data_inicio=2000-01-01&data_fim=2099-12-31&barco_id=" +
+                      ("/v1/relatorios/"
+                       "producao-por-peixe?data_inicio=2000-01-01&data_fim=2099-12-31&barco_id=" +
                        b.toObject().value("id").toString())
                           .toStdString(),
                       {}, token)
@@ -553,7 +561,8 @@ private Q_SLOTS:
                                         << "/v1/relatorios/gastos-por-fornecedor?" + periodo << "valor_total";
         QTest::newRow("vales e retiradas") << "/v1/relatorios/vales-retiradas/exportar?formato=a4"
                                            << "Vales e Retiradas"
-                                           << "/v1/relatorios/vales-retiradas" << "valor";
+                                           << "/v1/relatorios/vales-retiradas"
+                                           << "valor";
         QTest::newRow("producao") << "/v1/relatorios/producao/exportar?" + periodo + "&formato=a4"
                                   << "Relatório de Produção"
                                   << "/v1/relatorios/producao-por-peixe?" + periodo << "valor";
@@ -583,39 +592,59 @@ private Q_SLOTS:
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
-        QTest::newRow("month out of range") << "admin" << "/v1/relatorios/dre-viagens?data_inicio=2024-13-01" << 422;
-        QTest::newRow("short date") << "admin" << "/v1/relatorios/dre-viagens?data_fim=2024-2-1" << 422;
-        QTest::newRow("impossible day") << "admin" << "/v1/relatorios/dre-viagens?data_fim=2024-02-30" << 422;
-        QTest::newRow("unknown boat") << "admin" << "/v1/relatorios/dre-viagens?barco_id=nao-existe" << 422;
+        QTest::newRow("month out of range") << "admin"
+                                            << "/v1/relatorios/dre-viagens?data_inicio=2024-13-01" << 422;
+        QTest::newRow("short date") << "admin"
+                                    << "/v1/relatorios/dre-viagens?data_fim=2024-2-1" << 422;
+        QTest::newRow("impossible day") << "admin"
+                                        << "/v1/relatorios/dre-viagens?data_fim=2024-02-30" << 422;
+        QTest::newRow("unknown boat") << "admin"
+                                      << "/v1/relatorios/dre-viagens?barco_id=nao-existe" << 422;
         QTest::newRow("sql in the boat")
-            << "admin" << "/v1/relatorios/dre-viagens?barco_id=x%27%20OR%20%271%27%3D%271" << 422;
-        QTest::newRow("no report to see") << "operador" << "/v1/relatorios/dre-viagens" << 403;
-        QTest::newRow("plain read") << "financeiro" << "/v1/relatorios/dre-viagens?data_inicio=2024-01-01" << 200;
+            << "admin"
+            << "/v1/relatorios/dre-viagens?barco_id=x%27%20OR%20%271%27%3D%271" << 422;
+        QTest::newRow("no report to see") << "operador"
+                                          << "/v1/relatorios/dre-viagens" << 403;
+        QTest::newRow("plain read") << "financeiro"
+                                    << "/v1/relatorios/dre-viagens?data_inicio=2024-01-01" << 200;
         QTest::newRow("boxes without a scope")
-            << "admin" << "/v1/relatorios/caixas?data_inicio=2024-01-01&data_fim=2024-12-31" << 422;
+            << "admin"
+            << "/v1/relatorios/caixas?data_inicio=2024-01-01&data_fim=2024-12-31" << 422;
         QTest::newRow("boxes of a reserve")
-            << "admin" << "/v1/relatorios/caixas?escopo=todos&data_inicio=2024-01-01&data_fim=2024-12-31&origem=caixa_13"
+            << "admin"
+            << "/v1/relatorios/caixas?escopo=todos&data_inicio=2024-01-01&data_fim=2024-12-31&origem=caixa_13"
             << 422;
-        QTest::newRow("statement without dates") << "admin" << "/v1/relatorios/caixas/movimentos?escopo=todos" << 422;
+        QTest::newRow("statement without dates") << "admin"
+                                                 << "/v1/relatorios/caixas/movimentos?escopo=todos" << 422;
         QTest::newRow("boxes without permission")
-            << "mestre" << "/v1/relatorios/caixas?escopo=todos&data_inicio=2024-01-01&data_fim=2024-12-31" << 403;
-        QTest::newRow("buyers without a period") << "admin" << "/v1/relatorios/vendas-por-comprador" << 422;
+            << "mestre"
+            << "/v1/relatorios/caixas?escopo=todos&data_inicio=2024-01-01&data_fim=2024-12-31" << 403;
+        QTest::newRow("buyers without a period") << "admin"
+                                                 << "/v1/relatorios/vendas-por-comprador" << 422;
         QTest::newRow("buyers, not a yes or no")
-            << "admin" << "/v1/relatorios/vendas-por-comprador?data_inicio=2024-01-01&data_fim=2024-12-31&somente_aberto=1"
+            << "admin"
+            << "/v1/relatorios/"
+               "vendas-por-comprador?data_inicio=2024-01-01&data_fim=2024-12-31&somente_aberto=1"
             << 422;
         QTest::newRow("suppliers without permission")
-            << "mestre" << "/v1/relatorios/gastos-por-fornecedor?data_inicio=2024-01-01&data_fim=2024-12-31" << 403;
-        QTest::newRow("advances of an unknown kind") << "admin" << "/v1/relatorios/vales-retiradas?origem=bonus" << 422;
+            << "mestre"
+            << "/v1/relatorios/gastos-por-fornecedor?data_inicio=2024-01-01&data_fim=2024-12-31" << 403;
+        QTest::newRow("advances of an unknown kind") << "admin"
+                                                     << "/v1/relatorios/vales-retiradas?origem=bonus" << 422;
         QTest::newRow("advances of an unknown settlement")
-            << "admin" << "/v1/relatorios/vales-retiradas?acerto_id=nao-existe" << 422;
+            << "admin"
+            << "/v1/relatorios/vales-retiradas?acerto_id=nao-existe" << 422;
         QTest::newRow("production of an unknown trip")
-            << "admin" << "/v1/relatorios/producao-por-peixe?data_inicio=2000-01-01&data_fim=2099-12-31&viagem_id=x"
+            << "admin"
+            << "/v1/relatorios/producao-por-peixe?data_inicio=2000-01-01&data_fim=2099-12-31&viagem_id=x"
             << 422;
-        QTest::newRow("production") << "financeiro"
-                                    << "/v1/relatorios/producao-por-peixe?data_inicio=2000-01-01&data_fim=2099-12-31"
-                                    << 200;
-        QTest::newRow("export format") << "admin" << "/v1/relatorios/periodo/exportar?formato=a3" << 422;
-        QTest::newRow("export without permission") << "mestre" << "/v1/relatorios/periodo/exportar" << 403;
+        QTest::newRow("production")
+            << "financeiro"
+            << "/v1/relatorios/producao-por-peixe?data_inicio=2000-01-01&data_fim=2099-12-31" << 200;
+        QTest::newRow("export format") << "admin"
+                                       << "/v1/relatorios/periodo/exportar?formato=a3" << 422;
+        QTest::newRow("export without permission") << "mestre"
+                                                   << "/v1/relatorios/periodo/exportar" << 403;
     }
     void serviceChecksEveryValue() {
         QFETCH(QString, usuario);

@@ -14,7 +14,8 @@ const char* const kMesesCurtos[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
                                     "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
 
 QString mesCurto(const QDate& d) {
-    return QString::fromLatin1(kMesesCurtos[d.month() - 1]) + QLatin1Char('/') + QString::number(d.year()).mid(2);
+    return QString::fromLatin1(kMesesCurtos[d.month() - 1]) + QLatin1Char('/') +
+           QString::number(d.year()).mid(2);
 }
 
 QDate primeiroDoMes(const QDate& d) {
@@ -22,7 +23,6 @@ QDate primeiroDoMes(const QDate& d) {
 }
 
 } // namespace
-
 
 CaixasFiltros caixasFiltros(const RelFiltros& f) {
     return {f.tipo, f.ano, f.inicio, f.fim, f.dataInicio, f.dataFim, f.escopo};
@@ -150,8 +150,9 @@ QCoro::Task<QList<CaixaMovimentoRel>> lerMovimentos(std::shared_ptr<HttpClient> 
 } // namespace
 
 const FutureProviderFamily<CaixasResumo, CaixasFiltros> relatorioCaixasProvider{
-    "relatorioCaixasProvider", [](Ref ref, CaixasFiltros f) { return lerResumo(ref.watch(httpClientProvider), f); },
-    KeepAlive::No, Lifetime::perUser()};
+    "relatorioCaixasProvider",
+    [](Ref ref, CaixasFiltros f) { return lerResumo(ref.watch(httpClientProvider), f); }, KeepAlive::No,
+    Lifetime::perUser()};
 
 const FutureProviderFamily<QList<CaixaMovimentoRel>, CaixasFiltros> relatorioCaixasMovimentosProvider{
     "relatorioCaixasMovimentosProvider",

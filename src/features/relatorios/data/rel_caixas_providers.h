@@ -66,9 +66,9 @@ struct CaixasResumo {
 
 // A statement row, read once from the service's answer.
 struct CaixaMovimentoRel {
-    QString data;      // the date's text as sent; empty when absent or null
-    QString dataOrdem; // the date when it was sent as text (the table sorts by it), else empty
-    QString descricao; // as sent
+    QString data;         // the date's text as sent; empty when absent or null
+    QString dataOrdem;    // the date when it was sent as text (the table sorts by it), else empty
+    QString descricao;    // as sent
     bool credito = false; // "tipo" is "entrada"
     double valor = 0;     // "valor" as the service writes numbers (a number, or its text)
     double saldo = 0;     // the running balance after the row, read the same way

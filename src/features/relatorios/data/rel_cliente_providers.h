@@ -12,7 +12,6 @@
 
 // The "Por Cliente" report: what each buyer bought in a period, what of it was received and what is open.
 
-
 // One open receivable of a buyer.
 struct ClienteContaAberta {
     QString descricao;

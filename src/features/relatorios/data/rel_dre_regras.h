@@ -67,7 +67,6 @@ bool relBarcoTemFiguras(const QList<Barco>& escolhidos,
 
 // ---------------------------------------------------------------- Anual Acumulado
 
-
 struct RelLinhaAnual {
     QString label;
     double receitas = 0;
@@ -110,9 +109,10 @@ bool relViagemNoPeriodo(const Viagem& viagem, const QString& tipo, int ano, cons
                         const QDate& fim);
 // Each fisherman's crew shares of the period's trips with a positive result, highest first by whole cents,
 // ties by the lower-cased name.
-QList<RelPescadorDado> relCalcularRanking(const QList<Viagem>& viagens, int ano, const BarcosAdmMap& alocacoes,
-                                          const QList<Barco>& barcosEscopo, const AcertoConfigMap& configs,
-                                          const QDate& fim, const QDate& inicio,
+QList<RelPescadorDado> relCalcularRanking(const QList<Viagem>& viagens, int ano,
+                                          const BarcosAdmMap& alocacoes, const QList<Barco>& barcosEscopo,
+                                          const AcertoConfigMap& configs, const QDate& fim,
+                                          const QDate& inicio,
                                           const QHash<QString, RelatorioDreViagemResumo>& resumosPorViagem,
                                           const QString& tipo);
 // Whole cents, halves away from zero.
@@ -126,9 +126,8 @@ QString relPescadorSubtitulo(const RelPescadorDado& dado);
 
 // ---------------------------------------------------------------- Fiscal/Contábil
 
-
 // Revenue per year and boat of the scope boats' dated summaries.
 QMap<int, QHash<QString, double>> relFiscalDadosPorAno(const QList<RelatorioDreViagemResumo>& resumos,
-                                                      const QList<Barco>& barcosEscopo);
+                                                       const QList<Barco>& barcosEscopo);
 // "2 anos · 1 barco".
 QString relFiscalResumoLabel(int anos, int barcos);

@@ -35,8 +35,9 @@ QString relContagem(qint64 n, const QString& singular, const QString& plural) {
 QString relFmtDateBr(const std::optional<QString>& text) {
     if (!text || text->isEmpty())
         return QStringLiteral("sem data");
-    static const QRegularExpression iso(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?(Z|[+-]\\d{2}:?\\d{2})?)?$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[T "
+                       "](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?(Z|[+-]\\d{2}:?\\d{2})?)?$"));
     const QRegularExpressionMatch m = iso.match(*text);
     if (!m.hasMatch())
         return *text;
@@ -99,7 +100,7 @@ std::optional<QString> relTextoOpcional(const QJsonValue& v) {
 namespace {
 
 const char* const kMesesAbreviados[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
-                                    "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
+                                        "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
 
 } // namespace
 

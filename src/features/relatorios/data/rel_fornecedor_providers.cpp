@@ -8,10 +8,10 @@
 
 #include <QJsonArray>
 
-
 GastosFornecedorContaAberta GastosFornecedorContaAberta::fromJson(const QJsonObject& json) {
     GastosFornecedorContaAberta c;
-    c.descricao = relTextoOpcional(json.value(QLatin1String("descricao"))).value_or(QStringLiteral("Conta a pagar"));
+    c.descricao =
+        relTextoOpcional(json.value(QLatin1String("descricao"))).value_or(QStringLiteral("Conta a pagar"));
     c.vencimento = relTextoOpcional(json.value(QLatin1String("vencimento")));
     c.valor = numFromApi(json.value(QLatin1String("valor")));
     return c;
@@ -19,8 +19,8 @@ GastosFornecedorContaAberta GastosFornecedorContaAberta::fromJson(const QJsonObj
 
 GastosFornecedorItem GastosFornecedorItem::fromJson(const QJsonObject& json) {
     GastosFornecedorItem i;
-    i.fornecedorNome =
-        relTextoOpcional(json.value(QLatin1String("fornecedor_nome"))).value_or(QStringLiteral("(Sem fornecedor)"));
+    i.fornecedorNome = relTextoOpcional(json.value(QLatin1String("fornecedor_nome")))
+                           .value_or(QStringLiteral("(Sem fornecedor)"));
     i.categoria = relTextoOpcional(json.value(QLatin1String("categoria")));
     const QJsonValue contas = json.value(QLatin1String("contas_abertas"));
     if (contas.isArray()) {
@@ -104,7 +104,9 @@ QCoro::Task<QList<GastosFornecedorItem>> lerFornecedores(std::shared_ptr<HttpCli
 
 const FutureProviderFamily<QList<GastosFornecedorItem>, GastosFornecedorKey> gastosFornecedorProvider{
     "gastosFornecedorProvider",
-    [](Ref ref, GastosFornecedorKey key) { return lerFornecedores(ref.watch(httpClientProvider), std::move(key)); },
+    [](Ref ref, GastosFornecedorKey key) {
+        return lerFornecedores(ref.watch(httpClientProvider), std::move(key));
+    },
     KeepAlive::Yes, Lifetime::perUser()};
 
 double fornecedorValorLinha(const GastosFornecedorItem& item, const QString& situacao) {

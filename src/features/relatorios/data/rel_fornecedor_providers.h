@@ -12,7 +12,6 @@
 
 // The "Por Fornecedor" report: what was spent with each supplier in a period, paid, open and overdue.
 
-
 struct GastosFornecedorContaAberta {
     QString descricao;
     std::optional<QString> vencimento;

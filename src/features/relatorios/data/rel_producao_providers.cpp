@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <cmath>
 
-
 ProducaoItem ProducaoItem::fromJson(const QJsonObject& json) {
     ProducaoItem i;
     const QJsonValue peixe = json.value(QLatin1String("peixe"));

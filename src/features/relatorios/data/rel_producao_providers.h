@@ -12,7 +12,6 @@
 
 // The "Produção" report: kilograms and revenue per species for a year, a range of months or one trip.
 
-
 // One species line.
 struct ProducaoItem {
     QString peixe;

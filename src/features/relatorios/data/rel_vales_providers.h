@@ -12,7 +12,6 @@
 // The "Vales e Retiradas" report: the crew's advances, the receivers' advances and the owner's withdrawals of
 // a period, a scope, a movement type and optionally one settlement, totalled by type and by person.
 
-
 // The movement types in the "Tipo" order: value, label, headline of the total.
 struct RelValesOrigem {
     QString valor;
@@ -70,7 +69,8 @@ extern const FutureProviderFamily<QList<ValeRetiradaItem>, ValesRetiradasKey> va
 
 // "ano": the year's 1 January and 31 December; otherwise the first day of the start month and the last day of
 // the end month, left reversed when chosen so.
-std::pair<QString, QString> valesDatasFiltro(const QString& tipo, int ano, const QDate& inicio, const QDate& fim);
+std::pair<QString, QString> valesDatasFiltro(const QString& tipo, int ano, const QDate& inicio,
+                                             const QDate& fim);
 
 // The movements' total.
 double valesTotal(const QList<ValeRetiradaItem>& itens);

@@ -67,8 +67,8 @@ void relAlterarFiltros(ProviderContainer& container, RelRelatorio relatorio,
     container.set(relFiltrosProvider(relatorio), std::move(f));
 }
 
-QList<std::pair<QString, QString>> relExportQuery(const std::optional<QString>& escopo, const QString& dataInicio,
-                                                  const QString& dataFim,
+QList<std::pair<QString, QString>> relExportQuery(const std::optional<QString>& escopo,
+                                                  const QString& dataInicio, const QString& dataFim,
                                                   const QList<std::pair<QString, QString>>& proprias) {
     QList<std::pair<QString, QString>> q;
     if (escopo && *escopo != QLatin1String("todos"))

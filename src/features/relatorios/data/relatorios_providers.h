@@ -5,15 +5,14 @@
 #include "core/state/provider.h"
 #include "features/barcos/data/barco.h"
 
-#include <QStringList>
-#include <functional>
-
 #include <QDate>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -42,20 +41,33 @@ QList<int> anosDoMesAno(const QList<int>& escolhas, int anoDaData);
 // ---------------------------------------------------------------- filters
 
 // The reports whose filters are kept.
-enum class RelRelatorio { Periodo, Viagem, Barco, Caixas, Pescador, Cliente, Fornecedor, ValesRetiradas, Producao, Fiscal, Anual };
+enum class RelRelatorio {
+    Periodo,
+    Viagem,
+    Barco,
+    Caixas,
+    Pescador,
+    Cliente,
+    Fornecedor,
+    ValesRetiradas,
+    Producao,
+    Fiscal,
+    Anual
+};
 inline std::size_t qHash(RelRelatorio r, std::size_t seed = 0) {
     return ::qHash(int(r), seed);
 }
 
 // The filters of one report; each report reads the fields it offers. A report reopens with its last choices.
 struct RelFiltros {
-    QString tipo = QStringLiteral("ano"); // "ano" or "personalizado"; Caixas also "data", Produção also "viagem"
-    int ano = 0;                          // used with "ano"
-    QDate inicio;                         // first day of the start month
-    QDate fim;                            // first day of the end month
-    QDate dataInicio;                     // Caixas "data": the first day
-    QDate dataFim;                        // Caixas "data": the last day
-    std::optional<QString> escopo;        // a boat id, "todos", or none; Por Viagem: its boat
+    QString tipo =
+        QStringLiteral("ano");     // "ano" or "personalizado"; Caixas also "data", Produção also "viagem"
+    int ano = 0;                   // used with "ano"
+    QDate inicio;                  // first day of the start month
+    QDate fim;                     // first day of the end month
+    QDate dataInicio;              // Caixas "data": the first day
+    QDate dataFim;                 // Caixas "data": the last day
+    std::optional<QString> escopo; // a boat id, "todos", or none; Por Viagem: its boat
     QString situacao = QStringLiteral("todos"); // Por Cliente, Por Fornecedor
     QString origem = QStringLiteral("todos");   // Vales e Retiradas: the kind of movement
     std::optional<QString> acerto;              // Vales e Retiradas: a settlement id, "todos" or none
@@ -78,8 +90,8 @@ bool relEscopoValido(const std::optional<QString>& escopo, const AsyncValue<QLis
 
 // The query of a period report's export: barco_id (not for "todos" or none), the two dates, the report's
 // own keys, then "formato" "a4".
-QList<std::pair<QString, QString>> relExportQuery(const std::optional<QString>& escopo, const QString& dataInicio,
-                                                  const QString& dataFim,
+QList<std::pair<QString, QString>> relExportQuery(const std::optional<QString>& escopo,
+                                                  const QString& dataInicio, const QString& dataFim,
                                                   const QList<std::pair<QString, QString>>& proprias = {});
 
 // Changes some fields of a report's filters.

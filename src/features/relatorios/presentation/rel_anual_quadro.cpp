@@ -53,27 +53,42 @@ QString RelAnualQuadro::textoDe(const QString& linha, const QString& metrica) co
     return m_textos.value(linha + QLatin1Char('|') + metrica);
 }
 
-void RelAnualQuadro::montar(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo) {
+namespace {
+
+// A block of lines inside a section card.
+QVBoxLayout* bloco(QVBoxLayout* destino) {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(14, 10, 14, 10);
+    v->setSpacing(4);
+    destino->addWidget(w);
+    return v;
+}
+
+double valorDoReceptor(const RelLinhaAnual& l, int i) {
+    return i < l.receptores.size() ? l.receptores[i] : 0.0;
+}
+
+} // namespace
+
+void RelAnualQuadro::linha(QVBoxLayout* v, const QString& dono, const QString& rotulo, double valor,
+                           const QColor& cor, bool enfatizada) {
     const AppColorsOf c = AppColorsCtx::col(this);
+    auto* l = new RelLinhaValor(rotulo, 12.5, enfatizada);
+    l->setValor(relDinheiro(valor), cor);
+    l->setCorRotulo(enfatizada ? c.textPrimary() : c.textSecondary());
+    v->addWidget(l);
+    m_textos.insert(dono + QLatin1Char('|') + rotulo, relDinheiro(valor));
+}
+
+void RelAnualQuadro::montar(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo) {
     m_textos.clear();
+    montarAnos(anos, resumo);
+    montarReceptores(anos, resumo);
+}
 
-    auto linha = [this, &c](QVBoxLayout* v, const QString& dono, const QString& rotulo, double valor,
-                            const QColor& cor, bool enfatizada, qreal size = 12.5) {
-        auto* l = new RelLinhaValor(rotulo, size, enfatizada);
-        l->setValor(relDinheiro(valor), cor);
-        l->setCorRotulo(enfatizada ? c.textPrimary() : c.textSecondary());
-        v->addWidget(l);
-        m_textos.insert(dono + QLatin1Char('|') + rotulo, relDinheiro(valor));
-    };
-    auto bloco = [](QVBoxLayout* destino) {
-        auto* w = new QWidget;
-        auto* v = new QVBoxLayout(w);
-        v->setContentsMargins(14, 10, 14, 10);
-        v->setSpacing(4);
-        destino->addWidget(w);
-        return v;
-    };
-
+void RelAnualQuadro::montarAnos(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo) {
+    const AppColorsOf c = AppColorsCtx::col(this);
     deleteLayoutItems(m_resumoAnual);
     for (int i = 0; i < anos.size(); ++i) {
         const RelLinhaAnual& a = anos[i];
@@ -106,10 +121,12 @@ void RelAnualQuadro::montar(const QList<RelLinhaAnual>& anos, const QList<RelLin
         linha(v, t.label, QStringLiteral("Tripulação"), t.tripulacao, relCorSinal(this, t.tripulacao), false);
         linha(v, t.label, QStringLiteral("LL"), t.ll, relCorSinal(this, t.ll), true);
     }
+}
 
+void RelAnualQuadro::montarReceptores(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo) {
+    const AppColorsOf c = AppColorsCtx::col(this);
     deleteLayoutItems(m_receptoresLista);
     m_receptoresBox->setVisible(!m_receptores.isEmpty());
-    auto valorDe = [](const RelLinhaAnual& l, int i) { return i < l.receptores.size() ? l.receptores[i] : 0.0; };
     for (int r = 0; r < m_receptores.size(); ++r) {
         if (r > 0)
             m_receptoresLista->addWidget(new AppDivider(&AppColorsOf::border, 1));
@@ -117,7 +134,7 @@ void RelAnualQuadro::montar(const QList<RelLinhaAnual>& anos, const QList<RelLin
         const QString nome = m_receptores[r].usuario;
         auto* topo = new RelLinhaValor(nome, 14, true);
         topo->setCorRotulo(c.textPrimary());
-        const double total = valorDe(resumo[0], r);
+        const double total = valorDoReceptor(resumo[0], r);
         topo->setValor(relDinheiro(total), relCorSinal(this, total));
         v->addWidget(topo);
         m_textos.insert(nome + QStringLiteral("|Acumulado"), relDinheiro(total));
@@ -126,11 +143,10 @@ void RelAnualQuadro::montar(const QList<RelLinhaAnual>& anos, const QList<RelLin
         setTextColor(pct, c.textSecondary());
         v->addWidget(pct);
         for (const RelLinhaAnual& a : anos)
-            linha(v, nome, a.label, valorDe(a, r), relCorSinal(this, valorDe(a, r)), false);
+            linha(v, nome, a.label, valorDoReceptor(a, r), relCorSinal(this, valorDoReceptor(a, r)), false);
         v->addWidget(new AppDivider(&AppColorsOf::border, 1));
-        linha(v, nome, QStringLiteral("Média anual"), valorDe(resumo[1], r), relCorSinal(this, valorDe(resumo[1], r)),
-              false);
-        linha(v, nome, QStringLiteral("Média mensal"), valorDe(resumo[2], r),
-              relCorSinal(this, valorDe(resumo[2], r)), false);
+        for (int k : {1, 2})
+            linha(v, nome, resumo[k].label, valorDoReceptor(resumo[k], r),
+                  relCorSinal(this, valorDoReceptor(resumo[k], r)), false);
     }
 }

@@ -14,8 +14,8 @@ class RelAnualQuadro : public QWidget {
     Q_OBJECT
 public:
     explicit RelAnualQuadro(QWidget* parent = nullptr);
-    // `resumo`: the accumulated line, the yearly and the monthly average. Built again only when the lines, the
-    // receivers or the face (theme, width) changed.
+    // `resumo`: the accumulated line, the yearly and the monthly average. Built again only when the lines,
+    // the receivers or the face (theme, width) changed.
     void setLinhas(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo,
                    const QList<AcertoReceptor>& receptores);
     // The year lines, then the three summary lines, as last shown.
@@ -26,6 +26,11 @@ public:
 
 private:
     void montar(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo);
+    void montarAnos(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo);
+    void montarReceptores(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo);
+    // A line of a block, its text kept for textoDe().
+    void linha(QVBoxLayout* v, const QString& dono, const QString& rotulo, double valor, const QColor& cor,
+               bool enfatizada);
 
     QVBoxLayout* m_resumoAnual;
     QWidget* m_receptoresBox;

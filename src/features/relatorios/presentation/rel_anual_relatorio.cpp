@@ -15,7 +15,8 @@ void preencher(RelPreenchimento& p) {
     const RelatorioDreKey key{relBarcoIdDoEscopo(p.f.escopo), std::nullopt, std::nullopt};
     const auto& dre = p.s.watch(relatorioDreViagensProvider(key), QStringLiteral("Erro ao carregar DRE"));
     const auto& barcos = p.s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
-    const auto& configs = p.s.watch(acertoConfigProvider, QStringLiteral("Erro ao carregar configuração de acerto"));
+    const auto& configs =
+        p.s.watch(acertoConfigProvider, QStringLiteral("Erro ao carregar configuração de acerto"));
     if (!p.s.ready())
         return;
     const bool consolidado = !relBarcoIdDoEscopo(p.f.escopo).has_value();
@@ -55,28 +56,22 @@ void preencher(RelPreenchimento& p) {
 }
 
 RelDescricao descricao() {
-    RelDescricao d;
-    d.nomeObjeto = QStringLiteral("RelAnualScreen");
-    d.titulo = QStringLiteral("Anual Acumulado");
-    d.subtitulo = QStringLiteral("Receitas, TT, LL e divisão por ano");
-    d.relatorio = RelRelatorio::Anual;
+    RelDescricao d =
+        relDescricao(QStringLiteral("RelAnualScreen"), QStringLiteral("Anual Acumulado"),
+                     QStringLiteral("Receitas, TT, LL e divisão por ano"), RelRelatorio::Anual,
+                     {AppPermissions::relatoriosRelAnualExportar,
+                      QStringLiteral("/relatorios/anual/exportar"), QStringLiteral("anual_acumulado.pdf")});
     d.filtros.periodos.clear();
     d.filtros.textoTodos = QStringLiteral("Consolidado (todos os barcos)");
-    d.filtros.corrigirFiltros = false;
-    d.exportacao = {AppPermissions::relatoriosRelAnualExportar, QStringLiteral("/relatorios/anual/exportar"),
-                    QStringLiteral("anual_acumulado.pdf")};
     d.montar = [](RelCorpo& corpo) {
         RelResumoCard* r = corpo.resumo(QStringLiteral("resumoNavy"));
-        r->texto({}, 11.5, QFont::Medium, relnavy::kCaption, QStringLiteral("Acumulado"));
-        r->espaco(6);
-        r->destaque(QStringLiteral("receitaAcumulada"), relnavy::kPositive);
+        r->manchete(QStringLiteral("Acumulado"), QStringLiteral("receitaAcumulada"), relnavy::kPositive);
         r->espaco(12);
         r->colunas({{QStringLiteral("tt"), QStringLiteral("TT Acumulado")},
                     {QStringLiteral("ll"), QStringLiteral("LL Acumulado")},
                     {QStringLiteral("anos"), QStringLiteral("Anos")}});
         corpo.espaco(12);
         corpo.adicionar(corpo.peca(QStringLiteral("quadro"), new RelAnualQuadro));
-        corpo.espaco(12);
         corpo.exportar();
     };
     d.preencher = preencher;

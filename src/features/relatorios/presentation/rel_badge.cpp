@@ -5,7 +5,8 @@
 
 #include <QPainter>
 
-RelBadge::RelBadge(const QString& text, qreal size, int raio, QWidget* parent) : QLabel(text, parent), m_raio(raio) {
+RelBadge::RelBadge(const QString& text, qreal size, int raio, QWidget* parent)
+    : QLabel(text, parent), m_raio(raio) {
     setFont(appFont(size, QFont::DemiBold));
     setContentsMargins(8, 3, 8, 3);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -49,7 +49,8 @@ RelBarcoComparativo::RelBarcoComparativo(QWidget* parent) : QWidget(parent) {
 }
 
 QString RelBarcoComparativo::consolidadoTexto() const {
-    return m_consolidado->isVisibleTo(this) ? m_resumo->valor(QStringLiteral("resultadoConsolidado")) : QString();
+    return m_consolidado->isVisibleTo(this) ? m_resumo->valor(QStringLiteral("resultadoConsolidado"))
+                                            : QString();
 }
 
 void RelBarcoComparativo::setBarcos(const QList<Barco>& escolhidos,
@@ -74,7 +75,8 @@ void RelBarcoComparativo::setBarcos(const QList<Barco>& escolhidos,
     }
     const QColor positivo = QColor::fromRgba(relnavy::kPositive);
     m_consolidado->setVisible(varios);
-    m_resumo->set(QStringLiteral("qtdBarcos"), QString::number(escolhidos.size()) + QStringLiteral(" barcos"));
+    m_resumo->set(QStringLiteral("qtdBarcos"),
+                  QString::number(escolhidos.size()) + QStringLiteral(" barcos"));
     m_resumo->set(QStringLiteral("resultadoConsolidado"), relDinheiroSinal(resultado),
                   resultado >= 0 ? positivo : c.danger());
     m_resumo->set(QStringLiteral("receita"), relDinheiro(receitas), positivo);
@@ -86,7 +88,8 @@ void RelBarcoComparativo::setBarcos(const QList<Barco>& escolhidos,
         m_cartoesLayout->addWidget(cartao(ranking[i], agregados.value(ranking[i].id), i, varios));
 }
 
-QWidget* RelBarcoComparativo::cartao(const Barco& b, const QMap<QString, double>& a, int posicao, bool varios) {
+QWidget* RelBarcoComparativo::cartao(const Barco& b, const QMap<QString, double>& a, int posicao,
+                                     bool varios) {
     const AppColorsOf c = AppColorsCtx::col(this);
     const bool lider = varios && posicao == 0;
     const Cartao cartao{b.nome, varios ? QStringLiteral("#") + QString::number(posicao + 1) : QString(),
@@ -127,10 +130,11 @@ QWidget* RelBarcoComparativo::cartao(const Barco& b, const QMap<QString, double>
     auto* v = new QVBoxLayout(corpo);
     v->setContentsMargins(14, 4, 14, 10);
     v->setSpacing(6);
-    const std::tuple<const char*, const char*, bool, bool> linhas[] = {{"Receitas", "receitas", true, false},
-                                                                       {"Desp. Variáveis", "despesas_var", false, false},
-                                                                       {"Desp. Fixas", "despesas_fix", false, false},
-                                                                       {"Total Despesas", "despesas", false, true}};
+    const std::tuple<const char*, const char*, bool, bool> linhas[] = {
+        {"Receitas", "receitas", true, false},
+        {"Desp. Variáveis", "despesas_var", false, false},
+        {"Desp. Fixas", "despesas_fix", false, false},
+        {"Total Despesas", "despesas", false, true}};
     for (int k = 0; k < 4; ++k) {
         if (k > 0)
             v->addWidget(new AppDivider(&AppColorsOf::border, 1));

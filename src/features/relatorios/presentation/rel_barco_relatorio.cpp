@@ -23,8 +23,8 @@ void preencher(RelPreenchimento& p) {
     const QString erroDre = QStringLiteral("Erro ao carregar DRE");
     QHash<QString, QMap<QString, double>> agregados;
     if (relBarcoTodos(barcos, sel)) {
-        const auto& v =
-            p.s.watch(relatorioDreViagensProvider(RelatorioDreKey{std::nullopt, dataFim, dataInicio}), erroDre);
+        const auto& v = p.s.watch(
+            relatorioDreViagensProvider(RelatorioDreKey{std::nullopt, dataFim, dataInicio}), erroDre);
         if (!p.s.ready())
             return;
         QHash<QString, QList<RelatorioDreViagemResumo>> grupos;
@@ -70,19 +70,15 @@ void preencher(RelPreenchimento& p) {
 }
 
 RelDescricao descricao() {
-    RelDescricao d;
-    d.nomeObjeto = QStringLiteral("RelBarcoScreen");
-    d.titulo = QStringLiteral("Por Barco");
-    d.subtitulo = QStringLiteral("Comparativo entre barcos");
-    d.relatorio = RelRelatorio::Barco;
+    RelDescricao d =
+        relDescricao(QStringLiteral("RelBarcoScreen"), QStringLiteral("Por Barco"),
+                     QStringLiteral("Comparativo entre barcos"), RelRelatorio::Barco,
+                     {AppPermissions::relatoriosRelBarcoExportar,
+                      QStringLiteral("/relatorios/barco/exportar"), QStringLiteral("por_barco.pdf")});
     d.filtros.escopo = false;
     d.filtros.barcos = true;
-    d.filtros.corrigirFiltros = false;
-    d.exportacao = {AppPermissions::relatoriosRelBarcoExportar, QStringLiteral("/relatorios/barco/exportar"),
-                    QStringLiteral("por_barco.pdf")};
     d.montar = [](RelCorpo& corpo) {
         corpo.adicionar(corpo.peca(QStringLiteral("comparativo"), new RelBarcoComparativo));
-        corpo.espaco(12);
         corpo.exportar();
         // The comparison leaves more room under it than the other reports.
         corpo.espaco(48);

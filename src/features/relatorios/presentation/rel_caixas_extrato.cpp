@@ -9,6 +9,7 @@
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_spinner.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QLabel>
@@ -60,7 +61,8 @@ QList<AppDataColumn<CaixaMovimentoRel>> colunasExtrato() {
     saldo.cell = [](const CaixaMovimentoRel& m) {
         const double s = m.saldo;
         // The wide statement shows the magnitude; the colour says the sign.
-        return AppDataCell(relDinheiro(std::abs(s)), s >= 0 ? &AppColorsOf::successText : &AppColorsOf::danger);
+        return AppDataCell(relDinheiro(std::abs(s)),
+                           s >= 0 ? &AppColorsOf::successText : &AppColorsOf::danger);
     };
     cols.append(saldo);
     return cols;
@@ -96,9 +98,9 @@ RelCaixasExtrato::RelCaixasExtrato(ProviderContainer& container, QWidget* parent
     m_vazio = vazio;
     col->addWidget(m_vazio);
 
-    m_tabela = new AppDataTable<CaixaMovimentoRel>(colunasExtrato(), {}, appIcon(AppGlyph::Wallet),
-                                                   QStringLiteral("Nenhuma movimentação individual no período."), 0,
-                                                   false);
+    m_tabela = new AppDataTable<CaixaMovimentoRel>(
+        colunasExtrato(), {}, appIcon(AppGlyph::Wallet),
+        QStringLiteral("Nenhuma movimentação individual no período."), 0, false);
     m_tabela->setObjectName(QStringLiteral("extratoTabela"));
     col->addWidget(m_tabela);
 
@@ -111,7 +113,13 @@ RelCaixasExtrato::RelCaixasExtrato(ProviderContainer& container, QWidget* parent
     // having been read.
     AppAsyncSectionBase::Options opcoes;
     opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
-    opcoes.compactLoading = 16;
+    opcoes.loadingLook = [] {
+        auto* box = new QWidget;
+        auto* v = new QVBoxLayout(box);
+        v->setContentsMargins(0, 16, 0, 16);
+        v->addWidget(new AppSpinner, 0, Qt::AlignHCenter);
+        return box;
+    };
     opcoes.showsError = false;
     m_secao = new AppAsyncMultiSection(
         container, conteudo, [this](AppAsyncSources& s) { preencher(s); }, opcoes);

@@ -43,7 +43,8 @@ void preencher(RelPreenchimento& p) {
     const QColor rosa = QColor::fromRgba(relnavy::kNegativeSoft);
     const CaixasTotais& t = r.totais;
     RelResumoCard* card = p.corpo.resumo();
-    card->set(QStringLiteral("saldoAtual"), relDinheiroSinal(t.saldoAtual), t.saldoAtual >= 0 ? verde : p.cores.danger());
+    card->set(QStringLiteral("saldoAtual"), relDinheiroSinal(t.saldoAtual),
+              t.saldoAtual >= 0 ? verde : p.cores.danger());
     card->set(QStringLiteral("creditos"), relDinheiro(t.entradas), verde);
     card->set(QStringLiteral("debitos"), relDinheiro(t.saidas), rosa);
     card->set(QStringLiteral("variacao"), caixasVariacaoTexto(t.variacao), t.variacao >= 0 ? verde : rosa);
@@ -52,22 +53,17 @@ void preencher(RelPreenchimento& p) {
 }
 
 RelDescricao descricao() {
-    RelDescricao d;
-    d.nomeObjeto = QStringLiteral("RelCaixasScreen");
-    d.titulo = QStringLiteral("Caixas");
-    d.relatorio = RelRelatorio::Caixas;
+    RelDescricao d = relDescricao(
+        QStringLiteral("RelCaixasScreen"), QStringLiteral("Caixas"), QString(), RelRelatorio::Caixas,
+        {AppPermissions::relatoriosRelCaixasExportar, QStringLiteral("/relatorios/caixas/exportar"),
+         QStringLiteral("caixas.pdf")});
     d.filtros.periodos = {{QStringLiteral("ano"), QStringLiteral("Por Ano")},
                           {QStringLiteral("personalizado"), QStringLiteral("Por Mês")},
                           {QStringLiteral("data"), QStringLiteral("Por Data")}};
     // Nothing is reset: a scope no longer listed shows the hint while it is kept.
-    d.filtros.corrigirFiltros = false;
-    d.exportacao = {AppPermissions::relatoriosRelCaixasExportar, QStringLiteral("/relatorios/caixas/exportar"),
-                    QStringLiteral("caixas.pdf")};
     d.montar = [](RelCorpo& corpo) {
         RelResumoCard* r = corpo.resumo(QStringLiteral("saldoNavy"));
-        r->texto({}, 11.5, QFont::Medium, relnavy::kCaption, QStringLiteral("Saldo atual do Caixa Principal"));
-        r->espaco(6);
-        r->destaque(QStringLiteral("saldoAtual"));
+        r->manchete(QStringLiteral("Saldo atual do Caixa Principal"), QStringLiteral("saldoAtual"));
         r->espaco(12);
         r->colunas({{QStringLiteral("creditos"), QStringLiteral("Créditos no período")},
                     {QStringLiteral("debitos"), QStringLiteral("Débitos no período")}});
@@ -77,7 +73,6 @@ RelDescricao descricao() {
         r->linha(QStringLiteral("variacao"), QStringLiteral("Variação do período"), 13, QFont::Bold, 11.5);
         corpo.espaco(12);
         corpo.adicionar(corpo.peca(QStringLiteral("extrato"), new RelCaixasExtrato(corpo.container())));
-        corpo.espaco(12);
         corpo.exportar();
     };
     d.preencher = preencher;

@@ -28,9 +28,7 @@ RelFiltroExtra relFiltroSituacao(QList<std::pair<QString, QString>> opcoes,
 void relMontarRankingComResumo(RelCorpo& corpo, const QList<std::pair<QString, QString>>& caixas,
                                const QString& tituloRanking) {
     RelResumoCard* r = corpo.resumo(QStringLiteral("resumoNavy"));
-    r->texto(QStringLiteral("legenda"), 11.5, QFont::Medium);
-    r->espaco(6);
-    r->destaque(QStringLiteral("total"));
+    r->manchete({}, QStringLiteral("total"), 0, QStringLiteral("legenda"));
     r->espaco(4);
     r->texto(QStringLiteral("contagem"), 11.5, QFont::Normal);
     r->espaco(12);
@@ -38,7 +36,6 @@ void relMontarRankingComResumo(RelCorpo& corpo, const QList<std::pair<QString, Q
     r->texto(QStringLiteral("rodape"), 11.5, QFont::Normal)->setContentsMargins(0, 10, 0, 0);
     corpo.espaco(12);
     corpo.ranking(QStringLiteral("linhas"), corpo.cartao(tituloRanking, QStringLiteral("ranking")));
-    corpo.espaco(12);
     corpo.exportar();
 }
 
@@ -70,7 +67,8 @@ ClienteKey chave(const RelFiltros& f) {
     return key;
 }
 
-RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, double total, const AppColorsOf& c) {
+RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, double total,
+                      const AppColorsOf& c) {
     RelRankingLinha l;
     l.cabecalho = QString::number(posicao) + QStringLiteral(". ") + item.comprador;
     const ClienteStatusChip chip = clienteStatusChip(item.status);
@@ -91,8 +89,9 @@ RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, dou
     }
     l.linhas.append({clienteContagens(item), c.textSecondary()});
     if (item.qtdContasVencidas > 0)
-        l.linhas.append({relContagem(item.qtdContasVencidas, QStringLiteral("vencida"), QStringLiteral("vencidas")),
-                         c.danger(), true});
+        l.linhas.append(
+            {relContagem(item.qtdContasVencidas, QStringLiteral("vencida"), QStringLiteral("vencidas")),
+             c.danger(), true});
     QString valores = relSpan(QStringLiteral("recebido ") + relDinheiro(item.valorRecebido), c.success());
     if (item.valorAberto > 0)
         valores += QStringLiteral(" &nbsp;") +
@@ -145,18 +144,16 @@ void preencher(RelPreenchimento& p) {
 }
 
 RelDescricao descricao() {
-    RelDescricao d;
-    d.nomeObjeto = QStringLiteral("RelClienteScreen");
-    d.titulo = QStringLiteral("Por Cliente");
-    d.subtitulo = QStringLiteral("Compras por cliente no período");
-    d.relatorio = RelRelatorio::Cliente;
+    RelDescricao d =
+        relDescricao(QStringLiteral("RelClienteScreen"), QStringLiteral("Por Cliente"),
+                     QStringLiteral("Compras por cliente no período"), RelRelatorio::Cliente,
+                     {AppPermissions::relatoriosRelClienteExportar,
+                      QStringLiteral("/relatorios/cliente/exportar"), QStringLiteral("por_cliente.pdf")});
     d.filtros.anosAnteriores = 4;
-    d.filtros.corrigirFiltros = false;
     d.filtros.extras = {relFiltroSituacao(
-        {{QStringLiteral("todos"), QStringLiteral("Todos")}, {QStringLiteral("aberto"), QStringLiteral("Em aberto")}},
+        {{QStringLiteral("todos"), QStringLiteral("Todos")},
+         {QStringLiteral("aberto"), QStringLiteral("Em aberto")}},
         [](const QString& s) { return s == QLatin1String("aberto") ? s : QStringLiteral("todos"); })};
-    d.exportacao = {AppPermissions::relatoriosRelClienteExportar, QStringLiteral("/relatorios/cliente/exportar"),
-                    QStringLiteral("por_cliente.pdf")};
     d.montar = [](RelCorpo& corpo) {
         relMontarRankingComResumo(corpo, kCaixas, QStringLiteral("Ranking por cliente"));
     };

@@ -8,6 +8,7 @@
 #include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/presentation/rel_data_botao.h"
 #include "features/relatorios/presentation/rel_mes_ano_row.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_chip.h"
 #include "shared/widgets/app_date_picker.h"
 #include "shared/widgets/app_dropdown.h"
@@ -25,6 +26,8 @@
 namespace {
 
 const QString kViagem = QStringLiteral("viagem");
+const QString kCarregandoViagens = QStringLiteral("Carregando viagens...");
+const QString kErroViagens = QStringLiteral("Erro ao carregar viagens");
 
 // A caption over its field, 6 apart.
 QWidget* secao(const QString& rotulo, QWidget* campo) {
@@ -53,6 +56,33 @@ QWidget* par(QWidget* de, QWidget* ate) {
     return box;
 }
 
+// A small caption over a field of the titled card.
+QLabel* rotuloPequeno(const QString& texto) {
+    auto* l = new QLabel(texto);
+    l->setFont(appFont(10, QFont::Medium));
+    new TokenContextWatcher(l, [l] { setTextColor(l, AppColorsCtx::col(l).textSecondary()); });
+    setTextColor(l, AppColorsCtx::col(l).textSecondary());
+    return l;
+}
+
+// A field that cannot be used yet, with the reason as its text.
+QWidget* campoIndisponivel(const QString& texto, QLabel** label = nullptr) {
+    AppSurfaceCardOptions o;
+    o.fill = &AppColorsOf::surfaceMuted;
+    o.border = &AppColorsOf::border;
+    o.radius = 9;
+    o.inset = QMargins(12, 11, 12, 11);
+    auto* campo = new AppSurfaceCard(o);
+    auto* l = new QLabel(texto);
+    l->setFont(appFont(13));
+    new TokenContextWatcher(l, [l] { setTextColor(l, AppColorsCtx::col(l).textMuted()); });
+    setTextColor(l, AppColorsCtx::col(l).textMuted());
+    campo->column()->addWidget(l);
+    if (label)
+        *label = l;
+    return campo;
+}
+
 QList<std::pair<QString, QVariant>> itensDeAnos(const QList<int>& anos) {
     QList<std::pair<QString, QVariant>> itens;
     for (int a : anos)
@@ -78,10 +108,13 @@ RelFiltrosCard::RelFiltrosCard(ProviderContainer& container, RelRelatorio relato
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     AppSurfaceCardOptions o;
-    o.inset = QMargins(14, 14, 14, 14);
+    const int inset = m_options.viagemDoBarco ? 16 : 14;
+    o.inset = QMargins(inset, inset, inset, inset);
     auto* card = new AppSurfaceCard(o);
     outer->addWidget(card);
     QVBoxLayout* col = card->column();
+    if (m_options.viagemDoBarco)
+        montarViagemDoBarco(col);
     montarPeriodos(col);
     if (m_options.barcos)
         montarBarcos(col);
@@ -146,6 +179,88 @@ void RelFiltrosCard::montarEscopo(QVBoxLayout* col) {
     });
 }
 
+void RelFiltrosCard::montarViagemDoBarco(QVBoxLayout* col) {
+    m_options.periodos.clear();
+    m_options.escopo = false;
+    auto* titulo = new QLabel(QStringLiteral("Filtros"));
+    titulo->setFont(appFont(13, QFont::Bold, -0.2));
+    new TokenContextWatcher(titulo,
+                            [titulo] { setTextColor(titulo, AppColorsCtx::col(titulo).textPrimary()); });
+    setTextColor(titulo, AppColorsCtx::col(this).textPrimary());
+    col->addWidget(titulo);
+    col->addSpacing(14);
+    col->addWidget(rotuloPequeno(QStringLiteral("Barco")));
+    col->addSpacing(4);
+    m_escopo = new AppDropdown(QStringLiteral("Selecione um barco"));
+    m_escopo->setObjectName(QStringLiteral("barco"));
+    col->addWidget(m_escopo);
+    connect(m_escopo, &AppDropdown::chosen, this, [this](const QVariant& v) {
+        alterar([&](RelFiltros& f) {
+            f.escopo = v.toString();
+            // Another boat never keeps a trip of the one before.
+            f.viagemId.reset();
+        });
+    });
+    col->addSpacing(12);
+    col->addWidget(rotuloPequeno(QStringLiteral("Viagem")));
+    col->addSpacing(4);
+    m_campoViagem = new QWidget;
+    auto* v = new QVBoxLayout(m_campoViagem);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    m_viagem = new AppDropdown(QStringLiteral("Selecione uma viagem"));
+    m_viagem->setObjectName(QStringLiteral("viagem"));
+    v->addWidget(m_viagem);
+    v->addWidget(campoIndisponivel(QString(), &m_viagemIndisponivel));
+    m_viagemIndisponivel->setObjectName(QStringLiteral("viagemDesabilitada"));
+    connect(m_viagem, &AppDropdown::chosen, this,
+            [this](const QVariant& id) { alterar([&](RelFiltros& f) { f.viagemId = id.toString(); }); });
+    // The boat's trips load, or could not be read: the field says so in place of the list.
+    AppAsyncSectionBase::Options opcoes;
+    opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
+    opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    opcoes.loadingLook = [] { return campoIndisponivel(kCarregandoViagens); };
+    opcoes.failureLook = [] { return campoIndisponivel(kErroViagens); };
+    m_secaoViagem = new AppAsyncMultiSection(
+        m_container, m_campoViagem, [this](AppAsyncSources& s) { preencherViagem(s); }, opcoes);
+    col->addWidget(m_secaoViagem);
+}
+
+void RelFiltrosCard::preencherViagem(AppAsyncSources& s) {
+    const RelFiltros f = s.consumer().watch(relFiltrosProvider(m_relatorio));
+    QString indisponivel;
+    QList<std::pair<QString, QVariant>> viagens;
+    if (!f.escopo) {
+        indisponivel = QStringLiteral("Selecione um barco primeiro");
+    } else {
+        const auto& lista = s.watch(relViagemListProvider(*f.escopo));
+        if (!s.ready())
+            return;
+        for (const Viagem& v : lista.value())
+            viagens.append({relViagemLabel(v), v.id});
+        if (viagens.isEmpty())
+            indisponivel = QStringLiteral("Nenhuma viagem fechada");
+    }
+    m_viagem->setItems(viagens, f.viagemId ? QVariant(*f.viagemId) : QVariant());
+    m_viagem->setVisible(indisponivel.isEmpty());
+    m_viagemIndisponivel->setText(indisponivel);
+    m_viagemIndisponivel->parentWidget()->setVisible(!indisponivel.isEmpty());
+}
+
+QString RelFiltrosCard::viagemIndisponivel() const {
+    if (!m_secaoViagem)
+        return {};
+    switch (m_secaoViagem->state()) {
+    case AppAsyncSectionBase::State::Loading:
+        return kCarregandoViagens;
+    case AppAsyncSectionBase::State::Error:
+        return kErroViagens;
+    case AppAsyncSectionBase::State::Data:
+        break;
+    }
+    return m_viagemIndisponivel->isVisibleTo(this) ? m_viagemIndisponivel->text() : QString();
+}
+
 void RelFiltrosCard::montarBarcos(QVBoxLayout* col) {
     auto* topo = new QHBoxLayout;
     topo->addWidget(relRotuloFiltro(QStringLiteral("Barcos")));
@@ -172,8 +287,9 @@ void RelFiltrosCard::montarBarcos(QVBoxLayout* col) {
     auto restyle = [this] {
         const AppColorsOf c = AppColorsCtx::col(this);
         setTextColor(m_nenhumBarco, c.textSecondary());
-        m_link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
-                                  .arg(c.primary().name()));
+        m_link->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
+                .arg(c.primary().name()));
     };
     new TokenContextWatcher(this, restyle);
     restyle();
@@ -274,25 +390,29 @@ void RelFiltrosCard::render() {
     const bool escopoValido = relEscopoValido(f.escopo, barcos);
     if (m_escopo) {
         QList<std::pair<QString, QVariant>> itens;
-        if (!modoViagem)
+        if (!modoViagem && !m_options.viagemDoBarco)
             itens.append({m_options.textoTodos, QStringLiteral("todos")});
         if (barcos.hasValue())
             for (const Barco& b : barcos.value())
                 itens.append({b.nome, b.id});
-        m_escopo->setPlaceholderText(modoViagem ? QStringLiteral("Selecione o barco")
-                                                : QStringLiteral("Selecione o escopo"));
+        if (!m_options.viagemDoBarco)
+            m_escopo->setPlaceholderText(modoViagem ? QStringLiteral("Selecione o barco")
+                                                    : QStringLiteral("Selecione o escopo"));
         m_escopo->setItems(itens, f.escopo ? QVariant(*f.escopo) : QVariant());
     }
     for (const RelFiltroExtra& extra : m_options.extras) {
         const auto [itens, atual] = extra.itens(*m_consumer, f);
         m_extras.value(extra.nome)->setItems(itens, atual);
     }
-    if (m_viagem && modoViagem) {
+    if (m_viagem && modoViagem && !m_options.viagemDoBarco) {
         QList<std::pair<QString, QVariant>> viagens;
         if (f.escopo && *f.escopo != QLatin1String("todos")) {
-            const auto& lista = m_consumer->watch(relViagemListProvider(*f.escopo));
-            if (lista.hasValue() && !lista.isLoading() && !lista.hasError())
-                for (const Viagem& v : lista.value())
+            // A list that is read again offers nothing until it is in.
+            AppAsyncSectionBase::Options recarrega;
+            recarrega.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
+            if (const auto* lista = AppAsyncSectionBase::shownValue(
+                    m_consumer->watch(relViagemListProvider(*f.escopo)), recarrega))
+                for (const Viagem& v : *lista)
                     viagens.append({QStringLiteral("Viagem ") + QString::number(v.numero), v.id});
         }
         m_viagem->setPlaceholderText(f.escopo ? QStringLiteral("Selecione a viagem")
@@ -321,7 +441,8 @@ void RelFiltrosCard::render() {
         return;
     // Corrections go after the current frame, never from inside a build.
     if (efetivo != f.tipo)
-        QTimer::singleShot(0, this, [this] { alterar([](RelFiltros& g) { g.tipo = QStringLiteral("ano"); }); });
+        QTimer::singleShot(0, this,
+                           [this] { alterar([](RelFiltros& g) { g.tipo = QStringLiteral("ano"); }); });
     if (m_escopo && f.escopo && !escopoValido)
         QTimer::singleShot(0, this, [this] { alterar([](RelFiltros& g) { g.escopo.reset(); }); });
 }
@@ -349,8 +470,9 @@ void RelFiltrosCard::renderBarcos(const RelFiltros& f) {
             chip->setObjectName(QStringLiteral("barcoChip"));
             chip->setProperty("barcoId", b.id);
             const QString id = b.id;
-            connect(chip, &QAbstractButton::clicked, this,
-                    [this, id] { alterar([&](RelFiltros& g) { g.barcos = relBarcoAlternar(g.barcos, id); }); });
+            connect(chip, &QAbstractButton::clicked, this, [this, id] {
+                alterar([&](RelFiltros& g) { g.barcos = relBarcoAlternar(g.barcos, id); });
+            });
             m_chipsBarcos->addWidget(chip);
             m_chipPorBarco.insert(b.id, chip);
         }

@@ -33,7 +33,8 @@ struct RelFiltroExtra {
     QString dica;
     QString nome;
     // The items and the current one, from the report's filters and any holder read through the consumer.
-    std::function<std::pair<QList<std::pair<QString, QVariant>>, QVariant>(Consumer&, const RelFiltros&)> itens;
+    std::function<std::pair<QList<std::pair<QString, QVariant>>, QVariant>(Consumer&, const RelFiltros&)>
+        itens;
     std::function<void(RelFiltros&, const QVariant&)> escolher;
 };
 
@@ -55,9 +56,13 @@ public:
         int anosAnteriores = 5;
         // A stored scope that is neither "todos" nor a listed boat is cleared after the current frame, and a
         // stored type the report does not offer is written back as "ano".
-        bool corrigirFiltros = true;
+        bool corrigirFiltros = false;
+        // The card of a report of one trip: titled "Filtros", a boat (no fleet) and then one of its closed
+        // trips, the trip's field saying why it cannot be used yet; no period.
+        bool viagemDoBarco = false;
     };
-    RelFiltrosCard(ProviderContainer& container, RelRelatorio relatorio, Options options, QWidget* parent = nullptr);
+    RelFiltrosCard(ProviderContainer& container, RelRelatorio relatorio, Options options,
+                   QWidget* parent = nullptr);
     // For a report whose year choices come from its data.
     void setAnos(const QList<int>& anos);
 
@@ -71,6 +76,8 @@ public:
     RelDataBotao* dataDe() const { return m_dataDe; }
     RelDataBotao* dataAte() const { return m_dataAte; }
     AppDropdown* viagem() const { return m_viagem; }
+    // Why the trip cannot be chosen yet, while its field says so; empty otherwise.
+    QString viagemIndisponivel() const;
     AppDropdown* extra(const QString& nome) const { return m_extras.value(nome); }
     QPushButton* linkTodos() const { return m_link; }
     // The chip of a boat compared, or nullptr.
@@ -81,6 +88,8 @@ private:
     void montarBarcos(QVBoxLayout* col);
     void montarEscopo(QVBoxLayout* col);
     void montarPorTipo(QVBoxLayout* col);
+    void montarViagemDoBarco(QVBoxLayout* col);
+    void preencherViagem(class AppAsyncSources& s);
     void alterar(const std::function<void(RelFiltros&)>& mudanca);
     void escolherData(RelDataBotao* botao, bool inicio);
     void render();
@@ -107,6 +116,9 @@ private:
     RelDataBotao* m_dataDe = nullptr;
     RelDataBotao* m_dataAte = nullptr;
     AppDropdown* m_viagem = nullptr;
+    QWidget* m_campoViagem = nullptr; // the trip's field, or why it cannot be used yet
+    class QLabel* m_viagemIndisponivel = nullptr;
+    class AppAsyncMultiSection* m_secaoViagem = nullptr;
     bool m_escolhendo = false;
 };
 

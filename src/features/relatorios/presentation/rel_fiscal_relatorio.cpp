@@ -1,3 +1,5 @@
+#include "design/tokens/app_typography.h"
+#include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/data/rel_formatos.h"
@@ -5,9 +7,6 @@
 #include "features/relatorios/presentation/rel_fiscal_tabela.h"
 #include "features/relatorios/presentation/rel_relatorios.h"
 #include "features/relatorios/presentation/rel_resumo_card.h"
-
-#include "design/tokens/app_typography.h"
-#include "design/tokens/theme_context.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QLabel>
@@ -23,8 +22,8 @@ QWidget* notaFiscal() {
     o.radius = 8;
     o.inset = QMargins(12, 10, 12, 10);
     auto* card = new AppSurfaceCard(o);
-    auto* texto =
-        new QLabel(QStringLiteral("Relatório destinado à contabilidade. Exibe faturamento bruto (receitas) por ano."));
+    auto* texto = new QLabel(
+        QStringLiteral("Relatório destinado à contabilidade. Exibe faturamento bruto (receitas) por ano."));
     texto->setWordWrap(true);
     texto->setFont(appFont(12));
     new TokenContextWatcher(texto, [texto] { setTextColor(texto, AppColorsCtx::col(texto).primary()); });
@@ -83,27 +82,21 @@ void preencher(RelPreenchimento& p) {
 }
 
 RelDescricao descricao() {
-    RelDescricao d;
-    d.nomeObjeto = QStringLiteral("RelFiscalScreen");
-    d.titulo = QStringLiteral("Fiscal/Contábil");
-    d.subtitulo = QStringLiteral("Comparativo anual por barco");
-    d.relatorio = RelRelatorio::Fiscal;
+    RelDescricao d =
+        relDescricao(QStringLiteral("RelFiscalScreen"), QStringLiteral("Fiscal/Contábil"),
+                     QStringLiteral("Comparativo anual por barco"), RelRelatorio::Fiscal,
+                     {AppPermissions::relatoriosRelFiscalExportar,
+                      QStringLiteral("/relatorios/fiscal/exportar"), QStringLiteral("fiscal.pdf")});
     d.filtros.periodos.clear();
-    d.filtros.corrigirFiltros = false;
-    d.exportacao = {AppPermissions::relatoriosRelFiscalExportar, QStringLiteral("/relatorios/fiscal/exportar"),
-                    QStringLiteral("fiscal.pdf")};
     d.montar = [](RelCorpo& corpo) {
         RelResumoCard* r = corpo.resumo(QStringLiteral("resumoNavy"));
-        r->texto({}, 11.5, QFont::Medium, relnavy::kCaption, QStringLiteral("Faturamento acumulado"));
-        r->espaco(6);
-        r->destaque(QStringLiteral("acumulado"), relnavy::kPositive);
+        r->manchete(QStringLiteral("Faturamento acumulado"), QStringLiteral("acumulado"), relnavy::kPositive);
         r->espaco(8);
         r->texto(QStringLiteral("resumoLabel"), 11.5, QFont::Normal);
         corpo.espaco(12);
         corpo.adicionar(notaFiscal());
         corpo.espaco(12);
         corpo.adicionar(corpo.peca(QStringLiteral("tabelaAnos"), new RelFiscalTabela));
-        corpo.espaco(12);
         corpo.exportar();
     };
     d.preencher = preencher;

@@ -1,5 +1,5 @@
-#include "features/relatorios/data/rel_fornecedor_providers.h"
 #include "features/relatorios/data/rel_formatos.h"
+#include "features/relatorios/data/rel_fornecedor_providers.h"
 #include "features/relatorios/presentation/rel_export_bar.h"
 #include "features/relatorios/presentation/rel_ranking_pintor.h"
 #include "features/relatorios/presentation/rel_relatorios.h"
@@ -24,9 +24,10 @@ RelRankingLinha linha(const GastosFornecedorItem& item, int posicao, const QStri
         l.linhas.append({*item.categoria, c.textSecondary()});
     QString contagens;
     if (item.qtdContasPagas > 0)
-        contagens += relSpan(relContagem(item.qtdContasPagas, QStringLiteral("paga"), QStringLiteral("pagas")) +
-                                 QStringLiteral(" · ") + relDinheiro(item.valorPago),
-                             c.success());
+        contagens +=
+            relSpan(relContagem(item.qtdContasPagas, QStringLiteral("paga"), QStringLiteral("pagas")) +
+                        QStringLiteral(" · ") + relDinheiro(item.valorPago),
+                    c.success());
     if (item.qtdContasPagas > 0 && item.qtdContasAbertas > 0)
         contagens += relSpan(QStringLiteral("  ·  "), c.textMuted());
     if (item.qtdContasAbertas > 0)
@@ -36,9 +37,10 @@ RelRankingLinha linha(const GastosFornecedorItem& item, int posicao, const QStri
     if (!contagens.isEmpty())
         l.linhas.append({contagens, c.textSecondary(), false, true});
     if (item.qtdContasVencidas > 0)
-        l.linhas.append({relContagem(item.qtdContasVencidas, QStringLiteral("vencida"), QStringLiteral("vencidas")) +
-                             QStringLiteral(" · ") + relDinheiro(item.valorVencido),
-                         c.danger()});
+        l.linhas.append(
+            {relContagem(item.qtdContasVencidas, QStringLiteral("vencida"), QStringLiteral("vencidas")) +
+                 QStringLiteral(" · ") + relDinheiro(item.valorVencido),
+             c.danger()});
     if (situacao != QLatin1String("todos"))
         for (const GastosFornecedorContaAberta& conta : item.contasAbertas)
             l.contas.append({conta.descricao + QStringLiteral(" · vence ") + relFmtDateBr(conta.vencimento),
@@ -53,7 +55,8 @@ RelRankingLinha linha(const GastosFornecedorItem& item, int posicao, const QStri
 
 void preencher(RelPreenchimento& p) {
     const QString situacao = situacaoMostrada(p.f.situacao);
-    const GastosFornecedorKey key = gastosFornecedorKey(p.f.tipo, p.f.ano, p.f.inicio, p.f.fim, p.f.escopo, situacao);
+    const GastosFornecedorKey key =
+        gastosFornecedorKey(p.f.tipo, p.f.ano, p.f.inicio, p.f.fim, p.f.escopo, situacao);
     const auto& v = p.s.watch(gastosFornecedorProvider(key), QStringLiteral("Erro ao carregar dados"));
     if (!p.s.ready())
         return;
@@ -70,7 +73,8 @@ void preencher(RelPreenchimento& p) {
     r.total = relDinheiro(t.total);
     r.corTotal = c.danger();
     r.contagem = fornecedorContagem(itens.size());
-    r.caixas = {{relDinheiro(t.pago), QColor::fromRgba(relnavy::kPositive)}, {relDinheiro(t.aberto), c.danger()}};
+    r.caixas = {{relDinheiro(t.pago), QColor::fromRgba(relnavy::kPositive)},
+                {relDinheiro(t.aberto), c.danger()}};
     r.rodape = fornecedorLinhaVencidas(t.contasVencidas, t.vencido);
     r.corRodape = t.vencido > 0 ? c.danger() : QColor::fromRgba(relnavy::kCaption);
     relPreencherRankingComResumo(p.corpo, kCaixas, r);
@@ -83,18 +87,15 @@ void preencher(RelPreenchimento& p) {
 }
 
 RelDescricao descricao() {
-    RelDescricao d;
-    d.nomeObjeto = QStringLiteral("RelFornecedorScreen");
-    d.titulo = QStringLiteral("Por Fornecedor");
-    d.subtitulo = QStringLiteral("Despesas por fornecedor");
-    d.relatorio = RelRelatorio::Fornecedor;
-    d.filtros.corrigirFiltros = false;
+    RelDescricao d = relDescricao(QStringLiteral("RelFornecedorScreen"), QStringLiteral("Por Fornecedor"),
+                                  QStringLiteral("Despesas por fornecedor"), RelRelatorio::Fornecedor,
+                                  {AppPermissions::relatoriosRelFornecedorExportar,
+                                   QStringLiteral("/relatorios/fornecedor/exportar"),
+                                   QStringLiteral("por_fornecedor.pdf")});
     d.filtros.extras = {relFiltroSituacao({{QStringLiteral("todos"), QStringLiteral("Todos")},
                                            {QStringLiteral("aberto"), QStringLiteral("Em aberto")},
                                            {QStringLiteral("vencido"), QStringLiteral("Vencidos")}},
                                           situacaoMostrada)};
-    d.exportacao = {AppPermissions::relatoriosRelFornecedorExportar,
-                    QStringLiteral("/relatorios/fornecedor/exportar"), QStringLiteral("por_fornecedor.pdf")};
     d.montar = [](RelCorpo& corpo) {
         relMontarRankingComResumo(corpo, kCaixas, QStringLiteral("Ranking por fornecedor"));
     };

@@ -22,7 +22,8 @@ RelLinhaValor::RelLinhaValor(const QString& rotulo, qreal size, bool enfatizada,
     m_valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h->addWidget(m_rotulo, 1);
     h->addWidget(m_valor);
-    new TokenContextWatcher(this, [this] { setTextColor(m_rotulo, AppColorsCtx::col(this).textSecondary()); });
+    new TokenContextWatcher(this,
+                            [this] { setTextColor(m_rotulo, AppColorsCtx::col(this).textSecondary()); });
     setTextColor(m_rotulo, AppColorsCtx::col(this).textSecondary());
 }
 

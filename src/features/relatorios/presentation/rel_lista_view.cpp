@@ -1,6 +1,7 @@
 #include "features/relatorios/presentation/rel_lista_view.h"
 
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_row_list.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -34,18 +35,11 @@ private:
 
 } // namespace
 
-RelListaView::RelListaView(QAbstractItemModel* model, std::unique_ptr<RelPintorLinhas> pintor, QWidget* parent)
+RelListaView::RelListaView(QAbstractItemModel* model, std::unique_ptr<RelPintorLinhas> pintor,
+                           QWidget* parent)
     : QListView(parent), m_pintor(std::move(pintor)) {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
+    setUpPaintedList(this);
     setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // The rows sit on their card's surface.
     viewport()->setAutoFillBackground(false);
     setItemDelegate(new Delegado(this));

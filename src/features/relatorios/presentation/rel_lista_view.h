@@ -19,7 +19,9 @@ public:
 template <class T> class RelListaModel final : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_linhas.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_linhas.size());
+    }
     QVariant data(const QModelIndex&, int) const override { return {}; }
     void setLinhas(QList<T> linhas) {
         beginResetModel();
@@ -38,7 +40,8 @@ private:
 class RelListaView : public QListView {
     Q_OBJECT
 public:
-    RelListaView(QAbstractItemModel* model, std::unique_ptr<RelPintorLinhas> pintor, QWidget* parent = nullptr);
+    RelListaView(QAbstractItemModel* model, std::unique_ptr<RelPintorLinhas> pintor,
+                 QWidget* parent = nullptr);
     ~RelListaView() override;
     const RelPintorLinhas& pintor() const { return *m_pintor; }
     // A row's height with the line above it.

@@ -1,7 +1,7 @@
 #include "features/relatorios/presentation/rel_mes_ano_row.h"
 
-#include "shared/utils/formatters.h"
 #include "features/relatorios/data/relatorios_providers.h"
+#include "shared/utils/formatters.h"
 #include "shared/widgets/app_dropdown.h"
 
 #include <QHBoxLayout>
@@ -20,12 +20,10 @@ RelMesAnoRow::RelMesAnoRow(QWidget* parent) : QWidget(parent) {
     for (int m = 1; m <= 12; ++m)
         meses.append({nomeMes(m), m});
     m_mes->setItems(meses, {});
-    connect(m_mes, &AppDropdown::chosen, this, [this](const QVariant& v) {
-        Q_EMIT dateChosen(QDate(m_date.year(), v.toInt(), 1));
-    });
-    connect(m_ano, &AppDropdown::chosen, this, [this](const QVariant& v) {
-        Q_EMIT dateChosen(QDate(v.toInt(), m_date.month(), 1));
-    });
+    connect(m_mes, &AppDropdown::chosen, this,
+            [this](const QVariant& v) { Q_EMIT dateChosen(QDate(m_date.year(), v.toInt(), 1)); });
+    connect(m_ano, &AppDropdown::chosen, this,
+            [this](const QVariant& v) { Q_EMIT dateChosen(QDate(v.toInt(), m_date.month(), 1)); });
 }
 
 void RelMesAnoRow::setDate(const QDate& date, const QList<int>& anosEscolha) {

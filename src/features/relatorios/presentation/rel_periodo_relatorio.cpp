@@ -1,11 +1,10 @@
+#include "design/tokens/app_typography.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/presentation/rel_export_bar.h"
 #include "features/relatorios/presentation/rel_relatorios.h"
 #include "features/relatorios/presentation/rel_resumo_card.h"
 #include "features/relatorios/presentation/rel_secao_card.h"
-
-#include "design/tokens/app_typography.h"
 
 #include <QPainter>
 
@@ -80,11 +79,13 @@ void preencher(RelPreenchimento& p) {
     }
     const QString dataInicio = calcDataInicio(tipo, f.ano, f.inicio);
     const QString dataFim = calcDataFim(tipo, f.ano, f.fim);
-    const RelatorioDreKey key{*f.escopo == QLatin1String("todos") ? std::nullopt : f.escopo, dataFim, dataInicio};
+    const RelatorioDreKey key{*f.escopo == QLatin1String("todos") ? std::nullopt : f.escopo, dataFim,
+                              dataInicio};
     const auto& v = p.s.watch(relatorioDreViagensProvider(key), QStringLiteral("Erro ao carregar DRE"));
     if (!p.s.ready())
         return;
-    const QList<RelatorioDreViagemResumo> lista = v.hasValue() ? v.value() : QList<RelatorioDreViagemResumo>{};
+    const QList<RelatorioDreViagemResumo> lista =
+        v.hasValue() ? v.value() : QList<RelatorioDreViagemResumo>{};
     if (lista.isEmpty()) {
         p.dica(AppGlyph::Sailboat, QStringLiteral("Nenhuma viagem no período"),
                QStringLiteral("Não há viagens fechadas ou acertadas para os filtros selecionados."));
@@ -97,22 +98,24 @@ void preencher(RelPreenchimento& p) {
     const double resultado = t.value(QStringLiteral("resultado"));
     RelResumoCard* r = p.corpo.resumo();
     r->set(QStringLiteral("chipViagens"), relViagensChip(int(lista.size())));
-    r->set(QStringLiteral("resultadoPeriodo"), relDinheiroSinal(resultado), resultado >= 0 ? positivo : c.danger());
+    r->set(QStringLiteral("resultadoPeriodo"), relDinheiroSinal(resultado),
+           resultado >= 0 ? positivo : c.danger());
     r->set(QStringLiteral("receitaTotal"), relDinheiro(t.value(QStringLiteral("receitas"))), positivo);
     r->set(QStringLiteral("despesaTotal"), relDinheiro(t.value(QStringLiteral("despesas"))), c.danger());
     r->set(QStringLiteral("despVariaveis"), relDinheiro(t.value(QStringLiteral("despesas_var"))), c.danger());
     r->set(QStringLiteral("despFixas"), relDinheiro(t.value(QStringLiteral("despesas_fix"))), c.danger());
-    p.corpo.modelo<RelatorioDreViagemResumo>(QStringLiteral("viagensLista"))->setLinhas(ordenarPorDataDesc(lista));
+    p.corpo.modelo<RelatorioDreViagemResumo>(QStringLiteral("viagensLista"))
+        ->setLinhas(ordenarPorDataDesc(lista));
 }
 
 RelDescricao descricao() {
-    RelDescricao d;
-    d.nomeObjeto = QStringLiteral("RelPeriodoScreen");
-    d.titulo = QStringLiteral("Período");
-    d.subtitulo = QStringLiteral("Ano ou personalizado");
-    d.relatorio = RelRelatorio::Periodo;
-    d.exportacao = {AppPermissions::relatoriosRelPeriodoExportar, QStringLiteral("/relatorios/periodo/exportar"),
-                    QStringLiteral("periodo.pdf")};
+    RelDescricao d =
+        relDescricao(QStringLiteral("RelPeriodoScreen"), QStringLiteral("Período"),
+                     QStringLiteral("Ano ou personalizado"), RelRelatorio::Periodo,
+                     {AppPermissions::relatoriosRelPeriodoExportar,
+                      QStringLiteral("/relatorios/periodo/exportar"), QStringLiteral("periodo.pdf")});
+    // A boat that left or a type the report does not offer is put right, not kept.
+    d.filtros.corrigirFiltros = true;
     d.montar = [](RelCorpo& corpo) {
         RelResumoCard* r = corpo.resumo(QStringLiteral("resumoNavy"));
         r->topo(QStringLiteral("Resultado do período"), QStringLiteral("chipViagens"));
@@ -130,11 +133,10 @@ RelDescricao descricao() {
         corpo.espaco(10);
         auto* model = new ViagensModel;
         auto* lista = new RelListaView(model, std::make_unique<ViagemPintor>(model));
-        auto* card =
-            new RelSecaoCard(QStringLiteral("Viagens no período"), corpo.registrar(QStringLiteral("viagensLista"), lista));
+        auto* card = new RelSecaoCard(QStringLiteral("Viagens no período"),
+                                      corpo.registrar(QStringLiteral("viagensLista"), lista));
         card->setObjectName(QStringLiteral("viagensCard"));
         corpo.adicionar(card);
-        corpo.espaco(12);
         corpo.exportar();
     };
     d.preencher = preencher;

@@ -1,3 +1,4 @@
+#include "design/tokens/app_typography.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/rel_dre_regras.h"
@@ -7,8 +8,6 @@
 #include "features/relatorios/presentation/rel_relatorios.h"
 #include "features/relatorios/presentation/rel_resumo_card.h"
 #include "features/viagens/data/viagem_providers.h"
-
-#include "design/tokens/app_typography.h"
 
 #include <QPainter>
 
@@ -33,11 +32,13 @@ public:
         const int top = rect.top();
         const int fim = rect.left() + rect.width();
         const QString valor = relDinheiro(d.dado.valor);
-        const int direita = std::max(valorFm.horizontalAdvance(valor), pctFm.horizontalAdvance(d.participacao));
+        const int direita =
+            std::max(valorFm.horizontalAdvance(valor), pctFm.horizontalAdvance(d.participacao));
         const int yD = top + (kAlturaPescador - valorFm.height() - pctFm.height()) / 2;
         p.setFont(valorFont);
         p.setPen(c.success());
-        p.drawText(QRect(fim - 14 - direita, yD, direita, valorFm.height()), Qt::AlignRight | Qt::AlignVCenter, valor);
+        p.drawText(QRect(fim - 14 - direita, yD, direita, valorFm.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, valor);
         p.setFont(pctFont);
         p.setPen(c.textSecondary());
         p.drawText(QRect(fim - 14 - direita, yD + valorFm.height(), direita, pctFm.height()),
@@ -70,7 +71,8 @@ void preencher(RelPreenchimento& p) {
     const auto& dre = p.s.watch(relatorioDreViagensProvider(key), QStringLiteral("Erro ao carregar DRE"));
     const auto& barcos = p.s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
     const auto& viagens = p.s.watch(viagensAcertoProvider, QStringLiteral("Erro ao carregar viagens"));
-    const auto& configs = p.s.watch(acertoConfigProvider, QStringLiteral("Erro ao carregar configuração de acerto"));
+    const auto& configs =
+        p.s.watch(acertoConfigProvider, QStringLiteral("Erro ao carregar configuração de acerto"));
     const auto& alocacoes = p.s.watch(barcosAdmProvider, QStringLiteral("Erro ao carregar tripulação"));
     p.anos(relPescadorAnos(viagens.valueOr({}), p.s.consumer().read(relatoriosHojeProvider).year()));
     if (!p.s.ready())
@@ -94,8 +96,9 @@ void preencher(RelPreenchimento& p) {
         return;
     }
     // Any type but "ano" is a range of months, as the ranking reads it.
-    QList<std::pair<QString, QString>> query{{QStringLiteral("data_inicio"), calcDataInicio(f.tipo, f.ano, f.inicio)},
-                                             {QStringLiteral("data_fim"), calcDataFim(f.tipo, f.ano, f.fim)}};
+    QList<std::pair<QString, QString>> query{
+        {QStringLiteral("data_inicio"), calcDataInicio(f.tipo, f.ano, f.inicio)},
+        {QStringLiteral("data_fim"), calcDataFim(f.tipo, f.ano, f.fim)}};
     if (const auto id = relBarcoIdDoEscopo(f.escopo))
         query.append({QStringLiteral("barco_id"), *id});
     query.append({QStringLiteral("formato"), QStringLiteral("a4")});
@@ -115,31 +118,25 @@ void preencher(RelPreenchimento& p) {
 }
 
 RelDescricao descricao() {
-    RelDescricao d;
-    d.nomeObjeto = QStringLiteral("RelPescadorScreen");
-    d.titulo = QStringLiteral("Pescadores");
-    d.subtitulo = QStringLiteral("Acertos por pescador");
-    d.relatorio = RelRelatorio::Pescador;
+    RelDescricao d =
+        relDescricao(QStringLiteral("RelPescadorScreen"), QStringLiteral("Pescadores"),
+                     QStringLiteral("Acertos por pescador"), RelRelatorio::Pescador,
+                     {AppPermissions::relatoriosRelPescadorExportar,
+                      QStringLiteral("/relatorios/pescador/exportar"), QStringLiteral("por_pescador.pdf")});
     // The years come from the trips; a scope or type this report does not know is left as stored: none reads
     // as the whole fleet.
     d.filtros.anosAnteriores = 0;
-    d.filtros.corrigirFiltros = false;
-    d.exportacao = {AppPermissions::relatoriosRelPescadorExportar, QStringLiteral("/relatorios/pescador/exportar"),
-                    QStringLiteral("por_pescador.pdf")};
     d.montar = [](RelCorpo& corpo) {
         RelResumoCard* r = corpo.resumo(QStringLiteral("resumoNavy"));
-        r->texto({}, 11.5, QFont::Medium, relnavy::kCaption, QStringLiteral("Total pago em acertos"));
-        r->espaco(6);
-        r->destaque(QStringLiteral("totalPago"), relnavy::kPositive);
+        r->manchete(QStringLiteral("Total pago em acertos"), QStringLiteral("totalPago"), relnavy::kPositive);
         r->espaco(12);
         r->colunas({{QStringLiteral("quantidade"), QStringLiteral("Pescadores")},
                     {QStringLiteral("media"), QStringLiteral("Média por pescador")}});
         corpo.espaco(10);
         auto* model = new PescadoresModel;
-        corpo.noCartao(QStringLiteral("rankingLista"), corpo.cartao(QStringLiteral("Ranking de pescadores"),
-                                                                    QStringLiteral("rankingCard")),
+        corpo.noCartao(QStringLiteral("rankingLista"),
+                       corpo.cartao(QStringLiteral("Ranking de pescadores"), QStringLiteral("rankingCard")),
                        new RelListaView(model, std::make_unique<PescadorPintor>(model)));
-        corpo.espaco(12);
         corpo.exportar();
     };
     d.preencher = preencher;

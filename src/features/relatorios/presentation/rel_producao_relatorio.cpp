@@ -42,27 +42,21 @@ void preencher(RelPreenchimento& p) {
 }
 
 RelDescricao descricao() {
-    RelDescricao d;
-    d.nomeObjeto = QStringLiteral("RelProducaoScreen");
-    d.titulo = QStringLiteral("Produção");
-    d.subtitulo = QStringLiteral("Quantidade pescada por tipo");
-    d.relatorio = RelRelatorio::Producao;
+    RelDescricao d =
+        relDescricao(QStringLiteral("RelProducaoScreen"), QStringLiteral("Produção"),
+                     QStringLiteral("Quantidade pescada por tipo"), RelRelatorio::Producao,
+                     {AppPermissions::relatoriosRelProducaoExportar,
+                      QStringLiteral("/relatorios/producao/exportar"), QStringLiteral("producao.pdf")});
     d.filtros.periodos.append({QStringLiteral("viagem"), QStringLiteral("Por Viagem")});
     d.filtros.anosAnteriores = 4;
-    d.filtros.corrigirFiltros = false;
-    d.exportacao = {AppPermissions::relatoriosRelProducaoExportar, QStringLiteral("/relatorios/producao/exportar"),
-                    QStringLiteral("producao.pdf")};
     d.montar = [](RelCorpo& corpo) {
         RelResumoCard* r = corpo.resumo(QStringLiteral("resumoNavy"));
-        r->texto({}, 11.5, QFont::Medium, relnavy::kCaption, QStringLiteral("Total pescado"));
-        r->espaco(6);
-        r->destaque(QStringLiteral("peso"), relnavy::kPositive);
+        r->manchete(QStringLiteral("Total pescado"), QStringLiteral("peso"), relnavy::kPositive);
         r->espaco(12);
         r->colunas({{QStringLiteral("faturamento"), QStringLiteral("Faturamento")},
                     {QStringLiteral("tipos"), QStringLiteral("Tipos de peixe")}});
         corpo.espaco(12);
         corpo.linhas(QStringLiteral("especies"), corpo.cartao(QStringLiteral("Produção por tipo")));
-        corpo.espaco(12);
         corpo.exportar();
     };
     d.preencher = preencher;

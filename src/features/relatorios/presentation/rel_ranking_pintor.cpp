@@ -92,9 +92,10 @@ int alturaTexto(const RelRankingLinha::Texto& t, int largura) {
 
 // A listed bill's text keeps to two lines.
 int alturaConta(const RelRankingLinha::Conta& conta, int largura) {
-    const int texto = std::min(alturaQuebrada(fonteConta(), conta.texto, largura - kEntreConta -
-                                                                             tamanho(fonteContaValor(), conta.valor).width()),
-                               2 * QFontMetrics(fonteConta()).lineSpacing());
+    const int texto =
+        std::min(alturaQuebrada(fonteConta(), conta.texto,
+                                largura - kEntreConta - tamanho(fonteContaValor(), conta.valor).width()),
+                 2 * QFontMetrics(fonteConta()).lineSpacing());
     return std::max(texto, tamanho(fonteContaValor(), conta.valor).height());
 }
 
@@ -171,8 +172,9 @@ void textoRich(QPainter& p, const QRect& r, const QFont& f, const QColor& cor, c
     QTextDocument doc;
     documento(doc, f, html, r.width());
     const qreal altura = doc.documentLayout()->documentSize().height();
-    const QRect area = QRectF(r.x(), r.y() + std::max((r.height() - altura) / 2, qreal(0)), r.width(), r.height())
-                           .toAlignedRect();
+    const QRect area =
+        QRectF(r.x(), r.y() + std::max((r.height() - altura) / 2, qreal(0)), r.width(), r.height())
+            .toAlignedRect();
     p.save();
     p.translate(area.topLeft());
     p.setClipRect(QRect(QPoint(0, 0), area.size()), Qt::IntersectClip);
@@ -228,7 +230,8 @@ void RelRankingPintor::pintar(QPainter& p, const QRect& rect, int linha, const A
         p.restore();
         texto(p, caixa.marginsRemoved(kMargemPill), kAlinhar, fontePill(), (c.*l.pillTexto)(), l.pill);
     }
-    texto(p, QRect(x, y, larguraCabecalho, alturaTopo), kQuebrar, fonteCabecalho(), c.textPrimary(), l.cabecalho);
+    texto(p, QRect(x, y, larguraCabecalho, alturaTopo), kQuebrar, fonteCabecalho(), c.textPrimary(),
+          l.cabecalho);
     y += alturaTopo;
 
     int i = 1;
@@ -258,10 +261,12 @@ void RelRankingPintor::pintar(QPainter& p, const QRect& rect, int linha, const A
     const int direita = rect.left() + kMargemH + col.esquerda + kEntreColunas + col.direita;
     const int topo = rect.top() + kMargemV;
     const QSize valor = tamanho(fonteValor(l.valorNegrito), l.valor);
-    texto(p, QRect(direita - valor.width(), topo, valor.width(), valor.height()), Qt::AlignRight | Qt::TextExpandTabs,
-          fonteValor(l.valorNegrito), l.corValor, l.valor);
+    texto(p, QRect(direita - valor.width(), topo, valor.width(), valor.height()),
+          Qt::AlignRight | Qt::TextExpandTabs, fonteValor(l.valorNegrito), l.corValor, l.valor);
     QSize share = tamanho(fonteShare(), l.share);
     share.setWidth(std::max(share.width(), l.larguraShare));
-    texto(p, QRect(direita - share.width(), topo + valor.height() + kEntreDireita, share.width(), share.height()),
-          Qt::AlignRight | Qt::TextExpandTabs, fonteShare(), c.textSecondary(), l.share);
+    texto(
+        p,
+        QRect(direita - share.width(), topo + valor.height() + kEntreDireita, share.width(), share.height()),
+        Qt::AlignRight | Qt::TextExpandTabs, fonteShare(), c.textSecondary(), l.share);
 }

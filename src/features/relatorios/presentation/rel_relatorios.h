@@ -19,6 +19,7 @@ const RelDescricao& relFiscalDescricao();
 const RelDescricao& relAnualDescricao();
 const RelDescricao& relCaixasDescricao();
 const RelDescricao& relBarcoDescricao();
+const RelDescricao& relViagemDescricao();
 
 // A fisherman's line of the Pescadores ranking: his figures and his share of the total.
 struct RelPescadorPosicao {

@@ -14,8 +14,8 @@ class Router;
 class RelReportFrame : public QWidget {
     Q_OBJECT
 public:
-    RelReportFrame(ProviderContainer& container, Router& router, const QString& title, const QString& subtitle,
-                   QWidget* parent = nullptr);
+    RelReportFrame(ProviderContainer& container, Router& router, const QString& title,
+                   const QString& subtitle, QWidget* parent = nullptr);
     void setFiltros(QWidget* filtros);
     void setContent(QWidget* content);
     AppPageScaffold* scaffold() const { return m_scaffold; }

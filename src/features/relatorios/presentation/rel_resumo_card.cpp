@@ -2,6 +2,7 @@
 
 #include "design/tokens/app_typography.h"
 #include "features/relatorios/presentation/rel_badge.h"
+#include "shared/widgets/app_divider.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -19,22 +20,6 @@ AppSurfaceCardOptions navy(int radius, QMargins inset, QColor fill) {
     o.inset = inset;
     return o;
 }
-
-// A white line at an opacity across the dark card.
-class ReguaNavy final : public QWidget {
-public:
-    explicit ReguaNavy(qreal opacidade) : m_opacidade(opacidade) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QColor c(Qt::white);
-        c.setAlphaF(m_opacidade);
-        QPainter(this).fillRect(rect(), c);
-    }
-
-private:
-    qreal m_opacidade;
-};
 
 } // namespace
 
@@ -69,6 +54,13 @@ QLabel* RelResumoCard::destaque(const QString& nome, QRgb color) {
         l->setFont(appFont(24, QFont::ExtraBold));
     column()->addWidget(l);
     return l;
+}
+
+void RelResumoCard::manchete(const QString& legenda, const QString& nome, QRgb cor,
+                             const QString& nomeLegenda) {
+    texto(nomeLegenda, 11.5, QFont::Medium, relnavy::kCaption, legenda);
+    espaco(6);
+    destaque(nome, cor);
 }
 
 void RelResumoCard::espaco(int altura) {
@@ -123,7 +115,9 @@ void RelResumoCard::colunas(const QList<std::pair<QString, QString>>& nomesLegen
 }
 
 void RelResumoCard::regua(qreal opacidade) {
-    column()->addWidget(new ReguaNavy(opacidade));
+    QColor branco(Qt::white);
+    branco.setAlphaF(opacidade);
+    column()->addWidget(new AppDivider(branco, 1));
 }
 
 QLabel* RelResumoCard::linha(const QString& nome, const QString& legenda, qreal size, QFont::Weight pesoValor,

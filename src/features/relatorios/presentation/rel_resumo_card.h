@@ -36,6 +36,9 @@ public:
     // The headline figure (24, extra bold); its colour comes with its value unless given.
     QLabel* destaque(const QString& nome, QRgb color = 0);
     void espaco(int altura);
+    // The card's opening: a caption over the headline figure, 6 apart. The caption is fixed, or a figure
+    // itself when named.
+    void manchete(const QString& legenda, const QString& nome, QRgb cor = 0, const QString& nomeLegenda = {});
     // A caption at the left with a count badge at the right.
     void topo(const QString& legenda, const QString& nomeEtiqueta);
     // Side by side at equal widths: boxes a little lighter than the card, each a caption over a figure.

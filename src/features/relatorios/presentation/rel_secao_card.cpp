@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-RelSecaoCard::RelSecaoCard(const QString& titulo, QWidget* conteudo, QWidget* parent) : AppSurfaceCard({}, parent) {
+RelSecaoCard::RelSecaoCard(const QString& titulo, QWidget* conteudo, QWidget* parent)
+    : AppSurfaceCard({}, parent) {
     m_titulo = new QLabel(titulo);
     m_titulo->setFont(appFont(13, QFont::Bold, -0.2));
     m_titulo->setContentsMargins(14, 12, 14, 8);
-    new TokenContextWatcher(m_titulo, [this] { setTextColor(m_titulo, AppColorsCtx::col(m_titulo).textPrimary()); });
+    new TokenContextWatcher(m_titulo,
+                            [this] { setTextColor(m_titulo, AppColorsCtx::col(m_titulo).textPrimary()); });
     setTextColor(m_titulo, AppColorsCtx::col(this).textPrimary());
     column()->addWidget(m_titulo);
     column()->addWidget(new AppDivider(&AppColorsOf::border, 1));

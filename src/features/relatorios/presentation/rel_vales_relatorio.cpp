@@ -5,6 +5,7 @@
 #include "features/relatorios/presentation/rel_linha_pintor.h"
 #include "features/relatorios/presentation/rel_relatorios.h"
 #include "features/relatorios/presentation/rel_resumo_card.h"
+#include "shared/widgets/app_async_section.h"
 
 #include <QLabel>
 
@@ -44,10 +45,11 @@ RelFiltroExtra filtroAcerto() {
     e.nome = QStringLiteral("acerto");
     e.itens = [](Consumer& consumer, const RelFiltros& f) {
         const auto& acertos = consumer.watch(relValesAcertosProvider(RelValesAcertosKey{semTodos(f.escopo)}));
-        QList<std::pair<QString, QVariant>> itens{{QStringLiteral("Todos os acertos"), QStringLiteral("todos")}};
+        QList<std::pair<QString, QVariant>> itens{
+            {QStringLiteral("Todos os acertos"), QStringLiteral("todos")}};
         bool listado = false;
-        if (acertos.hasValue() && !acertos.hasError())
-            for (const RelValesAcertoFiltro& a : acertos.value()) {
+        if (const auto* lista = AppAsyncSectionBase::shownValue(acertos))
+            for (const RelValesAcertoFiltro& a : *lista) {
                 itens.append({a.barco + QStringLiteral(" · ") + a.periodoLabel, a.id});
                 listado = listado || (f.acerto && a.id == *f.acerto);
             }
@@ -91,7 +93,8 @@ void preencher(RelPreenchimento& p) {
         porPessoa.append(total);
         movimentos.append(total);
         for (const ValeRetiradaItem& m : g.itens) {
-            RelLinha l{m.descricao.isEmpty() ? m.origemLabel : m.descricao, valesMovimentoSubtitle(m),
+            RelLinha l{m.descricao.isEmpty() ? m.origemLabel : m.descricao,
+                       valesMovimentoSubtitle(m),
                        {{valesFmtSaida(m.valor), &AppColorsOf::danger, false, 12.5}}};
             l.tituloForte = false;
             movimentos.append(l);
@@ -99,33 +102,28 @@ void preencher(RelPreenchimento& p) {
     }
     p.corpo.linhas(QStringLiteral("porPessoa"))->setLinhas(porPessoa);
     p.corpo.linhas(QStringLiteral("grupos"))->setLinhas(movimentos);
-    p.corpo.exportBar()->setQuery(valesExportQuery(f.tipo, f.ano, f.inicio, f.fim, f.escopo, f.origem, f.acerto));
+    p.corpo.exportBar()->setQuery(
+        valesExportQuery(f.tipo, f.ano, f.inicio, f.fim, f.escopo, f.origem, f.acerto));
 }
 
 RelDescricao descricao() {
-    RelDescricao d;
-    d.nomeObjeto = QStringLiteral("RelValesRetiradasScreen");
-    d.titulo = QStringLiteral("Vales e Retiradas");
-    d.subtitulo = QStringLiteral("Movimentos internos por acerto");
-    d.relatorio = RelRelatorio::ValesRetiradas;
-    d.filtros.corrigirFiltros = false;
+    RelDescricao d = relDescricao(
+        QStringLiteral("RelValesRetiradasScreen"), QStringLiteral("Vales e Retiradas"),
+        QStringLiteral("Movimentos internos por acerto"), RelRelatorio::ValesRetiradas,
+        {AppPermissions::relatoriosRelValesRetiradasExportar,
+         QStringLiteral("/relatorios/vales-retiradas/exportar"), QStringLiteral("vales_retiradas.pdf")});
     d.filtros.extras = {filtroTipo(), filtroAcerto()};
-    d.exportacao = {AppPermissions::relatoriosRelValesRetiradasExportar,
-                    QStringLiteral("/relatorios/vales-retiradas/exportar"), QStringLiteral("vales_retiradas.pdf")};
     d.montar = [](RelCorpo& corpo) {
         RelResumoCard* r = corpo.resumo(QStringLiteral("manchete"));
-        r->texto(QStringLiteral("mancheteTexto"), 11.5, QFont::Medium);
-        r->espaco(6);
-        r->destaque(QStringLiteral("total"));
+        r->manchete({}, QStringLiteral("total"), 0, QStringLiteral("mancheteTexto"));
         r->espaco(4);
         r->texto(QStringLiteral("contagem"), 11.5, QFont::Normal)->setWordWrap(true);
-        corpo.espaco(12);
         const std::pair<const char*, const char*> listas[] = {{"Resumo por tipo", "porTipo"},
                                                               {"Resumo por pessoa", "porPessoa"},
                                                               {"Movimentos por pessoa", "grupos"}};
         for (const auto& [titulo, nome] : listas) {
-            corpo.linhas(QLatin1String(nome), corpo.cartao(QString::fromUtf8(titulo)));
             corpo.espaco(12);
+            corpo.linhas(QLatin1String(nome), corpo.cartao(QString::fromUtf8(titulo)));
         }
         corpo.exportar();
     };

@@ -115,8 +115,8 @@ public:
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(card ? QMargins(16, 16, 16, 16) : QMargins(14, 12, 14, 12));
         h->setSpacing(12);
-        h->addWidget(card ? new IconBox(tipo.icone, 40, 20) : new IconBox(tipo.icone, 36, 18),
-                     0, card ? Qt::AlignVCenter : Qt::AlignTop);
+        h->addWidget(card ? new IconBox(tipo.icone, 40, 20) : new IconBox(tipo.icone, 36, 18), 0,
+                     card ? Qt::AlignVCenter : Qt::AlignTop);
         auto* col = new QVBoxLayout;
         col->setSpacing(2);
         m_titulo = new QLabel(tipo.titulo);
@@ -171,7 +171,8 @@ protected:
         QWidget::mousePressEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        const bool tap = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+        const bool tap =
+            m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
         m_pressed = false;
         if (tap)
             m_onTap();
@@ -200,14 +201,16 @@ private:
             return;
         const int w = std::max(1, m_titulo->width());
         m_titulo->setText(QFontMetrics(m_titulo->font()).elidedText(m_tipo.titulo, Qt::ElideRight, w));
-        m_descricao->setText(elideLines(m_tipo.descricao, m_descricao->font(), std::max(1, m_descricao->width()), 2));
+        m_descricao->setText(
+            elideLines(m_tipo.descricao, m_descricao->font(), std::max(1, m_descricao->width()), 2));
     }
     void restyle() {
         const AppColorsOf c = AppColorsCtx::col(this);
         setTextColor(m_titulo, c.textPrimary());
         setTextColor(m_descricao, c.textSecondary());
         const int size = m_card ? 20 : 18;
-        m_chevron->setPixmap(tintedPixmap(appIcon(AppGlyph::ChevronRight), size, c.textMuted(), devicePixelRatioF()));
+        m_chevron->setPixmap(
+            tintedPixmap(appIcon(AppGlyph::ChevronRight), size, c.textMuted(), devicePixelRatioF()));
         update();
     }
 
@@ -287,16 +290,15 @@ RelatoriosScreen::RelatoriosScreen(ProviderContainer& container, Router& router,
     m_scaffold->addSection(pages);
     m_scaffold->addStretch();
 
-    new TokenContextWatcher(
-        this,
-        [this, header] {
-            const AppColorsOf c = AppColorsCtx::col(this);
-            setTextColor(header, c.textPrimary());
-            setBackgroundColor(this, c.bg());
-            showLayout();
-            placeCards();
-        },
-        {1280});
+    new TokenContextWatcher(this,
+                            [this, header] {
+                                const AppColorsOf c = AppColorsCtx::col(this);
+                                setTextColor(header, c.textPrimary());
+                                setBackgroundColor(this, c.bg());
+                                showLayout();
+                                placeCards();
+                            },
+                            {1280});
     setBackgroundColor(this, AppColorsCtx::col(this).bg());
     showLayout();
     placeCards();
