@@ -1,9 +1,10 @@
 #include "app/error_panel.h"
 
+#include "shared/widgets/app_scroll_area.h"
+
 #include <QDebug>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 QString ErrorPanel::panelText(const QString& exceptionText, const QStringList& stack) {
@@ -26,9 +27,7 @@ ErrorPanel::ErrorPanel(const QString& exceptionText, const QStringList& stack, Q
     auto pal = palette();
     pal.setColor(QPalette::Window, QColor(0xE1, 0x1D, 0x48));
     setPalette(pal);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    auto* scroll = new AppScrollArea(this);
     scroll->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* label = new QLabel(panelText(exceptionText, stack));
     label->setObjectName(QStringLiteral("errorPanelText"));

@@ -1,7 +1,9 @@
 #include "domain/acertos.h"
 
 #include "domain/financeiro_despesas.h"
+#include "domain/financeiro_ledger.h"
 #include "domain/registros_crud.h"
+#include "domain/viagens_vendas.h"
 #include "features/ajustes/data/acerto_config.h"
 #include "features/financeiro/data/acerto_bonus.h"
 #include "features/financeiro/data/acerto_numeros.h"
@@ -111,15 +113,16 @@ struct Anteriores {
 Anteriores anterioresDoBarco(Store& store, const QString& contaId, const QString& barcoId) {
     Anteriores out;
     out.proximoNumero = std::max(
-        1, store
-                   .scalar(QStringLiteral("SELECT COALESCE(MAX(numero), 0) FROM acertos_indice WHERE conta_id = ? "
-                                          "AND barco_id = ?"),
-                           {contaId, barcoId})
-                   .toInt() +
-               1);
+        1,
+        store.scalar(QStringLiteral("SELECT COALESCE(MAX(numero), 0) FROM acertos_indice WHERE conta_id = ? "
+                                    "AND barco_id = ?"),
+                     {contaId, barcoId})
+                .toInt() +
+            1);
     if (const auto row = store.queryOne(
-            QStringLiteral("SELECT r.json FROM acertos_indice i JOIN acertos_registros r ON r.seq = i.seq "
-                           "WHERE i.conta_id = ? AND i.barco_id = ? AND i.fechado = 1 ORDER BY i.seq DESC LIMIT 1"),
+            QStringLiteral(
+                "SELECT r.json FROM acertos_indice i JOIN acertos_registros r ON r.seq = i.seq "
+                "WHERE i.conta_id = ? AND i.barco_id = ? AND i.fechado = 1 ORDER BY i.seq DESC LIMIT 1"),
             {contaId, barcoId}))
         out.ultimoFechado = QJsonDocument::fromJson(row->value("json").toByteArray()).object();
     return out;
@@ -127,9 +130,10 @@ Anteriores anterioresDoBarco(Store& store, const QString& contaId, const QString
 
 bool viagemJaAcertada(Store& store, const QString& contaId, const QString& barcoId, int numero) {
     return store
-        .queryOne(QStringLiteral("SELECT 1 FROM acertos_viagens_acertadas WHERE conta_id = ? AND barco_id = ? "
-                                 "AND numero = ? LIMIT 1"),
-                  {contaId, barcoId, numero})
+        .queryOne(
+            QStringLiteral("SELECT 1 FROM acertos_viagens_acertadas WHERE conta_id = ? AND barco_id = ? "
+                           "AND numero = ? LIMIT 1"),
+            {contaId, barcoId, numero})
         .has_value();
 }
 
@@ -161,8 +165,9 @@ BonusMestreCalculo bonusDoFechamento(Store& store, const QString& contaId, const
 // with the balances carried from the boat's last closed record and the master's
 // bonus, and moves its trips to "acertada". Returns the settlement record.
 QJsonObject gravarFechamento(Store& store, const QString& contaId, const QString& barcoId,
-                             const Anteriores& anteriores, const QJsonObject& body, const QStringList& viagemIds,
-                             const BonusMestreCalculo& bonus, const QString& fechadoEm) {
+                             const Anteriores& anteriores, const QJsonObject& body,
+                             const QStringList& viagemIds, const BonusMestreCalculo& bonus,
+                             const QString& fechadoEm) {
     const QJsonObject& anterior = anteriores.ultimoFechado;
     const double saldoTripAnterior = anterior.isEmpty() ? 0.0 : saldoTripulacaoCarregado(anterior);
     const double saldoDonoAnterior = anterior.isEmpty() ? 0.0 : saldoDonoCarregado(anterior);
@@ -333,8 +338,8 @@ void inserirRegistro(Store& store, const QString& contaId, const QString& tipo, 
                {registro.value(QLatin1String("id")).toVariant().toString(), contaId, barcoId, tipo,
                 QJsonDocument(registro).toJson(QJsonDocument::Compact)});
     if (tipo == QLatin1String("acerto"))
-        indexarRegistro(store, store.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(), contaId,
-                        barcoId, registro);
+        indexarRegistro(store, store.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(),
+                        contaId, barcoId, registro);
 }
 
 void gravarDre(Store& store, const QString& contaId, const QString& viagemId, const QJsonObject& dre) {
@@ -379,8 +384,9 @@ CREATE TABLE IF NOT EXISTS viagens_dre (
     if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_indice")).toInt() > 0)
         return;
     store.transaction([&store] {
-        for (const auto& row : store.query(QStringLiteral("SELECT seq, conta_id, barco_id, json FROM "
-                                                          "acertos_registros WHERE tipo = 'acerto' ORDER BY seq")))
+        for (const auto& row :
+             store.query(QStringLiteral("SELECT seq, conta_id, barco_id, json FROM "
+                                        "acertos_registros WHERE tipo = 'acerto' ORDER BY seq")))
             indexarRegistro(store, row.value("seq").toLongLong(), row.value("conta_id").toString(),
                             row.value("barco_id").toString(),
                             QJsonDocument::fromJson(row.value("json").toByteArray()).object());
@@ -396,8 +402,9 @@ void routes(Router& router) {
 
 namespace {
 
-// A worked trip's statement in the demo: figures that vary by trip number, always in profit.
-QJsonObject dreDemo(int numero, int barco) {
+// A worked trip's statement in the demo: figures that vary by trip number, always in profit; its fixed
+// expenses are of the trip's month (yyyy-MM).
+QJsonObject dreDemo(int numero, int barco, const QString& competencia) {
     const double receitas = 16000 + 850.0 * (numero % 9) + 310.5 * barco;
     const double variaveis = 7200 + 415.25 * (numero % 7);
     const double fixas = 2300;
@@ -412,7 +419,7 @@ QJsonObject dreDemo(int numero, int barco) {
                  QJsonObject{{"categoria", "Combustível"}, {"descricao", "Diesel"}, {"valor", variaveis}}}},
             {"despesas_fixas", QJsonArray{QJsonObject{{"categoria", "Manutenção"},
                                                       {"descricao", "Rateio mensal"},
-                                                      {"competencia_mes", "2025-01"},
+                                                      {"competencia_mes", competencia},
                                                       {"valor", fixas}}}}};
 }
 
@@ -485,7 +492,8 @@ void historicoDemo(Store& store, const QString& conta, const QString& barco, con
         const double bruto = pctDono * lucro / 100;
         const double tripulacao = pctTrip * lucro / 100;
         const double sobra = k % 3 == 0 ? 180.5 : k % 3 == 1 ? -240 : 0;
-        const double vales = tripulacao - sobra;
+        // Paid out in whole cents, as every payable is.
+        const double vales = ledger::centavos(tripulacao - sobra);
         // The boat's rule pays the owner's whole share to one receiver, so the records say so: the receiver
         // takes the gross share, nothing is left to withdraw and nothing is carried on the owner's side.
         const double retiradas = 0;
@@ -513,15 +521,14 @@ void historicoDemo(Store& store, const QString& conta, const QString& barco, con
             {"saldo_tripulacao", tripulacao - vales},
             {"viagens_snapshot", snapshot},
             {"pescadores_snapshot", QJsonArray()},
-            {"receptores_snapshot",
-             QJsonArray{QJsonObject{{"usuario", receptor},
-                                    {"perfil", "Receptor"},
-                                    {"pct", 100.0},
-                                    {"parte", bruto},
-                                    {"total_vales", 0.0},
-                                    {"saldo_anterior", 0.0},
-                                    {"valor", bruto},
-                                    {"vales", QJsonArray()}}}},
+            {"receptores_snapshot", QJsonArray{QJsonObject{{"usuario", receptor},
+                                                           {"perfil", "Receptor"},
+                                                           {"pct", 100.0},
+                                                           {"parte", bruto},
+                                                           {"total_vales", 0.0},
+                                                           {"saldo_anterior", 0.0},
+                                                           {"valor", bruto},
+                                                           {"vales", QJsonArray()}}}},
             {"vales_snapshot",
              QJsonArray{
                  QJsonObject{{"descricao", "Vales da tripulação"}, {"data", dataFim}, {"valor", vales}}}},
@@ -532,6 +539,20 @@ void historicoDemo(Store& store, const QString& conta, const QString& barco, con
         gravarFechamento(store, conta, barco, anterioresDoBarco(store, conta, barco), body, idLista,
                          bonusDoFechamento(store, conta, barco, bonusViagens, 1),
                          dataFim + QStringLiteral("T18:00:00Z"));
+        // The advances the settlement discounted, as the crew was paid them: one payable of the kind, paid in
+        // the middle of the window, which the settlement engine (and the advances report) counts. Paid long
+        // before the demo's cash history, as the trips' sales were received.
+        const QDate de = QDate::fromString(dataInicio.left(10), Qt::ISODate);
+        const QDate ate = QDate::fromString(dataFim.left(10), Qt::ISODate);
+        if (vales > 0 && de.isValid() && ate.isValid()) {
+            const QString dia = de.addDays(de.daysTo(ate) / 2).toString(Qt::ISODate);
+            store.exec(QStringLiteral(
+                           "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, "
+                           "valor, valor_pago, vencimento, status, pago_em, origem) "
+                           "VALUES (?, ?, ?, 'Vale', 'Tripulação', ?, ?, ?, 'paga', ?, 'vale_tripulacao')"),
+                       {stableId(QStringLiteral("acerto:vales:%1:%2").arg(barco).arg(k)), conta, barco, vales,
+                        vales, dia, dia});
+        }
     }
 }
 
@@ -553,15 +574,23 @@ void seed(Store& store, const SeedContext&) {
     for (const auto& barco : store.query(
              QStringLiteral("SELECT id FROM barcos WHERE conta_id = ? ORDER BY ordem, rowid"), {conta})) {
         for (const auto& v : store.query(
-                 QStringLiteral("SELECT id, numero FROM viagens WHERE conta_id = ? AND barco_id = ? AND "
-                                "status IN ('fechada', 'acertada')"),
+                 QStringLiteral(
+                     "SELECT id, numero, substr(COALESCE(NULLIF(data_retorno, ''), NULLIF(data_saida, ''), "
+                     "criado_em), 1, 10) AS data_ref FROM viagens WHERE conta_id = ? AND barco_id = ? AND "
+                     "status IN ('fechada', 'acertada')"),
                  {conta, barco.value("id")})) {
-            // Trips whose sales and expenses the demo already holds keep the statement they give.
+            // Trips whose sales and expenses the demo already holds keep the statement they give; the others
+            // get one, and the sales that make its revenue, on the day the reports date the trip by.
             const QString id = v.value("id").toString();
             const QJsonObject dre = dreOuVazio(store, conta, id);
             if (dre.value(QLatin1String("total_receitas")).toDouble() == 0 &&
-                dre.value(QLatin1String("total_despesas")).toDouble() == 0)
-                gravarDre(store, conta, id, dreDemo(v.value("numero").toInt(), b));
+                dre.value(QLatin1String("total_despesas")).toDouble() == 0) {
+                const QString data = v.value("data_ref").toString();
+                const QJsonObject kept = dreDemo(v.value("numero").toInt(), b, data.left(7));
+                gravarDre(store, conta, id, kept);
+                viagens_vendas::venderReceitaDemo(
+                    store, conta, id, kept.value(QLatin1String("total_receitas")).toDouble(), data);
+            }
         }
         ++b;
     }
@@ -574,8 +603,10 @@ void seed(Store& store, const SeedContext&) {
     const QList<ViagemDemo> est = trabalhadas(store, conta, estrela);
     fecharUltimas(store, conta, est, est.size());
     // Named as the boat's configuration names its receiver (the user's registered name).
-    const QString receptor = store.scalar(QStringLiteral("SELECT nome FROM usuarios WHERE login = 'dono'")).toString();
-    historicoDemo(store, conta, estrela, est, 2, 55, receptor.isEmpty() ? QStringLiteral("Ricardo Almeida") : receptor);
+    const QString receptor =
+        store.scalar(QStringLiteral("SELECT nome FROM usuarios WHERE login = 'dono'")).toString();
+    historicoDemo(store, conta, estrela, est, 2, 55,
+                  receptor.isEmpty() ? QStringLiteral("Ricardo Almeida") : receptor);
 
     const QString boa = barcoDemo("boa-esperanca");
     QList<ViagemDemo> boaViagens = trabalhadas(store, conta, boa);

@@ -223,7 +223,6 @@ Reply listarFechamentosManutencao(Request& req) {
 // layer: the balance now, the period's credits, debits and change, and each movement with the balance after
 // it (the movements before the period included), as the cash box report shows them.
 Reply exportarExtrato(Request& req) {
-    requirePermission(req, "relatorios", "rel-caixas", "exportar");
     relatorios::exigirFormatoA4(req);
     const CurrentUser& user = currentUser(req);
     const QString escopo = req.query(QStringLiteral("escopo")).value_or(QString()).trimmed();

@@ -1,7 +1,6 @@
 #include "domain/financeiro_despesas.h"
 
 #include "domain/financeiro_ledger.h"
-
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
@@ -24,10 +23,11 @@
 // boat-level one: reserve-box spending, advances, the owner's withdrawals) has its own permission targets and
 // its own edit and delete routes ("/manual"); reserve-box spending by a user who may not approve cash-outs is
 // stored "pendente", without a payable until it is approved; approved reserve-box spending has one outflow
-// of its box, which follows its edits and goes with it. A trip expense is written only in its phase's window
-// of the trip's status (the account owner also after the close), else 409. Deleting or changing an expense
-// takes its payable along, and is refused (409) while that payable has a payment or a cheque bundle. The
-// trip's income statement is recomputed from the trip's sales and expenses on every read.
+// of its box, which pays its payable (the main box never pays it), follows its edits and goes with it. A trip
+// expense is written only in its phase's window of the trip's status (the account owner also after the
+// close), else 409. Deleting or changing an expense takes its payable along, and is refused (409) while that
+// payable has a payment or a cheque bundle. The trip's income statement is recomputed from the trip's sales
+// and expenses on every read.
 namespace standin::financeiro_despesas {
 
 namespace {
@@ -207,11 +207,6 @@ const QStringList kOrigensAvulsas{QStringLiteral("caixa_13"),         QStringLit
                                   QStringLiteral("caixa_manutencao"), QStringLiteral("vale_tripulacao"),
                                   QStringLiteral("vale_usuario"),     QStringLiteral("retirada_dono")};
 
-bool origemDeCaixaReserva(const QString& origem) {
-    return origem == QLatin1String("caixa_13") || origem == QLatin1String("caixa_ferias") ||
-           origem == QLatin1String("caixa_manutencao");
-}
-
 void exigirOrigemAvulsa(const QString& origem) {
     if (!kOrigensAvulsas.contains(origem))
         throw httpError(422, QStringLiteral("Origem inválida para uma despesa avulsa."));
@@ -240,6 +235,16 @@ QVariant opt(const std::optional<QString>& v) {
     return v ? QVariant(*v) : QVariant();
 }
 
+// An open payable of an expense, due on the expense's date.
+void inserirConta(Store& store, const QString& contaId, const QString& id, const QString& barcoId,
+                  const QString& categoria, const QString& descricao, double valor,
+                  const QString& vencimento) {
+    store.exec(
+        QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                       "valor_pago, vencimento, status) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 'aberta')"),
+        {id, contaId, barcoId, categoria, descricao, valor, vencimento});
+}
+
 Reply listar(Request& req) {
     const CurrentUser& user = currentUser(req);
     const Paging paging = req.paging(50, 1000);
@@ -255,7 +260,7 @@ Reply listar(Request& req) {
     return jsonTextReply(pagedJson(req.store(), select, paging.size, paging.offset()));
 }
 
-void acertarSaidaDaReserva(Store& store, const QString& contaId, const QString& id, const QString& hoje);
+void acertarReserva(Store& store, const QString& contaId, const QString& id, const QDate& hoje);
 
 Reply criar(Request& req) {
     const bool deViagem = corpoDeViagem(req);
@@ -269,7 +274,7 @@ Reply criar(Request& req) {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString contaPagarId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const bool pendente = !deViagem &&
-                          origemDeCaixaReserva(body.value(QStringLiteral("origem")).toString()) &&
+                          ledger::origemDeCaixaReserva(body.value(QStringLiteral("origem")).toString()) &&
                           !podeAprovarSaida(req);
     return store.transaction([&] {
         const Campos c = lerCampos(store, user.contaId, body);
@@ -280,13 +285,12 @@ Reply criar(Request& req) {
         } else {
             exigirOrigemAvulsa(c.origem);
         }
-        // The payable the expense creates: due on the expense's date, open until paid on the ledger. A
-        // pending expense is no debt yet: its payable comes with its approval.
+        // The payable the expense creates: due on the expense's date, open until paid on the ledger (a
+        // reserve-box expense's is paid at once by its box, below). A pending expense is no debt yet: its
+        // payable comes with its approval.
         if (!pendente)
-            store.exec(QStringLiteral(
-                           "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
-                           "valor_pago, vencimento, status) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 'aberta')"),
-                       {contaPagarId, user.contaId, c.barcoId, c.categoria, c.descricao, c.valor, c.data});
+            inserirConta(store, user.contaId, contaPagarId, c.barcoId, c.categoria, c.descricao, c.valor,
+                         c.data);
         const QString status =
             deViagem ? QString() : (pendente ? QStringLiteral("pendente") : QStringLiteral("aprovada"));
         store.exec(
@@ -300,7 +304,7 @@ Reply criar(Request& req) {
              c.valor, c.data, status, c.origem, opt(c.competenciaMes),
              pendente ? QVariant() : QVariant(contaPagarId), req.now().toUTC().toString(Qt::ISODateWithMs)});
         // Approved as it is entered: it leaves its box now, as it would on a later approval.
-        acertarSaidaDaReserva(store, user.contaId, id, req.now().toUTC().date().toString(Qt::ISODate));
+        acertarReserva(store, user.contaId, id, req.now().toUTC().date());
         return jsonReply(paraJson(carregar(store, user.contaId, id)), 201);
     });
 }
@@ -324,20 +328,23 @@ bool temPagamento(const Store::Row& conta) {
 // the wallet and the receivables still count. The payment or the bundle is undone first.
 void exigirContaSemMovimento(Store& store, const Store::Row& despesa, const QString& acao) {
     const auto conta = contaVinculada(store, despesa);
-    if (!conta)
+    // A reserve-box expense's payable was paid by the expense's own outflow, which follows the expense.
+    if (!conta || ledger::origemDeCaixaReserva(conta->value(QStringLiteral("origem")).toString()))
         return;
     if (temPagamento(*conta))
-        throw httpError(409, QStringLiteral("A conta a pagar desta despesa já tem pagamento registrado: "
-                                            "reabra a conta antes de %1 a despesa.")
-                                 .arg(acao),
+        throw httpError(409,
+                        QStringLiteral("A conta a pagar desta despesa já tem pagamento registrado: "
+                                       "reabra a conta antes de %1 a despesa.")
+                            .arg(acao),
                         QJsonObject{{QStringLiteral("error"), QStringLiteral("conta_com_pagamento")}});
     if (store
             .scalar(QStringLiteral("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?"),
                     {conta->value(QStringLiteral("id"))})
             .toInt() > 0)
-        throw httpError(409, QStringLiteral("A conta a pagar desta despesa tem um pacote de cheques pendente: "
-                                            "reabra a conta antes de %1 a despesa.")
-                                 .arg(acao),
+        throw httpError(409,
+                        QStringLiteral("A conta a pagar desta despesa tem um pacote de cheques pendente: "
+                                       "reabra a conta antes de %1 a despesa.")
+                            .arg(acao),
                         QJsonObject{{QStringLiteral("error"), QStringLiteral("conta_com_pacote")}});
 }
 
@@ -353,23 +360,74 @@ void lancarSaidaDaReserva(Store& store, const Store::Row& despesa, const QString
                 despesa.value(QStringLiteral("id"))});
 }
 
-// Brings the expense's box outflow in line with the stored expense: none unless it is an approved
-// reserve-box expense; the outflow keeps the date it was first booked on.
-void acertarSaidaDaReserva(Store& store, const QString& contaId, const QString& id, const QString& hoje) {
+// Brings the expense's box outflow and its payable in line with the stored expense. An approved reserve-box
+// expense leaves its box once, by its amount, on the day it was first booked, and that outflow is its
+// payable's one payment: the payable is "paga" for the expense's amount on that day and carries nothing
+// of the main box (what a payable stored before this rule paid there is taken back). Any other expense has
+// no outflow, and a payable its box had paid (the expense became another kind) is open again. A boat-level
+// expense's payable carries its origem and id, by which the payables list tells what it records.
+void acertarReserva(Store& store, const QString& contaId, const QString& id, const QDate& hoje) {
     const auto anterior = store.queryOne(
         QStringLiteral("SELECT data FROM movimentos_caixa WHERE conta_id = ? AND referencia_tipo = 'despesa' "
                        "AND referencia_id = ?"),
         {contaId, id});
-    store.exec(QStringLiteral("DELETE FROM movimentos_caixa WHERE conta_id = ? AND referencia_tipo = 'despesa' "
-                              "AND referencia_id = ?"),
-               {contaId, id});
-    const auto despesa =
+    store.exec(
+        QStringLiteral("DELETE FROM movimentos_caixa WHERE conta_id = ? AND referencia_tipo = 'despesa' "
+                       "AND referencia_id = ?"),
+        {contaId, id});
+    auto despesa =
         store.queryOne(QStringLiteral("SELECT * FROM despesas WHERE conta_id = ? AND id = ?"), {contaId, id});
-    if (!despesa || despesa->value(QStringLiteral("status")).toString() != QLatin1String("aprovada") ||
-        !origemDeCaixaReserva(despesa->value(QStringLiteral("origem")).toString()))
+    if (!despesa)
         return;
-    lancarSaidaDaReserva(store, *despesa,
-                         anterior ? anterior->value(QStringLiteral("data")).toString() : hoje);
+    const QString origem = despesa->value(QStringLiteral("origem")).toString();
+    const bool avulsa = despesa->value(QStringLiteral("viagem_id")).isNull();
+    const bool sai = avulsa &&
+                     despesa->value(QStringLiteral("status")).toString() == QLatin1String("aprovada") &&
+                     ledger::origemDeCaixaReserva(origem);
+    const QString data =
+        anterior ? anterior->value(QStringLiteral("data")).toString() : hoje.toString(Qt::ISODate);
+    if (sai)
+        lancarSaidaDaReserva(store, *despesa, data);
+    auto conta = contaVinculada(store, *despesa);
+    if (sai && !conta) {
+        const QString contaPagarId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        inserirConta(store, contaId, contaPagarId, despesa->value(QStringLiteral("barco_id")).toString(),
+                     despesa->value(QStringLiteral("categoria")).toString(),
+                     despesa->value(QStringLiteral("descricao")).toString(),
+                     despesa->value(QStringLiteral("valor")).toDouble(),
+                     despesa->value(QStringLiteral("data")).toString());
+        store.exec(QStringLiteral("UPDATE despesas SET conta_pagar_id = ? WHERE conta_id = ? AND id = ?"),
+                   {contaPagarId, contaId, id});
+        despesa->insert(QStringLiteral("conta_pagar_id"), contaPagarId);
+        conta = contaVinculada(store, *despesa);
+    }
+    if (!conta || !avulsa)
+        return;
+    const QString contaPagarId = conta->value(QStringLiteral("id")).toString();
+    if (sai) {
+        if (store
+                .scalar(
+                    QStringLiteral("SELECT (SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_tipo = "
+                                   "'conta_pagar' AND referencia_id = ?) + (SELECT COUNT(*) FROM "
+                                   "pacotes_cheque WHERE conta_pagar_id = ?)"),
+                    {contaPagarId, contaPagarId})
+                .toInt() > 0)
+            ledger::desfazerPagamentosDaConta(store, contaPagarId);
+        store.exec(
+            QStringLiteral("UPDATE contas_pagar SET valor = ?, valor_pago = ?, status = 'paga', pago_em = ?, "
+                           "origem = ?, despesa_id = ? WHERE id = ?"),
+            {despesa->value(QStringLiteral("valor")), despesa->value(QStringLiteral("valor")), data, origem,
+             id, contaPagarId});
+    } else if (ledger::origemDeCaixaReserva(conta->value(QStringLiteral("origem")).toString())) {
+        store.exec(
+            QStringLiteral("UPDATE contas_pagar SET valor_pago = 0, pago_em = NULL, status = ?, origem = ?, "
+                           "despesa_id = ? WHERE id = ?"),
+            {ledger::statusEmAberto(conta->value(QStringLiteral("vencimento")).toString(), hoje), origem, id,
+             contaPagarId});
+    } else {
+        store.exec(QStringLiteral("UPDATE contas_pagar SET origem = ?, despesa_id = ? WHERE id = ?"),
+                   {origem, id, contaPagarId});
+    }
 }
 
 // The phase window of the stored expense (a trip expense) must be open to change or remove it. A boat-level
@@ -395,7 +453,8 @@ Reply editar(Request& req) {
         if (!c.viagemId)
             throw httpError(422, QStringLiteral("Informe a viagem da despesa."));
         exigirJanela(store, user, *c.viagemId, c.barcoId, c.origem);
-        // A payable with a payment or a bundle keeps what was paid: only an untouched one follows the expense.
+        // A payable with a payment or a bundle keeps what was paid: only an untouched one follows the
+        // expense.
         exigirContaSemMovimento(store, atual, QStringLiteral("alterar"));
         if (const auto conta = contaVinculada(store, atual)) {
             store.exec(
@@ -476,7 +535,7 @@ Reply editarAvulsa(Request& req) {
             QStringLiteral("UPDATE despesas SET barco_id = ?, categoria = ?, descricao = ?, valor = ?, "
                            "data = ?, origem = ? WHERE conta_id = ? AND id = ?"),
             {c.barcoId, c.categoria, c.descricao, c.valor, c.data, c.origem, user.contaId, id});
-        acertarSaidaDaReserva(store, user.contaId, id, req.now().toUTC().date().toString(Qt::ISODate));
+        acertarReserva(store, user.contaId, id, req.now().toUTC().date());
         return jsonReply(paraJson(carregar(store, user.contaId, id)));
     });
 }
@@ -639,7 +698,8 @@ const DemoAvulsa kDemoAvulsas[] = {
     {"retirada_dono", "Retirada do dono", "Dono", "aprovada", 0, true, 1500.00},
 };
 
-// Older than the ledger's payables, as the trips' demo expenses: no payable is linked.
+// Older than the ledger's payables, as the trips' demo expenses: no payable is linked, but for the approved
+// reserve-box spending, whose payable its box paid when it was approved, as for every one entered since.
 void seedAvulsas(Store& store, const SeedContext& ctx) {
     const QDate hoje = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date();
     const auto barcos = store.query(QStringLiteral("SELECT id, conta_id FROM barcos WHERE rowid IN "
@@ -651,21 +711,57 @@ void seedAvulsas(Store& store, const SeedContext& ctx) {
             const QDate mes = QDate(hoje.year(), hoje.month(), 1).addMonths(d.mes);
             const QDate data = d.ultimo ? mes.addDays(mes.daysInMonth() - 1) : mes;
             const QString barcoId = b.value(QStringLiteral("id")).toString();
+            const QString id = stableId(QStringLiteral("despesa-avulsa:%1:%2").arg(barcoId).arg(n));
             store.exec(
                 QStringLiteral("INSERT INTO despesas (id, conta_id, barco_id, categoria, descricao, valor, "
                                "data, status, origem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {stableId(QStringLiteral("despesa-avulsa:%1:%2").arg(barcoId).arg(n)),
-                 b.value(QStringLiteral("conta_id")), barcoId, QString::fromUtf8(d.categoria),
+                {id, b.value(QStringLiteral("conta_id")), barcoId, QString::fromUtf8(d.categoria),
                  QString::fromUtf8(d.descricao), d.valor, data.toString(Qt::ISODate),
                  QString::fromUtf8(d.status), QString::fromUtf8(d.origem)});
-            // An approved reserve-box expense has left its box, as every one entered since does.
-            if (QLatin1String(d.status) == QLatin1String("aprovada") &&
-                origemDeCaixaReserva(QString::fromLatin1(d.origem)))
-                lancarSaidaDaReserva(
-                    store,
-                    *store.queryOne(QStringLiteral("SELECT * FROM despesas WHERE id = ?"),
-                                    {stableId(QStringLiteral("despesa-avulsa:%1:%2").arg(barcoId).arg(n))}),
-                    data.toString(Qt::ISODate));
+            if (!ledger::origemDeCaixaReserva(QString::fromLatin1(d.origem)))
+                continue;
+            const QString contaId = b.value(QStringLiteral("conta_id")).toString();
+            if (QLatin1String(d.status) == QLatin1String("aprovada")) {
+                const QString contaPagarId = stableId(QStringLiteral("conta-pagar:") + id);
+                inserirConta(store, contaId, contaPagarId, barcoId, QString::fromUtf8(d.categoria),
+                             QString::fromUtf8(d.descricao), d.valor, data.toString(Qt::ISODate));
+                store.exec(QStringLiteral("UPDATE despesas SET conta_pagar_id = ? WHERE id = ?"),
+                           {contaPagarId, id});
+            }
+            acertarReserva(store, contaId, id, data);
+        }
+    }
+}
+
+// The approved reserve-box expenses a database kept from before their payables were born paid by their
+// outflow: each is brought in line once (see acertarReserva), which takes back what the main box paid for
+// it. One whose bundle left a credit that already paid another payable stays as it was: undoing it would
+// take that credit from the other payable.
+void alinharReservasGuardadas(Store& store) {
+    const auto despesas = store.query(QStringLiteral(
+        "SELECT d.conta_id, d.id, d.data FROM despesas d "
+        "LEFT JOIN contas_pagar p ON p.id = d.conta_pagar_id AND p.conta_id = d.conta_id "
+        "WHERE d.viagem_id IS NULL AND d.status = 'aprovada' AND "
+        "d.origem IN ('caixa_13', 'caixa_ferias', 'caixa_manutencao') AND ("
+        "p.id IS NULL OR p.status <> 'paga' OR p.valor <> d.valor OR p.valor_pago <> d.valor OR "
+        "COALESCE(p.origem, '') <> d.origem OR COALESCE(p.despesa_id, '') <> d.id OR "
+        "EXISTS (SELECT 1 FROM movimentos_caixa m WHERE m.referencia_tipo = 'conta_pagar' AND "
+        "m.referencia_id = p.id) OR "
+        "EXISTS (SELECT 1 FROM pacotes_cheque k WHERE k.conta_pagar_id = p.id) OR "
+        "(SELECT COUNT(*) FROM movimentos_caixa m WHERE m.referencia_tipo = 'despesa' AND m.referencia_id = "
+        "d.id "
+        "AND m.conta_id = d.conta_id AND m.origem = d.origem AND m.valor = d.valor AND m.tipo = 'saida') <> "
+        "1 OR "
+        "(SELECT COUNT(*) FROM movimentos_caixa m WHERE m.referencia_tipo = 'despesa' AND "
+        "m.referencia_id = d.id) <> 1)"));
+    for (const auto& d : despesas) {
+        try {
+            store.transaction([&] {
+                acertarReserva(store, d.value(QStringLiteral("conta_id")).toString(),
+                               d.value(QStringLiteral("id")).toString(),
+                               QDate::fromString(d.value(QStringLiteral("data")).toString(), Qt::ISODate));
+            });
+        } catch (const HttpError&) {
         }
     }
 }
@@ -681,8 +777,9 @@ bool temDespesaPreSaida(Store& store, const QString& contaId, const QString& via
         .has_value();
 }
 
-// A reserve box's pending spending: approving moves the money out of its box and creates the payable to the
-// supplier; refusing only closes it. Either happens once: a second call finds it no longer pending (409).
+// A reserve box's pending spending: approving moves the money out of its box and records it as the payable
+// to the supplier, paid by that outflow; refusing only closes it. Either happens once: a second call finds it
+// no longer pending (409).
 Store::Row pendenteDaReserva(Store& store, const CurrentUser& user, const QString& id) {
     const Store::Row d = carregar(store, user.contaId, id);
     const QString origem = d.value(QStringLiteral("origem")).toString();
@@ -700,25 +797,9 @@ Reply aprovar(Request& req) {
     const QString id = req.param(QStringLiteral("id"));
     Store& store = req.store();
     return store.transaction([&] {
-        const Store::Row d = pendenteDaReserva(store, user, id);
-        const QString contaPagarId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const QVariant barcoId = d.value(QStringLiteral("barco_id"));
-        const QVariant descricao = d.value(QStringLiteral("descricao"));
-        const QVariant valor = d.value(QStringLiteral("valor"));
-        const QString hoje = req.now().toUTC().date().toString(Qt::ISODate);
-        store.exec(
-            QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
-                           "valor_pago, vencimento, status) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 'aberta')"),
-            {contaPagarId, user.contaId, barcoId, d.value(QStringLiteral("categoria")), descricao, valor,
-             d.value(QStringLiteral("data"))});
-        store.exec(
-            QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, "
-                           "data, origem, referencia_tipo, referencia_id) "
-                           "VALUES (?, ?, ?, 'saida', ?, ?, ?, ?, 'despesa', ?)"),
-            {QUuid::createUuid().toString(QUuid::WithoutBraces), user.contaId, barcoId, valor, descricao,
-             hoje, d.value(QStringLiteral("origem")), id});
-        store.exec(QStringLiteral("UPDATE despesas SET status = 'aprovada', conta_pagar_id = ? WHERE id = ?"),
-                   {contaPagarId, id});
+        pendenteDaReserva(store, user, id);
+        store.exec(QStringLiteral("UPDATE despesas SET status = 'aprovada' WHERE id = ?"), {id});
+        acertarReserva(store, user.contaId, id, req.now().toUTC().date());
         return jsonReply(paraJson(carregar(store, user.contaId, id)));
     });
 }
@@ -762,6 +843,7 @@ CREATE INDEX IF NOT EXISTS despesas_lista ON despesas(conta_id, seq);
 CREATE INDEX IF NOT EXISTS despesas_lista_viagem ON despesas(conta_id, viagem_id, seq);
 CREATE INDEX IF NOT EXISTS despesas_lista_barco ON despesas(conta_id, barco_id, seq);
 )sql"));
+    alinharReservasGuardadas(store);
 }
 
 void routes(Router& router) {

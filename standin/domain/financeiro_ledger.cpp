@@ -50,6 +50,46 @@ QString inserirContaReceber(Store& store, const NovaContaReceber& c) {
     return id;
 }
 
+bool origemDeCaixaReserva(const QString& origem) {
+    return origem == QLatin1String("caixa_13") || origem == QLatin1String("caixa_ferias") ||
+           origem == QLatin1String("caixa_manutencao");
+}
+
+void exigirPagavelPeloCaixa(const QString& origemDaConta) {
+    if (origemDeCaixaReserva(origemDaConta))
+        throw httpError(
+            409,
+            QStringLiteral("Esta conta foi paga pela caixa de reserva ao aprovar a despesa; ela não "
+                           "recebe pagamento do caixa. Para corrigi-la, altere ou exclua a despesa."),
+            QJsonObject{{QStringLiteral("error"), QStringLiteral("conta_da_reserva")}});
+}
+
+void desfazerPagamentosDaConta(Store& store, const QString& contaPagarId) {
+    // A credit left by a paid bundle may already have paid another payable.
+    const int creditosUsados =
+        store
+            .scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM caixa_cheques WHERE status <> 'carteira' AND "
+                        "origem_pacote_id IN (SELECT id FROM pacotes_cheque WHERE conta_pagar_id = ?)"),
+                    {contaPagarId})
+            .toInt();
+    if (creditosUsados > 0)
+        throw httpError(
+            409, QStringLiteral("O saldo positivo do pacote desta conta já foi usado em outra conta."));
+    store.exec(QStringLiteral("DELETE FROM caixa_cheques WHERE origem_pacote_id IN "
+                              "(SELECT id FROM pacotes_cheque WHERE conta_pagar_id = ?)"),
+               {contaPagarId});
+    store.exec(
+        QStringLiteral("UPDATE caixa_cheques SET status = 'carteira', pacote_id = NULL WHERE pacote_id IN "
+                       "(SELECT id FROM pacotes_cheque WHERE conta_pagar_id = ?)"),
+        {contaPagarId});
+    store.exec(QStringLiteral("DELETE FROM pacotes_cheque WHERE conta_pagar_id = ?"), {contaPagarId});
+    store.exec(QStringLiteral("DELETE FROM movimentos_caixa WHERE referencia_tipo = 'conta_pagar' AND "
+                              "referencia_id = ?"),
+               {contaPagarId});
+    atualizarPacotesDaConta(store, contaPagarId);
+}
+
 QString statusEmAberto(const QString& vencimento, const QDate& hoje) {
     const QDate v = QDate::fromString(vencimento, Qt::ISODate);
     return v.isValid() && v < hoje ? QStringLiteral("vencida") : QStringLiteral("aberta");

@@ -30,8 +30,18 @@ inline constexpr const char* kSqlSaldoPendentePagar =
 // What a receivable still waits for, in cents: nothing once received (or turned into the buyer's credit),
 // else its amount less what was received. As above, for "contas_receber".
 inline constexpr const char* kSqlSaldoPendenteReceber =
-    "(CASE WHEN status IN ('recebida', 'credito') THEN 0.0 ELSE ROUND(CAST(valor AS REAL) - valor_recebido, 2) "
+    "(CASE WHEN status IN ('recebida', 'credito') THEN 0.0 ELSE ROUND(CAST(valor AS REAL) - valor_recebido, "
+    "2) "
     "END)";
+
+// The boat's reserve boxes: "caixa_13", "caixa_ferias", "caixa_manutencao".
+bool origemDeCaixaReserva(const QString& origem);
+
+// A payable whose origem is a reserve box records a reserve-box expense: its one payment is the expense's
+// outflow from that box, booked with the approval. Paying it from the main box (by value, by a bundle's cash
+// complement, after reopening it) would take the same expense out of the boat's boxes twice, so those writes
+// are refused with 409 and the reason.
+void exigirPagavelPeloCaixa(const QString& origemDaConta);
 
 // Differences below half a cent are rounding, not money.
 constexpr double kCentavo = 0.005;
@@ -90,6 +100,11 @@ QString inserirContaReceber(Store& store, const NovaContaReceber& conta);
 // "vencida" when the due date has passed, else "aberta": where a payable or receivable goes back to after a
 // reversal.
 QString statusEmAberto(const QString& vencimento, const QDate& hoje);
+
+// Takes back everything paid on the payable: its main-box payments and bundle complements, its bundles (their
+// cheques and credits go back to the wallet, the credits their excess left are removed). Refused with 409
+// when such a credit already paid another payable. The payable's own figures and status are the caller's.
+void desfazerPagamentosDaConta(Store& store, const QString& contaPagarId);
 
 // Writes the payable's bundles (with their cheques and credits) into its listed row, so the payables list
 // reads them with the row.

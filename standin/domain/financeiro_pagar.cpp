@@ -16,7 +16,9 @@
 // The payables' life cycle on the ledger: authorisation request (aberta/vencida → aguardando_autorizacao),
 // refusal (back to aberta), authorisation (→ autorizada), payment in full or in part (a main-box outflow
 // of the boat each time; paga once nothing is left), a cheque bundle put together from the wallet and paid
-// with the date alone, reopening (every payment and bundle undone) and deletion while nothing was paid. Every
+// with the date alone, reopening (every payment and bundle undone) and deletion while nothing was paid. A
+// payable of a reserve-box expense was paid by the box when the expense was approved: it takes none of these
+// payments and is not reopened (409). Every
 // write checks the caller's permission and the status, answering 403 or 409 with a Portuguese "message".
 // Resends of a payment are answered by the router's idempotency gate: one key, one booking.
 namespace standin::financeiro_pagar {
@@ -160,6 +162,7 @@ Reply pagar(Request& req) {
     Store& store = req.store();
     return store.transaction([&] {
         const Store::Row conta = contaDoCaller(req);
+        ledger::exigirPagavelPeloCaixa(conta.value("origem").toString());
         // Two people may pay one payable at once: the second is told it is already paid, not that it
         // was never authorised.
         exigirStatus(conta, {"autorizada", "paga"},
@@ -176,9 +179,9 @@ Reply pagar(Request& req) {
             return pagarPacote(req, conta, data);
         const double valor = ledger::valorDoCorpo(v, QStringLiteral("O valor do pagamento"));
         if (valor > saldo + kCentavo)
-            throw httpError(422, QStringLiteral("O valor do pagamento é maior que o saldo da conta (R$ %1).")
-                                     .arg(QString::number(saldo, 'f', 2).replace(QLatin1Char('.'),
-                                                                                QLatin1Char(','))));
+            throw httpError(
+                422, QStringLiteral("O valor do pagamento é maior que o saldo da conta (R$ %1).")
+                         .arg(QString::number(saldo, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))));
         const double novoPago = ledger::centavos(pago + valor);
         const bool quitada = total - novoPago < kCentavo;
         store.exec(
@@ -204,34 +207,14 @@ Reply reabrir(Request& req) {
         if (conta.value("valor_pago").toDouble() <= 0 &&
             conta.value("status").toString() != QLatin1String("paga") && !temPacote)
             throw httpError(409, QStringLiteral("Esta conta não tem pagamento para desfazer."));
-        // A credit left by a paid bundle may already have paid another payable.
-        const int creditosUsados =
-            store
-                .scalar(QStringLiteral(
-                            "SELECT COUNT(*) FROM caixa_cheques WHERE status <> 'carteira' AND "
-                            "origem_pacote_id IN (SELECT id FROM pacotes_cheque WHERE conta_pagar_id = ?)"),
-                        {id})
-                .toInt();
-        if (creditosUsados > 0)
-            throw httpError(
-                409, QStringLiteral("O saldo positivo do pacote desta conta já foi usado em outra conta."));
-        store.exec(QStringLiteral("DELETE FROM caixa_cheques WHERE origem_pacote_id IN "
-                                  "(SELECT id FROM pacotes_cheque WHERE conta_pagar_id = ?)"),
-                   {id});
-        store.exec(QStringLiteral(
-                       "UPDATE caixa_cheques SET status = 'carteira', pacote_id = NULL WHERE pacote_id IN "
-                       "(SELECT id FROM pacotes_cheque WHERE conta_pagar_id = ?)"),
-                   {id});
-        store.exec(QStringLiteral("DELETE FROM pacotes_cheque WHERE conta_pagar_id = ?"), {id});
-        store.exec(QStringLiteral("DELETE FROM movimentos_caixa WHERE referencia_tipo = 'conta_pagar' AND "
-                                  "referencia_id = ?"),
-                   {id});
+        // Reopened, it would wait to be paid from the main box a second time.
+        ledger::exigirPagavelPeloCaixa(conta.value("origem").toString());
+        ledger::desfazerPagamentosDaConta(store, id.toString());
         store.exec(
             QStringLiteral("UPDATE contas_pagar SET valor_pago = 0, pago_em = NULL, status = ?, "
                            "solicitado_por = NULL, solicitado_em = NULL, autorizado_pagamento_por = NULL, "
                            "autorizado_pagamento_em = NULL WHERE id = ?"),
             {ledger::statusEmAberto(conta.value("vencimento").toString(), hojeDe(req)), id});
-        ledger::atualizarPacotesDaConta(store, id.toString());
         return jsonReply(QJsonObject{{"ok", true}});
     });
 }
@@ -262,10 +245,10 @@ Reply montarPacote(Request& req) {
     const QStringList chequeIds = listaDeIds(body, QStringLiteral("cheque_ids"));
     const QStringList creditoIds = listaDeIds(body, QStringLiteral("credito_ids"));
     const QJsonValue c = body.value(QStringLiteral("complemento_dinheiro"));
-    const double complemento =
-        c.isUndefined() || c.isNull()
-            ? 0.0
-            : ledger::valorDoCorpo(c, QStringLiteral("O complemento em dinheiro"), ledger::Sinal::NaoNegativo);
+    const double complemento = c.isUndefined() || c.isNull()
+                                   ? 0.0
+                                   : ledger::valorDoCorpo(c, QStringLiteral("O complemento em dinheiro"),
+                                                          ledger::Sinal::NaoNegativo);
     if (chequeIds.isEmpty() && creditoIds.isEmpty() && complemento <= 0)
         throw httpError(422,
                         QStringLiteral("Escolha ao menos um cheque, um crédito ou um valor em dinheiro."));
@@ -277,6 +260,7 @@ Reply montarPacote(Request& req) {
                            {contaPagarId, user.contaId});
         if (!conta)
             throw httpError(404, QStringLiteral("Conta a pagar não encontrada."));
+        ledger::exigirPagavelPeloCaixa(conta->value("origem").toString());
         if (conta->value("status").toString() == QLatin1String("paga"))
             throw httpError(409, QStringLiteral("Esta conta já está paga."));
         if (store

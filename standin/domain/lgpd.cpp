@@ -89,7 +89,6 @@ Reply exportacao(const QJsonObject& dados) {
 }
 
 Reply exportarOrganizacao(Request& req) {
-    requireOwner(req);
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     const auto dados = store.queryOne("SELECT * FROM conta_dados WHERE conta_id = ?", {user.contaId});

@@ -5,6 +5,8 @@
 #include "domain/acertos.h"
 #include "domain/financeiro_despesas.h"
 #include "domain/financeiro_ledger.h"
+#include "domain/viagens_vendas.h"
+#include "features/financeiro/data/acerto_vales.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
@@ -16,10 +18,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -50,21 +52,7 @@ std::optional<QString> lerData(Request& req, const QString& nome) {
     return valor;
 }
 
-// A caller who may open any report that reads the summaries may read them.
-void exigirLeituraDre(Request& req) {
-    const CurrentUser& user = currentUser(req);
-    const QJsonObject mapa = permissionMapOf(req.store(), user);
-    for (const char* tela : {"rel-periodo", "rel-barco", "rel-anual", "rel-pescador", "rel-fiscal"})
-        if (perm::hasPermission(mapa,
-                                perm::Target{QStringLiteral("relatorios"), QLatin1String(tela),
-                                             QStringLiteral("ver")},
-                                user.papel, user.isAccountOwner))
-            return;
-    throw httpError(403, QStringLiteral("Você não tem permissão para ver este relatório."));
-}
-
 Reply dreViagens(Request& req) {
-    exigirLeituraDre(req);
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
@@ -122,7 +110,6 @@ FiltroCaixas lerFiltroCaixas(Request& req, const CurrentUser& user) {
 // One line per boat of the scope: the main box's balance now (every movement, as "/caixa" lists them) and
 // its credits, debits and change between the two dates.
 Reply caixas(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-caixas"), QStringLiteral("ver"));
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
@@ -148,8 +135,8 @@ Reply caixas(Request& req) {
         out.append(QJsonObject{
             {QStringLiteral("barco_id"), id},
             {QStringLiteral("barco"), nome},
-            {QStringLiteral("saldo_atual"),
-             centavos(total->value(QStringLiteral("e")).toDouble() - total->value(QStringLiteral("s")).toDouble())},
+            {QStringLiteral("saldo_atual"), centavos(total->value(QStringLiteral("e")).toDouble() -
+                                                     total->value(QStringLiteral("s")).toDouble())},
             {QStringLiteral("entradas"), centavos(e)},
             {QStringLiteral("saidas"), centavos(s)},
             {QStringLiteral("saldo_periodo"), centavos(e - s)}});
@@ -160,7 +147,6 @@ Reply caixas(Request& req) {
 // The main boxes' movements between the two dates, oldest first, each with the balance after it (the
 // movements before the period included), as the cash statement reads them.
 Reply caixasMovimentos(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-caixas"), QStringLiteral("ver"));
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
@@ -236,22 +222,27 @@ QJsonArray vendasPorCompradorDados(Request& req) {
     std::lock_guard lock(store.mutex());
     const Filtro f = lerFiltroComPeriodo(req, user);
     const bool somenteAberto = lerSimNao(req, QStringLiteral("somente_aberto"));
-    // The receivables as the receivables list reads them: what each still waits for is the ledger's own figure.
-    const QString recebiveis = QStringLiteral("(SELECT seq, id, conta_id, barco_id, categoria, comprador_id, descricao, comprador_nome, valor, status, "
-                               "vencimento, ") +
+    // The receivables as the receivables list reads them: what each still waits for is the ledger's own
+    // figure.
+    const QString recebiveis = QStringLiteral("(SELECT seq, id, conta_id, barco_id, categoria, comprador_id, "
+                                              "descricao, comprador_nome, valor, status, "
+                                              "vencimento, ") +
                                QLatin1String(ledger::kSqlSaldoPendenteReceber) +
                                QStringLiteral(" AS saldo FROM contas_receber)");
-    QString sql = QStringLiteral(
-        "SELECT vv.viagem_id, vv.total, COALESCE(c.nome, cr.comprador_nome) AS comprador, cr.id AS cr_id, "
-        "cr.descricao AS cr_descricao, cr.saldo AS cr_saldo, cr.status AS cr_status, "
-        "cr.vencimento AS cr_vencimento "
-        "FROM viagens_vendas vv JOIN viagens v ON v.id = vv.viagem_id AND v.conta_id = vv.conta_id "
-        "LEFT JOIN compradores c ON c.id = vv.comprador_id AND c.conta_id = vv.conta_id "
-        "LEFT JOIN vendas_recebiveis l ON l.conta_id = vv.conta_id AND l.venda_id = vv.id "
-        "LEFT JOIN ") +
-                  recebiveis +
-                  QStringLiteral(" cr ON cr.id = l.conta_receber_id AND cr.conta_id = vv.conta_id "
-                                 "WHERE vv.conta_id = ? AND substr(vv.data, 1, 10) >= ? AND substr(vv.data, 1, 10) <= ?");
+    QString sql =
+        QStringLiteral(
+            "SELECT vv.viagem_id, vv.total, COALESCE(c.nome, cr.comprador_nome) AS comprador, cr.id AS "
+            "cr_id, "
+            "cr.descricao AS cr_descricao, cr.saldo AS cr_saldo, cr.status AS cr_status, "
+            "cr.vencimento AS cr_vencimento "
+            "FROM viagens_vendas vv JOIN viagens v ON v.id = vv.viagem_id AND v.conta_id = vv.conta_id "
+            "LEFT JOIN compradores c ON c.id = vv.comprador_id AND c.conta_id = vv.conta_id "
+            "LEFT JOIN vendas_recebiveis l ON l.conta_id = vv.conta_id AND l.venda_id = vv.id "
+            "LEFT JOIN ") +
+        recebiveis +
+        QStringLiteral(
+            " cr ON cr.id = l.conta_receber_id AND cr.conta_id = vv.conta_id "
+            "WHERE vv.conta_id = ? AND substr(vv.data, 1, 10) >= ? AND substr(vv.data, 1, 10) <= ?");
     Store::Params params{user.contaId, *f.dataInicio, *f.dataFim};
     if (f.barcoId) {
         sql += QStringLiteral(" AND v.barco_id = ?");
@@ -276,15 +267,16 @@ QJsonArray vendasPorCompradorDados(Request& req) {
         return compradores[indice.value(nome)];
     };
     // One receivable of a buyer's sale: what it still waits for is open, the rest of the sale was received.
-    auto contarRecebivel = [&](Comprador& c, const QVariant& descricao, const QString& status, const QVariant& venc,
-                               double saldo) {
+    auto contarRecebivel = [&](Comprador& c, const QVariant& descricao, const QString& status,
+                               const QVariant& venc, double saldo) {
         if (saldo <= ledger::kCentavo) {
             ++c.recebidas;
             return;
         }
         c.aberto += saldo;
         if (status == QLatin1String("vencida") ||
-            (!venc.isNull() && ledger::statusEmAberto(venc.toString().left(10), hojeData) == QLatin1String("vencida")))
+            (!venc.isNull() &&
+             ledger::statusEmAberto(venc.toString().left(10), hojeData) == QLatin1String("vencida")))
             ++c.vencidas;
         else
             ++c.abertas;
@@ -300,20 +292,22 @@ QJsonArray vendasPorCompradorDados(Request& req) {
         const double saldo = comRecebivel ? r.value(QStringLiteral("cr_saldo")).toDouble() : 0.0;
         c.recebido += total - saldo;
         if (comRecebivel)
-            contarRecebivel(c, r.value(QStringLiteral("cr_descricao")), r.value(QStringLiteral("cr_status")).toString(),
+            contarRecebivel(c, r.value(QStringLiteral("cr_descricao")),
+                            r.value(QStringLiteral("cr_status")).toString(),
                             r.value(QStringLiteral("cr_vencimento")), saldo);
     }
     // Sales receivables entered in the receivables ledger without a sale of a trip: a sale to that buyer all
     // the same, dated by its due date (one without a due date is owed now), so the report holds open exactly
     // what the receivables list holds open for the buyer.
-    QString avulsas = QStringLiteral("SELECT COALESCE(c.nome, cr.comprador_nome) AS comprador, cr.descricao, cr.valor, "
-                                     "cr.status, cr.vencimento, cr.saldo FROM ") +
-                      recebiveis +
-                      QStringLiteral(" cr LEFT JOIN compradores c ON c.id = cr.comprador_id AND c.conta_id = cr.conta_id "
-                                     "WHERE cr.conta_id = ? AND cr.categoria = 'venda' AND NOT EXISTS (SELECT 1 FROM "
-                                     "vendas_recebiveis l WHERE l.conta_id = cr.conta_id AND l.conta_receber_id = cr.id) "
-                                     "AND COALESCE(substr(cr.vencimento, 1, 10), ?) >= ? AND "
-                                     "COALESCE(substr(cr.vencimento, 1, 10), ?) <= ?");
+    QString avulsas =
+        QStringLiteral("SELECT COALESCE(c.nome, cr.comprador_nome) AS comprador, cr.descricao, cr.valor, "
+                       "cr.status, cr.vencimento, cr.saldo FROM ") +
+        recebiveis +
+        QStringLiteral(" cr LEFT JOIN compradores c ON c.id = cr.comprador_id AND c.conta_id = cr.conta_id "
+                       "WHERE cr.conta_id = ? AND cr.categoria = 'venda' AND NOT EXISTS (SELECT 1 FROM "
+                       "vendas_recebiveis l WHERE l.conta_id = cr.conta_id AND l.conta_receber_id = cr.id) "
+                       "AND COALESCE(substr(cr.vencimento, 1, 10), ?) >= ? AND "
+                       "COALESCE(substr(cr.vencimento, 1, 10), ?) <= ?");
     const QString hoje = hojeData.toString(Qt::ISODate);
     Store::Params avulsasParams{user.contaId, hoje, *f.dataInicio, hoje, *f.dataFim};
     if (f.barcoId) {
@@ -335,8 +329,8 @@ QJsonArray vendasPorCompradorDados(Request& req) {
     for (const Comprador& c : compradores) {
         if (somenteAberto && c.aberto <= ledger::kCentavo)
             continue;
-        const QString status = c.aberto <= ledger::kCentavo ? QStringLiteral("recebido")
-                               : c.vencidas > 0             ? QStringLiteral("vencido")
+        const QString status = c.aberto <= ledger::kCentavo    ? QStringLiteral("recebido")
+                               : c.vencidas > 0                ? QStringLiteral("vencido")
                                : c.recebido > ledger::kCentavo ? QStringLiteral("parcial")
                                                                : QStringLiteral("aberto");
         out.append(QJsonObject{
@@ -355,12 +349,13 @@ QJsonArray vendasPorCompradorDados(Request& req) {
 }
 
 Reply vendasPorComprador(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-cliente"), QStringLiteral("ver"));
     return jsonReply(vendasPorCompradorDados(req));
 }
 
 // Each supplier's payables due in the period (of the scope's boats): paid, open and overdue, with the open
-// ones listed, as "/contas-pagar" holds them.
+// ones listed, as "/contas-pagar" holds them. A payable without a due date is owed now: it counts in the
+// period that holds today, as a sales receivable without one does, so a period covering every date holds
+// open exactly what the payables list holds open.
 QJsonArray gastosPorFornecedorDados(Request& req) {
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
@@ -370,15 +365,17 @@ QJsonArray gastosPorFornecedorDados(Request& req) {
     const bool vencidos = lerSimNao(req, QStringLiteral("vencidos"));
     const QDate hoje = req.now().toUTC().date();
     // The payables as the payables list reads them: what each still owes is the ledger's own figure.
-    QString sql = QStringLiteral(
-        "SELECT p.fornecedor_id, f.nome AS fornecedor, f.categoria AS fcat, p.categoria, p.descricao, p.valor, "
-        "p.saldo, p.vencimento FROM (SELECT *, ") +
-                  QLatin1String(ledger::kSqlSaldoPendentePagar) +
-                  QStringLiteral(" AS saldo FROM contas_pagar) p "
-                                 "LEFT JOIN fornecedores f ON f.id = p.fornecedor_id AND f.conta_id = p.conta_id "
-                                 "WHERE p.conta_id = ? AND substr(p.vencimento, 1, 10) >= ? AND "
-                                 "substr(p.vencimento, 1, 10) <= ?");
-    Store::Params params{user.contaId, *f.dataInicio, *f.dataFim};
+    QString sql =
+        QStringLiteral("SELECT p.fornecedor_id, f.nome AS fornecedor, f.categoria AS fcat, p.categoria, "
+                       "p.descricao, p.valor, "
+                       "p.saldo, p.vencimento FROM (SELECT *, ") +
+        QLatin1String(ledger::kSqlSaldoPendentePagar) +
+        QStringLiteral(" AS saldo FROM contas_pagar) p "
+                       "LEFT JOIN fornecedores f ON f.id = p.fornecedor_id AND f.conta_id = p.conta_id "
+                       "WHERE p.conta_id = ? AND COALESCE(NULLIF(substr(p.vencimento, 1, 10), ''), ?) >= ? "
+                       "AND COALESCE(NULLIF(substr(p.vencimento, 1, 10), ''), ?) <= ?");
+    const QString hojeTexto = hoje.toString(Qt::ISODate);
+    Store::Params params{user.contaId, hojeTexto, *f.dataInicio, hojeTexto, *f.dataFim};
     if (f.barcoId) {
         sql += QStringLiteral(" AND p.barco_id = ?");
         params.push_back(*f.barcoId);
@@ -396,8 +393,9 @@ QJsonArray gastosPorFornecedorDados(Request& req) {
         const QString chave = r.value(QStringLiteral("fornecedor_id")).toString();
         if (!indice.contains(chave)) {
             indice.insert(chave, lista.size());
-            const QVariant cat = r.value(QStringLiteral("fcat")).isNull() ? r.value(QStringLiteral("categoria"))
-                                                                           : r.value(QStringLiteral("fcat"));
+            const QVariant cat = r.value(QStringLiteral("fcat")).isNull()
+                                     ? r.value(QStringLiteral("categoria"))
+                                     : r.value(QStringLiteral("fcat"));
             lista.append(Fornecedor{r.value(QStringLiteral("fornecedor")), cat, 0, 0, 0, 0, 0, 0, 0, {}});
         }
         Fornecedor& fo = lista[indice.value(chave)];
@@ -418,7 +416,8 @@ QJsonArray gastosPorFornecedorDados(Request& req) {
         } else {
             ++fo.abertas;
         }
-        fo.contas.append({r.value(QStringLiteral("descricao")).toString(), venc, saldo});
+        fo.contas.append({r.value(QStringLiteral("descricao")).toString(),
+                          venc.trimmed().isEmpty() ? QVariant() : QVariant(venc), saldo});
     }
     std::stable_sort(lista.begin(), lista.end(),
                      [](const Fornecedor& a, const Fornecedor& b) { return a.total > b.total; });
@@ -446,7 +445,6 @@ QJsonArray gastosPorFornecedorDados(Request& req) {
 }
 
 Reply gastosPorFornecedor(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-fornecedor"), QStringLiteral("ver"));
     return jsonReply(gastosPorFornecedorDados(req));
 }
 
@@ -461,7 +459,8 @@ struct AcertoInfo {
 };
 
 // The stored crew settlements of the scope, oldest first, numbered per boat.
-QList<AcertoInfo> acertosDoEscopo(Store& store, const QString& contaId, const std::optional<QString>& barcoId) {
+QList<AcertoInfo> acertosDoEscopo(Store& store, const QString& contaId,
+                                  const std::optional<QString>& barcoId) {
     QString sql = QStringLiteral("SELECT a.id, a.barco_id, a.json, b.nome FROM acertos_registros a "
                                  "LEFT JOIN barcos b ON b.id = a.barco_id AND b.conta_id = a.conta_id "
                                  "WHERE a.conta_id = ? AND a.tipo = 'acerto'");
@@ -488,8 +487,6 @@ QList<AcertoInfo> acertosDoEscopo(Store& store, const QString& contaId, const st
 }
 
 Reply valesAcertos(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-vales-retiradas"),
-                      QStringLiteral("ver"));
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
@@ -505,89 +502,117 @@ Reply valesAcertos(Request& req) {
     return jsonReply(out);
 }
 
-// The crew's advances, the receivers' advances and the owner's withdrawals (the expenses of those kinds, as
-// "/despesas" holds them) of the scope and period, each with the stored settlement whose period covers it.
+// The kind of advance a payable is, compared as the settlement engine compares it (its origem normalised,
+// upper case and blanks included, or the category and description the expenses of that kind carry); empty
+// for any other payable.
+QString tipoDeVale(const ContaPagar& c) {
+    if (contaPagarEhValeTripulacao(c))
+        return QStringLiteral("vale_tripulacao");
+    if (contaPagarEhValeReceptor(c))
+        return QStringLiteral("vale_usuario");
+    if (contaPagarEhRetiradaDono(c))
+        return QStringLiteral("retirada_dono");
+    return {};
+}
+
+// The crew's advances, the receivers' advances and the owner's withdrawals of the scope and period: the paid
+// payables of those kinds, each for what the settlements discount of it and on its payment day, as the
+// settlement engine counts them, so a settlement's movements add up to its advances and withdrawals. Each is
+// given the stored settlement whose period holds its payment day (a filter by settlement keeps what that one
+// counted).
 QJsonArray valesRetiradasDados(Request& req) {
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
     const Filtro f = lerFiltro(req, user);
-    static const QHash<QString, QString> kRotulos{{QStringLiteral("vale_tripulacao"), QStringLiteral("Vale tripulação")},
-                                                  {QStringLiteral("vale_usuario"), QStringLiteral("Vale receptor")},
-                                                  {QStringLiteral("retirada_dono"), QStringLiteral("Retirada do dono")}};
+    static const QHash<QString, QString> kRotulos{
+        {QStringLiteral("vale_tripulacao"), QStringLiteral("Vale tripulação")},
+        {QStringLiteral("vale_usuario"), QStringLiteral("Vale receptor")},
+        {QStringLiteral("retirada_dono"), QStringLiteral("Retirada do dono")}};
     const QString origem = req.query(QStringLiteral("origem")).value_or(QStringLiteral("todos"));
     if (origem != QLatin1String("todos") && !kRotulos.contains(origem))
         throw httpError(422, QStringLiteral("Tipo de movimento inválido."));
     const QList<AcertoInfo> acertos = acertosDoEscopo(store, user.contaId, f.barcoId);
-    std::optional<QString> acertoId;
+    const AcertoInfo* doFiltro = nullptr;
     if (const auto a = req.query(QStringLiteral("acerto_id")); a && *a != QLatin1String("todos")) {
-        if (std::none_of(acertos.begin(), acertos.end(), [&](const AcertoInfo& x) { return x.id == *a; }))
+        const auto it =
+            std::find_if(acertos.begin(), acertos.end(), [&](const AcertoInfo& x) { return x.id == *a; });
+        if (it == acertos.end())
             throw httpError(422, QStringLiteral("Acerto não encontrado."));
-        acertoId = *a;
+        doFiltro = &*it;
     }
     QString sql = QStringLiteral(
-        "SELECT d.id, d.barco_id, b.nome AS barco, d.origem, d.descricao, d.fornecedor_nome, d.valor, d.data, "
-        "d.status, p.status AS pagar_status FROM despesas d "
-        "LEFT JOIN barcos b ON b.id = d.barco_id AND b.conta_id = d.conta_id "
-        "LEFT JOIN contas_pagar p ON p.id = d.conta_pagar_id AND p.conta_id = d.conta_id "
-        "WHERE d.conta_id = ? AND d.origem IN ('vale_tripulacao', 'vale_usuario', 'retirada_dono')");
+        "SELECT p.id, p.barco_id, b.nome AS barco, p.categoria, p.descricao, CAST(p.valor AS REAL) AS valor, "
+        "CAST(p.valor_pago AS REAL) AS valor_pago, p.status, p.pago_em, p.origem, fo.nome AS fornecedor "
+        "FROM contas_pagar p LEFT JOIN barcos b ON b.id = p.barco_id AND b.conta_id = p.conta_id "
+        "LEFT JOIN fornecedores fo ON fo.id = p.fornecedor_id AND fo.conta_id = p.conta_id "
+        "WHERE p.conta_id = ? AND p.status = 'paga'");
     Store::Params params{user.contaId};
     if (f.barcoId) {
-        sql += QStringLiteral(" AND d.barco_id = ?");
+        sql += QStringLiteral(" AND p.barco_id = ?");
         params.push_back(*f.barcoId);
     }
-    if (f.dataInicio) {
-        sql += QStringLiteral(" AND substr(d.data, 1, 10) >= ?");
-        params.push_back(*f.dataInicio);
-    }
-    if (f.dataFim) {
-        sql += QStringLiteral(" AND substr(d.data, 1, 10) <= ?");
-        params.push_back(*f.dataFim);
-    }
-    if (origem != QLatin1String("todos")) {
-        sql += QStringLiteral(" AND d.origem = ?");
-        params.push_back(origem);
-    }
-    QJsonArray out;
-    for (const auto& r : store.query(sql + QStringLiteral(" ORDER BY substr(d.data, 1, 10), d.seq"), params)) {
-        const QString barco = r.value(QStringLiteral("barco_id")).toString();
-        const QString data = r.value(QStringLiteral("data")).toString().left(10);
-        const AcertoInfo* acerto = nullptr;
-        for (const AcertoInfo& a : acertos)
-            if (a.barcoId == barco && !a.inicio.isEmpty() && a.inicio <= data && data <= a.fim)
-                acerto = &a;
-        if (acertoId && (!acerto || acerto->id != *acertoId))
+    struct Linha {
+        QDate dia;
+        QJsonObject item;
+    };
+    QList<Linha> linhas;
+    for (const auto& r : store.query(sql + QStringLiteral(" ORDER BY p.seq"), params)) {
+        ContaPagar c;
+        c.categoria = r.value(QStringLiteral("categoria")).toString();
+        c.descricao = r.value(QStringLiteral("descricao")).toString();
+        c.valor = r.value(QStringLiteral("valor")).toDouble();
+        c.valorPago = r.value(QStringLiteral("valor_pago")).toDouble();
+        c.status = r.value(QStringLiteral("status")).toString();
+        if (!r.value(QStringLiteral("pago_em")).isNull())
+            c.pagoEm = r.value(QStringLiteral("pago_em")).toString();
+        if (!r.value(QStringLiteral("origem")).isNull())
+            c.origem = r.value(QStringLiteral("origem")).toString();
+        const QString tipo = tipoDeVale(c);
+        const double valor = valorDescontoContaAcerto(c);
+        const QDate dia = diaDoPagamentoAcerto(c.pagoEm.value_or(QString()));
+        if (tipo.isEmpty() || !(valor > 0) || !dia.isValid())
             continue;
-        const QString o = r.value(QStringLiteral("origem")).toString();
-        const QVariant fornecedor = r.value(QStringLiteral("fornecedor_nome"));
-        const QString pagar = r.value(QStringLiteral("pagar_status")).toString();
-        const QString status = pagar == QLatin1String("paga")       ? QStringLiteral("pago")
-                               : pagar == QLatin1String("vencida")  ? QStringLiteral("vencido")
-                               : !pagar.isEmpty()                   ? QStringLiteral("aberto")
-                               : r.value(QStringLiteral("status")).toString() == QLatin1String("aprovada")
-                                   ? QStringLiteral("pago")
-                                   : QStringLiteral("aberto");
-        out.append(QJsonObject{
-            {QStringLiteral("id"), r.value(QStringLiteral("id")).toString()},
-            {QStringLiteral("barco"), r.value(QStringLiteral("barco")).toString()},
-            {QStringLiteral("acerto_id"), acerto ? QJsonValue(acerto->id) : QJsonValue()},
-            {QStringLiteral("acerto_numero"), acerto ? QJsonValue(acerto->numero) : QJsonValue()},
-            {QStringLiteral("acerto_periodo"), acerto ? QJsonValue(acerto->periodo) : QJsonValue()},
-            {QStringLiteral("origem"), o},
-            {QStringLiteral("origem_label"), kRotulos.value(o)},
-            {QStringLiteral("descricao"), r.value(QStringLiteral("descricao")).toString()},
-            {QStringLiteral("pessoa"), fornecedor.isNull() || fornecedor.toString().isEmpty()
-                                           ? r.value(QStringLiteral("descricao")).toString()
-                                           : fornecedor.toString()},
-            {QStringLiteral("data"), data},
-            {QStringLiteral("status"), status},
-            {QStringLiteral("valor"), r.value(QStringLiteral("valor")).toDouble()}});
+        if (origem != QLatin1String("todos") && tipo != origem)
+            continue;
+        const QString data = dia.toString(Qt::ISODate);
+        if ((f.dataInicio && data < *f.dataInicio) || (f.dataFim && data > *f.dataFim))
+            continue;
+        const QString barco = r.value(QStringLiteral("barco_id")).toString();
+        auto cobre = [&](const AcertoInfo& a) {
+            return a.barcoId == barco && !a.inicio.isEmpty() && a.inicio <= data && data <= a.fim;
+        };
+        if (doFiltro && !cobre(*doFiltro))
+            continue;
+        const AcertoInfo* acerto = doFiltro;
+        for (qsizetype i = 0; !acerto && i < acertos.size(); ++i)
+            if (cobre(acertos[acertos.size() - 1 - i]))
+                acerto = &acertos[acertos.size() - 1 - i];
+        const QString fornecedor = r.value(QStringLiteral("fornecedor")).toString();
+        linhas.append(
+            {dia, QJsonObject{
+                      {QStringLiteral("id"), r.value(QStringLiteral("id")).toString()},
+                      {QStringLiteral("barco"), r.value(QStringLiteral("barco")).toString()},
+                      {QStringLiteral("acerto_id"), acerto ? QJsonValue(acerto->id) : QJsonValue()},
+                      {QStringLiteral("acerto_numero"), acerto ? QJsonValue(acerto->numero) : QJsonValue()},
+                      {QStringLiteral("acerto_periodo"), acerto ? QJsonValue(acerto->periodo) : QJsonValue()},
+                      {QStringLiteral("origem"), tipo},
+                      {QStringLiteral("origem_label"), kRotulos.value(tipo)},
+                      {QStringLiteral("descricao"), c.descricao},
+                      {QStringLiteral("pessoa"), fornecedor.trimmed().isEmpty() ? c.descricao : fornecedor},
+                      {QStringLiteral("data"), data},
+                      {QStringLiteral("status"), QStringLiteral("pago")},
+                      {QStringLiteral("valor"), valor}}});
     }
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](const Linha& a, const Linha& b) { return a.dia < b.dia; });
+    QJsonArray out;
+    for (const Linha& l : linhas)
+        out.append(l.item);
     return out;
 }
 
 Reply valesRetiradas(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-vales-retiradas"), QStringLiteral("ver"));
     return jsonReply(valesRetiradasDados(req));
 }
 
@@ -598,9 +623,10 @@ QJsonArray producaoPorPeixeDados(Request& req) {
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
     const Filtro f = lerFiltroComPeriodo(req, user);
-    QString sql = QStringLiteral("SELECT vv.itens FROM viagens_vendas vv JOIN viagens v ON v.id = vv.viagem_id AND "
-                                 "v.conta_id = vv.conta_id WHERE vv.conta_id = ? AND substr(vv.data, 1, 10) >= ? "
-                                 "AND substr(vv.data, 1, 10) <= ?");
+    QString sql =
+        QStringLiteral("SELECT vv.itens FROM viagens_vendas vv JOIN viagens v ON v.id = vv.viagem_id AND "
+                       "v.conta_id = vv.conta_id WHERE vv.conta_id = ? AND substr(vv.data, 1, 10) >= ? "
+                       "AND substr(vv.data, 1, 10) <= ?");
     Store::Params params{user.contaId, *f.dataInicio, *f.dataFim};
     if (f.barcoId) {
         sql += QStringLiteral(" AND v.barco_id = ?");
@@ -615,7 +641,8 @@ QJsonArray producaoPorPeixeDados(Request& req) {
         params.push_back(*viagem);
     }
     QHash<QString, QString> nomes;
-    for (const auto& p : store.query(QStringLiteral("SELECT id, nome FROM peixes WHERE conta_id = ?"), {user.contaId}))
+    for (const auto& p :
+         store.query(QStringLiteral("SELECT id, nome FROM peixes WHERE conta_id = ?"), {user.contaId}))
         nomes.insert(p.value(QStringLiteral("id")).toString(), p.value(QStringLiteral("nome")).toString());
     struct Peixe {
         QString nome;
@@ -625,7 +652,8 @@ QJsonArray producaoPorPeixeDados(Request& req) {
     QList<Peixe> lista;
     QHash<QString, qsizetype> indice;
     for (const auto& r : store.query(sql + QStringLiteral(" ORDER BY vv.seq"), params))
-        for (const QJsonValue& e : QJsonDocument::fromJson(r.value(QStringLiteral("itens")).toByteArray()).array()) {
+        for (const QJsonValue& e :
+             QJsonDocument::fromJson(r.value(QStringLiteral("itens")).toByteArray()).array()) {
             const QJsonObject o = e.toObject();
             if (o.value(QLatin1String("tipo_item")).toString() != QLatin1String("peixe"))
                 continue;
@@ -650,7 +678,6 @@ QJsonArray producaoPorPeixeDados(Request& req) {
 }
 
 Reply producaoPorPeixe(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-producao"), QStringLiteral("ver"));
     return jsonReply(producaoPorPeixeDados(req));
 }
 
@@ -677,7 +704,6 @@ TabelaPdf tabelaBase(Request& req, const QString& titulo) {
 }
 
 Reply clienteExportar(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-cliente"), QStringLiteral("exportar"));
     exigirFormatoA4(req);
     std::lock_guard lock(req.store().mutex());
     const QJsonArray linhas = vendasPorCompradorDados(req);
@@ -685,7 +711,7 @@ Reply clienteExportar(Request& req) {
     if (lerSimNao(req, QStringLiteral("somente_aberto")))
         t.meta.append(QStringLiteral("Somente clientes com valores em aberto"));
     // The closing line sits in the last column, so the last column is a figure wide enough for it.
-    t.colunas = {QStringLiteral("Cliente"), QStringLiteral("Viagens"), QStringLiteral("Situação"),
+    t.colunas = {QStringLiteral("Cliente"),  QStringLiteral("Viagens"),   QStringLiteral("Situação"),
                  QStringLiteral("Recebido"), QStringLiteral("Em aberto"), QStringLiteral("Total")};
     t.larguras = {0, 55, 60, 80, 80, 95};
     t.aDireita = {false, true, false, true, true, true};
@@ -693,8 +719,8 @@ Reply clienteExportar(Request& req) {
         const QJsonObject o = v.toObject();
         t.linhas.append({o.value(QLatin1String("comprador")).toString(),
                          QString::number(o.value(QLatin1String("viagens")).toInt()),
-                         o.value(QLatin1String("status")).toString(), brl(o, "valor_recebido"), brl(o, "valor_aberto"),
-                         brl(o, "valor_total")});
+                         o.value(QLatin1String("status")).toString(), brl(o, "valor_recebido"),
+                         brl(o, "valor_aberto"), brl(o, "valor_total")});
     }
     t.resumo = QStringLiteral("Total vendido: ") + PdfTheme::fmtBrl(somaCampo(linhas, "valor_total"));
     t.tituloTabela = QStringLiteral("Compras por cliente");
@@ -702,8 +728,6 @@ Reply clienteExportar(Request& req) {
 }
 
 Reply fornecedorExportar(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-fornecedor"),
-                      QStringLiteral("exportar"));
     exigirFormatoA4(req);
     std::lock_guard lock(req.store().mutex());
     const QJsonArray linhas = gastosPorFornecedorDados(req);
@@ -713,7 +737,7 @@ Reply fornecedorExportar(Request& req) {
     if (lerSimNao(req, QStringLiteral("vencidos")))
         t.meta.append(QStringLiteral("Somente fornecedores com contas vencidas"));
     t.colunas = {QStringLiteral("Fornecedor"), QStringLiteral("Categoria"), QStringLiteral("Pago"),
-                 QStringLiteral("Em aberto"), QStringLiteral("Vencido"), QStringLiteral("Total")};
+                 QStringLiteral("Em aberto"),  QStringLiteral("Vencido"),   QStringLiteral("Total")};
     t.larguras = {0, 70, 75, 75, 75, 95};
     t.aDireita = {false, false, true, true, true, true};
     for (const QJsonValue& v : linhas) {
@@ -729,22 +753,21 @@ Reply fornecedorExportar(Request& req) {
 }
 
 Reply valesExportar(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-vales-retiradas"),
-                      QStringLiteral("exportar"));
     exigirFormatoA4(req);
     std::lock_guard lock(req.store().mutex());
     const QJsonArray linhas = valesRetiradasDados(req);
     TabelaPdf t = tabelaBase(req, QStringLiteral("Vales e Retiradas"));
-    t.colunas = {QStringLiteral("Data"), QStringLiteral("Tipo"), QStringLiteral("Pessoa"),
+    t.colunas = {QStringLiteral("Data"),   QStringLiteral("Tipo"),     QStringLiteral("Pessoa"),
                  QStringLiteral("Acerto"), QStringLiteral("Situação"), QStringLiteral("Valor")};
     t.larguras = {60, 85, 0, 90, 50, 95};
     t.aDireita = {false, false, false, false, false, true};
     for (const QJsonValue& v : linhas) {
         const QJsonObject o = v.toObject();
         t.linhas.append({PdfTheme::fmtDate(o.value(QLatin1String("data")).toString()),
-                         o.value(QLatin1String("origem_label")).toString(), o.value(QLatin1String("pessoa")).toString(),
-                         o.value(QLatin1String("acerto_periodo")).toString(), o.value(QLatin1String("status")).toString(),
-                         brl(o, "valor")});
+                         o.value(QLatin1String("origem_label")).toString(),
+                         o.value(QLatin1String("pessoa")).toString(),
+                         o.value(QLatin1String("acerto_periodo")).toString(),
+                         o.value(QLatin1String("status")).toString(), brl(o, "valor")});
     }
     t.resumo = QStringLiteral("Total: ") + PdfTheme::fmtBrl(somaCampo(linhas, "valor"));
     t.tituloTabela = QStringLiteral("Movimentos");
@@ -752,17 +775,18 @@ Reply valesExportar(Request& req) {
 }
 
 Reply producaoExportar(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-producao"), QStringLiteral("exportar"));
     exigirFormatoA4(req);
     std::lock_guard lock(req.store().mutex());
     const QJsonArray linhas = producaoPorPeixeDados(req);
     TabelaPdf t = tabelaBase(req, QStringLiteral("Relatório de Produção"));
     if (const auto viagem = req.query(QStringLiteral("viagem_id"))) {
-        const QVariant numero = req.store().scalar(
-            QStringLiteral("SELECT numero FROM viagens WHERE id = ? AND conta_id = ?"), {*viagem, currentUser(req).contaId});
+        const QVariant numero =
+            req.store().scalar(QStringLiteral("SELECT numero FROM viagens WHERE id = ? AND conta_id = ?"),
+                               {*viagem, currentUser(req).contaId});
         t.meta.append(QStringLiteral("Viagem ") + numero.toString());
     }
-    t.colunas = {QStringLiteral("Peixe"), QStringLiteral("Kg"), QStringLiteral("Preço médio"), QStringLiteral("Valor")};
+    t.colunas = {QStringLiteral("Peixe"), QStringLiteral("Kg"), QStringLiteral("Preço médio"),
+                 QStringLiteral("Valor")};
     t.larguras = {0, 80, 80, 95};
     t.aDireita = {false, true, true, true};
     for (const QJsonValue& v : linhas) {
@@ -771,8 +795,8 @@ Reply producaoExportar(Request& req) {
                          PdfTheme::fmtNum(1, o.value(QLatin1String("kg")).toDouble()), brl(o, "preco_medio"),
                          brl(o, "valor")});
     }
-    t.resumo = QStringLiteral("Total: ") + PdfTheme::fmtNum(1, somaCampo(linhas, "kg")) + QStringLiteral(" kg · ") +
-               PdfTheme::fmtBrl(somaCampo(linhas, "valor"));
+    t.resumo = QStringLiteral("Total: ") + PdfTheme::fmtNum(1, somaCampo(linhas, "kg")) +
+               QStringLiteral(" kg · ") + PdfTheme::fmtBrl(somaCampo(linhas, "valor"));
     t.tituloTabela = QStringLiteral("Quantidade pescada por tipo");
     return bytesReply(renderTabelaPdf(t, req.now().toLocalTime()), "application/pdf");
 }
@@ -845,8 +869,8 @@ QJsonArray dreResumos(Store& store, const QString& contaId, const Filtro& filtro
 QString nomeDoEscopo(Store& store, const QString& contaId, const std::optional<QString>& barcoId) {
     if (!barcoId)
         return QStringLiteral("Consolidado (todos os barcos)");
-    return store.scalar(QStringLiteral("SELECT nome FROM barcos WHERE id = ? AND conta_id = ?"),
-                        {*barcoId, contaId})
+    return store
+        .scalar(QStringLiteral("SELECT nome FROM barcos WHERE id = ? AND conta_id = ?"), {*barcoId, contaId})
         .toString();
 }
 
@@ -879,34 +903,61 @@ void seed(Store& store, const SeedContext&) {
     const QString barco = stableId(QStringLiteral("barco:boa-esperanca"));
     auto viagem = [&](int numero) {
         return store
-            .scalar(QStringLiteral("SELECT id FROM viagens WHERE conta_id = ? AND barco_id = ? AND numero = ? "
-                                   "AND status = 'acertada' AND importada = 0"),
-                    {contaId, barco, numero})
+            .scalar(
+                QStringLiteral("SELECT id FROM viagens WHERE conta_id = ? AND barco_id = ? AND numero = ? "
+                               "AND status = 'acertada' AND importada = 0"),
+                {contaId, barco, numero})
             .toString();
     };
+    // The day the reports date a trip by: its return, else its departure, else its creation.
+    auto dataDe = [&](const QString& id) {
+        return store
+            .scalar(QStringLiteral("SELECT substr(COALESCE(NULLIF(data_retorno, ''), NULLIF(data_saida, ''), "
+                                   "criado_em), 1, 10) FROM viagens WHERE id = ? AND conta_id = ?"),
+                    {id, contaId})
+            .toString();
+    };
+    // The statement and the sales that make its revenue, its fixed expenses of the trip's month.
     auto gravar = [&](const QString& id, double receitas, double variaveis, double fixas) {
         if (id.isEmpty())
             return;
-        const QJsonObject dre{
-            {"total_receitas", receitas},
-            {"total_despesas", centavos(variaveis + fixas)},
-            {"resultado", centavos(receitas - variaveis - fixas)},
-            {"receitas", QJsonArray{QJsonObject{{"categoria", "Venda de pescado"},
-                                                {"descricao", "Vendas da viagem"},
-                                                {"valor", receitas}}}},
-            {"despesas_variaveis",
-             QJsonArray{QJsonObject{{"categoria", "Combustível"}, {"descricao", "Diesel"}, {"valor", variaveis}}}},
-            {"despesas_fixas", QJsonArray{QJsonObject{{"categoria", "Manutenção"},
-                                                      {"descricao", "Rateio mensal"},
-                                                      {"valor", fixas}}}}};
+        const QString data = dataDe(id);
+        const QJsonObject dre{{"total_receitas", receitas},
+                              {"total_despesas", centavos(variaveis + fixas)},
+                              {"resultado", centavos(receitas - variaveis - fixas)},
+                              {"receitas", QJsonArray{QJsonObject{{"categoria", "Venda de pescado"},
+                                                                  {"descricao", "Vendas da viagem"},
+                                                                  {"valor", receitas}}}},
+                              {"despesas_variaveis", QJsonArray{QJsonObject{{"categoria", "Combustível"},
+                                                                            {"descricao", "Diesel"},
+                                                                            {"valor", variaveis}}}},
+                              {"despesas_fixas", QJsonArray{QJsonObject{{"categoria", "Manutenção"},
+                                                                        {"descricao", "Rateio mensal"},
+                                                                        {"competencia_mes", data.left(7)},
+                                                                        {"valor", fixas}}}}};
         acertos::gravarDre(store, contaId, id, dre);
+        viagens_vendas::venderReceitaDemo(store, contaId, id, receitas, data);
     };
     gravar(viagem(2), 5200.00, 7480.40, 2300.00); // - R$ 4.580,40
     gravar(viagem(3), 9500.00, 7200.00, 2300.00); // R$ 0,00
     const QString semRetorno = viagem(4);
-    if (!semRetorno.isEmpty())
+    if (!semRetorno.isEmpty()) {
         store.exec(QStringLiteral("UPDATE viagens SET data_retorno = NULL WHERE id = ? AND conta_id = ?"),
                    {semRetorno, contaId});
+        // Dated by its departure now: its statement's month and its sales' day follow.
+        QJsonObject dre = financeiro_despesas::dreDaViagem(store, contaId, semRetorno);
+        const QString data = dataDe(semRetorno);
+        QJsonArray fixas;
+        for (const QJsonValue& l : dre.value(QLatin1String("despesas_fixas")).toArray()) {
+            QJsonObject o = l.toObject();
+            o.insert(QStringLiteral("competencia_mes"), data.left(7));
+            fixas.append(o);
+        }
+        dre.insert(QStringLiteral("despesas_fixas"), fixas);
+        acertos::gravarDre(store, contaId, semRetorno, dre);
+        store.exec(QStringLiteral("UPDATE viagens_vendas SET data = ? WHERE viagem_id = ? AND conta_id = ?"),
+                   {data, semRetorno, contaId});
+    }
 }
 
 } // namespace standin::relatorios

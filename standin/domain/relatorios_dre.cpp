@@ -113,7 +113,6 @@ Reply pdf(const relatorios::TabelaPdf& t, Request& req) {
 // ---------------------------------------------------------------- one trip
 
 Reply dreViagem(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-viagem"), QStringLiteral("exportar"));
     relatorios::exigirFormatoA4(req);
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
@@ -158,7 +157,6 @@ Reply dreViagem(Request& req) {
 // ---------------------------------------------------------------- boats compared
 
 Reply barco(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-barco"), QStringLiteral("exportar"));
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
@@ -210,7 +208,6 @@ Reply barco(Request& req) {
 // ---------------------------------------------------------------- yearly accumulation
 
 Reply anual(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-anual"), QStringLiteral("exportar"));
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
@@ -251,8 +248,6 @@ Reply anual(Request& req) {
 // ---------------------------------------------------------------- fishermen
 
 Reply pescador(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-pescador"),
-                      QStringLiteral("exportar"));
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());
@@ -295,7 +290,6 @@ Reply pescador(Request& req) {
 // ---------------------------------------------------------------- yearly revenue
 
 Reply fiscal(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-fiscal"), QStringLiteral("exportar"));
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());

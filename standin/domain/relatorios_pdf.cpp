@@ -20,8 +20,6 @@ namespace {
 // The result of a period: the same summaries the report reads, summed as the screen sums them (each total the
 // sum of the trips' own figure), and the trips newest first.
 Reply periodo(Request& req) {
-    requirePermission(req, QStringLiteral("relatorios"), QStringLiteral("rel-periodo"),
-                      QStringLiteral("exportar"));
     const CurrentUser& user = currentUser(req);
     Store& store = req.store();
     std::lock_guard lock(store.mutex());

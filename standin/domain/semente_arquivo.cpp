@@ -1,6 +1,7 @@
 #include "domain/semente_arquivo.h"
 
 #include "domain/acertos.h"
+#include "features/financeiro/data/acerto_numeros.h"
 #include "server/auth.h"
 #include "shared/utils/numero_texto.h"
 #include "store/store.h"
@@ -33,6 +34,12 @@ QVariant texto(const QJsonObject& o, const char* chave) {
     return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
+// A reference to another record: a blank one, like a null one, names none.
+QVariant referencia(const QJsonObject& o, const char* chave) {
+    const QVariant v = texto(o, chave);
+    return v.isValid() && !v.toString().trimmed().isEmpty() ? v : QVariant();
+}
+
 QString exigirTexto(const QJsonObject& o, const char* chave, const QString& onde) {
     const QVariant v = texto(o, chave);
     if (!v.isValid() || v.toString().isEmpty())
@@ -45,8 +52,20 @@ double numero(const QJsonObject& o, const char* chave, double padrao = 0) {
     return v.isDouble() ? v.toDouble() : padrao;
 }
 
-// A figure the service answers as a number, also when a file gives it as text ("1500.5" or "1.500,50");
-// none when absent or unreadable.
+// An amount of money the service answers as a number, also when a file gives it as text: read as the
+// settlement engine reads money typed as text ("1.500,50" and "1.500" are 1500,50 and 1500, "1500.5" is
+// 1500,5), so a salary and the figures worked out from it agree; none when absent or blank.
+QVariant dinheiro(const QJsonObject& o, const char* chave) {
+    const QJsonValue v = o.value(QLatin1String(chave));
+    if (v.isDouble())
+        return v.toDouble();
+    if (!v.isString() || v.toString().trimmed().isEmpty())
+        return QVariant();
+    return parseNumeroAcerto(v.toString());
+}
+
+// A count the service answers as a number (shares), also when a file gives it as text ("1,5"); none when
+// absent or unreadable.
 QVariant numeroOuTexto(const QJsonObject& o, const char* chave) {
     const QJsonValue v = o.value(QLatin1String(chave));
     if (v.isDouble())
@@ -133,9 +152,8 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
             const QJsonObject b = objeto(v, QStringLiteral("barco"));
             store.exec(QStringLiteral("INSERT OR REPLACE INTO barcos (id, conta_id, nome, tie_registro, ano, "
                                       "comprimento_m, ativo, ordem) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {exigirTexto(b, "id", QStringLiteral("barco")), conta,
-                        texto(b, "nome").toString(), texto(b, "tie_registro"),
-                        texto(b, "ano"), texto(b, "comprimento_m"),
+                       {exigirTexto(b, "id", QStringLiteral("barco")), conta, texto(b, "nome").toString(),
+                        texto(b, "tie_registro"), texto(b, "ano"), texto(b, "comprimento_m"),
                         b.value(QLatin1String("ativo")).toBool(true) ? 1 : 0, ++ordem});
         }
 
@@ -144,20 +162,19 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
             const QJsonObject p = objeto(v, QStringLiteral("pescador"));
             const QVariant doc = texto(p, "doc").isValid() ? texto(p, "doc") : texto(p, "documento");
             // The role as the service answers it is a name ("funcao"); the salary may come as "salario".
-            QVariant funcao = texto(p, "funcao_id");
+            QVariant funcao = referencia(p, "funcao_id");
             if (!funcao.isValid() && !texto(p, "funcao").toString().isEmpty())
                 funcao = idPorNome(store, conta, QStringLiteral("funcoes"), texto(p, "funcao").toString());
-            QVariant salario = numeroOuTexto(p, "salario_base");
+            QVariant salario = dinheiro(p, "salario_base");
             if (!salario.isValid())
-                salario = numeroOuTexto(p, "salario");
+                salario = dinheiro(p, "salario");
             store.exec(
                 QStringLiteral("INSERT OR REPLACE INTO pescadores (id, conta_id, ordem, nome, barco_id, "
                                "funcao_id, documento, telefone, partes, salario_base, ativo) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {exigirTexto(p, "id", QStringLiteral("pescador")), conta, ++ordem,
                  texto(p, "nome").toString(), texto(p, "barco_id"), funcao, doc, texto(p, "telefone"),
-                 numeroOuTexto(p, "partes"), salario,
-                 p.value(QLatin1String("ativo")).toBool(true) ? 1 : 0});
+                 numeroOuTexto(p, "partes"), salario, p.value(QLatin1String("ativo")).toBool(true) ? 1 : 0});
         }
 
         for (const QJsonValue& v : lista(raiz, "viagens")) {
@@ -186,9 +203,10 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
         const QJsonObject configs = mapa(raiz, "acerto_config");
         for (auto it = configs.begin(); it != configs.end(); ++it) {
             const QString config = compacto(objeto(it.value(), QStringLiteral("acerto_config ") + it.key()));
-            const auto barco = store.queryOne(QStringLiteral("SELECT id FROM barcos WHERE conta_id = ? AND nome = ? "
-                                                             "ORDER BY ordem, rowid LIMIT 1"),
-                                              {conta, it.key()});
+            const auto barco =
+                store.queryOne(QStringLiteral("SELECT id FROM barcos WHERE conta_id = ? AND nome = ? "
+                                              "ORDER BY ordem, rowid LIMIT 1"),
+                               {conta, it.key()});
             // Settings under a name no boat has (a boat renamed since) are kept under that name, as the
             // service keeps them.
             if (barco)
@@ -196,9 +214,10 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
                                           "VALUES (?, ?, ?)"),
                            {barco->value("id"), conta, config});
             else
-                store.exec(QStringLiteral("INSERT OR REPLACE INTO acerto_config_nome (conta_id, nome, config) "
-                                          "VALUES (?, ?, ?)"),
-                           {conta, it.key(), config});
+                store.exec(
+                    QStringLiteral("INSERT OR REPLACE INTO acerto_config_nome (conta_id, nome, config) "
+                                   "VALUES (?, ?, ?)"),
+                    {conta, it.key(), config});
         }
 
         const QJsonObject adm = mapa(raiz, "barcos_adm");
@@ -221,7 +240,7 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
                 if (!pescador.isValid())
                     pescador = idPorNome(store, conta, QStringLiteral("pescadores"),
                                          exigirTexto(a, "pescador", QStringLiteral("alocação")));
-                QVariant funcao = texto(a, "funcao_id");
+                QVariant funcao = referencia(a, "funcao_id");
                 if (!funcao.isValid() && texto(a, "funcao").isValid())
                     funcao =
                         idPorNome(store, conta, QStringLiteral("funcoes"), texto(a, "funcao").toString());
@@ -241,14 +260,14 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
         for (const QJsonValue& v : lista(raiz, "contas_pagar")) {
             const QJsonObject c = objeto(v, QStringLiteral("conta a pagar"));
             const QString id = exigirTexto(c, "id", QStringLiteral("conta a pagar"));
-            const double valor = numeroOuTexto(c, "valor").toDouble();
-            const QString status = texto(c, "status").isValid() ? texto(c, "status").toString()
-                                                                : QStringLiteral("aberta");
+            const double valor = dinheiro(c, "valor").toDouble();
+            const QString status =
+                texto(c, "status").isValid() ? texto(c, "status").toString() : QStringLiteral("aberta");
             // The service answers "saldo_pendente" from the amount and what was paid: a file that gives
             // the balance alone gives what was paid through it.
-            QVariant pago = numeroOuTexto(c, "valor_pago");
+            QVariant pago = dinheiro(c, "valor_pago");
             if (!pago.isValid()) {
-                const QVariant saldo = numeroOuTexto(c, "saldo_pendente");
+                const QVariant saldo = dinheiro(c, "saldo_pendente");
                 pago = status == QLatin1String("paga") ? valor
                        : saldo.isValid()               ? std::round((valor - saldo.toDouble()) * 100) / 100
                                                        : 0.0;

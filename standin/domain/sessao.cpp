@@ -166,7 +166,6 @@ QJsonObject perfilJson(const Store::Row& row) {
 }
 
 Reply listUsuarios(Request& req) {
-    requirePermission(req, QStringLiteral("ajustes"), QString(), QStringLiteral("ver"), true);
     const CurrentUser& user = currentUser(req);
     QJsonArray items;
     for (const Store::Row& row : req.store().query(
@@ -192,7 +191,6 @@ Reply listUsuarios(Request& req) {
 }
 
 Reply listPerfis(Request& req) {
-    requirePermission(req, QStringLiteral("ajustes"), QString(), QStringLiteral("ver"), true);
     QJsonArray items;
     for (const Store::Row& row :
          req.store().query(QStringLiteral("SELECT id, codigo, nome, ativo FROM perfis WHERE conta_id = ? "
@@ -203,7 +201,6 @@ Reply listPerfis(Request& req) {
 }
 
 Reply perfilPermissoes(Request& req) {
-    requirePermission(req, QStringLiteral("ajustes"), QString(), QStringLiteral("ver"), true);
     const auto row = req.store().queryOne(
         QStringLiteral("SELECT permissoes FROM perfis WHERE id = ? AND conta_id = ?"),
         {req.param(QStringLiteral("id")), currentUser(req).contaId});

@@ -132,7 +132,6 @@ void guardarResposta(Store& store, const QString& contaId, const QString& chave,
 }
 
 Reply listarLargadas(Request& req) {
-    requirePermission(req, QStringLiteral("vendas"), QStringLiteral("producao"), QStringLiteral("ver"));
     const CurrentUser& user = currentUser(req);
     const QString viagemId = req.param(QStringLiteral("id"));
     Store& store = req.store();
@@ -219,7 +218,6 @@ struct PrevisaoDemo {
 };
 
 Reply previsao(Request& req) {
-    requirePermission(req, QStringLiteral("vendas"), QStringLiteral("producao"), QStringLiteral("ver"));
     const CurrentUser& user = currentUser(req);
     statusDe(req.store(), user.contaId, req.param(QStringLiteral("id")));
     const PrevisaoDemo demo[] = {
@@ -275,7 +273,6 @@ void exigirConferir(Request& req) {
 }
 
 Reply obterConferencia(Request& req) {
-    requirePermission(req, QStringLiteral("vendas"), QStringLiteral("conferencia"), QStringLiteral("ver"));
     const CurrentUser& user = currentUser(req);
     const QString viagemId = req.param(QStringLiteral("id"));
     Store& store = req.store();

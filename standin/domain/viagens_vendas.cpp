@@ -1,3 +1,5 @@
+#include "domain/viagens_vendas.h"
+
 #include "domain/financeiro_ledger.h"
 #include "domain/vendas_recebivel.h"
 #include "server/auth.h"
@@ -435,7 +437,6 @@ void gravarRecebivel(Store& store, const QString& contaId, const QString& viagem
 }
 
 Reply listar(Request& req) {
-    requirePermission(req, QStringLiteral("vendas"), QStringLiteral("vendas"), QStringLiteral("ver"));
     const CurrentUser& user = currentUser(req);
     const QString viagemId = req.param(QStringLiteral("id"));
     Store& store = req.store();
@@ -621,6 +622,49 @@ void routes(Router& router) {
 // Trips from the landing conference on get their conference and sales: a trip still selling has one sale
 // (so its balance shows what is left), later trips the whole catch sold to three buyers. Seeded sales carry
 // no receivable: the demo ledger has its own.
+void venderReceitaDemo(Store& store, const QString& contaId, const QString& viagemId, double receita,
+                       const QString& data) {
+    auto id = [](const char* tipo, const char* chave) {
+        return stableId(QStringLiteral("%1:").arg(QLatin1String(tipo)) + QLatin1String(chave));
+    };
+    if (!store.queryOne(QStringLiteral("SELECT 1 FROM compradores WHERE conta_id = ? AND id = ?"),
+                        {contaId, id("comprador", "peixaria-central")}))
+        return;
+    auto vendaId = [&viagemId](int n) {
+        return stableId(QStringLiteral("venda-receita:%1:%2").arg(viagemId).arg(n));
+    };
+    store.exec(QStringLiteral("DELETE FROM viagens_vendas WHERE conta_id = ? AND id IN (?, ?, ?)"),
+               {contaId, vendaId(1), vendaId(2), vendaId(3)});
+    // Kilograms in tenths at fixed prices take most of it; the last species, at R$ 10,00 a kilogram (weighed
+    // to the gram), takes the cents that are left.
+    struct Linha {
+        const char* comprador;
+        const char* peixe;
+        double parte;
+        double preco;
+    };
+    const Linha linhas[] = {{"peixaria-central", "Atum", 0.45, 28.5},
+                            {"mercado-do-porto", "Dourado", 0.30, 19.9},
+                            {"jose-atacado", "Corvina", 0, 10.0}};
+    double resto = ledger::centavos(receita);
+    int n = 0;
+    for (const Linha& l : linhas) {
+        const double kg = l.parte > 0 ? std::floor(receita * l.parte / l.preco * 10) / 10 : resto / l.preco;
+        const double total = l.parte > 0 ? ledger::centavos(kg * l.preco) : resto;
+        resto = ledger::centavos(resto - total);
+        if (!(kg > 0))
+            continue;
+        const QJsonArray itens{QJsonObject{{"tipo_item", "peixe"},
+                                           {"peixe_id", id("peixe", l.peixe)},
+                                           {"quantidade_kg", std::round(kg * 1000) / 1000},
+                                           {"preco_kg", l.preco}}};
+        store.exec(
+            QStringLiteral("INSERT INTO viagens_vendas (id, conta_id, viagem_id, comprador_id, data, status, "
+                           "total, itens) VALUES (?, ?, ?, ?, ?, 'Pago', ?, ?)"),
+            {vendaId(++n), contaId, viagemId, id("comprador", l.comprador), data, total, textoJson(itens)});
+    }
+}
+
 void seed(Store& store, const SeedContext&) {
     const QJsonArray conferencia{
         QJsonObject{{"peixe", "Atum"}, {"qtd_lancada", 23}, {"qtd_conferida", 23}},

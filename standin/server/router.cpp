@@ -1,6 +1,7 @@
 #include "server/router.h"
 
 #include "server/auth.h"
+#include "server/read_access.h"
 #include "server/server.h"
 #include "store/store.h"
 
@@ -87,9 +88,9 @@ Reply runHandler(const Handler& handler, Request& req, Access access) {
         [&](Request& r) -> Reply {
             recusarTextoLongo(r);
             if (!key.isEmpty())
-                return server.idempotency().run(r.store(), r.cachedUser->id, key, r.method(), r.path(),
-                                                requestFingerprint(r.raw()), [&] { return handler(r); },
-                                                stage);
+                return server.idempotency().run(
+                    r.store(), r.cachedUser->id, key, r.method(), r.path(), requestFingerprint(r.raw()),
+                    [&] { return handler(r); }, stage);
             Reply reply = r.store().transactionFromFirstUse([&] {
                 Reply x = handler(r);
                 stage(WriteStage::BeforeCommit);
@@ -270,7 +271,8 @@ Reply RouteTable::dispatch(const httplib::Request& raw, Server& server) const {
     return runHandler(best->handler, req, best->access);
 }
 
-Router::Router(RouteTable& table, Server& server) : table_(table), server_(server) {}
+Router::Router(RouteTable& table, Server& server, ReadCheck readCheck)
+    : table_(table), server_(server), readCheck_(readCheck) {}
 
 void Router::get(const std::string& p, Handler h, Access a) {
     add("GET", p, std::move(h), a);
@@ -289,6 +291,11 @@ void Router::del(const std::string& p, Handler h, Access a) {
 }
 
 void Router::add(const std::string& method, const std::string& pattern, Handler handler, Access access) {
+    if (method == "GET" && readCheck_ == ReadCheck::Table)
+        handler = [rule = readRuleFor(pattern), inner = std::move(handler)](Request& req) {
+            requireReader(req, rule);
+            return inner(req);
+        };
     table_.add(RouteTable::Route{method, splitPath(pattern), std::move(handler), access});
 }
 

@@ -45,13 +45,19 @@ private:
     std::vector<Route> routes_;
 };
 
+// Whether the GET routes a router registers answer only their readers (server/read_access.h).
+enum class ReadCheck {
+    Table, // the service's own routes: the table's row, and none (owner and administrators only) without one
+    None,  // probe routes a test adds: every member
+};
+
 // Registers handlers under "/v1". Patterns are written from the version root with ":name" segments:
 // router.get("/viagens/:id", handler) answers GET /v1/viagens/<id>; the handler reads req.param("id").
 // Every handler runs inside one wrapper: HttpError becomes its reply, any other exception a 500 with a JSON
-// body.
+// body. A GET handler runs only for the readers of its route.
 class Router {
 public:
-    Router(RouteTable& table, Server& server);
+    Router(RouteTable& table, Server& server, ReadCheck readCheck = ReadCheck::Table);
 
     void get(const std::string& pattern, Handler handler, Access access = Access::Authenticated);
     void post(const std::string& pattern, Handler handler, Access access = Access::Authenticated);
@@ -67,6 +73,7 @@ private:
 
     RouteTable& table_;
     Server& server_;
+    ReadCheck readCheck_;
 };
 
 // Writes a reply onto an httplib response (shared by the router and the fault injector).

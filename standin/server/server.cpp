@@ -114,8 +114,10 @@ Server::Server(Options options) : options_(std::move(options)) {
     for (const auto& d : domains())
         if (d.routes)
             d.routes(router);
-    if (options_.extraRoutes)
-        options_.extraRoutes(router);
+    if (options_.extraRoutes) {
+        Router probes(routes_, *this, ReadCheck::None);
+        options_.extraRoutes(probes);
+    }
     // Every path goes through the route table, which matches on the path as sent (see RouteTable).
     // Faults apply here, not in a pre-routing handler: httplib reads the body only after pre-routing, and an
     // answer given before that leaves the body in the stream to be parsed as the next keep-alive request.

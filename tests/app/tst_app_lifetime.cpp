@@ -14,6 +14,7 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
+#include "support/app_over_standin.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -120,19 +121,7 @@ class TstAppLifetime : public QObject {
     std::unique_ptr<StandinFixture> standin_;
 
     // Signs in through the login screen, as a user would, and waits for the landing route.
-    void signIn(ComposedApp& app, const QString& usuario) {
-        QTRY_COMPARE(app.location(), QStringLiteral("/login"));
-        QLineEdit* user = nullptr;
-        QTRY_FIND(user, app.window->findChild<QLineEdit*>(QStringLiteral("usuario-input")));
-        QLineEdit* password = app.window->findChild<QLineEdit*>(QStringLiteral("senha-input"));
-        QVERIFY(password);
-        user->clear();
-        QTest::keyClicks(user, usuario);
-        password->clear();
-        QTest::keyClicks(password, StandinFixture::demoPassword());
-        QTest::mouseClick(app.window->findChild<EntrarButton*>(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/home"), 10000);
-    }
+    void signIn(ComposedApp& app, const QString& usuario) { signInThroughLoginScreen(*app.window, usuario); }
 
     // Opens the trips list and returns the boat ids of the trips it holds.
     QSet<QString> tripsShown(ComposedApp& app) {

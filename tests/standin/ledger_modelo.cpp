@@ -5,8 +5,8 @@
 #include "support/standin_fixture.h"
 
 #include <QDate>
-#include <QJsonArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QMap>
 #include <QSet>
 #include <QUuid>
@@ -40,13 +40,14 @@ enum Tipo {
     Repetir,
     PagarAoMesmoTempo,
     ValorInvalido,
+    PagarContaDaReserva,
     kTipos
 };
 
 // How often each step is drawn, in the order above.
-const int kPesos[kTipos] = {10, 4, 2, 4, 4, 8, 8, 4, 4, 3, 2, 8, 3, 3, 3, 2, 2, 6, 3, 3};
+const int kPesos[kTipos] = {10, 4, 2, 4, 4, 8, 8, 4, 4, 3, 2, 8, 3, 3, 3, 2, 2, 6, 3, 3, 4};
 
-const QStringList kOrigens{"caixa_13",     "caixa_ferias", "caixa_manutencao",
+const QStringList kOrigens{"caixa_13",        "caixa_ferias", "caixa_manutencao",
                            "vale_tripulacao", "vale_usuario", "retirada_dono"};
 const QStringList kReservas{"caixa_13", "caixa_ferias", "caixa_manutencao"};
 
@@ -123,7 +124,8 @@ struct Envio {
 class Execucao {
 public:
     Execucao() {
-        // A finance user who may enter boat-level spending but not approve it: its reserve-box spending waits.
+        // A finance user who may enter boat-level spending but not approve it: its reserve-box spending
+        // waits.
         f_.server().store().exec(
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
@@ -159,8 +161,8 @@ private:
     StandinFixture f_;
     QMap<QString, QString> tokens_;
     QString hoje_;
-    QStringList barcos_;       // the active boats, where the steps write
-    QStringList todosOsBarcos_; // every boat, whose boxes are checked
+    QStringList barcos_;           // the active boats, where the steps write
+    QStringList todosOsBarcos_;    // every boat, whose boxes are checked
     QMap<QString, qint64> caixas_; // "barco|principal" or "barco|caixa_13" -> balance
     qint64 receitas_ = 0, despesas_ = 0;
     QMap<QString, ContaModelo> pagar_;
@@ -186,8 +188,8 @@ private:
         httplib::Headers h;
         if (!e.chave.isEmpty())
             h.emplace("Idempotency-Key", e.chave.toStdString());
-        return call(f_.port(), e.metodo, "/v1" + e.caminho.toStdString(), e.comCorpo ? json(e.corpo) : QByteArray(),
-                    token(e.usuario), 10000, h);
+        return call(f_.port(), e.metodo, "/v1" + e.caminho.toStdString(),
+                    e.comCorpo ? json(e.corpo) : QByteArray(), token(e.usuario), 10000, h);
     }
 
     Answer ler(const QString& caminho) {
@@ -208,13 +210,14 @@ private:
         }
     }
 
-    QString novaChave() {
-        return QUuid::createUuid().toString(QUuid::WithoutBraces);
-    }
+    QString novaChave() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
     static QString caixa(const QString& barco, const QString& origem) { return barco + "|" + origem; }
 
-    QMap<QString, qint64> caixasDoServico(QStringList* falhas = nullptr) {
+    // Each box's balance; `pagamentos` gets what the main boxes paid out for each payable (its payments and
+    // bundle complements, less what came back).
+    QMap<QString, qint64> caixasDoServico(QStringList* falhas = nullptr,
+                                          QMap<QString, qint64>* pagamentos = nullptr) {
         QMap<QString, qint64> saldos;
         auto somar = [&](const QJsonArray& movimentos, const QString& barco, const QString& origem) {
             for (const QJsonValue& v : movimentos) {
@@ -226,6 +229,10 @@ private:
                                    .arg(valor, 0, 'g', 17);
                 const qint64 c = cents(valor);
                 saldos[caixa(barco, origem)] += m.value("tipo").toString() == "entrada" ? c : -c;
+                if (pagamentos && origem == "principal" &&
+                    m.value("referencia_tipo").toString() == "conta_pagar")
+                    (*pagamentos)[m.value("referencia_id").toString()] +=
+                        m.value("tipo").toString() == "saida" ? c : -c;
             }
         };
         // A statement is read per boat: its rows do not name their boat.
@@ -283,18 +290,19 @@ private:
         for (const QJsonValue& v : todos("/contas-receber")) {
             const QJsonObject c = v.toObject();
             if (receber_.contains(c.value("id").toString()))
-                receber_[c.value("id").toString()].creditoGerado = cents(c.value("credito_gerado").toDouble());
+                receber_[c.value("id").toString()].creditoGerado =
+                    cents(c.value("credito_gerado").toDouble());
         }
         for (const QJsonValue& v : todos("/despesas")) {
             const QJsonObject d = v.toObject();
             if (!d.value("viagem_id").isNull())
                 continue;
             visto(d.value("id").toString());
-            despesas_avulsas_.insert(d.value("id").toString(),
-                                     DespesaModelo{d.value("origem").toString(), d.value("barco_id").toString(),
-                                                   d.value("status").toString(),
-                                                   d.value("conta_pagar_id").toString(),
-                                                   cents(d.value("valor").toDouble())});
+            despesas_avulsas_.insert(
+                d.value("id").toString(),
+                DespesaModelo{d.value("origem").toString(), d.value("barco_id").toString(),
+                              d.value("status").toString(), d.value("conta_pagar_id").toString(),
+                              cents(d.value("valor").toDouble())});
         }
     }
 
@@ -358,8 +366,9 @@ private:
         for (auto it = mapa.cbegin(); it != mapa.cend(); ++it)
             if (filtro(it.key(), it.value()))
                 out << it.key();
-        std::sort(out.begin(), out.end(),
-                  [this](const QString& a, const QString& b) { return chegada_.value(a) < chegada_.value(b); });
+        std::sort(out.begin(), out.end(), [this](const QString& a, const QString& b) {
+            return chegada_.value(a) < chegada_.value(b);
+        });
         return out;
     }
 
@@ -392,27 +401,51 @@ private:
     void passo(const Passo& p) {
         falhaDoPasso_.clear();
         switch (p.tipo) {
-        case CriarDespesa: return criarDespesa(p);
-        case AprovarDespesa: return decidirDespesa(p, true);
-        case RecusarDespesa: return decidirDespesa(p, false);
-        case EditarDespesa: return editarDespesa(p);
-        case ExcluirDespesa: return excluirDespesa(p);
-        case AutorizarConta: return autorizar(p);
-        case PagarValor: return pagarValor(p);
-        case MontarPacote: return montarPacote(p);
-        case PagarPacote: return pagarPacote(p);
-        case ReabrirPagar: return reabrirPagar(p);
-        case ExcluirPagar: return excluirPagar(p);
-        case Receber: return receber(p);
-        case ReabrirReceber: return reabrirReceber(p);
-        case Compensar: return compensar(p);
-        case Acerto: return acerto(p);
-        case Transferencia: return transferencia(p);
-        case Emprestimo: return emprestimo(p);
-        case Repetir: return repetir();
-        case PagarAoMesmoTempo: return pagarAoMesmoTempo(p);
-        case ValorInvalido: return valorInvalido(p);
-        default: descricao_ = "nada"; return;
+        case CriarDespesa:
+            return criarDespesa(p);
+        case AprovarDespesa:
+            return decidirDespesa(p, true);
+        case RecusarDespesa:
+            return decidirDespesa(p, false);
+        case EditarDespesa:
+            return editarDespesa(p);
+        case ExcluirDespesa:
+            return excluirDespesa(p);
+        case AutorizarConta:
+            return autorizar(p);
+        case PagarValor:
+            return pagarValor(p);
+        case MontarPacote:
+            return montarPacote(p);
+        case PagarPacote:
+            return pagarPacote(p);
+        case ReabrirPagar:
+            return reabrirPagar(p);
+        case ExcluirPagar:
+            return excluirPagar(p);
+        case Receber:
+            return receber(p);
+        case ReabrirReceber:
+            return reabrirReceber(p);
+        case Compensar:
+            return compensar(p);
+        case Acerto:
+            return acerto(p);
+        case Transferencia:
+            return transferencia(p);
+        case Emprestimo:
+            return emprestimo(p);
+        case Repetir:
+            return repetir();
+        case PagarAoMesmoTempo:
+            return pagarAoMesmoTempo(p);
+        case ValorInvalido:
+            return valorInvalido(p);
+        case PagarContaDaReserva:
+            return pagarContaDaReserva(p);
+        default:
+            descricao_ = "nada";
+            return;
         }
     }
 
@@ -438,17 +471,19 @@ private:
             return;
         const QJsonObject d = a.object();
         DespesaModelo m{origem, barco, d.value("status").toString(), d.value("conta_pagar_id").toString(), v};
+        // An approved reserve-box expense leaves its box now, and that outflow pays its payable.
+        const bool daReserva = m.status == "aprovada" && kReservas.contains(origem);
         if (!m.conta.isEmpty())
-            pagar_.insert(m.conta, ContaModelo{v, 0, 0, barco, false});
-        if (m.status == "aprovada" && kReservas.contains(origem))
+            pagar_.insert(m.conta, ContaModelo{v, daReserva ? v : 0, 0, barco, false});
+        if (daReserva)
             caixas_[caixa(barco, origem)] -= v;
         visto(d.value("id").toString());
         despesas_avulsas_.insert(d.value("id").toString(), m);
     }
 
     void decidirDespesa(const Passo& p, bool aprovar) {
-        const QStringList pendentes =
-            chavesOnde(despesas_avulsas_, [](const QString&, const DespesaModelo& d) { return d.status == "pendente"; });
+        const QStringList pendentes = chavesOnde(
+            despesas_avulsas_, [](const QString&, const DespesaModelo& d) { return d.status == "pendente"; });
         if (pendentes.isEmpty()) {
             descricao_ = "nenhuma despesa pendente";
             return;
@@ -457,13 +492,14 @@ private:
         DespesaModelo& d = despesas_avulsas_[id];
         descricao_ = QStringLiteral("%1 despesa pendente %2 de %3")
                          .arg(aprovar ? "aprovar" : "recusar", d.origem, brl(d.valor));
-        const Answer a = escrever({"dono", "POST", "/despesas/" + id + (aprovar ? "/aprovar" : "/recusar"), {}, {}});
+        const Answer a =
+            escrever({"dono", "POST", "/despesas/" + id + (aprovar ? "/aprovar" : "/recusar"), {}, {}});
         if (!ok(a))
             return;
         d.status = a.object().value("status").toString();
         if (aprovar) {
             d.conta = a.object().value("conta_pagar_id").toString();
-            pagar_.insert(d.conta, ContaModelo{d.valor, 0, 0, d.barco, false});
+            pagar_.insert(d.conta, ContaModelo{d.valor, d.valor, 0, d.barco, false});
             caixas_[caixa(d.barco, d.origem)] -= d.valor;
         }
     }
@@ -473,6 +509,8 @@ private:
                           [](const QString&, const DespesaModelo& d) { return d.status != "recusada"; });
     }
 
+    // Now and then the edit changes the kind too: an expense that becomes or stops being a reserve-box one
+    // moves its outflow, and its payable is paid by that outflow or open again.
     void editarDespesa(const Passo& p) {
         const QStringList ids = avulsasVivas();
         if (ids.isEmpty())
@@ -480,26 +518,47 @@ private:
         const QString id = ids[int(p.a % ids.size())];
         DespesaModelo& d = despesas_avulsas_[id];
         const qint64 v = valorDoPasso(p);
-        descricao_ = QStringLiteral("editar despesa %1 de %2 para %3").arg(d.origem, brl(d.valor), brl(v));
-        const Answer a = escrever({"dono", "PUT", "/despesas/" + id + "/manual",
+        const QString origem = p.b % 4 == 0 ? kOrigens[int(p.c % kOrigens.size())] : d.origem;
+        descricao_ = QStringLiteral("editar despesa %1 (%2) de %3 para %4 %5")
+                         .arg(d.origem, d.status, brl(d.valor), origem, brl(v));
+        const Answer a = escrever({"dono",
+                                   "PUT",
+                                   "/despesas/" + id + "/manual",
                                    QJsonObject{{"barco_id", d.barco},
                                                {"categoria", "Teste"},
                                                {"descricao", "Despesa do modelo"},
                                                {"valor", reais(v)},
                                                {"data", hoje_},
-                                               {"origem", d.origem}},
+                                               {"origem", origem}},
                                    {}});
         if (!ok(a))
             return;
-        if (!d.conta.isEmpty() && pagar_.contains(d.conta))
-            pagar_[d.conta].valor = v;
-        if (d.status == "aprovada" && kReservas.contains(d.origem))
-            caixas_[caixa(d.barco, d.origem)] += d.valor - v;
+        const bool saia = d.status == "aprovada" && kReservas.contains(d.origem);
+        const bool sai = d.status == "aprovada" && kReservas.contains(origem);
+        if (saia)
+            caixas_[caixa(d.barco, d.origem)] += d.valor;
+        if (sai)
+            caixas_[caixa(d.barco, origem)] -= v;
+        // A payable deleted while the expense was of another kind is made again when its box pays it.
+        const QString conta = a.object().value("conta_pagar_id").toString();
+        if (sai && !conta.isEmpty() && !pagar_.contains(conta)) {
+            pagar_.insert(conta, ContaModelo{v, v, 0, d.barco, false});
+            visto(conta);
+        } else if (pagar_.contains(conta)) {
+            pagar_[conta].valor = v;
+            if (sai)
+                pagar_[conta].pago = v;
+            else if (saia)
+                pagar_[conta].pago = 0;
+        }
+        d.conta = conta;
+        d.origem = origem;
         d.valor = v;
     }
 
     void excluirDespesa(const Passo& p) {
-        const QStringList ids = chavesOnde(despesas_avulsas_, [](const QString&, const DespesaModelo&) { return true; });
+        const QStringList ids =
+            chavesOnde(despesas_avulsas_, [](const QString&, const DespesaModelo&) { return true; });
         if (ids.isEmpty())
             return;
         const QString id = ids[int(p.a % ids.size())];
@@ -575,8 +634,9 @@ private:
     }
 
     void montarPacote(const Passo& p) {
-        const QString id = contaEscolhida(
-            p, [](const QJsonObject& c) { return c.value("status").toString() != "paga" && !pacotePendente(c); });
+        const QString id = contaEscolhida(p, [](const QJsonObject& c) {
+            return c.value("status").toString() != "paga" && !pacotePendente(c);
+        });
         if (id.isEmpty() || !pagar_.contains(id))
             return;
         const QString barco = pagar_[id].barco;
@@ -680,8 +740,8 @@ private:
             for (const QString& i : it->itens)
                 itens_[i].lugar = "carteira";
             const QString pacote = it.key();
-            for (const QString& credito :
-                 chavesOnde(itens_, [&](const QString&, const ItemModelo& i) { return i.pacoteOrigem == pacote; }))
+            for (const QString& credito : chavesOnde(
+                     itens_, [&](const QString&, const ItemModelo& i) { return i.pacoteOrigem == pacote; }))
                 itens_.remove(credito);
             it = pacotes_.erase(it);
         }
@@ -700,7 +760,9 @@ private:
     Envio envioDeRecebimento(const QString& id, const Passo& p, qint64 saldo, qint64& dinheiro, qint64& pix,
                              qint64& cheque) {
         // Split against the open amount: short of it, on it, or beyond it (a customer credit).
-        const qint64 alvo = p.b % 3 == 0 ? saldo : p.b % 3 == 1 ? std::max<qint64>(1, saldo / 2) : saldo + 1 + p.c % 5000;
+        const qint64 alvo = p.b % 3 == 0   ? saldo
+                            : p.b % 3 == 1 ? std::max<qint64>(1, saldo / 2)
+                                           : saldo + 1 + p.c % 5000;
         dinheiro = p.c % 2 ? alvo / 3 : 0;
         cheque = p.c % 3 ? alvo / 4 : 0;
         pix = alvo - dinheiro - cheque;
@@ -733,9 +795,10 @@ private:
         if (cheque > 0) {
             const QStringList novos = novosItensDaCarteira();
             if (novos.size() != 1 || itens_[novos.first()].valor != cheque)
-                falhaDoPasso_ = QStringLiteral("o cheque de %1 deveria entrar uma vez na carteira; entraram %2 itens")
-                                    .arg(brl(cheque))
-                                    .arg(novos.size());
+                falhaDoPasso_ =
+                    QStringLiteral("o cheque de %1 deveria entrar uma vez na carteira; entraram %2 itens")
+                        .arg(brl(cheque))
+                        .arg(novos.size());
         }
     }
 
@@ -743,7 +806,8 @@ private:
         QStringList ids;
         for (const QJsonValue& v : todos("/contas-receber")) {
             const QString s = v.toObject().value("status").toString();
-            if ((s == "aberta" || s == "vencida" || s == "parcial") && v.toObject().value("valor").toDouble() > 0)
+            if ((s == "aberta" || s == "vencida" || s == "parcial") &&
+                v.toObject().value("valor").toDouble() > 0)
                 ids << v.toObject().value("id").toString();
         }
         if (ids.isEmpty())
@@ -777,8 +841,8 @@ private:
         r.recebido = 0;
         r.dinheiro = 0;
         r.creditoGerado = 0;
-        for (const QString& i :
-             chavesOnde(itens_, [&](const QString&, const ItemModelo& item) { return item.contaReceber == id; }))
+        for (const QString& i : chavesOnde(
+                 itens_, [&](const QString&, const ItemModelo& item) { return item.contaReceber == id; }))
             itens_.remove(i);
     }
 
@@ -834,12 +898,13 @@ private:
         const QString barco = barcos_[int(p.b % barcos_.size())];
         const qint64 v = valorDoPasso(p, 1000000);
         descricao_ = QStringLiteral("empréstimo de %1").arg(brl(v));
-        const Answer a = escrever({"dono", "POST", "/caixa/emprestimos",
-                                   QJsonObject{{"barco_id", barco},
-                                               {"valor", reais(v)},
-                                               {"vencimento", QDate::currentDate().addDays(30).toString(Qt::ISODate)},
-                                               {"descricao", "Banco"}},
-                                   novaChave()});
+        const Answer a =
+            escrever({"dono", "POST", "/caixa/emprestimos",
+                      QJsonObject{{"barco_id", barco},
+                                  {"valor", reais(v)},
+                                  {"vencimento", QDate::currentDate().addDays(30).toString(Qt::ISODate)},
+                                  {"descricao", "Banco"}},
+                      novaChave()});
         if (!ok(a))
             return;
         caixas_[caixa(barco, "principal")] += v;
@@ -850,14 +915,16 @@ private:
     void repetir() {
         if (!ultimo_ || ultimo_->chave.isEmpty())
             return;
-        descricao_ = QStringLiteral("reenviar %1 %2 com a mesma chave").arg(QString::fromStdString(ultimo_->metodo), ultimo_->caminho);
+        descricao_ = QStringLiteral("reenviar %1 %2 com a mesma chave")
+                         .arg(QString::fromStdString(ultimo_->metodo), ultimo_->caminho);
         const Answer primeira = *ultimaResposta_;
         const Answer a = enviar(*ultimo_);
         descricao_ += QStringLiteral(" -> %1").arg(a.status);
         if (ok(primeira) && (a.status != primeira.status || a.body != primeira.body))
-            falhaDoPasso_ = QStringLiteral("o reenvio com a mesma chave respondeu %1 em vez da primeira resposta (%2)")
-                                .arg(a.status)
-                                .arg(primeira.status);
+            falhaDoPasso_ =
+                QStringLiteral("o reenvio com a mesma chave respondeu %1 em vez da primeira resposta (%2)")
+                    .arg(a.status)
+                    .arg(primeira.status);
     }
 
     // Two people pay one payable in full at the same moment (each its own key), and one of them also sends
@@ -895,6 +962,50 @@ private:
                                 a.object().value("message").toString();
     }
 
+    // A payable its reserve box already paid is never paid again from the main box, however the screens would
+    // try: by value, by a bundle with cash, reopened, or sent through authorisation. Each is refused and
+    // nothing changes (checked by the invariants).
+    void pagarContaDaReserva(const Passo& p) {
+        const QString id = contaEscolhida(
+            p, [](const QJsonObject& c) { return kReservas.contains(c.value("origem").toString()); });
+        if (id.isEmpty() || !pagar_.contains(id))
+            return;
+        const qint64 valor = pagar_[id].valor;
+        std::vector<Envio> envios;
+        switch (p.b % 4) {
+        case 0:
+            descricao_ = "pagar pelo caixa a conta da reserva " + id.left(8);
+            envios.push_back(envioDePagamento(id, valor));
+            break;
+        case 1:
+            descricao_ = "montar pacote com dinheiro para a conta da reserva " + id.left(8);
+            envios.push_back({"dono", "POST", "/contas-pagar/pacotes-cheque",
+                              QJsonObject{{"conta_pagar_id", id}, {"complemento_dinheiro", reais(valor)}},
+                              novaChave()});
+            break;
+        case 2:
+            descricao_ = "reabrir a conta da reserva " + id.left(8);
+            envios.push_back({"dono", "POST", "/contas-pagar/" + id + "/reabrir", {}, {}});
+            break;
+        default:
+            descricao_ = "pedir e dar autorização à conta da reserva " + id.left(8);
+            envios.push_back({"dono", "POST", "/contas-pagar/" + id + "/solicitar-autorizacao", {}, {}});
+            envios.push_back({"dono", "POST", "/contas-pagar/" + id + "/autorizar-pagamento", {}, {}});
+            envios.push_back(envioDePagamento(id, valor));
+        }
+        for (const Envio& e : envios) {
+            const Answer a = escrever(e);
+            if (ok(a))
+                falhaDoPasso_ =
+                    QStringLiteral("%1 foi aceito (%2) para uma conta que a caixa de reserva já pagou")
+                        .arg(e.caminho)
+                        .arg(a.status);
+            else if (a.status != 409 && a.status != 422 && falhaDoPasso_.isEmpty())
+                falhaDoPasso_ =
+                    QStringLiteral("%1 respondeu %2, não 409 ou 422").arg(e.caminho).arg(a.status);
+        }
+    }
+
     // An amount the ledger cannot hold: refused with 422, and nothing changes (checked by the invariants).
     void valorInvalido(const Passo& p) {
         const double ruins[] = {1e308, 1e-9, 0.001, -5, 12.345, 1e12};
@@ -917,15 +1028,17 @@ private:
                  novaChave()};
             break;
         default:
-            e = {"dono", "POST", "/caixa/emprestimos",
-                 QJsonObject{{"barco_id", barco}, {"valor", v}, {"vencimento", hoje_}, {"descricao", "Banco"}},
-                 novaChave()};
+            e = {
+                "dono", "POST", "/caixa/emprestimos",
+                QJsonObject{{"barco_id", barco}, {"valor", v}, {"vencimento", hoje_}, {"descricao", "Banco"}},
+                novaChave()};
         }
         descricao_ = QStringLiteral("enviar o valor %1 a %2").arg(v, 0, 'g', 17).arg(e.caminho);
         const Answer a = enviar(e);
         descricao_ += QStringLiteral(" -> %1").arg(a.status);
         if (a.status != 422)
-            falhaDoPasso_ = QStringLiteral("o valor %1 foi respondido com %2, não 422").arg(v, 0, 'g', 17).arg(a.status);
+            falhaDoPasso_ =
+                QStringLiteral("o valor %1 foi respondido com %2, não 422").arg(v, 0, 'g', 17).arg(a.status);
     }
 
     // ----- the invariants -----
@@ -936,7 +1049,8 @@ private:
         const QJsonArray receber = todos("/contas-receber");
         const QJsonArray carteira = ler("/caixa-cheques").json.toArray();
         const QJsonObject consolidado = ler("/financeiro/consolidado").object();
-        auto centavos = [&](const QJsonObject& o, std::initializer_list<const char*> chaves, const QString& onde) {
+        auto centavos = [&](const QJsonObject& o, std::initializer_list<const char*> chaves,
+                            const QString& onde) {
             for (const char* k : chaves)
                 if (o.contains(QLatin1String(k)) && !centavosInteiros(o.value(QLatin1String(k)).toDouble()))
                     f << QStringLiteral("%1: \"%2\" = %3 não é um número inteiro de centavos")
@@ -945,7 +1059,8 @@ private:
         };
 
         // Each box: its movements add up to its opening balance and what the model booked since.
-        const QMap<QString, qint64> caixas = caixasDoServico(&f);
+        QMap<QString, qint64> pagamentos;
+        const QMap<QString, qint64> caixas = caixasDoServico(&f, &pagamentos);
         QSet<QString> todas(caixas_.keyBegin(), caixas_.keyEnd());
         for (auto it = caixas.cbegin(); it != caixas.cend(); ++it)
             todas.insert(it.key());
@@ -963,11 +1078,13 @@ private:
             const QString id = c.value("id").toString();
             vistas.insert(id);
             centavos(c, {"valor", "valor_pago", "saldo_pendente"}, "conta a pagar " + id.left(8));
-            const qint64 valor = cents(c.value("valor").toDouble()), pago = cents(c.value("valor_pago").toDouble());
+            const qint64 valor = cents(c.value("valor").toDouble()),
+                         pago = cents(c.value("valor_pago").toDouble());
             if (c.value("status").toString() != "paga")
                 aPagar += valor - pago;
             if (pago > valor)
-                f << QStringLiteral("conta %1 paga %2 acima do valor %3").arg(id.left(8), brl(pago), brl(valor));
+                f << QStringLiteral("conta %1 paga %2 acima do valor %3")
+                         .arg(id.left(8), brl(pago), brl(valor));
             if ((c.value("status").toString() == "paga") != (pago == valor && valor > 0) && pago > 0)
                 f << QStringLiteral("conta %1 com status %2 e %3 pagos de %4")
                          .arg(id.left(8), c.value("status").toString(), brl(pago), brl(valor));
@@ -983,7 +1100,8 @@ private:
                 const QJsonObject pac = pv.toObject();
                 for (const char* k : {"cheques", "creditos"})
                     for (const QJsonValue& i : pac.value(QLatin1String(k)).toArray())
-                        (pac.value("pago_em").isNull() ? emPacote : usados).insert(i.toObject().value("id").toString());
+                        (pac.value("pago_em").isNull() ? emPacote : usados)
+                            .insert(i.toObject().value("id").toString());
             }
         }
         for (auto it = pagar_.cbegin(); it != pagar_.cend(); ++it)
@@ -996,7 +1114,8 @@ private:
         for (const QJsonValue& v : receber) {
             const QJsonObject c = v.toObject();
             const QString id = c.value("id").toString();
-            centavos(c, {"valor", "valor_recebido", "saldo_pendente", "credito_gerado"}, "conta a receber " + id.left(8));
+            centavos(c, {"valor", "valor_recebido", "saldo_pendente", "credito_gerado"},
+                     "conta a receber " + id.left(8));
             const QString s = c.value("status").toString();
             if (s == "credito") {
                 creditos += cents(c.value("valor").toDouble());
@@ -1011,13 +1130,15 @@ private:
             }
             if (receber_[id].recebido != cents(c.value("valor_recebido").toDouble()))
                 f << QStringLiteral("conta a receber %1 com %2 recebidos; o modelo espera %3")
-                         .arg(id.left(8), brl(cents(c.value("valor_recebido").toDouble())), brl(receber_[id].recebido));
+                         .arg(id.left(8), brl(cents(c.value("valor_recebido").toDouble())),
+                              brl(receber_[id].recebido));
         }
         for (auto it = receber_.cbegin(); it != receber_.cend(); ++it)
             if (!vistas.contains(it.key()))
                 f << "conta a receber sumiu: " + it.key().left(8);
         if (creditos != creditosClientes_)
-            f << QStringLiteral("créditos de clientes somam %1; o modelo espera %2").arg(brl(creditos), brl(creditosClientes_));
+            f << QStringLiteral("créditos de clientes somam %1; o modelo espera %2")
+                     .arg(brl(creditos), brl(creditosClientes_));
 
         // The wallet: every cheque and credit is in exactly one place.
         QSet<QString> naCarteira;
@@ -1031,7 +1152,8 @@ private:
             const QString onde = carteira ? "carteira" : pacote ? "pacote" : usado ? "usado" : "";
             if (it->lugar == "compensado" ? !onde.isEmpty() : onde != it->lugar)
                 f << QStringLiteral("item %1 de %2 está em \"%3\"; o modelo espera \"%4\"")
-                         .arg(it.key().left(8), brl(it->valor), onde.isEmpty() ? "nenhum lugar" : onde, it->lugar);
+                         .arg(it.key().left(8), brl(it->valor), onde.isEmpty() ? "nenhum lugar" : onde,
+                              it->lugar);
         }
         for (const QString& id : naCarteira)
             if (!itens_.contains(id))
@@ -1062,7 +1184,10 @@ private:
                               brl(caixas.value(k)));
         }
 
-        // Each approved reserve-box expense left its box once, for its amount; no outflow without one.
+        // Each boat-level expense leaves the boat's boxes once, by its amount: an approved reserve-box one by
+        // one outflow of its box, which is its payable's one payment (the payable "paga" for the amount, and
+        // nothing of the main box for it); any other by what its payable pays, never beyond its amount. No
+        // reserve outflow without its expense.
         QMap<QString, int> saidas;
         QMap<QString, qint64> valores;
         for (const QString& o : kReservas)
@@ -1071,17 +1196,56 @@ private:
                 if (m.value("referencia_tipo").toString() != "despesa")
                     continue;
                 saidas[m.value("referencia_id").toString()]++;
-                valores[m.value("referencia_id").toString()] = cents(m.value("valor").toDouble());
+                valores[m.value("referencia_id").toString()] += cents(m.value("valor").toDouble());
             }
+        QHash<QString, QJsonObject> contas;
+        for (const QJsonValue& v : pagar)
+            contas.insert(v.toObject().value("id").toString(), v.toObject());
         for (const QJsonValue& v : todos("/despesas")) {
             const QJsonObject d = v.toObject();
             const QString id = d.value("id").toString();
-            const bool deveSair = d.value("viagem_id").isNull() && d.value("status").toString() == "aprovada" &&
-                                  kReservas.contains(d.value("origem").toString());
-            if (deveSair && (saidas.value(id) != 1 || valores.value(id) != cents(d.value("valor").toDouble())))
-                f << QStringLiteral("despesa aprovada %1 de %2 saiu %3 vez(es) da sua caixa")
-                         .arg(id.left(8), brl(cents(d.value("valor").toDouble())))
-                         .arg(saidas.value(id));
+            const qint64 valor = cents(d.value("valor").toDouble());
+            const QString contaId = d.value("conta_pagar_id").toString();
+            const qint64 doPrincipal = pagamentos.value(contaId);
+            const bool daReserva = d.value("viagem_id").isNull() &&
+                                   d.value("status").toString() == "aprovada" &&
+                                   kReservas.contains(d.value("origem").toString());
+            if (daReserva) {
+                const QJsonObject c = contas.value(contaId);
+                const qint64 saiu = valores.value(id) + doPrincipal;
+                if (saidas.value(id) != 1 || saiu != valor)
+                    f << QStringLiteral(
+                             "despesa %1 de %2 da %3 saiu das caixas do barco %4 vez(es), somando %5 "
+                             "(%6 do caixa principal)")
+                             .arg(id.left(8), brl(valor), d.value("origem").toString())
+                             .arg(saidas.value(id) + (doPrincipal != 0 ? 1 : 0))
+                             .arg(brl(saiu), brl(doPrincipal));
+                if (c.value("status").toString() != "paga" ||
+                    cents(c.value("valor_pago").toDouble()) != valor ||
+                    cents(c.value("valor").toDouble()) != valor || !c.value("pacotes").toArray().isEmpty())
+                    f << QStringLiteral(
+                             "a conta %1 da despesa %2 da reserva está %3 com %4 pagos de %5; a saída da "
+                             "caixa a paga por inteiro")
+                             .arg(contaId.left(8), id.left(8),
+                                  c.isEmpty() ? "ausente" : c.value("status").toString(),
+                                  brl(cents(c.value("valor_pago").toDouble())),
+                                  brl(cents(c.value("valor").toDouble())));
+            } else {
+                if (saidas.value(id) != 0)
+                    f << QStringLiteral("despesa %1 (%2, %3) saiu %4 vez(es) de uma caixa de reserva")
+                             .arg(id.left(8), d.value("origem").toString(), d.value("status").toString())
+                             .arg(saidas.value(id));
+                // Cash beyond the balance in a bundle is the supplier's credit, still the boat's money.
+                qint64 credito = 0;
+                for (auto pk = pacotes_.cbegin(); pk != pacotes_.cend(); ++pk)
+                    if (pk->conta == contaId)
+                        for (const ItemModelo& i : itens_)
+                            if (i.pacoteOrigem == pk.key())
+                                credito += i.valor;
+                if (doPrincipal - credito > valor)
+                    f << QStringLiteral("despesa %1 de %2: o caixa pagou %3 por ela, %4 deles em crédito")
+                             .arg(id.left(8), brl(valor), brl(doPrincipal), brl(credito));
+            }
             saidas.remove(id);
         }
         for (auto it = saidas.cbegin(); it != saidas.cend(); ++it)
@@ -1099,7 +1263,8 @@ std::vector<Passo> sequencia(quint64 semente, int passos) {
     std::vector<Passo> out;
     out.reserve(size_t(passos));
     for (int i = 0; i < passos; ++i)
-        out.push_back(Passo{tipo(rng), quint32(rng()), quint32(rng()), quint32(rng()), qint64(rng() % 2000000)});
+        out.push_back(
+            Passo{tipo(rng), quint32(rng()), quint32(rng()), quint32(rng()), qint64(rng() % 2000000)});
     return out;
 }
 

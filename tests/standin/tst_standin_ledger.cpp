@@ -6,12 +6,12 @@
 
 #include <QDate>
 #include <QJsonArray>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 #include <cmath>
 
 namespace {
@@ -23,6 +23,35 @@ qint64 cents(double v) {
 QString novaChave() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
+
+// The demo organisation on a database file, signed in as its owner: the service can be killed and started
+// again on the same file and port.
+struct EmArquivo {
+    QTemporaryDir dir;
+    standin::Options options;
+    std::unique_ptr<standin::Server> server;
+    QString token;
+    QString barco; // the first boat
+
+    EmArquivo() {
+        options.dbPath = dir.filePath("ledger.sqlite");
+        options.fastHashing = true;
+        server = std::make_unique<standin::Server>(options);
+        server->start();
+        options.port = quint16(server->port());
+        token = loginAs(server->port(), "dono").value("access_token").toString();
+        barco = call(server->port(), "GET", "/v1/barcos", {}, token)
+                    .json.toArray()[0]
+                    .toObject()
+                    .value("id")
+                    .toString();
+    }
+    void reiniciar() {
+        server.reset();
+        server = std::make_unique<standin::Server>(options);
+        server->start();
+    }
+};
 
 // The demo organisation signed in as its owner, with plain calls.
 struct Livro {
@@ -37,8 +66,8 @@ struct Livro {
         httplib::Headers h;
         if (comChave && metodo != "GET")
             h.emplace("Idempotency-Key", novaChave().toStdString());
-        return call(f.port(), metodo, "/v1" + caminho.toStdString(), metodo == "GET" ? QByteArray() : json(corpo),
-                    tokens.value(login), 10000, h);
+        return call(f.port(), metodo, "/v1" + caminho.toStdString(),
+                    metodo == "GET" ? QByteArray() : json(corpo), tokens.value(login), 10000, h);
     }
     Answer dono(const std::string& metodo, const QString& caminho, const QJsonObject& corpo = {}) {
         return as("dono", metodo, caminho, corpo);
@@ -56,16 +85,37 @@ struct Livro {
                      cents(v.toObject().value("valor").toDouble());
         return saldo;
     }
-    QJsonObject totais() { return dono("GET", "/financeiro/consolidado").object().value("totais").toObject(); }
+    // Every box of the boat together: the main box and the three reserve boxes.
+    qint64 caixasDoBarco(const QString& barcoId) {
+        return caixa(barcoId, "principal") + caixa(barcoId, "caixa_13") + caixa(barcoId, "caixa_ferias") +
+               caixa(barcoId, "caixa_manutencao");
+    }
+    QJsonObject totais() {
+        return dono("GET", "/financeiro/consolidado").object().value("totais").toObject();
+    }
+    // A boat-level expense of the first boat changed as its sheet changes it.
+    Answer editarAvulsa(const QString& id, const QString& origem, double valor) {
+        return dono("PUT", "/despesas/" + id + "/manual",
+                    {{"barco_id", barco()},
+                     {"categoria", "Teste"},
+                     {"valor", valor},
+                     {"data", hoje},
+                     {"origem", origem}});
+    }
     QJsonObject conta(const QString& id) {
-        for (const QJsonValue& v : dono("GET", "/contas-pagar?page=1&size=1000").object().value("items").toArray())
+        for (const QJsonValue& v :
+             dono("GET", "/contas-pagar?page=1&size=1000").object().value("items").toArray())
             if (v.toObject().value("id").toString() == id)
                 return v.toObject();
         return {};
     }
     QJsonObject despesa(const QString& origem, double valor, const QString& login = "dono") {
         return as(login, "POST", "/despesas",
-                  {{"barco_id", barco()}, {"categoria", "Teste"}, {"valor", valor}, {"data", hoje}, {"origem", origem}})
+                  {{"barco_id", barco()},
+                   {"categoria", "Teste"},
+                   {"valor", valor},
+                   {"data", hoje},
+                   {"origem", origem}})
             .object();
     }
     void autorizar(const QString& contaId) {
@@ -103,18 +153,24 @@ private Q_SLOTS:
     }
 
     // Random sequences of writes never break an invariant. A failure prints the seed and the shortest
-    // sequence that shows it; LEDGER_SEED and LEDGER_STEPS run another seed or a longer run.
+    // sequence that shows it. LEDGER_SEED (the first seed), LEDGER_SEEDS (how many from it) and LEDGER_STEPS
+    // run other or longer runs; the long one (20 seeds of 2,000 steps) is in standin/README.md.
     void randomSequencesKeepTheInvariants() {
-        const quint64 semente = qEnvironmentVariableIsSet("LEDGER_SEED")
-                                    ? qEnvironmentVariable("LEDGER_SEED").toULongLong()
-                                    : 20261215;
-        const int passos = qEnvironmentVariableIsSet("LEDGER_STEPS") ? qEnvironmentVariableIntValue("LEDGER_STEPS")
-                                                                     : 120;
-        const auto sequencia = ledger_modelo::sequencia(semente, passos);
-        const ledger_modelo::Resultado r = ledger_modelo::executar(sequencia);
-        if (!r.ok) {
-            const auto curta = ledger_modelo::reduzir(sequencia, 60);
-            QFAIL(qPrintable(ledger_modelo::relatorio(semente, r, curta, ledger_modelo::executar(curta))));
+        const quint64 primeira = qEnvironmentVariableIsSet("LEDGER_SEED")
+                                     ? qEnvironmentVariable("LEDGER_SEED").toULongLong()
+                                     : 20261215;
+        const int sementes =
+            qEnvironmentVariableIsSet("LEDGER_SEEDS") ? qEnvironmentVariableIntValue("LEDGER_SEEDS") : 2;
+        const int passos =
+            qEnvironmentVariableIsSet("LEDGER_STEPS") ? qEnvironmentVariableIntValue("LEDGER_STEPS") : 200;
+        for (quint64 semente = primeira; semente < primeira + quint64(sementes); ++semente) {
+            const auto sequencia = ledger_modelo::sequencia(semente, passos);
+            const ledger_modelo::Resultado r = ledger_modelo::executar(sequencia);
+            if (!r.ok) {
+                const auto curta = ledger_modelo::reduzir(sequencia, 60);
+                QFAIL(
+                    qPrintable(ledger_modelo::relatorio(semente, r, curta, ledger_modelo::executar(curta))));
+            }
         }
     }
 
@@ -128,13 +184,19 @@ private Q_SLOTS:
         QCOMPARE(d.value("status").toString(), QString("aprovada"));
         QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes - 48000);
         const QString id = d.value("id").toString();
-        QCOMPARE(l.dono("PUT", "/despesas/" + id + "/manual",
-                        {{"barco_id", barco}, {"categoria", "Teste"}, {"valor", 500.0}, {"data", l.hoje},
-                         {"origem", "caixa_manutencao"}})
-                     .status,
-                 200);
+        QCOMPARE(l.editarAvulsa(id, "caixa_manutencao", 500.0).status, 200);
         QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes - 50000);
         QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("valor").toDouble(), 500.0);
+        QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("valor_pago").toDouble(), 500.0);
+        QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("status").toString(), QString("paga"));
+        // Turned into a crew advance: its box has the money back, and its payable waits for the main box.
+        QCOMPARE(l.editarAvulsa(id, "vale_tripulacao", 500.0).status, 200);
+        QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes);
+        QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("valor_pago").toDouble(), 0.0);
+        QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("status").toString(), QString("aberta"));
+        QCOMPARE(l.editarAvulsa(id, "caixa_manutencao", 500.0).status, 200);
+        QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes - 50000);
+        QCOMPARE(l.conta(d.value("conta_pagar_id").toString()).value("status").toString(), QString("paga"));
         QCOMPARE(l.dono("DELETE", "/despesas/" + id + "/manual").status, 204);
         QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes);
         QVERIFY(l.conta(d.value("conta_pagar_id").toString()).isEmpty());
@@ -152,24 +214,165 @@ private Q_SLOTS:
         QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes - 48000);
     }
 
+    // A reserve-box expense of 500, entered by an approver or approved later, leaves the boat's boxes once:
+    // its box pays its payable, which is born paid, and every way of paying it again from the main box is
+    // refused and moves nothing.
+    void reservePayableIsPaidByItsBox_data() {
+        QTest::addColumn<bool>("aprovadaDepois");
+        QTest::addColumn<QString>("forma");
+        for (const bool depois : {false, true})
+            for (const char* forma : {"valor", "pacote com dinheiro", "pacote com cheque", "reaberta e paga",
+                                      "autorizada e paga"})
+                QTest::addRow("%s, %s", depois ? "approved later" : "entered by an approver", forma)
+                    << depois << QString::fromLatin1(forma);
+    }
+    void reservePayableIsPaidByItsBox() {
+        QFETCH(bool, aprovadaDepois);
+        QFETCH(QString, forma);
+        Livro l;
+        l.f.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
+        const QString barco = l.barco();
+        const qint64 antes = l.caixasDoBarco(barco);
+        QJsonObject d = l.despesa("caixa_manutencao", 500, aprovadaDepois ? "financeiro" : "dono");
+        if (aprovadaDepois) {
+            QCOMPARE(d.value("status").toString(), QString("pendente"));
+            QCOMPARE(l.caixasDoBarco(barco), antes);
+            const Answer a = l.dono("POST", "/despesas/" + d.value("id").toString() + "/aprovar");
+            QCOMPARE(a.status, 200);
+            d = a.object();
+        }
+        const QString conta = d.value("conta_pagar_id").toString();
+        const QJsonObject paga = l.conta(conta);
+        QCOMPARE(paga.value("status").toString(), QString("paga"));
+        QCOMPARE(paga.value("valor_pago").toDouble(), 500.0);
+        QCOMPARE(paga.value("origem").toString(), QString("caixa_manutencao"));
+        QCOMPARE(paga.value("despesa_id").toString(), d.value("id").toString());
+        QCOMPARE(l.caixasDoBarco(barco), antes - 50000);
+
+        QList<Answer> respostas;
+        if (forma == "valor") {
+            respostas << l.pagar(conta, 500.0);
+        } else if (forma.startsWith("pacote")) {
+            QJsonObject corpo{{"conta_pagar_id", conta}, {"complemento_dinheiro", 500.0}};
+            if (forma.endsWith("cheque"))
+                for (const QJsonValue& v : l.dono("GET", "/caixa-cheques?barco_id=" + barco).json.toArray())
+                    if (v.toObject().value("tipo").toString() == "cheque")
+                        corpo.insert("cheque_ids", QJsonArray{v.toObject().value("id")});
+            respostas << l.dono("POST", "/contas-pagar/pacotes-cheque", corpo) << l.pagar(conta, {});
+        } else if (forma == "reaberta e paga") {
+            respostas << l.dono("POST", "/contas-pagar/" + conta + "/reabrir") << l.pagar(conta, 500.0);
+        } else {
+            respostas << l.dono("POST", "/contas-pagar/" + conta + "/solicitar-autorizacao")
+                      << l.dono("POST", "/contas-pagar/" + conta + "/autorizar-pagamento")
+                      << l.pagar(conta, 500.0);
+        }
+        for (const Answer& a : respostas) {
+            QCOMPARE(a.status, 409);
+            QVERIFY(!a.object().value("message").toString().isEmpty());
+        }
+        QCOMPARE(l.conta(conta), paga);
+        QCOMPARE(l.caixasDoBarco(barco), antes - 50000);
+    }
+
+    // A database kept from before: an approved reserve-box expense whose payable waited open, and one whose
+    // payable the main box had paid as well, come out of the next start each paid by its box alone, the
+    // main box's payment taken back; a start after that changes nothing.
+    void storedReserveExpensesAreBroughtInLine() {
+        EmArquivo arquivo;
+        auto& server = arquivo.server;
+        const QString& token = arquivo.token;
+        const QString& barco = arquivo.barco;
+        auto caixas = [&] {
+            return server->store()
+                .scalar(QStringLiteral("SELECT SUM(CASE tipo WHEN 'entrada' THEN valor ELSE -valor END) FROM "
+                                       "movimentos_caixa WHERE barco_id = ?"),
+                        {barco})
+                .toDouble();
+        };
+        const double antes = caixas();
+        QStringList contas;
+        for (const double valor : {300.0, 500.0}) {
+            const QJsonObject d = call(server->port(), "POST", "/v1/despesas",
+                                       json({{"barco_id", barco},
+                                             {"categoria", "Manutenção"},
+                                             {"valor", valor},
+                                             {"data", QDate::currentDate().toString(Qt::ISODate)},
+                                             {"origem", "caixa_manutencao"}}),
+                                       token)
+                                      .object();
+            contas << d.value("conta_pagar_id").toString();
+        }
+        // As an earlier service left them: both payables open and unlinked, the second paid by the main box.
+        server->store().exec("UPDATE contas_pagar SET status = 'autorizada', valor_pago = 0, pago_em = NULL, "
+                             "origem = NULL, despesa_id = NULL WHERE id IN (?, ?)",
+                             {contas[0], contas[1]});
+        server->store().exec(
+            "UPDATE contas_pagar SET status = 'paga', valor_pago = 500, pago_em = '2026-01-02' "
+            "WHERE id = ?",
+            {contas[1]});
+        server->store().exec(
+            "INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, data, "
+            "referencia_tipo, referencia_id) SELECT 'pagamento-antigo', conta_id, barco_id, "
+            "'saida', 500, descricao, '2026-01-02', 'conta_pagar', id FROM contas_pagar WHERE id = ?",
+            {contas[1]});
+        QCOMPARE(caixas(), antes - 1300);
+
+        auto reiniciar = [&] { arquivo.reiniciar(); };
+        auto retrato = [&] {
+            QStringList linhas;
+            for (const auto& r : server->store().query(
+                     "SELECT m.id, m.valor, m.origem, p.status, p.valor_pago, p.origem AS conta_origem FROM "
+                     "movimentos_caixa m JOIN despesas d ON d.id = m.referencia_id JOIN contas_pagar p ON "
+                     "p.id = d.conta_pagar_id WHERE p.id IN (?, ?) ORDER BY m.valor",
+                     {contas[0], contas[1]}))
+                linhas << QStringList{r.value("id").toString(),         r.value("valor").toString(),
+                                      r.value("origem").toString(),     r.value("status").toString(),
+                                      r.value("valor_pago").toString(), r.value("conta_origem").toString()}
+                              .join('|');
+            return linhas;
+        };
+        reiniciar();
+        QCOMPARE(caixas(), antes - 800);
+        const QStringList depois = retrato();
+        QCOMPARE(depois.size(), 2);
+        QVERIFY2(depois[0].endsWith("|300|caixa_manutencao|paga|300|caixa_manutencao"),
+                 qPrintable(depois[0]));
+        QVERIFY2(depois[1].endsWith("|500|caixa_manutencao|paga|500|caixa_manutencao"),
+                 qPrintable(depois[1]));
+        QCOMPARE(server->store()
+                     .scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE id = 'pagamento-antigo'")
+                     .toInt(),
+                 0);
+        reiniciar();
+        QCOMPARE(retrato(), depois);
+    }
+
     // A loan, a transfer and an adjustment move the boxes but are not income: "Receitas", "Resultado" and
     // each boat's "receita" and "lucro" stay; the loan waits in "a_pagar".
     void cashOperationsAreNotIncome() {
         Livro l;
         const QJsonObject antes = l.dono("GET", "/financeiro/consolidado").object();
-        QCOMPARE(l.dono("POST", "/caixa/emprestimos",
-                        {{"barco_id", l.barco()}, {"valor", 5000.0}, {"vencimento", l.hoje}, {"descricao", "Banco"}})
-                     .status,
-                 201);
+        QCOMPARE(
+            l.dono(
+                 "POST", "/caixa/emprestimos",
+                 {{"barco_id", l.barco()}, {"valor", 5000.0}, {"vencimento", l.hoje}, {"descricao", "Banco"}})
+                .status,
+            201);
         QCOMPARE(l.dono("POST", "/caixa/transferencias",
-                        {{"barco_origem_id", l.barco(1)}, {"barco_destino_id", l.barco()}, {"valor", 1000.0},
+                        {{"barco_origem_id", l.barco(1)},
+                         {"barco_destino_id", l.barco()},
+                         {"valor", 1000.0},
                          {"justificativa", "Reforço"}})
                      .status,
                  201);
-        QCOMPARE(l.dono("POST", "/caixa/acertos",
-                        {{"barco_id", l.barco()}, {"tipo", "entrada"}, {"valor", 700.0}, {"justificativa", "Sobra"}})
-                     .status,
-                 201);
+        QCOMPARE(
+            l.dono(
+                 "POST", "/caixa/acertos",
+                 {{"barco_id", l.barco()}, {"tipo", "entrada"}, {"valor", 700.0}, {"justificativa", "Sobra"}})
+                .status,
+            201);
         const QJsonObject depois = l.dono("GET", "/financeiro/consolidado").object();
         for (const char* k : {"receitas", "resultado"})
             QCOMPARE(depois.value("totais").toObject().value(k).toDouble(),
@@ -187,7 +390,8 @@ private Q_SLOTS:
         QVERIFY(!b0.isEmpty());
         QCOMPARE(b1.value("receita").toDouble(), b0.value("receita").toDouble());
         QCOMPARE(b1.value("lucro").toDouble(), b0.value("lucro").toDouble());
-        QCOMPARE(cents(b1.value("saldo_caixa").toDouble()), cents(b0.value("saldo_caixa").toDouble()) + 670000);
+        QCOMPARE(cents(b1.value("saldo_caixa").toDouble()),
+                 cents(b0.value("saldo_caixa").toDouble()) + 670000);
     }
 
     // An amount the ledger cannot add up, or a text of a megabyte, is refused with 422 and changes nothing.
@@ -210,8 +414,8 @@ private Q_SLOTS:
         QTest::newRow("expense of 12,345") << "/despesas" << com(despesa, "valor", 12.345);
         QTest::newRow("expense named with a megabyte")
             << "/despesas" << com(com(despesa, "valor", 10.0), "descricao", QString(1 << 20, QChar('a')));
-        QTest::newRow("loan of 1e308") << "/caixa/emprestimos"
-                                        << QJsonObject{{"valor", 1e308}, {"descricao", "Banco"}};
+        QTest::newRow("loan of 1e308")
+            << "/caixa/emprestimos" << QJsonObject{{"valor", 1e308}, {"descricao", "Banco"}};
     }
     void unbookableAmountsAreRefused() {
         QFETCH(QString, caminho);
@@ -290,7 +494,8 @@ private Q_SLOTS:
         Livro l;
         QString id;
         double saldo = 0;
-        for (const QJsonValue& v : l.dono("GET", "/contas-receber?page=1&size=1000").object().value("items").toArray())
+        for (const QJsonValue& v :
+             l.dono("GET", "/contas-receber?page=1&size=1000").object().value("items").toArray())
             if (v.toObject().value("status").toString() == "aberta") {
                 id = v.toObject().value("id").toString();
                 saldo = v.toObject().value("saldo_pendente").toDouble();
@@ -298,7 +503,8 @@ private Q_SLOTS:
         QVERIFY(!id.isEmpty());
         const qint64 antes = cents(l.totais().value("a_receber").toDouble());
         QCOMPARE(l.dono("POST", "/contas-receber/" + id + "/receber",
-                        {{"pagamentos", QJsonArray{QJsonObject{{"forma_pagamento", "PIX"}, {"valor", saldo + 600}}}}})
+                        {{"pagamentos",
+                          QJsonArray{QJsonObject{{"forma_pagamento", "PIX"}, {"valor", saldo + 600}}}}})
                      .status,
                  200);
         QCOMPARE(cents(l.totais().value("a_receber").toDouble()), antes - cents(saldo));
@@ -308,19 +514,10 @@ private Q_SLOTS:
     // commit: the client's resend with the same key books the write exactly once every time, for an
     // adjustment (one movement) and for a loan (a movement and its payable, booked together).
     void crashBetweenCommitAndAnswerBooksOnce() {
-        QTemporaryDir dir;
-        standin::Options options;
-        options.dbPath = dir.filePath("ledger.sqlite");
-        options.fastHashing = true;
-        auto server = std::make_unique<standin::Server>(options);
-        server->start();
-        options.port = quint16(server->port());
-        const QString token = loginAs(server->port(), "dono").value("access_token").toString();
-        const QString barco = call(server->port(), "GET", "/v1/barcos", {}, token)
-                                  .json.toArray()[0]
-                                  .toObject()
-                                  .value("id")
-                                  .toString();
+        EmArquivo arquivo;
+        auto& server = arquivo.server;
+        const QString& token = arquivo.token;
+        const QString& barco = arquivo.barco;
         auto vezes = [&](const QString& marca) {
             return server->store()
                 .scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE descricao LIKE ?", {"%" + marca})
@@ -336,28 +533,34 @@ private Q_SLOTS:
             const bool emprestimo = (i / 2) % 2;
             const QString marca = QStringLiteral("queda %1").arg(i);
             const httplib::Headers chave{{"Idempotency-Key", novaChave().toStdString()}};
-            const QString caminho = emprestimo ? QStringLiteral("/caixa/emprestimos") : QStringLiteral("/caixa/acertos");
+            const QString caminho =
+                emprestimo ? QStringLiteral("/caixa/emprestimos") : QStringLiteral("/caixa/acertos");
             const QByteArray corpo =
                 emprestimo ? json({{"barco_id", barco},
                                    {"valor", 100.0 + i},
                                    {"vencimento", QDate::currentDate().addDays(30).toString(Qt::ISODate)},
                                    {"descricao", marca}})
-                           : json({{"barco_id", barco}, {"tipo", "entrada"}, {"valor", 10.0 + i}, {"justificativa", marca}});
+                           : json({{"barco_id", barco},
+                                   {"tipo", "entrada"},
+                                   {"valor", 10.0 + i},
+                                   {"justificativa", marca}});
             standin::Fault queda;
             queda.crashAt = etapa;
             queda.times = 1;
             server->setFault("POST", caminho, queda);
-            QCOMPARE(call(server->port(), "POST", ("/v1" + caminho).toStdString(), corpo, token, 5000, chave).status, 0);
+            QCOMPARE(call(server->port(), "POST", ("/v1" + caminho).toStdString(), corpo, token, 5000, chave)
+                         .status,
+                     0);
             // Killed and started again on the same database.
-            server.reset();
-            server = std::make_unique<standin::Server>(options);
-            server->start();
+            arquivo.reiniciar();
             const int antes = etapa == standin::WriteStage::AfterCommit ? 1 : 0;
             QCOMPARE(vezes(marca), antes);
             QCOMPARE(contas(marca), emprestimo ? antes : 0);
-            const Answer reenvio = call(server->port(), "POST", ("/v1" + caminho).toStdString(), corpo, token, 5000, chave);
+            const Answer reenvio =
+                call(server->port(), "POST", ("/v1" + caminho).toStdString(), corpo, token, 5000, chave);
             QCOMPARE(reenvio.status, 201);
-            QCOMPARE(reenvio.header("Idempotent-Replayed") == "true", etapa == standin::WriteStage::AfterCommit);
+            QCOMPARE(reenvio.header("Idempotent-Replayed") == "true",
+                     etapa == standin::WriteStage::AfterCommit);
             QCOMPARE(vezes(marca), 1);
             QCOMPARE(contas(marca), emprestimo ? 1 : 0);
         }

@@ -1,6 +1,7 @@
 #include "core/permissions/app_permission.h"
 #include "server/auth.h"
 #include "server/permissions.h"
+#include "server/read_access.h"
 #include "server/router.h"
 #include "standin_client.h"
 #include "store/store.h"
@@ -82,7 +83,8 @@ const std::map<std::string, std::optional<AppPermissionTarget>>& writeTargets() 
         {"POST /acertos/fechar", painelAcertoDetalheFechar},
         // The maintenance year is closed by the admin role alone (the dashboard offers it to no one else).
         {"POST /acertos/manutencao/fechar",
-         AppPermissionTarget{QStringLiteral("painel"), QStringLiteral("manut-fechamento"), QStringLiteral("fechar"), true}},
+         AppPermissionTarget{QStringLiteral("painel"), QStringLiteral("manut-fechamento"),
+                             QStringLiteral("fechar"), true}},
         {"POST /compradores", cadastrosCompradoresCriar},
         {"PUT /compradores/:id", cadastrosCompradoresEditar},
         {"DELETE /compradores/:id", cadastrosCompradoresExcluir},
@@ -149,7 +151,123 @@ struct DemoSession {
     QJsonObject permissoes;
     QString papel;
     bool owner = false;
+    QString contaId;
+    int permissoesStatus = 0; // of "/permissoes/me"
 };
+
+// Every active demo user of the fixture, signed in; an empty token marks one the service refused.
+std::vector<DemoSession> signInDemoUsers(StandinFixture& f) {
+    std::vector<DemoSession> sessions;
+    for (const auto& row : f.server().store().query(
+             "SELECT login, pin_hash IS NOT NULL AS pin FROM usuarios WHERE ativo = 1 ORDER BY rowid")) {
+        DemoSession s;
+        s.login = row.value("login").toString();
+        s.token =
+            f.signIn(s.login, StandinFixture::demoPassword(),
+                     row.value("pin").toBool() ? QString::fromLatin1(StandinFixture::kDemoPin) : QString())
+                .value("access_token")
+                .toString();
+        if (!s.token.isEmpty()) {
+            const Answer perms = call(f.port(), "GET", "/v1/permissoes/me", {}, s.token);
+            s.permissoesStatus = perms.status;
+            s.permissoes = perms.object().value("permissoes").toObject();
+            const QJsonObject context = call(f.port(), "GET", "/v1/me/context", {}, s.token).object();
+            const QJsonObject usuario = context.value("usuario").toObject();
+            s.papel = usuario.value("papel").toString();
+            s.owner = usuario.value("is_account_owner").toBool();
+            s.contaId = context.value("organizacao").toObject().value("id").toString();
+        }
+        sessions.push_back(s);
+    }
+    return sessions;
+}
+
+// A call of each GET route of the service that the demo organisation answers with 200 for whoever may make
+// it: "{viagem}" a closed trip, "{barco}" a boat, "{perfil}" a profile. A read route missing here fails the
+// walk below, so a new read must say how it is called.
+const std::map<std::string, std::string>& readSamples() {
+    static const std::string periodo = "?escopo=todos&data_inicio=2000-01-01&data_fim=2099-12-31&formato=a4";
+    static const std::map<std::string, std::string> samples{
+        {"/me/context", "/me/context"},
+        {"/permissoes/me", "/permissoes/me"},
+        {"/barcos", "/barcos"},
+        {"/barcos/:id/foto", "/barcos/{barco}/foto"},
+        {"/viagens", "/viagens"},
+        {"/viagens/:id", "/viagens/{viagem}"},
+        {"/conta", "/conta"},
+        {"/peixes", "/peixes"},
+        {"/compradores", "/compradores"},
+        {"/fornecedores", "/fornecedores"},
+        {"/formas-pagamento", "/formas-pagamento"},
+        {"/despesa-categorias", "/despesa-categorias"},
+        {"/funcoes", "/funcoes"},
+        {"/pescadores", "/pescadores?barco_id={barco}"},
+        {"/despesas-fixas-mensais", "/despesas-fixas-mensais"},
+        {"/ajustes/caixa-reservas", "/ajustes/caixa-reservas?barco_id={barco}"},
+        {"/ajustes/acerto-config", "/ajustes/acerto-config"},
+        {"/ajustes/barcos-adm", "/ajustes/barcos-adm"},
+        {"/usuarios", "/usuarios"},
+        {"/perfis", "/perfis"},
+        {"/perfis/:id/permissoes", "/perfis/{perfil}/permissoes"},
+        {"/lgpd/exclusao", "/lgpd/exclusao"},
+        {"/lgpd/export", "/lgpd/export"},
+        {"/viagens/:id/largadas", "/viagens/{viagem}/largadas"},
+        {"/viagens/:id/producao/previsao", "/viagens/{viagem}/producao/previsao"},
+        {"/viagens/:id/conferencia", "/viagens/{viagem}/conferencia"},
+        {"/viagens/:id/vendas", "/viagens/{viagem}/vendas"},
+        {"/viagens/:id/dre", "/viagens/{viagem}/dre"},
+        {"/caixa", "/caixa?barco_id={barco}"},
+        {"/contas-pagar", "/contas-pagar"},
+        {"/contas-receber", "/contas-receber"},
+        {"/despesas", "/despesas?status=pendente"},
+        {"/caixa-cheques", "/caixa-cheques"},
+        {"/financeiro/consolidado", "/financeiro/consolidado"},
+        {"/acertos", "/acertos/?barco_id={barco}"},
+        {"/acertos/tripulacao", "/acertos/tripulacao/?barco_id={barco}"},
+        {"/acertos/dono", "/acertos/dono/?barco_id={barco}"},
+        {"/acertos/manutencao", "/acertos/manutencao/?barco_id={barco}"},
+        {"/relatorios/dre-viagens", "/relatorios/dre-viagens" + periodo},
+        {"/relatorios/caixas", "/relatorios/caixas" + periodo},
+        {"/relatorios/caixas/movimentos", "/relatorios/caixas/movimentos" + periodo},
+        {"/relatorios/vendas-por-comprador", "/relatorios/vendas-por-comprador" + periodo},
+        {"/relatorios/gastos-por-fornecedor", "/relatorios/gastos-por-fornecedor" + periodo},
+        {"/relatorios/vales-retiradas", "/relatorios/vales-retiradas" + periodo},
+        {"/relatorios/vales-retiradas/acertos", "/relatorios/vales-retiradas/acertos" + periodo},
+        {"/relatorios/producao-por-peixe", "/relatorios/producao-por-peixe" + periodo},
+        {"/relatorios/dre-viagem/:id/exportar", "/relatorios/dre-viagem/{viagem}/exportar?formato=a4"},
+        {"/relatorios/periodo/exportar", "/relatorios/periodo/exportar" + periodo},
+        {"/relatorios/barco/exportar", "/relatorios/barco/exportar" + periodo + "&barco_ids={barco}"},
+        {"/relatorios/anual/exportar", "/relatorios/anual/exportar" + periodo},
+        {"/relatorios/pescador/exportar", "/relatorios/pescador/exportar" + periodo},
+        {"/relatorios/fiscal/exportar", "/relatorios/fiscal/exportar" + periodo},
+        {"/relatorios/caixas/exportar", "/relatorios/caixas/exportar" + periodo + "&origem=principal"},
+        {"/relatorios/cliente/exportar", "/relatorios/cliente/exportar" + periodo},
+        {"/relatorios/fornecedor/exportar", "/relatorios/fornecedor/exportar" + periodo},
+        {"/relatorios/vales-retiradas/exportar", "/relatorios/vales-retiradas/exportar" + periodo},
+        {"/relatorios/producao/exportar", "/relatorios/producao/exportar" + periodo},
+    };
+    return samples;
+}
+
+AppPermissionTarget clientTarget(const Target& t) {
+    return AppPermissionTarget{t.modulo, t.tela.isEmpty() ? std::nullopt : std::optional<QString>(t.tela),
+                               t.acao, t.adminOnly};
+}
+
+// The service's row for a route, decided with the client's own rule: what the client would let the user
+// open is what the service must answer.
+bool clientMayRead(const standin::ReadRule& rule, const DemoSession& s) {
+    using Who = standin::ReadRule::Who;
+    if (rule.who == Who::EveryMember)
+        return true;
+    if (rule.who == Who::AccountOwner)
+        return s.owner;
+    return std::any_of(rule.readers.begin(), rule.readers.end(), [&s](const standin::Reader& reader) {
+        return std::all_of(reader.targets.begin(), reader.targets.end(), [&s](const Target& t) {
+            return hasAppPermission(s.permissoes, clientTarget(t), s.papel, s.owner);
+        });
+    });
+}
 
 } // namespace
 
@@ -378,27 +496,12 @@ private Q_SLOTS:
         StandinFixture f(config);
         const int port = f.port();
 
-        std::vector<DemoSession> sessions;
-        for (const auto& row : f.server().store().query(
-                 "SELECT login, pin_hash IS NOT NULL AS pin FROM usuarios WHERE ativo = 1 ORDER BY rowid")) {
-            DemoSession s;
-            s.login = row.value("login").toString();
-            s.token = f.signIn(s.login, StandinFixture::demoPassword(),
-                               row.value("pin").toBool() ? QString::fromLatin1(StandinFixture::kDemoPin)
-                                                         : QString())
-                          .value("access_token")
-                          .toString();
-            QVERIFY2(!s.token.isEmpty(), qPrintable(s.login));
-            const Answer perms = call(port, "GET", "/v1/permissoes/me", {}, s.token);
-            QCOMPARE(perms.status, 200);
-            s.permissoes = perms.object().value("permissoes").toObject();
-            const QJsonObject usuario =
-                call(port, "GET", "/v1/me/context", {}, s.token).object().value("usuario").toObject();
-            s.papel = usuario.value("papel").toString();
-            s.owner = usuario.value("is_account_owner").toBool();
-            sessions.push_back(s);
-        }
+        const std::vector<DemoSession> sessions = signInDemoUsers(f);
         QVERIFY(sessions.size() >= 10);
+        for (const DemoSession& s : sessions) {
+            QVERIFY2(!s.token.isEmpty(), qPrintable(s.login));
+            QCOMPARE(s.permissoesStatus, 200);
+        }
 
         QStringList faults;
         int writes = 0;
@@ -435,6 +538,133 @@ private Q_SLOTS:
         }
         QVERIFY(writes >= int(writeTargets().size()) - 2);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // Every read route, called by every demo user, answers 200 to the readers its row of the service's table
+    // names, decided with the client's own rule, and 403 with the service's usual body to everyone else.
+    void everyReadAnswersItsReadersForEveryDemoUser() {
+        StandinFixture::Config config;
+        config.extraRoutes = &addProbe;
+        config.recordRequests = false;
+        StandinFixture f(config);
+        const int port = f.port();
+        standin::Store& store = f.server().store();
+        const QString viagem =
+            store.scalar("SELECT id FROM viagens WHERE status = 'fechada' ORDER BY rowid LIMIT 1").toString();
+        const QString barco = store.scalar("SELECT barco_id FROM viagens WHERE id = ?", {viagem}).toString();
+        const QString perfil = store.scalar("SELECT id FROM perfis ORDER BY rowid LIMIT 1").toString();
+        QVERIFY(!viagem.isEmpty() && !barco.isEmpty() && !perfil.isEmpty());
+        store.exec("UPDATE barcos SET foto = ?, foto_tipo = 'image/png' WHERE id = ?",
+                   {QByteArray("\x89PNG\r\n\x1a\n"), barco});
+        // The one inactive demo user never holds a token to read with; the other organisation's owner reads
+        // nothing of this one.
+        QVERIFY(f.signIn(QStringLiteral("inativo")).isEmpty());
+        const QString demo = store.scalar("SELECT conta_id FROM usuarios WHERE login = 'dono'").toString();
+        std::vector<DemoSession> sessions = signInDemoUsers(f);
+        std::erase_if(sessions, [&demo](const DemoSession& s) { return s.contaId != demo; });
+        QCOMPARE(int(sessions.size()), 12);
+
+        QStringList faults;
+        int reads = 0;
+        for (const std::string& route : g_serviceRoutes) {
+            if (route.rfind("GET ", 0) != 0)
+                continue;
+            ++reads;
+            const std::string pattern = route.substr(4);
+            const standin::ReadRule* rule = standin::readRuleFor(pattern);
+            const auto sample = readSamples().find(pattern);
+            if (!rule || sample == readSamples().end()) {
+                faults << QStringLiteral("%1: %2").arg(QString::fromStdString(route),
+                                                       rule ? "no call in the test's samples"
+                                                            : "no row in the table");
+                continue;
+            }
+            QString path = QString::fromStdString("/v1" + sample->second);
+            path.replace("{viagem}", viagem).replace("{barco}", barco).replace("{perfil}", perfil);
+            for (const DemoSession& s : sessions) {
+                QVERIFY2(!s.token.isEmpty() && s.permissoesStatus == 200, qPrintable(s.login));
+                const bool allowed = clientMayRead(*rule, s);
+                const Answer a = call(port, "GET", path.toStdString(), {}, s.token, 20000);
+                if (a.status != (allowed ? 200 : 403))
+                    faults << QStringLiteral("%1 as %2: %3 where the table says %4")
+                                  .arg(path, s.login)
+                                  .arg(a.status)
+                                  .arg(allowed ? "200" : "403");
+                else if (!allowed && (!a.object().value("message").toString().contains("permiss") ||
+                                      a.object().contains("error")))
+                    faults << QStringLiteral("%1 as %2: refusal without its message").arg(path, s.login);
+            }
+        }
+        QCOMPARE(reads, int(readSamples().size()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // The finance ledger and the settlements no screen of theirs shows, and what stays open to every member.
+    void readsFollowTheScreens_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        for (const char* path : {"/financeiro/consolidado", "/caixa", "/contas-pagar", "/contas-receber",
+                                 "/despesas", "/caixa-cheques", "/acertos/", "/acertos/dono/",
+                                 "/acertos/tripulacao/", "/acertos/manutencao/", "/ajustes/acerto-config"}) {
+            QTest::addRow("tripulante %s", path) << "tripulante" << path << 403;
+            QTest::addRow("sempapel %s", path) << "sempapel" << path << 403;
+        }
+        for (const char* usuario : {"operador", "operador2", "operador3", "novato", "mestre"})
+            for (const char* path :
+                 {"/financeiro/consolidado", "/caixa", "/caixa-cheques", "/acertos/manutencao/"})
+                QTest::addRow("%s %s", usuario, path) << usuario << path << 403;
+        for (const char* usuario : {"operador", "operador2", "operador3", "novato"})
+            QTest::addRow("%s /contas-pagar", usuario) << usuario << "/contas-pagar" << 403;
+        // The master's closed settlements are worked out from the withdrawals among the payables.
+        QTest::newRow("mestre /contas-pagar") << "mestre"
+                                              << "/contas-pagar" << 200;
+        QTest::newRow("mestre /acertos/") << "mestre"
+                                          << "/acertos/" << 200;
+        for (const char* path : {"/viagens", "/conta", "/peixes", "/compradores", "/barcos"}) {
+            QTest::addRow("tripulante %s", path) << "tripulante" << path << 200;
+            QTest::addRow("sempapel %s", path) << "sempapel" << path << 200;
+        }
+        // The boxes report's movements follow the same screens as the cash: refused together, given together.
+        const QString movimentos =
+            "/relatorios/caixas/movimentos?escopo=todos&data_inicio=2000-01-01&data_fim=2099-12-31";
+        QTest::newRow("operador boxes report") << "operador" << movimentos << 403;
+        QTest::newRow("financeiro boxes report") << "financeiro" << movimentos << 200;
+        QTest::newRow("financeiro cash") << "financeiro"
+                                         << "/caixa" << 200;
+        QTest::newRow("financeiro2 boxes report") << "financeiro2" << movimentos << 200;
+        QTest::newRow("financeiro2 cash (dashboard)") << "financeiro2"
+                                                      << "/caixa" << 200;
+        // The dashboard's wallet and approvals show behind their own gates.
+        QTest::newRow("socio wallet") << "socio"
+                                      << "/caixa-cheques" << 200;
+        QTest::newRow("financeiro2 wallet") << "financeiro2"
+                                            << "/caixa-cheques" << 200;
+        // The conference lists the trip's landings without the production screen.
+        QTest::newRow("operador landings") << "operador"
+                                           << "/viagens/{viagem}/largadas" << 200;
+        QTest::newRow("tripulante landings") << "tripulante"
+                                             << "/viagens/{viagem}/largadas" << 403;
+        QTest::newRow("admin organisation export") << "admin"
+                                                   << "/lgpd/export" << 403;
+        QTest::newRow("dono organisation export") << "dono"
+                                                  << "/lgpd/export" << 200;
+    }
+    void readsFollowTheScreens() {
+        QFETCH(QString, usuario);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        if (path.contains("{viagem}"))
+            path.replace("{viagem}", fixture_->server()
+                                         .store()
+                                         .scalar("SELECT id FROM viagens WHERE status = 'fechada' LIMIT 1")
+                                         .toString());
+        const QString pin =
+            usuario == QLatin1String("novato") ? QString::fromLatin1(StandinFixture::kDemoPin) : QString();
+        const QString token =
+            fixture_->signIn(usuario, StandinFixture::demoPassword(), pin).value("access_token").toString();
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(call(fixture_->port(), "GET", ("/v1" + path).toStdString(), {}, token).status, status);
     }
 
     // The writes found open to everyone: refused, and nothing they carried is kept.

@@ -16,8 +16,13 @@ StandinFixture::StandinFixture(const Config& config) {
     options.fastHashing = true;
     options.extraRoutes = config.extraRoutes;
     options.recordRequests = config.recordRequests;
-    if (config.log)
-        options.log = [](const std::string& line) { std::cerr << "standin: " << line << std::endl; };
+    if (config.log || config.logTo)
+        options.log = [toStderr = config.log, sink = config.logTo](const std::string& line) {
+            if (toStderr)
+                std::cerr << "standin: " << line << std::endl;
+            if (sink)
+                sink(line);
+        };
     server_ = std::make_unique<standin::Server>(options);
     server_->start();
 }

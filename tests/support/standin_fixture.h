@@ -21,7 +21,9 @@ public:
     struct Config {
         int accessTtlSeconds = 15 * 60;
         bool seedDemo = true;
-        bool log = false;           // request log to stderr
+        bool log = false; // request log to stderr
+        // Each request log line ("GET /v1/caixa 403"), from the service's worker threads; beside `log`.
+        std::function<void(const std::string&)> logTo;
         bool recordRequests = true; // see requests()
         // Extra routes for a test (e.g. a probe that calls requirePermission).
         std::function<void(standin::Router&)> extraRoutes;

@@ -6,10 +6,10 @@
 #include "core/auth/session_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
-#include "features/ajustes/data/ajustes_repository.h"
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
+#include "features/ajustes/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "shared/widgets/widget_style.h"
@@ -226,13 +226,7 @@ void AppTopbar::render() {
     connect(avatar, &QAbstractButton::clicked, this, [this] { router_.push(QStringLiteral("/conta")); });
     layout->addWidget(avatar);
     auto* sair = iconButton(actions_, ShellIcon::Logout, QStringLiteral("Sair"), 36, 22, false);
-    connect(sair, &QAbstractButton::clicked, this, [this] {
-        QPointer<AppTopbar> self(this);
-        QCoro::connect(shellPerformLogout(container_), this, [self](std::optional<QString> failure) {
-            if (self)
-                showLogoutOutcome(self, self->router_, failure);
-        });
-    });
+    connect(sair, &QAbstractButton::clicked, this, [this] { signOutFrom(this, container_, router_); });
     layout->addWidget(sair);
 }
 

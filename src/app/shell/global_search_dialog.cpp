@@ -6,13 +6,13 @@
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "features/barcos/data/selected_barco.h"
+#include "shared/widgets/app_scroll_area.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -50,9 +50,9 @@ const QColor kSearchBorder = QColor::fromRgba(0xFFE2E8F0);
 namespace {
 // Asks for the height of what it holds: a plain scroll area asks for a fixed small height whatever it
 // holds, which kept the search panel 112 high and cut the results after two rows.
-class ResultsScrollArea : public QScrollArea {
+class ResultsScrollArea : public AppScrollArea {
 public:
-    using QScrollArea::QScrollArea;
+    using AppScrollArea::AppScrollArea;
     QSize sizeHint() const override {
         const int content = widget() ? widget()->sizeHint().height() : 0;
         return {QScrollArea::sizeHint().width(), content + 2 * frameWidth()};

@@ -45,14 +45,7 @@ ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, Router& router,
     auto* atualizar = iconButton(this, ShellIcon::Refresh, QStringLiteral("Atualizar dados"), 44, 18, true);
     connect(atualizar, &QAbstractButton::clicked, this, [this] { shellRefreshData(container_); });
     auto* sair = iconButton(this, ShellIcon::Logout, QStringLiteral("Sair"), 44, 18, true);
-    connect(sair, &QAbstractButton::clicked, this, [this] {
-        QPointer<ShellIdentityBar> self(this);
-        auto task = shellPerformLogout(container_);
-        QCoro::connect(std::move(task), this, [self](std::optional<QString> failure) {
-            if (self)
-                showLogoutOutcome(self, self->router_, failure);
-        });
-    });
+    connect(sair, &QAbstractButton::clicked, this, [this] { signOutFrom(this, container_, router_); });
     row->addWidget(buscar);
     row->addSpacing(8);
     row->addWidget(inicio);

@@ -214,9 +214,13 @@ QList<ShellSearchResult> shellSearch(const QString& query, const ShellSearchSour
 namespace {
 
 // The last list a holder loaded (also while it reloads or after a failed reload); empty without one. A
-// holder that cannot even start its load counts as empty too.
+// holder no screen has read is not started here: the search sends no request of its own (and the service
+// would refuse a user the lists no screen of theirs reads). A holder that cannot even start its load counts
+// as empty too.
 template <class P> auto currentList(ProviderContainer& c, const P& provider) {
     using List = std::decay_t<decltype(c.read(provider).value())>;
+    if (!c.exists(provider))
+        return List{};
     try {
         const auto& v = c.read(provider);
         if (v.hasValue())

@@ -1,14 +1,16 @@
 #include "app/shell/shell_support.h"
 
-#include "features/ajustes/data/acesso_usuario.h"
-
+#include "app/shell/shell_logic.h"
 #include "core/auth/session_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
+#include "features/ajustes/data/acesso_usuario.h"
 #include "features/ajustes/data/ajustes_repository.h"
+#include "shared/widgets/app_sign_out_wait.h"
 #include "shared/widgets/app_snackbar.h"
 
 #include <QLayout>
+#include <QPointer>
 
 AcessoUsuario watchKnownUser(Consumer* c) {
     return acessoAtual(*c, MapaEmRecarga::Manter);
@@ -43,12 +45,28 @@ void clearLayout(QLayout* layout) {
     }
 }
 
-void showLogoutOutcome(QWidget* from, Router& router, const std::optional<QString>& failure) {
-    if (!failure) {
-        router.go(QStringLiteral("/login"));
-        return;
-    }
+namespace {
+
+QCoro::Task<> signOut(QPointer<QWidget> from, ProviderContainer* container, Router* router) {
+    const int unsaved = co_await awaitWritesBeforeSignOut(from);
+    const std::optional<QString> failure = co_await shellPerformLogout(*container);
     SnackbarOptions options;
     options.isError = true;
-    AppSnackbar::show(from, *failure, options);
+    if (!failure) {
+        router->go(QStringLiteral("/login"));
+        // Over the sign-in screen: the chrome that asked has gone with the session.
+        if (unsaved > 0 && AppSnackbarHost::root())
+            AppSnackbarHost::root()->showMessage(unsavedChangesText(unsaved), options);
+        co_return;
+    }
+    if (from)
+        AppSnackbar::show(from,
+                          unsaved > 0 ? *failure + QLatin1Char(' ') + unsavedChangesText(unsaved) : *failure,
+                          options);
+}
+
+} // namespace
+
+void signOutFrom(QWidget* from, ProviderContainer& container, Router& router) {
+    signOut(QPointer<QWidget>(from), &container, &router);
 }

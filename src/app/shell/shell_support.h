@@ -9,6 +9,7 @@
 #include <optional>
 
 class Consumer;
+class ProviderContainer;
 class QLayout;
 class QWidget;
 class Router;
@@ -27,5 +28,7 @@ ChromeButton* iconButton(QWidget* parent, ShellIcon icon, const QString& tooltip
 // Deletes every item of the layout, its widgets later.
 void clearLayout(QLayout* layout);
 
-// After "Sair": the sign-in screen, or, when the sign-out failed, why, on the screen the user stays on.
-void showLogoutOutcome(QWidget* from, Router& router, const std::optional<QString>& failure);
+// "Sair" from the chrome: waits for the writes under way (awaitWritesBeforeSignOut), ends the session, then
+// shows the sign-in screen, or, when the sign-out failed, why, on the screen the user stays on; either way
+// it tells how many changes were dropped unsent, if any.
+void signOutFrom(QWidget* from, ProviderContainer& container, Router& router);

@@ -16,6 +16,8 @@ QString httpFailureKindName(HttpFailureKind kind) {
         return QStringLiteral("cancel");
     case HttpFailureKind::ConnectionError:
         return QStringLiteral("connection error");
+    case HttpFailureKind::SignInEnded:
+        return QStringLiteral("sign-in ended");
     case HttpFailureKind::Unknown:
         break;
     }

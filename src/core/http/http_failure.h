@@ -15,6 +15,8 @@ enum class HttpFailureKind {
     BadResponse,
     Cancel,
     ConnectionError,
+    // Not sent: the sign-in it was made under has ended (another user, or nobody, is signed in now).
+    SignInEnded,
     Unknown,
 };
 

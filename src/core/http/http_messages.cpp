@@ -30,6 +30,8 @@ std::optional<QString> friendlyHttpText(const HttpFailure& failure) {
         return QStringLiteral("Operacao cancelada.");
     case HttpFailureKind::ConnectionError:
         return QStringLiteral("Sem conexao com a internet. Verifique sua conexao e tente novamente.");
+    case HttpFailureKind::SignInEnded:
+        return QStringLiteral("A sessão terminou antes do envio; nada foi enviado.");
     case HttpFailureKind::BadResponse:
     case HttpFailureKind::Unknown:
         if (failure.status().value_or(0) >= 500)

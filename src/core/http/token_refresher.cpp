@@ -54,16 +54,34 @@ bool TokenRefresher::isAccountClosed(const HttpFailure& failure) {
 void TokenRefresher::requestStep(HttpRequest& request) {
     if (request.extraIsTrue(kSkipAuth) || isAuthPath(request.path))
         return;
+    // A client serves one sign-in: whatever still holds it (a write waiting in a lane, a form left open)
+    // sends nothing once that sign-in has ended, never with the credentials of the one after it.
+    if (signInEnded())
+        throw HttpFailure(HttpFailureKind::SignInEnded,
+                          QStringLiteral("the sign-in of this client has ended"));
     const std::optional<QString> token = m_storage->readToken();
     if (token && !token->isEmpty()) {
+        if (!m_signIn)
+            m_signIn = m_storage->signInGeneration();
         markSessionActive();
         request.setHeader("Authorization", bearer(*token));
     }
 }
 
+bool TokenRefresher::signInEnded() const {
+    return m_signIn && *m_signIn != m_storage->signInGeneration();
+}
+
 QCoro::Task<HttpResponse> TokenRefresher::errorStep(std::shared_ptr<HttpClient> client, HttpRequest request,
                                                     HttpFailure failure) {
     const std::shared_ptr<TokenRefresher> self = shared_from_this();
+    // The answer of a sign-in that has ended since: it is that request's own, and nothing of the session
+    // signed in now is ended, renewed or repeated for it.
+    if (signInEnded()) {
+        if (failure.status() == 401 && !isAuthPath(request.path))
+            throw HttpFailure(HttpFailureKind::SignInEnded, QStringLiteral("401 after the sign-in ended"));
+        throw failure;
+    }
     if (isAccountClosed(failure)) {
         expireSession(true);
         throw failure;
@@ -148,6 +166,7 @@ QCoro::Task<std::optional<QString>> TokenRefresher::renew() {
     request.options.extras.insert(kSkipAuth, true);
     // One key per renewal: a resend of the network layer must not spend a rotated refresh token twice.
     request.setHeader(kIdempotencyKeyHeader, generateIdempotencyKey().toUtf8());
+    const quint64 signIn = m_storage->signInGeneration();
     HttpResponse response;
     std::optional<HttpFailure> failure;
     try {
@@ -155,6 +174,10 @@ QCoro::Task<std::optional<QString>> TokenRefresher::renew() {
     } catch (const HttpFailure& error) {
         failure = error;
     }
+    // Another sign-in (or a sign-out) came while the renewal was out: its answer belongs to the session that
+    // ended and must neither overwrite nor end the one there is now.
+    if (m_storage->signInGeneration() != signIn)
+        co_return std::nullopt;
     if (failure) {
         expireSession(isAccountClosed(*failure));
         co_return std::nullopt;

@@ -11,6 +11,7 @@ bool nonEmpty(const std::optional<QString>& text) {
 SecureStorageService::SecureStorageService(std::shared_ptr<SecureStore> store) : m_store(std::move(store)) {}
 
 void SecureStorageService::saveAuth(const Auth& auth) {
+    ++m_signIn;
     m_token = auth.token;
     m_refreshToken = nonEmpty(auth.refreshToken) ? auth.refreshToken : std::nullopt;
     m_papel = auth.papel;
@@ -87,6 +88,7 @@ bool SecureStorageService::readBiometricActivated() {
 }
 
 void SecureStorageService::clearAuth() {
+    ++m_signIn;
     m_token.reset();
     m_refreshToken.reset();
     m_papel.reset();

@@ -39,6 +39,11 @@ public:
 
     void clearAuth();
 
+    // Which sign-in the stored credentials belong to: a new number at every sign-in saved (saveAuth) and at
+    // every sign-out (clearAuth); a token renewal keeps it. A request made under one sign-in is never sent
+    // under another (see TokenRefresher).
+    quint64 signInGeneration() const { return m_signIn; }
+
     SecureStore& store() { return *m_store; }
 
 private:
@@ -50,6 +55,7 @@ private:
     std::optional<QString> m_papel;
     std::optional<QString> m_nome;
     std::optional<bool> m_isAccountOwner;
+    quint64 m_signIn = 0;
 };
 
 namespace storage_keys {

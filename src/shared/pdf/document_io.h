@@ -79,6 +79,8 @@ public:
 };
 
 using ScreenErrorPresenter = std::function<void(QWidget* screen, const QString& message)>;
+// Tells the user that a document was saved at `path` although no viewer opened it, with a way to its folder.
+using SavedDocumentPresenter = std::function<void(QWidget* screen, const QString& path)>;
 
 struct DocumentServices {
     std::shared_ptr<DocumentFiles> files;
@@ -86,6 +88,9 @@ struct DocumentServices {
     std::shared_ptr<ShareSheet> share;
     // Shows an error snackbar on the screen; only called while the screen still exists.
     ScreenErrorPresenter showError;
+    // Only called while the screen still exists (a null screen: the window's messenger). None: the
+    // success snackbar of announceSavedDocument, with this launcher.
+    SavedDocumentPresenter showSaved;
 
     // The desktop's: documents folder, QDesktopServices, a save dialog for sharing, the error snackbar.
     static DocumentServices system();

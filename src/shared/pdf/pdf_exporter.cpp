@@ -70,7 +70,8 @@ QCoro::Task<void> compartilharPdf(QByteArray bytes, QWidget* screen, QString fil
 
 bool pareceSerPdf(const QByteArray& contentType, const QByteArray& body) {
     const QByteArray type = contentType.trimmed().toLower();
-    if (!type.isEmpty() && !type.startsWith("application/pdf") && !type.startsWith("application/octet-stream"))
+    if (!type.isEmpty() && !type.startsWith("application/pdf") &&
+        !type.startsWith("application/octet-stream"))
         return false;
     return body.startsWith("%PDF-");
 }
@@ -85,7 +86,8 @@ QCoro::Task<void> exportarPdf(QWidget* screen, std::shared_ptr<HttpClient> clien
 }
 
 QCoro::Task<void> exportarPdf(QWidget* screen, std::shared_ptr<HttpClient> client, QString endpoint,
-                              QString fileName, QList<std::pair<QString, QString>> query, DocumentServices io) {
+                              QString fileName, QList<std::pair<QString, QString>> query,
+                              DocumentServices io) {
     const QPointer<QWidget> mounted(screen);
     QString message;
     try {
@@ -106,7 +108,7 @@ QCoro::Task<void> exportarPdf(QWidget* screen, std::shared_ptr<HttpClient> clien
             io.showError(mounted, QStringLiteral("Erro ao gerar PDF"));
             co_return;
         }
-        co_await openPdfBytes(response.body, fileName, io);
+        co_await openPdfBytes(response.body, fileName, io, mounted);
     } catch (const HttpFailure& failure) {
         FailurePolicy policy;
         policy.ownText = [](const HttpFailure& f) -> std::optional<QString> {

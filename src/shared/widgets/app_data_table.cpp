@@ -4,13 +4,17 @@
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_scroll_area.h"
 #include "shared/widgets/app_status_badge.h"
+#include "shared/widgets/focus_ring.h"
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -43,6 +47,20 @@ int AppSortKey::compare(const AppSortKey& a, const AppSortKey& b) {
         a.m_value);
 }
 
+namespace {
+
+// The one order of every sort: rising by the key, rows with equal keys in the order the screen gives them
+// (its service's order); falling is that order read backwards, so a second tap reverses the rows exactly
+// and a statement the service lists oldest first, shown newest first, still reads as its running balance
+// runs within a day.
+template <class Less> void ordenar(std::vector<int>& order, bool ascending, Less less) {
+    std::stable_sort(order.begin(), order.end(), less);
+    if (!ascending)
+        std::reverse(order.begin(), order.end());
+}
+
+} // namespace
+
 void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& keys, bool ascending) {
     const auto todasDoTipo = [&](auto tipo) {
         using V = decltype(tipo);
@@ -59,15 +77,12 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
         const std::vector<int> rangos = rangosSeEmOrdem(
             order, qsizetype(keys.size()), [&textos](int i) -> const QString& { return *textos[size_t(i)]; });
         if (!rangos.empty()) {
-            std::sort(order.begin(), order.end(), [&rangos, ascending](int a, int b) {
-                return ascending ? rangos[size_t(a)] < rangos[size_t(b)]
-                                 : rangos[size_t(a)] > rangos[size_t(b)];
-            });
+            ordenar(order, ascending,
+                    [&rangos](int a, int b) { return rangos[size_t(a)] < rangos[size_t(b)]; });
             return;
         }
-        std::sort(order.begin(), order.end(), [&textos, ascending](int a, int b) {
-            const int c = QString::compare(*textos[size_t(a)], *textos[size_t(b)], Qt::CaseSensitive);
-            return ascending ? c < 0 : c > 0;
+        ordenar(order, ascending, [&textos](int a, int b) {
+            return QString::compare(*textos[size_t(a)], *textos[size_t(b)], Qt::CaseSensitive) < 0;
         });
         return;
     }
@@ -75,10 +90,8 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
         std::vector<double> numeros(keys.size());
         for (const int i : order)
             numeros[size_t(i)] = std::get<double>(keys[size_t(i)].m_value);
-        std::sort(order.begin(), order.end(), [&numeros, ascending](int a, int b) {
-            return ascending ? numeros[size_t(a)] < numeros[size_t(b)]
-                             : numeros[size_t(b)] < numeros[size_t(a)];
-        });
+        ordenar(order, ascending,
+                [&numeros](int a, int b) { return numeros[size_t(a)] < numeros[size_t(b)]; });
         return;
     }
     // Two dates compare as their day numbers (an invalid date's is below every valid one's, as QDate has it).
@@ -86,15 +99,11 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
         std::vector<qint64> dias(keys.size());
         for (const int i : order)
             dias[size_t(i)] = std::get<QDate>(keys[size_t(i)].m_value).toJulianDay();
-        std::sort(order.begin(), order.end(), [&dias, ascending](int a, int b) {
-            return ascending ? dias[size_t(a)] < dias[size_t(b)] : dias[size_t(b)] < dias[size_t(a)];
-        });
+        ordenar(order, ascending, [&dias](int a, int b) { return dias[size_t(a)] < dias[size_t(b)]; });
         return;
     }
-    std::sort(order.begin(), order.end(), [&keys, ascending](int a, int b) {
-        const int c = compare(keys[size_t(a)], keys[size_t(b)]);
-        return ascending ? c < 0 : c > 0;
-    });
+    ordenar(order, ascending,
+            [&keys](int a, int b) { return compare(keys[size_t(a)], keys[size_t(b)]) < 0; });
 }
 
 QVariant AppDataTableModelBase::data(const QModelIndex& index, int role) const {
@@ -132,7 +141,7 @@ QRect contentRect(const QRect& section, bool fixed) {
 // their total.
 class TableView final : public QTableView {
 public:
-    using QTableView::QTableView;
+    explicit TableView(AppDataTableBase* table) : QTableView(table), m_table(table) {}
 
     // The item view answers each change of a column's width with a zero-delay timer, and timers run after
     // the frame already queued: a table whose columns were measured as it was laid out painted its rows,
@@ -153,6 +162,69 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QModelIndex atual = currentIndex();
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (atual.isValid() && !event->isAutoRepeat()) {
+                m_table->activateRow(atual.row());
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            // The table is walked by rows: the first and the last row, not the row's first and last cell.
+            if (model() && model()->rowCount() > 0) {
+                m_table->setCurrentRow(event->key() == Qt::Key_Home ? 0 : model()->rowCount() - 1);
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            // The view is as tall as its rows, so its own page is all of them: a page here is what the
+            // window shows.
+            if (!model() || model()->rowCount() == 0)
+                break;
+            const int pagina = std::max(1, window()->height() / AppDataTableBase::kRowHeight - 2);
+            const int linha = atual.isValid() ? atual.row() : 0;
+            const int destino = std::clamp(linha + (event->key() == Qt::Key_PageDown ? pagina : -pagina), 0,
+                                           model()->rowCount() - 1);
+            m_table->setCurrentRow(destino);
+            event->accept();
+            return;
+        }
+        default:
+            break;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QTableView::focusInEvent(event);
+        // Tab into the table lands on a row: the one it was on, else the first.
+        if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
+            m_table->setCurrentRow(0);
+        m_table->placeRowRing();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        QTableView::focusOutEvent(event);
+        m_table->placeRowRing();
+    }
+
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QTableView::currentChanged(current, previous);
+        m_table->placeRowRing();
+        // Only a row the keys moved to is brought into view: new rows leave the page where it is.
+        if (current.isValid() && hasFocus())
+            showInPage(viewport(), QRect(0, rowViewportPosition(current.row()), viewport()->width(),
+                                         rowHeight(current.row())));
+    }
+
     void updateGeometries() override {
         const std::optional<Geometrias> antes = geometrias();
         if (antes && m_ultimas && *antes == *m_ultimas) {
@@ -245,8 +317,34 @@ private:
         return g;
     }
 
+    AppDataTableBase* m_table;
     std::optional<Geometrias> m_ultimas;
     bool m_colunasPedidas = false;
+};
+
+// The ring of the table's current row, laid over the table from the table's parent so that it stands a few
+// pixels outside the row: the row's text starts at its very edge, and a ring inside would cover the first
+// letters.
+class RowRing final : public QWidget {
+public:
+    static constexpr int kOutset = 6;
+    static constexpr qreal kRadius = 8;
+
+    RowRing(QWidget* parent, const QWidget* face) : QWidget(parent), m_face(face) {
+        setObjectName(QStringLiteral("appTableRowRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        paintFocusRing(p, m_face, QRectF(rect()), kRadius);
+    }
+
+private:
+    const QWidget* m_face;
 };
 
 class HeaderView final : public QHeaderView {
@@ -431,7 +529,10 @@ AppDataTableBase::AppDataTableBase(QIcon emptyIcon, QString emptyMessage, std::o
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setShowGrid(false);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    // Tab leaves the table; the arrows move within it.
+    m_view->setTabKeyNavigation(false);
+    setFocusProxy(m_view);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -470,10 +571,20 @@ void AppDataTableBase::attachModel(AppDataTableModelBase* model) {
                                          "QHeaderView { background: transparent; border: none; }"));
     m_view->setItemDelegate(new CellDelegate(model, this));
     connect(header, &QHeaderView::sectionClicked, this, &AppDataTableBase::tapHeader);
+    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid())
+            activateRow(i.row());
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    m_keyRow = current.row();
+            });
     applyColumnWidths();
 }
 
 void AppDataTableBase::detachModel() {
+    delete m_ring;
     if (m_view) {
         m_view->removeEventFilter(this);
         m_view->viewport()->removeEventFilter(this);
@@ -686,6 +797,10 @@ void AppDataTableBase::afterRowsChanged(bool empty) {
     // Measured again, once, for the new rows: before the view shows, whose first show shares out the room.
     m_contentWidths.clear();
     m_hovered.reset();
+    // The keys stay at the place they were: after a row's action reloads the list, the next row is there.
+    if (m_keyRow && displayedRowCount() > 0)
+        setCurrentRow(std::min(*m_keyRow, displayedRowCount() - 1));
+    placeRowRing();
     m_stack->setCurrentWidget(empty ? static_cast<QWidget*>(m_empty) : m_view);
     // The table is as tall as all its rows: the screen around it scrolls.
     const int height =
@@ -708,6 +823,71 @@ QStringList AppDataTableBase::displayedTexts(int row) const {
     for (int c = 0; c < m_model->columnCount(); ++c)
         texts << m_model->cellAt(row, c).text;
     return texts;
+}
+
+void AppDataTableBase::placeRowRing() {
+    const QModelIndex atual = m_view ? m_view->currentIndex() : QModelIndex();
+    QWidget* parent = parentWidget();
+    if (!parent || !atual.isValid() || !m_view->hasFocus() || !isVisible()) {
+        if (m_ring)
+            m_ring->hide();
+        return;
+    }
+    if (!m_ring || m_ring->parentWidget() != parent) {
+        delete m_ring;
+        m_ring = new RowRing(parent, this);
+    }
+    const QWidget* vp = m_view->viewport();
+    const QPoint topo = vp->mapTo(parent, QPoint(0, m_view->rowViewportPosition(atual.row())));
+    const QRect linha(topo, QSize(vp->width(), m_view->rowHeight(atual.row())));
+    m_ring->setGeometry(linha.adjusted(-RowRing::kOutset, 1, RowRing::kOutset, 0));
+    m_ring->raise();
+    m_ring->show();
+    m_ring->update();
+}
+
+bool AppDataTableBase::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        placeRowRing();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+std::optional<int> AppDataTableBase::currentRow() const {
+    const QModelIndex i = m_view ? m_view->currentIndex() : QModelIndex();
+    return i.isValid() ? std::optional<int>(i.row()) : std::nullopt;
+}
+
+void AppDataTableBase::setCurrentRow(int row) {
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex atual = m_view->currentIndex();
+    m_view->setCurrentIndex(m_model->index(row, atual.isValid() ? atual.column() : 0));
+}
+
+void AppDataTableBase::activateRow(int row) {
+    if (row < 0 || row >= displayedRowCount())
+        return;
+    Q_EMIT rowActivated(row);
+}
+
+QPoint AppDataTableBase::menuAnchor(int row) const {
+    const QWidget* vp = m_view->viewport();
+    const QRect linha(0, m_view->rowViewportPosition(row), vp->width(), kRowHeight);
+    const QPoint ponteiro = QCursor::pos();
+    if (linha.contains(vp->mapFromGlobal(ponteiro)))
+        return ponteiro;
+    const int ultima = m_model ? m_model->columnCount() - 1 : -1;
+    const int x = ultima >= 0 ? m_view->columnViewportPosition(ultima) : 0;
+    return vp->mapToGlobal(QPoint(x, linha.bottom()));
 }
 
 void AppDataTableBase::setHovered(std::optional<int> row) {

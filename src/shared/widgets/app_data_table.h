@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QIcon>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -89,9 +90,9 @@ public:
 
     // Negative, zero or positive.
     static int compare(const AppSortKey& a, const AppSortKey& b);
-    // Sorts `order` (positions into `keys`) by the keys, as std::sort with compare() would: where every key
-    // sorted is a text, or every one a number, they are compared as such, with the same answers, so the
-    // order comes out the same, equal keys included.
+    // Sorts `order` (positions into `keys`) by the keys, stably: rising, equal keys keep their places in
+    // `order`; falling is the rising order reversed, equal keys included. Where every key sorted is a text,
+    // or every one a number, they are compared as such, with compare()'s answers.
     static void sort(std::vector<int>& order, const std::vector<AppSortKey>& keys, bool ascending);
 
 private:
@@ -130,7 +131,10 @@ public:
 // The sortable table of the desktop screens: a header of column titles, a rule, then one row per record;
 // the whole height of its rows (the screen around it scrolls). A click on a sortable title sorts by it, a
 // second click reverses; another column starts ascending. The screen's list is never reordered: the table
-// keeps its own display order.
+// keeps its own display order. Tab reaches the table, which takes the focus by row: the arrows (and Home,
+// End, Page Up, Page Down) move the current row, ringed with the kit's focus ring and kept in view of the
+// page; Enter, Return or Space activate it as a click does. The current row stays at its place when the
+// rows change.
 class AppDataTableBase : public QWidget {
     Q_OBJECT
 public:
@@ -150,12 +154,25 @@ public:
     std::optional<int> hoveredRow() const { return m_hovered; }
     // Display texts of a row as the cells show them.
     QStringList displayedTexts(int row) const;
+
+    // The row the keys are on; none before the table first had one.
+    std::optional<int> currentRow() const;
+    void setCurrentRow(int row);
+    // Activates a row as a click on it does (rowActivated); ignored outside the rows.
+    void activateRow(int row);
+    // Where a row's menu opens, in global coordinates: at the pointer when it is on the row (a click), else
+    // under the row at its last column (the keys).
+    QPoint menuAnchor(int row) const;
+    // Lays the focus ring over the current row while the table has the keys (hides it otherwise).
+    void placeRowRing();
     // The table's height is fixed by its rows, or by its empty state's hint: asked for a height at each
     // width, its stack would lay out the hidden empty state's wrapped message whenever a layout above runs.
     bool hasHeightForWidth() const override { return false; }
 
 Q_SIGNALS:
     void sortChanged(std::optional<int> column, bool ascending);
+    // A row was clicked, or activated from the keyboard.
+    void rowActivated(int row);
 
 protected:
     AppDataTableBase(QIcon emptyIcon, QString emptyMessage, std::optional<int> initialColumn,
@@ -174,6 +191,7 @@ protected:
     virtual void resort() = 0;
     void afterRowsChanged(bool empty);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
     std::optional<int> m_active;
     bool m_ascending;
@@ -193,6 +211,8 @@ private:
     AppEmptyState* m_empty;
     QStackedLayout* m_stack;
     std::optional<int> m_hovered;
+    std::optional<int> m_keyRow; // the last current row, put back after the rows change
+    QPointer<QWidget> m_ring;    // a sibling of the table, in its parent
 };
 
 template <typename T> class AppDataTable final : public AppDataTableBase {

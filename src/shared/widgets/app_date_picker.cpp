@@ -244,6 +244,7 @@ AppDatePickerDialog::AppDatePickerDialog(QWidget* context, QDate initial, QDate 
 
 QCoro::Task<std::optional<QDate>> AppDatePickerDialog::pick(QWidget* context, QDate initial, QDate first,
                                                             QDate last) {
+    QPointer<AppModalPanel> around = AppModalPanel::of(context);
     QPointer<AppDatePickerDialog> dialog = new AppDatePickerDialog(context, initial, first, last);
     const DialogResult result = co_await dialog->ask();
     std::optional<QDate> out;
@@ -252,12 +253,16 @@ QCoro::Task<std::optional<QDate>> AppDatePickerDialog::pick(QWidget* context, QD
             out = dialog->selectedDate();
         dialog->deleteLater();
     }
+    // Another day for the form the picker was opened from: Escape there must not drop it unasked.
+    if (out && *out != initial && around)
+        around->markChanged();
     co_return out;
 }
 
 QCoro::Task<std::optional<AppDatePickerDialog::Range>>
 AppDatePickerDialog::pickRange(QWidget* context, Range initial, QDate first, QDate last) {
     QPointer<QWidget> guard(context);
+    QPointer<AppModalPanel> around = AppModalPanel::of(context);
     QPointer<AppDatePickerDialog> inicio = new AppDatePickerDialog(context, initial.start, first, last);
     inicio->setCaption(QStringLiteral("Início do período"));
     const DialogResult r1 = co_await inicio->ask();
@@ -279,6 +284,8 @@ AppDatePickerDialog::pickRange(QWidget* context, Range initial, QDate first, QDa
             out = Range{*start, fim->selectedDate()};
         fim->deleteLater();
     }
+    if (out && (out->start != initial.start || out->end != initial.end) && around)
+        around->markChanged();
     co_return out;
 }
 

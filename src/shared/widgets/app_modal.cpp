@@ -4,15 +4,25 @@
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_theme.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_dialog.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <coroutine>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -104,7 +114,7 @@ protected:
         event->accept();
         auto* p = panel();
         if (p && p->barrierDismisses() && !p->geometry().contains(event->position().toPoint()))
-            p->reject();
+            p->dismiss();
     }
     void wheelEvent(QWheelEvent* event) override { event->accept(); }
 };
@@ -113,7 +123,67 @@ QWidget* barrierFor(QWidget* context) {
     return context ? new ModalBarrier(context->window()) : nullptr;
 }
 
+// Set on a widget whose fields hold no data of the form (excludeFromUnsavedChanges).
+constexpr char kNotFormData[] = "appNotFormData";
+
+// What a field holds, as the user sees it; none for a widget that is no field.
+std::optional<QVariant> fieldValue(const QWidget* w) {
+    const QVariant own = w->property(kAppFieldValue);
+    if (own.isValid())
+        return own;
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return line->isReadOnly() ? std::nullopt : std::optional<QVariant>(line->text());
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return plain->isReadOnly() ? std::nullopt : std::optional<QVariant>(plain->toPlainText());
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w))
+        return rich->isReadOnly() ? std::nullopt : std::optional<QVariant>(rich->toPlainText());
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return QVariant(QVariantList{combo->currentText(), combo->currentData()});
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->text();
+    if (const auto* slider = qobject_cast<const QSlider*>(w))
+        return slider->value();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->isCheckable() ? std::optional<QVariant>(button->isChecked()) : std::nullopt;
+    return std::nullopt;
+}
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+// Sees the user's input anywhere in the application while its panel is open (a drop-down's list is a window
+// of its own) and hands what lands in the panel to it, before the field acts on it.
+class PanelFieldWatch final : public QObject {
+public:
+    explicit PanelFieldWatch(AppModalPanel* panel) : QObject(panel), m_panel(panel) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (isUserInput(event->type()) && watched->isWidgetType())
+            m_panel->noteUserInput(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    AppModalPanel* m_panel;
+};
+
+void excludeFromUnsavedChanges(QWidget* widget) {
+    widget->setProperty(kNotFormData, true);
+}
 
 QColor modalSurfaceColor(const QWidget* widget) {
     const AppColorsOf c = AppColorsCtx::col(widget);
@@ -127,6 +197,9 @@ QCoro::Task<DialogResult> awaitDialog(QDialog* dialog) {
 AppModalPanel::AppModalPanel(QWidget* context) : QDialog(barrierFor(context)), m_context(context) {
     m_barrier = parentWidget();
     if (m_barrier) {
+        // Where the keys were before the panel was made: a form that focuses its field before it opens
+        // takes the window's focus into the panel already.
+        m_focusBefore = m_barrier->window()->focusWidget();
         // A child of the barrier, not a window of its own.
         setWindowFlags(Qt::Widget);
         connect(context, &QObject::destroyed, this, &AppModalPanel::contextGone);
@@ -186,8 +259,18 @@ void AppModalPanel::setVisible(bool visible) {
         return;
     }
     if (visible) {
-        if (!isVisible())
-            m_focusBefore = m_barrier->window()->focusWidget();
+        if (!isVisible()) {
+            QWidget* focus = m_barrier->window()->focusWidget();
+            if (focus && !isAncestorOf(focus))
+                m_focusBefore = focus;
+            // Each opening starts from what the fields hold then.
+            m_openings.clear();
+            m_marked = false;
+            if (!m_fieldWatch) {
+                m_fieldWatch = new PanelFieldWatch(this);
+                QCoreApplication::instance()->installEventFilter(m_fieldWatch);
+            }
+        }
         m_barrier->setGeometry(m_barrier->parentWidget()->rect());
         m_barrier->show();
         m_barrier->raise();
@@ -197,6 +280,9 @@ void AppModalPanel::setVisible(bool visible) {
         (focus ? focus : this)->setFocus(Qt::PopupFocusReason);
     } else {
         const bool wasVisible = isVisible();
+        if (m_fieldWatch)
+            m_fieldWatch->deleteLater();
+        m_fieldWatch = nullptr;
         QDialog::setVisible(false);
         m_barrier->hide();
         if (wasVisible && m_focusBefore && m_focusBefore->isVisible())
@@ -230,6 +316,76 @@ void AppModalPanel::showEvent(QShowEvent* event) {
         return;
     }
     QDialog::showEvent(event);
+}
+
+void AppModalPanel::noteUserInput(QWidget* widget) {
+    // Up the parents, not only within this window: a drop-down's list belongs to its drop-down.
+    std::vector<QWidget*> fields;
+    QWidget* w = widget;
+    for (; w && w != this; w = w->parentWidget()) {
+        if (w->property(kNotFormData).toBool())
+            fields.clear();
+        else if (fieldValue(w))
+            fields.push_back(w);
+    }
+    if (w != this)
+        return;
+    for (QWidget* field : fields) {
+        const bool known = std::any_of(m_openings.begin(), m_openings.end(),
+                                       [field](const FieldOpening& o) { return o.field == field; });
+        if (!known)
+            m_openings.push_back({field, *fieldValue(field)});
+    }
+}
+
+AppModalPanel* AppModalPanel::of(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* panel = qobject_cast<AppModalPanel*>(w))
+            return panel;
+    return nullptr;
+}
+
+bool AppModalPanel::hasUnsavedChanges() const {
+    return m_marked || std::any_of(m_openings.begin(), m_openings.end(), [](const FieldOpening& o) {
+               return o.field && fieldValue(o.field) != std::optional<QVariant>(o.value);
+           });
+}
+
+void AppModalPanel::dismiss() {
+    if (m_discardQuestion)
+        return;
+    if (!hasUnsavedChanges()) {
+        reject();
+        return;
+    }
+    askDiscard(QPointer<AppModalPanel>(this));
+}
+
+QCoro::Task<> AppModalPanel::askDiscard(QPointer<AppModalPanel> self) {
+    AppConfirmOptions pergunta;
+    pergunta.title = QStringLiteral("Descartar alterações?");
+    pergunta.action = QStringLiteral("Descartar");
+    pergunta.destructive = true;
+    QPointer<AppDialog> dialog = AppDialog::confirmation(self, pergunta);
+    self->m_discardQuestion = dialog;
+    const DialogResult result = co_await dialog->ask();
+    if (dialog)
+        dialog->deleteLater();
+    if (!self)
+        co_return;
+    self->m_discardQuestion = nullptr;
+    if (result == DialogResult::Confirmed)
+        self->reject();
+}
+
+void AppModalPanel::keyPressEvent(QKeyEvent* event) {
+    // QDialog would reject at once; Escape goes the way a click outside goes.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        dismiss();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool AppModalPanel::focusNextPrevChild(bool next) {

@@ -8,6 +8,53 @@ AppMutation::AppMutation(QWidget* owner, Messages messages)
     // A queued lane is not the screen's child: closing the screen must not drop the writes still waiting.
     if (m_messages.whileBusy == WhileBusy::Queue && owner)
         connect(owner, &QObject::destroyed, this, [this] { ownerGone(); });
+    PendingWrites::instance().m_mutations.push_back(this);
+}
+
+AppMutation::~AppMutation() {
+    PendingWrites& pending = PendingWrites::instance();
+    std::erase(pending.m_mutations, this);
+    if (m_busy || !m_queue.empty())
+        pending.notify();
+}
+
+int AppMutation::dropWaiting() {
+    const int dropped = int(m_queue.size());
+    m_queue.clear();
+    if (m_ownerGone && !m_busy)
+        deleteLater();
+    return dropped;
+}
+
+void AppMutation::reportOrphanFailure(const QString& text, const Messages& messages) {
+    if (messages.subject.isEmpty())
+        return;
+    if (AppSnackbarHost* host = AppSnackbarHost::root())
+        host->showMessage(QStringLiteral("Não foi possível salvar %1: %2").arg(messages.subject, text),
+                          messages.failure);
+}
+
+PendingWrites& PendingWrites::instance() {
+    static PendingWrites pending;
+    return pending;
+}
+
+int PendingWrites::count() const {
+    int n = 0;
+    for (const AppMutation* m : m_mutations)
+        n += (m->isBusy() ? 1 : 0) + m->pending();
+    return n;
+}
+
+int PendingWrites::dropWaiting() {
+    int dropped = 0;
+    // Copied: a lane whose screen has gone leaves as it empties.
+    const std::vector<AppMutation*> mutations = m_mutations;
+    for (AppMutation* m : mutations)
+        dropped += m->dropWaiting();
+    if (dropped > 0)
+        notify();
+    return dropped;
 }
 
 void AppMutation::ownerGone() {
@@ -21,6 +68,8 @@ void AppMutation::setBusy(bool busy) {
         return;
     m_busy = busy;
     Q_EMIT busyChanged(busy);
+    // A lane's next write is still in its queue here, so the count never reads zero between two writes.
+    PendingWrites::instance().notify();
 }
 
 void AppMutation::settled(bool ok) {

@@ -26,8 +26,33 @@ template <> struct Callbacks<void> {
 };
 } // namespace app_mutation_detail
 
-// A failed write as its screen hears of it: the text shown and what failed (kind, status, the service's code),
-// so the screen branches on the failure and never on its text. Reads as its text where only that is wanted.
+class AppMutation;
+
+// The writes of the whole application still under way (running, or waiting in a lane), as a sign-out sees
+// them: it waits for them, or drops the waiting ones when the user gives up.
+class PendingWrites : public QObject {
+    Q_OBJECT
+public:
+    static PendingWrites& instance();
+
+    int count() const;
+    // Drops every write still waiting in a lane, unsent (their `settle` and messages never run); how many.
+    // A write already sent goes on.
+    int dropWaiting();
+
+Q_SIGNALS:
+    // count() may have changed.
+    void changed();
+
+private:
+    friend class AppMutation;
+    void notify() { Q_EMIT changed(); }
+    std::vector<AppMutation*> m_mutations;
+};
+
+// A failed write as its screen hears of it: the text shown and what failed (kind, status, the service's
+// code), so the screen branches on the failure and never on its text. Reads as its text where only that is
+// wanted.
 struct WriteFailure {
     QString text;
     FailureInfo info;
@@ -61,7 +86,11 @@ template <class R> struct AppWrite {
 // gone (only `settle` still runs). A second run while one is under way is refused, or, for a mutation made
 // with WhileBusy::Queue (a register's lane), waits and goes out after the ones before it, in the order they
 // were made: a write the user made is never dropped. A queued lane outlives its screen: writes still waiting
-// when the screen closes go out in their turn (only their `settle` runs), and the lane then goes away.
+// when the screen closes go out in their turn (only their `settle` runs; a failure is told through the
+// application-wide message host), and the lane then goes away.
+//
+// Every mutation's running and waiting writes count in PendingWrites, so a sign-out can wait for them: a
+// write goes out under the sign-in it was made under, or not at all.
 class AppMutation : public QObject {
     Q_OBJECT
 public:
@@ -76,6 +105,9 @@ public:
         // When set, a failure's text is always a user text (userTextOf): the service's or the transport's
         // text, or this one for anything else; never a raw exception text.
         QString fallback;
+        // What the writes keep, as the user knows it ("Formas de pagamento"). A queued lane's write that
+        // fails after its screen closed is told through the application-wide message host, naming it.
+        QString subject;
     };
     static SnackbarOptions successStyle() {
         SnackbarOptions o;
@@ -107,16 +139,24 @@ public:
             if (m_messages.whileBusy == WhileBusy::Refuse)
                 return false;
             m_queue.push_back([this, w = std::move(write)]() mutable { start<R>(std::move(w)); });
+            PendingWrites::instance().notify();
             return true;
         }
         start<R>(std::move(write));
         return true;
     }
 
+    ~AppMutation() override;
+
 Q_SIGNALS:
     void busyChanged(bool busy);
 
 private:
+    friend class PendingWrites;
+    // Drops the writes waiting in this lane, unsent; how many.
+    int dropWaiting();
+    // A failure after the screen closed, told through the application-wide message host.
+    static void reportOrphanFailure(const QString& text, const Messages& messages);
     void setBusy(bool busy);
     void settled(bool ok);
     // The screen closed: a queued lane finishes what waits and then goes.
@@ -157,6 +197,8 @@ private:
             self->settled(!failure);
         if (owner) // the screen has gone: no message, no navigation
             report<R>(owner, write, failure, result, messages);
+        else if (failure)
+            reportOrphanFailure(failureText(failure, messages), messages);
         // The next write sees what this one changed on the screen.
         if (self)
             self->next();
@@ -172,8 +214,7 @@ private:
                 return f(*result);
         };
         if (failure) {
-            const QString text =
-                messages.fallback.isEmpty() ? exceptionText(failure) : userTextOf(failure, messages.fallback);
+            const QString text = failureText(failure, messages);
             if (messages.showFailure)
                 AppSnackbar::show(owner, text, messages.failure);
             if (write.onFailure)
@@ -187,6 +228,10 @@ private:
             if (write.onSuccess)
                 call(write.onSuccess);
         }
+    }
+
+    static QString failureText(const std::exception_ptr& failure, const Messages& messages) {
+        return messages.fallback.isEmpty() ? exceptionText(failure) : userTextOf(failure, messages.fallback);
     }
 
     QPointer<QWidget> m_owner;

@@ -5,6 +5,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_content_constraint.h"
+#include "shared/widgets/app_scroll_area.h"
 #include "shared/widgets/app_wrapped_label.h"
 #include "shared/widgets/widget_style.h"
 
@@ -15,7 +16,7 @@
 #include <QVBoxLayout>
 
 AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
-    : QWidget(parent), m_outer(new QVBoxLayout(this)), m_scroll(new QScrollArea), m_header(new QWidget),
+    : QWidget(parent), m_outer(new QVBoxLayout(this)), m_scroll(new AppScrollArea), m_header(new QWidget),
       m_headerLayout(new QHBoxLayout(m_header)), m_title(new QLabel), m_subtitle(new AppWrappedLabel) {
     m_outer->setContentsMargins(0, 0, 0, 0);
     m_outer->setSpacing(0);
@@ -33,11 +34,6 @@ AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
     titles->addWidget(m_subtitle);
     m_headerLayout->addLayout(titles, 1);
 
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    // Tab goes from field to field, never to the page itself; a click on the page still gives it the keys
-    // that scroll it (and keys a field leaves unused reach it anyway).
-    m_scroll->setFocusPolicy(Qt::ClickFocus);
     auto* holder = new QWidget;
     m_column = new QVBoxLayout(holder);
     m_column->setContentsMargins(16, 8, 16, 16);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "shared/widgets/app_page_bars.h"
+#include "shared/widgets/app_scroll_area.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QHBoxLayout;
 class QLabel;
-class QScrollArea;
 class QVBoxLayout;
 
 // The frame of a screen: an optional bar above (the narrow top bar), a scrolling column at most
@@ -65,7 +65,7 @@ private:
     QList<QPointer<QWidget>> m_narrowOnly;
 
     QVBoxLayout* m_outer;
-    QScrollArea* m_scroll;
+    AppScrollArea* m_scroll;
     QVBoxLayout* m_column;
     QWidget* m_header;
     QHBoxLayout* m_headerLayout;

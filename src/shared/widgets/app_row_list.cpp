@@ -2,7 +2,10 @@
 
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_scroll_area.h"
+#include "shared/widgets/focus_ring.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -160,12 +163,8 @@ public:
             tint.setAlphaF(0.06f);
             p->fillRect(r.adjusted(0, 1, 0, 0), tint);
         }
-        if (m_list->hasFocus() && m_list->currentIndex() == index) {
-            QPen pen(c.primary(), 2);
-            p->setPen(pen);
-            p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(QRectF(r).adjusted(1.5, 2.5, -1.5, -1.5), kFocusRadius, kFocusRadius);
-        }
+        if (m_list->hasFocus() && m_list->currentIndex() == index)
+            paintFocusRing(*p, m_list, QRectF(r).adjusted(0.5, 1.5, -0.5, -0.5), kFocusRadius);
 
         const Metrics& m = metrics();
         const int x = r.left() + AppRowList::kPaddingX;
@@ -403,6 +402,14 @@ bool AppRowList::activate(int row) {
     return true;
 }
 
+QPoint AppRowList::menuAnchor(int row) const {
+    const QRect linha = rowRect(row);
+    const QPoint ponteiro = QCursor::pos();
+    if (linha.contains(viewport()->mapFromGlobal(ponteiro)))
+        return ponteiro;
+    return viewport()->mapToGlobal(QPoint(linha.left() + kPaddingX, linha.bottom()));
+}
+
 void AppRowList::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -422,22 +429,16 @@ void AppRowList::keyPressEvent(QKeyEvent* event) {
 
 void AppRowList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QListView::currentChanged(current, previous);
-    if (current.isValid())
+    // Only a row the keys moved to is brought into view: a current row set while the list is not in use
+    // (new rows, a face shown again) leaves the page where it is.
+    if (current.isValid() && hasFocus())
         ensureRowVisible(current.row());
     viewport()->update();
 }
 
 void AppRowList::ensureRowVisible(int row) {
     // The list shows all its rows; the page scrolls, so the page is asked to show the row.
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        auto* area = qobject_cast<QScrollArea*>(w);
-        if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
-            continue;
-        const QRect r = rowRect(row);
-        const QPoint centre = viewport()->mapTo(area->widget(), r.center());
-        area->ensureVisible(centre.x(), centre.y(), 0, r.height() / 2 + 8);
-        return;
-    }
+    showInPage(viewport(), rowRect(row));
 }
 
 void AppRowList::setHovered(std::optional<int> row) {

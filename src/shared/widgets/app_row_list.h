@@ -147,6 +147,9 @@ public:
     std::optional<int> hoveredRow() const { return m_hovered; }
     // Activates a row when it allows it; returns whether it did.
     bool activate(int row);
+    // Where a row's menu opens, in global coordinates: at the pointer when it is on the row (a click), else
+    // under the row (the keys).
+    QPoint menuAnchor(int row) const;
 
     // Measuring, shared with the delegate: the height of a row at a given width.
     int rowHeightAt(int row, int width) const;

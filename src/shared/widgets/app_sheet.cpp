@@ -4,6 +4,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_scroll_area.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QAbstractButton>
@@ -59,7 +60,7 @@ protected:
 
 AppSheet::AppSheet(QWidget* context, const QString& title)
     : AppModalPanel(context), m_title(new QLabel(title, this)), m_handle(new SheetHandle(this)),
-      m_scroll(new QScrollArea(this)), m_bodyWidget(new QWidget), m_body(new QVBoxLayout(m_bodyWidget)) {
+      m_scroll(new AppScrollArea(this)), m_bodyWidget(new QWidget), m_body(new QVBoxLayout(m_bodyWidget)) {
     setObjectName(QStringLiteral("appSheet"));
     setWindowTitle(title);
     auto* root = new QVBoxLayout(this);
@@ -72,9 +73,7 @@ AppSheet::AppSheet(QWidget* context, const QString& title)
     root->addWidget(m_title);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(kSpacing);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    // Tab goes from field to field: the scroll area around them is no stop of its own.
+    // A click between the fields leaves the keys where they are.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(m_bodyWidget);

@@ -3,7 +3,7 @@
 #include "shared/widgets/app_modal.h"
 
 class QLabel;
-class QScrollArea;
+class AppScrollArea;
 class QVBoxLayout;
 
 // The modal sheet of the editing forms and choosers: in a wide window a side sheet along the right edge, full
@@ -40,7 +40,7 @@ private:
 
     QLabel* m_title;
     QWidget* m_handle;
-    QScrollArea* m_scroll;
+    AppScrollArea* m_scroll;
     QWidget* m_bodyWidget;
     QVBoxLayout* m_body;
     bool m_side = false;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -22,14 +23,27 @@ QPointer<AppSnackbarHost> g_root;
 } // namespace
 
 AppSnackbarHost::AppSnackbarHost(QWidget* window)
-    : QWidget(window), m_text(new QLabel(this)), m_timer(new QTimer(this)) {
+    : QWidget(window), m_text(new QLabel(this)), m_action(new QPushButton(this)), m_timer(new QTimer(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     m_text->setFont(appFont(14));
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_text);
+    layout->addWidget(m_text, 1);
+    m_action->setObjectName(QStringLiteral("snackbarAcao"));
+    m_action->setFlat(true);
+    m_action->setCursor(Qt::PointingHandCursor);
+    m_action->setFont(appFont(14, QFont::Bold));
+    m_action->hide();
+    connect(m_action, &QPushButton::clicked, this, [this] {
+        // Taken first: the action may show a message of its own, which replaces this one.
+        const std::function<void()> action = m_options.action;
+        clear();
+        if (action)
+            action();
+    });
+    layout->addWidget(m_action, 0, Qt::AlignVCenter);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &AppSnackbarHost::clear);
     window->installEventFilter(this);
@@ -73,6 +87,11 @@ void AppSnackbarHost::showMessage(const QString& message, SnackbarOptions option
         m_background = theme.snackbarBackground;
     setTextColor(m_text, theme.snackbarText);
     m_text->setText(message);
+    m_action->setText(options.actionLabel);
+    m_action->setVisible(!options.actionLabel.isEmpty());
+    m_action->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
+                                           "padding: 4px 8px; text-decoration: underline; }")
+                                .arg(theme.snackbarText.name()));
     ++m_shown;
     place();
     show();

@@ -3,14 +3,19 @@
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 struct SnackbarOptions {
     std::chrono::milliseconds duration{4000};
     bool isError = false;
     bool isSuccess = false; // isError wins when both are set
+    // A button at the message's right ("Abrir pasta"): runs the action and closes the message.
+    QString actionLabel;
+    std::function<void()> action;
 };
 
 // The host of the one-line floating messages of a window: the app window embeds one (a child of the
@@ -33,6 +38,8 @@ public:
 
     bool isShowing() const { return isVisible(); }
     QString currentMessage() const;
+    // The message's action button (hidden while the message has none).
+    QPushButton* actionButton() const { return m_action; }
     QColor currentBackground() const { return m_background; }
     std::chrono::milliseconds currentDuration() const { return m_options.duration; }
     // How many messages have been shown (each one replacing the last).
@@ -46,6 +53,7 @@ private:
     void place();
 
     QLabel* m_text;
+    QPushButton* m_action;
     QTimer* m_timer;
     QColor m_background;
     SnackbarOptions m_options;

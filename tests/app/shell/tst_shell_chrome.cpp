@@ -28,11 +28,11 @@
 #include <QMap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QVariantMap>
-#include <QTest>
 
 namespace {
 
@@ -521,6 +521,31 @@ private Q_SLOTS:
         QTest::keyClick(dialog->field(), Qt::Key_Return);
         QTRY_COMPARE(app.router().currentLocation(), QStringLiteral("/home"));
         QCOMPARE(c.read(selectedBarcoProvider), std::optional<QString>(QStringLiteral("b")));
+        QTRY_VERIFY(!GlobalSearchDialog::isOpen());
+    }
+
+    // The search looks through what screens already loaded: lists nobody read are not read for it, so a user
+    // who may not see payables, receivables or registers sends no request for them by searching.
+    void searchReadsNothingOfItsOwn() {
+        g_barcos = {barco("a", "Mar Azul")};
+        g_fornecedores = {fornecedor(QStringLiteral("Marfrio"))};
+        ProviderContainer c(chromeOverrides(std::make_shared<MemoryPreferences>()));
+        QuillmarApp app(c);
+        app.resize(1280, 800);
+        app.show();
+        testsupport::await(app.router().go(QStringLiteral("/relatorios")));
+        testsupport::await(c.future(barcosProvider));
+        QVERIFY(showGlobalSearch(c, app.router(), &app));
+        auto* dialog = app.findChild<GlobalSearchDialog*>();
+        QVERIFY(dialog);
+        QTest::keyClicks(dialog->field(), QStringLiteral("mar"));
+        QTRY_COMPARE(dialog->results().size(), 1); // the boat, already loaded; not the supplier
+        const std::optional<QString> barcoId = c.read(selectedBarcoProvider);
+        QVERIFY(!c.exists(contasPagarProvider(barcoId)));
+        QVERIFY(!c.exists(contasReceberProvider(barcoId)));
+        QVERIFY(!c.exists(fornecedoresApiProvider));
+        QVERIFY(!c.exists(compradoresApiProvider));
+        QTest::keyClick(dialog->field(), Qt::Key_Escape);
         QTRY_VERIFY(!GlobalSearchDialog::isOpen());
     }
 

@@ -10,12 +10,12 @@
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QLoggingCategory>
-#include <QTemporaryDir>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QUrl>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace std::chrono_literals;
 
@@ -138,11 +138,14 @@ private Q_SLOTS:
         QVERIFY(!session.storage->readToken());
         QVERIFY(!session.storage->readRefreshToken());
 
-        // A second failure on the same client clears the store again but publishes nothing more.
+        // The session has ended: a later failure on the same client is that client's alone. It neither renews
+        // nor repeats with what is stored now, clears nothing of it and publishes nothing more.
         session.storage->saveTokens(QStringLiteral("sobra"), std::nullopt, std::nullopt);
         const Outcome again = outcomeOf(client->get("/permissoes/me", {.extras = {{"skip_auth", true}}}));
-        QCOMPARE(again.status(), 401);
-        QVERIFY(!session.storage->readToken());
+        QVERIFY(again.failure);
+        QCOMPARE(again.failure->kind(), HttpFailureKind::SignInEnded);
+        QCOMPARE(standin.requestCount("GET", "/permissoes/me"), 1);
+        QCOMPARE(session.storage->readToken(), std::optional<QString>(QStringLiteral("sobra")));
         QCOMPARE(session.notices.size(), size_t(1));
         QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 1);
     }
@@ -338,14 +341,20 @@ private Q_SLOTS:
         QCOMPARE(session.notices.size(), size_t(1));
         QVERIFY(!session.storage->readToken());
 
-        // Another end without a request carrying a token between: the store is cleared, nothing published.
+        // The client of the ended session sends nothing more: no second end, nothing of the store touched,
+        // nothing published.
         session.store->update({{"papel", QStringLiteral("mestre")}});
-        QCOMPARE(outcomeOf(client->get("/viagens")).status(), 401);
-        QVERIFY(!session.store->read("papel"));
+        const Outcome stale = outcomeOf(client->get("/viagens"));
+        QVERIFY(stale.failure);
+        QCOMPARE(stale.failure->kind(), HttpFailureKind::SignInEnded);
+        QCOMPARE(session.store->read("papel"), std::optional<QString>(QStringLiteral("mestre")));
         QCOMPARE(session.notices.size(), size_t(1));
 
-        // After a new sign-in a request carries a token again, and the next end is published.
+        // A new sign-in gets a client of its own (as the sign-in flow sees to): its requests carry a token
+        // again, and the next end is published.
         session.storeSession(kOldToken, std::nullopt);
+        session.container.invalidate(httpClientProvider);
+        client = session.client();
         QCOMPARE(outcomeOf(client->get("/viagens")).status(), 401);
         QCOMPARE(session.notices.size(), size_t(2));
         QVERIFY(session.notices[1].timestamp != session.notices[0].timestamp);

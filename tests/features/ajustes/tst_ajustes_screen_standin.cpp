@@ -1,4 +1,5 @@
 #include "ajustes_screen_harness.h"
+#include "store/store.h"
 #include "support/wait.h"
 
 using namespace ajustes_test;
@@ -174,6 +175,59 @@ private Q_SLOTS:
         aberta->abrirSecao("pagamentos");
         QTRY_COMPARE(ativoDe(aberta->registroSecao(), "Cartão"), std::optional<bool>(true));
         QCOMPARE(ativoDe(aberta->registroSecao(), "Boleto"), std::optional<bool>(false));
+    }
+
+    // The write waiting in a register's lane fails after the settings screen closed: the service refuses it,
+    // or the sign-in it was made under ends first (the session expired and another user signed in on this
+    // window), and then it is never sent with the new user's credentials. Either way the user is told
+    // through the application-wide message host what was not saved and why; the write already out finishes
+    // as the first user's.
+    void waitingWriteFailingAfterTheScreenClosedIsToldAppWide_data() {
+        QTest::addColumn<bool>("outraSessao");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("refused by the service") << false << "Recusado pelo teste.";
+        QTest::newRow("its sign-in ended") << true << "A sessão terminou antes do envio; nada foi enviado.";
+    }
+    void waitingWriteFailingAfterTheScreenClosedIsToldAppWide() {
+        QFETCH(bool, outraSessao);
+        QFETCH(QString, motivo);
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("pagamentos");
+        RegistroSecao* sec = s->registroSecao();
+        const QString cartao = "/formas-pagamento/" + sid("pagamento:cartao");
+        const QString boleto = "/formas-pagamento/" + sid("pagamento:Boleto");
+        const QString dono = "Bearer " + h.storage->readToken().value_or(QString());
+        h.fixture.clearFaults();
+        h.fixture.delay("PUT", cartao, 600);
+        if (!outraSessao)
+            h.fixture.failWith("PUT", boleto, 422, {{"message", "Recusado pelo teste."}});
+        sec->lista()->acionar(linhaDe(sec, "Cartão"), AcaoRegistro::Alternar);
+        sec->lista()->acionar(linhaDe(sec, "Boleto"), AcaoRegistro::Alternar);
+        s.reset(); // closed while the first write runs and the second waits
+        if (outraSessao) {
+            QTRY_COMPARE(h.fixture.requestCount("PUT", cartao), 1);
+            const QJsonObject admin = h.fixture.signIn("admin");
+            h.storage->clearAuth();
+            SecureStorageService::Auth auth;
+            auth.token = admin.value("access_token").toString();
+            auth.papel = admin.value("papel").toString();
+            auth.contaId = admin.value("conta_id").toString();
+            h.storage->saveAuth(auth);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), "Não foi possível salvar Formas de pagamento: " + motivo,
+                                  10000);
+        QCOMPARE(h.fixture.requestCount("PUT", boleto), outraSessao ? 0 : 1);
+        const auto puts = h.fixture.requests("PUT", cartao);
+        QCOMPARE(puts.size(), size_t(1));
+        QCOMPARE(puts.front().header("Authorization"), dono);
+        // The first change was kept; the second was not.
+        const auto ativo = [&h](const char* nome) {
+            return h.fixture.server().store().scalar("SELECT ativo FROM formas_pagamento WHERE id = ?",
+                                                     {sid(nome)});
+        };
+        QCOMPARE(ativo("pagamento:cartao").toBool(), true);
+        QCOMPARE(ativo("pagamento:Boleto").toBool(), true);
     }
 
     void menuSearchAndCounts() {
@@ -391,8 +445,8 @@ private Q_SLOTS:
         s->abrirSecao("despesasVariaveis");
         RegistroSecao* sec = s->registroSecao();
         h.fixture.clearFaults();
-        h.fixture.failWith("POST", "/despesa-categorias", 409, {{"message", "Já existe uma categoria com este nome."}},
-                           1);
+        h.fixture.failWith("POST", "/despesa-categorias", 409,
+                           {{"message", "Já existe uma categoria com este nome."}}, 1);
         sec->addButton()->click();
         AppDialog* d = nullptr;
         QTRY_VERIFY((d = h.window.findChild<AppDialog*>("CategoriaDialog")) && d->isVisible());

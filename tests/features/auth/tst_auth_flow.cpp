@@ -22,16 +22,18 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
-#include <QJsonObject>
-#include <QJsonValue>
+#include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -363,6 +365,60 @@ private slots:
                                                "mostrarSenhaButton"}));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(w.router->currentLocation(), QStringLiteral("/home"), 10000);
+    }
+
+    // The screen opens ready to type: the user name, or the password when the name is remembered; the first
+    // Tab goes on to the next field, and no scroll area of the screen is ever a stop.
+    void opensWithTheFieldToFillFocused_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("afterTab");
+        QTest::newRow("no user remembered") << ""
+                                            << "usuario-input"
+                                            << "senha-input";
+        QTest::newRow("user remembered") << "dono"
+                                         << "senha-input"
+                                         << "entrarButton";
+    }
+    void opensWithTheFieldToFillFocused() {
+        QFETCH(QString, saved);
+        QFETCH(QString, focused);
+        QFETCH(QString, afterTab);
+        AuthHarness h(fixture_->baseUrl());
+        if (!saved.isEmpty())
+            h.prefs->setString(QStringLiteral("saved_usuario"), saved);
+        LoginWindow w(h.c());
+        QApplication::setActiveWindow(&w.window);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), afterTab);
+        // Round the whole chain: every stop is a control of the form.
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(!qobject_cast<QScrollArea*>(QApplication::focusWidget()),
+                     qPrintable(QApplication::focusWidget()->objectName()));
+        }
+    }
+
+    // Neither sign-in screen keeps a scroll area in the Tab chain: the first Tab of the account-closed
+    // screen goes to "Voltar ao início".
+    void signInScreensHaveNoScrollAreaStop() {
+        AuthHarness h(fixture_->baseUrl());
+        initAssets();
+        auto router = h.c().read(appRouterProvider);
+        ContaEncerradaScreen encerrada(h.c(), *router);
+        LoginScreen login(h.c(), *router);
+        for (QWidget* screen : std::initializer_list<QWidget*>{&encerrada, &login})
+            for (auto* area : screen->findChildren<QAbstractScrollArea*>())
+                QVERIFY2(!(area->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractItemView*>(area),
+                         qPrintable(area->metaObject()->className()));
+        encerrada.resize(800, 900);
+        encerrada.show();
+        QApplication::setActiveWindow(&encerrada);
+        QTest::keyClick(&encerrada, Qt::Key_Tab);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("voltarButton"));
     }
 
     void formChecksStopTheSubmit_data() {

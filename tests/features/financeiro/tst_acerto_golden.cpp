@@ -1,13 +1,12 @@
 #include "../../standin/standin_client.h"
 
-#include <QProcess>
-#include <QRegularExpression>
-#include <QScopeGuard>
-#include <QTemporaryFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonArray>
 #include <QJsonValue>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTest>
 
 // One boat, "Golfinho", settled every 2 trips, 60 % owner / 40 % crew, crew advances discounted, a receiver
@@ -100,11 +99,45 @@ static const char kSementeOrigens[] = R"json({
   "acertos": [{"barco_id": "barco-t", "viagens_snapshot": [{"num": 99}], "status": "fechado"}]
 })json";
 
+// A file as another system writes it: each fisherman's role given by name with a null (or blank) role id, in
+// the register and in the allocations, and salaries typed with a thousands point ("4.000", "1.500,50").
+// "Robalo": 2 trips a settlement, 50 % / 50 %, 14th salary on a yearly goal of R$ 1.000,00; trips 1 and 2
+// (January 2025) closed, R$ 4.000,00 of result each.
+static const char kSementeFuncoes[] = R"json({
+  "barcos": [{"id": "barco-r", "nome": "Robalo"}],
+  "viagens": [
+    {"id": "r1", "barco_id": "barco-r", "numero": 1, "status": "fechada", "data_saida": "2025-01-02", "data_retorno": "2025-01-10"},
+    {"id": "r2", "barco_id": "barco-r", "numero": 2, "status": "fechada", "data_saida": "2025-01-14", "data_retorno": "2025-01-25"}
+  ],
+  "dre": {
+    "r1": {"total_receitas": 10000, "total_despesas": 6000, "resultado": 4000},
+    "r2": {"total_receitas": 9000, "total_despesas": 5000, "resultado": 4000}
+  },
+  "acerto_config": {"Robalo": {"viagens": "2", "pctDono": "50", "pctTrip": "50", "pagar14": true,
+                               "decimoMeta": "1.000"}},
+  "pescadores": [
+    {"id": "pes-ari", "nome": "Ari", "barco_id": "barco-r", "funcao_id": null, "funcao": "Mestre", "salario": "4.000"},
+    {"id": "pes-bento", "nome": "Bento", "barco_id": "barco-r", "funcao_id": "", "funcao": "Marinheiro",
+     "salario_base": "1.500,50"}
+  ],
+  "barcos_adm": {
+    "Robalo": [{"pescador_id": "pes-ari", "funcao_id": null, "funcao": "Mestre", "partes": "2"},
+               {"pescador_id": "pes-bento", "funcao_id": null, "funcao": "Marinheiro", "partes": "1"}]
+  }
+})json";
+
 namespace {
 struct Servico {
     QProcess processo;
+    QTemporaryFile arquivo; // the seed document it was started on
     int porta = 0;
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/v1").arg(porta); }
+    ~Servico() {
+        if (processo.state() == QProcess::NotRunning)
+            return;
+        processo.terminate();
+        processo.waitForFinished(5000);
+    }
 };
 
 QJsonObject figuras(const Servico& s) {
@@ -126,9 +159,14 @@ QJsonObject barco(const QJsonObject& saida, const QString& nome) {
     return {};
 }
 
-// Starts the stand-in on a seed document; the port stays 0 when it did not start.
-void iniciar(Servico& s, const QString& arquivo) {
-    s.processo.start(QStringLiteral(STANDIN_EXE), {"--port", "0", "--seed-file", arquivo, "--quiet"});
+// Starts the stand-in on a seed document, stopped with the Servico; the port stays 0 when it did not start.
+void iniciar(Servico& s, const char* documento) {
+    if (!s.arquivo.open())
+        return;
+    s.arquivo.write(documento);
+    s.arquivo.flush();
+    s.processo.start(QStringLiteral(STANDIN_EXE),
+                     {"--port", "0", "--seed-file", s.arquivo.fileName(), "--quiet"});
     if (!s.processo.waitForStarted() || !s.processo.waitForReadyRead(60000))
         return;
     const QString linha = QString::fromUtf8(s.processo.readLine()).trimmed();
@@ -298,23 +336,17 @@ private Q_SLOTS:
     }
 
     void arquivoGuardaOQueOServicoResponde() {
-        QTemporaryFile arquivo;
-        QVERIFY(arquivo.open());
-        arquivo.write(kSementeOrigens);
-        arquivo.flush();
         Servico s;
-        iniciar(s, arquivo.fileName());
+        iniciar(s, kSementeOrigens);
         QVERIFY(s.porta > 0);
-        const auto parar = qScopeGuard([&s] {
-            s.processo.terminate();
-            s.processo.waitForFinished(5000);
-        });
         const QString token = tokenOf(s.porta, QStringLiteral("admin"));
 
         // Served as given: every key the service answers.
         QJsonObject porId;
-        for (const QJsonValue& c :
-             call(s.porta, "GET", "/v1/contas-pagar?page=1&size=200", {}, token).object().value("items").toArray())
+        for (const QJsonValue& c : call(s.porta, "GET", "/v1/contas-pagar?page=1&size=200", {}, token)
+                                       .object()
+                                       .value("items")
+                                       .toArray())
             porId.insert(c.toObject().value("id").toString(), c);
         const QJsonObject vale = porId.value("cv").toObject();
         QCOMPARE(vale.value("origem").toString(), QStringLiteral("vale_tripulacao"));
@@ -356,6 +388,54 @@ private Q_SLOTS:
         QCOMPARE(f.value("saldoTripulacao").toDouble(), 4700.0);
         QCOMPARE(f.value("totalRetiradas").toDouble(), 400.0);
         QCOMPARE(f.value("valorDonoLiquido").toDouble(), 5000.0);
+    }
+
+    // Roles named with a null role id and salaries typed with a thousands point come through as given: the
+    // register answers them, the settlement's crew snapshot carries each role, and the 14th salary pays each
+    // fisherman his salary read as the engine reads typed money.
+    void arquivoComFuncoesEPrecosEmTexto() {
+        Servico s;
+        iniciar(s, kSementeFuncoes);
+        QVERIFY(s.porta > 0);
+        const QString token = tokenOf(s.porta, QStringLiteral("admin"));
+        QJsonObject pescadores;
+        for (const QJsonValue& p : call(s.porta, "GET", "/v1/pescadores", {}, token).json.toArray())
+            pescadores.insert(p.toObject().value("nome").toString(), p);
+        QCOMPARE(pescadores.value("Ari").toObject().value("funcao").toString(), QStringLiteral("Mestre"));
+        QCOMPARE(pescadores.value("Ari").toObject().value("salario_base").toDouble(), 4000.0);
+        QCOMPARE(pescadores.value("Bento").toObject().value("funcao").toString(),
+                 QStringLiteral("Marinheiro"));
+        QCOMPARE(pescadores.value("Bento").toObject().value("salario_base").toDouble(), 1500.5);
+
+        const QJsonObject b = barco(figuras(s), QStringLiteral("Robalo"));
+        QVERIFY(!b.isEmpty());
+        const QJsonObject a = acertoComViagem(b, 1);
+        QCOMPARE(a.value("figuras").toObject().value("podeFechar").toBool(), true);
+        const QJsonArray tripulacao =
+            a.value("fecharPayload").toObject().value("pescadores_snapshot").toArray();
+        QCOMPARE(tripulacao.size(), 2);
+        QJsonObject porNome;
+        for (const QJsonValue& p : tripulacao)
+            porNome.insert(p.toObject().value("nome").toString(), p);
+        QCOMPARE(porNome.value("Ari").toObject().value("funcao").toString(), QStringLiteral("Mestre"));
+        QCOMPARE(porNome.value("Ari").toObject().value("partes").toDouble(), 2.0);
+        QCOMPARE(porNome.value("Bento").toObject().value("funcao").toString(), QStringLiteral("Marinheiro"));
+
+        // The owner's half of 8.000 against three twelfths of R$ 1.000,00: within the goal, each paid his
+        // salary.
+        const QJsonObject dq = b.value("decimoQuarto").toObject();
+        QCOMPARE(dq.value("acumulado").toDouble(), 4000.0);
+        QCOMPARE(dq.value("metaProporcional").toDouble(), 250.0);
+        QCOMPARE(dq.value("dentroDaMeta").toBool(), true);
+        QJsonObject linhas;
+        for (const QJsonValue& p : dq.value("pescadores").toArray())
+            linhas.insert(p.toObject().value("nome").toString(), p);
+        QCOMPARE(linhas.value("Ari").toObject().value("funcao").toString(), QStringLiteral("Mestre"));
+        QCOMPARE(linhas.value("Ari").toObject().value("salario").toDouble(), 4000.0);
+        QCOMPARE(linhas.value("Ari").toObject().value("aPagar").toDouble(), 4000.0);
+        QCOMPARE(linhas.value("Bento").toObject().value("funcao").toString(), QStringLiteral("Marinheiro"));
+        QCOMPARE(linhas.value("Bento").toObject().value("salario").toDouble(), 1500.5);
+        QCOMPARE(dq.value("totalAPagar").toDouble(), 5500.5);
     }
 
 private:

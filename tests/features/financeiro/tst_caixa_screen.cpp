@@ -1,8 +1,8 @@
-#include "core/state/provider_container.h"
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
+#include "core/state/provider_container.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
@@ -20,13 +20,14 @@
 #include "support/wait.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
-#include <QJsonObject>
-#include <QDate>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 
 using testsupport::await;
 
@@ -98,8 +99,18 @@ private Q_SLOTS:
     void sameTextOnceLowered_data() {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
-        const QStringList textos{"Gelo", "gelo", "GELO ", "Combustível", "COMBUSTÍVEL", "combustivel",
-                                 QString::fromUtf8("İ"), QString::fromUtf8("i\u0307"), "i", "", "ß", "SS"};
+        const QStringList textos{"Gelo",
+                                 "gelo",
+                                 "GELO ",
+                                 "Combustível",
+                                 "COMBUSTÍVEL",
+                                 "combustivel",
+                                 QString::fromUtf8("İ"),
+                                 QString::fromUtf8("i\u0307"),
+                                 "i",
+                                 "",
+                                 "ß",
+                                 "SS"};
         for (const QString& a : textos)
             for (const QString& b : textos)
                 QTest::addRow("%s|%s", qPrintable(a), qPrintable(b)) << a << b;
@@ -272,6 +283,55 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(s->saldoLabel()->text(), fmtBrlSigned(saldoCaixaArredondado(saldo + 250.5)),
                                   10000);
         QTRY_COMPARE_WITH_TIMEOUT(s->tabela()->rows().size(), todos.size() + 1, 10000);
+    }
+
+    // Thirty movements on one day: the wide statement newest first, then oldest first, and the narrow list
+    // show each row's running balance following from its neighbour's and its own amount, and the day's
+    // movements in the order the service booked them. The table's sort used to shuffle a day's rows, so the
+    // balance read 37.323,25, 38.323,25, 28.823,25 down the page.
+    void runningBalanceFollowsRowToRowWithinADay() {
+        Harness h;
+        h.prefs->setString(kSelectedBarcoKey, h.barco);
+        auto repo = h.container->read(financeiroRepositoryProvider);
+        constexpr int kNoDia = 30;
+        for (int i = 0; i < kNoDia; ++i)
+            await(repo->registrarAcertoCaixa(h.barco, i % 3 == 1 ? "saida" : "entrada", 100 + 7 * i,
+                                             QStringLiteral("Acerto %1").arg(i, 2, 10, QLatin1Char('0')),
+                                             QStringLiteral("k-dia-%1").arg(i)));
+        auto s = h.open();
+        QTRY_COMPARE_WITH_TIMEOUT(s->extratoSection() ? int(s->extratoSection()->state()) : -1,
+                                  int(AppAsyncSectionBase::State::Data), 10000);
+        const auto assinado = [](const CaixaLinha& l) {
+            return l.mov.tipo == QLatin1String("entrada") ? l.mov.valor : -l.mov.valor;
+        };
+        // Down the rows, each balance is the one of the row it follows in time plus its own amount.
+        const auto conferir = [&](const QList<CaixaLinha>& linhas, bool novasPrimeiro) {
+            QStringList acertos;
+            for (qsizetype r = 0; r + 1 < linhas.size(); ++r) {
+                const CaixaLinha& depois = novasPrimeiro ? linhas.at(r) : linhas.at(r + 1);
+                const CaixaLinha& antes = novasPrimeiro ? linhas.at(r + 1) : linhas.at(r);
+                if (qAbs(depois.saldo - (antes.saldo + assinado(depois))) >= 0.005)
+                    return QStringLiteral("row %1: %2 after %3").arg(r).arg(depois.saldo).arg(antes.saldo);
+            }
+            static const QRegularExpression nosso(QStringLiteral("Acerto \\d\\d$"));
+            for (const CaixaLinha& l : linhas)
+                if (const QRegularExpressionMatch m = nosso.match(l.mov.descricao); m.hasMatch())
+                    acertos << m.captured();
+            QStringList esperados;
+            for (int i = 0; i < kNoDia; ++i)
+                esperados << QStringLiteral("Acerto %1").arg(i, 2, 10, QLatin1Char('0'));
+            if (novasPrimeiro)
+                std::reverse(esperados.begin(), esperados.end());
+            return acertos == esperados ? QString() : acertos.join(QLatin1String(", "));
+        };
+        QCOMPARE(conferir(s->tabela()->displayedRows(), true), QString());
+        s->tabela()->tapHeader(0);
+        QVERIFY(s->tabela()->ascending());
+        QCOMPARE(conferir(s->tabela()->displayedRows(), false), QString());
+        h.window.resize(400, 800);
+        s->resize(400, 800);
+        QTRY_VERIFY(s->lista()->isVisible());
+        QCOMPARE(conferir(s->lista()->displayedRows(), true), QString());
     }
 
     // Narrow windows list the statement without sorting and offer "Voltar"; the export names the boat and

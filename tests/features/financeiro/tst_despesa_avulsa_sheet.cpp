@@ -12,16 +12,19 @@
 #include "store/store.h"
 #include "support/wait.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QToolButton>
+#include <QDate>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonArray>
-#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 using testsupport::await;
 
@@ -191,6 +194,58 @@ private Q_SLOTS:
         QTRY_VERIFY(a.fim->has_value());
         QVERIFY(!a.fim->value());
         QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 0);
+    }
+
+    // With "Gelo extra" and R$ 12,34 typed, Escape and a click outside ask "Descartar alterações?":
+    // "Cancelar" keeps both, "Descartar" ends the opening with nothing sent, and the next opening starts
+    // empty. Escape in the open type drop-down closes only the drop-down.
+    void dismissingAsksBeforeDroppingWhatWasTyped_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("click outside") << "outside";
+    }
+    void dismissingAsksBeforeDroppingWhatWasTyped() {
+        QFETCH(QString, how);
+        QApplication::setActiveWindow(window_.get());
+        Aberta a = abrir();
+        QVERIFY(a.sheet);
+        DespesaAvulsaSheet* s = a.sheet;
+        QTRY_VERIFY(s->isVisible());
+        QTest::keyClicks(s->descricaoField()->textEdit(), QStringLiteral("Gelo extra"));
+        QTest::keyClicks(s->valorField()->lineEdit(), QStringLiteral("1234"));
+        QCOMPARE(s->valorField()->text(), QStringLiteral("12,34"));
+        s->tipoCombo()->showPopup();
+        QTRY_VERIFY(s->tipoCombo()->view()->isVisible());
+        QTest::keyClick(s->tipoCombo()->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!s->tipoCombo()->view()->isVisible());
+        testsupport::settle();
+        QVERIFY(s->isVisible());
+        QVERIFY(!s->discardQuestion());
+        QApplication::setActiveWindow(window_.get()); // the offscreen platform does not after a popup
+        const auto dispensar = [&] {
+            if (how == "escape")
+                QTest::keyClick(window_->focusWidget(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(s->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
+        };
+        dispensar();
+        QTRY_VERIFY(s->discardQuestion() && s->discardQuestion()->isVisible());
+        qobject_cast<AppDialog*>(s->discardQuestion())->cancelButton()->click();
+        QTRY_VERIFY(!s->discardQuestion());
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->descricaoField()->text(), QStringLiteral("Gelo extra"));
+        QCOMPARE(s->valorField()->text(), QStringLiteral("12,34"));
+        QVERIFY(!a.fim->has_value());
+        dispensar();
+        QTRY_VERIFY(s->discardQuestion() && s->discardQuestion()->isVisible());
+        qobject_cast<AppDialog*>(s->discardQuestion())->actionButton()->click();
+        QTRY_VERIFY(a.fim->has_value());
+        QVERIFY(!a.fim->value());
+        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 0);
+        Aberta b = abrir();
+        QVERIFY(b.sheet);
+        QCOMPARE(b.sheet->descricaoField()->text(), QString());
+        QCOMPARE(b.sheet->valorField()->text(), QString());
     }
 
     // What each type sends: its category, the description built from the beneficiary and the service text,

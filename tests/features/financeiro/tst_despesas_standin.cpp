@@ -271,9 +271,12 @@ private Q_SLOTS:
             QVERIFY(listada.value("conta_pagar_id").isNull());
             QCOMPARE(contasDepois, contasAntes);
         } else {
+            // A reserve box pays its approved expense at once; any other waits for the main box.
+            const bool daReserva = origem.startsWith("caixa_");
             const QJsonObject conta = s_->contaPagar(listada.value("conta_pagar_id").toString());
-            QCOMPARE(conta.value("status").toString(), QString("aberta"));
+            QCOMPARE(conta.value("status").toString(), daReserva ? QString("paga") : QString("aberta"));
             QCOMPARE(conta.value("valor").toDouble(), 321.5);
+            QCOMPARE(conta.value("valor_pago").toDouble(), daReserva ? 321.5 : 0.0);
             QCOMPARE(contasDepois, contasAntes + 1);
         }
     }

@@ -4,6 +4,8 @@
 #include "core/storage/secure_storage_service.h"
 #include "features/financeiro/data/financeiro_repository.h"
 #include "features/financeiro/data/financeiro_saldos.h"
+#include "features/financeiro/presentation/pagar_logica.h"
+#include "features/home/data/home_pacote_cheque.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
@@ -11,9 +13,9 @@
 
 #include <QDate>
 #include <QSet>
+#include <QTest>
 #include <QUrl>
 #include <QVariantMap>
-#include <QTest>
 #include <cmath>
 
 using testsupport::await;
@@ -38,7 +40,7 @@ QString errorText(const std::exception_ptr& e) {
     }
 }
 
-double saldoPagar(const ContaPagar& c) {
+double saldoEmAberto(const ContaPagar& c) {
     return c.status == QLatin1String("paga") ? 0.0 : c.valor - c.valorPago;
 }
 
@@ -196,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(centavos(soma), centavos(consolidado.value("caixa").toMap().value("saldo").toDouble()));
         double aPagar = 0;
         for (const ContaPagar& c : await(repo_->listContasPagar(std::nullopt)))
-            aPagar += saldoPagar(c);
+            aPagar += saldoEmAberto(c);
         QCOMPARE(centavos(aPagar), centavos(totais.value("a_pagar").toDouble()));
         double aReceber = 0;
         for (const ContaReceber& c : await(repo_->listContasReceber(std::nullopt)))
@@ -225,12 +227,14 @@ private Q_SLOTS:
         drop.times = 1;
         f_->setFault("POST", path, drop);
         const QString key = chave();
-        await(repo_->receberConta(conta.id, "Dinheiro", key, {{"Dinheiro", 250.75, std::nullopt, std::nullopt}}));
+        await(repo_->receberConta(conta.id, "Dinheiro", key,
+                                  {{"Dinheiro", 250.75, std::nullopt, std::nullopt}}));
         // Two calls reached the service and one receipt was booked: the repeat carried the first call's key
         // (with another key the service would have booked it again).
         QCOMPARE(f_->requestCount("POST", path), 2);
         QCOMPARE(centavos(saldoPrincipal(barco)), centavos(caixaAntes + 250.75));
-        QCOMPARE(centavos(receber(barco, conta.descricao).valorRecebido), centavos(conta.valorRecebido + 250.75));
+        QCOMPARE(centavos(receber(barco, conta.descricao).valorRecebido),
+                 centavos(conta.valorRecebido + 250.75));
     }
 
     // A receipt whose answer is lost, sent again with its key, books its cash and its two cheques once.
@@ -411,6 +415,64 @@ private Q_SLOTS:
         await(repo_->pagarConta(gelo.id, hoje, chave()));
         QCOMPARE(pagar(b1, gelo.descricao).status, QString("paga"));
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes - gelo.pacotes.at(0).complementoDinheiro));
+    }
+
+    // One maintenance expense of 500, entered by a user who may not approve, approved, then offered to every
+    // way the screens pay a payable: the payables screen offers it no action, the cheque bundle does not
+    // offer it, and each call those would send is refused. The boat's boxes hold exactly 500 less.
+    void reserveExpenseLeavesTheBoxesOnce() {
+        const QString b1 = barcos_.at(0);
+        f_->server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
+        HttpFinanceiroRepository lancador(clientAs("financeiro"));
+        auto caixas = [&] {
+            double total = saldoPrincipal(b1);
+            for (const QString& o : {kCaixa13, kCaixaFerias, kCaixaManutencao})
+                total += saldoMovimentos(await(repo_->listMovimentos(b1, o)));
+            return centavos(total);
+        };
+        const qint64 antes = caixas();
+        FinanceiroRepository::NovaDespesa nova;
+        nova.barcoId = b1;
+        nova.categoria = "Manutenção";
+        nova.data = QDate::currentDate().toString(Qt::ISODate);
+        nova.descricao = "Oficina Naval: troca do eixo";
+        nova.origem = kCaixaManutencao;
+        nova.valor = 500;
+        const Despesa d = await(lancador.createDespesa(nova, chave()));
+        QCOMPARE(d.status, QString("pendente"));
+        await(repo_->aprovarDespesa(d.id, chave()));
+        QCOMPARE(caixas(), antes - 50000);
+
+        ContaPagar conta;
+        for (const ContaPagar& c : await(repo_->listContasPagar(b1)))
+            if (c.despesaId == d.id)
+                conta = c;
+        QCOMPARE(conta.status, QString("paga"));
+        QCOMPARE(conta.valorPago, 500.0);
+        const PagarAcoes acoes = pagarAcoes(conta, PagarPermissoes{true, true, true, true, true});
+        QVERIFY(!acoes.solicitar && !acoes.autorizar && !acoes.pagar && !acoes.reabrir && !acoes.excluir);
+        // Nor is the demo's ice payable, whose bundle waits to be paid.
+        for (const ContaPagar& c : pacote::contasOferecidas(await(repo_->listContasPagar(b1)), b1))
+            QVERIFY(c.id != conta.id && c.descricao != "Gelo em escamas");
+
+        const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        QString cheque;
+        for (const CaixaCheque& c : carteira(b1))
+            if (!c.isCreditoFornecedor())
+                cheque = c.id;
+        const QString recusa = errorText(awaitError(repo_->pagarConta(conta.id, hoje, chave(), 500.0)));
+        QVERIFY(recusa.contains("caixa de reserva"));
+        QVERIFY(!errorText(awaitError(repo_->pagarConta(conta.id, hoje, chave()))).isEmpty());
+        QVERIFY(!errorText(awaitError(repo_->montarPacoteCheque(conta.id, {cheque}, {}, 500.0, chave())))
+                     .isEmpty());
+        QVERIFY(!errorText(awaitError(repo_->reabrirContaPagar(conta.id))).isEmpty());
+        QVERIFY(!errorText(awaitError(repo_->solicitarAutorizacao(conta.id, chave()))).isEmpty());
+        QVERIFY(!errorText(awaitError(repo_->autorizarPagamento(conta.id, chave()))).isEmpty());
+        QVERIFY(!errorText(awaitError(repo_->deleteContaPagar(conta.id))).isEmpty());
+        QCOMPARE(caixas(), antes - 50000);
+        QCOMPARE(pagar(b1, conta.descricao).valorPago, 500.0);
     }
 
     // Adjustment, transfer and loan: each books where it should, and the transfer is one pair.

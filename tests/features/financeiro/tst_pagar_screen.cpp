@@ -11,29 +11,35 @@
 #include "features/financeiro/presentation/financeiro_lista_tela.h"
 #include "features/financeiro/presentation/financeiro_ordem.h"
 #include "features/financeiro/presentation/pagar_screen.h"
+#include "features/home/presentation/home_aprovacao_modal.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_info_row.h"
+#include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
+#include "support/keyboard.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QApplication>
+#include <QDate>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QJsonObject>
-#include <QRegularExpression>
-#include <QDate>
-#include <QUrl>
-#include <QMap>
+#include <QTableView>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -172,6 +178,37 @@ private Q_SLOTS:
         QVERIFY(pagarAcoes(conta("aberta", 5, 0), todas).excluir);
     }
 
+    // A payable its reserve box paid, with the expense's approval, offers nothing to a user who may do
+    // everything: paying it by value or bundle, or reopening it to pay again, would take the expense out of
+    // the boat's boxes twice; it changes through its expense. Other payables keep their actions.
+    void reservePayableOffersNoAction_data() {
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("algumaAcao");
+        QTest::newRow("maintenance, paid") << "caixa_manutencao"
+                                           << "paga" << false;
+        QTest::newRow("13th, paid") << "caixa_13"
+                                    << "paga" << false;
+        QTest::newRow("holidays, authorised") << "caixa_ferias"
+                                              << "autorizada" << false;
+        QTest::newRow("maintenance, open") << "caixa_manutencao"
+                                           << "aberta" << false;
+        QTest::newRow("crew advance, paid") << "vale_tripulacao"
+                                            << "paga" << true;
+        QTest::newRow("no origem, authorised") << ""
+                                               << "autorizada" << true;
+    }
+    void reservePayableOffersNoAction() {
+        QFETCH(QString, origem);
+        QFETCH(QString, status);
+        QFETCH(bool, algumaAcao);
+        ContaPagar c = conta(qPrintable(status), 500, status == "paga" ? 500 : 0);
+        if (!origem.isEmpty())
+            c.origem = origem;
+        const PagarAcoes a = pagarAcoes(c, PagarPermissoes{true, true, true, true, true});
+        QCOMPARE(a.solicitar || a.autorizar || a.pagar || a.reabrir || a.excluir, algumaAcao);
+    }
+
     void bundleSummaryListsThreeOfEach() {
         ContaPagar c = conta("autorizada", 1000, 0);
         c.pacotes = {pacote(4, 5, false)};
@@ -189,16 +226,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("pagar");
         QTest::addColumn<QString>("caixa");
-        QTest::newRow("usual") << "2026-03-05" << "05/03/26" << "05/03";
-        QTest::newRow("letters in place of digits") << "2O26-o3-x5" << "x5/o3/26" << "x5/o3";
-        QTest::newRow("short pieces") << "2026-3-5" << "5/3/26" << "5/3";
-        QTest::newRow("time after the day") << "2026-03-05T10:00" << "05T10:00/03/26" << "05T10:00/03";
-        QTest::newRow("a fourth dash in the day") << "2026-03-0-" << "0/03/26" << "0/03";
-        QTest::newRow("leading dash, ten long") << "-026-03-05" << "03/026/" << "03/026";
-        QTest::newRow("dashes shifted, ten long") << "12345-78-0" << "0/78/345" << "0/78";
-        QTest::newRow("no dashes") << "20260305" << "20260305" << "20260305";
-        QTest::newRow("one dash") << "2026-0305" << "2026-0305" << "2026-0305";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("usual") << "2026-03-05"
+                               << "05/03/26"
+                               << "05/03";
+        QTest::newRow("letters in place of digits") << "2O26-o3-x5"
+                                                    << "x5/o3/26"
+                                                    << "x5/o3";
+        QTest::newRow("short pieces") << "2026-3-5"
+                                      << "5/3/26"
+                                      << "5/3";
+        QTest::newRow("time after the day") << "2026-03-05T10:00"
+                                            << "05T10:00/03/26"
+                                            << "05T10:00/03";
+        QTest::newRow("a fourth dash in the day") << "2026-03-0-"
+                                                  << "0/03/26"
+                                                  << "0/03";
+        QTest::newRow("leading dash, ten long") << "-026-03-05"
+                                                << "03/026/"
+                                                << "03/026";
+        QTest::newRow("dashes shifted, ten long") << "12345-78-0"
+                                                  << "0/78/345"
+                                                  << "0/78";
+        QTest::newRow("no dashes") << "20260305"
+                                   << "20260305"
+                                   << "20260305";
+        QTest::newRow("one dash") << "2026-0305"
+                                  << "2026-0305"
+                                  << "2026-0305";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void listDates() {
         QFETCH(QString, in);
@@ -216,8 +273,7 @@ private Q_SLOTS:
                                  << "Sua sessão expirou. Faça login novamente.";
         QTest::newRow("permission") << "Exception: sem permissão" << 403
                                     << "Você ainda não tem permissão para fazer isso.";
-        QTest::newRow("other") << "Exception: Erro ao pagar conta" << 0
-                               << "Erro ao pagar conta";
+        QTest::newRow("other") << "Exception: Erro ao pagar conta" << 0 << "Erro ao pagar conta";
         // What failed decides, not the words of the service's own refusal.
         QTest::newRow("refusal naming permission") << "Exception: Conta sem permissão de pagamento parcial"
                                                    << 422 << "Conta sem permissão de pagamento parcial";
@@ -507,6 +563,145 @@ private Q_SLOTS:
 
     // Opened narrow, the screen builds no table; widened, the table appears with the rows of the tab in view
     // (sorted by due date), follows a tab change, and the list shows the same rows when the window narrows.
+    // Tab reaches every control a user can act on, in reading order, on the screen wide and narrow, in the
+    // pay dialog and in the approval modal of a payable; no scroll area is a stop.
+    void tabChainReachesEveryControl_data() {
+        QTest::addColumn<QString>("sujeito");
+        QTest::addColumn<QStringList>("paradas"); // the named stops, in this order round the chain
+        const QStringList filtros{"fornecedor", "dataInicial", "dataFinal", "tab0",
+                                  "tab1",       "tab2",        "tab3",      "tab4"};
+        QTest::newRow("/pagar 1280") << "pagar1280"
+                                     << QStringList{"voltarTopo"} + filtros + QStringList{"tabela"};
+        QTest::newRow("/pagar 400") << "pagar400" << filtros + QStringList{"lista"};
+        QTest::newRow("Registrar pagamento")
+            << "pagamento" << QStringList{"valorPago", "dataPagamento", "cancelar", "acao"};
+        QTest::newRow("aprovação de conta a pagar")
+            << "aprovacao" << QStringList{"modalFechar", "recusar", "autorizar"};
+        QTest::newRow("aprovação sem recusa")
+            << "aprovacaoSemRecusa" << QStringList{"modalFechar", "autorizar"};
+        QTest::newRow("aprovação sem permissão") << "aprovacaoSemPermissao" << QStringList{"modalFechar"};
+    }
+    void tabChainReachesEveryControl() {
+        QFETCH(QString, sujeito);
+        QFETCH(QStringList, paradas);
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.open(sujeito == "pagar400" ? 400 : 1280);
+        QTRY_VERIFY_WITH_TIMEOUT(!porDescricao(*s, "Reparo de redes").id.isEmpty(), 10000);
+        QWidget* area = s.get();
+        if (sujeito == "pagamento") {
+            QWidget* aberto = nullptr;
+            connect(s.get(), &PagarScreen::dialogOpened, this, [&](QWidget* d) { aberto = d; });
+            s->executar(porDescricao(*s, "Reparo de redes"), "Pagar");
+            QTRY_VERIFY(aberto && aberto->isVisible());
+            area = aberto;
+        } else if (sujeito.startsWith("aprovacao")) {
+            AprovacaoInfo info;
+            info.titulo = QStringLiteral("Reparo de redes");
+            info.valor = 980;
+            info.linhas = {{QStringLiteral("Vencimento"), QStringLiteral("05/03/2025")}};
+            if (sujeito != "aprovacaoSemRecusa")
+                info.contaPagarId = porDescricao(*s, "Reparo de redes").id;
+            auto* modal = new HomeAprovacaoModal(s.get(), info, sujeito != "aprovacaoSemPermissao");
+            modal->open();
+            QTRY_VERIFY(modal->isVisible());
+            area = modal;
+        }
+        testsupport::settle();
+        QApplication::setActiveWindow(&h.window);
+        const QList<QWidget*> cadeia =
+            testsupport::tabChain(h.window.focusWidget() ? h.window.focusWidget() : &h.window);
+        QStringList nomes;
+        for (QWidget* w : cadeia)
+            nomes << testsupport::stopName(w);
+        QVERIFY2(testsupport::inOrderRound(nomes, paradas), qPrintable(nomes.join(", ")));
+        for (QWidget* w : testsupport::actionableControls(area))
+            QVERIFY2(cadeia.contains(w),
+                     qPrintable(QStringLiteral("%1 %2 not reached; chain: %3")
+                                    .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                                         nomes.join(", "))));
+        for (QWidget* w : cadeia)
+            QVERIFY2(!qobject_cast<QScrollArea*>(w), qPrintable(w->objectName()));
+    }
+
+    // A clerk works the payables with the keys alone: Tab into the table, the arrows to the row, Enter for
+    // its menu, the arrows and Enter for the action (Enter again in the pay dialog pays the balance offered).
+    // Escape closes the menu and leaves the keys on the row.
+    void clerkWorksThePayablesWithKeysOnly_data() {
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("request") << "Rancho da tripulação"
+                                 << "Solicitar autorização"
+                                 << "Autorização solicitada.";
+        QTest::newRow("approve") << "Revisão do motor"
+                                 << "Autorizar"
+                                 << "Pagamento autorizado. Pronto para baixar.";
+        QTest::newRow("pay") << "Reparo de redes"
+                             << "Pagar"
+                             << "Conta paga com sucesso.";
+    }
+    void clerkWorksThePayablesWithKeysOnly() {
+        QFETCH(QString, descricao);
+        QFETCH(QString, acao);
+        QFETCH(QString, mensagem);
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!porDescricao(*s, descricao).id.isEmpty(), 10000);
+        AppDataTable<ContaPagar>* tabela = s->tabela();
+        QTRY_VERIFY(tabela->isVisible());
+        QPushButton* ultimaAba = s->tabButtons().constLast();
+        ultimaAba->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(ultimaAba, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), tabela->view());
+        int alvo = -1;
+        for (int i = 0; i < tabela->displayedRowCount(); ++i)
+            if (tabela->displayedRow(i).descricao == descricao)
+                alvo = i;
+        QVERIFY(alvo >= 0);
+        QMenu* menu = testsupport::openRowMenuWithKeys(tabela, alvo);
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // The offscreen platform gives the window no activation back after a popup, as a desktop does: the
+        // window's own focus widget is where the keys go.
+        QCOMPARE(h.window.focusWidget(), tabela->view());
+        QApplication::setActiveWindow(&h.window);
+        QCOMPARE(tabela->currentRow(), std::optional<int>(alvo));
+        QVERIFY((menu = testsupport::openRowMenuWithKeys(tabela, alvo)));
+        QVERIFY(testsupport::chooseWithKeys(menu, acao));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        if (acao == "Pagar") {
+            QTRY_VERIFY(h.confirmacao() && h.confirmacao()->isAncestorOf(h.window.focusWidget()));
+            QTest::keyClick(h.window.focusWidget(), Qt::Key_Return);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), mensagem, 10000);
+        // The keys are back on the table, at the same place, for the next row.
+        QTRY_COMPARE(h.window.focusWidget(), tabela->view());
+        QCOMPARE(tabela->currentRow(), std::optional<int>(alvo));
+    }
+
+    // A page at its top stays at its top as the window narrows, also with the keys on the wide table, which
+    // the narrow face hides (the focus moved on to the list far below, and the page followed it).
+    void narrowingKeepsThePageAtItsTop() {
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!s->linhas().isEmpty(), 10000);
+        QTRY_VERIFY(s->tabela()->isVisible());
+        QScrollBar* barra = s->findChild<AppPageScaffold*>()->scrollArea()->verticalScrollBar();
+        s->tabela()->view()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), s->tabela()->view());
+        barra->setValue(0);
+        testsupport::settle();
+        h.window.resize(400, 800);
+        s->resize(400, 800);
+        QTRY_VERIFY(s->lista()->isVisible());
+        testsupport::settle();
+        QCOMPARE(barra->value(), 0);
+    }
+
     void tableBuiltWhenTheWideFaceFirstShows() {
         Harness h;
         auto s = h.open(400);
@@ -553,7 +748,9 @@ private Q_SLOTS:
         const qsizetype pagas = primeira->linhas().size();
         QVERIFY(pagas > 0 && pagas < todas);
         PagarFiltros f;
-        f.fornecedorId = primeira->linhas().first().fornecedorId;
+        for (const ContaPagar& c : primeira->linhas())
+            if (!f.fornecedorId)
+                f.fornecedorId = c.fornecedorId;
         QVERIFY(f.fornecedorId);
         primeira->setFiltros(f);
         const QList<ContaPagar> doFornecedor = primeira->linhas();
@@ -588,9 +785,10 @@ private Q_SLOTS:
             Harness h;
             h.fixture.failWith("GET", "/barcos", 403, {{"message", "Sem permissão para ver os barcos"}});
             auto s = h.open();
-            QTRY_COMPARE_WITH_TIMEOUT(int(s->barcosSection()->state()), int(AppAsyncSectionBase::State::Error),
-                                      10000);
-            QCOMPARE(s->barcosSection()->errorText(), QString("Você ainda não tem permissão para fazer isso."));
+            QTRY_COMPARE_WITH_TIMEOUT(int(s->barcosSection()->state()),
+                                      int(AppAsyncSectionBase::State::Error), 10000);
+            QCOMPARE(s->barcosSection()->errorText(),
+                     QString("Você ainda não tem permissão para fazer isso."));
         }
         Harness h;
         h.fixture.hang("GET", "/barcos");
@@ -618,9 +816,10 @@ private Q_SLOTS:
         QCOMPARE(falha, QString("Servico indisponivel no momento. Tente novamente em instantes."));
     }
 
-    // A user who may only see: the service refuses the authorisation and the screen says so with its text.
+    // A user who may only see (a partner: the payables are theirs to read, not to authorise): the service
+    // refuses the authorisation and the screen says so with its text.
     void refusalShowsThePermissionText() {
-        Harness h(QStringLiteral("operador"));
+        Harness h(QStringLiteral("socio"));
         auto s = h.open(400);
         QTRY_COMPARE_WITH_TIMEOUT(s->contasSection() ? int(s->contasSection()->state()) : -1,
                                   int(AppAsyncSectionBase::State::Data), 10000);

@@ -15,24 +15,33 @@
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "store/store.h"
+#include "support/keyboard.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QSet>
-#include <QUuid>
-#include <QJsonObject>
 #include <QDate>
-#include <QUrl>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QTableView>
 #include <QTest>
+#include <QUrl>
+#include <QUuid>
 
 using testsupport::await;
 
@@ -123,9 +132,10 @@ private Q_SLOTS:
             Harness h;
             h.fixture.failWith("GET", "/barcos", 403, {{"message", "Sem permissão para ver os barcos"}});
             auto s = h.open<ReceberScreen>();
-            QTRY_COMPARE_WITH_TIMEOUT(int(s->barcosSection()->state()), int(AppAsyncSectionBase::State::Error),
-                                      10000);
-            QCOMPARE(s->barcosSection()->errorText(), QString("Voce ainda nao tem permissao para fazer isso."));
+            QTRY_COMPARE_WITH_TIMEOUT(int(s->barcosSection()->state()),
+                                      int(AppAsyncSectionBase::State::Error), 10000);
+            QCOMPARE(s->barcosSection()->errorText(),
+                     QString("Voce ainda nao tem permissao para fazer isso."));
         }
         Harness h;
         h.fixture.hang("GET", "/barcos");
@@ -365,6 +375,125 @@ private Q_SLOTS:
         d->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QStringLiteral("Acerto de caixa registrado."), 10000);
         QCOMPARE(centavos(h.saldoPrincipal(a)), centavos(saldoA - 1234.56 + 5000 - 10.05));
+    }
+
+    // "Acerto de caixa" with an amount and a text typed: Escape and a click outside ask before throwing them
+    // away; "Cancelar" keeps both, "Descartar" closes, and the next opening starts empty. Untouched, it
+    // closes at once.
+    void acertoAsksBeforeDroppingWhatWasTyped() {
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.open<CaixaScreen>();
+        instalarOperacoesCaixa(s.get(), *h.container);
+        QTRY_VERIFY_WITH_TIMEOUT(s->acoes()->isVisible(), 10000);
+        auto* botao = s->acoes()->findChild<QPushButton*>(QStringLiteral("acerto"));
+        botao->click();
+        AppDialog* d = nullptr;
+        QTRY_VERIFY((d = h.dialogo()));
+        QTest::keyClick(h.window.focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!h.dialogo()); // nothing typed: closed at once
+        QVERIFY(!d->discardQuestion());
+        botao->click();
+        QTRY_VERIFY((d = h.dialogo()));
+        auto* valor = d->findChild<AppTextField*>(QStringLiteral("valor"));
+        auto* texto = d->findChild<AppTextField*>(QStringLiteral("texto"));
+        QTest::keyClicks(valor->lineEdit(), QStringLiteral("1234"));
+        QTest::keyClicks(texto->textEdit(), QStringLiteral("Gelo extra"));
+        const QString valorDigitado = valor->text();
+        QVERIFY(!valorDigitado.isEmpty());
+        QTest::keyClick(texto->textEdit(), Qt::Key_Escape);
+        QTRY_VERIFY(d->discardQuestion() && d->discardQuestion()->isVisible());
+        QCOMPARE(qobject_cast<AppDialog*>(d->discardQuestion())->title(),
+                 QStringLiteral("Descartar alterações?"));
+        qobject_cast<AppDialog*>(d->discardQuestion())->cancelButton()->click();
+        QTRY_VERIFY(!d->discardQuestion());
+        QVERIFY(d->isVisible());
+        QCOMPARE(valor->text(), valorDigitado);
+        QCOMPARE(texto->text(), QStringLiteral("Gelo extra"));
+        QTest::mouseClick(d->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(d->discardQuestion() && d->discardQuestion()->isVisible());
+        qobject_cast<AppDialog*>(d->discardQuestion())->actionButton()->click();
+        QTRY_VERIFY(!h.dialogo());
+        botao->click();
+        QTRY_VERIFY((d = h.dialogo()));
+        QCOMPARE(d->findChild<AppTextField*>(QStringLiteral("valor"))->text(), QString());
+        QCOMPARE(d->findChild<AppTextField*>(QStringLiteral("texto"))->text(), QString());
+        QCOMPARE(h.fixture.requestCount("POST", "/caixa/acertos"), 0);
+    }
+
+    // A clerk receives with the keys alone: Tab into the table, the arrows to the sale, Enter for its menu,
+    // "Baixar" with the arrows and Enter, the amount typed in cash and Enter confirms.
+    void clerkReceivesWithKeysOnly() {
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.open<ReceberScreen>();
+        QTRY_VERIFY_WITH_TIMEOUT(pronta(*s), 10000);
+        AppDataTable<ContaReceber>* tabela = s->tabela();
+        QTRY_VERIFY(tabela->isVisible());
+        QPushButton* ultimaAba = s->tabButtons().constLast();
+        ultimaAba->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(ultimaAba, Qt::Key_Tab);
+        QTRY_COMPARE(h.window.focusWidget(), static_cast<QWidget*>(tabela->view()));
+        int alvo = -1;
+        for (int i = 0; i < tabela->displayedRowCount(); ++i)
+            if (tabela->displayedRow(i).descricao == QStringLiteral("Venda de pescado - lote 1"))
+                alvo = i;
+        QVERIFY(alvo >= 0);
+        QMenu* menu = testsupport::openRowMenuWithKeys(tabela, alvo);
+        QVERIFY(menu);
+        QVERIFY(testsupport::chooseWithKeys(menu, QStringLiteral("Baixar")));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QApplication::setActiveWindow(&h.window); // the offscreen platform does not after a popup
+        RecebimentoDialog* d = nullptr;
+        QTRY_VERIFY((d = qobject_cast<RecebimentoDialog*>(h.dialogo())));
+        QTRY_COMPARE(h.window.focusWidget(), static_cast<QWidget*>(d->dinheiroField()->lineEdit()));
+        QTest::keyClicks(h.window.focusWidget(), QStringLiteral("10010"));
+        QTRY_VERIFY(d->actionButton()->isEnabled());
+        QTest::keyClick(h.window.focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QStringLiteral("Recebimento registrado no Caixa Principal."),
+                                  10000);
+        QTRY_COMPARE(h.window.focusWidget(), static_cast<QWidget*>(tabela->view()));
+    }
+
+    // A page at its top stays at its top as the window narrows, also with the keys on the wide table, which
+    // the narrow face hides.
+    void narrowingKeepsThePageAtItsTop_data() {
+        QTest::addColumn<QString>("rota");
+        QTest::newRow("/receber") << "/receber";
+        QTest::newRow("/caixa") << "/caixa";
+    }
+    void narrowingKeepsThePageAtItsTop() {
+        QFETCH(QString, rota);
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        std::unique_ptr<QWidget> tela;
+        AppDataTableBase* tabela = nullptr;
+        QWidget* estreita = nullptr;
+        if (rota == "/receber") {
+            auto s = h.open<ReceberScreen>();
+            QTRY_VERIFY_WITH_TIMEOUT(pronta(*s), 10000);
+            tabela = s->tabela();
+            estreita = s->lista();
+            tela = std::move(s);
+        } else {
+            auto s = h.open<CaixaScreen>();
+            QTRY_COMPARE_WITH_TIMEOUT(s->extratoSection() ? int(s->extratoSection()->state()) : -1,
+                                      int(AppAsyncSectionBase::State::Data), 10000);
+            tabela = s->tabela();
+            estreita = s->lista();
+            tela = std::move(s);
+        }
+        QTRY_VERIFY(tabela->isVisible());
+        QScrollBar* barra = tela->findChild<AppPageScaffold*>()->scrollArea()->verticalScrollBar();
+        tabela->view()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tabela->view()));
+        barra->setValue(0);
+        testsupport::settle();
+        h.window.resize(400, 800);
+        tela->resize(400, 800);
+        QTRY_VERIFY(estreita->isVisible());
+        testsupport::settle();
+        QCOMPARE(barra->value(), 0);
     }
 
     // A failed operation keeps its dialog and values; confirming again sends the same key.

@@ -21,26 +21,28 @@
 #include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/cards/home_manutencao_card.h"
 #include "features/home/presentation/home_screen.h"
+#include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
-#include "shared/utils/formatters.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_snackbar.h"
+#include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
 #include <QCoroSignal>
-#include <QProcess>
-#include <QTimeZone>
+#include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonArray>
 #include <QJsonValue>
-#include <QDateTime>
-#include <QTime>
-#include <QUrl>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
+#include <QTime>
+#include <QTimeZone>
+#include <QUrl>
 
 namespace {
 
@@ -84,19 +86,22 @@ struct Harness {
         auth.papel = s.value("papel").toString();
         auth.contaId = s.value("conta_id").toString();
         storage->saveAuth(auth);
-        barco = fixture.server()
-                    .store()
-                    .scalar(QStringLiteral("SELECT id FROM barcos WHERE nome = ?"), {QStringLiteral("Mar Azul")})
-                    .toString();
+        barco =
+            fixture.server()
+                .store()
+                .scalar(QStringLiteral("SELECT id FROM barcos WHERE nome = ?"), {QStringLiteral("Mar Azul")})
+                .toString();
         prefs->setString(kSelectedBarcoKey, barco);
         std::vector<Override> overrides{
             secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
+            httpClientOptionsProvider.overrideWithValue(
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
             documentServicesProvider.overrideWithValue(documentos.services()),
             acertoDocumentoBuilderProvider.overrideWithValue(AcertoDocumentoBuilder(&builderRetido))};
         if (relogio) {
             const QDateTime agora = *relogio;
-            overrides.push_back(acertoRelogioProvider.overrideWithValue(std::function<QDateTime()>([agora] { return agora; })));
+            overrides.push_back(acertoRelogioProvider.overrideWithValue(
+                std::function<QDateTime()>([agora] { return agora; })));
         }
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         AppSnackbarHost::setRoot(snackbar);
@@ -135,7 +140,8 @@ template <class W> W* clicavel(W* w) {
 
 // The button of the footer named `nome` in what the card shows now.
 HomeTintButton* rodape(HomeCartaoReativo* card, const char* nome) {
-    auto* f = card->conteudo() ? card->conteudo()->findChild<HomeCardFooterBtn*>(QString::fromLatin1(nome)) : nullptr;
+    auto* f = card->conteudo() ? card->conteudo()->findChild<HomeCardFooterBtn*>(QString::fromLatin1(nome))
+                               : nullptr;
     return f ? f->button() : nullptr;
 }
 
@@ -148,8 +154,8 @@ template <class T> QString textoDe(QWidget* raiz, const char* nome) {
 QJsonObject figurasDaFerramenta(const QString& baseUrl, const QString& login, const QDateTime& agora) {
     QProcess p;
     p.start(QStringLiteral(FIGURES_EXE),
-            {"--api-base-url", baseUrl, "--login", login, "--password", StandinFixture::demoPassword(), "--now",
-             agora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), "--utc-offset-minutes", "0"});
+            {"--api-base-url", baseUrl, "--login", login, "--password", StandinFixture::demoPassword(),
+             "--now", agora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), "--utc-offset-minutes", "0"});
     // The fixture's server answers from this thread's event loop: wait with it running.
     bool terminou = false;
     QObject::connect(&p, &QProcess::finished, &p, [&terminou] { terminou = true; });
@@ -190,8 +196,10 @@ private Q_SLOTS:
         const AcertoPainelData& d = *dono->painel();
         auto* saldo = dono->conteudo()->findChild<QWidget*>(QStringLiteral("linhaSaldo"));
         QVERIFY(saldo);
-        QCOMPARE(saldo->findChild<HomeFitLabel*>(QStringLiteral("valor"))->text(), fmtBrlPrefixed(d.saldoDono));
-        QCOMPARE(textoDe<QLabel>(dono->conteudo(), "badgeStatus"), acertoStatusBadgeTexto(acertoPainelStatus(d)));
+        QCOMPARE(saldo->findChild<HomeFitLabel*>(QStringLiteral("valor"))->text(),
+                 fmtBrlPrefixed(d.saldoDono));
+        QCOMPARE(textoDe<QLabel>(dono->conteudo(), "badgeStatus"),
+                 acertoStatusBadgeTexto(acertoPainelStatus(d)));
         auto* trip = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoTripulacao);
         QTRY_VERIFY(trip->painel().has_value() && temAcoes(trip->pdfRow()));
         QCOMPARE(trip->painel()->acerto.id, d.acerto.id);
@@ -207,7 +215,8 @@ private Q_SLOTS:
         const QJsonObject saida = figurasDaFerramenta(h.fixture.baseUrl(), QStringLiteral("admin"), agora);
         const QJsonArray barcos = saida.value("barcos").toArray();
         const auto demo = h.fixture.server().store().query(
-            QStringLiteral("SELECT id, nome FROM barcos WHERE conta_id = (SELECT conta_id FROM barcos WHERE id = ?)"),
+            QStringLiteral(
+                "SELECT id, nome FROM barcos WHERE conta_id = (SELECT conta_id FROM barcos WHERE id = ?)"),
             {h.barco});
         QVERIFY(demo.size() >= 3);
         QCOMPARE(int(barcos.size()), int(demo.size()));
@@ -228,13 +237,16 @@ private Q_SLOTS:
             const QJsonArray acertos = daFerramenta.value("acertos").toArray();
             if (acertos.isEmpty()) {
                 // No settlement: both cards give their fallback, never figures.
-                QTRY_VERIFY(dono->conteudo() && !dono->conteudo()->findChild<QWidget*>(QStringLiteral("linhaSaldo")));
+                QTRY_VERIFY(dono->conteudo() &&
+                            !dono->conteudo()->findChild<QWidget*>(QStringLiteral("linhaSaldo")));
                 QVERIFY(!dono->painel() && !trip->painel());
                 continue;
             }
             ++comAcerto;
-            QTRY_VERIFY2(dono->painel() && dono->painel()->barco.id == id && temAcoes(dono->pdfRow()), qPrintable(nome));
-            QTRY_VERIFY2(trip->painel() && trip->painel()->barco.id == id && temAcoes(trip->pdfRow()), qPrintable(nome));
+            QTRY_VERIFY2(dono->painel() && dono->painel()->barco.id == id && temAcoes(dono->pdfRow()),
+                         qPrintable(nome));
+            QTRY_VERIFY2(trip->painel() && trip->painel()->barco.id == id && temAcoes(trip->pdfRow()),
+                         qPrintable(nome));
             const AcertoPainelData& d = *dono->painel();
             QCOMPARE(trip->painel()->acerto.id, d.acerto.id);
             QJsonObject a;
@@ -242,7 +254,8 @@ private Q_SLOTS:
             for (const QJsonValue& v : acertos) {
                 if (v.toObject().value("id").toString() == d.acerto.id)
                     a = v.toObject();
-                algumAberto = algumAberto || v.toObject().value("status").toString() == QLatin1String("aberto");
+                algumAberto =
+                    algumAberto || v.toObject().value("status").toString() == QLatin1String("aberto");
             }
             QVERIFY2(!a.isEmpty(), qPrintable(nome + QStringLiteral(": ") + d.acerto.id));
             // The running settlement is the one shown whenever there is one.
@@ -267,10 +280,12 @@ private Q_SLOTS:
             QCOMPARE(int(d.figuras.viagensFechadas.size()), int(f.value("viagensFechadas").toArray().size()));
             // What the cards show.
             QCOMPARE(valorDaLinha(dono->conteudo(), "linhaResultado"), fmtBrlPrefixed(numeroDe(f, "lucro")));
-            QCOMPARE(valorDaLinha(dono->conteudo(), "linhaParte"), fmtBrlPrefixed(numeroDe(f, "valorDonoBruto")));
+            QCOMPARE(valorDaLinha(dono->conteudo(), "linhaParte"),
+                     fmtBrlPrefixed(numeroDe(f, "valorDonoBruto")));
             QCOMPARE(valorDaLinha(dono->conteudo(), "linhaSaldo"), fmtBrlPrefixed(saldoDono));
             QCOMPARE(valorDaLinha(trip->conteudo(), "linhaResultado"), fmtBrlPrefixed(numeroDe(f, "lucro")));
-            QCOMPARE(valorDaLinha(trip->conteudo(), "linhaParte"), fmtBrlPrefixed(numeroDe(f, "valorTripulacao")));
+            QCOMPARE(valorDaLinha(trip->conteudo(), "linhaParte"),
+                     fmtBrlPrefixed(numeroDe(f, "valorTripulacao")));
             QCOMPARE(valorDaLinha(trip->conteudo(), "linhaSaldo"), fmtBrlPrefixed(saldoTrip));
             const QJsonObject regra = f.value("regra").toObject();
             const QString vales = valorDaLinha(trip->conteudo(), "linhaVales");
@@ -312,7 +327,8 @@ private Q_SLOTS:
         gPortao = &portao;
         auto s = h.home();
         auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
-        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()) && clicavel(dono->pdfRow()->pdf()));
+        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()) &&
+                    clicavel(dono->pdfRow()->pdf()));
         const bool previa = dono->painel()->aberto;
         QTest::mouseClick(dono->pdfRow()->pdf(), Qt::LeftButton);
         QTRY_COMPARE(gChamadas, 1);
@@ -322,10 +338,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!temAcoes(dono->pdfRow()) && !temAcoes(trip->pdfRow()));
         QVERIFY(!manut->pdfRow() || !temAcoes(manut->pdfRow()));
         // A request made meanwhile (here straight through the dashboard's runner) starts nothing.
-        testsupport::await(gerarDocumentoHome(s->documentos(), AcertoDocumentoBuilder(&builderRetido),
-                                          h.container->read(documentServicesProvider),
-                                          DadosDocumentoHome(AcertoPdfData{}),
-                                          PedidoDocumentoHome{AcaoDocumentoHome::Abrir, "x.pdf", {}, {}}));
+        testsupport::await(gerarDocumentoHome(
+            s->documentos(), AcertoDocumentoBuilder(&builderRetido),
+            h.container->read(documentServicesProvider), DadosDocumentoHome(AcertoPdfData{}),
+            PedidoDocumentoHome{AcaoDocumentoHome::Abrir, "x.pdf", {}, {}}));
         QCOMPARE(gChamadas, 1);
         Q_EMIT portao.abrir();
         QTRY_COMPARE(h.documentos.launcher->launched.size(), 1);
@@ -343,7 +359,8 @@ private Q_SLOTS:
         Harness h;
         auto s = h.home();
         auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
-        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()) && clicavel(dono->pdfRow()->exportar()));
+        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()) &&
+                    clicavel(dono->pdfRow()->exportar()));
         QTest::mouseClick(dono->pdfRow()->exportar(), Qt::LeftButton);
         QTRY_COMPARE(h.documentos.share->shared.size(), 1);
         const bool previa = dono->painel()->aberto;
@@ -364,7 +381,8 @@ private Q_SLOTS:
         const auto& configs = h.container->read(acertoConfigProvider);
         const AcertoConfig config = configs.value().value(QStringLiteral("Mar Azul"), AcertoConfig{});
         const QByteArray esperado =
-            manutencaoFechamentoBody(h.barco, manutencaoPdfDataPainel("Mar Azul", saldo, std::nullopt, config, ano))
+            manutencaoFechamentoBody(h.barco,
+                                     manutencaoPdfDataPainel("Mar Azul", saldo, std::nullopt, config, ano))
                 .toJson();
         QPointer<AppDialog> dialogo;
         connect(manut, &HomeManutencaoCard::dialogoAberto, this, [&](AppDialog* d) { dialogo = d; });
@@ -373,7 +391,8 @@ private Q_SLOTS:
         QCOMPARE(dialogo->title(), QStringLiteral("Fechar manutenção %1?").arg(ano));
         dialogo->actionButton()->click();
         QTRY_COMPARE(h.mensagem(), QStringLiteral("Fechamento de manutenção gravado."));
-        const auto enviados = h.fixture.requests(QStringLiteral("POST"), QStringLiteral("/v1/acertos/manutencao/fechar"));
+        const auto enviados =
+            h.fixture.requests(QStringLiteral("POST"), QStringLiteral("/v1/acertos/manutencao/fechar"));
         QCOMPARE(int(enviados.size()), 1);
         QCOMPARE(enviados.front().body, esperado);
         QTRY_VERIFY(manut->conteudo()->findChild<HomeDreRow*>(QStringLiteral("saldo")) &&
@@ -381,7 +400,8 @@ private Q_SLOTS:
         QVERIFY(!s->documentos()->ocupado());
         // The same closing again: the year is closed.
         auto repo = h.container->read(acertosRepositoryProvider);
-        const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(esperado, IdempotencyKey(QStringLiteral("outra-chave")))));
+        const QString erro = testsupport::errorText(testsupport::awaitError(
+            repo->fecharManutencao(esperado, IdempotencyKey(QStringLiteral("outra-chave")))));
         QVERIFY2(erro.contains(QStringLiteral("já foi fechada")), qPrintable(erro));
     }
 
@@ -395,32 +415,174 @@ private Q_SLOTS:
         QVERIFY(!manut->conteudo()->findChild<HomeCardFooterBtn*>(QStringLiteral("fecharAno")));
         const auto d = manutencaoPdfDataPainel("Mar Azul", 1000, std::nullopt, AcertoConfig{}, 2030);
         auto repo = h.container->read(acertosRepositoryProvider);
-        const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(manutencaoFechamentoBody(h.barco, d).toJson(), IdempotencyKey(QStringLiteral("k1")))));
-        QVERIFY2(erro.contains(QStringLiteral("apenas administradores podem fechar a manutenção anual.")), qPrintable(erro));
-        QCOMPARE(h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos WHERE ano = 2030").toInt(), 0);
+        const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(
+            manutencaoFechamentoBody(h.barco, d).toJson(), IdempotencyKey(QStringLiteral("k1")))));
+        QVERIFY2(erro.contains(QStringLiteral("apenas administradores podem fechar a manutenção anual.")),
+                 qPrintable(erro));
+        QCOMPARE(h.fixture.server()
+                     .store()
+                     .scalar("SELECT COUNT(*) FROM manutencao_fechamentos WHERE ano = 2030")
+                     .toInt(),
+                 0);
     }
 
-    // Figures that do not follow from the balance and the percentages, or percentages that do not add up,
-    // are refused and nothing is stored.
-    void inconsistentFiguresAreRefused_data() {
-        QTest::addColumn<QString>("campo");
-        QTest::addColumn<double>("valor");
-        QTest::newRow("mestre off by a real") << "valor_mestre" << 3501.0;
-        QTest::newRow("next year off") << "saldo_proximo_ano" << 2000.0;
-        QTest::newRow("pcts add to 110") << "pct_novo_caixa" << 40.0;
+    // Until the settings have answered, the card shows their failure (with "Tentar novamente") or
+    // "Carregando..." and offers neither a projection nor "Fechar ano": defaults in place of the boat's
+    // percentages and receivers would be closed for good. Once they answer, the boat's own split shows.
+    void maintenanceWaitsForItsSettings_data() {
+        QTest::addColumn<bool>("falhando");
+        QTest::newRow("settings failing") << true;
+        QTest::newRow("settings still loading") << false;
     }
-    void inconsistentFiguresAreRefused() {
-        QFETCH(QString, campo);
-        QFETCH(double, valor);
+    void maintenanceWaitsForItsSettings() {
+        QFETCH(bool, falhando);
         Harness h;
-        const auto d = manutencaoPdfDataPainel("Mar Azul", 10000, std::nullopt, AcertoConfig{}, 2030);
-        QJsonObject corpo = QJsonDocument::fromJson(manutencaoFechamentoBody(h.barco, d).toJson()).object();
-        corpo.insert(campo, valor);
+        if (falhando)
+            h.fixture.failWith("GET", "/ajustes/acerto-config", 500,
+                               {{"message", "Configuração indisponível"}});
+        else
+            h.fixture.delay("GET", "/ajustes/acerto-config", 2500);
+        auto s = h.home();
+        auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
+        QTRY_VERIFY(manut->conteudo() &&
+                    manut->conteudo()->findChild<QWidget*>(falhando ? QStringLiteral("falha")
+                                                                    : QStringLiteral("carregando")));
+        for (const char* linha : {"saldo", "proximoAno", "mestre", "dono", "carrega"})
+            QVERIFY2(!manut->conteudo()->findChild<HomeDreRow*>(QLatin1String(linha)), linha);
+        QVERIFY(!rodape(manut, "fecharAno"));
+        QVERIFY(!manut->pdfRow());
+        if (falhando) {
+            QVERIFY(!textoDe<QLabel>(manut->conteudo(), "falhaTexto").isEmpty());
+            h.fixture.clearFaults();
+            auto* erro = manut->conteudo()->findChild<AppErrorState*>(QStringLiteral("falha"));
+            QVERIFY(erro && erro->retryButton());
+            erro->retryButton()->click();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(clicavel(rodape(manut, "fecharAno")), 10000);
+        auto* proximo = manut->conteudo()->findChild<HomeDreRow*>(QStringLiteral("proximoAno"));
+        QVERIFY(proximo);
+        QVERIFY(proximo->findChild<QLabel*>() != nullptr);
+        bool comDoBarco = false;
+        for (QLabel* l : proximo->findChildren<QLabel*>())
+            comDoBarco = comDoBarco || l->text() == QStringLiteral("50% do saldo"); // Mar Azul's, not 30
+        QVERIFY(comDoBarco);
+    }
+
+    // A closing the service's ledger does not bear out is refused with its reason and nothing is kept: a
+    // balance that is not the box's, receivers above the owner's part, a year ahead or behind the open cycle,
+    // percentages a hundredth off 100, figures in fractions of a cent or that do not follow from the balance.
+    void closingRefusals_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("balance of 999.999.999.999") << "saldo:999999999999"
+                                                    << "não confere com o Caixa Manutenção";
+        QTest::newRow("a debt the box does not have") << "saldo:-2000"
+                                                      << "não confere com o Caixa Manutenção";
+        QTest::newRow("balance a real off") << "saldo:+1"
+                                            << "não confere com o Caixa Manutenção";
+        QTest::newRow("three receivers at 100 %") << "receptores"
+                                                  << "receptores somam mais de 100%";
+        QTest::newRow("year 2100") << "ano:2100"
+                                   << "ainda não começou";
+        QTest::newRow("a year before the last closing") << "ano:-3"
+                                                        << "anterior ao último fechamento";
+        QTest::newRow("pair 0,09 points off") << "pct_novo_caixa:+0.09"
+                                              << "devem somar 100%";
+        QTest::newRow("pairs adding to 110") << "pct_novo_caixa:+10"
+                                             << "devem somar 100%";
+        QTest::newRow("master's share in tenths of a cent") << "valor_mestre:+0.001"
+                                                            << "duas casas decimais";
+        QTest::newRow("balance in tenths of a cent") << "saldo_atual:+0.004"
+                                                     << "duas casas decimais";
+        QTest::newRow("master off by a real") << "valor_mestre:+1"
+                                              << "confere com o saldo e os percentuais";
+        QTest::newRow("next year off") << "saldo_proximo_ano:+1000"
+                                       << "confere com o saldo e os percentuais";
+    }
+    void closingRefusals() {
+        QFETCH(QString, caso);
+        QFETCH(QString, motivo);
+        Harness h;
+        const int ano = h.container->read(acertoRelogioProvider)().toLocalTime().date().year();
+        double saldo = testsupport::await(h.container->future(saldoCaixaManutencaoCicloProvider(h.barco)));
+        AcertoConfig config = testsupport::await(h.container->future(acertoConfigProvider))
+                                  .value(QStringLiteral("Mar Azul"), AcertoConfig{});
+        QVERIFY(saldo > 0);
+        const QString chave = caso.section(':', 0, 0);
+        const QString ajuste = caso.section(':', 1);
+        if (chave == "saldo")
+            saldo = ajuste.startsWith('+') ? saldo + ajuste.toDouble() : ajuste.toDouble();
+        if (chave == "receptores") {
+            AcertoReceptor r;
+            r.pct = QStringLiteral("100");
+            for (const char* nome : {"Ana", "Bia", "Caio"}) {
+                r.usuario = QString::fromLatin1(nome);
+                config.receptores.append(r);
+            }
+        }
+        QJsonObject corpo =
+            QJsonDocument::fromJson(
+                manutencaoFechamentoBody(
+                    h.barco, manutencaoPdfDataPainel("Mar Azul", saldo, std::nullopt, config, ano))
+                    .toJson())
+                .object();
+        if (chave == "ano")
+            corpo.insert("ano", ajuste.startsWith('-') ? ano + ajuste.toInt() : ajuste.toInt());
+        else if (chave != "saldo" && chave != "receptores")
+            corpo.insert(chave, corpo.value(chave).toDouble() + ajuste.toDouble());
+        const int antes =
+            h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos").toInt();
         auto repo = h.container->read(acertosRepositoryProvider);
-        const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(QJsonDocument(corpo).toJson(QJsonDocument::Compact),
-                                                  IdempotencyKey(QStringLiteral("k2")))));
-        QVERIFY2(erro.contains(QStringLiteral("confere")) || erro.contains(QStringLiteral("somar 100")), qPrintable(erro));
-        QCOMPARE(h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos WHERE ano = 2030").toInt(), 0);
+        const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(
+            QJsonDocument(corpo).toJson(QJsonDocument::Compact), IdempotencyKey(QStringLiteral("k2")))));
+        QVERIFY2(erro.contains(motivo), qPrintable(erro));
+        QCOMPARE(h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos").toInt(),
+                 antes);
+    }
+
+    // The box moved after the card read it: "Fechar ano" is refused with the service's text, and the card
+    // reads its figures again, so the next attempt closes the balance the box holds.
+    void aRefusedClosingReadsTheFiguresAgain() {
+        Harness h;
+        auto s = h.home();
+        auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
+        HomeTintButton* fechar = nullptr;
+        QTRY_FIND(fechar, clicavel(rodape(manut, "fecharAno")));
+        const double saldo = h.container->read(saldoCaixaManutencaoCicloProvider(h.barco)).value();
+        const auto saldoMostrado = [manut] {
+            auto* linha = manut->conteudo()->findChild<HomeDreRow*>(QStringLiteral("saldo"));
+            return linha ? linha->valueLabel()->text() : QString();
+        };
+        QCOMPARE(saldoMostrado(), fmtBrlPrefixed(saldo));
+        // Spent from the box behind the card's back: the card still shows the old balance.
+        const QString token = tokenOf(h.fixture.port(), QStringLiteral("dono"));
+        QCOMPARE(call(h.fixture.port(), "POST", "/v1/despesas",
+                      json({{"barco_id", h.barco},
+                            {"categoria", "Manutenção"},
+                            {"valor", 100.0},
+                            {"data", QDate::currentDate().toString(Qt::ISODate)},
+                            {"origem", "caixa_manutencao"}}),
+                      token)
+                     .status,
+                 201);
+        QPointer<AppDialog> dialogo;
+        connect(manut, &HomeManutencaoCard::dialogoAberto, this, [&](AppDialog* d) { dialogo = d; });
+        QTest::mouseClick(fechar, Qt::LeftButton);
+        QTRY_VERIFY(dialogo);
+        dialogo->actionButton()->click();
+        QTRY_VERIFY(h.mensagem().contains(QStringLiteral("não confere com o Caixa Manutenção")));
+        QTRY_COMPARE(saldoMostrado(), fmtBrlPrefixed(saldo - 100));
+        QCOMPARE(h.fixture.server()
+                     .store()
+                     .scalar("SELECT COUNT(*) FROM manutencao_fechamentos WHERE ano = ?",
+                             {h.container->read(acertoRelogioProvider)().toLocalTime().date().year()})
+                     .toInt(),
+                 0);
+        QTRY_FIND(fechar, clicavel(rodape(manut, "fecharAno")));
+        QTest::mouseClick(fechar, Qt::LeftButton);
+        QTRY_VERIFY(dialogo && dialogo->isVisible());
+        dialogo->actionButton()->click();
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Fechamento de manutenção gravado."));
     }
 };
 

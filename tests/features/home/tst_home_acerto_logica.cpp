@@ -1,15 +1,15 @@
 #include "features/home/data/home_acerto_painel.h"
 #include "features/home/data/home_manutencao.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
-#include <QTimeZone>
 #include <QJsonObject>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
-#include <QVariantMap>
 #include <QTest>
+#include <QTime>
+#include <QTimeZone>
+#include <QVariantMap>
 
 namespace {
 
@@ -21,7 +21,9 @@ struct LeitorFixo : AcertoLeitor {
     QList<AcertoPersistido> regs;
     QHash<QString, QJsonObject> dres;
 
-    QDateTime agora() const override { return QDateTime(QDate(2025, 4, 15), QTime(10, 0), QTimeZone(-3 * 3600)); }
+    QDateTime agora() const override {
+        return QDateTime(QDate(2025, 4, 15), QTime(10, 0), QTimeZone(-3 * 3600));
+    }
     AcertoConfigMap configuracoes() const override { return configs; }
     QList<Viagem> viagens() const override { return lista; }
     QList<ContaPagar> contasPagar() const override { return contas; }
@@ -44,7 +46,9 @@ struct LeitorFixo : AcertoLeitor {
         v.dataSaida = QStringLiteral("2025-02-%1").arg(n, 2, 10, QLatin1Char('0'));
         v.dataRetorno = QStringLiteral("2025-02-%1").arg(n + 1, 2, 10, QLatin1Char('0'));
         lista.append(v);
-        dres.insert(v.id, QJsonObject{{"total_receitas", resultado * 2}, {"total_despesas", resultado}, {"resultado", resultado}});
+        dres.insert(v.id, QJsonObject{{"total_receitas", resultado * 2},
+                                      {"total_despesas", resultado},
+                                      {"resultado", resultado}});
     }
 };
 
@@ -98,7 +102,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<Acerto>>("acertos");
         QTest::addColumn<bool>("exigir");
         QTest::addColumn<QString>("esperado");
-        const Acerto fechado = acerto("f", "fechado", "2025-03-01", QStringLiteral("2025-03-10"), {"acertada", "acertada"});
+        const Acerto fechado =
+            acerto("f", "fechado", "2025-03-01", QStringLiteral("2025-03-10"), {"acertada", "acertada"});
         const Acerto aberto = acerto("a", "aberto", "", std::nullopt, {});
         QTest::newRow("open without trips is current") << QList<Acerto>{aberto, fechado} << false << "a";
         QTest::newRow("the bonus wants a worked trip") << QList<Acerto>{aberto, fechado} << true << "f";
@@ -133,7 +138,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("texto");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("date") << std::optional<QString>(QStringLiteral("2025-03-10")) << "10/03/2025";
-        QTest::newRow("date-time") << std::optional<QString>(QStringLiteral("2025-03-10T09:30:00")) << "10/03/2025";
+        QTest::newRow("date-time") << std::optional<QString>(QStringLiteral("2025-03-10T09:30:00"))
+                                   << "10/03/2025";
         QTest::newRow("none") << std::optional<QString>() << "—";
         QTest::newRow("empty") << std::optional<QString>(QString()) << "—";
         QTest::newRow("garbage") << std::optional<QString>(QStringLiteral("10/03/2025")) << "—";
@@ -261,13 +267,16 @@ private Q_SLOTS:
         r.fechadoEm = QStringLiteral("2025-03-10T12:00:00");
         const QDateTime agora(QDate(2025, 4, 15), QTime(10, 0));
         QVERIFY(acertosDonoEmAndamento(barco(), vs, configs).isEmpty());
-        QCOMPARE(mensagemSemResumoDono(true, {}), QStringLiteral("A prévia do dono aparece a cada viagem fechada."));
+        QCOMPARE(mensagemSemResumoDono(true, {}),
+                 QStringLiteral("A prévia do dono aparece a cada viagem fechada."));
         const auto trip = acertosTripulacaoEmAndamento(barco(), vs, configs, {r}, agora);
         QCOMPARE(trip.size(), 1);
         QCOMPARE(trip.first().resumo, QStringLiteral("3/3 viagens · 10/03/2025"));
         QVERIFY(acertosTripulacaoEmAndamento(barco(), vs, configs, {}, agora).isEmpty());
-        QCOMPARE(mensagemSemResumoTripulacao(true, {}), QStringLiteral("Nenhum acerto em andamento neste barco."));
-        QCOMPARE(mensagemSemResumoTripulacao(false, {}), QStringLiteral("Selecione um barco para acompanhar o acerto."));
+        QCOMPARE(mensagemSemResumoTripulacao(true, {}),
+                 QStringLiteral("Nenhum acerto em andamento neste barco."));
+        QCOMPARE(mensagemSemResumoTripulacao(false, {}),
+                 QStringLiteral("Selecione um barco para acompanhar o acerto."));
         // A window without a closed trip names its first trip and departure (else creation) date.
         QList<Viagem> abertas{viagem(7, "aberta")};
         abertas.first().dataSaida.reset();
@@ -301,7 +310,8 @@ private Q_SLOTS:
     }
 
     void closedBonusReadsItsSnapshot() {
-        Acerto a = acerto("f", "fechado", "2025-03-01", QStringLiteral("2025-03-10"), {"acertada", "acertada", "acertada"});
+        Acerto a = acerto("f", "fechado", "2025-03-01", QStringLiteral("2025-03-10"),
+                          {"acertada", "acertada", "acertada"});
         a.acertoPersistidoId = QStringLiteral("p1");
         a.bonusMestreValor = 0;
         a.bonusMestreSnapshot = QJsonObject{{"lucro_mensal", "12500.5"}, {"faixa_label", "Gravada"}};
@@ -333,8 +343,10 @@ private Q_SLOTS:
         QVERIFY(!p.isPrevia);
         QCOMPARE(p.tipo, AcertoPdfTipo::bonusDecimo);
         QCOMPARE(decimoSnapshotAnual(d).size(), 12);
-        QCOMPARE(nomeArquivoDecimoAnual(QStringLiteral("Mar Azul")), QStringLiteral("bonus_14_anual_Mar_Azul.pdf"));
-        QCOMPARE(assuntoDecimoAnual(QStringLiteral("Mar Azul")), QStringLiteral("Bônus 14º anual - Mar Azul"));
+        QCOMPARE(nomeArquivoDecimoAnual(QStringLiteral("Mar Azul")),
+                 QStringLiteral("bonus_14_anual_Mar_Azul.pdf"));
+        QCOMPARE(assuntoDecimoAnual(QStringLiteral("Mar Azul")),
+                 QStringLiteral("Bônus 14º anual - Mar Azul"));
     }
 
     void maintenanceProjection_data() {
@@ -350,6 +362,8 @@ private Q_SLOTS:
         QTest::newRow("no number") << "abc" << 10000.0 << 30.0 << 3000.0 << 3500.0 << 3500.0;
         QTest::newRow("debt") << "" << -2000.0 << 30.0 << -2000.0 << 0.0 << 0.0;
         QTest::newRow("zero") << "" << 0.0 << 30.0 << 0.0 << 0.0 << 0.0;
+        // Whole cents, each from the figure above it as shown: 1.234,57; 370,37; 864,20; 432,10.
+        QTest::newRow("balance in fractions of a cent") << "" << 1234.567 << 30.0 << 370.37 << 432.1 << 432.1;
     }
     void maintenanceProjection() {
         QFETCH(QString, novoCaixa);
@@ -364,7 +378,8 @@ private Q_SLOTS:
         r.usuario = QStringLiteral("Ana");
         r.pct = QStringLiteral("40");
         c.receptores = {r};
-        const ManutencaoFechamentoPdfData d = manutencaoPdfDataPainel(QStringLiteral("Mar Azul"), saldo, std::nullopt, c, 2025);
+        const ManutencaoFechamentoPdfData d =
+            manutencaoPdfDataPainel(QStringLiteral("Mar Azul"), saldo, std::nullopt, c, 2025);
         QCOMPARE(d.pctNovoCaixa, pctNovo);
         QCOMPARE(d.valorNovoCaixa, proximo);
         QCOMPARE(saldoProximoAnoManutencao(d), proximo);
@@ -387,33 +402,65 @@ private Q_SLOTS:
         zero.pct = QStringLiteral("0");
         c.receptores = {a, semNome, zero};
         const auto d = manutencaoPdfDataPainel(QStringLiteral("Mar Azul"), 10000, std::nullopt, c, 2025);
-        QCOMPARE(manutencaoFechamentoBody(QStringLiteral("b1"), d).toJson(),
-                 QByteArray(R"({"barco_id":"b1","ano":2025,"saldo_atual":10000.0,"saldo_proximo_ano":3000.0,)"
-                            R"("pct_novo_caixa":30.0,"pct_distribuicao":70.0,"pct_mestre":50.0,"pct_dono":50.0,)"
-                            R"("valor_novo_caixa":3000.0,"valor_distribuicao":7000.0,"valor_mestre":3500.0,)"
-                            R"("valor_dono":3500.0,"receptores_snapshot":[{"nome":"Ana","perfil":"Receptor",)"
-                            R"("pct":40.0,"valor":1400.0}]})"));
+        QCOMPARE(
+            manutencaoFechamentoBody(QStringLiteral("b1"), d).toJson(),
+            QByteArray(R"({"barco_id":"b1","ano":2025,"saldo_atual":10000.0,"saldo_proximo_ano":3000.0,)"
+                       R"("pct_novo_caixa":30.0,"pct_distribuicao":70.0,"pct_mestre":50.0,"pct_dono":50.0,)"
+                       R"("valor_novo_caixa":3000.0,"valor_distribuicao":7000.0,"valor_mestre":3500.0,)"
+                       R"("valor_dono":3500.0,"receptores_snapshot":[{"nome":"Ana","perfil":"Receptor",)"
+                       R"("pct":40.0,"valor":1400.0}]})"));
         const auto divida = manutencaoPdfDataPainel(QStringLiteral("Mar Azul"), -2000, std::nullopt, c, 2025);
-        QCOMPARE(manutencaoFechamentoBody(QStringLiteral("b1"), divida).toJson(),
-                 QByteArray(R"({"barco_id":"b1","ano":2025,"saldo_atual":-2000.0,"saldo_proximo_ano":-2000.0,)"
-                            R"("pct_novo_caixa":30.0,"pct_distribuicao":70.0,"pct_mestre":50.0,"pct_dono":50.0,)"
-                            R"("valor_novo_caixa":-2000.0,"valor_distribuicao":0.0,"valor_mestre":0.0,"valor_dono":0.0,)"
-                            R"("receptores_snapshot":[]})"));
+        QCOMPARE(
+            manutencaoFechamentoBody(QStringLiteral("b1"), divida).toJson(),
+            QByteArray(
+                R"({"barco_id":"b1","ano":2025,"saldo_atual":-2000.0,"saldo_proximo_ano":-2000.0,)"
+                R"("pct_novo_caixa":30.0,"pct_distribuicao":70.0,"pct_mestre":50.0,"pct_dono":50.0,)"
+                R"("valor_novo_caixa":-2000.0,"valor_distribuicao":0.0,"valor_mestre":0.0,"valor_dono":0.0,)"
+                R"("receptores_snapshot":[]})"));
         QCOMPARE(nomeArquivoManutencaoPainel(QStringLiteral("Mar Azul"), 2025),
                  QStringLiteral("fechamento_manutencao_2025_Mar_Azul.pdf"));
         QCOMPARE(assuntoManutencaoPainel(QStringLiteral("Mar Azul"), 2025),
                  QStringLiteral("Fechamento Manutenção 2025 - Mar Azul"));
     }
 
+    // A closing is offered only with pairs that add to 100 within a hundredth of a point (the service's
+    // tolerance) and receivers that share at most the whole owner's part.
+    void maintenanceRefusesPercentagesThatDoNotAddUp_data() {
+        QTest::addColumn<QStringList>("pcts"); // next year, distribution, master, owner ("" for the default)
+        QTest::addColumn<QStringList>("receptores");
+        QTest::addColumn<bool>("inconsistente");
+        QTest::newRow("defaults") << QStringList{"", "", "", ""} << QStringList{} << false;
+        QTest::newRow("next year 25,5 with 70") << QStringList{"25,5", "", "", ""} << QStringList{} << true;
+        QTest::newRow("25,5 and 74,5") << QStringList{"25,5", "74,5", "", ""} << QStringList{} << false;
+        QTest::newRow("master 60 with 50") << QStringList{"", "", "60", ""} << QStringList{} << true;
+        QTest::newRow("33,33 and 66,67") << QStringList{"", "", "33,33", "66,67"} << QStringList{} << false;
+        QTest::newRow("a hundredth short") << QStringList{"", "", "33,33", "66,66"} << QStringList{} << false;
+        QTest::newRow("0,09 short") << QStringList{"", "", "33,33", "66,58"} << QStringList{} << true;
+        QTest::newRow("receivers at 100 and 0")
+            << QStringList{"", "", "", ""} << QStringList{"100", "0"} << false;
+        QTest::newRow("receivers at 100 each")
+            << QStringList{"", "", "", ""} << QStringList{"100", "100"} << true;
+    }
     void maintenanceRefusesPercentagesThatDoNotAddUp() {
+        QFETCH(QStringList, pcts);
+        QFETCH(QStringList, receptores);
+        QFETCH(bool, inconsistente);
         AcertoConfig c;
-        QVERIFY(!manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025)));
-        c.manutPctNovoCaixa = QStringLiteral("25,5");
-        QVERIFY(manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025)));
-        c.manutPctDistribuicao = QStringLiteral("74,5");
-        QVERIFY(!manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025)));
-        c.manutPctMestre = QStringLiteral("60");
-        QVERIFY(manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025)));
+        c.manutPctNovoCaixa = pcts[0];
+        c.manutPctDistribuicao = pcts[1];
+        c.manutPctMestre = pcts[2];
+        c.manutPctDono = pcts[3];
+        for (const QString& pct : receptores) {
+            AcertoReceptor r;
+            r.usuario = QStringLiteral("Receptor %1").arg(c.receptores.size() + 1);
+            r.pct = pct;
+            c.receptores.append(r);
+        }
+        const auto motivo =
+            manutencaoPercentuaisInconsistentes(manutencaoPdfDataPainel("M", 100, std::nullopt, c, 2025));
+        QCOMPARE(motivo.has_value(), inconsistente);
+        if (motivo && !receptores.isEmpty())
+            QVERIFY(motivo->contains("receptores"));
     }
 
     void maintenanceFromAStoredClosing() {

@@ -1,10 +1,10 @@
 #include "features/home/data/home_pacote_cheque.h"
 #include "features/home/data/home_vencimentos.h"
 
-#include <QDateTime>
 #include <QDate>
-#include <QTime>
+#include <QDateTime>
 #include <QTest>
+#include <QTime>
 
 namespace {
 
@@ -12,8 +12,8 @@ namespace {
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(15, 30));
 const QString kBarco = QStringLiteral("b1");
 
-ContaPagar conta(const QString& id, const QString& vencimento, const QString& status = QStringLiteral("aberta"),
-                 const QString& barco = kBarco) {
+ContaPagar conta(const QString& id, const QString& vencimento,
+                 const QString& status = QStringLiteral("aberta"), const QString& barco = kBarco) {
     ContaPagar c;
     c.id = id;
     c.descricao = id;
@@ -44,7 +44,8 @@ CaixaCheque credito(const QString& id, double valor, const QString& fornecedor) 
     return c;
 }
 
-ContaPagar pagavel(const QString& id, double saldo, const QString& fornecedor, const QString& vencimento = {}) {
+ContaPagar pagavel(const QString& id, double saldo, const QString& fornecedor,
+                   const QString& vencimento = {}) {
     ContaPagar c = conta(id, vencimento);
     c.valor = saldo;
     c.fornecedorId = fornecedor;
@@ -69,16 +70,22 @@ private Q_SLOTS:
         QTest::newRow("daqui a 7 dias") << dia(7) << "aberta" << kBarco << "7d";
         QTest::newRow("daqui a 8 dias") << dia(8) << "aberta" << kBarco << "";
         QTest::newRow("40 dias atrasada") << dia(-40) << "vencida" << kBarco << "Atrasado 40d";
-        QTest::newRow("36 h adiante") << QDateTime(kAgora.date().addDays(1), QTime(12, 0)).toString(Qt::ISODate)
-                                     << "aberta" << kBarco << "1d";
-        QTest::newRow("12 h atrasada") << QDateTime(kAgora.date().addDays(-1), QTime(12, 0)).toString(Qt::ISODate)
-                                      << "vencida" << kBarco << "Hoje";
+        QTest::newRow("36 h adiante")
+            << QDateTime(kAgora.date().addDays(1), QTime(12, 0)).toString(Qt::ISODate) << "aberta" << kBarco
+            << "1d";
+        QTest::newRow("12 h atrasada")
+            << QDateTime(kAgora.date().addDays(-1), QTime(12, 0)).toString(Qt::ISODate) << "vencida" << kBarco
+            << "Hoje";
         QTest::newRow("aguardando autorização") << dia(1) << "aguardando_autorizacao" << kBarco << "";
         QTest::newRow("autorizada") << dia(1) << "autorizada" << kBarco << "";
         QTest::newRow("paga") << dia(-1) << "paga" << kBarco << "";
-        QTest::newRow("de outro barco") << dia(1) << "aberta" << "b2" << "";
-        QTest::newRow("data ilegível") << "31/03/2026" << "aberta" << kBarco << "";
-        QTest::newRow("sem data") << "" << "aberta" << kBarco << "";
+        QTest::newRow("de outro barco") << dia(1) << "aberta"
+                                        << "b2"
+                                        << "";
+        QTest::newRow("data ilegível") << "31/03/2026"
+                                       << "aberta" << kBarco << "";
+        QTest::newRow("sem data") << ""
+                                  << "aberta" << kBarco << "";
     }
     void vencimentoDeUmaConta() {
         QFETCH(QString, vencimento);
@@ -94,8 +101,9 @@ private Q_SLOTS:
 
     // The most overdue first; equal counts keep the list's order; no boat, no rows.
     void ordemEBarco() {
-        const QList<ContaPagar> contas = {conta("a", dia(2)), conta("b", dia(-3), "vencida"), conta("c", dia(2)),
-                                          conta("d", dia(-40), "vencida"), conta("e", dia(0))};
+        const QList<ContaPagar> contas = {conta("a", dia(2)), conta("b", dia(-3), "vencida"),
+                                          conta("c", dia(2)), conta("d", dia(-40), "vencida"),
+                                          conta("e", dia(0))};
         QStringList ids;
         for (const LinhaVencimento& l : selecionarVencimentos(contas, kBarco, kAgora))
             ids << l.conta.id;
@@ -107,10 +115,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("dias");
         QTest::addColumn<QString>("rotulo");
         QTest::addColumn<QString>("cor");
-        QTest::newRow("-5") << -5 << "Atrasado 5d" << "danger";
-        QTest::newRow("0") << 0 << "Hoje" << "warning";
-        QTest::newRow("2") << 2 << "2d" << "warning";
-        QTest::newRow("3") << 3 << "3d" << "textSecondary";
+        QTest::newRow("-5") << -5 << "Atrasado 5d"
+                            << "danger";
+        QTest::newRow("0") << 0 << "Hoje"
+                           << "warning";
+        QTest::newRow("2") << 2 << "2d"
+                           << "warning";
+        QTest::newRow("3") << 3 << "3d"
+                           << "textSecondary";
     }
     void labelECorDias() {
         QFETCH(int, dias);
@@ -196,7 +208,8 @@ private Q_SLOTS:
     // (and does not come back with its payable), ticked cheques stay.
     void trocarContaDescartaCreditos() {
         const QList<ContaPagar> contas = {pagavel("p1", 500, "f1"), pagavel("p2", 500, "f2")};
-        const QList<CaixaCheque> carteira = {umCheque("ch", 100), credito("cr1", 50, "f1"), credito("cr2", 70, "f2")};
+        const QList<CaixaCheque> carteira = {umCheque("ch", 100), credito("cr1", 50, "f1"),
+                                             credito("cr2", 70, "f2")};
         pacote::Escolha e;
         e.contaId = "p1";
         e.cheques = {"ch"};
@@ -223,18 +236,37 @@ private Q_SLOTS:
         QVERIFY(pacote::resumir(contas, carteira, soCredito).podeGerar);
     }
 
-    // Paid payables and other boats' are not offered; dated ones come first by date, undated ones after.
+    // Only payables a bundle can be made for are offered: not paid ones, other boats', ones whose bundle
+    // still waits (the service takes one at a time) or ones a reserve box paid; dated ones come first by
+    // date, undated ones after. A bundle already paid does not stand in the way.
     void contasOferecidas() {
         ContaPagar paga = pagavel("paga", 10, "f", dia(-50));
         paga.status = "paga";
         ContaPagar outroBarco = pagavel("outro", 10, "f", dia(-60));
         outroBarco.barcoId = "b2";
-        const QList<ContaPagar> contas = {pagavel("sem", 10, "f"), pagavel("depois", 10, "f", dia(9)), paga,
-                                          outroBarco, pagavel("antes", 10, "f", dia(-3))};
+        ContaPagar aguardando = pagavel("aguardando", 10, "f", dia(-40));
+        ContaPagarPacote pendente;
+        pendente.id = "pk1";
+        aguardando.pacotes = {pendente};
+        ContaPagar pacotePago = pagavel("pacote pago", 10, "f", dia(-20));
+        ContaPagarPacote pago;
+        pago.id = "pk2";
+        pago.pagoEm = dia(-21);
+        pacotePago.pacotes = {pago};
+        ContaPagar daReserva = pagavel("reserva", 10, "f", dia(-30));
+        daReserva.origem = "caixa_manutencao";
+        const QList<ContaPagar> contas = {pagavel("sem", 10, "f"),
+                                          pagavel("depois", 10, "f", dia(9)),
+                                          paga,
+                                          outroBarco,
+                                          pagavel("antes", 10, "f", dia(-3)),
+                                          aguardando,
+                                          pacotePago,
+                                          daReserva};
         QStringList ids;
         for (const ContaPagar& c : pacote::contasOferecidas(contas, kBarco))
             ids << c.id;
-        QCOMPARE(ids, QStringList({"antes", "depois", "sem"}));
+        QCOMPARE(ids, QStringList({"pacote pago", "antes", "depois", "sem"}));
         ContaPagar parcial = pagavel("parcial", 300, "f");
         parcial.saldoPendente = 120;
         QCOMPARE(pacote::saldoDaConta(parcial), 120.0);

@@ -228,7 +228,7 @@ private Q_SLOTS:
             for (const ContaPagar& p : contas) {
                 const QString nome =
                     p.fornecedorId ? nomes.value(*p.fornecedorId) : QStringLiteral("(Sem fornecedor)");
-                if (nome == f.fornecedorNome && !p.vencimento.isEmpty())
+                if (nome == f.fornecedorNome && p.status != QLatin1String("paga"))
                     aberto += p.saldoPendente;
             }
             QCOMPARE(centavos(f.valorAberto), centavos(aberto));
@@ -303,6 +303,13 @@ private Q_SLOTS:
     // settlement again.
     void advancesTotalTheirMovements() {
         RelatoriosHarness h;
+        // An owner's withdrawal the settlements count: a paid payable of that kind.
+        h.fixture.server().store().exec(
+            "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, valor_pago, "
+            "vencimento, "
+            "status, pago_em, origem) SELECT 'retirada', conta_id, id, 'Retirada do dono', 'Dono', 1500, "
+            "1500, "
+            "'2025-06-10', 'paga', '2025-06-10', 'retirada_dono' FROM barcos ORDER BY rowid LIMIT 1");
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
         h.filtrar(RelRelatorio::ValesRetiradas, [](RelFiltros& f) {
             f.tipo = QStringLiteral("personalizado");
@@ -404,7 +411,13 @@ private Q_SLOTS:
         QCOMPARE(pdf.status, 200);
         QVERIFY(pdf.body.startsWith("%PDF-"));
         QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "mestre")).status, 403);
-        // A profile that may see the cash box but not export the report.
+        // A profile that may see the boxes report but not export it, nor open the cash screen.
+        fixture.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"relatorios": {"rel-caixas": {"ver": true, "exportar": false}},
+                                "financeiro": {"caixa": {"ver": false}}})")});
+        QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "financeiro")).status, 403);
+        // The cash screen offers its statement's PDF to whoever opens it, through this same export.
         fixture.server().store().exec(
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QStringLiteral(R"({"relatorios": {"rel-caixas": {"ver": true, "exportar": false}}})")});

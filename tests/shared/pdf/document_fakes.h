@@ -29,9 +29,16 @@ struct TempFolders final : DocumentFiles {
 
 struct RecordingLauncher final : FileLauncher {
     bool succeeds = true;
+    int delayMs = 0; // lets a test close the screen while the viewer is being started
     QList<QUrl> launched;
     QCoro::Task<bool> launch(QUrl url) override {
         launched << url;
+        if (delayMs > 0) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(delayMs);
+            co_await timer;
+        }
         co_return succeeds;
     }
 };
@@ -69,12 +76,17 @@ struct DocumentFixture {
         QString message;
     };
     std::shared_ptr<QList<Shown>> errors = std::make_shared<QList<Shown>>();
+    // The documents saved without a viewer, as the user was told of them (the message is the path).
+    std::shared_ptr<QList<Shown>> saved = std::make_shared<QList<Shown>>();
 
     DocumentServices services() const {
         auto sink = errors;
-        return {files, launcher, share, [sink](QWidget* screen, const QString& message) {
-                    sink->append({screen, message});
-                }};
+        auto notices = saved;
+        DocumentServices io{files, launcher, share, [sink](QWidget* screen, const QString& message) {
+                                sink->append({screen, message});
+                            }};
+        io.showSaved = [notices](QWidget* screen, const QString& path) { notices->append({screen, path}); };
+        return io;
     }
     QStringList messages() const {
         QStringList out;

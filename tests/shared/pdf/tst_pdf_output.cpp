@@ -3,6 +3,7 @@
 #include "core/http/http_messages.h"
 #include "core/http/token_refresher.h"
 #include "core/storage/secure_storage_service.h"
+#include "design/tokens/app_colors.h"
 #include "document_fakes.h"
 #include "export_server.h"
 #include "pdf_test_document.h"
@@ -14,13 +15,16 @@
 #include "standin/standin_client.h"
 #include "support/standin_fixture.h"
 
-#include <QTemporaryDir>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <QVariantMap>
-#include <QDirIterator>
-#include <QTest>
 
 using namespace pdftest;
 
@@ -135,13 +139,59 @@ private Q_SLOTS:
         QCOMPARE(fx.launcher->launched.last(), QUrl::fromLocalFile(folder.filePath("anual (2).pdf")));
     }
 
-    void viewerThatCannotStartNamesTheSavedFile() {
+    // No viewer is no failure: the document is saved, and the user is told where, on the screen that asked
+    // (the window's messenger without one); a screen gone by then is told nothing.
+    void viewerThatCannotStartStillSavesAndSaysWhere_data() {
+        QTest::addColumn<QString>("screen"); // "shown", "none" or "gone"
+        QTest::newRow("from a screen") << "shown";
+        QTest::newRow("without a screen") << "none";
+        QTest::newRow("screen closed meanwhile") << "gone";
+    }
+    void viewerThatCannotStartStillSavesAndSaysWhere() {
+        QFETCH(QString, screen);
         DocumentFixture fx;
         fx.launcher->succeeds = false;
+        fx.launcher->delayMs = 20;
+        auto tela = std::make_unique<QWidget>();
+        QPointer<QWidget> onde = screen == "none" ? nullptr : tela.get();
+        auto task = openPdfBytes("%PDF", "anual.pdf", fx.services(), onde);
+        if (screen == "gone")
+            tela.reset();
+        QCOMPARE(failureOf(std::move(task)), QString());
         const QString path = QDir(fx.files->appFolder()).filePath("anual.pdf");
-        QCOMPARE(failureOf(openPdfBytes("%PDF", "anual.pdf", fx.services())),
-                 QStringLiteral("Exception: Não foi possível abrir o PDF. Arquivo salvo em: ") + path);
         QCOMPARE(readAll(path), QStringLiteral("%PDF"));
+        QVERIFY(fx.errors->isEmpty());
+        if (screen == "gone") {
+            QVERIFY(fx.saved->isEmpty());
+            return;
+        }
+        QCOMPARE(fx.saved->size(), 1);
+        QCOMPARE(fx.saved->front().message, path);
+        QCOMPARE(fx.saved->front().screen, screen == "none" ? nullptr : tela.get());
+    }
+
+    // The notice of a saved document reads as a success and says where; its "Abrir pasta" opens the folder
+    // through the launcher, and says so when that cannot be done either.
+    void theSavedNoticeSaysWhereAndOpensTheFolder() {
+        QWidget window;
+        AppSnackbarHost host(&window);
+        auto* screen = new QWidget(&window);
+        window.resize(400, 860);
+        window.show();
+        auto launcher = std::make_shared<RecordingLauncher>();
+        const QString path = QDir(QDir::tempPath()).filePath("Quillmar/anual.pdf");
+        announceSavedDocument(screen, path, launcher);
+        QCOMPARE(host.currentMessage(), QStringLiteral("PDF salvo em: ") + QDir::toNativeSeparators(path));
+        QCOMPARE(host.currentBackground(), AppColorsCtx::col(&host).successText());
+        QCOMPARE(host.actionButton()->text(), QStringLiteral("Abrir pasta"));
+        QVERIFY(host.actionButton()->isVisible());
+        host.actionButton()->click();
+        QTRY_COMPARE(launcher->launched, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absolutePath())});
+        launcher->succeeds = false;
+        announceSavedDocument(screen, path, launcher);
+        host.actionButton()->click();
+        QTRY_VERIFY(host.currentMessage().startsWith(QStringLiteral("Não foi possível abrir a pasta")));
+        QCOMPARE(host.currentBackground(), AppColorsCtx::col(&host).danger());
     }
 
     void unwritableFolderFailsToTheCaller() {
@@ -289,6 +339,7 @@ private Q_SLOTS:
         QCOMPARE(fx.files->appFiles(), QStringList());
     }
 
+    // An export that no viewer opens was still saved: the screen says where, and nothing of a failure.
     void exportViewerFailureShowsWhereTheFileIs() {
         ExportServer server;
         server.answer({.body = "%PDF-1.4 fake"});
@@ -299,10 +350,10 @@ private Q_SLOTS:
             failureOf(exportarPdf(&screen, clientFor(server), kEndpoint, "anual.pdf", kQuery, fx.services())),
             QString());
         const QString path = QDir(fx.files->appFolder()).filePath("anual.pdf");
-        QCOMPARE(
-            fx.messages(),
-            QStringList{"Erro ao gerar PDF: Exception: Não foi possível abrir o PDF. Arquivo salvo em: " +
-                        path});
+        QCOMPARE(fx.messages(), QStringList());
+        QCOMPARE(fx.saved->size(), 1);
+        QCOMPARE(fx.saved->front().screen, &screen);
+        QCOMPARE(fx.saved->front().message, path);
         QCOMPARE(readAll(path), QStringLiteral("%PDF-1.4 fake"));
     }
 

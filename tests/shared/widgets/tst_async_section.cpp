@@ -1,9 +1,12 @@
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_sign_out_wait.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"
 
@@ -102,6 +105,11 @@ QCoro::Task<int> escrever(QPointer<Gate> gate, bool fail, int value) {
     if (fail)
         throw std::runtime_error("Exception: Recusado");
     co_return value;
+}
+
+// Keeps what a task answers, for a test that goes on while it runs.
+QCoro::Task<> guardar(QCoro::Task<int> task, std::shared_ptr<std::optional<int>> out) {
+    *out = co_await std::move(task);
 }
 
 } // namespace
@@ -752,6 +760,153 @@ private Q_SLOTS:
         QTRY_COMPARE(settled, (QStringList{"criar", "editar", "alternar"}));
         QVERIFY(told.isEmpty());
         QTRY_VERIFY(!lane);
+    }
+
+    // A lane's write refused after its screen closed is told through the application-wide message host,
+    // naming what was not saved; one that succeeds says nothing, and a lane without a name stays silent.
+    void queuedFailureAfterTheScreenClosedIsToldAppWide_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<bool>("fail");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("refused") << "Formas de pagamento" << true
+                                 << "Não foi possível salvar Formas de pagamento: Falhou.";
+        QTest::newRow("saved") << "Formas de pagamento" << false << "";
+        QTest::newRow("no name") << "" << true << "";
+    }
+    void queuedFailureAfterTheScreenClosedIsToldAppWide() {
+        QFETCH(QString, subject);
+        QFETCH(bool, fail);
+        QFETCH(QString, told);
+        QWidget window;
+        auto* root = new AppSnackbarHost(&window);
+        AppSnackbarHost::setRoot(root);
+        window.show();
+        auto owner = std::make_unique<QWidget>();
+        auto* m = new AppMutation(owner.get(), AppMutation::Messages{AppMutation::successStyle(),
+                                                                     AppMutation::failureStyle(), false,
+                                                                     AppMutation::WhileBusy::Queue,
+                                                                     QStringLiteral("Falhou."), subject});
+        QPointer<AppMutation> lane(m);
+        Gate gate;
+        const auto write = [&gate](bool falha) {
+            AppWrite<int> w;
+            w.intent = falha ? "b" : "a";
+            QPointer<Gate> g(&gate);
+            w.send = [g, falha](QString) { return escrever(g, falha, 1); };
+            return w;
+        };
+        QVERIFY(m->run(write(false)));
+        QVERIFY(m->run(write(fail)));
+        owner.reset(); // the screen closes while the first runs and the second waits
+        gate.open();
+        testsupport::settle();
+        gate.open();
+        QTRY_VERIFY(!lane);
+        QCOMPARE(root->isShowing() ? root->currentMessage() : QString(), told);
+        AppSnackbarHost::setRoot(nullptr);
+    }
+
+    // The writes under way in the whole application: running ones and those waiting in lanes, whatever
+    // screen made them. Dropping the waiting ones sends none of them and runs nothing of theirs; the running
+    // one goes on.
+    void pendingWritesCountsAndDropsWhatWaits() {
+        PendingWrites& pending = PendingWrites::instance();
+        QCOMPARE(pending.count(), 0);
+        QWidget a, b;
+        const AppMutation::Messages queue{AppMutation::successStyle(), AppMutation::failureStyle(), false,
+                                          AppMutation::WhileBusy::Queue, QStringLiteral("Falhou.")};
+        AppMutation lane(&a, queue);
+        AppMutation dialog(&b);
+        Gate gate;
+        QStringList sent, settled;
+        const auto write = [&](QString intent) {
+            AppWrite<int> w;
+            w.intent = intent;
+            QPointer<Gate> g(&gate);
+            w.send = [&sent, g, intent](QString) {
+                sent.append(intent);
+                return escrever(g, false, 1);
+            };
+            w.settle = [&settled, intent](const int&) { settled.append(intent); };
+            return w;
+        };
+        int changes = 0;
+        const QMetaObject::Connection c =
+            connect(&pending, &PendingWrites::changed, this, [&changes] { ++changes; });
+        QVERIFY(lane.run(write("cartao")));
+        QVERIFY(lane.run(write("boleto")));
+        QVERIFY(lane.run(write("pix")));
+        QVERIFY(dialog.run(write("conta")));
+        QCOMPARE(pending.count(), 4);
+        QVERIFY(changes > 0);
+        QCOMPARE(pending.dropWaiting(), 2);
+        QCOMPARE(pending.count(), 2);
+        gate.open(); // both running writes answer
+        QTRY_COMPARE(pending.count(), 0);
+        testsupport::settle();
+        QCOMPARE(sent, (QStringList{"cartao", "conta"}));
+        QCOMPARE(settled, (QStringList{"cartao", "conta"}));
+        disconnect(c);
+    }
+
+    // Before a sign-out: nothing under way, no dialog; writes under way, "Salvando alterações..." until they
+    // end (then none dropped); its "Cancelar" drops the writes still waiting and says how many.
+    void signOutWaitsForTheWritesUnderWay_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("all go out") << false << 0 << QStringList{"cartao", "boleto"};
+        QTest::newRow("cancelled") << true << 1 << QStringList{"cartao"};
+    }
+    void signOutWaitsForTheWritesUnderWay() {
+        QFETCH(bool, cancel);
+        QFETCH(int, dropped);
+        QFETCH(QStringList, sent);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QCOMPARE(testsupport::await(awaitWritesBeforeSignOut(&window)), 0);
+        QVERIFY(!window.findChild<AppDialog*>());
+
+        auto* screen = new QWidget(&window);
+        auto* lane = new AppMutation(
+            screen, AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(), false,
+                                          AppMutation::WhileBusy::Queue, QStringLiteral("Falhou.")});
+        Gate gate;
+        QStringList out;
+        const auto write = [&](QString intent) {
+            AppWrite<int> w;
+            w.intent = intent;
+            QPointer<Gate> g(&gate);
+            w.send = [&out, g, intent](QString) {
+                out.append(intent);
+                return escrever(g, false, 1);
+            };
+            return w;
+        };
+        QVERIFY(lane->run(write("cartao")));
+        QVERIFY(lane->run(write("boleto")));
+        auto dropped_ = std::make_shared<std::optional<int>>();
+        guardar(awaitWritesBeforeSignOut(&window), dropped_);
+        AppDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = window.findChild<AppDialog*>("salvandoAlteracoes")) && dialog->isVisible());
+        QCOMPARE(dialog->title(), QString("Salvando alterações..."));
+        QVERIFY(!dialog->actionButton()->isVisible());
+        if (cancel) {
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(dropped_->has_value());
+            gate.open(); // the write already sent still answers
+        } else {
+            gate.open();
+            QTRY_COMPARE(out.size(), 2);
+            QVERIFY(!dropped_->has_value()); // the second is still out
+            gate.open();
+            QTRY_VERIFY(dropped_->has_value());
+        }
+        QCOMPARE(**dropped_, dropped);
+        QTRY_COMPARE(PendingWrites::instance().count(), 0);
+        QCOMPARE(out, sent);
+        delete screen;
     }
 
     // A write without a result: success message and follow-up while the screen is shown.

@@ -1,4 +1,5 @@
 #include "core/state/provider_container.h"
+#include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_data_table.h"
@@ -6,14 +7,17 @@
 #include "shared/widgets/app_icons.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTime>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -75,8 +79,12 @@ private Q_SLOTS:
     void screenListIsNeverReordered();
     void headerClickSortsAndColumnsKeepTheirWidths();
     void sortKeysCompareInTheirNaturalOrder();
-    void sortGivesTheOrderOfComparingKeys_data();
-    void sortGivesTheOrderOfComparingKeys();
+    void sortIsStableAndFallingIsItsReverse_data();
+    void sortIsStableAndFallingIsItsReverse();
+    void aStatementSortedByDateKeepsItsRunningBalance_data();
+    void aStatementSortedByDateKeepsItsRunningBalance();
+    void keysMoveTheCurrentRowAndActivateIt();
+    void theCurrentRowKeepsItsPlaceWhenRowsChange();
     void aTwoLineCellKeepsItsSecondLineWhenCut();
     void aFixedColumnFilledByOneRowGivesUpNothing_data();
     void aFixedColumnFilledByOneRowGivesUpNothing();
@@ -218,9 +226,10 @@ void TstDataTable::sortKeysCompareInTheirNaturalOrder() {
     QCOMPARE(AppSortKey::compare(AppSortKey(std::optional<double>()), AppSortKey()), 0);
 }
 
-// The table's sort puts equal keys where sorting with compare() puts them (the order users always saw),
-// whether the rows come in the column's order already (ranked in one pass), in the other order, or in none.
-void TstDataTable::sortGivesTheOrderOfComparingKeys_data() {
+// The table's sort is stable: rising, rows with equal keys keep the screen's order; falling is exactly the
+// rising order reversed. So whether the rows come in the column's order already (ranked in one pass), in
+// the other order, or in none.
+void TstDataTable::sortIsStableAndFallingIsItsReverse_data() {
     QTest::addColumn<QString>("tipo");  // "texto", "numero", "misto" or "dia"
     QTest::addColumn<int>("sentido");   // 1 rising, -1 falling, 0 shuffled
     QTest::addColumn<int>("empates");   // rows per repeated key
@@ -237,7 +246,7 @@ void TstDataTable::sortGivesTheOrderOfComparingKeys_data() {
     QTest::newRow("days falling, every other row") << "dia" << -1 << 3 << true;
 }
 
-void TstDataTable::sortGivesTheOrderOfComparingKeys() {
+void TstDataTable::sortIsStableAndFallingIsItsReverse() {
     QFETCH(QString, tipo);
     QFETCH(int, sentido);
     QFETCH(int, empates);
@@ -260,16 +269,164 @@ void TstDataTable::sortGivesTheOrderOfComparingKeys() {
     std::vector<int> order;
     for (int i = saltadas ? kLinhas - 1 : 0; saltadas ? i >= 0 : i < kLinhas; i += saltadas ? -2 : 1)
         order.push_back(i);
+    std::vector<int> subindo = order;
+    std::stable_sort(subindo.begin(), subindo.end(), [&keys](int a, int b) {
+        return AppSortKey::compare(keys[size_t(a)], keys[size_t(b)]) < 0;
+    });
     for (const bool ascending : {true, false}) {
-        std::vector<int> esperada = order;
-        std::sort(esperada.begin(), esperada.end(), [&keys, ascending](int a, int b) {
-            const int c = AppSortKey::compare(keys[size_t(a)], keys[size_t(b)]);
-            return ascending ? c < 0 : c > 0;
-        });
+        std::vector<int> esperada = subindo;
+        if (!ascending)
+            std::reverse(esperada.begin(), esperada.end());
         std::vector<int> obtida = order;
         AppSortKey::sort(obtida, keys, ascending);
         QVERIFY2(obtida == esperada, ascending ? "ascending" : "descending");
     }
+}
+
+namespace {
+
+// A statement line: its day, its signed amount and the running balance after it.
+struct Lancamento {
+    QString dia;
+    double valor;
+    double saldo;
+};
+
+QList<AppDataColumn<Lancamento>> colunasDoExtrato() {
+    return {{.label = QStringLiteral("Data"),
+             .cell = [](const Lancamento& l) { return AppDataCell(l.dia); },
+             .width = 100,
+             .sortKey = [](const Lancamento& l) { return AppSortKey(l.dia); }},
+            {.label = QStringLiteral("Valor"),
+             .cell = [](const Lancamento& l) { return AppDataCell(fmtBrlPrefixed(l.valor)); },
+             .width = 110,
+             .numeric = true},
+            {.label = QStringLiteral("Saldo"),
+             .cell = [](const Lancamento& l) { return AppDataCell(fmtBrlPrefixed(l.saldo)); },
+             .width = 110,
+             .numeric = true}};
+}
+
+} // namespace
+
+// A statement the service lists oldest first, many movements a day, with the running balance after each:
+// sorted by date, newest first (or back to oldest first), every row's balance follows from the next
+// row's (or the previous row's) and its own amount, within a day as across days. An unstable sort shuffled
+// the rows of a day, and the balance jumped.
+void TstDataTable::aStatementSortedByDateKeepsItsRunningBalance_data() {
+    QTest::addColumn<int>("porDia");
+    QTest::newRow("three a day") << 3;
+    QTest::newRow("forty a day") << 40;
+}
+
+void TstDataTable::aStatementSortedByDateKeepsItsRunningBalance() {
+    QFETCH(int, porDia);
+    QList<Lancamento> linhas;
+    double saldo = 37323.25;
+    for (int dia = 1; dia <= 5; ++dia)
+        for (int i = 0; i < porDia; ++i) {
+            const double valor = (i % 3 == 1 ? -1 : 1) * (100.0 + 37 * i + dia);
+            saldo += valor;
+            linhas.append({QStringLiteral("2025-03-%1").arg(dia, 2, 10, QLatin1Char('0')), valor, saldo});
+        }
+    AppDataTable<Lancamento> table(colunasDoExtrato(), linhas, appIcon(AppGlyph::Inbox),
+                                   QStringLiteral("Nada"), 0, false);
+    for (const bool newestFirst : {true, false}) {
+        QCOMPARE(table.ascending(), !newestFirst);
+        for (int r = 0; r + 1 < table.displayedRowCount(); ++r) {
+            const Lancamento& acima = table.displayedRow(r);
+            const Lancamento& abaixo = table.displayedRow(r + 1);
+            const double esperado = newestFirst ? abaixo.saldo + acima.valor : acima.saldo + abaixo.valor;
+            QVERIFY2(
+                qAbs((newestFirst ? acima.saldo : abaixo.saldo) - esperado) < 0.005,
+                qPrintable(QStringLiteral("row %1: %2 then %3").arg(r).arg(acima.saldo).arg(abaixo.saldo)));
+        }
+        table.tapHeader(0);
+    }
+}
+
+// Tab reaches the table, whose current row the arrows move and Enter, Return and Space activate (a menu
+// opens under it); the current row is ringed while the table has the focus, and Tab leaves the table.
+void TstDataTable::keysMoveTheCurrentRowAndActivateIt() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("antes"));
+    auto* table =
+        new AppDataTable<Conta>(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
+    auto* after = new QPushButton(QStringLiteral("depois"));
+    layout->addWidget(before);
+    layout->addWidget(table);
+    layout->addWidget(after);
+    window.resize(700, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    QSignalSpy activated(table, &AppDataTableBase::rowActivated);
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QWidget* view = table->view();
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    QCOMPARE(table->currentRow(), std::optional<int>(0));
+    // The ring: the face's primary colour round the current row, standing a little outside it (the row's
+    // text starts at its edge), and only there.
+    const QColor primary = AppColorsCtx::col(table).primary();
+    const auto ringAt = [&](int row) {
+        const auto* ring = window.findChild<QWidget*>(QStringLiteral("appTableRowRing"));
+        if (!ring || !ring->isVisible())
+            return false;
+        const QPoint top =
+            table->view()->viewport()->mapTo(&window, QPoint(0, table->view()->rowViewportPosition(row)));
+        const QRect onWindow(ring->mapTo(&window, QPoint(0, 0)), ring->size());
+        const QImage img = window.grab().toImage();
+        return onWindow.top() == top.y() + 1 && onWindow.left() < top.x() &&
+               img.pixelColor(onWindow.left() + 1, onWindow.center().y()) == primary;
+    };
+    QTRY_VERIFY(ringAt(0));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(table->currentRow(), std::optional<int>(2));
+    QTRY_VERIFY(ringAt(2));
+    QVERIFY(!ringAt(0));
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(table->currentRow(), std::optional<int>(1));
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(table->currentRow(), std::optional<int>(3));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Space);
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(activated.size(), 3);
+    QCOMPARE(activated.at(0).at(0).toInt(), 3);
+    QCOMPARE(activated.at(1).at(0).toInt(), 0);
+    // The menu of a row activated from the keys opens under that row, not at the pointer.
+    const QPoint anchor = table->view()->viewport()->mapFromGlobal(table->menuAnchor(1));
+    QCOMPARE(table->view()->rowAt(anchor.y() - 1), 1);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), after);
+    QVERIFY(!ringAt(0));
+    // A click activates the row under it.
+    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {},
+                      QPoint(20, table->view()->rowViewportPosition(2) + 10));
+    QCOMPARE(activated.size(), 4);
+    QCOMPARE(activated.last().at(0).toInt(), 2);
+}
+
+// After a row's action the list comes back (reloaded, re-sorted): the keys stay at the same place, on the
+// last row when the list got shorter, and the page is not scrolled for it while the table is not in use.
+void TstDataTable::theCurrentRowKeepsItsPlaceWhenRowsChange() {
+    AppDataTable<Conta> table(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
+    table.setCurrentRow(2);
+    QList<Conta> outras = contas();
+    outras.removeFirst();
+    outras.append({QStringLiteral("Isca"), 12.0, QDate(2025, 4, 1), QStringLiteral("aberta")});
+    table.setRows(outras);
+    QCOMPARE(table.currentRow(), std::optional<int>(2));
+    table.setRows(outras.mid(0, 2));
+    QCOMPARE(table.currentRow(), std::optional<int>(1));
+    table.setRows({});
+    QVERIFY(table.isShowingEmptyState());
+    table.setRows(contas());
+    QCOMPARE(table.currentRow(), std::optional<int>(1));
 }
 
 // A narrow column cuts each line of a two-line cell with "…"; the second line (a running balance, say) is
@@ -534,8 +691,8 @@ void TstDataTable::aTableShownInAWindowPaintsItsRowsOnce() {
     janela.resize(800, 400);
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    auto* table = new AppDataTable<Conta>(columns(), contas(), appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 0,
-                                          true, &janela);
+    auto* table = new AppDataTable<Conta>(columns(), contas(), appIcon(AppGlyph::Inbox),
+                                          QStringLiteral("Nada"), 0, true, &janela);
     ContaPinturas conta;
     table->view()->viewport()->installEventFilter(&conta);
     table->setGeometry(0, 0, 800, table->height());

@@ -6,17 +6,22 @@
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_spinner.h"
+#include "shared/widgets/app_text_field.h"
 #include "support/wait.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QDate>
-#include <QCoreApplication>
-#include <QTest>
 #include <memory>
 
 namespace {
@@ -69,6 +74,84 @@ void clickDay(AppCalendar* calendar, int day) {
     QVERIFY(cell.isValid());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
 }
+
+// A form of each kind of field, in a sheet or a dialog, as the finance sheets build theirs.
+struct Form {
+    QPointer<AppModalPanel> panel;
+    AppTextField* line = nullptr;
+    AppTextField* text = nullptr;
+    QComboBox* combo = nullptr;
+    QCheckBox* check = nullptr;
+    AppButton* date = nullptr;
+    AppTextField* search = nullptr; // a chooser's search: not form data
+
+    Form(QWidget* screen, bool sheet) {
+        QVBoxLayout* body = nullptr;
+        if (sheet) {
+            auto* s = new AppSheet(screen, QStringLiteral("Despesa avulsa"));
+            body = s->bodyLayout();
+            panel = s;
+        } else {
+            auto* d = new AppDialog(screen, QStringLiteral("Acerto de caixa"), QStringLiteral("Registrar"));
+            body = d->bodyLayout();
+            panel = d;
+        }
+        line = new AppTextField(QStringLiteral("Descrição"));
+        AppTextFieldOptions many;
+        many.maxLines = 3;
+        text = new AppTextField(QStringLiteral("Justificativa"), many);
+        combo = new QComboBox;
+        combo->addItems({QStringLiteral("Caixa 13º"), QStringLiteral("Caixa Férias")});
+        check = new QCheckBox(QStringLiteral("Entrada"));
+        date = new AppButton(QStringLiteral("05/03/2025"), AppButton::Kind::Outlined);
+        date->setProperty(kAppFieldValue, QDate(2025, 3, 5));
+        QObject::connect(date, &QPushButton::clicked, date, [b = date] {
+            b->setText(QStringLiteral("06/03/2025"));
+            b->setProperty(kAppFieldValue, QDate(2025, 3, 6));
+        });
+        search = new AppTextField(QStringLiteral("Buscar..."));
+        excludeFromUnsavedChanges(search);
+        for (QWidget* w : std::initializer_list<QWidget*>{line, text, combo, check, date, search})
+            body->addWidget(w);
+    }
+    // What the user does to the form.
+    void change(const QString& what) const {
+        if (what == "line") {
+            QTest::keyClicks(line->lineEdit(), QStringLiteral("Gelo extra"));
+        } else if (what == "text") {
+            QTest::keyClicks(text->textEdit(), QStringLiteral("Falta no fechamento"));
+        } else if (what == "combo") {
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Down);
+        } else if (what == "check") {
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+        } else if (what == "date") {
+            QTest::mouseClick(date, Qt::LeftButton);
+        } else if (what == "search") {
+            QTest::keyClicks(search->lineEdit(), QStringLiteral("Gelo"));
+        } else if (what == "restored") {
+            QTest::keyClicks(line->lineEdit(), QStringLiteral("ab"));
+            QTest::keyClick(line->lineEdit(), Qt::Key_Backspace);
+            QTest::keyClick(line->lineEdit(), Qt::Key_Backspace);
+        } else if (what == "picked" || what == "pickedSame") {
+            // A day chosen in the kit's picker over the form (another one, or the one it opened on).
+            auto picked =
+                AppDatePickerDialog::pick(panel, QDate(2025, 3, 5), QDate(2020, 1, 1), QDate(2030, 1, 1));
+            AppDatePickerDialog* picker = nullptr;
+            QTRY_VERIFY((picker = panel->window()->findChild<AppDatePickerDialog*>()) && picker->isVisible());
+            if (what == "picked")
+                clickDay(picker->calendar(), 18);
+            else
+                picker->actionButton()->click();
+            QVERIFY(testsupport::await(std::move(picked)).has_value());
+            QTRY_VERIFY(!panel->window()->findChild<AppDatePickerDialog*>());
+        } else if (what == "filled") {
+            // The form filled in by the program (a record arriving), not by the user.
+            line->setText(QStringLiteral("Carregado"));
+            combo->setCurrentIndex(1);
+        }
+    }
+};
 
 } // namespace
 
@@ -399,6 +482,100 @@ private Q_SLOTS:
         const std::optional<QDate> picked = testsupport::await(std::move(answer));
         QCOMPARE(picked.value_or(QDate()), expected);
         QTRY_VERIFY(!host.window->findChild<AppDatePickerDialog*>());
+    }
+
+    // Escape and a click outside close a form whose fields hold what they held when it opened; once the
+    // user changed one, they ask "Descartar alterações?" first: "Cancelar" keeps the form and what was
+    // typed, "Descartar" closes it.
+    void dismissingAChangedFormAsksFirst_data() {
+        QTest::addColumn<bool>("sheet");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("how"); // "escape" or "outside"
+        QTest::addColumn<bool>("asks");
+        for (const bool sheet : {true, false}) {
+            const char* kind = sheet ? "sheet" : "dialog";
+            for (const char* how : {"escape", "outside"}) {
+                for (const char* change : {"line", "text", "combo", "check", "date", "picked"})
+                    QTest::addRow("%s, %s changed, %s", kind, change, how) << sheet << change << how << true;
+                QTest::addRow("%s, nothing changed, %s", kind, how) << sheet << "none" << how << false;
+                QTest::addRow("%s, typed and erased, %s", kind, how) << sheet << "restored" << how << false;
+                QTest::addRow("%s, filled by the program, %s", kind, how)
+                    << sheet << "filled" << how << false;
+                QTest::addRow("%s, same day picked, %s", kind, how) << sheet << "pickedSame" << how << false;
+                QTest::addRow("%s, search typed, %s", kind, how) << sheet << "search" << how << false;
+            }
+        }
+    }
+    void dismissingAChangedFormAsksFirst() {
+        QFETCH(bool, sheet);
+        QFETCH(QString, change);
+        QFETCH(QString, how);
+        QFETCH(bool, asks);
+        Host host(sheet ? QSize(1280, 800) : QSize(400, 860));
+        Form form(host.screen, sheet);
+        auto answer = form.panel->ask();
+        QTRY_VERIFY(form.panel->isVisible());
+        form.change(change);
+        const QString typed = form.line->text();
+        const auto dismiss = [&] {
+            if (how == "escape")
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.panel.data(),
+                                Qt::Key_Escape);
+            else
+                QTest::mouseClick(form.panel->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
+        };
+        dismiss();
+        if (!asks) {
+            QCOMPARE(testsupport::await(std::move(answer)), DialogResult::Cancelled);
+            QVERIFY(!form.panel->discardQuestion());
+            return;
+        }
+        QTRY_VERIFY(form.panel->discardQuestion() && form.panel->discardQuestion()->isVisible());
+        auto* question = qobject_cast<AppDialog*>(form.panel->discardQuestion());
+        QCOMPARE(question->title(), QStringLiteral("Descartar alterações?"));
+        QCOMPARE(question->cancelButton()->text(), QStringLiteral("Cancelar"));
+        QCOMPARE(question->actionButton()->text(), QStringLiteral("Descartar"));
+        // Enter on the question keeps the form: discarding is never the default.
+        QVERIFY(question->cancelButton()->isDefault());
+        QVERIFY(form.panel->isVisible());
+        question->cancelButton()->click();
+        QTRY_VERIFY(!form.panel->discardQuestion());
+        QVERIFY(form.panel->isVisible());
+        QCOMPARE(form.line->text(), typed);
+        dismiss();
+        QTRY_VERIFY(form.panel->discardQuestion() && form.panel->discardQuestion()->isVisible());
+        qobject_cast<AppDialog*>(form.panel->discardQuestion())->actionButton()->click();
+        QCOMPARE(testsupport::await(std::move(answer)), DialogResult::Cancelled);
+        QTRY_VERIFY(!form.panel->isVisible());
+    }
+
+    // Escape in an open drop-down closes the drop-down, and in a date picker opened from the form closes the
+    // picker: the form stays, and asks nothing.
+    void escapeInsideADropDownOrPickerClosesOnlyThat() {
+        Host host;
+        Form form(host.screen, true);
+        form.panel->open();
+        QTRY_VERIFY(form.panel->isVisible());
+        form.change("line");
+        form.combo->showPopup();
+        QTRY_VERIFY(form.combo->view()->isVisible());
+        QTest::keyClick(form.combo->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!form.combo->view()->isVisible());
+        testsupport::settle();
+        QVERIFY(form.panel->isVisible());
+        QVERIFY(!form.panel->discardQuestion());
+        QApplication::setActiveWindow(host.window.get());
+        auto picked =
+            AppDatePickerDialog::pick(form.panel, QDate(2025, 3, 5), QDate(2020, 1, 1), QDate(2030, 1, 1));
+        AppDatePickerDialog* picker = nullptr;
+        QTRY_VERIFY((picker = host.window->findChild<AppDatePickerDialog*>()) && picker->isVisible());
+        QTRY_VERIFY(picker->isAncestorOf(host.window->focusWidget()));
+        QTest::keyClick(host.window->focusWidget(), Qt::Key_Escape);
+        QCOMPARE(testsupport::await(std::move(picked)), std::optional<QDate>());
+        testsupport::settle();
+        QVERIFY(form.panel->isVisible());
+        QVERIFY(!form.panel->discardQuestion());
+        QCOMPARE(form.line->text(), QStringLiteral("Gelo extra"));
     }
 
     // The date fields' button is the kit's drawn glyph, not a character the font may not have.

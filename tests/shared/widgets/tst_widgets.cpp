@@ -15,23 +15,28 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_switch.h"
+#include "shared/widgets/app_tap_target.h"
 #include "shared/widgets/app_text_field.h"
 #include "shared/widgets/box_shadow_painter.h"
 #include "shared/widgets/page_navigator.h"
 #include "support/wait.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QLocale>
-#include <QTest>
 
 namespace {
 
@@ -85,6 +90,12 @@ private Q_SLOTS:
     void snackbarBackgrounds_data();
     void snackbarBackgrounds();
     void snackbarExpiresAfterItsDuration();
+    void snackbarActionRunsOnceAndCloses();
+    void aPageAtItsTopStaysThereWhenItsWidthChanges_data();
+    void aPageAtItsTopStaysThereWhenItsWidthChanges();
+    void tapTargetIsAControlOfTheKeyboard_data();
+    void tapTargetIsAControlOfTheKeyboard();
+    void tapTargetRingOnTopCoversItsChildren();
 };
 
 void TstWidgets::initTestCase() {
@@ -648,6 +659,184 @@ void TstWidgets::snackbarExpiresAfterItsDuration() {
     AppSnackbar::show(&other, QStringLiteral("Raiz"));
     QCOMPARE(host->currentMessage(), QStringLiteral("Raiz"));
     AppSnackbarHost::setRoot(nullptr);
+}
+
+// The message's action is a button at its right: pressing it runs the action once and closes the message; a
+// message without one shows no button.
+void TstWidgets::snackbarActionRunsOnceAndCloses() {
+    QWidget window;
+    window.resize(400, 860);
+    auto* host = new AppSnackbarHost(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int runs = 0;
+    SnackbarOptions options;
+    options.isSuccess = true;
+    options.actionLabel = QStringLiteral("Abrir pasta");
+    options.action = [&runs] { ++runs; };
+    AppSnackbar::show(&window, QStringLiteral("PDF salvo em: /tmp/a.pdf"), options);
+    QVERIFY(host->actionButton()->isVisible());
+    QCOMPARE(host->actionButton()->text(), QStringLiteral("Abrir pasta"));
+    QTest::mouseClick(host->actionButton(), Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    QVERIFY(!host->isShowing());
+    AppSnackbar::show(&window, QStringLiteral("Salvo"));
+    QVERIFY(host->isShowing());
+    QVERIFY(!host->actionButton()->isVisible());
+}
+
+// A page at its top stays there when its window's width crosses the wide breakpoint or changes, also with the
+// focus on a control that the new face hides: the focus moves on to the next control, which the stock scroll
+// area scrolled into view (the narrow list, far below the totals).
+void TstWidgets::aPageAtItsTopStaysThereWhenItsWidthChanges_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("focus"); // "heading" (wide only), "narrowOnly" or "none"
+    QTest::newRow("narrowing, focus in the wide heading") << 1280 << 400 << "heading";
+    QTest::newRow("widening, focus on a narrow-only control") << 400 << 1280 << "narrowOnly";
+    QTest::newRow("narrowing, no focus") << 1280 << 400 << "none";
+    QTest::newRow("narrower but still wide") << 1280 << 1100 << "heading";
+}
+
+void TstWidgets::aPageAtItsTopStaysThereWhenItsWidthChanges() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, focus);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new AppPageScaffold;
+    layout->addWidget(page);
+    page->setTitle(QStringLiteral("Contas a Pagar"));
+    auto* action = new AppButton(QStringLiteral("Nova conta"), AppButton::Kind::Filled);
+    page->setHeaderAction(action);
+    auto* narrowOnly = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
+    page->addSection(narrowOnly);
+    page->showOnlyWhenNarrow(narrowOnly);
+    auto* tall = new QWidget;
+    tall->setFixedHeight(3000);
+    page->addSection(tall);
+    auto* end = new AppButton(QStringLiteral("Fim"), AppButton::Kind::Outlined);
+    page->addSection(end);
+    window.resize(from, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    QWidget* focused = focus == "heading"      ? static_cast<QWidget*>(action)
+                       : focus == "narrowOnly" ? static_cast<QWidget*>(narrowOnly)
+                                               : nullptr;
+    if (focused) {
+        QTRY_VERIFY(focused->isVisible());
+        focused->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+    }
+    testsupport::settle();
+    QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+    window.resize(to, 700);
+    QTRY_COMPARE(page->isWide(), to >= kWideBreakpoint);
+    testsupport::settle();
+    QCOMPARE(bar->value(), 0);
+    // Tab still brings a control below the fold into view, and the page itself is no stop.
+    QWidget* top = to >= kWideBreakpoint ? static_cast<QWidget*>(action) : narrowOnly;
+    top->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), top);
+    QCOMPARE(bar->value(), 0);
+    for (int i = 0; i < 4 && QApplication::focusWidget() != end; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != page->scrollArea());
+    }
+    QCOMPARE(QApplication::focusWidget(), end);
+    QVERIFY(bar->value() > 0);
+}
+
+void TstWidgets::tapTargetIsAControlOfTheKeyboard_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("activations");
+    QTest::newRow("Enter") << "enter" << 1;
+    QTest::newRow("Return") << "return" << 1;
+    QTest::newRow("Space") << "space" << 1;
+    QTest::newRow("click") << "click" << 1;
+    QTest::newRow("held Space repeats nothing") << "repeat" << 0;
+    QTest::newRow("press outside, release inside") << "drag" << 0;
+    QTest::newRow("Escape") << "escape" << 0;
+    QTest::newRow("disabled") << "disabled" << 0;
+}
+
+// A painted widget made a control takes Tab after the control before it, shows the ring while focused, and
+// acts on Enter, Return, Space and a click.
+void TstWidgets::tapTargetIsAControlOfTheKeyboard() {
+    QFETCH(QString, input);
+    QFETCH(int, activations);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("antes"));
+    auto* card = new QWidget;
+    card->setMinimumSize(120, 60);
+    AppTapTargetOptions options;
+    options.radius = 12;
+    options.ringOnTop = true;
+    auto* tap = new AppTapTarget(card, options);
+    layout->addWidget(before);
+    layout->addWidget(card);
+    int count = 0;
+    connect(tap, &AppTapTarget::activated, this, [&count] { ++count; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), card);
+    QVERIFY(tap->showsFocus());
+    if (input == "enter")
+        QTest::keyClick(card, Qt::Key_Enter, Qt::KeypadModifier);
+    else if (input == "return")
+        QTest::keyClick(card, Qt::Key_Return);
+    else if (input == "space")
+        QTest::keyClick(card, Qt::Key_Space);
+    else if (input == "click")
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    else if (input == "repeat") {
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(card, &held);
+    } else if (input == "drag") {
+        QTest::mouseRelease(card, Qt::LeftButton, {}, card->rect().center());
+    } else if (input == "escape")
+        QTest::keyClick(card, Qt::Key_Escape);
+    else {
+        card->setEnabled(false);
+        QVERIFY(!tap->showsFocus());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(card, &enter);
+    }
+    QCOMPARE(count, activations);
+}
+
+// The ring drawn on top shows over a label that covers the whole widget, in the face's primary colour.
+void TstWidgets::tapTargetRingOnTopCoversItsChildren() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("antes"));
+    layout->addWidget(before);
+    auto* card = new QWidget;
+    card->setFixedSize(160, 60);
+    AppTapTargetOptions options;
+    options.ringOnTop = true;
+    new AppTapTarget(card, options);
+    auto* cover = new QLabel(QStringLiteral("Ver pendências"), card);
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(card->rect());
+    layout->addWidget(card);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    before->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(before->hasFocus());
+    const QColor primary = AppColorsCtx::col(card).primary();
+    QVERIFY(card->grab().toImage().pixelColor(1, 30) != primary);
+    card->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(card->hasFocus());
+    QTRY_COMPARE(card->grab().toImage().pixelColor(1, 30), primary);
 }
 
 QTEST_MAIN(TstWidgets)

@@ -3,6 +3,7 @@
 #include "core/state/provider.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/ajustes/data/cadastros_event.h"
+#include "features/ajustes/presentation/ajustes_menu.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_snackbar.h"
@@ -76,13 +77,30 @@ AjustesContexto::AjustesContexto(ProviderContainer& c, Router& r, QWidget* t)
     : container(c), router(r), tela(t), repo(c.read(ajustesRegistrosRepositoryProvider)),
       barcoRepo(c.read(barcoRepositoryProvider)) {}
 
+namespace {
+
+// What a lane's writes keep, as the user knows it: the menu's name for the page, and for the payment page
+// what it lists (the menu calls it "Pagamentos"). A lane of one record ("partes:<id>") takes its page's.
+QString nomeDaFaixa(const QString& chave) {
+    const QString pagina = chave.section(QLatin1Char(':'), 0, 0);
+    if (pagina == QLatin1String("pagamentos"))
+        return QStringLiteral("Formas de pagamento");
+    if (pagina == QLatin1String("partes"))
+        return ajustes_menu::item(QStringLiteral("barcosAdm"))->titulo;
+    const std::optional<AjusteMenuItem> item = ajustes_menu::item(pagina);
+    return item ? item->titulo : QStringLiteral("Ajustes");
+}
+
+} // namespace
+
 AppMutation* AjustesContexto::mutacao(const QString& chave) {
     AppMutation*& m = m_mutacoes[chave];
     if (!m)
-        m = new AppMutation(
-            tela, AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(), false,
-                                        AppMutation::WhileBusy::Queue,
-                                        QStringLiteral("Não foi possível salvar. Tente novamente.")});
+        m = new AppMutation(tela,
+                            AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(),
+                                                  false, AppMutation::WhileBusy::Queue,
+                                                  QStringLiteral("Não foi possível salvar. Tente novamente."),
+                                                  nomeDaFaixa(chave)});
     return m;
 }
 

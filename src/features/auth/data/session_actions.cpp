@@ -1,6 +1,7 @@
 #include "features/auth/data/session_actions.h"
 
 #include "core/auth/session_providers.h"
+#include "core/http/http_client_provider.h"
 #include "core/permissions/app_permission.h"
 #include "core/push/push_service.h"
 #include "core/storage/storage_providers.h"
@@ -30,6 +31,9 @@ QCoro::Task<void> performLogout(ProviderContainer* container) {
 
 QCoro::Task<std::optional<QString>> completeLogin(ProviderContainer* container, LoginResponse response,
                                                   std::function<bool()> stillMounted) {
+    // The new sign-in gets a client of its own: one that served an earlier sign-in (ended by an expired
+    // session rather than by "Sair") refuses to send.
+    container->invalidate(httpClientProvider);
     container->wakeAfterSignIn();
     // The same user signing in again also starts without a boat.
     co_await session_neighbours::clearSelectedBarco(container);

@@ -5,10 +5,10 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/widgets/brand_backdrop.h"
 #include "features/auth/presentation/widgets/login_icons.h"
+#include "shared/widgets/app_scroll_area.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,9 +37,7 @@ ContaEncerradaScreen::ContaEncerradaScreen(ProviderContainer& container, Router&
     auto* backdropLayout = new QVBoxLayout(backdrop);
     backdropLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto* scroll = new QScrollArea(backdrop);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    auto* scroll = new AppScrollArea(backdrop);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));

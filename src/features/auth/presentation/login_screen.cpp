@@ -10,12 +10,12 @@
 #include "features/auth/presentation/widgets/entrar_button.h"
 #include "features/auth/presentation/widgets/login_icons.h"
 #include "features/auth/presentation/widgets/login_input_field.h"
+#include "shared/widgets/app_scroll_area.h"
 #include "shared/widgets/app_snackbar.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,9 +78,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     backdropLayout->setContentsMargins(0, 0, 0, 12);
     backdropLayout->setSpacing(0);
 
-    auto* scroll = new QScrollArea(backdrop);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    auto* scroll = new AppScrollArea(backdrop);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
@@ -187,6 +185,15 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
 }
 
 LoginScreen::~LoginScreen() = default;
+
+void LoginScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (focusedOnce_)
+        return;
+    focusedOnce_ = true;
+    // The screen opens ready to type: the user name, or the password when the name was remembered.
+    (usuarioSaved_ ? senha_ : usuario_)->edit()->setFocus(Qt::OtherFocusReason);
+}
 
 std::optional<QString> LoginScreen::usuarioError(const QString& usuario) {
     if (usuario.isEmpty())

@@ -31,6 +31,9 @@ public:
     bool isPinMode() const { return pinMode_; }
     bool isUsuarioSaved() const { return usuarioSaved_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void submit();
     void saveUsuario();
@@ -59,4 +62,5 @@ private:
     bool senhaVisible_ = false;
     bool usuarioSaved_ = false;
     bool pinMode_ = false;
+    bool focusedOnce_ = false;
 };

@@ -21,6 +21,7 @@
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_sign_out_wait.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_spinner.h"
 #include "shared/widgets/widget_style.h"
@@ -352,6 +353,8 @@ QCoro::Task<> ContaScreen::sairAgora(QPointer<ContaScreen> self) {
     ProviderContainer* container = &self->m_container;
     Router* router = &self->m_router;
     self->m_sair->setEnabled(false);
+    // The writes under way go out under this sign-in first (or are dropped, if the user gives up waiting).
+    const int naoSalvas = co_await awaitWritesBeforeSignOut(self);
     // A sign-out that failed must not look like one that worked: the user stays and is told why.
     QString falha;
     try {
@@ -363,9 +366,13 @@ QCoro::Task<> ContaScreen::sairAgora(QPointer<ContaScreen> self) {
     if (!self)
         co_return;
     self->m_sair->setEnabled(true);
+    const QString perdidas = naoSalvas > 0 ? unsavedChangesText(naoSalvas) : QString();
     if (!falha.isEmpty()) {
-        AppSnackbar::show(self, falha, {.isError = true});
+        AppSnackbar::show(self, perdidas.isEmpty() ? falha : falha + QLatin1Char(' ') + perdidas,
+                          {.isError = true});
         co_return;
     }
     router->go(QStringLiteral("/login"));
+    if (!perdidas.isEmpty() && AppSnackbarHost::root())
+        AppSnackbarHost::root()->showMessage(perdidas, {.isError = true});
 }

@@ -7,6 +7,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+bool contaPagaPelaReserva(const ContaPagar& c) {
+    return c.origem && (*c.origem == kCaixa13 || *c.origem == kCaixaFerias || *c.origem == kCaixaManutencao);
+}
+
 double saldoMovimentos(const QList<MovimentoCaixa>& movimentos, double inicial) {
     double entradas = 0.0;
     double saidas = 0.0;

@@ -13,6 +13,10 @@ inline const QString kCaixa13 = QStringLiteral("caixa_13");
 inline const QString kCaixaFerias = QStringLiteral("caixa_ferias");
 inline const QString kCaixaManutencao = QStringLiteral("caixa_manutencao");
 
+// Whether a payable records a reserve-box expense: its box paid it when the expense was approved, so the main
+// box never pays it, by value, by a cheque bundle or after reopening it (the service refuses all three).
+bool contaPagaPelaReserva(const ContaPagar& c);
+
 // The opening balance plus money in minus money out, in that order.
 double saldoMovimentos(const QList<MovimentoCaixa>& movimentos, double inicial = 0.0);
 

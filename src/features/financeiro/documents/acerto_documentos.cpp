@@ -19,7 +19,7 @@ QCoro::Task<void> abrirDocumentoAcerto(QPointer<QWidget> tela, AcertoDocumentoBu
         const QByteArray bytes = co_await builder(std::move(doc));
         if (!tela)
             co_return;
-        co_await openPdfBytes(bytes, nomeArquivo, io);
+        co_await openPdfBytes(bytes, nomeArquivo, io, tela);
     } catch (...) {
         falha = std::current_exception();
     }

@@ -45,15 +45,17 @@ QList<CaixaLinha> calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
     std::vector<int> ordem(size_t(movimentos.size()));
     std::iota(ordem.begin(), ordem.end(), 0);
     // The service lists the movements by date: ranked in one pass, they are sorted without comparing dates
-    // again (same answers, same order).
+    // again (same answers, same order). Movements of one day keep the service's order, so the running
+    // balance is the same on every reading of the same list.
     const std::vector<int> rangos = rangosSeEmOrdem(
         ordem, movimentos.size(), [&movimentos](int i) -> const QString& { return movimentos.at(i).data; });
     if (!rangos.empty())
-        std::sort(ordem.begin(), ordem.end(),
-                  [&rangos](int a, int b) { return rangos[size_t(a)] < rangos[size_t(b)]; });
+        std::stable_sort(ordem.begin(), ordem.end(),
+                         [&rangos](int a, int b) { return rangos[size_t(a)] < rangos[size_t(b)]; });
     else
-        std::sort(ordem.begin(), ordem.end(),
-                  [&movimentos](int a, int b) { return movimentos.at(a).data < movimentos.at(b).data; });
+        std::stable_sort(ordem.begin(), ordem.end(), [&movimentos](int a, int b) {
+            return movimentos.at(a).data < movimentos.at(b).data;
+        });
     QList<CaixaLinha> linhas(movimentos.size());
     double saldo = 0;
     qsizetype destino = movimentos.size();

@@ -519,7 +519,7 @@ QCoro::Task<> CaixaReservaScreen::gerarPdf(QPointer<CaixaReservaScreen> self) {
         const pdf::Document doc = co_await buildCaixaExtratoPdf(data);
         const QByteArray bytes = doc.save();
         if (self)
-            co_await openPdfBytes(bytes, config.origem + QStringLiteral("_extrato.pdf"), io);
+            co_await openPdfBytes(bytes, config.origem + QStringLiteral("_extrato.pdf"), io, self.data());
     } catch (...) {
         falhou = true;
         if (ErrorReporter* r = ErrorReporter::global())

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <numeric>
 
 namespace {
 
@@ -140,7 +141,17 @@ CaixaScreen::CaixaScreen(ProviderContainer& container, Router& router, QWidget* 
     dados->setVisible(false);
     montar(
         dados, [this](bool tabela) { return criarVista(tabela); },
-        [this](bool tabela) { (tabela ? m_tabela : m_lista)->setRows(m_linhas); });
+        [this](bool tabela) {
+            if (!tabela) {
+                m_lista->setRows(m_linhas);
+                return;
+            }
+            // The table is given the statement oldest first, the order the balance ran in: sorted by date
+            // either way, a day's movements then follow their running balance.
+            std::vector<int> antigasPrimeiro(size_t(m_linhas.size()));
+            std::iota(antigasPrimeiro.rbegin(), antigasPrimeiro.rend(), 0);
+            m_tabela->setRows(m_linhas, std::move(antigasPrimeiro));
+        });
     iniciar();
 }
 

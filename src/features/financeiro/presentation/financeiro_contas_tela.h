@@ -9,10 +9,8 @@
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_row_list.h"
 
-#include <QCursor>
 #include <QMenu>
 #include <QStringBuilder>
-#include <QTableView>
 #include <memory>
 #include <vector>
 
@@ -267,10 +265,8 @@ protected:
         m_tabela = new AppDataTable<Conta>(colunasDeContas<L>(), {}, appIcon(AppGlyph::Document),
                                            QStringLiteral("Nenhuma conta com esse filtro"), 1, true);
         m_tabela->setObjectName(QStringLiteral("tabela"));
-        connect(m_tabela->view(), &QTableView::clicked, this, [this](const QModelIndex& i) {
-            if (i.isValid() && i.row() < m_tabela->displayedRowCount())
-                abrirMenu(m_tabela->displayedRow(i.row()), QCursor::pos());
-        });
+        connect(m_tabela, &AppDataTableBase::rowActivated, this,
+                [this](int linha) { abrirMenu(m_tabela->displayedRow(linha), m_tabela->menuAnchor(linha)); });
         return m_tabela;
     }
     AppRowListModelBase* criarModeloDaLista() override {
@@ -279,7 +275,7 @@ protected:
     }
     void ativarLinha(int linha) override {
         if (linha >= 0 && size_t(linha) < m_posicoes.size())
-            abrirMenu(m_contas.at(m_posicoes.at(size_t(linha))), QCursor::pos());
+            abrirMenu(m_contas.at(m_posicoes.at(size_t(linha))), m_lista->menuAnchor(linha));
     }
     void alimentar(bool tabela) override {
         if (tabela)

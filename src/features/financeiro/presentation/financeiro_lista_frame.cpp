@@ -231,12 +231,10 @@ void FinanceiroListaFrame::estilizar(QWidget* widget, const QString& estilo) {
 }
 
 FinanceiroAbas::FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidget* parent)
-    : QScrollArea(parent) {
+    : AppScrollArea(parent) {
     setObjectName(QStringLiteral("tabsScroll"));
     m_abas = new QWidget;
     m_abas->setObjectName(QStringLiteral("tabs"));
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(m_abas);
@@ -262,7 +260,7 @@ FinanceiroAbas::FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidg
 }
 
 void FinanceiroAbas::resizeEvent(QResizeEvent* event) {
-    QScrollArea::resizeEvent(event);
+    AppScrollArea::resizeEvent(event);
     ajustarAltura();
 }
 

@@ -6,10 +6,10 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_scroll_area.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QScrollArea>
 #include <functional>
 #include <optional>
 
@@ -205,7 +205,7 @@ private:
 
 // The row of tabs over a finance list: pill buttons in one row that scrolls sideways in narrow windows; the
 // current one is checked. Each button is named "tab" followed by its id.
-class FinanceiroAbas : public QScrollArea {
+class FinanceiroAbas : public AppScrollArea {
     Q_OBJECT
 public:
     FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidget* parent = nullptr);

@@ -152,7 +152,7 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
             if (!self)
                 co_return;
             const QString nome = nomeArquivoFechamento(v.barcoNome, v.ano);
-            co_await openPdfBytes(bytes, nome, io);
+            co_await openPdfBytes(bytes, nome, io, self.data());
         } catch (...) {
             if (self)
                 AppSnackbar::show(

@@ -1,6 +1,7 @@
 #include "features/financeiro/presentation/pagar_logica.h"
 
 #include "core/http/app_exception.h"
+#include "features/financeiro/data/financeiro_saldos.h"
 #include "features/financeiro/presentation/financeiro_ordem.h"
 #include "shared/utils/formatters.h"
 
@@ -85,6 +86,9 @@ AppBadgeVariant pagarStatusVariant(const QString& status) {
 
 PagarAcoes pagarAcoes(const ContaPagar& c, const PagarPermissoes& p) {
     PagarAcoes a;
+    // Paid by its reserve box with the expense's approval: it is changed through the expense alone.
+    if (contaPagaPelaReserva(c))
+        return a;
     a.solicitar = p.ver;
     a.autorizar = p.aprovar;
     a.pagar = p.pagar;

@@ -2,6 +2,7 @@
 
 #include "features/financeiro/data/manut_fechamento_logica.h"
 #include "shared/pdf/document_io.h"
+#include "shared/utils/formatters.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -9,8 +10,10 @@
 
 namespace {
 
-// The settings screen accepts a pair of percentages whose sum is this close to 100.
-constexpr double kToleranciaSoma = 0.1;
+// The service closes with a pair of percentages whose sum is this close to 100 (a hundredth of a point).
+constexpr double kToleranciaSoma = 0.01;
+// Sums of percentages typed with two decimals carry a rounding tail far below a hundredth.
+constexpr double kFolga = 1e-9;
 
 // A stored number, or a text that reads as one; else 0.
 double numeroGravado(const QVariant& v) {
@@ -21,9 +24,10 @@ double numeroGravado(const QVariant& v) {
 
 } // namespace
 
-ManutencaoFechamentoPdfData manutencaoPdfDataPainel(const QString& barcoNome, double saldo,
-                                                    const std::optional<ManutencaoFechamentoPersistido>& fechamento,
-                                                    const AcertoConfig& config, int ano) {
+ManutencaoFechamentoPdfData
+manutencaoPdfDataPainel(const QString& barcoNome, double saldo,
+                        const std::optional<ManutencaoFechamentoPersistido>& fechamento,
+                        const AcertoConfig& config, int ano) {
     ManutencaoFechamentoPdfData d;
     d.barcoNome = barcoNome;
     if (fechamento) {
@@ -44,11 +48,10 @@ ManutencaoFechamentoPdfData manutencaoPdfDataPainel(const QString& barcoNome, do
             if (n.trimmed().isEmpty())
                 continue;
             const QVariant perfil = m.value(QStringLiteral("perfil"));
-            d.receptoresSnapshot.append({n,
-                                         perfil.isValid() && !perfil.isNull() ? perfil.toString()
-                                                                               : QStringLiteral("Receptor"),
-                                         numeroGravado(m.value(QStringLiteral("pct"))),
-                                         numeroGravado(m.value(QStringLiteral("valor")))});
+            d.receptoresSnapshot.append(
+                {n, perfil.isValid() && !perfil.isNull() ? perfil.toString() : QStringLiteral("Receptor"),
+                 numeroGravado(m.value(QStringLiteral("pct"))),
+                 numeroGravado(m.value(QStringLiteral("valor")))});
         }
         d.fechado = true;
         const QDateTime t = QDateTime::fromString(f.fechadoEm, Qt::ISODateWithMs);
@@ -56,7 +59,10 @@ ManutencaoFechamentoPdfData manutencaoPdfDataPainel(const QString& barcoNome, do
             d.fechadoEm = t;
         return d;
     }
+    // Every figure in whole cents, each worked out from the figures above it as shown: the closing stores
+    // what the card shows, and the service checks each against the one before it.
     const ManutPercentuais p = percentuaisManutencao(config);
+    saldo = roundMoney(saldo);
     d.ano = ano;
     d.saldoAtual = saldo;
     d.pctNovoCaixa = p.novoCaixa;
@@ -64,12 +70,13 @@ ManutencaoFechamentoPdfData manutencaoPdfDataPainel(const QString& barcoNome, do
     d.pctMestre = p.mestre;
     d.pctDono = p.dono;
     if (saldo > 0) {
-        d.valorNovoCaixa = saldo * p.novoCaixa / 100;
-        d.valorDistribuicao = saldo * p.distribuicao / 100;
-        d.valorMestre = d.valorDistribuicao * p.mestre / 100;
-        d.valorDono = d.valorDistribuicao * p.dono / 100;
+        d.valorNovoCaixa = roundMoney(saldo * p.novoCaixa / 100);
+        d.valorDistribuicao = roundMoney(saldo * p.distribuicao / 100);
+        d.valorMestre = roundMoney(d.valorDistribuicao * p.mestre / 100);
+        d.valorDono = roundMoney(d.valorDistribuicao * p.dono / 100);
         for (const ManutReceptorLinha& r : receptoresConfigurados(config))
-            d.receptoresSnapshot.append({r.usuario, QStringLiteral("Receptor"), r.pct, d.valorDono * r.pct / 100});
+            d.receptoresSnapshot.append(
+                {r.usuario, QStringLiteral("Receptor"), r.pct, roundMoney(d.valorDono * r.pct / 100)});
     } else {
         // A debt (or nothing) goes whole to the next year; nothing is distributed.
         d.valorNovoCaixa = saldo;
@@ -110,14 +117,22 @@ JsonOrdenado manutencaoFechamentoBody(const QString& barcoId, const ManutencaoFe
 }
 
 std::optional<QString> manutencaoPercentuaisInconsistentes(const ManutencaoFechamentoPdfData& d) {
-    if (std::abs(d.pctNovoCaixa + d.pctDistribuicao - 100) >= kToleranciaSoma)
+    if (std::abs(d.pctNovoCaixa + d.pctDistribuicao - 100) > kToleranciaSoma + kFolga)
         return QStringLiteral("Os percentuais de próximo ano e distribuição somam %1% e devem somar 100%. "
                               "Ajuste em Ajustes › Acertos e Bônus.")
             .arg(fmtPctManutencao(d.pctNovoCaixa + d.pctDistribuicao));
-    if (std::abs(d.pctMestre + d.pctDono - 100) >= kToleranciaSoma)
+    if (std::abs(d.pctMestre + d.pctDono - 100) > kToleranciaSoma + kFolga)
         return QStringLiteral("Os percentuais de mestre e dono somam %1% e devem somar 100%. "
                               "Ajuste em Ajustes › Acertos e Bônus.")
             .arg(fmtPctManutencao(d.pctMestre + d.pctDono));
+    // The receivers share the owner's part: together they get at most all of it.
+    double receptores = 0;
+    for (const ManutencaoReceptorPdf& r : d.receptoresSnapshot)
+        receptores += r.pct;
+    if (receptores > 100 + kFolga)
+        return QStringLiteral("Os percentuais dos receptores somam %1% e não podem passar de 100%. "
+                              "Ajuste em Ajustes › Acertos e Bônus.")
+            .arg(fmtPctManutencao(receptores));
     return std::nullopt;
 }
 

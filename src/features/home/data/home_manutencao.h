@@ -13,11 +13,12 @@
 // The maintenance card's distribution of a boat's yearly maintenance box: a fresh projection from the
 // boat's configuration (30 / 70 / 50 / 50 when a percent is not set) or this year's stored closing. A
 // positive balance splits between the next year and the distribution (master and owner side); a balance of
-// zero or below is carried whole into the next year as a debt. Amounts stay full doubles.
+// zero or below is carried whole into the next year as a debt. A projection's amounts are whole cents.
 
-ManutencaoFechamentoPdfData manutencaoPdfDataPainel(const QString& barcoNome, double saldo,
-                                                    const std::optional<ManutencaoFechamentoPersistido>& fechamento,
-                                                    const AcertoConfig& config, int ano);
+ManutencaoFechamentoPdfData
+manutencaoPdfDataPainel(const QString& barcoNome, double saldo,
+                        const std::optional<ManutencaoFechamentoPersistido>& fechamento,
+                        const AcertoConfig& config, int ano);
 
 // What the closing carries into the next year: the part kept when the balance is positive, else all of it.
 double saldoProximoAnoManutencao(const ManutencaoFechamentoPdfData& d);
@@ -25,7 +26,8 @@ double saldoProximoAnoManutencao(const ManutencaoFechamentoPdfData& d);
 // The closing's body, keys in the service's order.
 JsonOrdenado manutencaoFechamentoBody(const QString& barcoId, const ManutencaoFechamentoPdfData& d);
 
-// Why a closing may not be made with these percentages (the settings screen's tolerance); none when it may.
+// Why a closing may not be made with these percentages (pairs that miss 100 by more than a hundredth of a
+// point, receivers above 100 together), as the service refuses them; none when it may.
 std::optional<QString> manutencaoPercentuaisInconsistentes(const ManutencaoFechamentoPdfData& d);
 
 // "fechamento_manutencao_2025_Mar_Azul.pdf" (blanks become "_") and its share subject.

@@ -1,5 +1,6 @@
 #include "features/home/data/home_pacote_cheque.h"
 
+#include "features/financeiro/data/financeiro_saldos.h"
 #include "shared/utils/num_parse.h"
 
 #include <QDate>
@@ -30,7 +31,11 @@ QList<ContaPagar> contasOferecidas(const QList<ContaPagar>& contas, const QStrin
     QList<QPair<QDate, ContaPagar>> datadas;
     QList<ContaPagar> semData;
     for (const ContaPagar& c : contas) {
-        if (c.status == QLatin1String("paga") || c.barcoId != barcoId)
+        if (c.status == QLatin1String("paga") || c.barcoId != barcoId || contaPagaPelaReserva(c))
+            continue;
+        // One bundle waits per payable: the service refuses a second one.
+        if (std::any_of(c.pacotes.cbegin(), c.pacotes.cend(),
+                        [](const ContaPagarPacote& p) { return !p.pagoEm; }))
             continue;
         const QDate d = QDate::fromString(c.vencimento.trimmed().left(10), Qt::ISODate);
         if (d.isValid())
@@ -51,7 +56,8 @@ double parseValor(const QString& texto) {
     return lerValorDigitado(texto).valor.value_or(0.0);
 }
 
-Resumo resumir(const QList<ContaPagar>& oferecidas, const QList<CaixaCheque>& carteira, const Escolha& escolha) {
+Resumo resumir(const QList<ContaPagar>& oferecidas, const QList<CaixaCheque>& carteira,
+               const Escolha& escolha) {
     Resumo r;
     for (const ContaPagar& c : oferecidas)
         if (c.id == escolha.contaId) {

@@ -20,8 +20,9 @@ CarteiraFiguras carteiraFiguras(const QList<CaixaCheque>& itens);
 // What a payable still asks for: its open balance when above 0, else its value.
 double saldoDaConta(const ContaPagar& conta);
 
-// The boat's payables a bundle may pay (all but the paid ones), those with a due date first in date order,
-// then those without one in the list's order.
+// The boat's payables a bundle may be made for: not paid, without a bundle still waiting (the service takes
+// one at a time) and not paid by a reserve box; those with a due date first in date order, then those
+// without one in the list's order.
 QList<ContaPagar> contasOferecidas(const QList<ContaPagar>& contas, const QString& barcoId);
 
 // A complement typed in the money field ("1.234,56") as a number; anything that does not read as an amount
@@ -53,7 +54,8 @@ struct Resumo {
     // A cheque or a credit is ticked and the total is above 0; the complement alone never is enough.
     bool podeGerar = false;
 };
-Resumo resumir(const QList<ContaPagar>& oferecidas, const QList<CaixaCheque>& carteira, const Escolha& escolha);
+Resumo resumir(const QList<ContaPagar>& oferecidas, const QList<CaixaCheque>& carteira,
+               const Escolha& escolha);
 
 // The bundle the dialog hands back.
 struct Resultado {

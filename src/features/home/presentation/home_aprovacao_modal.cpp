@@ -6,7 +6,9 @@
 #include "features/home/presentation/widgets/home_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_tap_target.h"
 #include "shared/widgets/box_shadow_painter.h"
+#include "shared/widgets/focus_ring.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -28,11 +30,14 @@ QColor branco(qreal opacidade) {
     return c;
 }
 
-// A decision button: fill, border and content of its own, icon and label centred.
-class BotaoDecisao final : public HomeTappable {
+constexpr int kRaioBotao = 10;
+
+// A decision button: fill, border and content of its own, icon and label centred; a control of the Tab
+// chain, with the kit's ring, that Enter and Space press.
+class BotaoDecisao final : public QWidget {
 public:
     BotaoDecisao(AppGlyph icone, const QString& texto, QFont::Weight peso)
-        : HomeTappable(10), m_icone(icone), m_texto(texto) {
+        : m_toque(new AppTapTarget(this, opcoesDoToque())), m_icone(icone), m_texto(texto) {
         setFont(appFont(14, peso));
         setFixedHeight(44);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -44,6 +49,7 @@ public:
         update();
     }
     QString texto() const { return m_texto; }
+    AppTapTarget* toque() const { return m_toque; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -51,13 +57,16 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath path;
-        path.addRoundedRect(box, m_radius, m_radius);
+        path.addRoundedRect(box, kRaioBotao, kRaioBotao);
         p.fillPath(path, m_fundo);
         if (m_borda.isValid()) {
             p.setPen(QPen(m_borda, 1));
             p.drawPath(path);
         }
-        paintTint(p, box);
+        if (m_toque->hovered())
+            HomeToque::pintarTinta(p, this, box, kRaioBotao);
+        if (m_toque->showsFocus())
+            paintFocusRing(p, this, QRectF(rect()), kRaioBotao);
         const QFontMetrics fm(font());
         const int largura = 16 + 6 + fm.horizontalAdvance(m_texto);
         int x = (width() - largura) / 2;
@@ -70,6 +79,13 @@ protected:
     }
 
 private:
+    static AppTapTarget::Options opcoesDoToque() {
+        AppTapTarget::Options o;
+        o.radius = kRaioBotao;
+        return o;
+    }
+
+    AppTapTarget* m_toque;
     AppGlyph m_icone;
     QString m_texto;
     QColor m_fundo, m_borda, m_conteudo;
@@ -106,9 +122,14 @@ HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, boo
     fechar->setObjectName(QStringLiteral("modalFechar"));
     fechar->setFont(appFont(24, QFont::Bold));
     fechar->setCursor(Qt::PointingHandCursor);
-    fechar->setAlignment(Qt::AlignTop | Qt::AlignRight);
+    fechar->setAlignment(Qt::AlignCenter);
+    fechar->setFixedSize(32, 32);
+    fechar->setToolTip(QStringLiteral("Fechar"));
     setTextColor(fechar, branco(0.8));
-    fechar->installEventFilter(this);
+    AppTapTarget::Options anel;
+    anel.radius = 8;
+    anel.ringOnTop = true;
+    connect(new AppTapTarget(fechar, anel), &AppTapTarget::activated, this, &QDialog::reject);
     m_fechar = fechar;
     cabecalho->addWidget(fechar, 0, Qt::AlignTop);
     col->addLayout(cabecalho);
@@ -165,13 +186,15 @@ HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, boo
     if (m_info.despesaId || m_info.contaPagarId) {
         auto* recusar = new BotaoDecisao(AppGlyph::Close, QStringLiteral("Recusar"), QFont::Bold);
         recusar->setObjectName(QStringLiteral("recusar"));
-        connect(recusar, &HomeTappable::clicked, this, [this] { decidir(decisaoRecusar(m_info)); });
+        connect(recusar->toque(), &AppTapTarget::activated, this,
+                [this] { decidir(decisaoRecusar(m_info)); });
         acoes->addWidget(recusar, 1);
         m_recusar = recusar;
     }
     auto* autorizar = new BotaoDecisao(AppGlyph::Check, QStringLiteral("Autorizar"), QFont::ExtraBold);
     autorizar->setObjectName(QStringLiteral("autorizar"));
-    connect(autorizar, &HomeTappable::clicked, this, [this] { decidir(decisaoAutorizar(m_info)); });
+    connect(autorizar->toque(), &AppTapTarget::activated, this,
+            [this] { decidir(decisaoAutorizar(m_info)); });
     acoes->addWidget(autorizar, 1);
     m_autorizar = autorizar;
     col->addWidget(m_acoes);
@@ -244,12 +267,4 @@ void HomeAprovacaoModal::mousePressEvent(QMouseEvent* event) {
     if (!m_caixa->geometry().contains(event->position().toPoint()))
         reject();
     event->accept();
-}
-
-bool HomeAprovacaoModal::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_fechar && event->type() == QEvent::MouseButtonRelease) {
-        reject();
-        return true;
-    }
-    return AppModalPanel::eventFilter(watched, event);
 }

@@ -102,6 +102,7 @@ QCoro::Task<> PickerField::escolher(QPointer<PickerField> self) {
     o.prefixIcon = appIcon(AppGlyph::Search);
     auto* busca = new AppTextField(QStringLiteral("Buscar..."), o);
     busca->setObjectName(QStringLiteral("busca"));
+    excludeFromUnsavedChanges(busca); // a search to choose by, not something to keep
     sheet->bodyLayout()->addWidget(busca);
     auto* lista = new QListWidget;
     lista->setObjectName(QStringLiteral("opcoes"));

@@ -1,6 +1,7 @@
 #include "features/home/presentation/cards/home_manutencao_card.h"
 
 #include "core/auth/session_providers.h"
+#include "core/http/http_messages.h"
 #include "core/permissions/app_permission.h"
 #include "core/router/router.h"
 #include "core/state/consumer.h"
@@ -80,10 +81,11 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
     const std::optional<Barco> barco =
         barcoDoFechamento(barcos.hasValue() ? barcos.value() : QList<Barco>{}, selecionado);
     if (!barco) {
-        v->addWidget(linha(QStringLiteral("semBarco"), {.label = QStringLiteral("Caixa Manutenção"),
-                                                        .detail = QStringLiteral("Selecione um barco no painel"),
-                                                        .value = QStringLiteral("—"),
-                                                        .valueColor = &AppColorsOf::textSecondary}));
+        v->addWidget(
+            linha(QStringLiteral("semBarco"), {.label = QStringLiteral("Caixa Manutenção"),
+                                               .detail = QStringLiteral("Selecione um barco no painel"),
+                                               .value = QStringLiteral("—"),
+                                               .valueColor = &AppColorsOf::textSecondary}));
         return;
     }
     const auto& ciclo = consumer().watch(saldoCaixaManutencaoCicloProvider(barco->id));
@@ -97,7 +99,8 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
     else if (ciclo.hasValue() && !ciclo.hasError())
         saldo = ciclo.value();
     if (!saldo) {
-        const bool erro = (ciclo.hasError() && !ciclo.isLoading()) || (fechamentos.hasError() && !fechamentos.isLoading());
+        const bool erro =
+            (ciclo.hasError() && !ciclo.isLoading()) || (fechamentos.hasError() && !fechamentos.isLoading());
         const bool carregando = ciclo.isLoading() || fechamentos.isLoading();
         HomeDreRow::Options o{.label = QStringLiteral("Saldo atual")};
         if (erro) {
@@ -105,15 +108,33 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
             o.value = QStringLiteral("!");
             o.valueColor = &AppColorsOf::danger;
         } else {
-            o.detail = carregando ? QStringLiteral("Carregando...") : QStringLiteral("Sem dados para este ciclo");
+            o.detail =
+                carregando ? QStringLiteral("Carregando...") : QStringLiteral("Sem dados para este ciclo");
             o.value = QStringLiteral("...");
             o.valueColor = &AppColorsOf::textSecondary;
         }
         v->addWidget(linha(QStringLiteral("semSaldo"), o));
         return;
     }
+    const auto& configs = consumer().watch(acertoConfigProvider);
+    // A projection splits the balance by the boat's configuration (its percentages and receivers): until the
+    // settings have loaded the card offers neither the projection nor its closing, as the settlement cards
+    // do, since a figure computed from a missing input would be wrong money.
+    if (!doAno && (configs.isLoading() || !configs.hasValue() || configs.hasError())) {
+        if (configs.hasError() && !configs.isLoading())
+            v->addWidget(
+                falha(c, container,
+                      {AcertoEntradaFalha{
+                          userTextOf(configs.exception(), QStringLiteral("Não foi possível carregar a "
+                                                                         "configuração do acerto.")),
+                          [](ProviderContainer& pc) { pc.invalidate(acertoConfigProvider); }}}));
+        else
+            v->addWidget(carregando(c));
+        return;
+    }
     const bool expandido = estado && estado->manutExpandido;
-    auto* alternar = new HomeCardFooterBtn(expandido ? QStringLiteral("Recolher") : QStringLiteral("Ver distribuição e histórico"),
+    auto* alternar = new HomeCardFooterBtn(expandido ? QStringLiteral("Recolher")
+                                                     : QStringLiteral("Ver distribuição e histórico"),
                                            expandido ? AppGlyph::ChevronUp : AppGlyph::ChevronDown);
     alternar->setObjectName(QStringLiteral("alternar"));
     connect(alternar, &HomeCardFooterBtn::clicked, this, [this, estado] {
@@ -123,7 +144,6 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
     });
     v->addWidget(alternar);
 
-    const auto& configs = consumer().watch(acertoConfigProvider);
     const AcertoConfig config =
         (configs.hasValue() ? configs.value() : AcertoConfigMap{}).value(barco->nome, AcertoConfig{});
     const ManutencaoFechamentoPdfData d = manutencaoPdfDataPainel(barco->nome, *saldo, doAno, config, ano);
@@ -135,21 +155,23 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
             router->go(QStringLiteral("/manut-fechamento"));
     };
     if (s > 0) {
-        v->addWidget(linha(QStringLiteral("saldo"),
-                           {.label = fechado ? QStringLiteral("Saldo fechado") : QStringLiteral("Saldo atual"),
-                            .detail = fechado ? QStringLiteral("Fechado · distribuição gravada")
-                                              : QStringLiteral("Saldo positivo · disponível para distribuição"),
-                            .value = fmtBrlPrefixed(s),
-                            .valueColor = corSaldo(s),
-                            .bold = true,
-                            .divider = true}));
+        v->addWidget(
+            linha(QStringLiteral("saldo"),
+                  {.label = fechado ? QStringLiteral("Saldo fechado") : QStringLiteral("Saldo atual"),
+                   .detail = fechado ? QStringLiteral("Fechado · distribuição gravada")
+                                     : QStringLiteral("Saldo positivo · disponível para distribuição"),
+                   .value = fmtBrlPrefixed(s),
+                   .valueColor = corSaldo(s),
+                   .bold = true,
+                   .divider = true}));
         v->addWidget(linha(QStringLiteral("proximoAno"),
                            {.label = QStringLiteral("Próximo ano"),
                             .detail = fmtPctHome(d.pctNovoCaixa) + QStringLiteral("% do saldo"),
                             .value = fmtBrlPrefixed(d.valorNovoCaixa),
                             .valueColor = &AppColorsOf::textSecondary,
                             .divider = true}));
-        const QString dos = QStringLiteral("% dos ") + fmtPctHome(d.pctDistribuicao) + QStringLiteral("% distribuídos");
+        const QString dos =
+            QStringLiteral("% dos ") + fmtPctHome(d.pctDistribuicao) + QStringLiteral("% distribuídos");
         v->addWidget(linha(QStringLiteral("mestre"), {.label = QStringLiteral("Mestre"),
                                                       .detail = fmtPctHome(d.pctMestre) + dos,
                                                       .value = fmtBrlPrefixed(d.valorMestre),
@@ -163,21 +185,23 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
                                                              .bold = true}),
                               c.surfaceSubtle()));
     } else {
-        v->addWidget(linha(QStringLiteral("saldo"),
-                           {.label = fechado ? QStringLiteral("Saldo fechado") : QStringLiteral("Saldo atual"),
-                            .detail = fechado ? QStringLiteral("Fechado · dívida carregada para o próximo ciclo")
-                                              : QStringLiteral("Saldo negativo · vai 100% pro próximo ano (dívida)"),
-                            .value = fmtBrlPrefixed(s),
-                            .valueColor = corSaldo(s),
-                            .bold = true,
-                            .divider = true}));
-        v->addWidget(comFundo(linha(QStringLiteral("carrega"), {.label = QStringLiteral("Carrega para o próximo ano"),
-                                                                .detail = QStringLiteral("100% da dívida"),
-                                                                .value = fmtBrlPrefixed(s),
-                                                                .valueColor = &AppColorsOf::danger,
-                                                                .bold = true,
-                                                                .labelColor = &AppColorsOf::danger}),
-                              c.dangerSoft()));
+        v->addWidget(
+            linha(QStringLiteral("saldo"),
+                  {.label = fechado ? QStringLiteral("Saldo fechado") : QStringLiteral("Saldo atual"),
+                   .detail = fechado ? QStringLiteral("Fechado · dívida carregada para o próximo ciclo")
+                                     : QStringLiteral("Saldo negativo · vai 100% pro próximo ano (dívida)"),
+                   .value = fmtBrlPrefixed(s),
+                   .valueColor = corSaldo(s),
+                   .bold = true,
+                   .divider = true}));
+        v->addWidget(
+            comFundo(linha(QStringLiteral("carrega"), {.label = QStringLiteral("Carrega para o próximo ano"),
+                                                       .detail = QStringLiteral("100% da dívida"),
+                                                       .value = fmtBrlPrefixed(s),
+                                                       .valueColor = &AppColorsOf::danger,
+                                                       .bold = true,
+                                                       .labelColor = &AppColorsOf::danger}),
+                     c.dangerSoft()));
     }
     auto* detalhes = new HomeCardFooterBtn(QStringLiteral("Detalhes →"));
     detalhes->setObjectName(QStringLiteral("detalhes"));
@@ -191,11 +215,11 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
         auto* fechar = new HomeCardFooterBtn(QStringLiteral("Fechar ano"), AppGlyph::Lock);
         fechar->setObjectName(QStringLiteral("fecharAno"));
         const QString barcoId = barco->id;
-        const QString barcoNome = barco->nome;
         QPointer<HomeManutencaoCard> self(this);
-        connect(fechar, &HomeCardFooterBtn::clicked, this, [self, barcoId, barcoNome, s] {
+        // The closing sends the figures the card shows.
+        connect(fechar, &HomeCardFooterBtn::clicked, this, [self, barcoId, d] {
             if (self)
-                QCoro::connect(self->fecharAno(barcoId, barcoNome, s), self.data(), [] {});
+                QCoro::connect(self->fecharAno(barcoId, d), self.data(), [] {});
         });
         v->addWidget(fechar);
         // The irreversible action stands apart from the document row under it.
@@ -211,10 +235,14 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
         const std::optional<DadosDocumentoHome> dados(DadosDocumentoHome{d});
         const QString nome = nomeArquivoManutencaoPainel(barco->nome, d.ano);
         const PedidoDocumentoHome abrir{AcaoDocumentoHome::Abrir, nome, QString(), QString()};
-        const PedidoDocumentoHome comp{AcaoDocumentoHome::Compartilhar, nome, assuntoManutencaoPainel(barco->nome, d.ano),
-                                       QString()};
-        onPdf = [guarda, builder, io, dados, abrir] { return gerarDocumentoHome(guarda, builder, io, dados, abrir); };
-        onExport = [guarda, builder, io, dados, comp] { return gerarDocumentoHome(guarda, builder, io, dados, comp); };
+        const PedidoDocumentoHome comp{AcaoDocumentoHome::Compartilhar, nome,
+                                       assuntoManutencaoPainel(barco->nome, d.ano), QString()};
+        onPdf = [guarda, builder, io, dados, abrir] {
+            return gerarDocumentoHome(guarda, builder, io, dados, abrir);
+        };
+        onExport = [guarda, builder, io, dados, comp] {
+            return gerarDocumentoHome(guarda, builder, io, dados, comp);
+        };
     }
     m_pdfRow = new HomePdfExportRow(onPdf, onExport);
     m_pdfRow->setObjectName(QStringLiteral("pdfRow"));
@@ -229,12 +257,13 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
             row->setObjectName(QStringLiteral("receptor"));
             auto* rl = new QVBoxLayout(row);
             rl->setContentsMargins(0, 0, 0, 0);
-            rl->addWidget(new HomeDreRow({.label = r.nome + QStringLiteral(" →"),
-                                          .detail = r.perfil + QStringLiteral(" · ") + fmtPctHome(r.pct) + QStringLiteral("%"),
-                                          .value = fmtBrlPrefixed(r.valor),
-                                          .valueColor = &AppColorsOf::success,
-                                          .bold = true,
-                                          .labelColor = &AppColorsOf::primaryStrong}));
+            rl->addWidget(new HomeDreRow(
+                {.label = r.nome + QStringLiteral(" →"),
+                 .detail = r.perfil + QStringLiteral(" · ") + fmtPctHome(r.pct) + QStringLiteral("%"),
+                 .value = fmtBrlPrefixed(r.valor),
+                 .valueColor = &AppColorsOf::success,
+                 .bold = true,
+                 .labelColor = &AppColorsOf::primaryStrong}));
             connect(row, &HomeTappable::clicked, this, irDetalhe);
             v->addWidget(row);
         }
@@ -244,34 +273,32 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
         v->addSpacing(10);
         v->addWidget(new HomeDreSectionHeader(QStringLiteral("Fechamentos anteriores")));
         for (const ManutencaoFechamentoPersistido& f : anteriores)
-            v->addWidget(linha(QStringLiteral("anterior"),
-                               {.label = QStringLiteral("Fechamento %1").arg(f.ano),
-                                .detail = QStringLiteral("Próximo ciclo ") + fmtBrlPrefixed(f.saldoProximoAno),
-                                .value = fmtBrlPrefixed(f.saldoAtual),
-                                .valueColor = corSaldo(f.saldoAtual),
-                                .bold = true,
-                                .divider = true}));
+            v->addWidget(
+                linha(QStringLiteral("anterior"),
+                      {.label = QStringLiteral("Fechamento %1").arg(f.ano),
+                       .detail = QStringLiteral("Próximo ciclo ") + fmtBrlPrefixed(f.saldoProximoAno),
+                       .value = fmtBrlPrefixed(f.saldoAtual),
+                       .valueColor = corSaldo(f.saldoAtual),
+                       .bold = true,
+                       .divider = true}));
     }
 }
 
-QCoro::Task<void> HomeManutencaoCard::fecharAno(QString barcoId, QString barcoNome, double saldo) {
+QCoro::Task<void> HomeManutencaoCard::fecharAno(QString barcoId, ManutencaoFechamentoPdfData d) {
     QPointer<HomeManutencaoCard> self(this);
     ProviderContainer* container = contexto().container;
     const QPointer<HomeDocumentos> guarda(contexto().documentos);
-    const int ano = anoAtual(*container);
-    const auto& configs = container->read(acertoConfigProvider);
-    const AcertoConfig config =
-        (configs.hasValue() ? configs.value() : AcertoConfigMap{}).value(barcoNome, AcertoConfig{});
-    // Always the fresh projection: a closing never repeats a stored one.
-    const ManutencaoFechamentoPdfData d = manutencaoPdfDataPainel(barcoNome, saldo, std::nullopt, config, ano);
+    const int ano = d.ano;
     const std::optional<QString> inconsistente = manutencaoPercentuaisInconsistentes(d);
     AppConfirmOptions pergunta;
     pergunta.title = QStringLiteral("Fechar manutenção %1?").arg(ano);
-    pergunta.text = inconsistente ? *inconsistente
-                                  : QStringLiteral("Este fechamento vai gravar o snapshot anual e iniciar o próximo ciclo "
-                                                   "com ") +
-                                        fmtBrlPrefixed(saldoProximoAnoManutencao(d)) +
-                                        QStringLiteral(". Nenhum lançamento financeiro será criado.");
+    pergunta.text =
+        inconsistente
+            ? *inconsistente
+            : QStringLiteral("Este fechamento vai gravar o snapshot anual e iniciar o próximo ciclo "
+                             "com ") +
+                  fmtBrlPrefixed(saldoProximoAnoManutencao(d)) +
+                  QStringLiteral(". Nenhum lançamento financeiro será criado.");
     pergunta.action = QStringLiteral("Fechar ano");
     QPointer<AppDialog> dialog = AppDialog::confirmation(this, pergunta);
     dialog->setObjectName(QStringLiteral("fecharManutencaoDialog"));
@@ -307,9 +334,18 @@ QCoro::Task<void> HomeManutencaoCard::fecharAno(QString barcoId, QString barcoNo
         if (guarda)
             guarda->terminar();
     };
-    w.onFailure = [guarda](const QString&) {
+    // A refusal (the box moved since the card read it, the settings changed) is shown with its text and the
+    // card reads its figures again, so what it offers next is what the service holds.
+    w.onFailure = [guarda, pc, barcoId](const QString&) {
         if (guarda)
             guarda->terminar();
+        if (!pc)
+            return;
+        pc->invalidate(fechamentosManutencaoPorBarcoProvider(barcoId));
+        pc->invalidate(movimentosCaixaReservaProvider(CaixaReservaKey{barcoId, kCaixaManutencao}));
+        pc->invalidate(caixaReservasPorBarcoProvider(barcoId));
+        pc->invalidate(saldoCaixaManutencaoCicloProvider(barcoId));
+        pc->invalidate(acertoConfigProvider);
     };
     guarda->mutacaoFechamento()->run(std::move(w));
 }

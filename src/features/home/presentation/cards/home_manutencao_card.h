@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/home/data/home_manutencao.h"
 #include "features/home/presentation/cards/home_cartao_reativo.h"
 
 #include <QCoro/QCoroTask>
@@ -7,7 +8,6 @@
 
 class AppDialog;
 class HomePdfExportRow;
-struct ManutencaoFechamentoPdfData;
 
 // "Fechamento Manutenção · <year>": this year's projected (or closed) distribution of the boat's
 // maintenance box, the earlier closings, its document and, for administrators, the year's closing.
@@ -25,7 +25,7 @@ protected:
     void montar(QVBoxLayout* corpo) override;
 
 private:
-    QCoro::Task<void> fecharAno(QString barcoId, QString barcoNome, double saldo);
+    QCoro::Task<void> fecharAno(QString barcoId, ManutencaoFechamentoPdfData d);
 
     HomePdfExportRow* m_pdfRow = nullptr;
 };

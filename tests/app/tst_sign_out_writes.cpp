@@ -1,0 +1,168 @@
+// "Sair" with a register's writes still under way, in the application as main builds it over the stand-in:
+// the writes go out under the sign-in that made them before the session ends, or, when the user gives up
+// waiting, the ones not yet sent are dropped and counted; none ever goes out with the next user's
+// credentials.
+#include "app/quillmar_app.h"
+#include "design/fonts/fonts.h"
+#include "features/ajustes/presentation/ajustes_screen.h"
+#include "features/ajustes/presentation/ajustes_widgets.h"
+#include "server/auth.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_snackbar.h"
+#include "store/store.h"
+#include "support/app_over_standin.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+namespace {
+
+const QString kCartao = QStringLiteral("/formas-pagamento/") + standin::stableId("pagamento:cartao");
+const QString kBoleto = QStringLiteral("/formas-pagamento/") + standin::stableId("pagamento:Boleto");
+
+QString messageShown() {
+    AppSnackbarHost* host = AppSnackbarHost::root();
+    return host && host->isShowing() ? host->currentMessage() : QString();
+}
+
+} // namespace
+
+class TstSignOutWrites : public QObject {
+    Q_OBJECT
+
+    // As the owner, on the payment methods of the settings screen: "Cartão" switched on (its write held by
+    // the service as the test set it up), then "Boleto" switched off, which waits in the register's lane.
+    static void toggleTwoPaymentMethods(AppOverStandin& app) {
+        testsupport::await(app.window->router().go(QStringLiteral("/ajustes")));
+        AjustesScreen* ajustes = nullptr;
+        QTRY_FIND(ajustes, app.window->findChild<AjustesScreen*>());
+        QTRY_VERIFY_WITH_TIMEOUT(!ajustes->carregando(), 15000);
+        ajustes->abrirSecao(QStringLiteral("pagamentos"));
+        RegistroSecao* sec = ajustes->registroSecao();
+        QVERIFY(sec);
+        const auto linha = [sec](const QString& titulo) {
+            const auto& ls = sec->lista()->linhas();
+            for (int i = 0; i < ls.size(); ++i)
+                if (!ls[i].isHeader() && ls[i].titulo == titulo)
+                    return i;
+            return -1;
+        };
+        sec->lista()->acionar(linha(QStringLiteral("Cartão")), AcaoRegistro::Alternar);
+        sec->lista()->acionar(linha(QStringLiteral("Boleto")), AcaoRegistro::Alternar);
+    }
+
+    static AppDialog* savingDialog(const AppOverStandin& app) {
+        auto* d = app.window->findChild<AppDialog*>(QStringLiteral("salvandoAlteracoes"));
+        return d && d->isVisible() ? d : nullptr;
+    }
+
+    // Signed in as the owner (`owner` gets the header its requests carry), two payment methods switched
+    // (the first write out, the second waiting), then "Sair": the dialog that says the writes are being
+    // saved, once the first write has reached the service; null when the test failed on the way.
+    static AppDialog* signOutWithTwoWritesOut(AppOverStandin& app, const StandinFixture& standin,
+                                              QString* owner) {
+        signInThroughLoginScreen(*app.window, QStringLiteral("dono"));
+        if (QTest::currentTestFailed())
+            return nullptr;
+        *owner = app.bearer();
+        toggleTwoPaymentMethods(app);
+        if (QTest::currentTestFailed())
+            return nullptr;
+        QAbstractButton* sair = testsupport::waitForWidget(
+            [&] { return app.chromeButton(QStringLiteral("Sair")); }, "the chrome's Sair");
+        if (!sair)
+            return nullptr;
+        QTest::mouseClick(sair, Qt::LeftButton);
+        AppDialog* dialog =
+            testsupport::waitForWidget([&] { return savingDialog(app); }, "the saving dialog");
+        if (!dialog || !testsupport::waitFor([&] { return standin.requestCount("PUT", kCartao) == 1; }))
+            return nullptr;
+        return dialog;
+    }
+
+    static bool ativo(StandinFixture& standin, const QString& nome) {
+        return standin.server()
+            .store()
+            .scalar("SELECT ativo FROM formas_pagamento WHERE nome = ?", {nome})
+            .toBool();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { initAssets(); }
+
+    // "Sair" waits, showing "Salvando alterações...", until both writes went out with the owner's token;
+    // the next user's sign-in sends nothing of them.
+    void signOutWaitsForTheWritesOfItsSignIn() {
+        StandinFixture standin;
+        AppOverStandin app(standin);
+        standin.delay("PUT", kCartao, 800);
+        QString dono;
+        AppDialog* dialog = signOutWithTwoWritesOut(app, standin, &dono);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QString("Salvando alterações..."));
+        QCOMPARE(standin.requestCount("PUT", kBoleto), 0); // still waiting its turn
+        QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/login"), 10000);
+        QCOMPARE(standin.requests("PUT", kCartao).size(), size_t(1));
+        QCOMPARE(standin.requests("PUT", kBoleto).size(), size_t(1));
+        QCOMPARE(standin.requests("PUT", kCartao).front().header("Authorization"), dono);
+        QCOMPARE(standin.requests("PUT", kBoleto).front().header("Authorization"), dono);
+        QVERIFY(ativo(standin, QStringLiteral("Cartão")));
+        QVERIFY(!ativo(standin, QStringLiteral("Boleto")));
+        QCOMPARE(messageShown(), QString()); // nothing was lost, nothing to tell
+
+        signInThroughLoginScreen(*app.window, QStringLiteral("admin"));
+        if (QTest::currentTestFailed())
+            return;
+        const QString admin = app.bearer();
+        QVERIFY(admin != dono);
+        testsupport::letStrayRequestsArrive();
+        for (const auto& r : standin.requests())
+            QVERIFY2(!r.path.startsWith(QLatin1String("/v1/formas-pagamento")) ||
+                         r.header("Authorization") != admin,
+                     qPrintable(r.method + QLatin1Char(' ') + r.path));
+        QCOMPARE(standin.requests("PUT", kBoleto).size(), size_t(1));
+    }
+
+    // Giving up the wait: the write still waiting is dropped unsent and the sign-in screen says how many
+    // changes were not saved; the one already out ends on its own, as the owner's, and its failure is told
+    // app-wide; the next user's sign-in sends nothing of either.
+    void cancelledWaitDropsTheWaitingWriteAndSaysSo() {
+        StandinFixture standin;
+        AppOverStandin app(standin);
+        standin.hang("PUT", kCartao);
+        QString dono;
+        AppDialog* dialog = signOutWithTwoWritesOut(app, standin, &dono);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/login"), 10000);
+        QTRY_COMPARE(messageShown(), QString("1 alteração não foi salva."));
+
+        signInThroughLoginScreen(*app.window, QStringLiteral("admin"));
+        if (QTest::currentTestFailed())
+            return;
+        const QString admin = app.bearer();
+        const auto held = standin.requests("PUT", kCartao);
+        QCOMPARE(held.size(), size_t(1));
+        QCOMPARE(held.front().header("Authorization"), dono);
+        standin.clearFaults(); // the held write is answered at last: 503
+        QTRY_COMPARE_WITH_TIMEOUT(
+            messageShown(),
+            QString("Não foi possível salvar Formas de pagamento: Servico indisponivel no momento. Tente "
+                    "novamente em instantes."),
+            20000);
+        testsupport::letStrayRequestsArrive();
+        QCOMPARE(standin.requestCount("PUT", kBoleto), 0);
+        QCOMPARE(standin.requestCount("PUT", kCartao), 0);
+        for (const auto& r : standin.requests())
+            QVERIFY2(!r.path.startsWith(QLatin1String("/v1/formas-pagamento")) ||
+                         r.header("Authorization") != admin,
+                     qPrintable(r.method + QLatin1Char(' ') + r.path));
+        QVERIFY(ativo(standin, QStringLiteral("Boleto")));
+    }
+};
+
+QTEST_MAIN(TstSignOutWrites)
+#include "tst_sign_out_writes.moc"

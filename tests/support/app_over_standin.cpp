@@ -1,0 +1,75 @@
+#include "support/app_over_standin.h"
+
+#include "app/composition.h"
+#include "core/config/app_settings.h"
+#include "core/storage/preferences.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/storage_providers.h"
+#include "core/theme/theme_mode.h"
+#include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/auth/presentation/widgets/entrar_button.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+AppOverStandin::AppOverStandin(const StandinFixture& standin, const QJsonObject& session, QSize size)
+    : storage(std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>())) {
+    if (!session.isEmpty()) {
+        SecureStorageService::Auth auth;
+        auth.token = session.value("access_token").toString();
+        auth.refreshToken = session.value("refresh_token").toString();
+        auth.papel = session.value("papel").toString();
+        auth.contaId = session.value("conta_id").toString();
+        auth.nome = session.value("nome").toString();
+        auth.usuarioId = session.value("usuario_id").toString();
+        auth.isAccountOwner = session.value("is_account_owner").toBool();
+        storage->saveAuth(auth);
+    }
+    auto prefs = std::make_shared<MemoryPreferences>();
+    prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey), QStringLiteral("light"));
+    AppSettings settings;
+    settings.apiBaseUrl = standin.baseUrl();
+    std::vector<Override> overrides = applicationOverrides(settings);
+    overrides.push_back(secureStorageProvider.overrideWithValue(storage));
+    overrides.push_back(preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
+    overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
+    overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
+    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    window = composeApplication(*container);
+    window->resize(size);
+    window->show();
+    window->router().go(QStringLiteral("/"));
+}
+
+AppOverStandin::~AppOverStandin() {
+    window.reset();
+    container.reset();
+}
+
+QString AppOverStandin::bearer() const {
+    return QStringLiteral("Bearer ") + storage->readToken().value_or(QString());
+}
+
+QAbstractButton* AppOverStandin::chromeButton(const QString& tooltip) const {
+    for (auto* b : window->findChildren<QAbstractButton*>(QStringLiteral("chromeButton:") + tooltip))
+        if (b->isVisibleTo(window.get()))
+            return b;
+    return nullptr;
+}
+
+void signInThroughLoginScreen(QuillmarApp& window, const QString& usuario) {
+    QTRY_COMPARE(window.router().currentLocation(), QStringLiteral("/login"));
+    QLineEdit* user = nullptr;
+    QTRY_FIND(user, window.findChild<QLineEdit*>(QStringLiteral("usuario-input")));
+    QLineEdit* password = window.findChild<QLineEdit*>(QStringLiteral("senha-input"));
+    QVERIFY(password);
+    user->clear();
+    QTest::keyClicks(user, usuario);
+    password->clear();
+    QTest::keyClicks(password, StandinFixture::demoPassword());
+    QTest::mouseClick(window.findChild<EntrarButton*>(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.router().currentLocation(), QStringLiteral("/home"), 10000);
+}

@@ -1,0 +1,90 @@
+#include "support/keyboard.h"
+
+#include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_tap_target.h"
+#include "support/wait.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+
+namespace testsupport {
+
+QList<QWidget*> tabChain(QWidget* from) {
+    QTest::keyClick(from, Qt::Key_Tab);
+    QWidget* first = QApplication::focusWidget();
+    QList<QWidget*> stops;
+    for (QWidget* f = first; f && stops.size() < 100;) {
+        stops << f;
+        QTest::keyClick(f, Qt::Key_Tab);
+        f = QApplication::focusWidget();
+        if (f == first)
+            break;
+    }
+    return stops;
+}
+
+QString stopName(const QWidget* widget) {
+    if (widget->objectName().isEmpty() && qobject_cast<const AppDataTableBase*>(widget->parentWidget()))
+        return widget->parentWidget()->objectName();
+    return widget->objectName();
+}
+
+bool inOrderRound(const QStringList& chain, const QStringList& expected) {
+    if (expected.isEmpty())
+        return true;
+    const qsizetype start = chain.indexOf(expected.first());
+    if (start < 0)
+        return false;
+    const QStringList round = chain.mid(start) + chain.mid(0, start);
+    qsizetype found = 0;
+    for (const QString& name : round)
+        found += found < expected.size() && name == expected.at(found);
+    return found == expected.size();
+}
+
+QList<QWidget*> actionableControls(QWidget* area) {
+    QList<QWidget*> out;
+    for (QWidget* w : area->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || qobject_cast<QHeaderView*>(w) ||
+            qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+            qobject_cast<QAbstractItemView*>(w) ||
+            w->findChild<AppTapTarget*>(QString(), Qt::FindDirectChildrenOnly))
+            out << w;
+    }
+    return out;
+}
+
+QMenu* openRowMenuWithKeys(AppDataTableBase* table, int row) {
+    QWidget* view = table->view();
+    while (table->currentRow().value_or(-1) < row)
+        QTest::keyClick(view, Qt::Key_Down);
+    while (table->currentRow().value_or(-1) > row)
+        QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Return);
+    QMenu* menu = nullptr;
+    const bool opened =
+        waitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); });
+    return opened ? menu : nullptr;
+}
+
+bool chooseWithKeys(QMenu* menu, const QString& label) {
+    for (int i = 0;
+         i <= menu->actions().size() && !(menu->activeAction() && menu->activeAction()->text() == label); ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    if (!menu->activeAction() || menu->activeAction()->text() != label)
+        return false;
+    QTest::keyClick(menu, Qt::Key_Return);
+    return true;
+}
+
+} // namespace testsupport

@@ -1,0 +1,34 @@
+#pragma once
+
+// Driving screens with the keys alone, as a user without a mouse does.
+
+#include <QList>
+#include <QString>
+
+class AppDataTableBase;
+class QMenu;
+class QWidget;
+
+namespace testsupport {
+
+// Tab from `from` round the chain until the focus comes back to the first stop: the stops, in order.
+QList<QWidget*> tabChain(QWidget* from);
+
+// What a Tab stop is called: its object name, or its kit table's for a table's view.
+QString stopName(const QWidget* widget);
+
+// Whether `expected` appear in this order round the cyclic `chain` of stop names.
+bool inOrderRound(const QStringList& chain, const QStringList& expected);
+
+// What a user can act on inside `area` as it shows now: buttons, drop-downs, fields, lists and tables, and
+// painted controls. The tables' column titles are left out: a click on them sorts, the keys do not.
+QList<QWidget*> actionableControls(QWidget* area);
+
+// With the keys on `table`, the arrows move its current row to `row` and Enter opens the row's menu: the
+// menu, or null when none opened.
+QMenu* openRowMenuWithKeys(AppDataTableBase* table, int row);
+
+// Down through `menu` to the action of that label, then Enter; false when the menu has none.
+bool chooseWithKeys(QMenu* menu, const QString& label);
+
+} // namespace testsupport
