@@ -30,7 +30,7 @@ std::shared_ptr<FinanceiroRepository> repositoryFor(const QString& baseUrl, cons
 }
 
 QCoro::Task<qsizetype> lerMovimentos() {
-    co_return (co_await g_repo->listMovimentos(QStringLiteral("b1"), {}, {}, {}, {})).size();
+    co_return (co_await g_repo->listMovimentos(QStringLiteral("b1"))).size();
 }
 QCoro::Task<qsizetype> lerPagar() {
     co_return (co_await g_repo->listContasPagar(QStringLiteral("b1"))).size();
@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
                     "raw transfer of the same pages: " +
                         std::to_string(s("BM_BaselineRawMovimentos/real_time").median()) + " ms");
     bench::rowAlone("finance client: 5,000 payables", s("BM_ClientPagar/real_time"),
-                    "raw transfer of the same pages: " + std::to_string(s("BM_BaselineRawPagar/real_time").median()) +
-                        " ms");
+                    "raw transfer of the same pages: " +
+                        std::to_string(s("BM_BaselineRawPagar/real_time").median()) + " ms");
     g_repo.reset();
     return 0;
 }

@@ -45,3 +45,5 @@ ErrorPanel::ErrorPanel(const QString& exceptionText, const QStringList& stack, Q
     layout->addWidget(scroll);
     log(exceptionText, stack);
 }
+
+#include "moc_error_panel.cpp"

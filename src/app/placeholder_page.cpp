@@ -152,3 +152,5 @@ void NotFoundPage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), AppColorsCtx::col(this).bg());
 }
+
+#include "moc_placeholder_page.cpp"

@@ -281,3 +281,5 @@ void QuillmarApp::fadeIn(QWidget* page) {
     connect(animation, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+#include "moc_quillmar_app.cpp"

@@ -14,3 +14,5 @@ bool QuillmarApplication::notify(QObject* receiver, QEvent* event) {
     }
     return false;
 }
+
+#include "moc_quillmar_application.cpp"

@@ -45,6 +45,23 @@ std::string toUpper(std::string s) {
     return s;
 }
 
+// httplib hands out no sockets: a connection is found among the process's descriptors by its two ends.
+// Calls `found(fd, localPort, peerPort)` for each connected IPv4 socket until it returns true.
+template <class Found> void forEachConnection(Found found) {
+    for (int fd = 0; fd < 4096; ++fd) {
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localLength = sizeof local;
+        socklen_t peerLength = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+            local.sin_family != AF_INET ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
+            continue;
+        if (found(fd, int(ntohs(local.sin_port)), int(ntohs(peer.sin_port))))
+            return;
+    }
+}
+
 } // namespace
 
 Server::Server(Options options) : options_(std::move(options)) {
@@ -187,8 +204,19 @@ void Server::stop() {
     faultCv_.notify_all();
     if (http_)
         http_->stop();
-    if (thread_.joinable())
-        thread_.join();
+    // httplib's workers look at the stop only between calls: one waiting on an idle keep-alive connection
+    // waited out its idle time (kKeepAliveIdleSeconds), and the join below with it. Every connection still
+    // open is shut down, so an idle one ends at once and a call being served is answered into the void. None
+    // comes after the stop above, and a worker that takes a queued one sees the stop before it waits. Only
+    // while running: once stopped, the port may already serve another server of this process.
+    if (!thread_.joinable())
+        return;
+    forEachConnection([this](int fd, int localPort, int) {
+        if (localPort == port_)
+            shutdown(fd, SHUT_RDWR);
+        return false;
+    });
+    thread_.join();
 }
 
 void Server::wait() {
@@ -265,34 +293,27 @@ void Server::waitInterruptibly(std::chrono::milliseconds ms, bool untilReleased)
     std::unique_lock lock(faultMutex_);
     const quint64 generation = releaseGeneration_;
     const auto released = [&] { return stopping_ || releaseGeneration_ != generation; };
+    // A delay ends at its time or when the faults are cleared: a test that clears them has stopped waiting
+    // for the slow answer, which then comes at once.
     if (untilReleased)
         faultCv_.wait(lock, released);
     else
-        faultCv_.wait_for(lock, ms, [&] { return stopping_; });
+        faultCv_.wait_for(lock, ms, released);
 }
 
 void Server::dropConnection(const void* request) {
     const auto& req = *static_cast<const httplib::Request*>(request);
-    // httplib hands handlers no socket: find this call's one by its two ends. Shut down, not closed, so
-    // httplib still owns and closes the descriptor; its answer then goes nowhere and the client sees the
-    // connection end with no answer at all.
-    for (int fd = 0; fd < 4096; ++fd) {
-        sockaddr_in local{};
-        sockaddr_in peer{};
-        socklen_t localLength = sizeof local;
-        socklen_t peerLength = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
-            local.sin_family != AF_INET ||
-            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
-            continue;
-        if (ntohs(local.sin_port) == req.local_port && ntohs(peer.sin_port) == req.remote_port) {
-            // An abortive close (RST) at once, so the client cannot read a half answer.
-            const linger abortive{1, 0};
-            setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
-            shutdown(fd, SHUT_RDWR);
-            return;
-        }
-    }
+    // Shut down, not closed, so httplib still owns and closes the descriptor; its answer then goes nowhere
+    // and the client sees the connection end with no answer at all. An abortive close (RST) at once, so the
+    // client cannot read a half answer.
+    forEachConnection([&](int fd, int localPort, int peerPort) {
+        if (localPort != req.local_port || peerPort != req.remote_port)
+            return false;
+        const linger abortive{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+        shutdown(fd, SHUT_RDWR);
+        return true;
+    });
 }
 
 bool Server::applyFault(const void* request, void* response, bool& dropAfter) {

@@ -19,24 +19,25 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
-#include <httplib.h>
-
+#include <QAbstractAnimation>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsEffect>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMap>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QMap>
-#include <QHash>
-#include <QCoreApplication>
 #include <QTest>
+#include <QThreadPool>
+#include <httplib.h>
 
 namespace {
 
@@ -54,6 +55,8 @@ constexpr Face kNarrowDark{"400 dark", {400, 860}, true};
 constexpr int kChannelTolerance = 40;
 // Differing pixels a render may have before it counts as different (stray anti-aliased edges).
 constexpr int kPixelTolerance = 24;
+// How long the window must stay the same, once quiet, to count as still.
+constexpr int kStillWindowMs = 50;
 
 // Routes whose screens still keep part of the face they were built in, each with what is left. A route
 // that starts to pass must leave this list (QtTest then reports an unexpected pass).
@@ -93,9 +96,9 @@ Difference compare(const QImage& a, const QImage& b) {
         const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
         auto* out = reinterpret_cast<QRgb*>(d.diff.scanLine(row));
         for (int col = 0; col < x.width(); ++col) {
-            const int delta = std::max({std::abs(qRed(p[col]) - qRed(q[col])),
-                                        std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                        std::abs(qBlue(p[col]) - qBlue(q[col]))});
+            const int delta =
+                std::max({std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                          std::abs(qBlue(p[col]) - qBlue(q[col]))});
             if (delta > kChannelTolerance) {
                 ++d.pixels;
                 out[col] = qRgb(255, 0, 0);
@@ -118,7 +121,8 @@ QString firstTripId(const StandinFixture& standin, const QString& token) {
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(res->body));
     QJsonArray items = doc.array();
     if (doc.isObject())
-        for (const QString& key : {QStringLiteral("items"), QStringLiteral("data"), QStringLiteral("results")})
+        for (const QString& key :
+             {QStringLiteral("items"), QStringLiteral("data"), QStringLiteral("results")})
             if (doc.object().value(key).isArray())
                 items = doc.object().value(key).toArray();
     // A closed trip shows the most: its sales, figures and documents.
@@ -144,15 +148,24 @@ class TstFaceInvariant : public QObject {
 
     Router& router() { return window_->router(); }
 
+    // Runs every fade of the window to its end at once: the faces compared are the ones the fades end on, and
+    // waiting out their time would only make the test slow.
+    void finishAnimations() {
+        for (QAbstractAnimation* a : window_->findChildren<QAbstractAnimation*>())
+            if (a->state() == QAbstractAnimation::Running && !a->group() && a->totalDuration() > 0)
+                a->setCurrentTime(a->totalDuration());
+    }
+
     void setDark(bool dark) {
         if ((container_->read(themeModeProvider) == ThemeMode::Dark) != dark)
             container_->notifier(themeModeProvider).toggle();
-        // The window takes the new mode on its next turn, then cross-fades from a picture of the old look laid
-        // over it; the picture leaves when done.
+        // The window takes the new mode on its next turn, then cross-fades from a picture of the old look
+        // laid over it; the picture leaves when done.
         const bool switched = testsupport::waitFor([this, dark] { return window_->isDarkTheme() == dark; });
         if (!switched)
             qWarning("the window did not take the %s theme", dark ? "dark" : "light");
         const bool faded = testsupport::waitFor([this] {
+            finishAnimations();
             for (auto* label : window_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
                 if (label->graphicsEffect())
                     return false;
@@ -176,42 +189,47 @@ class TstFaceInvariant : public QObject {
         return false;
     }
 
-    // The window once it stopped changing: loads answered, fades and the theme's cross-fade over. A slow
-    // machine can keep the picture still while a read is still out, so none may be.
+    // Nothing left that changes the window by itself: no request out, no work on a pool thread, every fade
+    // ended and the event loop drained.
+    bool quiet(const HttpClient& client) {
+        finishAnimations();
+        testsupport::settle();
+        return client.requestsInFlight() == 0 && QThreadPool::globalInstance()->activeThreadCount() == 0;
+    }
+
+    // The window once it stopped changing: quiet, and then two looks a short while apart that agree, the
+    // picture and the widget tree alike (every visible widget's geometry, scrolled out of sight or not, so a
+    // card still growing below the fold counts). The while apart is for what a timer still changes.
     QImage settled() {
         QImage last;
-        int same = 0;
-        QElapsedTimer since;
-        since.start();
+        QString lastTree;
         const std::shared_ptr<HttpClient> client = container_->read(httpClientProvider);
         const bool still = testsupport::waitFor(
             [&] {
-                if (since.elapsed() < 90)
-                    return false;
-                since.restart();
-                if (client->requestsInFlight() > 0) {
-                    same = 0;
+                if (!quiet(*client)) {
+                    last = QImage();
                     return false;
                 }
                 QImage now = window_->grab().toImage();
-                if (now == last)
-                    ++same;
-                else
-                    same = 0;
+                QString tree = widgetTree(window_.get());
+                const bool same = !last.isNull() && now == last && tree == lastTree;
                 last = std::move(now);
-                return same >= 2;
+                lastTree = std::move(tree);
+                if (!same)
+                    QTest::qWait(kStillWindowMs);
+                return same;
             },
             4000);
         if (!still)
             qWarning("%s did not settle", qPrintable(router().currentLocation()));
-        trees_[last.cacheKey()] = widgetTree(window_.get());
+        trees_[last.cacheKey()] = lastTree;
         return last;
     }
 
     // The route built from scratch in a face: the page before it is another one, so nothing of it is kept.
     QImage openFresh(const QString& location, const Face& face, QString* why) {
         testsupport::await(router().go(location == QLatin1String("/conta") ? QStringLiteral("/home")
-                                                                              : QStringLiteral("/conta")));
+                                                                           : QStringLiteral("/conta")));
         setDark(face.dark);
         if (!resizeTo(face.size, why))
             return {};
@@ -219,14 +237,16 @@ class TstFaceInvariant : public QObject {
         return settled();
     }
 
-    // The visible widgets under `w`, one per line with their geometry, a label's text and a scroll bar's range:
-    // written beside a failing pair's pictures, it names the widget whose size depends on the way there.
+    // The visible widgets under `w`, one per line with their geometry, a label's text and a scroll bar's
+    // range: written beside a failing pair's pictures, it names the widget whose size depends on the way
+    // there.
     static QString widgetTree(QWidget* w, int depth = 0) {
         if (!w->isVisible())
             return {};
-        QString line = QString(depth * 2, QLatin1Char(' ')) + QString::fromLatin1(w->metaObject()->className()) +
-                       QLatin1Char(' ') + w->objectName() +
-                       QStringLiteral(" %1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height());
+        QString line =
+            QString(depth * 2, QLatin1Char(' ')) + QString::fromLatin1(w->metaObject()->className()) +
+            QLatin1Char(' ') + w->objectName() +
+            QStringLiteral(" %1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height());
         if (auto* label = qobject_cast<QLabel*>(w))
             line += QStringLiteral(" \"%1\"").arg(label->text().left(40));
         if (auto* bar = qobject_cast<QScrollBar*>(w))
@@ -250,8 +270,8 @@ class TstFaceInvariant : public QObject {
         stem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
         QString pairStem = pair;
         pairStem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-        const QString base = QStringLiteral("%1/%2-%3").arg(outDir_, stem.isEmpty() ? QStringLiteral("root") : stem,
-                                                            pairStem);
+        const QString base =
+            QStringLiteral("%1/%2-%3").arg(outDir_, stem.isEmpty() ? QStringLiteral("root") : stem, pairStem);
         got.save(base + QStringLiteral("-got.png"));
         writeText(base + QStringLiteral("-got.txt"), trees_.value(got.cacheKey()));
         writeText(base + QStringLiteral("-want.txt"), trees_.value(want.cacheKey()));
@@ -293,7 +313,8 @@ private Q_SLOTS:
         settings.apiBaseUrl = standin_->baseUrl();
         std::vector<Override> overrides = applicationOverrides(settings);
         overrides.push_back(secureStorageProvider.overrideWithValue(storage_));
-        overrides.push_back(preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
+        overrides.push_back(
+            preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
         overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
         overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
         container_ = std::make_unique<ProviderContainer>(std::move(overrides));
@@ -364,7 +385,8 @@ private Q_SLOTS:
         QVERIFY2(why.isEmpty(), qPrintable(location + QStringLiteral(": ") + why));
         // The wide face is light whatever the theme.
         steps.append({QStringLiteral("opened 1280 dark vs opened 1280 light (the wide face is always light)"),
-                      fresh.value(QString::fromLatin1(kWideDark.name)), QString::fromLatin1(kWideLight.name)});
+                      fresh.value(QString::fromLatin1(kWideDark.name)),
+                      QString::fromLatin1(kWideLight.name)});
 
         QStringList failures;
         for (const Step& s : steps) {

@@ -15,7 +15,6 @@
 #include "support/wait.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,18 +75,16 @@ class TstRouteReads : public QObject {
     std::shared_ptr<RequestLog> log_ = std::make_shared<RequestLog>();
     QString tripId_;
 
-    // Still: no request out for a few turns in a row (a holder that loads after another leaves a gap).
+    // Still: no request out once the event loop has run everything it could, twice in a row. A holder that
+    // loads after another starts its read while the loop runs the first one's answer, so it is out by then.
     static void settle(ProviderContainer& container) {
+        const std::shared_ptr<HttpClient> client = container.read(httpClientProvider);
         int quiet = 0;
-        QElapsedTimer since;
-        since.start();
         const bool still = testsupport::waitFor(
             [&] {
-                if (since.elapsed() < 30)
-                    return false;
-                since.restart();
-                quiet = container.read(httpClientProvider)->requestsInFlight() == 0 ? quiet + 1 : 0;
-                return quiet >= 3;
+                testsupport::settle();
+                quiet = client->requestsInFlight() == 0 ? quiet + 1 : 0;
+                return quiet >= 2;
             },
             8000);
         if (!still)

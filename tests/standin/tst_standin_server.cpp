@@ -1,11 +1,14 @@
 #include "standin_client.h"
+#include "support/built_program.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QJsonObject>
+#include <QTcpSocket>
 #include <QTest>
 #include <future>
 
@@ -84,6 +87,18 @@ private Q_SLOTS:
         QCOMPARE(a.status, 404); // after the delay the call is routed as usual
     }
 
+    // A test that clears the faults no longer waits for the slow answer: it comes at once, routed as usual.
+    void delayIsCutShortByClearFaults() {
+        fixture_->delay("GET", "/lento", 20000);
+        auto pending = std::async(std::launch::async, [port = fixture_->port()] {
+            return call(port, "GET", "/v1/lento", {}, {}, 30000);
+        });
+        QTRY_COMPARE(fixture_->requestCount("GET", "/lento"), 1);
+        fixture_->clearFaults();
+        QCOMPARE(pending.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        QCOMPARE(pending.get().status, 404);
+    }
+
     void hangIsReleasedByClearFaults() {
         fixture_->hang("GET", "/preso");
         auto pending = std::async(std::launch::async, [port = fixture_->port()] {
@@ -108,6 +123,49 @@ private Q_SLOTS:
         local.reset();
         QVERIFY(t.elapsed() < 5000);
         pending.wait();
+    }
+
+    // Clients keep their connections open between calls (Qt does): a stop waits out neither their idle time
+    // nor the first call of a connection that has sent nothing yet, nor the rest of a call half sent.
+    void stopEndsOpenConnectionsAtOnce_data() {
+        QTest::addColumn<int>("idle");   // connections kept open after one answered call
+        QTest::addColumn<int>("silent"); // connections that sent nothing
+        QTest::addColumn<int>("halfSent");
+        QTest::newRow("one idle after a call") << 1 << 0 << 0;
+        QTest::newRow("idle, silent and half sent together") << 6 << 3 << 3;
+    }
+    void stopEndsOpenConnectionsAtOnce() {
+        QFETCH(int, idle);
+        QFETCH(int, silent);
+        QFETCH(int, halfSent);
+        StandinFixture::Config config;
+        config.seedDemo = false;
+        auto local = std::make_unique<StandinFixture>(config);
+        std::vector<std::unique_ptr<httplib::Client>> clients;
+        for (int i = 0; i < idle; ++i) {
+            auto cli = std::make_unique<httplib::Client>("127.0.0.1", local->port());
+            cli->set_keep_alive(true);
+            const auto res = cli->Get("/v1/nada");
+            QVERIFY(res);
+            QCOMPARE(res->status, 404);
+            clients.push_back(std::move(cli));
+        }
+        std::vector<std::unique_ptr<QTcpSocket>> sockets;
+        for (int i = 0; i < silent + halfSent; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->connectToHost(QHostAddress::LocalHost, quint16(local->port()));
+            QVERIFY(socket->waitForConnected(testsupport::scaledTimeout(5000)));
+            if (i >= silent) {
+                socket->write("GET /v1/nada HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+                QVERIFY(socket->waitForBytesWritten(testsupport::scaledTimeout(5000)));
+            }
+            sockets.push_back(std::move(socket));
+        }
+        QElapsedTimer t;
+        t.start();
+        local.reset();
+        // A connection left to time out keeps the stop 5 s; joining the workers takes milliseconds.
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QStringLiteral("the stop took %1 ms").arg(t.elapsed())));
     }
 
     void callsAreRecordedAsSent() {
@@ -198,7 +256,7 @@ private Q_SLOTS:
 
     void executablePrintsItsAddressFirst() {
         QProcess p;
-        p.start(QStringLiteral(STANDIN_EXE), {"--port", "0", "--seed", "demo", "--quiet"});
+        p.start(testsupport::builtProgram(STANDIN_EXE), {"--port", "0", "--seed", "demo", "--quiet"});
         QVERIFY(p.waitForStarted());
         QVERIFY(p.waitForReadyRead(30000)); // it hashes the demo password with full strength first
         const QString line = QString::fromUtf8(p.readLine()).trimmed();

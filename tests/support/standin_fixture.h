@@ -49,8 +49,8 @@ public:
                        const QString& pin = {}) const;
 
     // Faults on one method and path ("/auth/refresh" or "/v1/auth/refresh"), cleared by clearFaults().
-    void delay(const QString& method, const QString& path, int ms);
-    void hang(const QString& method, const QString& path); // until clearFaults() or the fixture ends
+    void delay(const QString& method, const QString& path, int ms); // or until clearFaults()
+    void hang(const QString& method, const QString& path);          // until clearFaults() or the fixture ends
     void failWith(const QString& method, const QString& path, int status, const QJsonObject& body,
                   int times = -1);
     void failWithRaw(const QString& method, const QString& path, int status, const QByteArray& body,

@@ -158,3 +158,5 @@ void AppBottomNav::resizeEvent(QResizeEvent* event) {
     fab_->move(int(bar.center().x() - 32), int(bar.top() - 22 - 4));
     fab_->raise();
 }
+
+#include "moc_app_bottom_nav.cpp"

@@ -575,3 +575,5 @@ void ShellSidePanel::paintEvent(QPaintEvent*) {
     p.fillRect(rect().adjusted(0, 0, -12, 0), kPanelNavy);
     p.fillRect(QRect(12, 44, width() - 36, 1), kHoverFill);
 }
+
+#include "moc_app_shell.cpp"

@@ -290,3 +290,5 @@ void AppTopbar::paintEvent(QPaintEvent*) {
     p.setBrush(warm);
     p.drawEllipse(QPointF(0, height()), 0.5 * w, 0.5 * w);
 }
+
+#include "moc_app_topbar.cpp"

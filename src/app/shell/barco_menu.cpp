@@ -97,3 +97,5 @@ void BarcoMenu::keyPressEvent(QKeyEvent* event) {
     }
     QWidget::keyPressEvent(event);
 }
+
+#include "moc_barco_menu.cpp"

@@ -278,3 +278,5 @@ ShellOverlay* showGlobalSearch(ProviderContainer& container, Router& router, QWi
     dialog->field()->setFocus(Qt::PopupFocusReason);
     return overlay;
 }
+
+#include "moc_global_search_dialog.cpp"

@@ -20,3 +20,5 @@ void NarrowOnlyWidget::updateVisibility() {
 bool NarrowOnlyWidget::shownAt(int windowWidth) const {
     return windowWidth < kWideBreakpoint;
 }
+
+#include "moc_narrow_only_widget.cpp"

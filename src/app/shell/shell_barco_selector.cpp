@@ -120,3 +120,5 @@ void ShellBarcoSelector::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     update();
 }
+
+#include "moc_shell_barco_selector.cpp"

@@ -137,3 +137,5 @@ QString ShellIdentityBar::roleText() const {
 QString ShellIdentityBar::initialsText() const {
     return initials_;
 }
+
+#include "moc_shell_identity_bar.cpp"

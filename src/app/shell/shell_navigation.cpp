@@ -142,3 +142,5 @@ const StateProvider<bool> sidebarCollapsedProvider{"sidebarCollapsedProvider", [
                                                    KeepAlive::Yes, Lifetime::wholeRun()};
 
 const StateProvider<bool> panelHoveredProvider{"panelHoveredProvider", [](Ref) { return false; }};
+
+#include "moc_shell_navigation.cpp"

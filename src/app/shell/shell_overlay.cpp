@@ -71,3 +71,5 @@ void ShellOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), barrier_);
 }
+
+#include "moc_shell_overlay.cpp"

@@ -9,3 +9,5 @@ WideOnlyWidget::WideOnlyWidget(QWidget* parent) : NarrowOnlyWidget(parent) {
 bool WideOnlyWidget::shownAt(int windowWidth) const {
     return windowWidth >= kWideBreakpoint;
 }
+
+#include "moc_wide_only_widget.cpp"

@@ -31,3 +31,5 @@ void SessionExpiredListener::onNotice(const std::optional<SessionExpiredEvent>& 
             m_showErrorSnackbar(message);
     });
 }
+
+#include "moc_session_expired_listener.cpp"

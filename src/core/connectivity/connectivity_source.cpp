@@ -33,3 +33,5 @@ void QtConnectivitySource::update(QNetworkInformation::Reachability reachability
     current_ = next;
     Q_EMIT changed(next);
 }
+
+#include "moc_connectivity_source.cpp"

@@ -61,3 +61,5 @@ void OfflineBanner::applyColours() {
     p.setColor(QPalette::WindowText, Qt::black);
     setPalette(p);
 }
+
+#include "moc_offline_banner.cpp"

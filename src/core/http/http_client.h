@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <type_traits>
 #include <utility>
 
 class QNetworkAccessManager;
@@ -26,7 +27,11 @@ using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 inline constexpr char kIdempotencyKeyHeader[] = "Idempotency-Key";
 
 // Per-request options. Extras are metadata read by the client ("skip_auth"), never sent.
+// A constructor, so that it is no aggregate: awaited calls take it by default, and g++ 12 destroys twice an
+// aggregate built inside a co_await expression (tests/app/CheckAwaitTemporaries.cmake holds the rule).
 struct HttpOptions {
+    HttpOptions() = default;
+
     QList<std::pair<QString, QString>> query;
     HttpHeaders headers;
     QVariantMap extras;
@@ -35,6 +40,7 @@ struct HttpOptions {
     std::optional<std::chrono::milliseconds> sendTimeout;
     std::optional<std::chrono::milliseconds> receiveTimeout;
 };
+static_assert(!std::is_aggregate_v<HttpOptions>);
 
 struct HttpRequest {
     QByteArray method;

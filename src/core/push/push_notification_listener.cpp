@@ -13,3 +13,5 @@ PushNotificationListener::PushNotificationListener(ProviderContainer& container,
             router_->go(QStringLiteral("/home"));
     });
 }
+
+#include "moc_push_notification_listener.cpp"

@@ -162,3 +162,5 @@ void Router::popEntries(int keep) {
         Q_EMIT entryPopped(id, QVariant());
     }
 }
+
+#include "moc_router.cpp"

@@ -58,3 +58,5 @@ void Consumer::rebuildNow() {
                        [](const Watch& w) { return (!w.usedThisRun && !w.sticky) || w.element.expired(); }),
         watches_.end());
 }
+
+#include "moc_consumer.cpp"

@@ -415,3 +415,5 @@ void forgetAll() {
 }
 
 } // namespace recordCaches
+
+#include "moc_provider_container.cpp"

@@ -92,3 +92,5 @@ bool TokenContextWatcher::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_theme_context.cpp"

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 class QWidget;
 
@@ -82,7 +84,15 @@ using ScreenErrorPresenter = std::function<void(QWidget* screen, const QString& 
 // Tells the user that a document was saved at `path` although no viewer opened it, with a way to its folder.
 using SavedDocumentPresenter = std::function<void(QWidget* screen, const QString& path)>;
 
+// A constructor, so that it is no aggregate: awaited calls take it by default, and g++ 12 destroys twice an
+// aggregate built inside a co_await expression (tests/app/CheckAwaitTemporaries.cmake holds the rule).
 struct DocumentServices {
+    DocumentServices() = default;
+    DocumentServices(std::shared_ptr<DocumentFiles> files, std::shared_ptr<FileLauncher> launcher,
+                     std::shared_ptr<ShareSheet> share, ScreenErrorPresenter showError)
+        : files(std::move(files)), launcher(std::move(launcher)), share(std::move(share)),
+          showError(std::move(showError)) {}
+
     std::shared_ptr<DocumentFiles> files;
     std::shared_ptr<FileLauncher> launcher;
     std::shared_ptr<ShareSheet> share;
@@ -95,6 +105,7 @@ struct DocumentServices {
     // The desktop's: documents folder, QDesktopServices, a save dialog for sharing, the error snackbar.
     static DocumentServices system();
 };
+static_assert(!std::is_aggregate_v<DocumentServices>);
 
 // What screens pass to the document operations; tests override it with fakes.
 extern const Provider<DocumentServices> documentServicesProvider;

@@ -26,3 +26,5 @@ QValidator::State InputFormatterValidator::validate(QString& input, int& pos) co
     pos = std::clamp(value.cursor(), 0, int(input.size()));
     return Acceptable;
 }
+
+#include "moc_input_formatter_validator.cpp"

@@ -271,3 +271,5 @@ void AppAsyncActionButton::focusOutEvent(QFocusEvent* event) {
     update();
     QWidget::focusOutEvent(event);
 }
+
+#include "moc_app_async_action_button.cpp"

@@ -205,3 +205,5 @@ void AppAsyncMultiSection::render() {
     m_failed = std::move(sources.m_failed);
     showState(sources.state(), sources.m_error, sources.m_failure, sources.m_errorTitle);
 }
+
+#include "moc_app_async_section.cpp"

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class AppErrorState;
@@ -27,7 +28,11 @@ public:
     // What a reload that failed shows while the holder still has the earlier data.
     enum class AfterFailedReload { ShowError, KeepData };
 
+    // A constructor, so that it is no aggregate: the sections' `watch` calls default it, a name that co_await
+    // expressions also call (tests/app/CheckAwaitTemporaries.cmake).
     struct Options {
+        Options() = default;
+
         WhileReloading whileReloading = WhileReloading::KeepData;
         AfterFailedReload afterFailedReload = AfterFailedReload::ShowError;
         // Offered under the error text; none: the error has no retry.
@@ -108,6 +113,8 @@ private:
     State m_state = State::Loading;
     bool m_refreshing = false;
 };
+
+static_assert(!std::is_aggregate_v<AppAsyncSectionBase::Options>);
 
 // The typed section: `P` is any asynchronous holder of `T` (a future, a notifier, a family member).
 //   auto* s = new AppAsyncSection<Viagem>(container, viagemDetalheProvider(id), body,

@@ -106,3 +106,5 @@ void AppButton::paintEvent(QPaintEvent*) {
     }
     p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
 }
+
+#include "moc_app_button.cpp"

@@ -26,3 +26,5 @@ AppButtonGroup::AppButtonGroup(std::function<void()> onCancel, std::function<voi
             onSave();
     });
 }
+
+#include "moc_app_button_group.cpp"

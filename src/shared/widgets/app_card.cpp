@@ -103,3 +103,5 @@ AppCard* AppCard::titled(const QString& title, QWidget* content) {
     new TokenContextWatcher(label, restyle);
     return card;
 }
+
+#include "moc_app_card.cpp"

@@ -91,3 +91,5 @@ void AppChip::leaveEvent(QEvent* e) {
     m_hover = false;
     update();
 }
+
+#include "moc_app_chip.cpp"

@@ -76,3 +76,5 @@ void AppContentConstraint::place() {
     const int side = sideSpaceFor(width());
     m_child->setGeometry(side, 0, width() - 2 * side, height());
 }
+
+#include "moc_app_content_constraint.cpp"

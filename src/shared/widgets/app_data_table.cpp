@@ -918,3 +918,5 @@ bool AppDataTableBase::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_app_data_table.cpp"

@@ -407,3 +407,5 @@ QToolButton* appDateFieldButton(QWidget* parent) {
     new TokenContextWatcher(b, [b] { tintGlyph(b, AppColorsCtx::col(b).textSecondary()); });
     return b;
 }
+
+#include "moc_app_date_picker.cpp"

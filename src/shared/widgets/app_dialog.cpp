@@ -160,3 +160,5 @@ void AppDialog::paintEvent(QPaintEvent*) {
     path.addRoundedRect(box, kRadius, kRadius);
     p.fillPath(path, modalSurfaceColor(this));
 }
+
+#include "moc_app_dialog.cpp"

@@ -26,3 +26,5 @@ void AppDivider::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), m_fixed.isValid() ? m_fixed : (AppColorsCtx::col(this).*m_color)());
 }
+
+#include "moc_app_divider.cpp"

@@ -36,3 +36,5 @@ QStringList AppDropdown::itemTexts() const {
         out << itemText(i);
     return out;
 }
+
+#include "moc_app_dropdown.cpp"

@@ -71,3 +71,5 @@ void AppEmptyState::restyle() {
     if (m_hint)
         setTextColor(m_hint, c.textSecondary());
 }
+
+#include "moc_app_empty_state.cpp"

@@ -84,3 +84,5 @@ void AppErrorState::restyle() {
     setTextColor(m_title, c.textPrimary());
     setTextColor(m_text, c.textSecondary());
 }
+
+#include "moc_app_error_state.cpp"

@@ -39,3 +39,5 @@ void AppFadeIn::showEvent(QShowEvent* event) {
     });
     m_animation->start();
 }
+
+#include "moc_app_fade_in.cpp"

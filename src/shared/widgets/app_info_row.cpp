@@ -44,3 +44,5 @@ void AppInfoRow::restyle() {
     setTextColor(m_label, AppColorsCtx::col(this).textSecondary());
     setTextColor(m_value, valueColor());
 }
+
+#include "moc_app_info_row.cpp"

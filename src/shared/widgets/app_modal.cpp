@@ -406,3 +406,5 @@ bool AppModalPanel::focusNextPrevChild(bool next) {
     } while (w && w != start);
     return true;
 }
+
+#include "moc_app_modal.cpp"

@@ -91,3 +91,5 @@ void AppMutation::next() {
     m_queue.pop_front();
     start();
 }
+
+#include "moc_app_mutation.cpp"

@@ -57,3 +57,5 @@ void AppPageHeader::restyle() {
     m_back->setIcon(QIcon(tintedPixmap(appIcon(AppGlyph::Back), 24, c.textPrimary(), devicePixelRatioF())));
     setTextColor(m_title, c.textPrimary());
 }
+
+#include "moc_app_page_header.cpp"

@@ -134,3 +134,5 @@ void AppPageScaffold::restyle() {
         if (w)
             w->setVisible(!c.isDesktopLight());
 }
+
+#include "moc_app_page_scaffold.cpp"

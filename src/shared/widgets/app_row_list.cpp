@@ -356,11 +356,10 @@ QRect AppRowList::rowRect(int row) const {
 
 void AppRowList::relayout() {
     m_hovered.reset();
-    // A hidden list (its section loading) is measured when it shows, at the width it shows with.
-    if (!isVisible()) {
-        m_layoutWidth = -1;
-        return;
-    }
+    // Measured hidden too (a section fills its list before it shows it), at the width the list has then, and
+    // again when it shows at another. A list that took its height only once on screen grew after the page's
+    // first layout pass, and every layout above it ran again, one posted request at a time: on a busy machine
+    // the page could keep the height of before, its cards cut short around their rows.
     int total = 0;
     for (int h : heights())
         total += h;
@@ -465,3 +464,5 @@ void AppRowList::doItemsLayout() {
         return; // laid out when shown (relayout schedules it)
     QListView::doItemsLayout();
 }
+
+#include "moc_app_row_list.cpp"

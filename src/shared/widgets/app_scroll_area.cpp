@@ -28,3 +28,5 @@ void showInPage(QWidget* widget, const QRect& rect, int margin) {
         return;
     }
 }
+
+#include "moc_app_scroll_area.cpp"

@@ -147,3 +147,5 @@ QWidget* AppSheet::initialFocus() const {
     }
     return nullptr;
 }
+
+#include "moc_app_sheet.cpp"

@@ -134,3 +134,5 @@ void AppSnackbar::show(const QWidget* context, const QString& message, SnackbarO
     else
         qWarning("[Snackbar] no message host for: %s", qPrintable(message));
 }
+
+#include "moc_app_snackbar.cpp"

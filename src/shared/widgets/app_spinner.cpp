@@ -76,3 +76,5 @@ void AppSpinner::paintEvent(QPaintEvent*) {
     p.setPen(arc);
     p.drawArc(ring, int(-start * 16), int(-span * 16));
 }
+
+#include "moc_app_spinner.cpp"

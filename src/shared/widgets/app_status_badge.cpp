@@ -113,3 +113,5 @@ void AppStatusBadge::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paintColoredBadge(p, rect(), m_label, colors(), m_outlined);
 }
+
+#include "moc_app_status_badge.cpp"

@@ -60,3 +60,5 @@ void AppSurfaceCard::paintEvent(QPaintEvent*) {
         p.fillRect(QRect(0, 0, width(), m_strip->geometry().bottom() + 1), (c.*m_stripFill)());
     }
 }
+
+#include "moc_app_surface_card.cpp"

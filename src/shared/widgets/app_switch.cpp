@@ -71,3 +71,5 @@ void AppSwitch::paintEvent(QPaintEvent*) {
                    fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
     }
 }
+
+#include "moc_app_switch.cpp"

@@ -113,3 +113,5 @@ bool AppTapTarget::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
 }
+
+#include "moc_app_tap_target.cpp"

@@ -217,3 +217,5 @@ void AppTextField::restyle() {
             .arg(editorClass, c.textSecondary().name(QColor::HexArgb), c.textPrimary().name(QColor::HexArgb),
                  c.primary().name(QColor::HexArgb), c.textMuted().name(QColor::HexArgb)));
 }
+
+#include "moc_app_text_field.cpp"

@@ -5,13 +5,13 @@
 #include "http_test_support.h"
 #include "scripted_server.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QElapsedTimer>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -130,9 +130,13 @@ private Q_SLOTS:
         QVERIFY(empty.response->data.isNull());
         const Outcome list = outcomeOf(client->get("/lista"));
         QCOMPARE(list.response->array().size(), 2);
-        const Outcome pdf = outcomeOf(client->get("/pdf", {.responseType = ResponseType::Bytes}));
+        HttpOptions bytes;
+        bytes.responseType = ResponseType::Bytes;
+        const Outcome pdf = outcomeOf(client->get("/pdf", bytes));
         QCOMPARE(pdf.response->body, QByteArray("%PDF-1.4\0\xff", 10));
-        const Outcome text = outcomeOf(client->get("/lgpd/export", {.responseType = ResponseType::Text}));
+        HttpOptions asText;
+        asText.responseType = ResponseType::Text;
+        const Outcome text = outcomeOf(client->get("/lgpd/export", asText));
         QCOMPARE(text.response->text(), QStringLiteral("linha 1\nação"));
     }
 
@@ -256,7 +260,8 @@ private Q_SLOTS:
                 echo(req, res);
         });
         auto client = clientFor(server);
-        const HttpOptions withToken{.headers = {{"Authorization", "Bearer segredo"}}};
+        HttpOptions withToken;
+        withToken.headers = {{"Authorization", "Bearer segredo"}};
 
         const Outcome inside = outcomeOf(client->get("/dentro", withToken));
         QVERIFY(inside.ok());

@@ -80,7 +80,9 @@ private Q_SLOTS:
         std::vector<QCoro::Task<HttpResponse>> tasks;
         tasks.push_back(oldClient->get("/me/context"));
         tasks.push_back(oldClient->get("/permissoes/me"));
-        tasks.push_back(oldClient->get("/me/context", {.query = {{"x", "1"}}}));
+        HttpOptions withQuery;
+        withQuery.query = {{"x", "1"}};
+        tasks.push_back(oldClient->get("/me/context", withQuery));
         const std::vector<Outcome> outcomes = outcomesOf(std::move(tasks));
 
         QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 1);
@@ -109,8 +111,11 @@ private Q_SLOTS:
         standin.expireAccessTokens();
 
         std::vector<QCoro::Task<HttpResponse>> tasks;
-        for (int i = 0; i < 50; ++i)
-            tasks.push_back(client->get("/me/context", {.query = {{"n", QString::number(i)}}}));
+        for (int i = 0; i < 50; ++i) {
+            HttpOptions numbered;
+            numbered.query = {{"n", QString::number(i)}};
+            tasks.push_back(client->get("/me/context", numbered));
+        }
         const std::vector<Outcome> outcomes = outcomesOf(std::move(tasks));
 
         QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 1);
@@ -141,7 +146,9 @@ private Q_SLOTS:
         // The session has ended: a later failure on the same client is that client's alone. It neither renews
         // nor repeats with what is stored now, clears nothing of it and publishes nothing more.
         session.storage->saveTokens(QStringLiteral("sobra"), std::nullopt, std::nullopt);
-        const Outcome again = outcomeOf(client->get("/permissoes/me", {.extras = {{"skip_auth", true}}}));
+        HttpOptions skipAuth;
+        skipAuth.extras = {{"skip_auth", true}};
+        const Outcome again = outcomeOf(client->get("/permissoes/me", skipAuth));
         QVERIFY(again.failure);
         QCOMPARE(again.failure->kind(), HttpFailureKind::SignInEnded);
         QCOMPARE(standin.requestCount("GET", "/permissoes/me"), 1);
@@ -322,9 +329,12 @@ private Q_SLOTS:
         auto client = session.client();
         const auto authOf = [](const Outcome& o) { return o.response->object()["auth"].toString(); };
         QCOMPARE(authOf(outcomeOf(client->get("/viagens"))), "Bearer " + kNewToken);
-        QCOMPARE(authOf(outcomeOf(client->get("/viagens", {.headers = {{"Authorization", "Bearer outro"}}}))),
-                 "Bearer " + kNewToken);
-        QCOMPARE(authOf(outcomeOf(client->get("/viagens", {.extras = {{"skip_auth", true}}}))), QString());
+        HttpOptions otherToken;
+        otherToken.headers = {{"Authorization", "Bearer outro"}};
+        QCOMPARE(authOf(outcomeOf(client->get("/viagens", otherToken))), "Bearer " + kNewToken);
+        HttpOptions skipAuth;
+        skipAuth.extras = {{"skip_auth", true}};
+        QCOMPARE(authOf(outcomeOf(client->get("/viagens", skipAuth))), QString());
         QCOMPARE(authOf(outcomeOf(client->post("/auth/login", {}, IdempotencyKey::generate()))), QString());
         QCOMPARE(authOf(outcomeOf(client->post("/auth/register", {}, IdempotencyKey::generate()))),
                  QString());
@@ -453,7 +463,9 @@ private Q_SLOTS:
             standin.malformed("GET", "/me/context");
         else
             standin.hang("GET", "/me/context");
-        const Outcome outcome = outcomeOf(session.client()->get("/me/context", {.receiveTimeout = 300ms}));
+        HttpOptions shortWait;
+        shortWait.receiveTimeout = 300ms;
+        const Outcome outcome = outcomeOf(session.client()->get("/me/context", shortWait));
         standin.clearFaults();
         QVERIFY(!outcome.ok());
         QCOMPARE(friendlyHttpMessage(*outcome.failure, "Erro ao carregar viagens"), text);

@@ -1,4 +1,5 @@
 #include "ajustes_screen_harness.h"
+#include "core/http/http_client_provider.h"
 #include "features/ajustes/data/ajustes_registros_providers.h"
 #include "features/ajustes/presentation/acessos_sheets.h"
 #include "features/ajustes/presentation/permissoes_editor.h"
@@ -453,9 +454,13 @@ private Q_SLOTS:
             Q_EMIT combo->activated(i);
         }
         QTRY_VERIFY(s->permissoesEditor()->lido());
-        // Nothing marks an answer that is dropped: past the late answer's injected delay (and a margin), the
-        // view must be unchanged. A slower machine only makes this check weaker.
-        QTest::qWait(kAtrasoMs + 100);
+        // Nothing marks an answer that is dropped: once the late answer came back and the loop is settled,
+        // the view must be unchanged.
+        const std::shared_ptr<HttpClient> http = h.container->read(httpClientProvider);
+        QVERIFY(testsupport::waitFor([&http] {
+            testsupport::settle();
+            return http->requestsInFlight() == 0;
+        }));
         QCOMPARE(s->permissoesEditor()->selecionado(), QString("Operador sem mapa"));
         QCOMPARE(s->permissoesEditor()->mapa(), QJsonObject{});
     }

@@ -368,16 +368,16 @@ private Q_SLOTS:
         RegistroSecao* sec = s->registroSecao();
         QCOMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(false));
         const QString path = "/formas-pagamento/" + sid("pagamento:cartao");
-        // The answer leaves this long after the call arrived: the screen is looked at in between.
-        constexpr int kAtrasoRespostaMs = 1000;
-        h.fixture.delay("PUT", path, kAtrasoRespostaMs);
+        // The answer is held back until the screen was looked at in between, then let go.
+        h.fixture.delay("PUT", path, 60000);
         sec->lista()->acionar(linhaDe(sec, "Cartão"), AcaoRegistro::Alternar);
         QTRY_COMPARE(h.fixture.requestCount("PUT", path), 1);
         QCOMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(false)); // unchanged until the answer
-        QTRY_COMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(true));
         const auto puts = h.fixture.requests("PUT", path);
         QCOMPARE(puts.size(), size_t(1));
         QCOMPARE(QJsonDocument::fromJson(puts.front().body).object().value("ativo"), QJsonValue(true));
+        h.fixture.clearFaults();
+        QTRY_COMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(true));
     }
 
     void aRefusedSaveShowsTheServicesMessage() {

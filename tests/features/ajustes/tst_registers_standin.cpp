@@ -6,13 +6,13 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QTemporaryDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonArray>
 #include <QJsonValue>
-#include <QUrl>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using testsupport::await;
 
@@ -338,7 +338,9 @@ private Q_SLOTS:
         const Barco comFoto = await(barcos->uploadFoto(novo.id, path, IdempotencyKey::generate()));
         QVERIFY(comFoto.fotoUrl && comFoto.fotoUrl->startsWith("http://127.0.0.1:"));
         const QString fotoPath = QUrl(*comFoto.fotoUrl).path().mid(3); // drop the "/v1" root
-        const HttpResponse foto = await(s->http->get(fotoPath, HttpOptions{{}, {}, {}, ResponseType::Bytes}));
+        HttpOptions bytes;
+        bytes.responseType = ResponseType::Bytes;
+        const HttpResponse foto = await(s->http->get(fotoPath, bytes));
         QVERIFY(foto.body.startsWith("\xFF\xD8\xFF")); // sent as JPEG
     }
 

@@ -271,8 +271,10 @@ private slots:
     // --- splash gate ---
 
     void splashWithoutTokenGoesToLoginWithoutRequests() {
-        AuthHarness h(fixture_->baseUrl(),
-                      {splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(1600))});
+        // A minimum of its own, short: what counts is that the splash keeps it, not how long it is.
+        constexpr int kMinimoMs = 400;
+        AuthHarness h(fixture_->baseUrl(), {splashMinimumDurationProvider.overrideWithValue(
+                                               std::chrono::milliseconds(kMinimoMs))});
         initAssets();
         auto router = h.c().read(appRouterProvider);
         // The splash acts only while the router shows it.
@@ -281,7 +283,7 @@ private slots:
         clock.start();
         SplashOrGateScreen splash(h.c(), *router);
         QTRY_COMPARE_WITH_TIMEOUT(router->currentLocation(), QStringLiteral("/login"), 5000);
-        QVERIFY2(clock.elapsed() >= 1600, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= kMinimoMs, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(fixture_->requestCount(QStringLiteral("GET"), QStringLiteral("/me/context")), 0);
         QCOMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/refresh")), 0);
     }

@@ -1,4 +1,5 @@
 #include "../../standin/standin_client.h"
+#include "support/built_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -142,8 +143,8 @@ struct Servico {
 
 QJsonObject figuras(const Servico& s) {
     QProcess p;
-    p.start(QStringLiteral(FIGURES_EXE), {"--api-base-url", s.url(), "--login", "admin", "--now",
-                                          "2025-03-10T12:00:00", "--utc-offset-minutes", "0"});
+    p.start(testsupport::builtProgram(FIGURES_EXE), {"--api-base-url", s.url(), "--login", "admin", "--now",
+                                                     "2025-03-10T12:00:00", "--utc-offset-minutes", "0"});
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         qWarning("acerto_figures: %s", p.readAllStandardError().constData());
         return {};
@@ -165,7 +166,7 @@ void iniciar(Servico& s, const char* documento) {
         return;
     s.arquivo.write(documento);
     s.arquivo.flush();
-    s.processo.start(QStringLiteral(STANDIN_EXE),
+    s.processo.start(testsupport::builtProgram(STANDIN_EXE),
                      {"--port", "0", "--seed-file", s.arquivo.fileName(), "--quiet"});
     if (!s.processo.waitForStarted() || !s.processo.waitForReadyRead(60000))
         return;
@@ -198,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(arquivo_.open());
         arquivo_.write(kSemente);
         arquivo_.flush();
-        s_.processo.start(QStringLiteral(STANDIN_EXE),
+        s_.processo.start(testsupport::builtProgram(STANDIN_EXE),
                           {"--port", "0", "--seed-file", arquivo_.fileName(), "--quiet"});
         QVERIFY(s_.processo.waitForStarted());
         QVERIFY(s_.processo.waitForReadyRead(60000));

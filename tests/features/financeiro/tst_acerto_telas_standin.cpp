@@ -10,13 +10,13 @@
 #include "domain/acertos.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/acerto_leitor_holders.h"
+#include "features/financeiro/data/acerto_navegacao.h"
 #include "features/financeiro/data/acerto_repository.h"
+#include "features/financeiro/documents/acerto_documentos.h"
 #include "features/financeiro/presentation/acerto_bonus_screen.h"
 #include "features/financeiro/presentation/acerto_detalhe_screen.h"
-#include "features/financeiro/documents/acerto_documentos.h"
 #include "features/financeiro/presentation/acerto_fechado_screen.h"
 #include "features/financeiro/presentation/acerto_lista.h"
-#include "features/financeiro/data/acerto_navegacao.h"
 #include "features/financeiro/presentation/acerto_receptor_screen.h"
 #include "features/financeiro/presentation/acerto_screen.h"
 #include "features/financeiro/presentation/decimo_quarto_screen.h"
@@ -33,17 +33,17 @@
 #include "support/wait.h"
 
 #include <QAbstractButton>
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLabel>
-#include <QPushButton>
 #include <QJsonObject>
-#include <QDateTime>
-#include <QDate>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTime>
 #include <QUrl>
-#include <QPointer>
-#include <QTest>
 
 namespace {
 
@@ -173,6 +173,15 @@ struct Harness {
         return s;
     }
     QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    // Every read the screen started has been answered and none is about to start. A screen shows a failed
+    // read while its other reads are still out: counts cleared before they land would count them too.
+    void semLeiturasPendentes() {
+        const std::shared_ptr<HttpClient> http = container->read(httpClientProvider);
+        QVERIFY(testsupport::waitFor([&http] {
+            testsupport::settle();
+            return http->requestsInFlight() == 0;
+        }));
+    }
     int registros() {
         return fixture.server()
             .store()
@@ -321,11 +330,11 @@ private Q_SLOTS:
         const QByteArray bruto = pedidos.front().body;
         QVERIFY2(bruto.startsWith("{\"barco_id\":\""), bruto.left(60).constData());
         qsizetype pos = 0;
-        for (const char* chave : {"barco_id", "viagem_ids", "periodo_label", "meses_acerto", "data_inicio",
-                                  "data_fim", "pct_dono", "pct_tripulacao", "descontar_vales", "total_receitas",
-                                  "lucro_bruto", "valor_dono_liquido", "saldo_tripulacao", "viagens_snapshot",
-                                  "pescadores_snapshot", "receptores_snapshot", "vales_snapshot",
-                                  "retiradas_dono_snapshot"}) {
+        for (const char* chave :
+             {"barco_id", "viagem_ids", "periodo_label", "meses_acerto", "data_inicio", "data_fim",
+              "pct_dono", "pct_tripulacao", "descontar_vales", "total_receitas", "lucro_bruto",
+              "valor_dono_liquido", "saldo_tripulacao", "viagens_snapshot", "pescadores_snapshot",
+              "receptores_snapshot", "vales_snapshot", "retiradas_dono_snapshot"}) {
             const qsizetype at = bruto.indexOf(QByteArray("\"") + chave + "\":", pos);
             QVERIFY2(at >= pos, chave);
             pos = at;
@@ -423,7 +432,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("falhos");
         QTest::newRow("the boats") << QStringList{QStringLiteral("/barcos")};
         QTest::newRow("the trips") << QStringList{QStringLiteral("/viagens")};
-        QTest::newRow("trips and settlements") << QStringList{QStringLiteral("/viagens"), QStringLiteral("/acertos/")};
+        QTest::newRow("trips and settlements")
+            << QStringList{QStringLiteral("/viagens"), QStringLiteral("/acertos/")};
     }
     void leituraQueFalhouMostraOErroEReleSoEla() {
         QFETCH(QStringList, falhos);
@@ -442,9 +452,11 @@ private Q_SLOTS:
         // Read in the first pass and answered: not asked again.
         QStringList lidas;
         if (!falhos.contains(QStringLiteral("/barcos")))
-            for (const QString& c : {QStringLiteral("/barcos"), QStringLiteral("/viagens"), QStringLiteral("/acertos/")})
+            for (const QString& c :
+                 {QStringLiteral("/barcos"), QStringLiteral("/viagens"), QStringLiteral("/acertos/")})
                 if (!falhos.contains(c))
                     lidas << c;
+        h.semLeiturasPendentes();
         h.fixture.clearFaults();
         QTest::mouseClick(secao->retryButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(secao->state(), AppAsyncSectionBase::State::Data, 15000);
@@ -490,6 +502,7 @@ private Q_SLOTS:
         QVERIFY(retry);
         QCOMPARE(retry->text(), QStringLiteral("Tentar novamente"));
 
+        h.semLeiturasPendentes();
         h.fixture.clearFaults(); // and the counts: from here on only the retry's reads
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*tela) && Harness::botaoFechar(*tela)->isEnabled(),
@@ -634,11 +647,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("resumo");
         QTest::addColumn<QString>("badge");
         QTest::newRow("open, every trip still open")
-            << "aberto" << QStringList{"aberta:500", "aberta:-20"} << "0 viagens · Lucro R$ 0,00" << "Em andamento";
+            << "aberto" << QStringList{"aberta:500", "aberta:-20"} << "0 viagens · Lucro R$ 0,00"
+            << "Em andamento";
         QTest::newRow("closed, a loss") << "fechado" << QStringList{"acertada:-1000.5", "acertada:-234.067"}
-                                        << "2 viagens · Lucro - R$ 1.234,57" << "Fechado";
-        QTest::newRow("one worked, one open") << "aberto" << QStringList{"fechada:10.10", "aberta:99"}
-                                              << "1 viagens · Lucro R$ 10,10" << "Em andamento";
+                                        << "2 viagens · Lucro - R$ 1.234,57"
+                                        << "Fechado";
+        QTest::newRow("one worked, one open")
+            << "aberto" << QStringList{"fechada:10.10", "aberta:99"} << "1 viagens · Lucro R$ 10,10"
+            << "Em andamento";
     }
     void linhaDoAcerto() {
         QFETCH(QString, status);
@@ -670,10 +686,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("valesTexto"); // empty: no line
         QTest::addColumn<QString>("saldoTexto");
         QTest::addColumn<bool>("saldoVerde");
-        QTest::newRow("no advances, zero balance") << 40.0 << 0.0 << 0.0 << "Parte tripulação (40%)" << ""
+        QTest::newRow("no advances, zero balance") << 40.0 << 0.0 << 0.0 << "Parte tripulação (40%)"
+                                                   << ""
                                                    << "R$ 0,00" << true;
         QTest::newRow("advances, negative balance") << 49.6 << 250.5 << -80.0 << "Parte tripulação (50%)"
-                                                    << "− R$ 250,50" << "- R$ 80,00" << false;
+                                                    << "− R$ 250,50"
+                                                    << "- R$ 80,00" << false;
     }
     void linhaDoFechado() {
         QFETCH(double, pct);

@@ -54,7 +54,7 @@ class TstDespesaAvulsaSheet : public QObject {
         *fim = co_await abrirDespesaAvulsaSheet(janela, *container, barco, despesa, acoes);
     }
 
-    Aberta abrir(std::optional<Despesa> despesa = std::nullopt, DespesaAvulsaSheet::Acoes acoes = {}) {
+    Aberta abrir(std::optional<Despesa> despesa = std::nullopt, DespesaAvulsaAcoes acoes = {}) {
         const QList<DespesaAvulsaSheet*> antes = window_->findChildren<DespesaAvulsaSheet*>();
         Aberta a;
         a.fim = std::make_shared<std::optional<std::optional<QString>>>();

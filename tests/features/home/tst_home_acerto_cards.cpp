@@ -28,6 +28,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
+#include "support/built_program.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -60,8 +61,10 @@ QList<AcertoPdfData> gDocumentos;
 QCoro::Task<QByteArray> builderRetido(AcertoPdfData d) {
     ++gChamadas;
     gDocumentos.append(d);
-    if (gPortao)
-        co_await qCoro(gPortao, &Portao::abrir);
+    if (gPortao) {
+        auto aberto = qCoro(gPortao, &Portao::abrir);
+        co_await aberto;
+    }
     co_return QByteArray("%PDF-1.4\n%fake\n");
 }
 
@@ -153,7 +156,7 @@ template <class T> QString textoDe(QWidget* raiz, const char* nome) {
 // What the figures tool prints for the signed-in organisation at `agora` (UTC), read from the same service.
 QJsonObject figurasDaFerramenta(const QString& baseUrl, const QString& login, const QDateTime& agora) {
     QProcess p;
-    p.start(QStringLiteral(FIGURES_EXE),
+    p.start(testsupport::builtProgram(FIGURES_EXE),
             {"--api-base-url", baseUrl, "--login", login, "--password", StandinFixture::demoPassword(),
              "--now", agora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), "--utc-offset-minutes", "0"});
     // The fixture's server answers from this thread's event loop: wait with it running.

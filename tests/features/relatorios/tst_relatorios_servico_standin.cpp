@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QUrl>
 #include <cmath>
+#include <vector>
 
 using testsupport::await;
 
@@ -51,12 +52,12 @@ QString textoDoPdf(const QString& path) {
 
 // Presses the report's export and answers the text of the PDF it opened.
 QString exportar(RelatoriosHarness& h, RelExportBar* bar, QWidget* screen, const QString& arquivo) {
-    if (!QTest::qWaitFor([&] { return bar->allowed(); }, 5000))
+    if (!testsupport::waitFor([&] { return bar->allowed(); }))
         return QStringLiteral("<sem permissão>");
     if (!bar->button()->isVisibleTo(screen))
         return QStringLiteral("<sem botão>");
     QTest::mouseClick(bar->button(), Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return h.docs.launcher->launched.size() == 1; }, 20000))
+    if (!testsupport::waitFor([&] { return h.docs.launcher->launched.size() == 1; }, 20000))
         return QStringLiteral("<nada aberto: %1>").arg(h.docs.messages().join("; "));
     const QString path = QDir(h.docs.files->appFolder()).filePath(arquivo);
     if (h.docs.launcher->launched.front() != QUrl::fromLocalFile(path))
@@ -253,8 +254,13 @@ private Q_SLOTS:
         QCOMPARE(h.fixture.requests("GET", "/relatorios/producao-por-peixe").back().query,
                  QString("data_inicio=2000-01-01&data_fim=2099-12-31"));
         QHash<QString, double> kg;
-        for (const Viagem& v : await(h.container->future(viagensAcertoProvider)))
-            for (const Venda& venda : await(h.container->future(viagemVendasProvider(v.id))).items)
+        // Every trip's sales are asked for first and awaited after: the reads run side by side.
+        const QList<Viagem> viagens = await(h.container->future(viagensAcertoProvider));
+        std::vector<decltype(h.container->future(viagemVendasProvider(QString())))> vendas;
+        for (const Viagem& v : viagens)
+            vendas.push_back(h.container->future(viagemVendasProvider(v.id)));
+        for (auto& pedido : vendas)
+            for (const Venda& venda : await(std::move(pedido)).items)
                 for (const VendaItem& i : venda.itens)
                     if (i.tipoItem == QLatin1String("peixe"))
                         kg[i.peixeNome] += i.quantidadeKg;

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QUrl>
 #include <cmath>
+#include <map>
 
 using testsupport::await;
 
@@ -195,11 +196,16 @@ private Q_SLOTS:
         QMap<QString, ViagemDre> dres;
         QSet<int> anos;
         bool negativo = false, zero = false, importada = false, semRetorno = false;
+        // The statements are asked for first and awaited after: the reads run side by side.
+        std::map<QString, QCoro::Task<ViagemDre>> pedidos;
+        for (const Viagem& v : viagens)
+            if (fechada(v))
+                pedidos.emplace(v.id, c.read(viagemRepositoryProvider)->getDre(v.id));
         for (const Viagem& v : viagens) {
             if (!fechada(v))
                 continue;
             anos.insert(dataReferencia(v).left(4).toInt());
-            dres.insert(v.id, await(c.read(viagemRepositoryProvider)->getDre(v.id)));
+            dres.insert(v.id, await(std::move(pedidos.at(v.id))));
             const double r = dres[v.id].resultado.value_or(0);
             negativo = negativo || r < 0;
             zero = zero || r == 0;
@@ -215,12 +221,19 @@ private Q_SLOTS:
         QStringList escopos{QStringLiteral("todos")};
         for (const Barco& b : barcos)
             escopos << b.id;
+        const auto chave = [](const QString& escopo, int ano) {
+            return RelatorioDreKey{escopo, QStringLiteral("%1-12-31").arg(ano),
+                                   QStringLiteral("%1-01-01").arg(ano)};
+        };
+        std::map<std::pair<QString, int>, decltype(c.future(relatorioDreViagensProvider(chave({}, 0))))>
+            relatorios;
+        for (const QString& escopo : escopos)
+            for (int ano : anos)
+                relatorios.emplace(std::pair(escopo, ano),
+                                   c.future(relatorioDreViagensProvider(chave(escopo, ano))));
         for (const QString& escopo : escopos)
             for (int ano : anos) {
-                const RelatorioDreKey key{escopo, QStringLiteral("%1-12-31").arg(ano),
-                                          QStringLiteral("%1-01-01").arg(ano)};
-                const QList<RelatorioDreViagemResumo> lista =
-                    await(c.future(relatorioDreViagensProvider(key)));
+                const QList<RelatorioDreViagemResumo> lista = await(std::move(relatorios.at({escopo, ano})));
                 QSet<QString> esperadas;
                 double receitas = 0, despesas = 0, resultado = 0;
                 for (const Viagem& v : viagens)

@@ -526,3 +526,5 @@ QWidget* AcertoSecao::card5() {
         l->addWidget(dica(QStringLiteral("Nenhum receptor cadastrado no Acerto Dono."), "semDivisao"));
     return AppCard::titled(QStringLiteral("Fechamento Caixa Manutenção"), w);
 }
+
+#include "moc_acerto_secao.cpp"

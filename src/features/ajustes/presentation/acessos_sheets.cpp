@@ -285,3 +285,5 @@ QCoro::Task<> mostrarConvite(QWidget* context, QString pin, QString login) {
     if (sheet)
         sheet->deleteLater();
 }
+
+#include "moc_acessos_sheets.cpp"

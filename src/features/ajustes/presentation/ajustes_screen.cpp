@@ -553,3 +553,5 @@ AppButton* AjustesScreen::salvarEmpresa() const {
 bool AjustesScreen::editandoEmpresa() const {
     return m_empresa->editando();
 }
+
+#include "moc_ajustes_screen.cpp"

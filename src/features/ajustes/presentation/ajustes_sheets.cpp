@@ -632,3 +632,5 @@ QCoro::Task<std::optional<QString>> abrirCategoriaDialog(QWidget* context, std::
     }
     co_return out;
 }
+
+#include "moc_ajustes_sheets.cpp"

@@ -219,3 +219,5 @@ void AjusteMenuCard::leaveEvent(QEvent*) {
     m_hover = false;
     update();
 }
+
+#include "moc_ajustes_widgets.cpp"

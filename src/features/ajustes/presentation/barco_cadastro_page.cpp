@@ -337,3 +337,5 @@ void BarcoCadastroPage::mostrarFalha(const QString& texto) {
 QString BarcoCadastroPage::falha() const {
     return !m_falha->isHidden() ? m_falha->text() : QString();
 }
+
+#include "moc_barco_cadastro_page.cpp"

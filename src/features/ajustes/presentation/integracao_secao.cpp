@@ -387,3 +387,5 @@ const Provider<std::shared_ptr<PlanilhaPicker>> planilhaPickerProvider{
     KeepAlive::Yes, Lifetime::wholeRun()};
 
 template class Provider<std::shared_ptr<PlanilhaPicker>>;
+
+#include "moc_integracao_secao.cpp"

@@ -248,3 +248,5 @@ QCoro::Task<> PermissoesEditor::enviar(QPointer<PermissoesEditor> self, QString 
         Q_EMIT self->mudou();
     }
 }
+
+#include "moc_permissoes_editor.cpp"

@@ -380,3 +380,5 @@ void PermissoesSecao::sincronizar() {
         }
     }
 }
+
+#include "moc_permissoes_secao.cpp"

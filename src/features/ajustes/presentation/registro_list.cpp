@@ -326,3 +326,5 @@ QCoro::Task<bool> confirmarExclusaoFinal(QWidget* context, QString nome) {
     o.destructive = true;
     co_return co_await AppDialog::confirm(context, o);
 }
+
+#include "moc_registro_list.cpp"

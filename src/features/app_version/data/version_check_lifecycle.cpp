@@ -73,3 +73,5 @@ QCoro::Task<void> VersionCheckLifecycle::recheck(QPointer<VersionCheckLifecycle>
     if (ErrorReporter* reporter = ErrorReporter::global())
         reporter->capture(failure);
 }
+
+#include "moc_version_check_lifecycle.cpp"

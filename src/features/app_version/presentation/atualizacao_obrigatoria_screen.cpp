@@ -119,3 +119,5 @@ void AtualizacaoObrigatoriaScreen::paintEvent(QPaintEvent*) {
     backdrop.setColorAt(1.0, QColor::fromRgba(kNavyDeep));
     p.fillRect(rect(), backdrop);
 }
+
+#include "moc_atualizacao_obrigatoria_screen.cpp"

@@ -51,3 +51,5 @@ void RecommendedUpdateBanner::render() {
     storeUrl_ = recommends ? answer.value().storeUrl : QString();
     setVisible(recommends && !dismissed);
 }
+
+#include "moc_recommended_update_banner.cpp"

@@ -70,3 +70,5 @@ const Provider<std::function<qint64()>> resumeThrottleClockProvider{
     KeepAlive::Yes, Lifetime::wholeRun()};
 
 template class Provider<std::function<qint64()>>;
+
+#include "moc_organization_context_lifecycle.cpp"

@@ -99,3 +99,5 @@ ContaEncerradaScreen::ContaEncerradaScreen(ProviderContainer& container, Router&
     scroll->setWidget(page);
     backdropLayout->addWidget(scroll);
 }
+
+#include "moc_conta_encerrada_screen.cpp"

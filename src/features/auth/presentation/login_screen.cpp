@@ -305,3 +305,5 @@ void LoginScreen::onLoginSuccess(const LoginState& state) {
     const LoginResponse response = *state.response;
     landAfterLogin(self, &container_, &router_, response);
 }
+
+#include "moc_login_screen.cpp"

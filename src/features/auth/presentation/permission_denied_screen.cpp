@@ -113,3 +113,5 @@ QCoro::Task<void> PermissionDeniedScreen::goToAllowedRoute(QPointer<PermissionDe
     const QString route = initialRouteForPermissions(map, isOwner, papel);
     co_await router->go(route);
 }
+
+#include "moc_permission_denied_screen.cpp"

@@ -105,3 +105,5 @@ const Provider<std::chrono::milliseconds> splashVersionWaitLimitProvider{
     Lifetime::wholeRun()};
 
 template class Provider<std::chrono::milliseconds>;
+
+#include "moc_splash_or_gate_screen.cpp"

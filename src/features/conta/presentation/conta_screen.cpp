@@ -376,3 +376,5 @@ QCoro::Task<> ContaScreen::sairAgora(QPointer<ContaScreen> self) {
     if (!perdidas.isEmpty() && AppSnackbarHost::root())
         AppSnackbarHost::root()->showMessage(perdidas, {.isError = true});
 }
+
+#include "moc_conta_screen.cpp"

@@ -151,3 +151,5 @@ AppPageScaffold* contaPagina(QWidget* screen, ProviderContainer& container, Rout
     scaffold->setHeaderAction(voltarBtn);
     return scaffold;
 }
+
+#include "moc_conta_widgets.cpp"

@@ -217,3 +217,5 @@ QCoro::Task<void> ExcluirContaScreen::solicitar(QPointer<ExcluirContaScreen> sel
             AppSnackbar::show(self, falha, {.isError = true});
     }
 }
+
+#include "moc_excluir_conta_screen.cpp"

@@ -136,3 +136,5 @@ const Provider<std::shared_ptr<SavePathPicker>> exportacaoDestinoProvider{
     KeepAlive::Yes, Lifetime::wholeRun()};
 
 template class Provider<std::shared_ptr<SavePathPicker>>;
+
+#include "moc_exportar_dados_screen.cpp"

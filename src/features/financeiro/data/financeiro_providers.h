@@ -154,7 +154,7 @@ Invalidations compensarChequeInvalidations(const std::optional<QString>& barcoId
 // of all boats).
 Invalidations montarPacoteInvalidations(const std::optional<QString>& barcoId);
 
-// Made once, in financeiro_providers.cpp (see provider.h).
+// Made once, in financeiro_providers.cpp and (the list holders) financeiro_list_holders.cpp (see provider.h).
 extern template class Provider<std::shared_ptr<FinanceiroRepository>>;
 extern template class FutureProvider<QVariantMap>;
 extern template class AsyncNotifierProvider<MovimentosCaixaNotifier>;

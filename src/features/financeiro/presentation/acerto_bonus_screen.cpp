@@ -272,3 +272,5 @@ void AcertoBonusScreen::montar(QVBoxLayout* corpo) {
         corpo->addWidget(voltar);
     }
 }
+
+#include "moc_acerto_bonus_screen.cpp"

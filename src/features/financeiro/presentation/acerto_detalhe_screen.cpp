@@ -597,3 +597,5 @@ QCoro::Task<void> AcertoDetalheScreen::fecharAcerto() {
     w.successText = [](const AcertoPersistido&) { return QStringLiteral("Acerto fechado com sucesso."); };
     m_fechamento->run(std::move(w));
 }
+
+#include "moc_acerto_detalhe_screen.cpp"

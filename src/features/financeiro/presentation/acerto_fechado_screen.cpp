@@ -136,3 +136,5 @@ void AcertoFechadoScreen::montar(QVBoxLayout* corpo) {
     corpo->addWidget(card);
     corpo->addSpacing(80);
 }
+
+#include "moc_acerto_fechado_screen.cpp"

@@ -311,3 +311,5 @@ bool AcertoLista::viewportEvent(QEvent* event) {
     }
     return QListView::viewportEvent(event);
 }
+
+#include "moc_acerto_lista.cpp"

@@ -340,3 +340,5 @@ bool AcertoTelaBase::fontesProntas(QVBoxLayout*, const QString& barcoId) {
     fontes().watch(acertosPorBarcoProvider(barcoId));
     return fontes().ready();
 }
+
+#include "moc_acerto_pecas.cpp"

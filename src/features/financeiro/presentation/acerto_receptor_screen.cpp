@@ -163,3 +163,5 @@ void AcertoReceptorScreen::montar(QVBoxLayout* corpo) {
         corpo->addWidget(voltar);
     }
 }
+
+#include "moc_acerto_receptor_screen.cpp"

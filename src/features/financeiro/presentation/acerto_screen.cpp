@@ -146,3 +146,5 @@ void AcertoScreen::montar(QVBoxLayout* corpo) {
                        QStringLiteral("nota"));
     corpo->addWidget(nota);
 }
+
+#include "moc_acerto_screen.cpp"

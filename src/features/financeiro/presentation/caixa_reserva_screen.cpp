@@ -534,3 +534,5 @@ QCoro::Task<> CaixaReservaScreen::gerarPdf(QPointer<CaixaReservaScreen> self) {
     self->m_exportacao.finish();
     self->mostrarGerando();
 }
+
+#include "moc_caixa_reserva_screen.cpp"

@@ -450,3 +450,5 @@ QCoro::Task<> CaixaScreen::exportarAgora(QPointer<CaixaScreen> self, QVariantMap
     if (self)
         self->m_exportacao.finish();
 }
+
+#include "moc_caixa_screen.cpp"

@@ -342,3 +342,5 @@ void ConsolidadoScreen::placeTiles() {
     for (KpiCard* t : std::as_const(m_tiles))
         t->setFixedHeight(altura);
 }
+
+#include "moc_consolidado_screen.cpp"

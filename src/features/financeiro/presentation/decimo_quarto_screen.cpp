@@ -195,3 +195,5 @@ void DecimoQuartoScreen::montar(QVBoxLayout* corpo) {
         corpo->addWidget(voltar);
     }
 }
+
+#include "moc_decimo_quarto_screen.cpp"

@@ -226,3 +226,5 @@ QCoro::Task<> DespesasAvulsasScreen::abrirSheet(QPointer<DespesasAvulsasScreen> 
                                   : QStringLiteral("Despesa lançada.");
     AppSnackbar::show(self, texto, AppMutation::successStyle());
 }
+
+#include "moc_despesas_avulsas_screen.cpp"

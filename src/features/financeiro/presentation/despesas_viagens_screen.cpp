@@ -108,3 +108,5 @@ void DespesasViagensScreen::mostrarViagens(AppAsyncSources& s) {
             linhas.append(linhaViagemHub(v));
     m_viagens->setRows(std::move(linhas));
 }
+
+#include "moc_despesas_viagens_screen.cpp"

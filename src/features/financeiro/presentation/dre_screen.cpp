@@ -307,3 +307,5 @@ void DreScreen::fill(const dre::Valores& v) {
                                       QStringLiteral("Total Receitas"), v.totalReceitas, c.success()));
     m_contentLayout->addWidget(resumo(v));
 }
+
+#include "moc_dre_screen.cpp"

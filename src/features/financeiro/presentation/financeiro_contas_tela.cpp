@@ -195,3 +195,5 @@ void FinanceiroContasTela::syncLargura() {
     FinanceiroListaFrame::disporCelulas(m_celulas, m_celulasWidgets, porLinha);
     m_frame->syncLargura();
 }
+
+#include "moc_financeiro_contas_tela.cpp"

@@ -239,3 +239,5 @@ void HubMetricBox::restyle() {
     setTextColor(m_label, c.textSecondary());
     setTextColor(m_value, (c.*m_cor)());
 }
+
+#include "moc_financeiro_hub_cards.cpp"

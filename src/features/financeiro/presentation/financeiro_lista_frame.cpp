@@ -286,3 +286,5 @@ void FinanceiroAbas::restyle() {
                        "#tabs QPushButton:checked { background: #0B1F3A; color: white; }")
             .arg(c.surfaceRaised().name(), c.border().name(), c.textPrimary().name()));
 }
+
+#include "moc_financeiro_lista_frame.cpp"

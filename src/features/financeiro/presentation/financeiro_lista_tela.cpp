@@ -158,3 +158,5 @@ void FiltroFornecedor::mostrar(const std::optional<QString>& fornecedorId) {
     m_combo->setCurrentIndex(indice);
     m_mostrando = false;
 }
+
+#include "moc_financeiro_lista_tela.cpp"

@@ -545,3 +545,5 @@ void FinanceiroScreen::scrollToSection() {
     anim->setEndValue(std::min(y, barra->maximum()));
     anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+#include "moc_financeiro_screen.cpp"

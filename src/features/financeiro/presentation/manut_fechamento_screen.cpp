@@ -345,3 +345,5 @@ void ManutFechamentoScreen::montar() {
     }
     m_corpo->addWidget(m_conteudo);
 }
+
+#include "moc_manut_fechamento_screen.cpp"

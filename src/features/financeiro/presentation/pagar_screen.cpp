@@ -374,3 +374,5 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
     };
     self->gravar(std::move(w));
 }
+
+#include "moc_pagar_screen.cpp"

@@ -110,3 +110,5 @@ void PeriodoFiltroCard::keyPressEvent(QKeyEvent* event) {
     }
     QWidget::keyPressEvent(event);
 }
+
+#include "moc_periodo_filtro_card.cpp"

@@ -271,3 +271,5 @@ void ReceberScreen::enviarRecebimento(const ContaReceber& conta, QPointer<Recebi
     };
     gravar(std::move(w));
 }
+
+#include "moc_receber_screen.cpp"

@@ -234,3 +234,5 @@ void RecebimentoDialog::reject() {
     if (!m_busy)
         AppDialog::reject();
 }
+
+#include "moc_recebimento_dialog.cpp"

@@ -271,3 +271,5 @@ void SecaoDespesas::mostrar(const QList<DespesaEntry>& entries, Acao editar, Aca
     }
     m_cards->setVisible(!entries.isEmpty());
 }
+
+#include "moc_viagem_financeiro_pecas.cpp"

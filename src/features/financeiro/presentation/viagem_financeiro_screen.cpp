@@ -483,3 +483,5 @@ void ViagemFinanceiroScreen::fechar() {
     if (m_router.canPop())
         m_router.pop();
 }
+
+#include "moc_viagem_financeiro_screen.cpp"

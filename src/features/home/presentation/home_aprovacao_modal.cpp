@@ -268,3 +268,5 @@ void HomeAprovacaoModal::mousePressEvent(QMouseEvent* event) {
         reject();
     event->accept();
 }
+
+#include "moc_home_aprovacao_modal.cpp"

@@ -417,3 +417,5 @@ void HomeScreen::decidir(DecisaoAprovacao decisao, const AprovacaoInfo& info) {
     };
     mutacao(intent)->run(std::move(w));
 }
+
+#include "moc_home_screen.cpp"

@@ -150,3 +150,5 @@ void RelAnualQuadro::montarReceptores(const QList<RelLinhaAnual>& anos, const QL
                   relCorSinal(this, valorDoReceptor(resumo[k], r)), false);
     }
 }
+
+#include "moc_rel_anual_quadro.cpp"

@@ -148,3 +148,5 @@ QWidget* RelBarcoComparativo::cartao(const Barco& b, const QMap<QString, double>
     card->column()->addWidget(corpo);
     return card;
 }
+
+#include "moc_rel_barco_comparativo.cpp"

@@ -177,3 +177,5 @@ void RelCaixasExtrato::preencher(AppAsyncSources& s) {
         m_listaCard->show();
     }
 }
+
+#include "moc_rel_caixas_extrato.cpp"

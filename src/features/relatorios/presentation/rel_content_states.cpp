@@ -76,3 +76,5 @@ void RelContentStates::showHint(AppGlyph glyph, const QString& title, const QStr
 void RelContentStates::showData() {
     showInner(Shown::Data);
 }
+
+#include "moc_rel_content_states.cpp"

@@ -77,3 +77,5 @@ void RelCorpo::exportar() {
     m_coluna->addSpacing(12);
     m_coluna->addWidget(m_export);
 }
+
+#include "moc_rel_corpo.cpp"

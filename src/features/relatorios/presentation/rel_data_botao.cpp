@@ -40,3 +40,5 @@ void RelDataBotao::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.drawText(rect().adjusted(12 + icone + 8, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
+
+#include "moc_rel_data_botao.cpp"

@@ -54,3 +54,5 @@ void RelEmptyHint::restyle() {
     setTextColor(m_title, c.textPrimary());
     setTextColor(m_subtitle, c.textSecondary());
 }
+
+#include "moc_rel_empty_hint.cpp"

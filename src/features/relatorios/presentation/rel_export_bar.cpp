@@ -70,3 +70,5 @@ void RelExportBar::render() {
     };
     m_button->setOptions(o);
 }
+
+#include "moc_rel_export_bar.cpp"

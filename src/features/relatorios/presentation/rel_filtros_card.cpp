@@ -481,3 +481,5 @@ void RelFiltrosCard::renderBarcos(const RelFiltros& f) {
         it.value()->setSelected(f.barcos.contains(it.key()));
     m_chipsBox->updateGeometry();
 }
+
+#include "moc_rel_filtros_card.cpp"

@@ -83,3 +83,5 @@ void RelFiscalTabela::setLinhas(const QList<Linha>& linhas) {
         m_tabela->addWidget(row);
     }
 }
+
+#include "moc_rel_fiscal_tabela.cpp"

@@ -38,3 +38,5 @@ void RelListaCard::setContagem(const QString& texto) {
     m_contagem->setText(texto);
     m_contagem->setVisible(!texto.isEmpty());
 }
+
+#include "moc_rel_lista_card.cpp"

@@ -91,3 +91,5 @@ void RelListaView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     medir();
 }
+
+#include "moc_rel_lista_view.cpp"

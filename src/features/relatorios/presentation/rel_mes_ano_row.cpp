@@ -37,3 +37,5 @@ void RelMesAnoRow::setDate(const QDate& date, const QList<int>& anosEscolha) {
         anos.append({QString::number(a), a});
     m_ano->setItems(anos, date.year());
 }
+
+#include "moc_rel_mes_ano_row.cpp"

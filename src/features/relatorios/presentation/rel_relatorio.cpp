@@ -79,3 +79,5 @@ RelExportBar* RelRelatorioScreen::exportBar() const {
 QString RelRelatorioScreen::subtitulo() const {
     return m_frame->scaffold()->subtitle();
 }
+
+#include "moc_rel_relatorio.cpp"

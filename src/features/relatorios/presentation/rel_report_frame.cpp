@@ -52,3 +52,5 @@ void RelReportFrame::setSubtitle(const QString& subtitle) {
     if (m_topBar)
         m_topBar->setSubtitle(subtitle);
 }
+
+#include "moc_rel_report_frame.cpp"

@@ -155,3 +155,5 @@ QColor RelResumoCard::cor(const QString& nome) const {
     const QLabel* l = m_figuras.value(nome);
     return l ? l->palette().color(QPalette::WindowText) : QColor();
 }
+
+#include "moc_rel_resumo_card.cpp"

@@ -21,3 +21,5 @@ RelSecaoCard::RelSecaoCard(const QString& titulo, QWidget* conteudo, QWidget* pa
     column()->addWidget(conteudo);
     column()->addSpacing(4);
 }
+
+#include "moc_rel_secao_card.cpp"

@@ -178,3 +178,5 @@ void RelViagemDre::montar(const ViagemDre& dre) {
         m_secoes->addWidget(card);
     }
 }
+
+#include "moc_rel_viagem_dre.cpp"

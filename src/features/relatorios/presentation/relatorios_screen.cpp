@@ -333,3 +333,5 @@ void RelatoriosScreen::placeCards() {
     for (int col = 0; col < 3; ++col)
         m_gridLayout->setColumnStretch(col, col < n ? 1 : 0);
 }
+
+#include "moc_relatorios_screen.cpp"

@@ -473,3 +473,5 @@ void ConferenciaScreen::sair() {
     if (m_router.canPop())
         m_router.pop();
 }
+
+#include "moc_conferencia_screen.cpp"

@@ -456,3 +456,5 @@ void SelecionarPeixeSheet::escolher(int row) {
     m_escolhido = m_especies.at(row);
     accept();
 }
+
+#include "moc_conferencia_widgets.cpp"

@@ -546,3 +546,5 @@ QCoro::Task<> ProducaoScreen::encerrar(QPointer<ProducaoScreen> self) {
     };
     self->m_encerramento->run(std::move(w));
 }
+
+#include "moc_producao_screen.cpp"

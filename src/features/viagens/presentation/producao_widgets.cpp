@@ -534,3 +534,5 @@ void EncerradaBanner::paintEvent(QPaintEvent*) {
     p.setBrush(c.surfaceMuted());
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
+
+#include "moc_producao_widgets.cpp"

@@ -668,3 +668,5 @@ void VendasConsolidacaoScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_voltar->setVisible(!AppColorsCtx::isWide(this));
 }
+
+#include "moc_vendas_consolidacao_screen.cpp"

@@ -157,3 +157,5 @@ QCoro::Task<> PickerField::escolher(QPointer<PickerField> self) {
     if (self->m_onEscolha)
         self->m_onEscolha(o2);
 }
+
+#include "moc_vendas_lancar_pecas.cpp"

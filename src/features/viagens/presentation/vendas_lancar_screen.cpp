@@ -441,3 +441,5 @@ void VendasLancarScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_voltar->setVisible(!AppColorsCtx::isWide(this));
 }
+
+#include "moc_vendas_lancar_screen.cpp"

@@ -215,3 +215,5 @@ void VendasScreen::render(AppAsyncSources& s) {
     m_lista->setVisible(!liberadas.isEmpty());
     m_modelo->setRecords(liberadas);
 }
+
+#include "moc_vendas_screen.cpp"

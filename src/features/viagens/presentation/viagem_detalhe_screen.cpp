@@ -694,3 +694,5 @@ QCoro::Task<> ViagemDetalheScreen::excluir(QPointer<ViagemDetalheScreen> self,
     Q_UNUSED(router);
     self->confirmarExclusao(viagem);
 }
+
+#include "moc_viagem_detalhe_screen.cpp"

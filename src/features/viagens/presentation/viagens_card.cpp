@@ -136,3 +136,5 @@ void ViagensCard::updateToggle() {
     m_toggle->setVisible(shown);
     m_toggleDivider->setVisible(shown);
 }
+
+#include "moc_viagens_card.cpp"

@@ -307,3 +307,5 @@ void ViagensScreen::criarViagem() {
     };
     m_criacao->run(std::move(w));
 }
+
+#include "moc_viagens_screen.cpp"

@@ -131,3 +131,5 @@ void FittedLineLabel::paintEvent(QPaintEvent*) {
     p.setPen(color_);
     p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text_);
 }
+
+#include "moc_brand_backdrop.cpp"

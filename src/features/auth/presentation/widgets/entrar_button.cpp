@@ -73,3 +73,5 @@ void EntrarButton::paintEvent(QPaintEvent*) {
     p.setPen(ink);
     p.drawText(r, Qt::AlignCenter, text());
 }
+
+#include "moc_entrar_button.cpp"

@@ -98,3 +98,5 @@ void LoginInputField::restyle() {
                                  "QToolButton:focus { border: 2px solid rgba(147,197,253,0.9); }")
                       .arg(text, soft));
 }
+
+#include "moc_login_input_field.cpp"

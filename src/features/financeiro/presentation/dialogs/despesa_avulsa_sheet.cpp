@@ -575,3 +575,5 @@ QCoro::Task<std::optional<QString>> abrirDespesaAvulsaSheet(QWidget* context, Pr
     }
     co_return resultado;
 }
+
+#include "moc_despesa_avulsa_sheet.cpp"

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QPointer>
 #include <optional>
+#include <type_traits>
 
 class AppButton;
 class AppMutation;
@@ -22,10 +23,15 @@ class QToolButton;
 
 // What the opener of the sheet lets the user do with an existing expense: the sheet checks no permission
 // itself.
+// A constructor, so that it is no aggregate: awaited calls take it by default, and g++ 12 destroys twice an
+// aggregate built inside a co_await expression (tests/app/CheckAwaitTemporaries.cmake holds the rule).
 struct DespesaAvulsaAcoes {
+    DespesaAvulsaAcoes() = default;
+
     bool atualizar = true;
     bool excluir = true;
 };
+static_assert(!std::is_aggregate_v<DespesaAvulsaAcoes>);
 
 // The sheet in which a boat-level expense (one of the boat's, with no trip) is entered, edited or deleted.
 // The user picks its type (origin), its beneficiary as the type asks, the amount and the date; category and
@@ -39,7 +45,7 @@ public:
     using Acoes = DespesaAvulsaAcoes;
 
     DespesaAvulsaSheet(QWidget* context, ProviderContainer& container, Barco barco,
-                       std::optional<Despesa> despesa = std::nullopt, Acoes acoes = {});
+                       std::optional<Despesa> despesa = std::nullopt, DespesaAvulsaAcoes acoes = {});
 
     bool editando() const { return m_despesa.has_value(); }
     QString origem() const { return m_origem; }
@@ -137,4 +143,4 @@ private:
 QCoro::Task<std::optional<QString>> abrirDespesaAvulsaSheet(QWidget* context, ProviderContainer& container,
                                                             Barco barco,
                                                             std::optional<Despesa> despesa = std::nullopt,
-                                                            DespesaAvulsaSheet::Acoes acoes = {});
+                                                            DespesaAvulsaAcoes acoes = {});

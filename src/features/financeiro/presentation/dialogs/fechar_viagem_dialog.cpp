@@ -103,3 +103,5 @@ QCoro::Task<std::optional<QString>> FecharViagemDialog::perguntar(QWidget* paren
         dialog->deleteLater();
     co_return out;
 }
+
+#include "moc_fechar_viagem_dialog.cpp"

@@ -287,3 +287,5 @@ void HomeAcertoCard::montar(QVBoxLayout* corpo) {
     m_pdfRow->setObjectName(QStringLiteral("pdfRow"));
     v->addWidget(m_pdfRow);
 }
+
+#include "moc_home_acerto_card.cpp"

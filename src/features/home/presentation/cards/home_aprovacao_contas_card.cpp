@@ -21,3 +21,5 @@ HomeAprovacaoContasCard::HomeAprovacaoContasCard(const HomeCardContexto& context
             return out;
         });
 }
+
+#include "moc_home_aprovacao_contas_card.cpp"

@@ -21,3 +21,5 @@ HomeAprovacaoDespesasCard::HomeAprovacaoDespesasCard(const HomeCardContexto& con
             return out;
         });
 }
+
+#include "moc_home_aprovacao_despesas_card.cpp"

@@ -116,3 +116,5 @@ HomeConsolidadoCard::HomeConsolidadoCard(const HomeCardContexto& contexto, bool 
     painel->contentLayout()->addWidget(botao);
     layout->addWidget(painel);
 }
+
+#include "moc_home_atalhos_cards.cpp"

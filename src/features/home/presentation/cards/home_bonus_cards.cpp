@@ -370,3 +370,5 @@ void HomeQuatorzeCard::montar(QVBoxLayout* corpo) {
     m_pdfRow->setObjectName(QStringLiteral("pdfRow"));
     v->addWidget(m_pdfRow);
 }
+
+#include "moc_home_bonus_cards.cpp"

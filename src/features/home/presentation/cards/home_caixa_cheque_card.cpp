@@ -488,3 +488,5 @@ QCoro::Task<> HomeCaixaChequeCard::fluxoCompensar(QPointer<HomeCaixaChequeCard> 
     };
     self->mutacao(QStringLiteral("compensar|") + id)->run(std::move(w));
 }
+
+#include "moc_home_caixa_cheque_card.cpp"

@@ -128,3 +128,5 @@ QColor fundoBonus(const AppColorsOf& c) {
 }
 
 } // namespace home_cartao
+
+#include "moc_home_cartao_reativo.cpp"

@@ -90,3 +90,5 @@ QCoro::Task<void> gerarDocumentoHome(QPointer<HomeDocumentos> guarda, AcertoDocu
     }
     guarda->terminar();
 }
+
+#include "moc_home_documentos.cpp"

@@ -103,3 +103,5 @@ HomeKpiGridCard::HomeKpiGridCard(const HomeCardContexto& contexto, QWidget* pare
     connect(m_pagar, &HomeKpiCell::clicked, this, ir(QStringLiteral("/pagar")));
     connect(m_viagens, &HomeKpiCell::clicked, this, ir(QStringLiteral("/viagens")));
 }
+
+#include "moc_home_kpi_grid_card.cpp"

@@ -134,3 +134,5 @@ void HomeKpiPrincipalCard::mouseReleaseEvent(QMouseEvent* event) {
     if (toque && m_contexto.router)
         m_contexto.router->push(QStringLiteral("/caixa"));
 }
+
+#include "moc_home_kpi_principal_card.cpp"

@@ -349,3 +349,5 @@ QCoro::Task<void> HomeManutencaoCard::fecharAno(QString barcoId, ManutencaoFecha
     };
     guarda->mutacaoFechamento()->run(std::move(w));
 }
+
+#include "moc_home_manutencao_card.cpp"

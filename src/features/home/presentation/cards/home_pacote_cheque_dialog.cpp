@@ -327,3 +327,5 @@ void HomePacoteChequeDialog::reject() {
     if (!m_busy)
         AppDialog::reject();
 }
+
+#include "moc_home_pacote_cheque_dialog.cpp"

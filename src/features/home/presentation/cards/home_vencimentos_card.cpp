@@ -191,3 +191,5 @@ void HomeVencimentosCard::mostrar() {
         m_botao = novo;
     }
 }
+
+#include "moc_home_vencimentos_card.cpp"

@@ -170,3 +170,5 @@ void HomeViagensAndamentoCard::preencher(const QList<Viagem>& emFluxo) {
         m_figura = nova;
     }
 }
+
+#include "moc_home_viagens_andamento_card.cpp"

@@ -766,3 +766,5 @@ void HomeAprovacoesPendentesCard::restyle() {
         QStringLiteral("QLabel#aprovacoesContagem { background: %1; color: %2; border-radius: 10px; }")
             .arg(c.warningSoft().name(QColor::HexArgb), c.warningText().name(QColor::HexArgb)));
 }
+
+#include "moc_home_widgets.cpp"

@@ -1,14 +1,16 @@
 #include <QTest>
 
 namespace {
-int valorB() { return 1; }
+int valorb() {
+    return 1;
+}
 } // namespace
 
 class TstOkB : public QObject {
     Q_OBJECT
-private Q_SLOTS:
-    void vale() { QCOMPARE(valorB(), 1); }
+private slots:
+    void vale() { QCOMPARE(valorb(), 1); }
 };
 
-QTEST_MAIN(TstOkB)
+QTEST_GUILESS_MAIN(TstOkB)
 #include "tst_ok_b.moc"

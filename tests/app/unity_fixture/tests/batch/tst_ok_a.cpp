@@ -1,14 +1,16 @@
 #include <QTest>
 
 namespace {
-int valorA() { return 1; }
+int valora() {
+    return 1;
+}
 } // namespace
 
 class TstOkA : public QObject {
     Q_OBJECT
-private Q_SLOTS:
-    void vale() { QCOMPARE(valorA(), 1); }
+private slots:
+    void vale() { QCOMPARE(valora(), 1); }
 };
 
-QTEST_MAIN(TstOkA)
+QTEST_GUILESS_MAIN(TstOkA)
 #include "tst_ok_a.moc"

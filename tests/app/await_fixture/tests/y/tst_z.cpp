@@ -1,0 +1,4 @@
+// Tests are held to the same rule.
+QCoro::Task<void> waits(Gate* gate) {
+    co_await qCoro(gate, &Gate::opened);
+}

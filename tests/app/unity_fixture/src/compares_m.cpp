@@ -1,0 +1,3 @@
+int iguais(int a, int b) {
+    return a == b ? 1 : 0;
+}
