@@ -55,12 +55,9 @@ void preencher(RelPreenchimento& p) {
     p.corpo.peca<RelAnualQuadro>(QStringLiteral("quadro"))->setLinhas(linhasAno, resumo, receptores);
 }
 
-RelDescricao descricao() {
-    RelDescricao d =
-        relDescricao(QStringLiteral("RelAnualScreen"), QStringLiteral("Anual Acumulado"),
-                     QStringLiteral("Receitas, TT, LL e divisão por ano"), RelRelatorio::Anual,
-                     {AppPermissions::relatoriosRelAnualExportar,
-                      QStringLiteral("/relatorios/anual/exportar"), QStringLiteral("anual_acumulado.pdf")});
+} // namespace
+
+void relAnualCompletar(RelDescricao& d) {
     d.filtros.periodos.clear();
     d.filtros.textoTodos = QStringLiteral("Consolidado (todos os barcos)");
     d.montar = [](RelCorpo& corpo) {
@@ -75,12 +72,4 @@ RelDescricao descricao() {
         corpo.exportar();
     };
     d.preencher = preencher;
-    return d;
-}
-
-} // namespace
-
-const RelDescricao& relAnualDescricao() {
-    static const RelDescricao d = descricao();
-    return d;
 }

@@ -69,12 +69,9 @@ void preencher(RelPreenchimento& p) {
         ->setBarcos(escolhidos, agregados, relBarcoRanking(escolhidos, agregados));
 }
 
-RelDescricao descricao() {
-    RelDescricao d =
-        relDescricao(QStringLiteral("RelBarcoScreen"), QStringLiteral("Por Barco"),
-                     QStringLiteral("Comparativo entre barcos"), RelRelatorio::Barco,
-                     {AppPermissions::relatoriosRelBarcoExportar,
-                      QStringLiteral("/relatorios/barco/exportar"), QStringLiteral("por_barco.pdf")});
+} // namespace
+
+void relBarcoCompletar(RelDescricao& d) {
     d.filtros.escopo = false;
     d.filtros.barcos = true;
     d.montar = [](RelCorpo& corpo) {
@@ -84,12 +81,4 @@ RelDescricao descricao() {
         corpo.espaco(48);
     };
     d.preencher = preencher;
-    return d;
-}
-
-} // namespace
-
-const RelDescricao& relBarcoDescricao() {
-    static const RelDescricao d = descricao();
-    return d;
 }

@@ -52,11 +52,9 @@ void preencher(RelPreenchimento& p) {
                                                   {QStringLiteral("formato"), QStringLiteral("a4")}}));
 }
 
-RelDescricao descricao() {
-    RelDescricao d = relDescricao(
-        QStringLiteral("RelCaixasScreen"), QStringLiteral("Caixas"), QString(), RelRelatorio::Caixas,
-        {AppPermissions::relatoriosRelCaixasExportar, QStringLiteral("/relatorios/caixas/exportar"),
-         QStringLiteral("caixas.pdf")});
+} // namespace
+
+void relCaixasCompletar(RelDescricao& d) {
     d.filtros.periodos = {{QStringLiteral("ano"), QStringLiteral("Por Ano")},
                           {QStringLiteral("personalizado"), QStringLiteral("Por Mês")},
                           {QStringLiteral("data"), QStringLiteral("Por Data")}};
@@ -76,12 +74,4 @@ RelDescricao descricao() {
         corpo.exportar();
     };
     d.preencher = preencher;
-    return d;
-}
-
-} // namespace
-
-const RelDescricao& relCaixasDescricao() {
-    static const RelDescricao d = descricao();
-    return d;
 }

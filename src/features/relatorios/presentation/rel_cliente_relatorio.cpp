@@ -9,48 +9,6 @@
 
 #include <QLabel>
 
-RelFiltroExtra relFiltroSituacao(QList<std::pair<QString, QString>> opcoes,
-                                 std::function<QString(const QString&)> mostrada) {
-    RelFiltroExtra e;
-    e.rotulo = QStringLiteral("Situação");
-    e.dica = QStringLiteral("Selecione a situação");
-    e.nome = QStringLiteral("situacao");
-    e.itens = [opcoes, mostrada](Consumer&, const RelFiltros& f) {
-        QList<std::pair<QString, QVariant>> itens;
-        for (const auto& [valor, rotulo] : opcoes)
-            itens.append({rotulo, valor});
-        return std::make_pair(itens, QVariant(mostrada(f.situacao)));
-    };
-    e.escolher = [](RelFiltros& f, const QVariant& v) { f.situacao = v.toString(); };
-    return e;
-}
-
-void relMontarRankingComResumo(RelCorpo& corpo, const QList<std::pair<QString, QString>>& caixas,
-                               const QString& tituloRanking) {
-    RelResumoCard* r = corpo.resumo(QStringLiteral("resumoNavy"));
-    r->manchete({}, QStringLiteral("total"), 0, QStringLiteral("legenda"));
-    r->espaco(4);
-    r->texto(QStringLiteral("contagem"), 11.5, QFont::Normal);
-    r->espaco(12);
-    r->caixas(caixas);
-    r->texto(QStringLiteral("rodape"), 11.5, QFont::Normal)->setContentsMargins(0, 10, 0, 0);
-    corpo.espaco(12);
-    corpo.ranking(QStringLiteral("linhas"), corpo.cartao(tituloRanking, QStringLiteral("ranking")));
-    corpo.exportar();
-}
-
-void relPreencherRankingComResumo(RelCorpo& corpo, const QList<std::pair<QString, QString>>& caixas,
-                                  const RelResumoRanking& resumo) {
-    RelResumoCard* r = corpo.resumo();
-    r->set(QStringLiteral("legenda"), resumo.legenda);
-    r->set(QStringLiteral("total"), resumo.total, resumo.corTotal);
-    r->set(QStringLiteral("contagem"), resumo.contagem);
-    for (int i = 0; i < caixas.size() && i < resumo.caixas.size(); ++i)
-        r->set(caixas[i].first, resumo.caixas[i].first, resumo.caixas[i].second);
-    r->set(QStringLiteral("rodape"), resumo.rodape, resumo.corRodape);
-    r->mostrar(QStringLiteral("rodape"), !resumo.rodape.isEmpty());
-}
-
 namespace {
 
 const QList<std::pair<QString, QString>> kCaixas{{QStringLiteral("recebido"), QStringLiteral("Recebido")},
@@ -143,12 +101,9 @@ void preencher(RelPreenchimento& p) {
     p.corpo.exportBar()->setQuery(clienteExportQuery(key));
 }
 
-RelDescricao descricao() {
-    RelDescricao d =
-        relDescricao(QStringLiteral("RelClienteScreen"), QStringLiteral("Por Cliente"),
-                     QStringLiteral("Compras por cliente no período"), RelRelatorio::Cliente,
-                     {AppPermissions::relatoriosRelClienteExportar,
-                      QStringLiteral("/relatorios/cliente/exportar"), QStringLiteral("por_cliente.pdf")});
+} // namespace
+
+void relClienteCompletar(RelDescricao& d) {
     d.filtros.anosAnteriores = 4;
     d.filtros.extras = {relFiltroSituacao(
         {{QStringLiteral("todos"), QStringLiteral("Todos")},
@@ -158,12 +113,4 @@ RelDescricao descricao() {
         relMontarRankingComResumo(corpo, kCaixas, QStringLiteral("Ranking por cliente"));
     };
     d.preencher = preencher;
-    return d;
-}
-
-} // namespace
-
-const RelDescricao& relClienteDescricao() {
-    static const RelDescricao d = descricao();
-    return d;
 }

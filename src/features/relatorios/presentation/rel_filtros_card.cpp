@@ -67,12 +67,10 @@ QLabel* rotuloPequeno(const QString& texto) {
 
 // A field that cannot be used yet, with the reason as its text.
 QWidget* campoIndisponivel(const QString& texto, QLabel** label = nullptr) {
-    AppSurfaceCardOptions o;
-    o.fill = &AppColorsOf::surfaceMuted;
-    o.border = &AppColorsOf::border;
-    o.radius = 9;
-    o.inset = QMargins(12, 11, 12, 11);
-    auto* campo = new AppSurfaceCard(o);
+    auto* campo = new AppSurfaceCard({.fill = &AppColorsOf::surfaceMuted,
+                                      .border = &AppColorsOf::border,
+                                      .radius = 9,
+                                      .inset = QMargins(12, 11, 12, 11)});
     auto* l = new QLabel(texto);
     l->setFont(appFont(13));
     new TokenContextWatcher(l, [l] { setTextColor(l, AppColorsCtx::col(l).textMuted()); });

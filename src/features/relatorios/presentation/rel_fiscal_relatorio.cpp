@@ -16,12 +16,10 @@ namespace {
 
 // The note to the accountant: primary text on the soft primary fill, in a border-coloured outline.
 QWidget* notaFiscal() {
-    AppSurfaceCardOptions o;
-    o.fill = &AppColorsOf::primarySoft;
-    o.border = &AppColorsOf::border;
-    o.radius = 8;
-    o.inset = QMargins(12, 10, 12, 10);
-    auto* card = new AppSurfaceCard(o);
+    auto* card = new AppSurfaceCard({.fill = &AppColorsOf::primarySoft,
+                                     .border = &AppColorsOf::border,
+                                     .radius = 8,
+                                     .inset = QMargins(12, 10, 12, 10)});
     auto* texto = new QLabel(
         QStringLiteral("Relatório destinado à contabilidade. Exibe faturamento bruto (receitas) por ano."));
     texto->setWordWrap(true);
@@ -81,12 +79,9 @@ void preencher(RelPreenchimento& p) {
     p.corpo.peca<RelFiscalTabela>(QStringLiteral("tabelaAnos"))->setLinhas(linhas);
 }
 
-RelDescricao descricao() {
-    RelDescricao d =
-        relDescricao(QStringLiteral("RelFiscalScreen"), QStringLiteral("Fiscal/Contábil"),
-                     QStringLiteral("Comparativo anual por barco"), RelRelatorio::Fiscal,
-                     {AppPermissions::relatoriosRelFiscalExportar,
-                      QStringLiteral("/relatorios/fiscal/exportar"), QStringLiteral("fiscal.pdf")});
+} // namespace
+
+void relFiscalCompletar(RelDescricao& d) {
     d.filtros.periodos.clear();
     d.montar = [](RelCorpo& corpo) {
         RelResumoCard* r = corpo.resumo(QStringLiteral("resumoNavy"));
@@ -100,12 +95,4 @@ RelDescricao descricao() {
         corpo.exportar();
     };
     d.preencher = preencher;
-    return d;
-}
-
-} // namespace
-
-const RelDescricao& relFiscalDescricao() {
-    static const RelDescricao d = descricao();
-    return d;
 }

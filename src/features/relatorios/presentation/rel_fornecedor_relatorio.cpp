@@ -86,12 +86,9 @@ void preencher(RelPreenchimento& p) {
     p.corpo.exportBar()->setQuery(fornecedorExportQuery(key));
 }
 
-RelDescricao descricao() {
-    RelDescricao d = relDescricao(QStringLiteral("RelFornecedorScreen"), QStringLiteral("Por Fornecedor"),
-                                  QStringLiteral("Despesas por fornecedor"), RelRelatorio::Fornecedor,
-                                  {AppPermissions::relatoriosRelFornecedorExportar,
-                                   QStringLiteral("/relatorios/fornecedor/exportar"),
-                                   QStringLiteral("por_fornecedor.pdf")});
+} // namespace
+
+void relFornecedorCompletar(RelDescricao& d) {
     d.filtros.extras = {relFiltroSituacao({{QStringLiteral("todos"), QStringLiteral("Todos")},
                                            {QStringLiteral("aberto"), QStringLiteral("Em aberto")},
                                            {QStringLiteral("vencido"), QStringLiteral("Vencidos")}},
@@ -106,12 +103,4 @@ RelDescricao descricao() {
     d.secao.errorText = [](const QString&, const FailureInfo&) {
         return QStringLiteral("Verifique sua conexão e tente novamente.");
     };
-    return d;
-}
-
-} // namespace
-
-const RelDescricao& relFornecedorDescricao() {
-    static const RelDescricao d = descricao();
-    return d;
 }

@@ -108,12 +108,9 @@ void preencher(RelPreenchimento& p) {
         ->setLinhas(ordenarPorDataDesc(lista));
 }
 
-RelDescricao descricao() {
-    RelDescricao d =
-        relDescricao(QStringLiteral("RelPeriodoScreen"), QStringLiteral("Período"),
-                     QStringLiteral("Ano ou personalizado"), RelRelatorio::Periodo,
-                     {AppPermissions::relatoriosRelPeriodoExportar,
-                      QStringLiteral("/relatorios/periodo/exportar"), QStringLiteral("periodo.pdf")});
+} // namespace
+
+void relPeriodoCompletar(RelDescricao& d) {
     // A boat that left or a type the report does not offer is put right, not kept.
     d.filtros.corrigirFiltros = true;
     d.montar = [](RelCorpo& corpo) {
@@ -140,12 +137,4 @@ RelDescricao descricao() {
         corpo.exportar();
     };
     d.preencher = preencher;
-    return d;
-}
-
-} // namespace
-
-const RelDescricao& relPeriodoDescricao() {
-    static const RelDescricao d = descricao();
-    return d;
 }

@@ -117,12 +117,9 @@ void preencher(RelPreenchimento& p) {
     p.corpo.modelo<RelPescadorPosicao>(QStringLiteral("rankingLista"))->setLinhas(linhas);
 }
 
-RelDescricao descricao() {
-    RelDescricao d =
-        relDescricao(QStringLiteral("RelPescadorScreen"), QStringLiteral("Pescadores"),
-                     QStringLiteral("Acertos por pescador"), RelRelatorio::Pescador,
-                     {AppPermissions::relatoriosRelPescadorExportar,
-                      QStringLiteral("/relatorios/pescador/exportar"), QStringLiteral("por_pescador.pdf")});
+} // namespace
+
+void relPescadorCompletar(RelDescricao& d) {
     // The years come from the trips; a scope or type this report does not know is left as stored: none reads
     // as the whole fleet.
     d.filtros.anosAnteriores = 0;
@@ -140,12 +137,4 @@ RelDescricao descricao() {
         corpo.exportar();
     };
     d.preencher = preencher;
-    return d;
-}
-
-} // namespace
-
-const RelDescricao& relPescadorDescricao() {
-    static const RelDescricao d = descricao();
-    return d;
 }

@@ -41,12 +41,9 @@ void preencher(RelPreenchimento& p) {
     p.corpo.exportBar()->setQuery(producaoExportQuery(key));
 }
 
-RelDescricao descricao() {
-    RelDescricao d =
-        relDescricao(QStringLiteral("RelProducaoScreen"), QStringLiteral("Produção"),
-                     QStringLiteral("Quantidade pescada por tipo"), RelRelatorio::Producao,
-                     {AppPermissions::relatoriosRelProducaoExportar,
-                      QStringLiteral("/relatorios/producao/exportar"), QStringLiteral("producao.pdf")});
+} // namespace
+
+void relProducaoCompletar(RelDescricao& d) {
     d.filtros.periodos.append({QStringLiteral("viagem"), QStringLiteral("Por Viagem")});
     d.filtros.anosAnteriores = 4;
     d.montar = [](RelCorpo& corpo) {
@@ -60,12 +57,4 @@ RelDescricao descricao() {
         corpo.exportar();
     };
     d.preencher = preencher;
-    return d;
-}
-
-} // namespace
-
-const RelDescricao& relProducaoDescricao() {
-    static const RelDescricao d = descricao();
-    return d;
 }

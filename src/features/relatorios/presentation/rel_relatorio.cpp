@@ -29,17 +29,6 @@ void RelPreenchimento::mostrarFiltros(bool visiveis) {
     m_filtros.setVisible(visiveis);
 }
 
-RelDescricao relDescricao(QString nomeObjeto, QString titulo, QString subtitulo, RelRelatorio relatorio,
-                          RelExportacao exportacao) {
-    RelDescricao d;
-    d.nomeObjeto = std::move(nomeObjeto);
-    d.titulo = std::move(titulo);
-    d.subtitulo = std::move(subtitulo);
-    d.relatorio = relatorio;
-    d.exportacao = std::move(exportacao);
-    return d;
-}
-
 RelRelatorioScreen::RelRelatorioScreen(ProviderContainer& container, Router& router,
                                        const RelDescricao& descricao, QWidget* parent)
     : QWidget(parent), m_container(container), m_descricao(descricao) {

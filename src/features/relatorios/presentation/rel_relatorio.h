@@ -66,10 +66,6 @@ struct RelDescricao {
     AppAsyncSectionBase::Options secao = RelContentStates::keepShown();
 };
 
-// A report's description with its names, the key of its filters and its PDF; the rest is set after.
-RelDescricao relDescricao(QString nomeObjeto, QString titulo, QString subtitulo, RelRelatorio relatorio,
-                          RelExportacao exportacao);
-
 // The screen of any report: the report frame, the filter card, and the body with its states.
 class RelRelatorioScreen : public QWidget {
     Q_OBJECT

@@ -8,18 +8,55 @@
 #include <QString>
 #include <utility>
 
-// The reports built on the shared report screen, each from its description.
-const RelDescricao& relClienteDescricao();
-const RelDescricao& relFornecedorDescricao();
-const RelDescricao& relValesRetiradasDescricao();
-const RelDescricao& relProducaoDescricao();
-const RelDescricao& relPeriodoDescricao();
-const RelDescricao& relPescadorDescricao();
-const RelDescricao& relFiscalDescricao();
-const RelDescricao& relAnualDescricao();
-const RelDescricao& relCaixasDescricao();
-const RelDescricao& relBarcoDescricao();
-const RelDescricao& relViagemDescricao();
+// The reports built on the shared report screen, each from its description, built once.
+const RelDescricao& relDescricaoDe(RelRelatorio relatorio);
+inline const RelDescricao& relClienteDescricao() {
+    return relDescricaoDe(RelRelatorio::Cliente);
+}
+inline const RelDescricao& relFornecedorDescricao() {
+    return relDescricaoDe(RelRelatorio::Fornecedor);
+}
+inline const RelDescricao& relValesRetiradasDescricao() {
+    return relDescricaoDe(RelRelatorio::ValesRetiradas);
+}
+inline const RelDescricao& relProducaoDescricao() {
+    return relDescricaoDe(RelRelatorio::Producao);
+}
+inline const RelDescricao& relPeriodoDescricao() {
+    return relDescricaoDe(RelRelatorio::Periodo);
+}
+inline const RelDescricao& relPescadorDescricao() {
+    return relDescricaoDe(RelRelatorio::Pescador);
+}
+inline const RelDescricao& relFiscalDescricao() {
+    return relDescricaoDe(RelRelatorio::Fiscal);
+}
+inline const RelDescricao& relAnualDescricao() {
+    return relDescricaoDe(RelRelatorio::Anual);
+}
+inline const RelDescricao& relCaixasDescricao() {
+    return relDescricaoDe(RelRelatorio::Caixas);
+}
+inline const RelDescricao& relBarcoDescricao() {
+    return relDescricaoDe(RelRelatorio::Barco);
+}
+inline const RelDescricao& relViagemDescricao() {
+    return relDescricaoDe(RelRelatorio::Viagem);
+}
+
+// What each report adds to the names, filters key and PDF its row of the table gives: its filters, its body
+// and how an answer fills it.
+void relPeriodoCompletar(RelDescricao& d);
+void relViagemCompletar(RelDescricao& d);
+void relBarcoCompletar(RelDescricao& d);
+void relCaixasCompletar(RelDescricao& d);
+void relPescadorCompletar(RelDescricao& d);
+void relClienteCompletar(RelDescricao& d);
+void relFornecedorCompletar(RelDescricao& d);
+void relValesRetiradasCompletar(RelDescricao& d);
+void relProducaoCompletar(RelDescricao& d);
+void relFiscalCompletar(RelDescricao& d);
+void relAnualCompletar(RelDescricao& d);
 
 // A fisherman's line of the Pescadores ranking: his figures and his share of the total.
 struct RelPescadorPosicao {

@@ -106,12 +106,9 @@ void preencher(RelPreenchimento& p) {
         valesExportQuery(f.tipo, f.ano, f.inicio, f.fim, f.escopo, f.origem, f.acerto));
 }
 
-RelDescricao descricao() {
-    RelDescricao d = relDescricao(
-        QStringLiteral("RelValesRetiradasScreen"), QStringLiteral("Vales e Retiradas"),
-        QStringLiteral("Movimentos internos por acerto"), RelRelatorio::ValesRetiradas,
-        {AppPermissions::relatoriosRelValesRetiradasExportar,
-         QStringLiteral("/relatorios/vales-retiradas/exportar"), QStringLiteral("vales_retiradas.pdf")});
+} // namespace
+
+void relValesRetiradasCompletar(RelDescricao& d) {
     d.filtros.extras = {filtroTipo(), filtroAcerto()};
     d.montar = [](RelCorpo& corpo) {
         RelResumoCard* r = corpo.resumo(QStringLiteral("manchete"));
@@ -128,12 +125,4 @@ RelDescricao descricao() {
         corpo.exportar();
     };
     d.preencher = preencher;
-    return d;
-}
-
-} // namespace
-
-const RelDescricao& relValesRetiradasDescricao() {
-    static const RelDescricao d = descricao();
-    return d;
 }

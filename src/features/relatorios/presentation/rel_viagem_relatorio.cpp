@@ -56,22 +56,14 @@ void preencher(RelPreenchimento& p) {
     p.corpo.peca<RelViagemDre>(QStringLiteral("dre"))->setDre(dre.value());
 }
 
-RelDescricao descricao() {
-    RelDescricao d = relDescricao(
-        QStringLiteral("RelViagemScreen"), QStringLiteral("Por Viagem"), kSemViagem, RelRelatorio::Viagem,
-        {AppPermissions::relatoriosRelViagemExportar, QString(), QStringLiteral("dre_viagem.pdf")});
+} // namespace
+
+void relViagemCompletar(RelDescricao& d) {
+    d.subtitulo = kSemViagem;
     d.filtros.viagemDoBarco = true;
     d.montar = [](RelCorpo& corpo) {
         corpo.adicionar(corpo.peca(QStringLiteral("dre"), new RelViagemDre));
         corpo.exportar();
     };
     d.preencher = preencher;
-    return d;
-}
-
-} // namespace
-
-const RelDescricao& relViagemDescricao() {
-    static const RelDescricao d = descricao();
-    return d;
 }
