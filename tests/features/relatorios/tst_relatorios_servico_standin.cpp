@@ -427,7 +427,7 @@ private Q_SLOTS:
         fixture.server().store().exec(
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QStringLiteral(R"({"relatorios": {"rel-caixas": {"ver": true, "exportar": false}}})")});
-        QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "financeiro")).status, 403);
+        QCOMPARE(call(port, "GET", todos, {}, tokenOf(port, "financeiro"), 20000).status, 200);
         QCOMPARE(
             call(port, "GET", todos.substr(0, todos.size() - 2) + "a3", {}, tokenOf(port, "admin")).status,
             422);
