@@ -14,14 +14,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <QSet>
 #include <QMap>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
 
@@ -69,7 +69,8 @@ class Gate;
 
 QCoro::Task<int> carregarFonte(QString nome, Fonte f);
 
-inline const FutureProviderFamily<int, QString> fonteProvider{"fonteProvider", [](Ref, QString nome) {
+inline const FutureProviderFamily<int, QString> fonteProvider{"fonteProvider",
+                                                              [](Ref, QString nome) {
                                                                   ++g_fontes[nome].loads;
                                                                   return carregarFonte(nome, g_fontes[nome]);
                                                               },
@@ -220,7 +221,7 @@ private Q_SLOTS:
         ProviderContainer container;
         g_next.fail = true;
         Section::Options proprias;
-        proprias.loadingLook = [] { return new QLabel(QStringLiteral("Carregando...")); };
+        proprias.loadingView = [] { return new QLabel(QStringLiteral("Carregando...")); };
         proprias.failureLook = [] { return new QLabel(QStringLiteral("Não foi possível ler")); };
         AppAsyncSection<int> s(container, dobroProvider(4), new QLabel, {}, proprias);
         Section::Options calada;
@@ -273,13 +274,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         const int L = int(Section::State::Loading), E = int(Section::State::Error),
                   D = int(Section::State::Data);
-        QTest::newRow("all answer") << "o" << "o" << "o" << D << "";
-        QTest::newRow("the first fails") << "f" << "o" << "o" << E << "a falhou";
-        QTest::newRow("the last fails") << "o" << "o" << "f" << E << "c falhou";
-        QTest::newRow("two fail: the first watched") << "o" << "f" << "f" << E << "b falhou";
-        QTest::newRow("one still loads") << "o" << "h" << "o" << L << "";
-        QTest::newRow("all still load") << "h" << "h" << "h" << L << "";
-        QTest::newRow("a failure while another loads") << "h" << "o" << "f" << E << "c falhou";
+        QTest::newRow("all answer") << "o"
+                                    << "o"
+                                    << "o" << D << "";
+        QTest::newRow("the first fails") << "f"
+                                         << "o"
+                                         << "o" << E << "a falhou";
+        QTest::newRow("the last fails") << "o"
+                                        << "o"
+                                        << "f" << E << "c falhou";
+        QTest::newRow("two fail: the first watched") << "o"
+                                                     << "f"
+                                                     << "f" << E << "b falhou";
+        QTest::newRow("one still loads") << "o"
+                                         << "h"
+                                         << "o" << L << "";
+        QTest::newRow("all still load") << "h"
+                                        << "h"
+                                        << "h" << L << "";
+        QTest::newRow("a failure while another loads") << "h"
+                                                       << "o"
+                                                       << "f" << E << "c falhou";
     }
     void multiSectionShowsTheCombinedState() {
         QFETCH(QString, a);
@@ -311,7 +326,8 @@ private Q_SLOTS:
         s.show();
         QCOMPARE(s.state(), Section::State::Loading);
         // Every load that can answer has answered.
-        QTRY_VERIFY(std::all_of(nomes.begin(), nomes.end(), [](const QString& n) { return g_fontes[n].loads == 1; }));
+        QTRY_VERIFY(
+            std::all_of(nomes.begin(), nomes.end(), [](const QString& n) { return g_fontes[n].loads == 1; }));
         testsupport::settle();
         QTRY_COMPARE(int(s.state()), state);
         QCOMPARE(s.errorText(), error);
@@ -341,7 +357,8 @@ private Q_SLOTS:
             container, content,
             [&](AppAsyncSources& src) {
                 const int soma = src.watch(fonteProvider("a")).valueOr(0) +
-                                 src.watch(fonteProvider("b")).valueOr(0) + src.watch(fonteProvider("c")).valueOr(0);
+                                 src.watch(fonteProvider("b")).valueOr(0) +
+                                 src.watch(fonteProvider("c")).valueOr(0);
                 if (src.ready())
                     content->setNum(soma);
             },
@@ -448,11 +465,13 @@ private Q_SLOTS:
         auto make = [&]() -> Section* {
             if (several)
                 return new AppAsyncMultiSection(container, content, [fill](AppAsyncSources& src) {
-                    const int v = src.watch(fonteProvider("a")).valueOr(0) + src.watch(fonteProvider("b")).valueOr(0);
+                    const int v =
+                        src.watch(fonteProvider("a")).valueOr(0) + src.watch(fonteProvider("b")).valueOr(0);
                     if (src.ready())
                         fill(v);
                 });
-            return new AppAsyncSection<int>(container, fonteProvider("a"), content, [fill](const int& v) { fill(v); });
+            return new AppAsyncSection<int>(container, fonteProvider("a"), content,
+                                            [fill](const int& v) { fill(v); });
         };
         QPointer<Section> s = make();
         s->show();

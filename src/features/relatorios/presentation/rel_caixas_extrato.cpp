@@ -113,7 +113,7 @@ RelCaixasExtrato::RelCaixasExtrato(ProviderContainer& container, QWidget* parent
     // having been read.
     AppAsyncSectionBase::Options opcoes;
     opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
-    opcoes.loadingLook = [] {
+    opcoes.loadingView = [] {
         auto* box = new QWidget;
         auto* v = new QVBoxLayout(box);
         v->setContentsMargins(0, 16, 0, 16);

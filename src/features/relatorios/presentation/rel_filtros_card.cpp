@@ -217,7 +217,7 @@ void RelFiltrosCard::montarViagemDoBarco(QVBoxLayout* col) {
     AppAsyncSectionBase::Options opcoes;
     opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
     opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-    opcoes.loadingLook = [] { return campoIndisponivel(kCarregandoViagens); };
+    opcoes.loadingView = [] { return campoIndisponivel(kCarregandoViagens); };
     opcoes.failureLook = [] { return campoIndisponivel(kErroViagens); };
     m_secaoViagem = new AppAsyncMultiSection(
         m_container, m_campoViagem, [this](AppAsyncSources& s) { preencherViagem(s); }, opcoes);
