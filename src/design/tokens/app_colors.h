@@ -20,6 +20,8 @@ public:
         : m_isDark(isDark), m_isDesktopLight(isDesktopLight) {}
 
     constexpr bool isDark() const { return m_isDark; }
+    // Which face these colours are (theme and width), for a part that builds its widgets for one face.
+    constexpr int face() const { return (m_isDark ? 2 : 0) + (m_isDesktopLight ? 1 : 0); }
     constexpr bool isDesktopLight() const { return m_isDesktopLight; }
 
     // Neutral tokens.

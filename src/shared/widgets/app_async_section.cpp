@@ -110,6 +110,11 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
     m_retry = m_errorBox->retryButton();
     m_layout->addWidget(m_errorBox);
     m_errorBox->hide();
+    if (m_options.failureLook) {
+        m_failureLook = m_options.failureLook();
+        m_layout->addWidget(m_failureLook);
+        m_failureLook->hide();
+    }
 
     content->setParent(this);
     m_layout->addWidget(content);
@@ -141,10 +146,13 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
         m_error->setText(m_options.errorText ? m_options.errorText(error, failureInfoOf(failure)) : error);
     }
     const bool loadingShown = state == State::Loading && !m_options.contentWhileLoading;
+    const bool showsFailure = state == State::Error && m_options.showsStates && m_options.showsError;
     if (m_heading)
-        mostrar(m_heading, (loadingShown || state == State::Error) && m_options.showsStates, this);
+        mostrar(m_heading, (loadingShown && m_options.showsStates) || showsFailure, this);
     mostrar(m_loading, loadingShown && m_options.showsStates, this);
-    mostrar(m_errorBox, state == State::Error && m_options.showsStates, this);
+    mostrar(m_errorBox, showsFailure && !m_failureLook, this);
+    if (m_failureLook)
+        mostrar(m_failureLook, showsFailure, this);
     mostrar(m_content,
             state == State::Data || (state == State::Error && m_options.contentUnderError) ||
                 (state == State::Loading && m_options.contentWhileLoading),

@@ -48,6 +48,11 @@ public:
         // For a screen whose failed read shows its figures read as an empty answer under the failure: the
         // content stays shown below the error state, and the fill runs in the error state too.
         bool contentUnderError = false;
+        // A look of the part's own when its read failed (a field saying so), built once, instead of the error
+        // state.
+        std::function<QWidget*()> failureLook;
+        // False for a part whose failure is said elsewhere or left unsaid: a failed read shows nothing here.
+        bool showsError = true;
         // A loading look of the screen's own in place of the kit's spinner (a card's "Carregando..." line),
         // built once.
         std::function<QWidget*()> loadingView;
@@ -64,6 +69,12 @@ public:
 
     // Which of the three a holder's state shows under the options.
     static State stateFor(bool loading, bool hasValue, bool hasError, const Options& options);
+    // The value a section under the options shows of the holder, or none (it shows loading or the failure):
+    // for a part fed by a holder without a section of its own (a drop-down's items).
+    template <class T> static const T* shownValue(const AsyncValue<T>& v, const Options& options = {}) {
+        return stateFor(v.isLoading(), v.hasValue(), v.hasError(), options) == State::Data ? &v.value()
+                                                                                           : nullptr;
+    }
 
     State state() const { return m_state; }
     QString errorText() const;
@@ -107,6 +118,7 @@ private:
     QWidget* m_heading = nullptr;
     QLabel* m_loadingCaption = nullptr;
     AppErrorState* m_errorBox = nullptr;
+    QWidget* m_failureLook = nullptr;
     QLabel* m_error = nullptr;
     QPushButton* m_retry = nullptr;
     Consumer* m_consumer = nullptr;
@@ -172,7 +184,8 @@ public:
     // `failureFallback`: the text shown when the failure says nothing a user can read (a transport's own
     // words); empty: the holder's text.
     template <class P>
-    decltype(auto) watch(const P& provider, const QString& failureTitle = {}, const QString& failureFallback = {}) {
+    decltype(auto) watch(const P& provider, const QString& failureTitle = {},
+                         const QString& failureFallback = {}) {
         const auto& v = m_consumer.watch(provider);
         ProviderContainer* container = &m_consumer.container();
         std::function<void()> refresh;
@@ -183,9 +196,21 @@ public:
             const P* definition = &provider;
             refresh = [container, definition] { container->invalidate(*definition); };
         }
-        const QString error =
-            failureFallback.isEmpty() || !v.hasError() ? v.error() : failureText(v.exception(), failureFallback);
-        add(v.isLoading(), v.hasValue(), v.hasError(), error, failureTitle, v.exception(), std::move(refresh));
+        const QString error = failureFallback.isEmpty() || !v.hasError()
+                                  ? v.error()
+                                  : failureText(v.exception(), failureFallback);
+        add(v.isLoading(), v.hasValue(), v.hasError(), error, failureTitle, v.exception(),
+            std::move(refresh));
+        return v;
+    }
+
+    // A holder whose failure shows, while its loading and its value leave the state as it is (a list the
+    // content names only when it could not be read).
+    template <class P> decltype(auto) watchFailure(const P& provider, const QString& failureTitle = {}) {
+        const auto& v = m_consumer.watch(provider);
+        if (AppAsyncSectionBase::stateFor(v.isLoading(), v.hasValue(), v.hasError(), m_options) ==
+            AppAsyncSectionBase::State::Error)
+            watch(provider, failureTitle);
         return v;
     }
 

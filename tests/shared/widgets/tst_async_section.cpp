@@ -12,15 +12,16 @@
 
 #include <QCoro/QCoroTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <QSet>
 #include <QMap>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
 
@@ -68,7 +69,8 @@ class Gate;
 
 QCoro::Task<int> carregarFonte(QString nome, Fonte f);
 
-inline const FutureProviderFamily<int, QString> fonteProvider{"fonteProvider", [](Ref, QString nome) {
+inline const FutureProviderFamily<int, QString> fonteProvider{"fonteProvider",
+                                                              [](Ref, QString nome) {
                                                                   ++g_fontes[nome].loads;
                                                                   return carregarFonte(nome, g_fontes[nome]);
                                                               },
@@ -213,6 +215,55 @@ private Q_SLOTS:
         QVERIFY(b.content()->isVisible());
     }
 
+    // A part with looks of its own shows them in place of the spinner and of the error state; one whose
+    // failure is said elsewhere shows nothing at all for it.
+    void partsWithTheirOwnLooks() {
+        ProviderContainer container;
+        g_next.fail = true;
+        Section::Options proprias;
+        proprias.loadingView = [] { return new QLabel(QStringLiteral("Carregando...")); };
+        proprias.failureLook = [] { return new QLabel(QStringLiteral("Não foi possível ler")); };
+        AppAsyncSection<int> s(container, dobroProvider(4), new QLabel, {}, proprias);
+        Section::Options calada;
+        calada.showsError = false;
+        AppAsyncSection<int> c(container, dobroProvider(4), new QLabel, {}, calada);
+        s.show();
+        c.show();
+        QCOMPARE(qobject_cast<QLabel*>(s.loadingIndicator())->text(), QString("Carregando..."));
+        QVERIFY(s.loadingIndicator()->isVisible());
+        QTRY_COMPARE(s.state(), Section::State::Error);
+        QTRY_COMPARE(c.state(), Section::State::Error);
+        QVERIFY(!s.errorState()->isVisible());
+        QVERIFY(!s.loadingIndicator()->isVisible());
+        const QList<QLabel*> vistos = s.findChildren<QLabel*>();
+        QVERIFY(std::any_of(vistos.begin(), vistos.end(), [](QLabel* l) {
+            return l->isVisible() && l->text() == QStringLiteral("Não foi possível ler");
+        }));
+        QCOMPARE(s.errorText(), QString("Sem conexão"));
+        QVERIFY(!c.errorState()->isVisible());
+        QVERIFY(!c.content()->isVisible());
+    }
+
+    // A holder watched for its failure alone leaves the section as it is while it loads or has data, and
+    // shows its failure, with a retry that reads it again.
+    void aHolderWatchedForItsFailureAlone() {
+        ProviderContainer container;
+        g_fontes.clear();
+        g_fontes["a"].fail = true;
+        auto* content = new QLabel;
+        AppAsyncMultiSection s(container, content, [](AppAsyncSources& src) {
+            src.watchFailure(fonteProvider(QStringLiteral("a")), QStringLiteral("Erro ao carregar a"));
+        });
+        s.show();
+        QCOMPARE(s.state(), Section::State::Data);
+        QTRY_COMPARE(s.state(), Section::State::Error);
+        QCOMPARE(s.errorState()->title(), QString("Erro ao carregar a"));
+        g_fontes["a"].fail = false;
+        s.retryButton()->click();
+        QTRY_COMPARE(s.state(), Section::State::Data);
+        QCOMPARE(g_fontes["a"].loads, 2);
+    }
+
     // A section over three holders shows the failure of any (the first watched one's text) even while another
     // still loads, loading while any loads, and its content, filled from all three, when each has data.
     void multiSectionShowsTheCombinedState_data() {
@@ -223,13 +274,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         const int L = int(Section::State::Loading), E = int(Section::State::Error),
                   D = int(Section::State::Data);
-        QTest::newRow("all answer") << "o" << "o" << "o" << D << "";
-        QTest::newRow("the first fails") << "f" << "o" << "o" << E << "a falhou";
-        QTest::newRow("the last fails") << "o" << "o" << "f" << E << "c falhou";
-        QTest::newRow("two fail: the first watched") << "o" << "f" << "f" << E << "b falhou";
-        QTest::newRow("one still loads") << "o" << "h" << "o" << L << "";
-        QTest::newRow("all still load") << "h" << "h" << "h" << L << "";
-        QTest::newRow("a failure while another loads") << "h" << "o" << "f" << E << "c falhou";
+        QTest::newRow("all answer") << "o"
+                                    << "o"
+                                    << "o" << D << "";
+        QTest::newRow("the first fails") << "f"
+                                         << "o"
+                                         << "o" << E << "a falhou";
+        QTest::newRow("the last fails") << "o"
+                                        << "o"
+                                        << "f" << E << "c falhou";
+        QTest::newRow("two fail: the first watched") << "o"
+                                                     << "f"
+                                                     << "f" << E << "b falhou";
+        QTest::newRow("one still loads") << "o"
+                                         << "h"
+                                         << "o" << L << "";
+        QTest::newRow("all still load") << "h"
+                                        << "h"
+                                        << "h" << L << "";
+        QTest::newRow("a failure while another loads") << "h"
+                                                       << "o"
+                                                       << "f" << E << "c falhou";
     }
     void multiSectionShowsTheCombinedState() {
         QFETCH(QString, a);
@@ -261,7 +326,8 @@ private Q_SLOTS:
         s.show();
         QCOMPARE(s.state(), Section::State::Loading);
         // Every load that can answer has answered.
-        QTRY_VERIFY(std::all_of(nomes.begin(), nomes.end(), [](const QString& n) { return g_fontes[n].loads == 1; }));
+        QTRY_VERIFY(
+            std::all_of(nomes.begin(), nomes.end(), [](const QString& n) { return g_fontes[n].loads == 1; }));
         testsupport::settle();
         QTRY_COMPARE(int(s.state()), state);
         QCOMPARE(s.errorText(), error);
@@ -291,7 +357,8 @@ private Q_SLOTS:
             container, content,
             [&](AppAsyncSources& src) {
                 const int soma = src.watch(fonteProvider("a")).valueOr(0) +
-                                 src.watch(fonteProvider("b")).valueOr(0) + src.watch(fonteProvider("c")).valueOr(0);
+                                 src.watch(fonteProvider("b")).valueOr(0) +
+                                 src.watch(fonteProvider("c")).valueOr(0);
                 if (src.ready())
                     content->setNum(soma);
             },
@@ -398,11 +465,13 @@ private Q_SLOTS:
         auto make = [&]() -> Section* {
             if (several)
                 return new AppAsyncMultiSection(container, content, [fill](AppAsyncSources& src) {
-                    const int v = src.watch(fonteProvider("a")).valueOr(0) + src.watch(fonteProvider("b")).valueOr(0);
+                    const int v =
+                        src.watch(fonteProvider("a")).valueOr(0) + src.watch(fonteProvider("b")).valueOr(0);
                     if (src.ready())
                         fill(v);
                 });
-            return new AppAsyncSection<int>(container, fonteProvider("a"), content, [fill](const int& v) { fill(v); });
+            return new AppAsyncSection<int>(container, fonteProvider("a"), content,
+                                            [fill](const int& v) { fill(v); });
         };
         QPointer<Section> s = make();
         s->show();
