@@ -184,6 +184,57 @@ private Q_SLOTS:
         QCOMPARE(int(lista.size()), esperados);
     }
 
+    // Every settlement request hands on what failed along with the user's text: the answer's status, the
+    // failure's kind and the service's code, so a screen branches on them and never on the text.
+    void failuresKeepStatusKindAndCode_data() {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<QString>("caminho");
+        QTest::newRow("acertos") << "GET"
+                                 << "/v1/acertos/";
+        QTest::newRow("acertos da tripulação") << "GET"
+                                               << "/v1/acertos/tripulacao/";
+        QTest::newRow("acertos do dono") << "GET"
+                                         << "/v1/acertos/dono/";
+        QTest::newRow("fechar acerto") << "POST"
+                                       << "/v1/acertos/fechar";
+        QTest::newRow("fechar manutenção") << "POST"
+                                           << "/v1/acertos/manutencao/fechar";
+    }
+    void failuresKeepStatusKindAndCode() {
+        QFETCH(QString, metodo);
+        QFETCH(QString, caminho);
+        RegistersSession s;
+        s.signIn();
+        standin::Fault f;
+        f.status = 409;
+        f.body = R"({"error":"acerto_em_conflito","message":"Acerto em conflito"})";
+        s.standin->setFault(metodo, caminho, f);
+        HttpAcertosRepository repo(s.http);
+        const QString barco = QStringLiteral("b");
+        std::optional<AppException> erro;
+        try {
+            if (caminho.endsWith(QLatin1String("/acertos/")))
+                testsupport::await(repo.listAcertos(barco));
+            else if (caminho.endsWith(QLatin1String("/tripulacao/")))
+                testsupport::await(repo.listAcertosTripulacao(barco));
+            else if (caminho.endsWith(QLatin1String("/dono/")))
+                testsupport::await(repo.listAcertosDono(barco));
+            else if (caminho.endsWith(QLatin1String("/acertos/fechar")))
+                testsupport::await(
+                    repo.fecharAcerto(JsonOrdenado::de(QJsonObject{}), IdempotencyKey::generate()));
+            else
+                testsupport::await(repo.fecharManutencao(QByteArray("{}"), IdempotencyKey::generate()));
+        } catch (const AppException& e) {
+            erro = e;
+        }
+        QVERIFY(erro);
+        QCOMPARE(erro->message(), QStringLiteral("Acerto em conflito"));
+        QCOMPARE(erro->status(), std::optional<int>(409));
+        QCOMPARE(erro->kind(), std::optional<HttpFailureKind>(HttpFailureKind::BadResponse));
+        QCOMPARE(erro->code(), std::optional<QString>(QStringLiteral("acerto_em_conflito")));
+        QVERIFY(!erro->fallbackText());
+    }
+
     void closeStoresThreeRecordsAndCarriesBalances() {
         RegistersSession s;
         s.signIn();

@@ -271,7 +271,7 @@ private Q_SLOTS:
 
         const Viagem v = await(
             repo()->fecharVendas(id, FechamentoVendas{QString("Peixe a mais")}, IdempotencyKey::generate()));
-        QCOMPARE(v.status, QString("vendas_lancadas"));
+        QCOMPARE(v.status.toJson(), QString("vendas_lancadas"));
         const QJsonObject salva = vendasDe(id)[0].toObject();
         QCOMPARE(salva.value("status").toString(), QString("A receber"));
         QCOMPARE(salva.value("justificativa_divergencia").toString(), QString("Peixe a mais"));
