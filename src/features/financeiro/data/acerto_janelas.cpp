@@ -131,7 +131,7 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
         const QList<Viagem> janela = acertaveis.mid(inicio, n);
         bool fechado = janela.size() == n;
         for (const Viagem& v : janela)
-            fechado = fechado && v.status == QLatin1String("acertada");
+            fechado = fechado && v.status == EtapaViagem::Acertada;
 
         JanelaVales periodo = janelaValesAcerto(fechado, ultimaAnterior, janela, agora);
         for (const Viagem& v : janela) {

@@ -176,15 +176,14 @@ QList<Viagem> janelaEmAndamento(const QList<Viagem>& viagens, const QString& bar
     QList<Viagem> elegiveis;
     for (const Viagem& v : viagens)
         if (v.barcoId == barcoId && !v.importada &&
-            (v.status == QLatin1String("aberta") || v.status == QLatin1String("fechada") ||
-             v.status == QLatin1String("acertada")))
+            (v.status == EtapaViagem::Aberta || v.status.financeiroFechado()))
             elegiveis.append(v);
     std::stable_sort(elegiveis.begin(), elegiveis.end(),
                      [](const Viagem& a, const Viagem& b) { return a.numero < b.numero; });
     qsizetype c = 0;
     while (c + n <= elegiveis.size() &&
            std::all_of(elegiveis.begin() + c, elegiveis.begin() + c + n,
-                       [](const Viagem& v) { return v.status == QLatin1String("acertada"); }))
+                       [](const Viagem& v) { return v.status == EtapaViagem::Acertada; }))
         c += n;
     return elegiveis.mid(c, n);
 }
@@ -198,7 +197,7 @@ QList<AcertoDonoItem> acertosDonoEmAndamento(const std::optional<Barco>& barco, 
     if (janela.isEmpty())
         return {};
     const int k = int(std::count_if(janela.begin(), janela.end(),
-                                    [](const Viagem& v) { return v.status == QLatin1String("fechada"); }));
+                                    [](const Viagem& v) { return v.status == EtapaViagem::Fechada; }));
     return {AcertoDonoItem{barco->id, k, n}};
 }
 
@@ -219,7 +218,7 @@ QList<AcertoTripulacaoItem> acertosTripulacaoEmAndamento(
     }
     QList<Viagem> fechadas;
     for (const Viagem& v : janela)
-        if (v.status == QLatin1String("fechada"))
+        if (v.status == EtapaViagem::Fechada)
             fechadas.append(v);
     const int k = int(fechadas.size());
     QString resumo;
