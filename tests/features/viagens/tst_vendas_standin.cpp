@@ -565,7 +565,7 @@ private Q_SLOTS:
         for (const Viagem& v : await(fetchAllViagens(repo()))) {
             if (!viagensLiberadas({v}).isEmpty())
                 barcos.insert(v.barcoId);
-            pendentes += v.status == QLatin1String("conferencia_fechada") ? 1 : 0;
+            pendentes += v.status == EtapaViagem::ConferenciaFechada ? 1 : 0;
         }
         QCOMPARE(barcos, (QSet<QString>{"b1", "b2"}));
         QCOMPARE(s.pendentes()->text(), QString::number(pendentes));
