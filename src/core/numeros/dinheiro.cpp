@@ -1,6 +1,6 @@
 #include "core/numeros/dinheiro.h"
 
-#include "shared/utils/formatters.h"
+#include "core/numeros/centavos.h"
 
 Dinheiro Dinheiro::aoCentavo() const {
     return Dinheiro(roundMoney(m_valor));
