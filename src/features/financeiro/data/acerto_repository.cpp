@@ -4,7 +4,6 @@
 #include "core/http/failure_mapping.h"
 #include "core/http/http_client.h"
 #include "core/http/http_client_provider.h"
-#include "core/http/http_failure.h"
 #include "core/http/idempotency_key.h"
 #include "features/financeiro/data/acerto_fechar.h"
 #include "features/financeiro/data/financeiro_event.h"
@@ -72,11 +71,12 @@ QCoro::Task<QList<AcertoDonoPersistido>> HttpAcertosRepository::listAcertosDono(
     co_return co_await listar<AcertoDonoPersistido>(m_http, kDono, porBarco(barcoId));
 }
 
-QCoro::Task<AcertoPersistido> HttpAcertosRepository::fecharAcerto(JsonOrdenado payload, IdempotencyKey chave) {
+QCoro::Task<AcertoPersistido> HttpAcertosRepository::fecharAcerto(JsonOrdenado payload,
+                                                                  IdempotencyKey chave) {
     const std::shared_ptr<HttpClient> http = m_http;
     HttpBody corpo = HttpBody::bytes(payload.toJson(), QByteArrayLiteral("application/json"));
-    // One key per close the user asked for: a retry after a lost answer gets the stored close back instead of
-    // the service's refusal of a second close of the same trips.
+    // One key per close the user asked for: a retry after a lost answer gets the stored close back instead
+    // of the service's refusal of a second close of the same trips.
     const HttpResponse r =
         co_await mapFailure(http->post(QStringLiteral("/acertos/fechar"), std::move(corpo), std::move(chave)),
                             QStringLiteral("Erro ao fechar acerto"));
@@ -87,7 +87,7 @@ QCoro::Task<AcertoPersistido> HttpAcertosRepository::fecharAcerto(JsonOrdenado p
 }
 
 QCoro::Task<ManutencaoFechamentoPersistido> HttpAcertosRepository::fecharManutencao(QByteArray corpo,
-                                                                                     IdempotencyKey chave) {
+                                                                                    IdempotencyKey chave) {
     const std::shared_ptr<HttpClient> http = m_http;
     HttpBody body = HttpBody::bytes(std::move(corpo), QByteArrayLiteral("application/json"));
     const HttpResponse r = co_await mapFailure(
