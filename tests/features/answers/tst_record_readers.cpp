@@ -10,7 +10,7 @@
 #include "features/viagens/data/models/viagem.h"
 #include "features/viagens/data/models/viagem_producao.h"
 #include "features/viagens/data/models/viagem_vendas.h"
-#include "shared/utils/dinheiro.h"
+#include "core/numeros/dinheiro.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -38,7 +38,7 @@ Viagem viagem(const QString& id, const QString& barcoId, const QString& status,
     Viagem v;
     v.id = id;
     v.barcoId = barcoId;
-    v.status = status;
+    v.status = ViagemStatus::fromJson(status);
     v.dataRetorno = std::move(retorno);
     v.dataSaida = std::move(saida);
     v.criadoEm = criado;

@@ -83,7 +83,7 @@ QString dataReferencia(const Viagem& v) {
 }
 
 bool fechada(const Viagem& v) {
-    return v.status == QLatin1String("fechada") || v.status == QLatin1String("acertada");
+    return v.status.financeiroFechado();
 }
 
 } // namespace

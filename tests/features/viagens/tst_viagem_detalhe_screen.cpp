@@ -202,7 +202,7 @@ private Q_SLOTS:
         // A status outside the order shows as it came.
         auto* pill = visible<AppStatusBadge>(s.get(), "statusPill");
         QVERIFY(pill);
-        QCOMPARE(pill->label(), viagemStatusLabel(status));
+        QCOMPARE(pill->label(), viagemStatusLabel(ViagemStatus::fromJson(status)));
         if (status == "rascunho")
             QCOMPARE(pill->label(), QString("rascunho"));
         QCOMPARE(hex(pill->colors().fill), QString(ambar ? "#FFFBEB" : "#EFF4FF"));

@@ -75,7 +75,7 @@ const FutureProviderFamily<QList<Viagem>, QString> relViagemListProvider{
 QList<Viagem> relViagensFechadas(QList<Viagem> viagens) {
     QList<Viagem> out;
     for (Viagem& v : viagens)
-        if (v.status == QLatin1String("fechada") || v.status == QLatin1String("acertada"))
+        if (v.status.financeiroFechado())
             out.append(std::move(v));
     std::stable_sort(out.begin(), out.end(),
                      [](const Viagem& a, const Viagem& b) { return a.numero > b.numero; });
@@ -301,7 +301,7 @@ std::optional<QDate> dataDaViagem(const Viagem& v) {
 
 bool relViagemNoPeriodo(const Viagem& viagem, const QString& tipo, int ano, const QDate& inicio,
                         const QDate& fim) {
-    if (viagem.status != QLatin1String("fechada") && viagem.status != QLatin1String("acertada"))
+    if (!viagem.status.financeiroFechado())
         return false;
     const std::optional<QDate> d = dataDaViagem(viagem);
     if (!d)

@@ -41,7 +41,7 @@ extern const FutureProviderFamily<QList<Viagem>, QString> relViagemListProvider;
 
 // Every trip of a boat, page after page, until a short page or the reported total.
 QCoro::Task<QList<Viagem>> fetchAllViagensRelatorio(std::shared_ptr<ViagemRepository> repo, QString barcoId);
-// The "fechada" and "acertada" trips, highest number first.
+// The trips whose finances are closed (settled ones included), highest number first.
 QList<Viagem> relViagensFechadas(QList<Viagem> viagens);
 // "Viagem 7  ·  05/03/24 – 20/03/24": the return shows only after a departure.
 QString relViagemLabel(const Viagem& viagem);

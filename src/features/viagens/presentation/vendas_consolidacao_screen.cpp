@@ -488,9 +488,8 @@ void VendasConsolidacaoScreen::render(AppAsyncSources& s) {
     if (m_id) {
         const auto& v = s.consumer().watch(viagemDetalheProvider(*m_id));
         if (v.hasValue()) {
-            const QString st = v.value().status;
-            permite =
-                st == QLatin1String("vendas_lancadas") || (st == QLatin1String("fechada") && acesso.dono);
+            const ViagemStatus& st = v.value().status;
+            permite = st == EtapaViagem::VendasLancadas || (st == EtapaViagem::Fechada && acesso.dono);
         }
         const QString sub = v.hasValue()
                                 ? viagemComBarco(v.value().numero, nomeBarco(s.consumer(), v.value().barcoId))

@@ -1,6 +1,6 @@
-#include "shared/utils/dinheiro.h"
+#include "core/numeros/dinheiro.h"
 
-#include "shared/utils/formatters.h"
+#include "core/numeros/centavos.h"
 
 Dinheiro Dinheiro::aoCentavo() const {
     return Dinheiro(roundMoney(m_valor));
@@ -14,16 +14,4 @@ int Dinheiro::compararAoCentavo(Dinheiro o) const {
     const double a = roundMoney(m_valor);
     const double b = roundMoney(o.m_valor);
     return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-QString Dinheiro::brl() const {
-    return fmtBrl(m_valor);
-}
-
-QString Dinheiro::brlPrefixado() const {
-    return fmtBrlPrefixed(m_valor);
-}
-
-QString Dinheiro::brlComSinal() const {
-    return fmtBrlSigned(m_valor);
 }

@@ -1,4 +1,4 @@
-#include "shared/utils/numero_texto.h"
+#include "core/numeros/numero_texto.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QString>
+#include <QtGlobal>
 #include <compare>
 
 // A money amount: the double the service sends and the rules compute with, carried as its own type so an
 // amount is never mixed up with a count or a percentage. Arithmetic is the double's, bit for bit (no rounding
-// until a rule rounds or a figure is shown); comparison to the cent and the texts round as the kit's
-// formatters do, so two amounts equal to the cent are the ones that print the same.
+// until a rule rounds or a figure is shown); comparison to the cent rounds as the money texts do
+// (centavos.h), so two amounts equal to the cent are the ones that print the same. The texts are the
+// formatters' (fmtBrl and its kin take a Dinheiro).
 class Dinheiro {
 public:
     constexpr Dinheiro() = default;
@@ -33,7 +34,9 @@ public:
 
     // The exact double: what the rules compare when they compare amounts.
     friend constexpr bool operator==(Dinheiro a, Dinheiro b) { return a.m_valor == b.m_valor; }
-    friend constexpr std::partial_ordering operator<=>(Dinheiro a, Dinheiro b) { return a.m_valor <=> b.m_valor; }
+    friend constexpr std::partial_ordering operator<=>(Dinheiro a, Dinheiro b) {
+        return a.m_valor <=> b.m_valor;
+    }
 
     // Rounded to whole cents the way the formatters round (the exact binary value, ties away from zero).
     Dinheiro aoCentavo() const;
@@ -41,11 +44,6 @@ public:
     // Negative, zero or positive as the two amounts compare once rounded to the cent.
     int compararAoCentavo(Dinheiro o) const;
     bool zeroAoCentavo() const { return igualAoCentavo(Dinheiro()); }
-
-    // "1.234,50", "R$ 1.234,50" / "- R$ 1.234,50" and the signed form, through the kit's formatters.
-    QString brl() const;
-    QString brlPrefixado() const;
-    QString brlComSinal() const;
 
 private:
     double m_valor = 0;

@@ -1,4 +1,5 @@
-#include "shared/utils/dinheiro.h"
+#include "core/numeros/dinheiro.h"
+#include "shared/utils/formatters.h"
 
 #include <QTest>
 
@@ -45,14 +46,14 @@ private slots:
         QCOMPARE(Dinheiro(b).compararAoCentavo(Dinheiro(a)), -ordem);
         QCOMPARE(Dinheiro(a).igualAoCentavo(Dinheiro(b)), ordem == 0);
         // Equal to the cent is exactly "prints the same".
-        QCOMPARE(Dinheiro(a).brlPrefixado() == Dinheiro(b).brlPrefixado(), ordem == 0);
+        QCOMPARE(fmtBrlPrefixed(Dinheiro(a)) == fmtBrlPrefixed(Dinheiro(b)), ordem == 0);
     }
 
     void textsAreTheKits() {
-        QCOMPARE(Dinheiro(1234.5).brl(), QString("1.234,50"));
-        QCOMPARE(Dinheiro(-1234.5).brlPrefixado(), QString("- R$ 1.234,50"));
-        QCOMPARE(Dinheiro(-0.004).brlPrefixado(), QString("R$ 0,00"));
-        QCOMPARE(Dinheiro(-0.004).brlComSinal(), QString("- R$ 0,00"));
+        QCOMPARE(fmtBrl(Dinheiro(1234.5)), QString("1.234,50"));
+        QCOMPARE(fmtBrlPrefixed(Dinheiro(-1234.5)), QString("- R$ 1.234,50"));
+        QCOMPARE(fmtBrlPrefixed(Dinheiro(-0.004)), QString("R$ 0,00"));
+        QCOMPARE(fmtBrlSigned(Dinheiro(-0.004)), QString("- R$ 0,00"));
         QVERIFY(Dinheiro(-0.004).zeroAoCentavo());
         QCOMPARE(Dinheiro(2.675).aoCentavo().valor(), 2.67); // stored just below the tie
     }
