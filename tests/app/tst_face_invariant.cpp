@@ -16,7 +16,7 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 
 #include <QAbstractAnimation>
@@ -297,15 +297,7 @@ private Q_SLOTS:
         QVERIFY2(!tripId_.isEmpty(), "the demo organisation has no trip");
 
         storage_ = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-        SecureStorageService::Auth auth;
-        auth.token = o[QStringLiteral("access_token")].toString();
-        auth.refreshToken = o[QStringLiteral("refresh_token")].toString();
-        auth.papel = o[QStringLiteral("papel")].toString();
-        auth.contaId = o[QStringLiteral("conta_id")].toString();
-        auth.nome = o[QStringLiteral("nome")].toString();
-        auth.usuarioId = o[QStringLiteral("usuario_id")].toString();
-        auth.isAccountOwner = o[QStringLiteral("is_account_owner")].toBool();
-        storage_->saveAuth(auth);
+        storage_->saveAuth(testsupport::authFrom(o));
 
         auto prefs = std::make_shared<MemoryPreferences>();
         prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey), QStringLiteral("light"));

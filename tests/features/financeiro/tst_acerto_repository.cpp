@@ -1,18 +1,19 @@
 #include "../ajustes/registers_session.h"
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
+#include "core/http/http_messages.h"
 #include "domain/acertos.h"
 #include "features/cadastros/data/acerto_config.h"
 #include "features/acertos/data/acerto_fechar.h"
 #include "features/acertos/data/acerto_repository.h"
 #include "server/server.h"
-#include "store/store.h"
 #include "standin/standin_client.h"
+#include "store/store.h"
 #include "support/wait.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonArray>
 #include <QTest>
 #include <thread>
 #include <vector>
@@ -184,6 +185,89 @@ private Q_SLOTS:
         QCOMPARE(int(lista.size()), esperados);
     }
 
+    // A failed read or close keeps what failed (status, kind, the service's code) beside its text, as every
+    // repository's failures do: the write helper and the screens branch on those, never on the text.
+    void failuresKeepStatusKindAndCode_data() {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<int>("operacao");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<bool>("textoFixo");
+        const QByteArray recusa(R"({"error":"conflito","message":"Viagens já acertadas"})");
+        QTest::newRow("list, refused") << "GET"
+                                       << "/v1/acertos/" << 0 << 409 << recusa << "Viagens já acertadas"
+                                       << "conflito" << false;
+        QTest::newRow("crew list, refused")
+            << "GET"
+            << "/v1/acertos/tripulacao/" << 1 << 409 << recusa << "Viagens já acertadas"
+            << "conflito" << false;
+        QTest::newRow("owner list, forbidden")
+            << "GET"
+            << "/v1/acertos/dono/" << 2 << 403 << QByteArray(R"({"error":"sem_permissao"})")
+            << "Erro ao listar acertos do dono"
+            << "sem_permissao" << true;
+        QTest::newRow("close, refused")
+            << "POST"
+            << "/v1/acertos/fechar" << 3 << 422 << recusa << "Viagens já acertadas"
+            << "conflito" << false;
+        QTest::newRow("maintenance close, no text")
+            << "POST"
+            << "/v1/acertos/manutencao/fechar" << 4 << 400 << QByteArray("{}")
+            << "Erro ao fechar manutenção anual" << QString() << true;
+    }
+    void failuresKeepStatusKindAndCode() {
+        QFETCH(QString, metodo);
+        QFETCH(QString, caminho);
+        QFETCH(int, operacao);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, codigo);
+        QFETCH(bool, textoFixo);
+        RegistersSession s;
+        s.signIn();
+        standin::Fault f;
+        f.status = status;
+        f.body = body;
+        s.standin->setFault(metodo, caminho, f);
+        HttpAcertosRepository repo(s.http);
+        const QString barco = QStringLiteral("b");
+        const auto falha = [&]() -> std::exception_ptr {
+            switch (operacao) {
+            case 0:
+                return testsupport::awaitError(repo.listAcertos(barco));
+            case 1:
+                return testsupport::awaitError(repo.listAcertosTripulacao(barco));
+            case 2:
+                return testsupport::awaitError(repo.listAcertosDono(barco));
+            case 3:
+                return testsupport::awaitError(repo.fecharAcerto(
+                    JsonOrdenado::de(QJsonObject{{"barco_id", barco}}), IdempotencyKey::generate()));
+            default:
+                return testsupport::awaitError(
+                    repo.fecharManutencao(QByteArray("{}"), IdempotencyKey::generate()));
+            }
+        }();
+        QVERIFY(falha);
+        try {
+            std::rethrow_exception(falha);
+        } catch (const AppException& e) {
+            QCOMPARE(e.message(), mensagem);
+            QCOMPARE(e.status(), std::optional<int>(status));
+            QVERIFY(e.kind().has_value());
+            QCOMPARE(e.code().value_or(QString()), codigo);
+            QCOMPARE(e.fallbackText(), textoFixo);
+        } catch (...) {
+            QFAIL("not an AppException");
+        }
+        const FailureInfo info = failureInfoOf(falha);
+        QCOMPARE(info.source, FailureInfo::Source::Service);
+        QCOMPARE(info.status, std::optional<int>(status));
+    }
+
     void closeStoresThreeRecordsAndCarriesBalances() {
         RegistersSession s;
         s.signIn();
@@ -192,8 +276,8 @@ private Q_SLOTS:
         const QStringList primeiras = inserirViagens(store, b, 1, 3);
         const QStringList segundas = inserirViagens(store, b, 4, 3);
         HttpAcertosRepository repo(s.http);
-        const AcertoPersistido a1 = testsupport::await(
-            repo.fecharAcerto(JsonOrdenado::de(corpo(b, primeiras, -40.5, 135, 20)), IdempotencyKey::generate()));
+        const AcertoPersistido a1 = testsupport::await(repo.fecharAcerto(
+            JsonOrdenado::de(corpo(b, primeiras, -40.5, 135, 20)), IdempotencyKey::generate()));
         QCOMPARE(a1.numero, 1);
         QCOMPARE(a1.status, QStringLiteral("fechado"));
         QCOMPARE(a1.saldoTripulacaoAnterior, 0.0);
@@ -208,8 +292,8 @@ private Q_SLOTS:
         const auto posts = s.standin->requests(QStringLiteral("POST"), QStringLiteral("/v1/acertos/fechar"));
         QCOMPARE(int(posts.size()), 1);
 
-        const AcertoPersistido a2 =
-            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, 10, 200, 0)), IdempotencyKey::generate()));
+        const AcertoPersistido a2 = testsupport::await(
+            repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, 10, 200, 0)), IdempotencyKey::generate()));
         QCOMPARE(a2.numero, 2);
         QCOMPARE(a2.saldoTripulacaoAnterior, -40.5); // -40.5 + 0
         QCOMPARE(a2.saldoDonoAnterior, 115.0);       // 135 − 20 + 0
@@ -258,7 +342,8 @@ private Q_SLOTS:
         // 902 is in a closed record: refused.
         const QStringList fechada = inserirViagens(store, b, 2, 1);
         const QString recusa = mensagemDe([&] {
-            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpoDe(b, fechada)), IdempotencyKey::generate()));
+            testsupport::await(
+                repo.fecharAcerto(JsonOrdenado::de(corpoDe(b, fechada)), IdempotencyKey::generate()));
         });
         QCOMPARE(recusa, QStringLiteral("A viagem 902 já está em um acerto fechado."));
         // 903 only in the open record: closed, numbered after every record, carrying the last closed one.
@@ -322,7 +407,9 @@ private Q_SLOTS:
             c.insert(QStringLiteral("viagem_ids"), dupla);
         }
         const int antes = store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt();
-        QCOMPARE(mensagemDe([&] { testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())); }),
+        QCOMPARE(mensagemDe([&] {
+                     testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate()));
+                 }),
                  mensagem);
         QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt(), antes);
     }
@@ -357,10 +444,12 @@ private Q_SLOTS:
                              {b.id})
                      .toInt(),
                  1);
-        QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_viagens_acertadas WHERE barco_id = ?"),
-                              {b.id})
-                     .toInt(),
-                 3);
+        QCOMPARE(
+            store
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_viagens_acertadas WHERE barco_id = ?"),
+                        {b.id})
+                .toInt(),
+            3);
         QByteArray fechado;
         int aceitos = 0;
         for (int i = 0; i < int(respostas.size()); ++i) {
@@ -377,8 +466,8 @@ private Q_SLOTS:
         }
         QVERIFY(aceitos >= 1);
         // Once done, the close's key answers the booked close again.
-        const Answer depois =
-            call(port, "POST", "/v1/acertos/fechar", body, token, 10000, {{"Idempotency-Key", "fechar-uma-vez"}});
+        const Answer depois = call(port, "POST", "/v1/acertos/fechar", body, token, 10000,
+                                   {{"Idempotency-Key", "fechar-uma-vez"}});
         if (depois.status == 200) {
             QCOMPARE(depois.header("Idempotent-Replayed"), QStringLiteral("true"));
             QCOMPARE(depois.body, fechado);
@@ -400,7 +489,8 @@ private Q_SLOTS:
         c.insert(QStringLiteral("lucro_bruto"), 300.01);
         c.insert(QStringLiteral("total_despesas"), 599.99);
         HttpAcertosRepository repo(s.http);
-        QCOMPARE(testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())).numero, 1);
+        QCOMPARE(
+            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())).numero, 1);
     }
 
     // The service works out the master's bonus itself from the boat's configuration and crew shares: three
@@ -425,8 +515,8 @@ private Q_SLOTS:
                 {QStringLiteral("aloc-%1").arg(QLatin1String(partes)), b.contaId, b.id,
                  QString::fromLatin1(partes)});
         HttpAcertosRepository repo(s.http);
-        const AcertoPersistido a = testsupport::await(
-            repo.fecharAcerto(JsonOrdenado::de(corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0)), IdempotencyKey::generate()));
+        const AcertoPersistido a = testsupport::await(repo.fecharAcerto(
+            JsonOrdenado::de(corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0)), IdempotencyKey::generate()));
         QCOMPARE(a.bonusMestrePartes, 2.0);
         QCOMPARE(a.bonusMestreValor, 30.0);
         const QJsonObject snap = a.bonusMestreSnapshot;
@@ -444,7 +534,8 @@ private Q_SLOTS:
         s.signIn(QStringLiteral("mestre"));
         HttpAcertosRepository repo(s.http);
         const QString erro = mensagemDe([&] {
-            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(QJsonObject{{"barco_id", "x"}}), IdempotencyKey::generate()));
+            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(QJsonObject{{"barco_id", "x"}}),
+                                                 IdempotencyKey::generate()));
         });
         QVERIFY2(!erro.isEmpty() && erro != QStringLiteral("Erro ao fechar acerto"), qPrintable(erro));
     }
@@ -457,8 +548,10 @@ private Q_SLOTS:
         f.body = "[]";
         s.standin->setFault(QStringLiteral("POST"), QStringLiteral("/v1/acertos/fechar"), f);
         HttpAcertosRepository repo(s.http);
-        const QString erro = mensagemDe(
-            [&] { testsupport::await(repo.fecharAcerto(JsonOrdenado::de(QJsonObject{}), IdempotencyKey::generate())); });
+        const QString erro = mensagemDe([&] {
+            testsupport::await(
+                repo.fecharAcerto(JsonOrdenado::de(QJsonObject{}), IdempotencyKey::generate()));
+        });
         QVERIFY2(erro.startsWith(QStringLiteral("Erro ao processar resposta do acerto: ")), qPrintable(erro));
     }
 };

@@ -1,11 +1,8 @@
 #include "../../shared/pdf/document_fakes.h"
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
-#include "core/http/http_client_provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/storage/secure_store.h"
-#include "core/storage/storage_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
@@ -13,26 +10,26 @@
 #include "features/financeiro/presentation/caixa_reserva_screen.h"
 #include "shared/pdf/document_io.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_divider.h"
-#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleHints>
-#include <QJsonObject>
-#include <QDateTime>
-#include <QDate>
+#include <QTest>
 #include <QTime>
 #include <QUrl>
-#include <QTest>
 #include <cmath>
 
 namespace {
@@ -71,34 +68,12 @@ double valorDe(const QLabel* l) {
 }
 
 // A reserve screen in a container wired as the application wires it, signed in on the demo stand-in.
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+struct Harness : testsupport::SignedInWindow {
     DocumentFixture documentos;
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window); // the user's boats in the service's order
 
-    explicit Harness(const QString& login = QStringLiteral("admin")) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        storage->saveAuth(auth);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            documentServicesProvider.overrideWithValue(documentos.services()),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(1280, 800);
-        window.show();
+    explicit Harness(const QString& login = QStringLiteral("admin")) : SignedInWindow(login) {
+        start({documentServicesProvider.overrideWithValue(documentos.services())});
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
 
     std::unique_ptr<CaixaReservaScreen> open(const CaixaReservaConfig& config) {
         auto s = std::make_unique<CaixaReservaScreen>(*container, router, config, &window);
@@ -209,8 +184,8 @@ private Q_SLOTS:
         QCOMPARE(pendentesDaReserva(todas, QStringLiteral("caixa_manutencao")).size(), 0);
     }
 
-    // A failed read of the boats or of the movements is said, with "Tentar novamente", never shown as a company
-    // without boats or an empty statement; the retry reads again what failed and shows the movements.
+    // A failed read of the boats or of the movements is said, with "Tentar novamente", never shown as a
+    // company without boats or an empty statement; the retry reads again what failed and shows the movements.
     void failedReadsShowTheErrorAndRetry_data() {
         QTest::addColumn<QString>("caminho");
         QTest::newRow("boats") << QStringLiteral("/barcos");
@@ -296,7 +271,8 @@ private Q_SLOTS:
         auto* cartao = s->findChild<QWidget*>(QStringLiteral("saldoCard"));
         QVERIFY(cartao);
         QTRY_VERIFY(
-            cartao->grab().toImage().pixelColor(cartao->width() - 10, cartao->height() / 2).lightnessF() < 0.2);
+            cartao->grab().toImage().pixelColor(cartao->width() - 10, cartao->height() / 2).lightnessF() <
+            0.2);
     }
 
     // Approving moves the money out of the box once, however often it is tapped; the list drops the expense.
@@ -379,7 +355,9 @@ private Q_SLOTS:
                     recusar->tones()->border == &AppColorsOf::danger);
             // Read as painted once the card settled: a button still taking its face repaints in between.
             QTRY_VERIFY(fundo(recusar).lightnessF() > 0.8); // not a red fill
-            const auto borda = [recusar] { return recusar->grab().toImage().pixelColor(recusar->width() / 2, 0); };
+            const auto borda = [recusar] {
+                return recusar->grab().toImage().pixelColor(recusar->width() / 2, 0);
+            };
             QTRY_VERIFY2(borda().red() > borda().blue() + 60, qPrintable(borda().name()));
             QCOMPARE(aprovar->kind(), AppButton::Kind::Navy);
             QTRY_VERIFY2(fundo(aprovar).lightnessF() < 0.2 && fundo(aprovar).blue() > fundo(aprovar).red(),

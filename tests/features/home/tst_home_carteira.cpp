@@ -16,12 +16,14 @@
 #include "features/home/presentation/cards/home_pacote_cheque_dialog.h"
 #include "features/home/presentation/cards/home_vencimentos_card.h"
 #include "features/home/presentation/home_screen.h"
-#include "features/home/presentation/widgets/home_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card_footer_button.h"
 #include "shared/widgets/app_error_state.h"
+#include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/app_tint_button.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
@@ -29,14 +31,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QJsonDocument>
-#include <QPushButton>
-#include <QJsonObject>
-#include <QJsonArray>
 #include <QDate>
-#include <QUrl>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -96,8 +100,10 @@ struct Harness {
             QTRY_VERIFY(container->exists(minhasPermissoesProvider) &&
                         !container->read(minhasPermissoesProvider).isLoading());
         }();
-        const HomeSlot slot = tela->layoutAtual().largo ? HomeSlot::DesktopCaixaCheque : HomeSlot::CaixaCheque;
-        // A card built before the dashboard's boat arrived is replaced by the boat's own card: wait for that one.
+        const HomeSlot slot =
+            tela->layoutAtual().largo ? HomeSlot::DesktopCaixaCheque : HomeSlot::CaixaCheque;
+        // A card built before the dashboard's boat arrived is replaced by the boat's own card: wait for that
+        // one.
         return testsupport::waitForWidget([&]() -> HomeCaixaChequeCard* {
             auto* card = qobject_cast<HomeCaixaChequeCard*>(tela->cartao(slot));
             return card && card->barcoId() == std::optional<QString>(tela->barco()->id) ? card : nullptr;
@@ -189,12 +195,14 @@ private Q_SLOTS:
         QCOMPARE(int(enviados.size()), 1);
         QVERIFY(!enviados.front().header("Idempotency-Key").isEmpty());
         const QJsonObject corpo = QJsonDocument::fromJson(enviados.front().body).object();
-        QCOMPARE(corpo.keys(), QStringList({"cheque_ids", "complemento_dinheiro", "conta_pagar_id", "credito_ids"}));
+        QCOMPARE(corpo.keys(),
+                 QStringList({"cheque_ids", "complemento_dinheiro", "conta_pagar_id", "credito_ids"}));
         QCOMPARE(corpo.value("conta_pagar_id").toString(), contaId);
         QCOMPARE(corpo.value("cheque_ids").toArray(), QJsonArray({cheque}));
         QCOMPARE(corpo.value("credito_ids").toArray(), QJsonArray());
         QCOMPARE(corpo.value("complemento_dinheiro").toDouble(), 0.0);
-        QCOMPARE(h.scalar("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?", {contaId}).toInt(), 1);
+        QCOMPARE(h.scalar("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?", {contaId}).toInt(),
+                 1);
 
         const std::optional<QString> barco = h.barco;
         QTRY_VERIFY(h.container->read(contasPagarProvider(barco)).hasValue() &&
@@ -204,7 +212,8 @@ private Q_SLOTS:
             if (c.id == contaId) {
                 achou = true;
                 QVERIFY(pagarPacotePendente(c));
-                QVERIFY(pagarResumoPacote(c).contains(QStringLiteral("Pacote aguardando baixa: R$ 1.000,00")));
+                QVERIFY(
+                    pagarResumoPacote(c).contains(QStringLiteral("Pacote aguardando baixa: R$ 1.000,00")));
             }
         QVERIFY(achou);
     }
@@ -219,10 +228,12 @@ private Q_SLOTS:
         d->complementoField()->setText(QStringLiteral("15,50"));
         QCOMPARE(valorDaLinha(d, QStringLiteral("Total selecionado")), QStringLiteral("R$ 1.015,50"));
         h.fixture.clearFaults();
-        h.fixture.failWith(QStringLiteral("POST"), kPacotes, 409,
-                           QJsonObject{{"message", "Esta conta já tem um pacote de cheques aguardando baixa."}}, 1);
+        h.fixture.failWith(
+            QStringLiteral("POST"), kPacotes, 409,
+            QJsonObject{{"message", "Esta conta já tem um pacote de cheques aguardando baixa."}}, 1);
         QTest::mouseClick(d->actionButton(), Qt::LeftButton);
-        QTRY_COMPARE(h.mensagem(), QStringLiteral("Esta conta já tem um pacote de cheques aguardando baixa."));
+        QTRY_COMPARE(h.mensagem(),
+                     QStringLiteral("Esta conta já tem um pacote de cheques aguardando baixa."));
         QTRY_VERIFY(!d->isBusy());
         QVERIFY(d->isVisible());
         QCOMPARE(d->complementoField()->text(), QStringLiteral("15,50"));
@@ -235,8 +246,9 @@ private Q_SLOTS:
         const auto enviados = h.fixture.requests(QStringLiteral("POST"), kPacotes);
         QCOMPARE(int(enviados.size()), 2);
         QCOMPARE(enviados.at(0).header("Idempotency-Key"), enviados.at(1).header("Idempotency-Key"));
-        QCOMPARE(QJsonDocument::fromJson(enviados.at(1).body).object().value("complemento_dinheiro").toDouble(),
-                 15.5);
+        QCOMPARE(
+            QJsonDocument::fromJson(enviados.at(1).body).object().value("complemento_dinheiro").toDouble(),
+            15.5);
     }
 
     // A bundle whose answer never arrived is sent again from the same dialog and booked once; a resend of
@@ -262,7 +274,8 @@ private Q_SLOTS:
             QTest::mouseClick(aberto->actionButton(), Qt::LeftButton);
             QTRY_COMPARE(h.mensagem(), QStringLiteral("Pacote enviado para Contas a Pagar."));
         }
-        QCOMPARE(h.scalar("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?", {contaId}).toInt(), 1);
+        QCOMPARE(h.scalar("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?", {contaId}).toInt(),
+                 1);
         QCOMPARE(h.scalar("SELECT status FROM caixa_cheques WHERE id = ?", {cheque}).toString(),
                  QStringLiteral("pacote"));
         const auto enviados = h.fixture.requests(QStringLiteral("POST"), kPacotes);
@@ -289,16 +302,20 @@ private Q_SLOTS:
         }
         QVERIFY(!creditoRancho.isEmpty() && !creditoPosto.isEmpty() && !cheque.isEmpty());
         const QString reparo =
-            h.scalar("SELECT id FROM contas_pagar WHERE barco_id = ? AND descricao = 'Reparo de redes'", {h.barco})
+            h.scalar("SELECT id FROM contas_pagar WHERE barco_id = ? AND descricao = 'Reparo de redes'",
+                     {h.barco})
                 .toString();
         const QString paga =
-            h.scalar("SELECT id FROM contas_pagar WHERE barco_id = ? AND status = 'paga'", {h.barco}).toString();
+            h.scalar("SELECT id FROM contas_pagar WHERE barco_id = ? AND status = 'paga'", {h.barco})
+                .toString();
         int n = 0;
         const auto postar = [&](const QString& caminho, const QJsonObject& corpo) {
-            return call(h.fixture.port(), "POST", ("/v1" + caminho).toStdString(),
-                        QJsonDocument(corpo).toJson(QJsonDocument::Compact), h.token, 5000,
-                        {{"Idempotency-Key", QStringLiteral("00000000-0000-4000-8000-%1").arg(++n, 12, 10, QChar('0')).toStdString()},
-                         {"Content-Type", "application/json"}});
+            return call(
+                h.fixture.port(), "POST", ("/v1" + caminho).toStdString(),
+                QJsonDocument(corpo).toJson(QJsonDocument::Compact), h.token, 5000,
+                {{"Idempotency-Key",
+                  QStringLiteral("00000000-0000-4000-8000-%1").arg(++n, 12, 10, QChar('0')).toStdString()},
+                 {"Content-Type", "application/json"}});
         };
         const auto pacote = [&](const QString& conta, QJsonArray cheques, QJsonArray creditos) {
             return postar(kPacotes, QJsonObject{{"conta_pagar_id", conta},
@@ -320,10 +337,12 @@ private Q_SLOTS:
                 .toString();
         a = pacote(outra, {cheque}, {});
         QCOMPARE(a.status, 409);
-        QCOMPARE(a.object().value("message").toString(), QStringLiteral("Um dos itens já saiu do Caixa Cheque."));
+        QCOMPARE(a.object().value("message").toString(),
+                 QStringLiteral("Um dos itens já saiu do Caixa Cheque."));
         a = postar(QStringLiteral("/caixa-cheques/") + creditoPosto + QStringLiteral("/compensar"), {});
         QCOMPARE(a.status, 409);
-        QCOMPARE(a.object().value("message").toString(), QStringLiteral("Um crédito de fornecedor não é compensado."));
+        QCOMPARE(a.object().value("message").toString(),
+                 QStringLiteral("Um crédito de fornecedor não é compensado."));
     }
 
     // Clearing asks first, books one main-box entry, and the dashboard's balance (the cash box's own
@@ -361,11 +380,13 @@ private Q_SLOTS:
         QCOMPARE(pergunta->title(), QStringLiteral("Compensar cheque"));
         QVERIFY(pergunta->findChild<QLabel*>(QStringLiteral("texto"))
                     ->text()
-                    .startsWith(QStringLiteral("Compensar CH ") + alvo.numeroCheque + QStringLiteral(" no valor de ") +
-                                fmtBrlPrefixed(alvo.valor) + QStringLiteral("?")));
+                    .startsWith(QStringLiteral("Compensar CH ") + alvo.numeroCheque +
+                                QStringLiteral(" no valor de ") + fmtBrlPrefixed(alvo.valor) +
+                                QStringLiteral("?")));
         QTest::mouseClick(pergunta->actionButton(), Qt::LeftButton);
         QTRY_COMPARE(h.mensagem(), QStringLiteral("Cheque compensado no Caixa Principal."));
-        QCOMPARE(h.scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_id = ?", {alvo.id}).toInt(), 1);
+        QCOMPARE(h.scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_id = ?", {alvo.id}).toInt(),
+                 1);
         for (const CaixaCheque& c : card->itens())
             QVERIFY(c.id != alvo.id);
         QTRY_VERIFY(h.container->read(saldoCaixaPrincipalProvider(barco)).hasValue() &&
@@ -374,16 +395,18 @@ private Q_SLOTS:
         QCOMPARE(qRound64((depois - antes) * 100), qRound64(alvo.valor * 100));
         QTRY_COMPARE(kpi->figura(), fmtBrlPrefixed(std::abs(depois)));
 
-        const auto enviados = h.fixture.requests(QStringLiteral("POST"), "/caixa-cheques/" + alvo.id + "/compensar");
+        const auto enviados =
+            h.fixture.requests(QStringLiteral("POST"), "/caixa-cheques/" + alvo.id + "/compensar");
         QCOMPARE(int(enviados.size()), 1);
         const QString chave = enviados.front().header("Idempotency-Key");
         QVERIFY(!chave.isEmpty());
-        const Answer again = call(h.fixture.port(), "POST",
-                                  ("/v1/caixa-cheques/" + alvo.id + "/compensar").toStdString(), {}, h.token, 5000,
-                                  {{"Idempotency-Key", chave.toStdString()}});
+        const Answer again =
+            call(h.fixture.port(), "POST", ("/v1/caixa-cheques/" + alvo.id + "/compensar").toStdString(), {},
+                 h.token, 5000, {{"Idempotency-Key", chave.toStdString()}});
         QCOMPARE(again.status, 200);
         QCOMPARE(again.header("Idempotent-Replayed"), QStringLiteral("true"));
-        QCOMPARE(h.scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_id = ?", {alvo.id}).toInt(), 1);
+        QCOMPARE(h.scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_id = ?", {alvo.id}).toInt(),
+                 1);
     }
 
     // A wallet that cannot be read shows the failure, never an empty wallet of R$ 0,00.
@@ -428,8 +451,9 @@ private Q_SLOTS:
         const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
         for (int i = 0; i < 6; ++i)
             h.fixture.server().store().exec(
-                QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
-                               "vencimento, status) VALUES (?, ?, ?, 'Gelo', ?, 100, ?, 'aberta')"),
+                QStringLiteral(
+                    "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                    "vencimento, status) VALUES (?, ?, ?, 'Gelo', ?, 100, ?, 'aberta')"),
                 {QStringLiteral("teste-venc-%1").arg(i), conta, h.barco, QStringLiteral("Gelo %1").arg(i),
                  QDate::currentDate().addDays(i).toString(Qt::ISODate)});
         h.carteira();
@@ -442,20 +466,48 @@ private Q_SLOTS:
         QCOMPARE(card->textoBotao(), QStringLiteral("Expandir"));
         for (int i = 1; i < n; ++i)
             QVERIFY(card->linhas().at(i - 1).dias <= card->linhas().at(i).dias);
-        QTest::mouseClick(qobject_cast<HomeCardFooterBtn*>(card->botaoExpandir())->button(), Qt::LeftButton);
+        QTest::mouseClick(card->botaoExpandir(), Qt::LeftButton);
         QCOMPARE(card->linhasMostradas().size(), n);
         QCOMPARE(card->textoBotao(), QStringLiteral("Recolher"));
         QVERIFY(h.tela->estado().vencimentosExpandido);
 
+        // Each rebuild after a resize puts a new card in the slot: the one checked is the one shown now.
+        const auto mostrado = [&](HomeSlot slot) -> HomeVencimentosCard* {
+            auto* c = qobject_cast<HomeVencimentosCard*>(h.tela->cartao(slot));
+            return c && c->isVisible() ? c : nullptr;
+        };
         h.window.resize(1280, 800);
         h.tela->resize(h.window.size());
-        auto* largo = testsupport::waitForWidget(
-            [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::DesktopVencimentos)); });
-        QTRY_COMPARE(largo->linhasMostradas().size(), n);
+        HomeVencimentosCard* largo = nullptr;
+        QTRY_VERIFY((largo = mostrado(HomeSlot::DesktopVencimentos)) && largo->linhasMostradas().size() == n);
         QCOMPARE(largo->textoBotao(), QStringLiteral("Recolher"));
+        QVERIFY(largo->botaoExpandir()->isVisible());
         QTest::mouseClick(largo->botaoExpandir(), Qt::LeftButton);
         QCOMPARE(largo->linhasMostradas().size(), HomeVencimentosCard::kLinhasLargo);
         QCOMPARE(largo->textoBotao(), QStringLiteral("Expandir"));
+
+        // Rebuilt collapsed with the payables already loaded: each layout still offers "Expandir".
+        for (const int largura : {800, 1280}) {
+            h.window.resize(largura, 800);
+            h.tela->resize(h.window.size());
+            const bool estreito = largura < 1024;
+            const HomeSlot slot = estreito ? HomeSlot::Vencimentos : HomeSlot::DesktopVencimentos;
+            const int limite =
+                estreito ? HomeVencimentosCard::kLinhasEstreito : HomeVencimentosCard::kLinhasLargo;
+            HomeVencimentosCard* outro = nullptr;
+            QTRY_VERIFY((outro = mostrado(slot)) && outro->linhasMostradas().size() == limite);
+            QVERIFY(outro->botaoExpandir()->isVisible());
+            QCOMPARE(outro->textoBotao(), QStringLiteral("Expandir"));
+            // A click lands where the button is on screen: it is brought into view first, as a user would.
+            h.tela->scaffold()->scrollArea()->ensureWidgetVisible(outro->botaoExpandir());
+            testsupport::settle();
+            QTest::mouseClick(outro->botaoExpandir(), Qt::LeftButton);
+            QCOMPARE(outro->linhasMostradas().size(), n);
+            h.tela->scaffold()->scrollArea()->ensureWidgetVisible(outro->botaoExpandir());
+            testsupport::settle();
+            QTest::mouseClick(outro->botaoExpandir(), Qt::LeftButton);
+            QCOMPARE(outro->linhasMostradas().size(), limite);
+        }
     }
 };
 

@@ -32,23 +32,23 @@
 #include "shared/widgets/app_text_field.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 #include "viagens_card_util.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QJsonArray>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QUrl>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <map>
 #include <memory>
 #include <vector>
@@ -79,11 +79,7 @@
 // Each demo login has a session of its own (storage, container, router with the navigation guard), wired
 // as the application wires it, so the role, the owner flag and the permission map are the service's.
 struct CaminhoPrincipal {
-    struct Sessao {
-        std::shared_ptr<SecureStorageService> storage =
-            std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-        std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-        std::unique_ptr<ProviderContainer> container; // outlives the router and its guard
+    struct Sessao : testsupport::SignedInContainer { // the container outlives the router and its guard
         std::unique_ptr<Router> router;
         // A push completes when its page is popped: the task lives until then.
         std::vector<QCoro::Task<QVariant>> navegacoes;
@@ -133,21 +129,8 @@ struct CaminhoPrincipal {
         auto& s = sessoes[login];
         if (!s) {
             s = std::make_unique<Sessao>();
-            const QJsonObject o = entrada(login);
-            SecureStorageService::Auth auth;
-            auth.token = o.value("access_token").toString();
-            auth.papel = o.value("papel").toString();
-            auth.contaId = o.value("conta_id").toString();
-            auth.nome = o.value("nome").toString();
-            auth.usuarioId = o.value("usuario_id").toString();
-            auth.isAccountOwner = o.value("is_account_owner").toBool();
-            s->storage->saveAuth(auth);
             s->prefs->setString(kSelectedBarcoKey, barco);
-            s->container = std::make_unique<ProviderContainer>(std::vector<Override>{
-                secureStorageProvider.overrideWithValue(s->storage),
-                preferencesProvider.overrideWithValue(s->prefs),
-                httpClientOptionsProvider.overrideWithValue(
-                    HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+            s->signIn(fixture.baseUrl(), entrada(login));
             s->router = std::make_unique<Router>(appRoutes());
             installNavigationGuard(*s->router, *s->container);
         }
@@ -161,7 +144,8 @@ struct CaminhoPrincipal {
             entradas.insert(login, fixture.signIn(login));
         return entradas.value(login);
     }
-    Answer as(const QString& login, const std::string& method, const QString& path, const QByteArray& body = {}) {
+    Answer as(const QString& login, const std::string& method, const QString& path,
+              const QByteArray& body = {}) {
         return call(fixture.port(), method, "/v1" + path.toStdString(), body,
                     entrada(login).value("access_token").toString());
     }
@@ -194,11 +178,13 @@ struct CaminhoPrincipal {
             out << s->areas()->row(i).title + QStringLiteral(": ") + s->areas()->row(i).trailing;
         return out;
     }
-    // The trip detail as `login` sees it: its areas once they settle to `esperadas`, and whether the departure
-    // card is offered. Every area it offers must open for that login: the guard lands on its screen.
+    // The trip detail as `login` sees it: its areas once they settle to `esperadas`, and whether the
+    // departure card is offered. Every area it offers must open for that login: the guard lands on its
+    // screen.
     void detalhe(const QString& login, const QStringList& esperadas, bool cartaoSaida) {
         Sessao& s = sessao(login);
-        auto tela = mostrar(std::make_unique<ViagemDetalheScreen>(*s.container, *s.router, viagemId, window.get()));
+        auto tela =
+            mostrar(std::make_unique<ViagemDetalheScreen>(*s.container, *s.router, viagemId, window.get()));
         QTRY_COMPARE_WITH_TIMEOUT(areas(tela.get()), esperadas, 10000);
         QTRY_COMPARE(bool(tela->confirmaCard()), cartaoSaida);
         for (int i = 0; i < tela->areas()->rowCount(); ++i)
@@ -215,8 +201,9 @@ struct CaminhoPrincipal {
         if (titulo == QStringLiteral("Conferência da Descarga"))
             return base + QStringLiteral("/conferencia");
         if (titulo == QStringLiteral("Vendas"))
-            return base + (status() == QStringLiteral("conferencia_fechada") ? QStringLiteral("/vendas")
-                                                                           : QStringLiteral("/vendas-consolidacao"));
+            return base + (status() == QStringLiteral("conferencia_fechada")
+                               ? QStringLiteral("/vendas")
+                               : QStringLiteral("/vendas-consolidacao"));
         return base + QStringLiteral("/financeiro");
     }
     template <class S> std::unique_ptr<S> mostrar(std::unique_ptr<S> s) {
@@ -257,14 +244,16 @@ struct CaminhoPrincipal {
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Viagem 1 criada."), 10000);
         QTRY_VERIFY(s.router->currentLocation().startsWith(QStringLiteral("/viagem-detalhe/")));
         viagemId = s.router->currentLocation().mid(QStringLiteral("/viagem-detalhe/").size());
-        QTRY_COMPARE_WITH_TIMEOUT(viagens_test::rowTitles(tela.get()).value(0), QStringLiteral("Viagem 1"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(viagens_test::rowTitles(tela.get()).value(0), QStringLiteral("Viagem 1"),
+                                  10000);
         QCOMPARE(status(), QStringLiteral("aberta"));
     }
 
     // Trip detail: the departure date confirmed on its card, where the role may edit the trip.
     void confirmarSaida(const QString& login, const QDate& saida) {
         Sessao& s = sessao(login);
-        auto tela = mostrar(std::make_unique<ViagemDetalheScreen>(*s.container, *s.router, viagemId, window.get()));
+        auto tela =
+            mostrar(std::make_unique<ViagemDetalheScreen>(*s.container, *s.router, viagemId, window.get()));
         QTRY_VERIFY_WITH_TIMEOUT(tela->confirmaCard() && tela->confirmaCard()->isVisible(), 10000);
         QCOMPARE(tela->confirmaCard()->numeroField()->text(), QStringLiteral("1"));
         tela->confirmaCard()->dataField()->setText(saida.toString(QStringLiteral("dd/MM/yyyy")));
@@ -335,20 +324,22 @@ struct CaminhoPrincipal {
         PASSO(escolher(card->linhas().at(1)->peixe(), QStringLiteral("Dourado")));
         digitar(card->linhas().at(1)->qtd()->lineEdit(), QStringLiteral("5"));
         QTRY_COMPARE(card->linhas().at(0)->chips(),
-                     verFinanceiro ? (QStringList{"320 kg", "R$ 28,50/kg", "R$ 9.120,00"}) : QStringList{"320 kg"});
-        QTRY_COMPARE(card->linhas().at(1)->chips(),
-                     verFinanceiro ? (QStringList{"32 kg", "R$ 19,90/kg", "R$ 636,80"}) : QStringList{"32 kg"});
+                     verFinanceiro ? (QStringList{"320 kg", "R$ 28,50/kg", "R$ 9.120,00"})
+                                   : QStringList{"320 kg"});
+        QTRY_COMPARE(card->linhas().at(1)->chips(), verFinanceiro
+                                                        ? (QStringList{"32 kg", "R$ 19,90/kg", "R$ 636,80"})
+                                                        : QStringList{"32 kg"});
         card->salvarButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Largada 1 salva"), 10000);
         card = tela->cards().first();
         QTRY_COMPARE(card->resumo(), verFinanceiro ? QStringLiteral("15 un · 352 kg · R$ 9.756,80")
                                                    : QStringLiteral("15 un · 352 kg"));
-        QCOMPARE(tela->consolidado()->linhas(),
-                 verFinanceiro ? (QStringList{"Atum: 10 un · 320 kg · R$ 9.120,00",
-                                              "Dourado: 5 un · 32 kg · R$ 636,80",
-                                              "TOTAL: 15 un · 352 kg · R$ 9.756,80"})
-                               : (QStringList{"Atum: 10 un · 320 kg", "Dourado: 5 un · 32 kg",
-                                              "TOTAL: 15 un · 352 kg"}));
+        QCOMPARE(
+            tela->consolidado()->linhas(),
+            verFinanceiro
+                ? (QStringList{"Atum: 10 un · 320 kg · R$ 9.120,00", "Dourado: 5 un · 32 kg · R$ 636,80",
+                               "TOTAL: 15 un · 352 kg · R$ 9.756,80"})
+                : (QStringList{"Atum: 10 un · 320 kg", "Dourado: 5 un · 32 kg", "TOTAL: 15 un · 352 kg"}));
         tela->acoes()->encerrar()->click();
         QVERIFY(confirmar());
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Produção encerrada"), 10000);
@@ -413,7 +404,8 @@ struct CaminhoPrincipal {
         QTRY_VERIFY(tela->adicionarButton()->isVisibleTo(tela.get()));
         tela->adicionarButton()->click();
         QTRY_COMPARE(tela->vendas().size(), 1);
-        tela->escolherCliente(0, {QStringLiteral("Peixaria Central"), idDe("compradores", "Peixaria Central")});
+        tela->escolherCliente(0,
+                              {QStringLiteral("Peixaria Central"), idDe("compradores", "Peixaria Central")});
         tela->escolherProduto(0, 0, {QStringLiteral("Atum"), idDe("peixes", "Atum")});
         tela->editarTexto(0, 0, 0, QStringLiteral("9"));
         tela->editarTexto(0, 0, 1, QStringLiteral("290"));
@@ -427,13 +419,14 @@ struct CaminhoPrincipal {
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Venda salva"), 10000);
         QCOMPARE(tela->totalLabel()->text(), QStringLiteral("14 un · 322 kg · R$ 8.901,80"));
         QVERIFY(!tela->divergencia()->isVisibleTo(tela.get()));
-        const QJsonArray salvas = as(login, "GET", "/viagens/" + viagemId + "/vendas").object().value("items").toArray();
+        const QJsonArray salvas =
+            as(login, "GET", "/viagens/" + viagemId + "/vendas").object().value("items").toArray();
         QCOMPARE(salvas.size(), 1);
         QCOMPARE(salvas.first().toObject().value("total").toDouble(), 8901.80);
         QTRY_VERIFY(tela->finalizarButton()->isEnabled());
         tela->finalizarButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Vendas finalizadas — viagem marcada como vendas fechadas"),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            mensagem(), QStringLiteral("Vendas finalizadas — viagem marcada como vendas fechadas"), 10000);
         QCOMPARE(status(), QStringLiteral("vendas_lancadas"));
     }
 
@@ -448,12 +441,14 @@ struct CaminhoPrincipal {
                             QStringLiteral("120,40")));
         QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 1.854,96"));
         PASSO(demonstrativo(tela.get()));
-        QTRY_COMPARE(tela->chip()->label(), podeFechar ? QStringLiteral("Fechar") : QStringLiteral("Vendas fechadas"));
+        QTRY_COMPARE(tela->chip()->label(),
+                     podeFechar ? QStringLiteral("Fechar") : QStringLiteral("Vendas fechadas"));
         QCOMPARE(tela->fecharButton()->isVisibleTo(tela.get()), podeFechar);
     }
     // The statement card: the service's figures, which are the ones worked out by hand.
     void demonstrativo(ViagemFinanceiroScreen* tela) {
-        QTRY_COMPARE_WITH_TIMEOUT(tela->dreValor("total_despesas")->text(), QStringLiteral("R$ 1.854,96"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(tela->dreValor("total_despesas")->text(), QStringLiteral("R$ 1.854,96"),
+                                  10000);
         QCOMPARE(tela->dreValor("total_receitas")->text(), QStringLiteral("R$ 8.901,80"));
         QCOMPARE(tela->dreValor("resultado")->text(), QStringLiteral("R$ 7.046,84"));
     }

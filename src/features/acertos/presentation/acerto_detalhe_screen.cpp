@@ -50,6 +50,7 @@ AcertoDetalheScreen::AcertoDetalheScreen(ProviderContainer& container, Router& r
     connect(m_fechamento, &AppMutation::busyChanged, this, [this] { render(); });
     if (topbar())
         topbar()->setTitle(QStringLiteral("Acerto"));
+    refazCorpo();
     render();
 }
 

@@ -5,8 +5,8 @@
 
 #include "core/state/provider.h"
 #include "core/state/domain_events.h"
+#include "features/ajustes/presentation/ajuste_sheet.h"
 #include "features/ajustes/presentation/ajustes_cadastros_pagina.h"
-#include "features/ajustes/presentation/ajustes_sheets.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "shared/widgets/app_mutation.h"
 

@@ -85,6 +85,8 @@ QList<AppDataColumn<CaixaLinha>> colunas() {
 
 } // namespace
 
+// Long on purpose: builds the screen top to bottom as it shows (boat choice, balance card, pending expenses,
+// movements), around the one section that loads them.
 CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& router,
                                        CaixaReservaConfig config, QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router), m_config(std::move(config)) {

@@ -3,9 +3,9 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/home/presentation/widgets/home_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_tap_surface.h"
 #include "shared/widgets/app_tap_target.h"
 #include "shared/widgets/box_shadow_painter.h"
 #include "shared/widgets/focus_ring.h"
@@ -64,7 +64,7 @@ protected:
             p.drawPath(path);
         }
         if (m_toque->hovered())
-            HomeToque::pintarTinta(p, this, box, kRaioBotao);
+            AppTapSurface::paintHoverTint(p, this, box, kRaioBotao);
         if (m_toque->showsFocus())
             paintFocusRing(p, this, QRectF(rect()), kRaioBotao);
         const QFontMetrics fm(font());

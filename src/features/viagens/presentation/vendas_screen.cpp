@@ -67,7 +67,8 @@ QString statusLinhaVenda(const QString& status) {
     return status;
 }
 
-QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens, const QHash<QString, QString>& barcos) {
+QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens,
+                                           const QHash<QString, QString>& barcos) {
     QHash<int, QSet<QString>> barcosDoNumero;
     for (const Viagem& v : viagens)
         barcosDoNumero[v.numero].insert(v.barcoId);
@@ -79,6 +80,7 @@ QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens, const Q
     return out;
 }
 
+// Long on purpose: builds the screen's frame, trip choice and lists top to bottom as they show.
 VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::optional<QString> viagemId,
                            QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router), m_id(std::move(viagemId)) {

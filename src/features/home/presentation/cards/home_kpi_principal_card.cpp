@@ -8,6 +8,8 @@
 #include "features/financeiro/data/financeiro_providers.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_tap_target.h"
+#include "shared/widgets/focus_ring.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QLabel>
@@ -27,9 +29,13 @@ constexpr QRgb kGradienteInicio = 0xFF1D4ED8;
 
 HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_titulo(new QLabel(QStringLiteral("SALDO CAIXA PRINCIPAL"))),
-      m_figura(new QLabel), m_negativoLabel(new QLabel(QStringLiteral("Saldo negativo"))) {
+      m_figura(new QLabel), m_negativoLabel(new QLabel(QStringLiteral("Saldo negativo"))),
+      m_toque(new AppTapTarget(this, {.radius = kRaio})) {
     setObjectName(QStringLiteral("kpiPrincipal"));
-    setCursor(Qt::PointingHandCursor);
+    connect(m_toque, &AppTapTarget::activated, this, [this] {
+        if (m_contexto.router)
+            m_contexto.router->push(QStringLiteral("/caixa"));
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 18);
     layout->setSpacing(6);
@@ -120,19 +126,8 @@ void HomeKpiPrincipalCard::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(box, kRaio, kRaio);
     p.fillPath(path, g);
-}
-
-void HomeKpiPrincipalCard::mousePressEvent(QMouseEvent* event) {
-    m_pressionado = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void HomeKpiPrincipalCard::mouseReleaseEvent(QMouseEvent* event) {
-    const bool toque = m_pressionado && rect().contains(event->position().toPoint());
-    m_pressionado = false;
-    event->accept();
-    if (toque && m_contexto.router)
-        m_contexto.router->push(QStringLiteral("/caixa"));
+    if (m_toque->showsFocus())
+        paintFocusRing(p, this, box, kRaio);
 }
 
 #include "moc_home_kpi_principal_card.cpp"
