@@ -1,4 +1,4 @@
-#include "features/ajustes/data/usuario_item.h"
+#include "features/cadastros/data/usuario_item.h"
 #include "features/ajustes/presentation/perfil_sheet.h"
 #include "features/ajustes/presentation/permissoes_catalogo.h"
 #include "features/ajustes/presentation/regenerar_pin_sheet.h"

@@ -1,4 +1,4 @@
-#include "features/financeiro/data/acerto_persistido.h"
+#include "features/acertos/data/acerto_persistido.h"
 #include "features/financeiro/data/consolidado_financeiro.h"
 #include "features/financeiro/data/financeiro_models.h"
 #include "features/relatorios/data/rel_cliente_providers.h"

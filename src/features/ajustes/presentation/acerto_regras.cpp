@@ -1,7 +1,7 @@
 #include "features/ajustes/presentation/acerto_regras.h"
 
 #include "core/json/json_numero.h"
-#include "features/ajustes/data/decimal_text.h"
+#include "features/cadastros/data/decimal_text.h"
 
 #include <QRegularExpression>
 #include <QStringList>

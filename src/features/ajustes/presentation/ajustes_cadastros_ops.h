@@ -4,7 +4,7 @@
 // so that no one file instantiates them for every register at once).
 
 #include "core/state/provider.h"
-#include "features/ajustes/data/cadastros_event.h"
+#include "core/state/domain_events.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
 #include "features/ajustes/presentation/ajustes_cadastros_pagina.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"

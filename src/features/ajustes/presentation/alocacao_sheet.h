@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/ajustes/data/acerto_config.h"
-#include "features/ajustes/data/cadastro_items.h"
-#include "features/ajustes/data/pescador_item.h"
+#include "features/cadastros/data/acerto_config.h"
+#include "features/cadastros/data/cadastro_items.h"
+#include "features/cadastros/data/pescador_item.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
 
 // A fisherman placed on a boat: who, in which role, with how many shares.

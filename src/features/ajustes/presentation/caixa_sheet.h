@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/caixa_reserva_item.h"
+#include "features/cadastros/data/caixa_reserva_item.h"
 #include "features/ajustes/presentation/registro_sheet.h"
 
 // A cash box or reserve's sheet: name, kind and opening balance. Its own class so that the sheet can be found

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/cadastro_items.h"
+#include "features/cadastros/data/cadastro_items.h"
 #include "features/ajustes/presentation/registro_sheet.h"
 
 // A buyer's sheet: name and contact. Its own class so that the sheet can be found by its kind

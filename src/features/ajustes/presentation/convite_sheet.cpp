@@ -2,7 +2,7 @@
 
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
-#include "features/ajustes/data/usuario_item.h"
+#include "features/cadastros/data/usuario_item.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"

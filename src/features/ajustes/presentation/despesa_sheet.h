@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/despesa_fixa_item.h"
+#include "features/cadastros/data/despesa_fixa_item.h"
 #include "features/ajustes/presentation/registro_sheet.h"
 
 // A fixed expense's sheet: description, value, supplier and due day. Its own class so that the sheet can be

@@ -1,7 +1,7 @@
 #include "features/ajustes/presentation/faixa_sheet.h"
 
 #include "core/text_input/text_input_type.h"
-#include "features/ajustes/formatters/register_input_formatters.h"
+#include "features/cadastros/formatters/register_input_formatters.h"
 #include "features/ajustes/presentation/acerto_regras.h"
 
 FaixaSheet::FaixaSheet(QWidget* context, QString metrica, std::optional<AcertoFaixa> faixa)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/acerto_config.h"
+#include "features/cadastros/data/acerto_config.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
 
 // One band of the master's bonus; the trigger is a percentage of the goal under the metric "meta", else

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/cadastro_items.h"
+#include "features/cadastros/data/cadastro_items.h"
 #include "features/ajustes/presentation/registro_sheet.h"
 
 // A supplier's sheet: name, contact, payment method and notes.

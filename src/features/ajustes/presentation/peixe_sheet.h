@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/cadastro_items.h"
+#include "features/cadastros/data/cadastro_items.h"
 #include "features/ajustes/presentation/registro_sheet.h"
 
 // A fish species' sheet: its name; unit, default price and the active flag pass through. Its own class so

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/ajustes/data/cadastro_items.h"
-#include "features/ajustes/data/pescador_item.h"
+#include "features/cadastros/data/cadastro_items.h"
+#include "features/cadastros/data/pescador_item.h"
 #include "features/ajustes/presentation/registro_sheet.h"
 
 // A fisherman's sheet: name, role (chosen among the roles when there are any), document, phone and salary.

@@ -1,7 +1,7 @@
 #include "features/ajustes/presentation/receptor_sheet.h"
 
 #include "core/text_input/text_input_type.h"
-#include "features/ajustes/formatters/register_input_formatters.h"
+#include "features/cadastros/formatters/register_input_formatters.h"
 
 ReceptorSheet::ReceptorSheet(QWidget* context, QStringList usuarios)
     : AjusteSheet(context, QStringLiteral("Adicionar Receptor")) {

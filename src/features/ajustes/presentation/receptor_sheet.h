@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/acerto_config.h"
+#include "features/cadastros/data/acerto_config.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
 
 // One receiver of the owner side: a user among those offered and a percentage (normalised by the opener).

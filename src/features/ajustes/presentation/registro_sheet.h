@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text_input/text_input_type.h"
-#include "features/ajustes/formatters/register_input_formatters.h"
+#include "features/cadastros/formatters/register_input_formatters.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "features/financeiro/data/financeiro_providers.h"
 
 #include "core/http/http_client_provider.h"
-#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/financeiro/data/financeiro_saldos.h"
 
 #include <QDate>

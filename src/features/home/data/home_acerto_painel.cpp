@@ -1,7 +1,7 @@
 #include "features/home/data/home_acerto_painel.h"
 
 #include "core/json/json_numero.h"
-#include "features/financeiro/data/acerto_vales.h"
+#include "features/acertos/data/acerto_vales.h"
 #include "shared/pdf/document_io.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "features/home/data/home_manutencao.h"
 
 #include "core/json/json_numero.h"
-#include "features/financeiro/data/manut_fechamento_logica.h"
+#include "features/acertos/data/manut_fechamento_logica.h"
 #include "shared/pdf/document_io.h"
 #include "shared/utils/formatters.h"
 

@@ -1,4 +1,4 @@
-#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/data/rel_formatos.h"

@@ -5,7 +5,7 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_theme.h"
 #include "design/tokens/theme_context.h"
-#include "features/ajustes/data/acesso_usuario.h"
+#include "features/cadastros/data/acesso_usuario.h"
 #include "shared/pdf/document_io.h"
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/widgets/app_async_action_button.h"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "features/acertos/data/acerto_pdf_data.h"
+#include "features/acertos/data/decimo_quarto.h"
+#include "features/acertos/presentation/acerto_pecas.h"
+
+// The chosen boat's 14th salary of the year, recomputed whenever a holder it reads changes.
+extern const ProviderFamily<DecimoQuartoCalculo, QString> decimoQuartoProvider; // key: chaveAcertoBarco
+
+// The 14th salary's document snapshot, keys in the documents' order.
+QJsonObject decimoQuartoSnapshot(const DecimoQuartoCalculo& d);
+
+// The 14th salary's document: always a preview of the whole year.
+AcertoPdfData decimoQuartoPdfData(const QString& barcoNome, const DecimoQuartoCalculo& d);
+
+// "/decimo-quarto": the chosen boat's 14th salary through the current year, with its document.
+class DecimoQuartoScreen : public AcertoTelaBase {
+    Q_OBJECT
+public:
+    DecimoQuartoScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+
+protected:
+    void construir(QVBoxLayout* corpo) override;
+    void preencher() override;
+
+private:
+    void preencherPescadores(const AppColorsOf& c, const DecimoQuartoCalculo& d);
+    void pintarBotoes(const AppColorsOf& c);
+
+    QWidget* m_semBarco = nullptr;
+    QWidget* m_resumo = nullptr;
+    QWidget* m_meta = nullptr;
+    QLabel* m_situacaoIcone = nullptr;
+    QLabel* m_situacaoTexto = nullptr;
+    QWidget* m_pescadores = nullptr;
+    QLabel* m_pescadoresTitulo = nullptr;
+    QLabel* m_pescadores14 = nullptr;
+    QLabel* m_semPescadores = nullptr;
+    QWidget* m_linhas = nullptr;
+    QWidget* m_notaAbaixo = nullptr;
+    QWidget* m_botoes = nullptr;
+    AppAsyncActionButton* m_pdf = nullptr;
+    AppAsyncActionButton* m_compartilhar = nullptr;
+    QWidget* m_voltar = nullptr;
+    // What the document buttons send: the figures on screen.
+    AcertoPdfData m_doc;
+    QString m_nomeArquivo;
+    QString m_assunto;
+};
