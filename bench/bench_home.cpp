@@ -48,11 +48,11 @@ const char* const kStatusPagar[] = {"aberta", "vencida", "aguardando_autorizacao
 const char* const kStatusReceber[] = {"aberta", "vencida", "parcial", "recebida", "credito"};
 const char* const kStatusViagem[] = {"aberta", "em_viagem", "fechada", "acertada"};
 
-// The timed spans, never inlined: callgrind's --toggle-collect counts each one alone.
-[[gnu::noinline]] double contarPagina(const std::function<void()>& abrir) {
+// The timed spans, never inlined nor folded into one: callgrind's --toggle-collect counts each one alone.
+[[gnu::noipa]] double contarPagina(const std::function<void()>& abrir) {
     return bench::timeMs(abrir);
 }
-[[gnu::noinline]] double contarRepintura(const std::function<void()>& quadro) {
+[[gnu::noipa]] double contarRepintura(const std::function<void()>& quadro) {
     return bench::timeMs(quadro);
 }
 

@@ -6,6 +6,18 @@
 #include <QScrollBar>
 #include <algorithm>
 
+namespace {
+
+// The height a column's layout would give the row at this width: its hint within its minimum and maximum
+// (measured while the row may still be hidden, which a layout item would count as empty).
+int alturaNaColuna(QWidget* row, int largura) {
+    const int dica =
+        row->hasHeightForWidth() ? row->heightForWidth(std::max(1, largura)) : row->sizeHint().height();
+    return std::clamp(dica, row->minimumHeight(), std::max(row->minimumHeight(), row->maximumHeight()));
+}
+
+} // namespace
+
 AppWindowedRows::AppWindowedRows(Make make, Fill fill, QWidget* parent)
     : QWidget(parent), m_make(std::move(make)), m_fill(std::move(fill)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -47,8 +59,7 @@ int AppWindowedRows::rowHeight() {
     row->setParent(this);
     row->hide();
     m_free.append(row);
-    m_rowHeight =
-        row->hasHeightForWidth() ? row->heightForWidth(std::max(1, width())) : row->sizeHint().height();
+    m_rowHeight = alturaNaColuna(row, width());
     return m_rowHeight;
 }
 
@@ -92,8 +103,7 @@ bool AppWindowedRows::event(QEvent* e) {
             m_rowHeight = -1;
             if (!m_free.isEmpty() || !m_shown.isEmpty()) {
                 QWidget* any = m_shown.isEmpty() ? m_free.first() : *m_shown.begin();
-                m_rowHeight =
-                    any->hasHeightForWidth() ? any->heightForWidth(width()) : any->sizeHint().height();
+                m_rowHeight = alturaNaColuna(any, width());
             }
             updateGeometry();
         }
