@@ -60,9 +60,16 @@ HomePdfExportRow* HomeCartaoSecao::linhaDocumentos() {
 std::pair<AsyncAction, AsyncAction> HomeCartaoSecao::acoesDocumento(std::optional<DadosDocumentoHome> dados,
                                                                     PedidoDocumentoHome abrir,
                                                                     PedidoDocumentoHome compartilhar) const {
-    const QPointer<HomeDocumentos> guarda(m_contexto.documentos);
-    const AcertoDocumentoBuilder builder = m_contexto.container->read(acertoDocumentoBuilderProvider);
-    const DocumentServices io = m_contexto.container->read(documentServicesProvider);
+    return acoesDocumentoHome(m_contexto, std::move(dados), std::move(abrir), std::move(compartilhar));
+}
+
+std::pair<AsyncAction, AsyncAction> acoesDocumentoHome(const HomeCardContexto& contexto,
+                                                       std::optional<DadosDocumentoHome> dados,
+                                                       PedidoDocumentoHome abrir,
+                                                       PedidoDocumentoHome compartilhar) {
+    const QPointer<HomeDocumentos> guarda(contexto.documentos);
+    const AcertoDocumentoBuilder builder = contexto.container->read(acertoDocumentoBuilderProvider);
+    const DocumentServices io = contexto.container->read(documentServicesProvider);
     return {
         [guarda, builder, io, dados, abrir] { return gerarDocumentoHome(guarda, builder, io, dados, abrir); },
         [guarda, builder, io, dados, compartilhar] {

@@ -59,6 +59,13 @@ private:
     HomePdfExportRow* m_documentos = nullptr;
 };
 
+// A dashboard card's "PDF" and "Exportar": `dados` opened as `abrir` says and shared as `compartilhar` says,
+// through the dashboard's one document at a time.
+std::pair<AsyncAction, AsyncAction> acoesDocumentoHome(const HomeCardContexto& contexto,
+                                                       std::optional<DadosDocumentoHome> dados,
+                                                       PedidoDocumentoHome abrir,
+                                                       PedidoDocumentoHome compartilhar);
+
 namespace home_cartao {
 
 // A text in the given size (px) and weight, its colour put in by pintar(); wraps unless `umaLinha`.
