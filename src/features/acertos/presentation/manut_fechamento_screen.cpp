@@ -104,7 +104,7 @@ QCoro::Task<> proximaVolta() {
 // The balance card is dark in every theme, like the settlement screens' summaries: light texts, and the
 // balance in the dark theme's success or danger tone, which is the one that reads on navy.
 QWidget* cartaoSaldo(const ManutFechamentoVista& v) {
-    const bool positivo = v.saldo >= 0;
+    const bool positivo = v.saldo >= Dinheiro();
     const AppColorsOf sobreNavy(true, false);
     QVBoxLayout* sl = nullptr;
     QWidget* saldoCard = acerto_pecas::navyBox(&sl);
@@ -337,14 +337,14 @@ void ManutFechamentoScreen::onInputs(AppAsyncSources& s) {
     const std::optional<Barco> barco =
         barcoDoFechamento(barcos.value(), s.consumer().watch(selectedBarcoProvider));
     QList<ManutencaoFechamentoPersistido> fechamentos;
-    std::optional<double> saldo;
+    std::optional<Dinheiro> saldo;
     if (barco) {
         const auto& f = s.watch(fechamentosManutencaoPorBarcoProvider(barco->id));
         const auto& sc = s.watch(saldoCaixaManutencaoCicloProvider(barco->id));
         if (!s.ready())
             return;
         fechamentos = f.value();
-        saldo = sc.value();
+        saldo = Dinheiro(sc.value());
     }
     m_vista = vistaFechamentoManutencao(barco, fechamentos, saldo, c.value(), m_ano);
     montar();
@@ -376,7 +376,7 @@ void ManutFechamentoScreen::montar() {
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(14);
     l->addWidget(cartaoSaldo(v));
-    if (v.saldo >= 0)
+    if (v.saldo >= Dinheiro())
         adicionarDistribuicao(l, v, c);
     else
         adicionarDivida(l, v, c);
