@@ -1,5 +1,7 @@
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
+#include "app/shell/shell_side_panel.h"
+#include "app/shell/shell_sidebar.h"
 #include "app/shell/shell_logic.h"
 #include "app/shell/shell_navigation.h"
 #include "app/shell/shell_widgets.h"

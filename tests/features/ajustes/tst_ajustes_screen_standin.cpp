@@ -1,4 +1,5 @@
 #include "ajustes_screen_harness.h"
+#include "features/ajustes/presentation/ajuste_menu_card.h"
 #include "features/ajustes/presentation/comprador_sheet.h"
 #include "features/ajustes/presentation/pagamento_sheet.h"
 #include "features/ajustes/presentation/peixe_sheet.h"

@@ -1,6 +1,6 @@
-#include "features/viagens/presentation/conferencia_widgets.h"
 #include "features/viagens/presentation/producao_regras.h"
-#include "features/viagens/presentation/producao_widgets.h"
+#include "features/viagens/presentation/widgets/conferencia_diferenca.h"
+#include "features/viagens/presentation/widgets/producao_textos.h"
 
 #include <QTest>
 

@@ -1,6 +1,10 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/producao_screen.h"
-#include "features/viagens/presentation/producao_widgets.h"
+#include "features/viagens/presentation/widgets/consolidado_card.h"
+#include "features/viagens/presentation/widgets/largada_card.h"
+#include "features/viagens/presentation/widgets/peixe_linha.h"
+#include "features/viagens/presentation/widgets/producao_action_bar.h"
+#include "features/viagens/presentation/widgets/somente_leitura_banner.h"
 #include "producao_tela_standin.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
@@ -34,7 +38,9 @@ class TstProducaoScreenStandin : public QObject {
         // The heading names the trip's own boat, not the one selected.
         const QString heading = f_->heading(id);
         if (!testsupport::waitFor(
-                [&] { return !s->carregando()->isVisibleTo(s.get()) && s->scaffold()->subtitle() == heading; },
+                [&] {
+                    return !s->carregando()->isVisibleTo(s.get()) && s->scaffold()->subtitle() == heading;
+                },
                 10000))
             qWarning("the trip did not load");
         return s;

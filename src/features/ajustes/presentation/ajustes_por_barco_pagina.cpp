@@ -6,7 +6,7 @@
 #include "core/state/domain_events.h"
 #include "features/cadastros/data/decimal_text.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
-#include "features/ajustes/presentation/ajustes_widgets.h"
+#include "features/ajustes/presentation/registro_secao.h"
 #include "features/ajustes/presentation/alocacao_sheet.h"
 #include "features/ajustes/presentation/caixa_sheet.h"
 #include "features/ajustes/presentation/despesa_sheet.h"
