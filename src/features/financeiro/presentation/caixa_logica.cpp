@@ -169,6 +169,11 @@ QString saldoLinhaCaixa(double saldo) {
 }
 
 bool mesmoTextoMinusculo(const QString& a, const QString& b) {
+    // A Latin-1 letter lowers to one letter: texts whose first letters are Latin-1 and differ in lower case
+    // differ, whatever follows (most rows, read on every measuring of a table).
+    if (!a.isEmpty() && !b.isEmpty() && a.front().unicode() < 0x100 && b.front().unicode() < 0x100 &&
+        a.front().toLower() != b.front().toLower())
+        return false;
     // Latin-1 letters lower one to one (only outside it can lowering change the length, as U+0130 does).
     const auto latina = [](const QString& t) {
         return std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.unicode() < 0x100; });

@@ -59,8 +59,8 @@ bool pagarPacotePendente(const ContaPagar& c) {
 }
 
 QString pagarStatusLabel(const QString& status) {
-    const QStringView rotulo = pagarStatusRotulo(status);
-    return rotulo.data() == status.constData() ? status : rotulo.toString();
+    const QStringView rotuloFixo = pagarStatusRotulo(status);
+    return rotuloFixo.data() == status.constData() ? status : rotuloFixo.toString();
 }
 
 QStringView pagarStatusRotulo(const QString& status) {

@@ -49,8 +49,8 @@ double referenciaRecebimento(const ContaReceber& c) {
 }
 
 QString receberStatusLabel(const QString& status) {
-    const QStringView rotulo = receberStatusRotulo(status);
-    return rotulo.data() == status.constData() ? status : rotulo.toString();
+    const QStringView rotuloFixo = receberStatusRotulo(status);
+    return rotuloFixo.data() == status.constData() ? status : rotuloFixo.toString();
 }
 
 QStringView receberStatusRotulo(const QString& status) {
