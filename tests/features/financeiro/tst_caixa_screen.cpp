@@ -81,7 +81,9 @@ private Q_SLOTS:
                                  "i",
                                  "",
                                  "ß",
-                                 "SS"};
+                                 "SS",
+                                 QString::fromUtf8("\u212Aelvin"), // the Kelvin sign lowers to a Latin-1 k
+                                 "kelvin"};
         for (const QString& a : textos)
             for (const QString& b : textos)
                 QTest::addRow("%s|%s", qPrintable(a), qPrintable(b)) << a << b;

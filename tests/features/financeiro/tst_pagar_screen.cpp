@@ -161,7 +161,9 @@ private Q_SLOTS:
                     continue;
                 const AppCellPieces p = c.textPieces(registro);
                 const AppDataCell cell = c.cell(registro);
-                if (p.joined() != cell.text || p.bold != cell.bold || cell.badge)
+                if (p.buildCell)
+                    erradas << c.label + ": built";
+                else if (p.joined() != cell.text || p.bold != cell.bold || p.badge != cell.badge.has_value())
                     erradas << c.label + ": " + p.joined() + " / " + cell.text;
             }
             return erradas;
@@ -169,11 +171,19 @@ private Q_SLOTS:
         ContaPagar pagar;
         pagar.descricao = descricao;
         pagar.categoria = categoria;
+        pagar.vencimento = QStringLiteral("2025-03-07");
+        pagar.status = QStringLiteral("autorizada");
+        pagar.valorPago = 10; // " · Parcial"
         QCOMPARE(conferir(colunasDeContas<PagarLista>(), pagar), QStringList());
+        // A date of another shape is not given in pieces: its cell is built, and reads as it always did.
+        pagar.vencimento = QStringLiteral("2025-3-7");
+        QVERIFY(colunasDeContas<PagarLista>().at(1).textPieces(pagar).buildCell);
         ContaReceber receber;
         receber.descricao = descricao;
         receber.categoria = categoria;
         receber.compradorNome = opcional(comprador);
+        receber.vencimento = QStringLiteral("2025-03-07");
+        receber.status = QStringLiteral("parcial");
         QCOMPARE(conferir(colunasDeContas<ReceberLista>(), receber), QStringList());
         MovimentoCaixa m;
         m.descricao = descricao;

@@ -15,7 +15,10 @@
 #include "shared/widgets/app_scroll_area.h"
 #include "shared/widgets/app_snackbar.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -68,6 +71,34 @@ QCoro::Task<void> landAfterLogin(QPointer<LoginScreen> screen, ProviderContainer
 } // namespace
 
 // Long on purpose: builds the sign-in page top to bottom in the order it shows.
+void LoginScreen::prepareFonts() {
+    // The interface font as the fields' labels (8 pt), the footer (0.85), the texts (10 pt), the fields
+    // (11 pt) and the "Entrar" button (1.15, semibold) draw it.
+    struct Tamanho {
+        qreal pontos;
+        QFont::Weight peso;
+    };
+    const QFont base = QApplication::font();
+    const qreal pontos = base.pointSizeF() > 0 ? base.pointSizeF() : 10;
+    const Tamanho tamanhos[] = {{8, QFont::Normal},
+                                {pontos * 0.85, QFont::Normal},
+                                {pontos, QFont::Normal},
+                                {11, QFont::Normal},
+                                {pontos * 1.15, QFont::DemiBold}};
+    const QString letras =
+        QStringLiteral("Usuário Senha PIN de ativação Entrar Quillmar · gestão da frota, das "
+                       "viagens e do caixa da sua pescaria ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789");
+    QImage tela(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&tela);
+    for (const Tamanho& t : tamanhos) {
+        QFont f = base;
+        f.setPointSizeF(t.pontos);
+        f.setWeight(t.peso);
+        p.setFont(f);
+        p.drawText(0, 8, letras);
+    }
+}
+
 LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), container_(container), router_(router) {
     setObjectName(QStringLiteral("loginScreen"));

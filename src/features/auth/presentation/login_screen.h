@@ -25,6 +25,11 @@ public:
     LoginScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
     ~LoginScreen() override;
 
+    // Loads the typefaces the screen draws in, at its sizes, and their letters: the first use of a typeface
+    // reads the system's font set-up and rasterises every glyph, which a splash waiting out its minimum
+    // can do instead of the login's first frame. Once the bundled typefaces are registered.
+    static void prepareFonts();
+
     // The check of a typed user name (already trimmed and lower-cased); none when it passes.
     static std::optional<QString> usuarioError(const QString& usuario);
 

@@ -59,16 +59,21 @@ bool pagarPacotePendente(const ContaPagar& c) {
 }
 
 QString pagarStatusLabel(const QString& status) {
+    const QStringView rotuloFixo = pagarStatusRotulo(status);
+    return rotuloFixo.data() == status.constData() ? status : rotuloFixo.toString();
+}
+
+QStringView pagarStatusRotulo(const QString& status) {
     if (status == QLatin1String("aberta"))
-        return QStringLiteral("A pagar");
+        return u"A pagar";
     if (status == QLatin1String("vencida"))
-        return QStringLiteral("Atrasado");
+        return u"Atrasado";
     if (status == QLatin1String("aguardando_autorizacao"))
-        return QStringLiteral("Aguardando");
+        return u"Aguardando";
     if (status == QLatin1String("autorizada"))
-        return QStringLiteral("Autorizada");
+        return u"Autorizada";
     if (status == QLatin1String("paga"))
-        return QStringLiteral("Pago");
+        return u"Pago";
     return status;
 }
 

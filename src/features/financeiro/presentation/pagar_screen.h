@@ -40,6 +40,11 @@ struct PagarLista {
         return pagarParcial(c) ? QStringLiteral("pago ") + fmtBrlPrefixed(c.valorPago) : QString();
     }
     static QString rotuloStatus(const ContaPagar& c);
+    static void rotuloEmPedacos(const ContaPagar& c, AppCellPieces& p);
+    // The date the row shows, as the service wrote it.
+    static const QString* dataIsoDaLinha(const ContaPagar& c) {
+        return c.status == QLatin1String("paga") && c.pagoEm ? &*c.pagoEm : &c.vencimento;
+    }
     static PagarPermissoes permissoes(const AcessoUsuario& acesso);
     static ConfirmacaoDeConta confirmacao(const ContaPagar& conta, bool excluir);
 };

@@ -49,16 +49,21 @@ double referenciaRecebimento(const ContaReceber& c) {
 }
 
 QString receberStatusLabel(const QString& status) {
+    const QStringView rotuloFixo = receberStatusRotulo(status);
+    return rotuloFixo.data() == status.constData() ? status : rotuloFixo.toString();
+}
+
+QStringView receberStatusRotulo(const QString& status) {
     if (status == QLatin1String("aberta"))
-        return QStringLiteral("A receber");
+        return u"A receber";
     if (status == QLatin1String("parcial"))
-        return QStringLiteral("Parcial");
+        return u"Parcial";
     if (status == QLatin1String("vencida"))
-        return QStringLiteral("Atrasado");
+        return u"Atrasado";
     if (status == QLatin1String("recebida"))
-        return QStringLiteral("Recebido");
+        return u"Recebido";
     if (status == QLatin1String("credito"))
-        return QStringLiteral("Credito");
+        return u"Credito";
     return status;
 }
 

@@ -23,6 +23,8 @@ double valorMostradoReceber(const ContaReceber& c);
 // What a receipt is measured against: the open amount when above 0, else valor.
 double referenciaRecebimento(const ContaReceber& c);
 QString receberStatusLabel(const QString& status);
+// The same label, read in place: a view into a fixed text, or into `status` itself when it has none.
+QStringView receberStatusRotulo(const QString& status);
 AppBadgeVariant receberStatusVariant(const QString& status);
 
 struct ReceberPermissoes {

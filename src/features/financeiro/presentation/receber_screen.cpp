@@ -57,9 +57,8 @@ const QString* ReceberLista::complemento(const ContaReceber& c) {
 
 // The date a row shows: when it was received, for a received one that says so, else its due date.
 QString ReceberLista::dataDaLinha(const ContaReceber& c) {
-    if (c.status == QLatin1String("recebida") && c.recebidoEm)
-        return fmtDateReceber(*c.recebidoEm);
-    return fmtDateReceber(c.vencimento.value_or(QString()));
+    const QString* data = dataIsoDaLinha(c);
+    return fmtDateReceber(data ? *data : QString());
 }
 
 QString ReceberLista::parteQuitada(const ContaReceber& c) {

@@ -37,6 +37,15 @@ struct ReceberLista {
     static double valorDeOrdem(const ContaReceber& c) { return saldoReceber(c); }
     static QString parteQuitada(const ContaReceber& c);
     static QString rotuloStatus(const ContaReceber& c);
+    static void rotuloEmPedacos(const ContaReceber& c, AppCellPieces& p) {
+        p << receberStatusRotulo(c.status);
+    }
+    // The date the row shows, as the service wrote it; none without one.
+    static const QString* dataIsoDaLinha(const ContaReceber& c) {
+        if (c.status == QLatin1String("recebida") && c.recebidoEm)
+            return &*c.recebidoEm;
+        return c.vencimento ? &*c.vencimento : nullptr;
+    }
     static ReceberPermissoes permissoes(const AcessoUsuario& acesso);
     static ConfirmacaoDeConta confirmacao(const ContaReceber& conta, bool excluir);
 };
