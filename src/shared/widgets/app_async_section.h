@@ -42,8 +42,8 @@ public:
         bool showsStates = true;
         // Under the loading indicator, saying what loads; empty: the indicator alone.
         QString loadingCaption;
-        // What the holder's failure reads as on this screen, from its text and what failed; none: the text as
-        // the holder has it.
+        // What the holder's failure reads as on this screen, from its user text and what failed; none: the
+        // user text.
         std::function<QString(const QString&, const FailureInfo&)> errorText;
         // For a screen whose failed read shows its figures read as an empty answer under the failure: the
         // content stays shown below the error state, and the fill runs in the error state too.
@@ -109,7 +109,8 @@ public:
     template <class P>
     AppAsyncSection(ProviderContainer& container, const P& provider, QWidget* content,
                     std::function<void(const T&)> onData, Options options = {}, QWidget* parent = nullptr)
-        : AppAsyncSectionBase(content, std::move(options), parent), m_onData(std::move(onData)) {
+        : AppAsyncSectionBase(content, withOwnRetry(std::move(options), container, provider), parent),
+          m_onData(std::move(onData)) {
         // A plain holder is known by its definition's address, so the section keeps the definition itself
         // (a global); a family member carries its family and argument and is kept as a copy.
         if (provider.key().arg) {
@@ -136,6 +137,22 @@ protected:
     }
 
 private:
+    // A failed read always has a way back: without a retry of the screen's own, "Tentar novamente" reads
+    // the holder again.
+    template <class P>
+    static Options withOwnRetry(Options options, ProviderContainer& container, const P& provider) {
+        if (options.onRetry)
+            return options;
+        ProviderContainer* c = &container;
+        if (provider.key().arg) {
+            options.onRetry = [c, provider] { c->retry(provider); };
+        } else {
+            const P* definition = &provider;
+            options.onRetry = [c, definition] { c->retry(*definition); };
+        }
+        return options;
+    }
+
     std::function<const AsyncValue<T>&(Consumer&)> m_watch;
     std::function<void(const T&)> m_onData;
 };
@@ -160,10 +177,10 @@ public:
         std::function<void()> refresh;
         // As in the one-holder section: a plain holder is its definition (a global), a member a copy.
         if (provider.key().arg) {
-            refresh = [container, provider] { container->invalidate(provider); };
+            refresh = [container, provider] { container->retry(provider); };
         } else {
             const P* definition = &provider;
-            refresh = [container, definition] { container->invalidate(*definition); };
+            refresh = [container, definition] { container->retry(*definition); };
         }
         add(v.isLoading(), v.hasValue(), v.hasError(), v.error(), failureTitle, v.exception(),
             std::move(refresh));

@@ -712,7 +712,7 @@ private Q_SLOTS:
         f_->container->invalidate(viagemDetalheProvider("v7"));
         QTRY_COMPARE(s->section()->state(), AppAsyncSectionBase::State::Error);
         QCOMPARE(s->findChild<QLabel*>("title")->text(), QString("Erro"));
-        QCOMPARE(s->findChild<QLabel*>("subtitle")->text(), QString("Exception: Viagem não encontrada."));
+        QCOMPARE(s->findChild<QLabel*>("subtitle")->text(), QString("Viagem não encontrada."));
         QVERIFY(shown<QLabel>(s.get(), "erro")->text().contains("Viagem não encontrada"));
         QVERIFY(!visible<AppStatusBadge>(s.get(), "statusPill"));
         QVERIFY(!areaList(s.get()));

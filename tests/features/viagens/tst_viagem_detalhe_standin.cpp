@@ -114,7 +114,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(s->confirmaCard(), 10000);
         s->confirmaCard()->numeroField()->setText(QString::number(taken));
         s->confirmaCard()->confirmarButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), "Exception: " + texto, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), texto, 10000);
         QTRY_VERIFY(s->confirmaCard()->confirmarButton()->isEnabled());
         QCOMPARE(s->confirmaCard()->numeroField()->text(), QString::number(taken));
         QVERIFY(as("GET", "/viagens/" + id).object().value("data_saida").isNull());
@@ -150,7 +150,7 @@ private Q_SLOTS:
         excluir->click();
         QTRY_VERIFY(lastDialog_);
         lastDialog_->findChild<QPushButton*>("excluir")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), "Exception: " + texto, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), texto, 10000);
         QCOMPARE(router_->currentLocation(), "/viagem-detalhe/" + id);
     }
 };

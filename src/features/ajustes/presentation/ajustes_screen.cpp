@@ -226,6 +226,11 @@ void AjustesScreen::montarMenu() {
     m_menuVazio = vazio;
     m_menu->addSection(vazio);
 
+    m_falhaMenu = new AppErrorState([this] { recarregar(); });
+    m_falhaMenu->setObjectName(QStringLiteral("menuFalha"));
+    m_falhaMenu->hide();
+    m_menu->addSection(m_falhaMenu);
+
     m_grade = new QWidget;
     m_grade->setObjectName(QStringLiteral("grade"));
     m_gradeLayout = new QGridLayout(m_grade);
@@ -273,9 +278,15 @@ void AjustesScreen::montarGrade() {
         }
         delete it;
     }
+    const bool falhou = !m_carregando && !m_ctx.dados.falhas.isEmpty();
+    const bool nadaLido = falhou && m_ctx.dados.falhas.size() >= m_ctx.dados.leituras;
+    m_falhaMenu->setText(m_ctx.dados.erros.value(0));
+    m_falhaMenu->setVisible(falhou);
     const QList<AjusteMenuItem> itens =
-        ajustes_menu::visiveis(m_buscaTexto, ajustes_menu::podeVerIntegracao(m_ctx.acesso.papel));
-    m_menuVazio->setVisible(itens.isEmpty());
+        nadaLido ? QList<AjusteMenuItem>()
+                 : ajustes_menu::visiveis(m_buscaTexto, ajustes_menu::podeVerIntegracao(m_ctx.acesso.papel));
+    m_busca->setVisible(!nadaLido);
+    m_menuVazio->setVisible(itens.isEmpty() && !nadaLido);
     m_grade->setVisible(!itens.isEmpty());
     m_menuLargo = AppColorsCtx::windowWidth(this) >= ajustes_menu::kLarguraLarga;
     m_gradeLargura = m_grade->width();
