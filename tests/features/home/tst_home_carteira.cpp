@@ -1,5 +1,6 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
 #include "core/router/router.h"
 #include "core/storage/preferences.h"
@@ -29,14 +30,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QJsonDocument>
-#include <QPushButton>
-#include <QJsonObject>
-#include <QJsonArray>
 #include <QDate>
-#include <QUrl>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -56,6 +57,8 @@ struct Harness {
     QString token;
     QString barco;
     std::unique_ptr<HomeScreen> tela;
+    // The clock the dashboard reads; invalid: the machine's.
+    std::shared_ptr<QDateTime> agora = std::make_shared<QDateTime>();
 
     explicit Harness(const QString& login = QStringLiteral("dono"), int largura = 1280) {
         const QJsonObject s = fixture.signIn(login);
@@ -70,7 +73,10 @@ struct Harness {
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
             httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
+            clockProvider.overrideWithValue(
+                [a = agora] { return a->isValid() ? *a : QDateTime::currentDateTime(); }),
+            dateCheckIntervalProvider.overrideWithValue(std::chrono::milliseconds(10))});
         AppSnackbarHost::setRoot(snackbar);
         window.resize(largura, 800);
         window.show();
@@ -96,8 +102,10 @@ struct Harness {
             QTRY_VERIFY(container->exists(minhasPermissoesProvider) &&
                         !container->read(minhasPermissoesProvider).isLoading());
         }();
-        const HomeSlot slot = tela->layoutAtual().largo ? HomeSlot::DesktopCaixaCheque : HomeSlot::CaixaCheque;
-        // A card built before the dashboard's boat arrived is replaced by the boat's own card: wait for that one.
+        const HomeSlot slot =
+            tela->layoutAtual().largo ? HomeSlot::DesktopCaixaCheque : HomeSlot::CaixaCheque;
+        // A card built before the dashboard's boat arrived is replaced by the boat's own card: wait for that
+        // one.
         return testsupport::waitForWidget([&]() -> HomeCaixaChequeCard* {
             auto* card = qobject_cast<HomeCaixaChequeCard*>(tela->cartao(slot));
             return card && card->barcoId() == std::optional<QString>(tela->barco()->id) ? card : nullptr;
@@ -172,9 +180,9 @@ private Q_SLOTS:
 
         const QString cheque = marcarCheque(d, 1000.0);
         QVERIFY(!cheque.isEmpty());
-        QCOMPARE(valorDaLinha(d, QStringLiteral("Saldo da conta")), QStringLiteral("R$ 980,00"));
-        QCOMPARE(valorDaLinha(d, QStringLiteral("Total selecionado")), QStringLiteral("R$ 1.000,00"));
-        QCOMPARE(valorDaLinha(d, QStringLiteral("Passou do valor")), QStringLiteral("R$ 20,00"));
+        QCOMPARE(valorDaLinha(d, QStringLiteral("Saldo da conta")), QStringLiteral("R$ 980,00"));
+        QCOMPARE(valorDaLinha(d, QStringLiteral("Total selecionado")), QStringLiteral("R$ 1.000,00"));
+        QCOMPARE(valorDaLinha(d, QStringLiteral("Passou do valor")), QStringLiteral("R$ 20,00"));
         QVERIFY(d->actionButton()->isEnabled());
         const QString contaId = d->resumo().conta->id;
 
@@ -189,12 +197,14 @@ private Q_SLOTS:
         QCOMPARE(int(enviados.size()), 1);
         QVERIFY(!enviados.front().header("Idempotency-Key").isEmpty());
         const QJsonObject corpo = QJsonDocument::fromJson(enviados.front().body).object();
-        QCOMPARE(corpo.keys(), QStringList({"cheque_ids", "complemento_dinheiro", "conta_pagar_id", "credito_ids"}));
+        QCOMPARE(corpo.keys(),
+                 QStringList({"cheque_ids", "complemento_dinheiro", "conta_pagar_id", "credito_ids"}));
         QCOMPARE(corpo.value("conta_pagar_id").toString(), contaId);
         QCOMPARE(corpo.value("cheque_ids").toArray(), QJsonArray({cheque}));
         QCOMPARE(corpo.value("credito_ids").toArray(), QJsonArray());
         QCOMPARE(corpo.value("complemento_dinheiro").toDouble(), 0.0);
-        QCOMPARE(h.scalar("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?", {contaId}).toInt(), 1);
+        QCOMPARE(h.scalar("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?", {contaId}).toInt(),
+                 1);
 
         const std::optional<QString> barco = h.barco;
         QTRY_VERIFY(h.container->read(contasPagarProvider(barco)).hasValue() &&
@@ -204,7 +214,8 @@ private Q_SLOTS:
             if (c.id == contaId) {
                 achou = true;
                 QVERIFY(pagarPacotePendente(c));
-                QVERIFY(pagarResumoPacote(c).contains(QStringLiteral("Pacote aguardando baixa: R$ 1.000,00")));
+                QVERIFY(
+                    pagarResumoPacote(c).contains(QStringLiteral("Pacote aguardando baixa: R$ 1.000,00")));
             }
         QVERIFY(achou);
     }
@@ -217,12 +228,14 @@ private Q_SLOTS:
         HomePacoteChequeDialog* d = h.abrirPacote(card);
         marcarCheque(d, 1000.0);
         d->complementoField()->setText(QStringLiteral("15,50"));
-        QCOMPARE(valorDaLinha(d, QStringLiteral("Total selecionado")), QStringLiteral("R$ 1.015,50"));
+        QCOMPARE(valorDaLinha(d, QStringLiteral("Total selecionado")), QStringLiteral("R$ 1.015,50"));
         h.fixture.clearFaults();
-        h.fixture.failWith(QStringLiteral("POST"), kPacotes, 409,
-                           QJsonObject{{"message", "Esta conta já tem um pacote de cheques aguardando baixa."}}, 1);
+        h.fixture.failWith(
+            QStringLiteral("POST"), kPacotes, 409,
+            QJsonObject{{"message", "Esta conta já tem um pacote de cheques aguardando baixa."}}, 1);
         QTest::mouseClick(d->actionButton(), Qt::LeftButton);
-        QTRY_COMPARE(h.mensagem(), QStringLiteral("Esta conta já tem um pacote de cheques aguardando baixa."));
+        QTRY_COMPARE(h.mensagem(),
+                     QStringLiteral("Esta conta já tem um pacote de cheques aguardando baixa."));
         QTRY_VERIFY(!d->isBusy());
         QVERIFY(d->isVisible());
         QCOMPARE(d->complementoField()->text(), QStringLiteral("15,50"));
@@ -235,8 +248,9 @@ private Q_SLOTS:
         const auto enviados = h.fixture.requests(QStringLiteral("POST"), kPacotes);
         QCOMPARE(int(enviados.size()), 2);
         QCOMPARE(enviados.at(0).header("Idempotency-Key"), enviados.at(1).header("Idempotency-Key"));
-        QCOMPARE(QJsonDocument::fromJson(enviados.at(1).body).object().value("complemento_dinheiro").toDouble(),
-                 15.5);
+        QCOMPARE(
+            QJsonDocument::fromJson(enviados.at(1).body).object().value("complemento_dinheiro").toDouble(),
+            15.5);
     }
 
     // A bundle whose answer never arrived is sent again from the same dialog and booked once; a resend of
@@ -262,7 +276,8 @@ private Q_SLOTS:
             QTest::mouseClick(aberto->actionButton(), Qt::LeftButton);
             QTRY_COMPARE(h.mensagem(), QStringLiteral("Pacote enviado para Contas a Pagar."));
         }
-        QCOMPARE(h.scalar("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?", {contaId}).toInt(), 1);
+        QCOMPARE(h.scalar("SELECT COUNT(*) FROM pacotes_cheque WHERE conta_pagar_id = ?", {contaId}).toInt(),
+                 1);
         QCOMPARE(h.scalar("SELECT status FROM caixa_cheques WHERE id = ?", {cheque}).toString(),
                  QStringLiteral("pacote"));
         const auto enviados = h.fixture.requests(QStringLiteral("POST"), kPacotes);
@@ -289,16 +304,20 @@ private Q_SLOTS:
         }
         QVERIFY(!creditoRancho.isEmpty() && !creditoPosto.isEmpty() && !cheque.isEmpty());
         const QString reparo =
-            h.scalar("SELECT id FROM contas_pagar WHERE barco_id = ? AND descricao = 'Reparo de redes'", {h.barco})
+            h.scalar("SELECT id FROM contas_pagar WHERE barco_id = ? AND descricao = 'Reparo de redes'",
+                     {h.barco})
                 .toString();
         const QString paga =
-            h.scalar("SELECT id FROM contas_pagar WHERE barco_id = ? AND status = 'paga'", {h.barco}).toString();
+            h.scalar("SELECT id FROM contas_pagar WHERE barco_id = ? AND status = 'paga'", {h.barco})
+                .toString();
         int n = 0;
         const auto postar = [&](const QString& caminho, const QJsonObject& corpo) {
-            return call(h.fixture.port(), "POST", ("/v1" + caminho).toStdString(),
-                        QJsonDocument(corpo).toJson(QJsonDocument::Compact), h.token, 5000,
-                        {{"Idempotency-Key", QStringLiteral("00000000-0000-4000-8000-%1").arg(++n, 12, 10, QChar('0')).toStdString()},
-                         {"Content-Type", "application/json"}});
+            return call(
+                h.fixture.port(), "POST", ("/v1" + caminho).toStdString(),
+                QJsonDocument(corpo).toJson(QJsonDocument::Compact), h.token, 5000,
+                {{"Idempotency-Key",
+                  QStringLiteral("00000000-0000-4000-8000-%1").arg(++n, 12, 10, QChar('0')).toStdString()},
+                 {"Content-Type", "application/json"}});
         };
         const auto pacote = [&](const QString& conta, QJsonArray cheques, QJsonArray creditos) {
             return postar(kPacotes, QJsonObject{{"conta_pagar_id", conta},
@@ -320,10 +339,12 @@ private Q_SLOTS:
                 .toString();
         a = pacote(outra, {cheque}, {});
         QCOMPARE(a.status, 409);
-        QCOMPARE(a.object().value("message").toString(), QStringLiteral("Um dos itens já saiu do Caixa Cheque."));
+        QCOMPARE(a.object().value("message").toString(),
+                 QStringLiteral("Um dos itens já saiu do Caixa Cheque."));
         a = postar(QStringLiteral("/caixa-cheques/") + creditoPosto + QStringLiteral("/compensar"), {});
         QCOMPARE(a.status, 409);
-        QCOMPARE(a.object().value("message").toString(), QStringLiteral("Um crédito de fornecedor não é compensado."));
+        QCOMPARE(a.object().value("message").toString(),
+                 QStringLiteral("Um crédito de fornecedor não é compensado."));
     }
 
     // Clearing asks first, books one main-box entry, and the dashboard's balance (the cash box's own
@@ -361,11 +382,13 @@ private Q_SLOTS:
         QCOMPARE(pergunta->title(), QStringLiteral("Compensar cheque"));
         QVERIFY(pergunta->findChild<QLabel*>(QStringLiteral("texto"))
                     ->text()
-                    .startsWith(QStringLiteral("Compensar CH ") + alvo.numeroCheque + QStringLiteral(" no valor de ") +
-                                fmtBrlPrefixed(alvo.valor) + QStringLiteral("?")));
+                    .startsWith(QStringLiteral("Compensar CH ") + alvo.numeroCheque +
+                                QStringLiteral(" no valor de ") + fmtBrlPrefixed(alvo.valor) +
+                                QStringLiteral("?")));
         QTest::mouseClick(pergunta->actionButton(), Qt::LeftButton);
         QTRY_COMPARE(h.mensagem(), QStringLiteral("Cheque compensado no Caixa Principal."));
-        QCOMPARE(h.scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_id = ?", {alvo.id}).toInt(), 1);
+        QCOMPARE(h.scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_id = ?", {alvo.id}).toInt(),
+                 1);
         for (const CaixaCheque& c : card->itens())
             QVERIFY(c.id != alvo.id);
         QTRY_VERIFY(h.container->read(saldoCaixaPrincipalProvider(barco)).hasValue() &&
@@ -374,16 +397,18 @@ private Q_SLOTS:
         QCOMPARE(qRound64((depois - antes) * 100), qRound64(alvo.valor * 100));
         QTRY_COMPARE(kpi->figura(), fmtBrlPrefixed(std::abs(depois)));
 
-        const auto enviados = h.fixture.requests(QStringLiteral("POST"), "/caixa-cheques/" + alvo.id + "/compensar");
+        const auto enviados =
+            h.fixture.requests(QStringLiteral("POST"), "/caixa-cheques/" + alvo.id + "/compensar");
         QCOMPARE(int(enviados.size()), 1);
         const QString chave = enviados.front().header("Idempotency-Key");
         QVERIFY(!chave.isEmpty());
-        const Answer again = call(h.fixture.port(), "POST",
-                                  ("/v1/caixa-cheques/" + alvo.id + "/compensar").toStdString(), {}, h.token, 5000,
-                                  {{"Idempotency-Key", chave.toStdString()}});
+        const Answer again =
+            call(h.fixture.port(), "POST", ("/v1/caixa-cheques/" + alvo.id + "/compensar").toStdString(), {},
+                 h.token, 5000, {{"Idempotency-Key", chave.toStdString()}});
         QCOMPARE(again.status, 200);
         QCOMPARE(again.header("Idempotent-Replayed"), QStringLiteral("true"));
-        QCOMPARE(h.scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_id = ?", {alvo.id}).toInt(), 1);
+        QCOMPARE(h.scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_id = ?", {alvo.id}).toInt(),
+                 1);
     }
 
     // A wallet that cannot be read shows the failure, never an empty wallet of R$ 0,00.
@@ -428,8 +453,9 @@ private Q_SLOTS:
         const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
         for (int i = 0; i < 6; ++i)
             h.fixture.server().store().exec(
-                QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
-                               "vencimento, status) VALUES (?, ?, ?, 'Gelo', ?, 100, ?, 'aberta')"),
+                QStringLiteral(
+                    "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                    "vencimento, status) VALUES (?, ?, ?, 'Gelo', ?, 100, ?, 'aberta')"),
                 {QStringLiteral("teste-venc-%1").arg(i), conta, h.barco, QStringLiteral("Gelo %1").arg(i),
                  QDate::currentDate().addDays(i).toString(Qt::ISODate)});
         h.carteira();
@@ -456,6 +482,32 @@ private Q_SLOTS:
         QTest::mouseClick(largo->botaoExpandir(), Qt::LeftButton);
         QCOMPARE(largo->linhasMostradas().size(), HomeVencimentosCard::kLinhasLargo);
         QCOMPARE(largo->textoBotao(), QStringLiteral("Expandir"));
+    }
+
+    // The day counts are today's: the dashboard left open past midnight counts from the new day.
+    void vencimentosContamDoDiaQueMuda() {
+        Harness h(QStringLiteral("dono"), 800);
+        const QDateTime antes(QDate::currentDate(), QTime(23, 59, 30));
+        *h.agora = antes;
+        const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
+        h.fixture.server().store().exec(
+            QStringLiteral(
+                "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                "vencimento, status) VALUES ('teste-meia-noite', ?, ?, 'Gelo', 'Gelo da virada', 100, "
+                "?, 'aberta')"),
+            {conta, h.barco, antes.date().addDays(2).toString(Qt::ISODate)});
+        h.carteira();
+        auto* card = testsupport::waitForWidget(
+            [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::Vencimentos)); });
+        const auto dias = [card]() -> std::optional<int> {
+            for (const LinhaVencimento& l : card->linhas())
+                if (l.conta.descricao == QLatin1String("Gelo da virada"))
+                    return l.dias;
+            return std::nullopt;
+        };
+        QTRY_COMPARE(dias(), std::optional<int>(2));
+        *h.agora = QDateTime(antes.date().addDays(1), QTime(0, 0, 30));
+        QTRY_COMPARE(dias(), std::optional<int>(1));
     }
 };
 

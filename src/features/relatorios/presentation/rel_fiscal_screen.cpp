@@ -23,7 +23,8 @@ namespace {
 class NotaFiscal final : public QLabel {
 public:
     NotaFiscal()
-        : QLabel(QStringLiteral("Relatório destinado à contabilidade. Exibe faturamento bruto (receitas) por ano.")) {
+        : QLabel(QStringLiteral(
+              "Relatório destinado à contabilidade. Exibe faturamento bruto (receitas) por ano.")) {
         setWordWrap(true);
         setFont(appFont(12));
         setContentsMargins(12, 10, 12, 10);
@@ -55,7 +56,8 @@ RelFiscalScreen::RelFiscalScreen(ProviderContainer& container, Router& router, Q
     auto* frame = new RelReportFrame(container, router, QStringLiteral("Fiscal/Contábil"),
                                      QStringLiteral("Comparativo anual por barco"));
     outer->addWidget(frame);
-    auto* filtros = new RelEscopoCard(container, relFiscalEscopoProvider, QStringLiteral("Consolidado (todos)"));
+    auto* filtros =
+        new RelEscopoCard(container, relFiscalEscopoProvider, QStringLiteral("Consolidado (todos)"));
     m_escopo = filtros->dropdown();
     frame->setFiltros(filtros);
 
@@ -130,12 +132,11 @@ void RelFiscalScreen::render(AppAsyncSources& s) {
     const auto& dre = s.watch(relatorioDreViagensProvider(key), QStringLiteral("Erro ao carregar DRE"));
     // Boats that could not be read are a failure to say, not an empty fleet.
     const auto& barcos = s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
-    const int anoAtual = s.consumer().read(relatoriosHojeProvider).year();
+    const int anoAtual = s.consumer().watch(relatoriosHojeProvider).year();
     if (!s.ready())
         return;
     const QList<Barco> escopoBarcos = relBarcosDoEscopo(barcos.valueOr({}), escopo);
-    const QMap<int, QHash<QString, double>> porAno =
-        relFiscalDadosPorAno(dre.valueOr({}), escopoBarcos);
+    const QMap<int, QHash<QString, double>> porAno = relFiscalDadosPorAno(dre.valueOr({}), escopoBarcos);
     if (escopoBarcos.isEmpty() || porAno.isEmpty()) {
         m_states->showHint(AppGlyph::BarChart, QStringLiteral("Nenhum dado disponível"),
                            QStringLiteral("Não há viagens fechadas para gerar o comparativo."));

@@ -65,8 +65,8 @@ void RelPescadorLista::paintEvent(QPaintEvent* event) {
         const int yD = top + (kRowHeight - blocoD) / 2;
         p.setFont(valorFont);
         p.setPen(c.success());
-        p.drawText(QRect(width() - 14 - direita, yD, direita, valorFm.height()), Qt::AlignRight | Qt::AlignVCenter,
-                   valor);
+        p.drawText(QRect(width() - 14 - direita, yD, direita, valorFm.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, valor);
         p.setFont(pctFont);
         p.setPen(c.textSecondary());
         p.drawText(QRect(width() - 14 - direita, yD + valorFm.height(), direita, pctFm.height()),
@@ -78,8 +78,9 @@ void RelPescadorLista::paintEvent(QPaintEvent* event) {
         const int y = top + (kRowHeight - bloco) / 2;
         p.setFont(tituloFont);
         p.setPen(c.textPrimary());
-        p.drawText(QRect(x, y, w, tituloFm.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   tituloFm.elidedText(QString::number(i + 1) + QStringLiteral(". ") + d.nome, Qt::ElideRight, w));
+        p.drawText(
+            QRect(x, y, w, tituloFm.height()), Qt::AlignVCenter | Qt::AlignLeft,
+            tituloFm.elidedText(QString::number(i + 1) + QStringLiteral(". ") + d.nome, Qt::ElideRight, w));
         p.setFont(subFont);
         p.setPen(c.textSecondary());
         p.drawText(QRect(x, y + tituloFm.height(), w, subFm.height()), Qt::AlignVCenter | Qt::AlignLeft,
@@ -170,8 +171,9 @@ RelPescadorScreen::RelPescadorScreen(ProviderContainer& container, Router& route
     ranking->column()->addSpacing(4);
     col->addWidget(ranking);
     col->addSpacing(12);
-    m_export = new RelExportBar(container, AppPermissions::relatoriosRelPescadorExportar,
-                                QStringLiteral("/relatorios/pescador/exportar"), QStringLiteral("por_pescador.pdf"));
+    m_export =
+        new RelExportBar(container, AppPermissions::relatoriosRelPescadorExportar,
+                         QStringLiteral("/relatorios/pescador/exportar"), QStringLiteral("por_pescador.pdf"));
     col->addWidget(m_export);
     m_states = new RelContentStates(dados);
     frame->setContent(m_states);
@@ -202,7 +204,7 @@ void RelPescadorScreen::render(AppAsyncSources& s) {
     const auto& alocacoes = s.watch(barcosAdmProvider, QStringLiteral("Erro ao carregar tripulação"));
 
     m_filtros->setAnos(
-        relPescadorAnos(viagens.valueOr({}), s.consumer().read(relatoriosHojeProvider).year()));
+        relPescadorAnos(viagens.valueOr({}), s.consumer().watch(relatoriosHojeProvider).year()));
     if (!s.ready())
         return;
     const QList<Barco> escopoBarcos = relBarcosDoEscopo(barcos.valueOr({}), escopo);
@@ -214,9 +216,9 @@ void RelPescadorScreen::render(AppAsyncSources& s) {
     QHash<QString, RelatorioDreViagemResumo> porViagem;
     for (const RelatorioDreViagemResumo& r : dre.value())
         porViagem.insert(r.viagemId, r);
-    const QList<RelPescadorDado> ranking =
-        relCalcularRanking(viagens.value(), ano, alocacoes.value(), escopoBarcos, configs.value(),
-                           QDate(fim.year(), fim.month(), 1), QDate(inicio.year(), inicio.month(), 1), porViagem, tipo);
+    const QList<RelPescadorDado> ranking = relCalcularRanking(
+        viagens.value(), ano, alocacoes.value(), escopoBarcos, configs.value(),
+        QDate(fim.year(), fim.month(), 1), QDate(inicio.year(), inicio.month(), 1), porViagem, tipo);
     if (ranking.isEmpty()) {
         m_states->showHint(AppGlyph::Person, QStringLiteral("Nenhum pescador com acertos no período"),
                            QStringLiteral("Verifique o período selecionado."));

@@ -1,5 +1,7 @@
 #include "features/home/presentation/cards/home_vencimentos_card.h"
 
+#include "core/clock/clock_providers.h"
+#include "core/state/consumer.h"
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
 #include "features/financeiro/data/financeiro_providers.h"
@@ -15,15 +17,6 @@
 
 namespace {
 
-std::function<QDateTime()>& relogio() {
-    static std::function<QDateTime()> r;
-    return r;
-}
-
-QDateTime agora() {
-    return relogio() ? relogio()() : QDateTime::currentDateTime();
-}
-
 QWidget* linhaEstreita(const LinhaVencimento& l, const QString& barco) {
     auto* conteudo = new QWidget;
     auto* h = new QHBoxLayout(conteudo);
@@ -31,10 +24,11 @@ QWidget* linhaEstreita(const LinhaVencimento& l, const QString& barco) {
     h->setSpacing(10);
     auto* esquerda = new QVBoxLayout;
     esquerda->setSpacing(2);
-    esquerda->addWidget(homeTexto(l.conta.descricao, &AppColorsOf::textPrimary, appFont(13.5, QFont::DemiBold),
-                                  QStringLiteral("vencimentoTitulo"), 1));
-    esquerda->addWidget(homeTexto(l.conta.categoria + QStringLiteral(" · ") + barco, &AppColorsOf::textSecondary,
-                                  appFont(12), QStringLiteral("vencimentoDetalhe"), 1));
+    esquerda->addWidget(homeTexto(l.conta.descricao, &AppColorsOf::textPrimary,
+                                  appFont(13.5, QFont::DemiBold), QStringLiteral("vencimentoTitulo"), 1));
+    esquerda->addWidget(homeTexto(l.conta.categoria + QStringLiteral(" · ") + barco,
+                                  &AppColorsOf::textSecondary, appFont(12),
+                                  QStringLiteral("vencimentoDetalhe"), 1));
     h->addLayout(esquerda, 1);
     auto* direita = new QVBoxLayout;
     direita->setSpacing(2);
@@ -53,10 +47,6 @@ QWidget* linhaEstreita(const LinhaVencimento& l, const QString& barco) {
 }
 
 } // namespace
-
-void HomeVencimentosCard::setRelogio(std::function<QDateTime()> r) {
-    relogio() = std::move(r);
-}
 
 HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_largo(largo) {
@@ -95,6 +85,13 @@ HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool 
         *contexto.container, contasPagarProvider(todos), corpo,
         [this](const QList<ContaPagar>& contas) { preencher(contas); }, std::move(opcoes));
     m_secao = secao;
+    // The day counts are taken at each fill: a new day fills the card again.
+    m_dia = new Consumer(*contexto.container, this, [this] {
+        m_dia->watch(todayProvider);
+        if (m_secao)
+            m_secao->refresh();
+    });
+    m_dia->rebuildNow();
     const std::optional<QString> barcoId = contexto.barcoId;
     connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State) {
         if (secao->value().hasError())
@@ -136,7 +133,7 @@ QString HomeVencimentosCard::textoBotao() const {
 }
 
 void HomeVencimentosCard::preencher(const QList<ContaPagar>& contas) {
-    m_linhas = selecionarVencimentos(contas, m_contexto.barcoId, agora());
+    m_linhas = selecionarVencimentos(contas, m_contexto.barcoId, m_contexto.container->read(clockProvider)());
     mostrar();
 }
 
@@ -148,7 +145,8 @@ void HomeVencimentosCard::alternar() {
 }
 
 void HomeVencimentosCard::mostrar() {
-    // A payables list already there fills the card while it is still being built: the end of the build shows it.
+    // A payables list already there fills the card while it is still being built: the end of the build shows
+    // it.
     if (!m_botao)
         return;
     homeLimpar(m_lista);
@@ -161,12 +159,13 @@ void HomeVencimentosCard::mostrar() {
         const LinhaVencimento& l = m_linhas.at(i);
         HomeTappable* linha = nullptr;
         if (m_largo)
-            linha = new HomeDesktopInfoRow(l.conta.descricao,
-                                           fmtBrlPrefixed(l.conta.valor) + QStringLiteral(" · ") + labelDias(l.dias));
+            linha = new HomeDesktopInfoRow(l.conta.descricao, fmtBrlPrefixed(l.conta.valor) +
+                                                                  QStringLiteral(" · ") + labelDias(l.dias));
         else
             linha = static_cast<HomeTappable*>(linhaEstreita(l, m_nomeBarco));
         linha->setObjectName(QStringLiteral("linhaVencimento"));
-        connect(linha, &HomeTappable::clicked, this, [router] { homeNavegar(router, QStringLiteral("/pagar"), false); });
+        connect(linha, &HomeTappable::clicked, this,
+                [router] { homeNavegar(router, QStringLiteral("/pagar"), false); });
         m_lista->layout()->addWidget(linha);
         m_mostradas.append(linha);
     }
