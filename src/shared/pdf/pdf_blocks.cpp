@@ -1,6 +1,7 @@
 #include "shared/pdf/pdf_nodes.h"
 
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
 #include <numeric>
@@ -23,6 +24,17 @@ public:
         for (const auto& line : l.lines)
             w = std::max(w, line.width);
         return w;
+    }
+
+    // The widest word: a break comes only at a blank, so a non-breaking space keeps "R$" with its figure.
+    qreal minimumWidth(const LayoutContext& ctx) const override {
+        const TextStyle style = ctx.resolve(m_style);
+        const QFontMetricsF fm(fontFor(*ctx.theme, style), ctx.device);
+        qreal w = 0;
+        for (const QString& word :
+             m_text.split(QRegularExpression(QStringLiteral("[ \t\n]+")), Qt::SkipEmptyParts))
+            w = std::max(w, fm.horizontalAdvance(word));
+        return w + kWrapSlack;
     }
 
     qreal height(const LayoutContext& ctx, qreal width) const override {
@@ -131,6 +143,7 @@ class ExpandedNode final : public Node {
 public:
     ExpandedNode(Block child, int flex) : m_child(std::move(child)), m_flex(std::max(1, flex)) {}
     qreal intrinsicWidth(const LayoutContext& ctx) const override { return c()->intrinsicWidth(ctx); }
+    qreal minimumWidth(const LayoutContext& ctx) const override { return c()->minimumWidth(ctx); }
     qreal height(const LayoutContext& ctx, qreal w) const override { return c()->height(ctx, w); }
     void paint(const LayoutContext& ctx, const QRectF& r, std::vector<DrawOp>& out) const override {
         c()->paint(ctx, r, out);
@@ -154,6 +167,11 @@ public:
         if (m_w)
             return *m_w;
         return m_child ? m_child.node()->intrinsicWidth(ctx) : 0;
+    }
+    qreal minimumWidth(const LayoutContext& ctx) const override {
+        if (m_w)
+            return *m_w;
+        return m_child ? m_child.node()->minimumWidth(ctx) : 0;
     }
     qreal height(const LayoutContext& ctx, qreal w) const override {
         if (m_h)
@@ -232,6 +250,12 @@ public:
             w += c.node()->intrinsicWidth(ctx);
         return w;
     }
+    qreal minimumWidth(const LayoutContext& ctx) const override {
+        qreal w = spacingTotal();
+        for (const auto& c : m_children)
+            w += c.node()->minimumWidth(ctx);
+        return w;
+    }
     qreal height(const LayoutContext& ctx, qreal width) const override {
         const auto ws = widths(ctx, width);
         qreal h = 0;
@@ -294,6 +318,31 @@ private:
             for (size_t i = 0; i < m_children.size(); ++i)
                 if (const int f = m_children[i].node()->flex(); f > 0)
                     ws[i] = remaining * f / flexTotal;
+        // A flexible child left narrower than its longest word (a title beside a long meta line) takes the
+        // room from the fixed ones, which wrap between their words instead.
+        qreal deficit = 0;
+        std::vector<qreal> mins(m_children.size(), 0);
+        for (size_t i = 0; i < m_children.size(); ++i) {
+            mins[i] = m_children[i].node()->minimumWidth(ctx);
+            if (m_children[i].node()->flex() > 0)
+                deficit += std::max<qreal>(0, mins[i] - ws[i]);
+        }
+        if (deficit <= 0)
+            return ws;
+        qreal slack = 0;
+        for (size_t i = 0; i < m_children.size(); ++i)
+            if (m_children[i].node()->flex() == 0)
+                slack += std::max<qreal>(0, ws[i] - mins[i]);
+        if (slack <= 0)
+            return ws;
+        const qreal share = std::min<qreal>(1, deficit / slack);
+        for (size_t i = 0; i < m_children.size(); ++i) {
+            const Node* c = m_children[i].node();
+            if (c->flex() == 0)
+                ws[i] -= std::max<qreal>(0, ws[i] - mins[i]) * share;
+            else if (ws[i] < mins[i])
+                ws[i] += (mins[i] - ws[i]) * std::min<qreal>(1, slack / deficit);
+        }
         return ws;
     }
 
@@ -312,6 +361,12 @@ public:
         qreal w = 0;
         for (const auto& c : m_children)
             w = std::max(w, c.node()->intrinsicWidth(ctx));
+        return w;
+    }
+    qreal minimumWidth(const LayoutContext& ctx) const override {
+        qreal w = 0;
+        for (const auto& c : m_children)
+            w = std::max(w, c.node()->minimumWidth(ctx));
         return w;
     }
     qreal height(const LayoutContext& ctx, qreal width) const override {
@@ -391,6 +446,12 @@ public:
         if (m_s.width)
             return *m_s.width + m_s.margin.horizontal();
         const qreal child = m_child ? m_child.node()->intrinsicWidth(ctx) : 0;
+        return child + insets().horizontal() + m_s.margin.horizontal();
+    }
+    qreal minimumWidth(const LayoutContext& ctx) const override {
+        if (m_s.width)
+            return *m_s.width + m_s.margin.horizontal();
+        const qreal child = m_child ? m_child.node()->minimumWidth(ctx) : 0;
         return child + insets().horizontal() + m_s.margin.horizontal();
     }
     qreal height(const LayoutContext& ctx, qreal width) const override {
@@ -519,15 +580,24 @@ public:
         }
         return total;
     }
+    qreal minimumWidth(const LayoutContext& ctx) const override {
+        const std::vector<qreal> mins = minimums(ctx);
+        qreal total = 0;
+        for (int c = 0; c < m_columns; ++c) {
+            const ColumnWidth cw = widthRule(c);
+            total += cw.kind == ColumnWidth::Kind::Fixed ? std::max(cw.value, mins[c]) : mins[c];
+        }
+        return total;
+    }
     qreal height(const LayoutContext& ctx, qreal width) const override {
-        const auto ws = widths(width);
+        const auto ws = widths(ctx, width);
         qreal h = 0;
         for (const auto& r : m_spec.rows)
             h += rowHeight(ctx, r, ws);
         return h;
     }
     void paint(const LayoutContext& ctx, const QRectF& rect, std::vector<DrawOp>& out) const override {
-        const auto ws = widths(rect.width());
+        const auto ws = widths(ctx, rect.width());
         qreal y = rect.top();
         for (const auto& r : m_spec.rows) {
             const qreal h = rowHeight(ctx, r, ws);
@@ -538,7 +608,7 @@ public:
     bool breakable() const override { return true; }
 
     void flow(Paginator& p, qreal x, qreal width) const override {
-        const auto ws = widths(width);
+        const auto ws = widths(p.ctx(), width);
         std::vector<qreal> heights;
         heights.reserve(m_spec.rows.size());
         for (const auto& r : m_spec.rows)
@@ -559,7 +629,7 @@ public:
         if (m_spec.rows.empty())
             return 0;
         // Only the rows that must stay together at the start are measured.
-        const auto ws = widths(width);
+        const auto ws = widths(ctx, width);
         qreal h = 0;
         for (const auto& r : m_spec.rows) {
             h += rowHeight(ctx, r, ws);
@@ -604,27 +674,70 @@ private:
         const auto it = m_spec.columnWidths.find(c);
         return it == m_spec.columnWidths.end() ? ColumnWidth::flex(1) : it->second;
     }
-    std::vector<qreal> widths(qreal width) const {
+    // Each column's longest word, figure or date over the rows it holds.
+    std::vector<qreal> minimums(const LayoutContext& ctx) const {
+        if (m_minimums.theme == ctx.theme && m_minimums.device == ctx.device)
+            return m_minimums.widths;
+        std::vector<qreal> mins(size_t(m_columns), 0);
+        for (const auto& r : m_spec.rows) {
+            if (r.spansAll)
+                continue;
+            for (size_t c = 0; c < r.cells.size() && c < mins.size(); ++c)
+                if (r.cells[c])
+                    mins[c] = std::max(mins[c], r.cells[c].node()->minimumWidth(ctx));
+        }
+        m_minimums = {ctx.theme, ctx.device, mins};
+        return mins;
+    }
+    // Fixed columns keep their width, flexible ones share the rest by weight; a column never gets less than
+    // its longest word or figure (a date would wrap its year), the flexible ones giving up the room.
+    std::vector<qreal> widths(const LayoutContext& ctx, qreal width) const {
+        const std::vector<qreal> mins = minimums(ctx);
         std::vector<qreal> ws(size_t(m_columns), 0);
-        qreal fixed = 0, flexTotal = 0;
+        std::vector<bool> flexible(size_t(m_columns), false);
+        qreal fixed = 0;
         for (int c = 0; c < m_columns; ++c) {
             const ColumnWidth cw = widthRule(c);
             if (cw.kind == ColumnWidth::Kind::Fixed) {
-                ws[c] = cw.value;
-                fixed += cw.value;
+                ws[c] = std::max(cw.value, mins[c]);
+                fixed += ws[c];
             } else {
-                flexTotal += cw.value;
+                flexible[c] = cw.value > 0;
             }
         }
-        const qreal remaining = std::max<qreal>(0, width - fixed);
-        for (int c = 0; c < m_columns; ++c) {
-            const ColumnWidth cw = widthRule(c);
-            if (cw.kind == ColumnWidth::Kind::Flex && flexTotal > 0)
-                ws[c] = remaining * cw.value / flexTotal;
+        // Flexible columns below their minimum are held at it, and the others share what is left; repeated
+        // until none is below (each pass holds at least one more).
+        qreal remaining = std::max<qreal>(0, width - fixed);
+        std::vector<bool> held(size_t(m_columns), false);
+        for (bool again = true; again;) {
+            again = false;
+            qreal flexTotal = 0, heldWidth = 0;
+            for (int c = 0; c < m_columns; ++c) {
+                if (!flexible[c])
+                    continue;
+                if (held[c])
+                    heldWidth += mins[c];
+                else
+                    flexTotal += widthRule(c).value;
+            }
+            const qreal share = std::max<qreal>(0, remaining - heldWidth);
+            for (int c = 0; c < m_columns; ++c) {
+                if (!flexible[c])
+                    continue;
+                ws[c] = held[c] ? mins[c] : (flexTotal > 0 ? share * widthRule(c).value / flexTotal : 0);
+                if (!held[c] && ws[c] < mins[c]) {
+                    held[c] = true;
+                    again = true;
+                }
+            }
         }
         return ws;
     }
     qreal rowHeight(const LayoutContext& ctx, const TableRow& r, const std::vector<qreal>& ws) const {
+        if (r.spansAll)
+            return r.cells.empty() || !r.cells[0]
+                       ? 0
+                       : r.cells[0].node()->height(ctx, std::accumulate(ws.begin(), ws.end(), qreal(0)));
         qreal h = 0;
         for (size_t c = 0; c < r.cells.size() && c < ws.size(); ++c)
             if (r.cells[c])
@@ -639,6 +752,11 @@ private:
             op.fill = r.fill;
             out.push_back(std::move(op));
         }
+        if (r.spansAll) {
+            if (!r.cells.empty() && r.cells[0])
+                r.cells[0].node()->paint(ctx, rect, out);
+            return;
+        }
         qreal x = rect.left();
         for (size_t c = 0; c < ws.size(); ++c) {
             if (c < r.cells.size() && r.cells[c])
@@ -649,6 +767,12 @@ private:
 
     TableSpec m_spec;
     int m_columns = 0;
+    struct Minimums {
+        const PageTheme* theme = nullptr;
+        const void* device = nullptr;
+        std::vector<qreal> widths;
+    };
+    mutable Minimums m_minimums;
 };
 
 } // namespace

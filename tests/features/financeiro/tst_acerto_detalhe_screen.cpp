@@ -2,19 +2,19 @@
 #include "app/shell/shell_widgets.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/acerto_navegacao.h"
 #include "features/financeiro/data/acerto_repository.h"
 #include "features/financeiro/presentation/acerto_detalhe_screen.h"
-#include "features/financeiro/data/acerto_navegacao.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 
 Q_DECLARE_METATYPE(AcertoDetalhe)
 
@@ -161,13 +161,13 @@ private Q_SLOTS:
         QCOMPARE(resultado->findChild<QLabel*>(QStringLiteral("navyTitulo"))->text(),
                  QStringLiteral("Prejuízo do Acerto · Março/2024"));
         QCOMPARE(resultado->findChild<QLabel*>(QStringLiteral("navyValor"))->text(),
-                 QStringLiteral("R$ 1.500,00"));
+                 QStringLiteral("R$ 1.500,00"));
         QCOMPARE(tela->scaffold()->title(), QStringLiteral("Acerto Tripulação"));
         const QStringList t = textos(tela->findChild<QWidget*>(QStringLiteral("saldoTripulacao")));
         QVERIFY(t.contains(QStringLiteral("Saldo anterior")));
-        QVERIFY(t.contains(QStringLiteral("- R$ 1.000,00")));
+        QVERIFY(t.contains(QStringLiteral("- R$ 1.000,00")));
         QVERIFY(t.contains(QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO")));
-        QVERIFY(t.contains(QStringLiteral("- R$ 200,00")));
+        QVERIFY(t.contains(QStringLiteral("- R$ 200,00")));
     }
 
     void voltaPelaOrigem_data() {

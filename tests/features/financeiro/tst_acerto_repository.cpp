@@ -6,13 +6,13 @@
 #include "features/financeiro/data/acerto_fechar.h"
 #include "features/financeiro/data/acerto_repository.h"
 #include "server/server.h"
-#include "store/store.h"
 #include "standin/standin_client.h"
+#include "store/store.h"
 #include "support/wait.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonArray>
 #include <QTest>
 #include <thread>
 #include <vector>
@@ -192,8 +192,8 @@ private Q_SLOTS:
         const QStringList primeiras = inserirViagens(store, b, 1, 3);
         const QStringList segundas = inserirViagens(store, b, 4, 3);
         HttpAcertosRepository repo(s.http);
-        const AcertoPersistido a1 = testsupport::await(
-            repo.fecharAcerto(JsonOrdenado::de(corpo(b, primeiras, -40.5, 135, 20)), IdempotencyKey::generate()));
+        const AcertoPersistido a1 = testsupport::await(repo.fecharAcerto(
+            JsonOrdenado::de(corpo(b, primeiras, -40.5, 135, 20)), IdempotencyKey::generate()));
         QCOMPARE(a1.numero, 1);
         QCOMPARE(a1.status, QStringLiteral("fechado"));
         QCOMPARE(a1.saldoTripulacaoAnterior, 0.0);
@@ -208,8 +208,8 @@ private Q_SLOTS:
         const auto posts = s.standin->requests(QStringLiteral("POST"), QStringLiteral("/v1/acertos/fechar"));
         QCOMPARE(int(posts.size()), 1);
 
-        const AcertoPersistido a2 =
-            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, 10, 200, 0)), IdempotencyKey::generate()));
+        const AcertoPersistido a2 = testsupport::await(
+            repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, 10, 200, 0)), IdempotencyKey::generate()));
         QCOMPARE(a2.numero, 2);
         QCOMPARE(a2.saldoTripulacaoAnterior, -40.5); // -40.5 + 0
         QCOMPARE(a2.saldoDonoAnterior, 115.0);       // 135 − 20 + 0
@@ -258,7 +258,8 @@ private Q_SLOTS:
         // 902 is in a closed record: refused.
         const QStringList fechada = inserirViagens(store, b, 2, 1);
         const QString recusa = mensagemDe([&] {
-            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpoDe(b, fechada)), IdempotencyKey::generate()));
+            testsupport::await(
+                repo.fecharAcerto(JsonOrdenado::de(corpoDe(b, fechada)), IdempotencyKey::generate()));
         });
         QCOMPARE(recusa, QStringLiteral("A viagem 902 já está em um acerto fechado."));
         // 903 only in the open record: closed, numbered after every record, carrying the last closed one.
@@ -322,7 +323,9 @@ private Q_SLOTS:
             c.insert(QStringLiteral("viagem_ids"), dupla);
         }
         const int antes = store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt();
-        QCOMPARE(mensagemDe([&] { testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())); }),
+        QCOMPARE(mensagemDe([&] {
+                     testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate()));
+                 }),
                  mensagem);
         QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt(), antes);
     }
@@ -357,10 +360,12 @@ private Q_SLOTS:
                              {b.id})
                      .toInt(),
                  1);
-        QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_viagens_acertadas WHERE barco_id = ?"),
-                              {b.id})
-                     .toInt(),
-                 3);
+        QCOMPARE(
+            store
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_viagens_acertadas WHERE barco_id = ?"),
+                        {b.id})
+                .toInt(),
+            3);
         QByteArray fechado;
         int aceitos = 0;
         for (int i = 0; i < int(respostas.size()); ++i) {
@@ -377,8 +382,8 @@ private Q_SLOTS:
         }
         QVERIFY(aceitos >= 1);
         // Once done, the close's key answers the booked close again.
-        const Answer depois =
-            call(port, "POST", "/v1/acertos/fechar", body, token, 10000, {{"Idempotency-Key", "fechar-uma-vez"}});
+        const Answer depois = call(port, "POST", "/v1/acertos/fechar", body, token, 10000,
+                                   {{"Idempotency-Key", "fechar-uma-vez"}});
         if (depois.status == 200) {
             QCOMPARE(depois.header("Idempotent-Replayed"), QStringLiteral("true"));
             QCOMPARE(depois.body, fechado);
@@ -400,7 +405,8 @@ private Q_SLOTS:
         c.insert(QStringLiteral("lucro_bruto"), 300.01);
         c.insert(QStringLiteral("total_despesas"), 599.99);
         HttpAcertosRepository repo(s.http);
-        QCOMPARE(testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())).numero, 1);
+        QCOMPARE(
+            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())).numero, 1);
     }
 
     // The service works out the master's bonus itself from the boat's configuration and crew shares: three
@@ -425,12 +431,12 @@ private Q_SLOTS:
                 {QStringLiteral("aloc-%1").arg(QLatin1String(partes)), b.contaId, b.id,
                  QString::fromLatin1(partes)});
         HttpAcertosRepository repo(s.http);
-        const AcertoPersistido a = testsupport::await(
-            repo.fecharAcerto(JsonOrdenado::de(corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0)), IdempotencyKey::generate()));
+        const AcertoPersistido a = testsupport::await(repo.fecharAcerto(
+            JsonOrdenado::de(corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0)), IdempotencyKey::generate()));
         QCOMPARE(a.bonusMestrePartes, 2.0);
         QCOMPARE(a.bonusMestreValor, 30.0);
         const QJsonObject snap = a.bonusMestreSnapshot;
-        QCOMPARE(snap.value("faixa_label").toString(), QStringLiteral("R$ 200,00 · 2 partes"));
+        QCOMPARE(snap.value("faixa_label").toString(), QStringLiteral("R$ 200,00 · 2 partes"));
         QCOMPARE(snap.value("total_partes_base").toDouble(), 8.0);
         QCOMPARE(snap.value("total_partes_com_bonus").toDouble(), 10.0);
         QCOMPARE(snap.value("valor_por_parte").toDouble(), 15.0);
@@ -444,7 +450,8 @@ private Q_SLOTS:
         s.signIn(QStringLiteral("mestre"));
         HttpAcertosRepository repo(s.http);
         const QString erro = mensagemDe([&] {
-            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(QJsonObject{{"barco_id", "x"}}), IdempotencyKey::generate()));
+            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(QJsonObject{{"barco_id", "x"}}),
+                                                 IdempotencyKey::generate()));
         });
         QVERIFY2(!erro.isEmpty() && erro != QStringLiteral("Erro ao fechar acerto"), qPrintable(erro));
     }
@@ -457,8 +464,10 @@ private Q_SLOTS:
         f.body = "[]";
         s.standin->setFault(QStringLiteral("POST"), QStringLiteral("/v1/acertos/fechar"), f);
         HttpAcertosRepository repo(s.http);
-        const QString erro = mensagemDe(
-            [&] { testsupport::await(repo.fecharAcerto(JsonOrdenado::de(QJsonObject{}), IdempotencyKey::generate())); });
+        const QString erro = mensagemDe([&] {
+            testsupport::await(
+                repo.fecharAcerto(JsonOrdenado::de(QJsonObject{}), IdempotencyKey::generate()));
+        });
         QVERIFY2(erro.startsWith(QStringLiteral("Erro ao processar resposta do acerto: ")), qPrintable(erro));
     }
 };

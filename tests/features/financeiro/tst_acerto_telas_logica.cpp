@@ -1,13 +1,13 @@
 #include "features/financeiro/data/acerto_bonus_snapshot.h"
 #include "features/financeiro/presentation/acerto_telas_logica.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 
 namespace {
 AcertoViagem trip(int num, const char* status, const char* data) {
@@ -57,9 +57,9 @@ private Q_SLOTS:
         QTest::newRow("vale vazio") << "vale" << 0.0 << ""
                                     << "";
         QTest::newRow("deducao zero") << "deducao" << 0.0 << ""
-                                      << "- R$ 0,00";
+                                      << "- R$ 0,00";
         QTest::newRow("deducao negativa") << "deducao" << -1000.0 << ""
-                                          << "- R$ 1.000,00";
+                                          << "- R$ 1.000,00";
     }
     void textos() {
         QFETCH(QString, tipo);
@@ -208,7 +208,7 @@ private Q_SLOTS:
 
     void faixasDoSnapshot() {
         const QJsonObject m{
-            {"faixas", QJsonArray{QJsonObject{{"gatilho", "R$ 10.000"}},
+            {"faixas", QJsonArray{QJsonObject{{"gatilho", "R$ 10.000"}},
                                   QJsonObject{{"label", "80% · 2 partes"}, {"atingida", "TRUE"}},
                                   QJsonObject{{"gatilho", "90%"}, {"bonus", "3"}, {"atingida", true}},
                                   QJsonObject{{"label", QJsonValue::Null}}, 7}}};
@@ -220,14 +220,17 @@ private Q_SLOTS:
             rotulos << bonus_snapshot::rotuloFaixa(o);
             atingidas << bonus_snapshot::verdadeiro(o.value("atingida"));
         }
-        QCOMPARE(rotulos, (QStringList{"R$ 10.000", "80% · 2 partes", "90% · 3", "Faixa"}));
+        QCOMPARE(rotulos, (QStringList{"R$ 10.000", "80% · 2 partes", "90% · 3", "Faixa"}));
         QCOMPARE(atingidas, (QList<bool>{false, true, true, false}));
         QVERIFY(bonus_snapshot::faixas(QJsonObject{{"faixas", "nada"}}).isEmpty());
 
         // The screen's record: the same readings, once; what is missing or unreadable stays none.
-        const BonusMestreSnapshot s = lerBonusMestreSnapshot(QJsonObject{
-            {"lucro_acerto", 1500.5}, {"lucro_mensal", "750.25"}, {"meses_acerto", 2.7},
-            {"valor_por_parte", "x"}, {"faixa_label", QJsonValue::Null}, {"faixas", m.value("faixas")}});
+        const BonusMestreSnapshot s = lerBonusMestreSnapshot(QJsonObject{{"lucro_acerto", 1500.5},
+                                                                         {"lucro_mensal", "750.25"},
+                                                                         {"meses_acerto", 2.7},
+                                                                         {"valor_por_parte", "x"},
+                                                                         {"faixa_label", QJsonValue::Null},
+                                                                         {"faixas", m.value("faixas")}});
         QCOMPARE(s.lucroAcerto, std::optional<double>(1500.5));
         QCOMPARE(s.lucroMensal, std::optional<double>(750.25));
         QCOMPARE(s.meses, std::optional<int>(2));

@@ -13,26 +13,26 @@
 #include "features/financeiro/presentation/caixa_reserva_screen.h"
 #include "shared/pdf/document_io.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_divider.h"
-#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleHints>
-#include <QJsonObject>
-#include <QDateTime>
-#include <QDate>
+#include <QTest>
 #include <QTime>
 #include <QUrl>
-#include <QTest>
 #include <cmath>
 
 namespace {
@@ -161,8 +161,8 @@ private Q_SLOTS:
         const QList<MovimentoCaixa> lista{mov("saida", 30, "2024-05-20"), mov("entrada", 50, "2024-05-17")};
         const QList<CaixaLinha> linhas = extratoCaixa(lista);
         QCOMPARE(linhas.size(), 2);
-        QCOMPARE(fmtBrlPrefixed(linhas.at(0).saldo), QString("R$ 20,00"));
-        QCOMPARE(fmtBrlPrefixed(linhas.at(1).saldo), QString("R$ 50,00"));
+        QCOMPARE(fmtBrlPrefixed(linhas.at(0).saldo), QString("R$ 20,00"));
+        QCOMPARE(fmtBrlPrefixed(linhas.at(1).saldo), QString("R$ 50,00"));
         QCOMPARE(dataLinhaCaixa(linhas.at(1).mov.data), QString("17/05"));
         QCOMPARE(dataLinhaCaixa("17/05/2024"), QString("17/05/2024"));
         const CaixaTotais t = totaisCaixa(lista);
@@ -209,8 +209,8 @@ private Q_SLOTS:
         QCOMPARE(pendentesDaReserva(todas, QStringLiteral("caixa_manutencao")).size(), 0);
     }
 
-    // A failed read of the boats or of the movements is said, with "Tentar novamente", never shown as a company
-    // without boats or an empty statement; the retry reads again what failed and shows the movements.
+    // A failed read of the boats or of the movements is said, with "Tentar novamente", never shown as a
+    // company without boats or an empty statement; the retry reads again what failed and shows the movements.
     void failedReadsShowTheErrorAndRetry_data() {
         QTest::addColumn<QString>("caminho");
         QTest::newRow("boats") << QStringLiteral("/barcos");
@@ -296,7 +296,8 @@ private Q_SLOTS:
         auto* cartao = s->findChild<QWidget*>(QStringLiteral("saldoCard"));
         QVERIFY(cartao);
         QTRY_VERIFY(
-            cartao->grab().toImage().pixelColor(cartao->width() - 10, cartao->height() / 2).lightnessF() < 0.2);
+            cartao->grab().toImage().pixelColor(cartao->width() - 10, cartao->height() / 2).lightnessF() <
+            0.2);
     }
 
     // Approving moves the money out of the box once, however often it is tapped; the list drops the expense.
@@ -379,7 +380,9 @@ private Q_SLOTS:
                     recusar->tones()->border == &AppColorsOf::danger);
             // Read as painted once the card settled: a button still taking its face repaints in between.
             QTRY_VERIFY(fundo(recusar).lightnessF() > 0.8); // not a red fill
-            const auto borda = [recusar] { return recusar->grab().toImage().pixelColor(recusar->width() / 2, 0); };
+            const auto borda = [recusar] {
+                return recusar->grab().toImage().pixelColor(recusar->width() / 2, 0);
+            };
             QTRY_VERIFY2(borda().red() > borda().blue() + 60, qPrintable(borda().name()));
             QCOMPARE(aprovar->kind(), AppButton::Kind::Navy);
             QTRY_VERIFY2(fundo(aprovar).lightnessF() < 0.2 && fundo(aprovar).blue() > fundo(aprovar).red(),
@@ -410,13 +413,13 @@ private Q_SLOTS:
         const int pagamento = t.indexOf("Pagamento");
         QVERIFY(inicial >= 0 && inicial < provisao && provisao < pagamento);
         QCOMPARE(t.at(provisao - 1), QString("15/01/2024"));
-        QCOMPARE(t.at(provisao + 3), QString("R$ 120,00"));
-        QCOMPARE(t.at(pagamento + 3), QString("- R$ 30,00"));
-        QCOMPARE(t.count("- R$ 30,00"), 4); // the row, the total, the card's right side, the summary
+        QCOMPARE(t.at(provisao + 3), QString("R$ 120,00"));
+        QCOMPARE(t.at(pagamento + 3), QString("- R$ 30,00"));
+        QCOMPARE(t.count("- R$ 30,00"), 4); // the row, the total, the card's right side, the summary
         for (const auto& op : ops)
-            if (op.text == QLatin1String("- R$ 30,00"))
+            if (op.text == QStringLiteral("- R$ 30,00"))
                 QCOMPARE(op.style.color, std::optional<QColor>(PdfTheme::colorNegative));
-        QCOMPARE(ultimo(ops, "R$ 120,00")->style.color, std::optional<QColor>(PdfTheme::colorPositive));
+        QCOMPARE(ultimo(ops, "R$ 120,00")->style.color, std::optional<QColor>(PdfTheme::colorPositive));
     }
 
     // No movements: the opening row and the totals only; an empty boat name keeps the separator; a date that
@@ -434,7 +437,7 @@ private Q_SLOTS:
         QVERIFY(t.contains("Saldo inicial"));
         const int total = t.indexOf("Total");
         QVERIFY(total > 0);
-        QCOMPARE(t.mid(total + 1, 3), QStringList({"R$ 0,00", "R$ 0,00", "R$ 50,00"}));
+        QCOMPARE(t.mid(total + 1, 3), QStringList({"R$ 0,00", "R$ 0,00", "R$ 50,00"}));
 
         CaixaExtratoPdfData outro = vazio;
         MovimentoCaixa estorno = mov("estorno", 10, "05/01/2024");
@@ -445,9 +448,9 @@ private Q_SLOTS:
         t = textos(textosDoExtrato(outro));
         const int linha = t.indexOf("Estorno");
         QCOMPARE(t.at(linha - 1), QString("05/01/2024"));
-        QCOMPARE(t.mid(linha + 1, 3), QStringList({"—", "R$ 10,00", "R$ 40,00"}));
+        QCOMPARE(t.mid(linha + 1, 3), QStringList({"—", "R$ 10,00", "R$ 40,00"}));
         const int tot = t.lastIndexOf("Total");
-        QCOMPARE(t.at(tot + 3), QString("R$ 50,00"));
+        QCOMPARE(t.at(tot + 3), QString("R$ 50,00"));
     }
 
     // A double tap on export writes one statement, opened under the box's file name, also when it is

@@ -23,15 +23,15 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QJsonObject>
-#include <QDate>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 #include <cmath>
 
 namespace {
@@ -300,7 +300,7 @@ private Q_SLOTS:
         bool achou = false;
         for (const HubLinha& l : s->despesasCard()->linhas())
             achou = achou || (l.row.subtitle.startsWith(QStringLiteral("Vale tripulação")) &&
-                              l.row.trailing == QStringLiteral("R$ 80,00"));
+                              l.row.trailing == QStringLiteral("R$ 80,00"));
         QVERIFY(achou);
         QVERIFY(s->despesasCard()->linhas().first().row.activatable); // admin may edit and delete
         // Later changes of the page do not bring the request back.

@@ -24,11 +24,11 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QJsonObject>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 #include <stdexcept>
 
 namespace {
@@ -129,7 +129,7 @@ private Q_SLOTS:
         auto s = h.home();
         auto* kpi = testsupport::waitForWidget(
             [&] { return cartao<HomeKpiPrincipalCard>(s.get(), HomeSlot::KpiPrincipal); });
-        QTRY_COMPARE(kpi->figura(), QStringLiteral("R$ 1.500,50"));
+        QTRY_COMPARE(kpi->figura(), QStringLiteral("R$ 1.500,50"));
         QVERIFY(kpi->negativo());
         QVERIFY(kpi->negativoLabel()->isVisible());
         QCOMPARE(kpi->figuraLabel()->palette().color(QPalette::WindowText),
@@ -139,7 +139,7 @@ private Q_SLOTS:
         auto s2 = h2.home();
         auto* kpi2 = testsupport::waitForWidget(
             [&] { return cartao<HomeKpiPrincipalCard>(s2.get(), HomeSlot::KpiPrincipal); });
-        QTRY_VERIFY(kpi2->figura().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(kpi2->figura().startsWith(QStringLiteral("R$ ")));
         QVERIFY(!kpi2->negativo());
         QVERIFY(!kpi2->negativoLabel()->isVisible());
     }
@@ -150,8 +150,8 @@ private Q_SLOTS:
         auto s = h.home();
         auto* grid =
             testsupport::waitForWidget([&] { return cartao<HomeKpiGridCard>(s.get(), HomeSlot::KpiGrid3); });
-        QTRY_VERIFY(grid->receber()->value().startsWith(QStringLiteral("R$ ")));
-        QTRY_VERIFY(grid->pagar()->value().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(grid->receber()->value().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(grid->pagar()->value().startsWith(QStringLiteral("R$ ")));
         QTRY_VERIFY(grid->viagens()->value() != QStringLiteral("—"));
         // What the service holds as open for the boat, in thousands.
         const double receber =
@@ -160,7 +160,7 @@ private Q_SLOTS:
                      {h.barco})
                 .toDouble();
         QCOMPARE(grid->receber()->value(),
-                 QStringLiteral("R$ %1k").arg(QString::number(receber / 1000, 'f', 1)));
+                 QStringLiteral("R$ %1k").arg(QString::number(receber / 1000, 'f', 1)));
         QCOMPARE(grid->receber()->caption(), QStringLiteral("—"));
         QCOMPARE(grid->pagar()->caption(), QStringLiteral("em aberto"));
     }
@@ -338,13 +338,13 @@ private Q_SLOTS:
         QVERIFY(grid->secaoReceber()->errorText().contains(QStringLiteral("Leitura recusada pelo serviço")));
         QVERIFY(grid->secaoReceber()->retryButton());
         QVERIFY(!grid->receber()->valueLabel()->isVisible());
-        QTRY_VERIFY(grid->pagar()->value().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(grid->pagar()->value().startsWith(QStringLiteral("R$ ")));
         QTRY_VERIFY(
-            cartao<HomeKpiPrincipalCard>(s.get(), HomeSlot::KpiPrincipal)->figura().startsWith("R$ "));
+            cartao<HomeKpiPrincipalCard>(s.get(), HomeSlot::KpiPrincipal)->figura().startsWith("R$ "));
 
         h.fixture.clearFaults();
         QTest::mouseClick(grid->secaoReceber()->retryButton(), Qt::LeftButton);
-        QTRY_VERIFY(grid->receber()->value().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(grid->receber()->value().startsWith(QStringLiteral("R$ ")));
         QVERIFY(grid->receber()->valueLabel()->isVisible());
     }
 

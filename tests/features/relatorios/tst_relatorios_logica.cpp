@@ -4,11 +4,11 @@
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/utils/formatters.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QDate>
 #include <QMap>
 #include <QTest>
 
@@ -16,8 +16,8 @@ using Query = QList<std::pair<QString, QString>>;
 
 namespace {
 
-RelatorioDreViagemResumo resumo(int numero, std::optional<QString> data, double resultado, double receitas = 0,
-                                double var = 0, double fix = 0, double despesas = 0) {
+RelatorioDreViagemResumo resumo(int numero, std::optional<QString> data, double resultado,
+                                double receitas = 0, double var = 0, double fix = 0, double despesas = 0) {
     RelatorioDreViagemResumo r;
     r.viagemId = QString::number(numero);
     r.numero = numero;
@@ -49,15 +49,15 @@ private Q_SLOTS:
         // The months are ignored for a year, and the year for a custom period.
         QTest::newRow("year") << "ano" << 2024 << QDate(2019, 5, 1) << QDate(2019, 7, 1) << "2024-01-01"
                               << "2024-12-31";
-        QTest::newRow("leap february") << "personalizado" << 2030 << QDate(2024, 2, 1) << QDate(2024, 2, 1)
-                                       << "2024-02-01"
-                                       << "2024-02-29";
-        QTest::newRow("common february") << "personalizado" << 2024 << QDate(2025, 2, 1) << QDate(2025, 2, 1)
-                                         << "2025-02-01"
-                                         << "2025-02-28";
-        QTest::newRow("across a year") << "personalizado" << 2024 << QDate(2024, 11, 1) << QDate(2025, 2, 1)
-                                       << "2024-11-01"
-                                       << "2025-02-28";
+        QTest::newRow("leap february")
+            << "personalizado" << 2030 << QDate(2024, 2, 1) << QDate(2024, 2, 1) << "2024-02-01"
+            << "2024-02-29";
+        QTest::newRow("common february")
+            << "personalizado" << 2024 << QDate(2025, 2, 1) << QDate(2025, 2, 1) << "2025-02-01"
+            << "2025-02-28";
+        QTest::newRow("across a year")
+            << "personalizado" << 2024 << QDate(2024, 11, 1) << QDate(2025, 2, 1) << "2024-11-01"
+            << "2025-02-28";
         QTest::newRow("december") << "personalizado" << 2024 << QDate(2024, 12, 1) << QDate(2024, 12, 1)
                                   << "2024-12-01"
                                   << "2024-12-31";
@@ -90,7 +90,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("anoDaData");
         QTest::addColumn<QList<int>>("anos");
         const QList<int> recentes = anosRecentes(2025);
-        QTest::newRow("six newest first") << recentes << 2025 << QList<int>{2025, 2024, 2023, 2022, 2021, 2020};
+        QTest::newRow("six newest first")
+            << recentes << 2025 << QList<int>{2025, 2024, 2023, 2022, 2021, 2020};
         QTest::newRow("an older stored year is offered")
             << recentes << 2018 << QList<int>{2025, 2024, 2023, 2022, 2021, 2020, 2018};
         QTest::newRow("a later stored year goes first")
@@ -114,17 +115,19 @@ private Q_SLOTS:
         QTest::addColumn<double>("despesas");
         QTest::addColumn<double>("resultado");
         QTest::newRow("numbers as text, nulls and missing")
-            << QByteArray(R"({"viagem_id": 12, "numero": "7", "total_receitas": "1500.50", "resultado": null})")
+            << QByteArray(
+                   R"({"viagem_id": 12, "numero": "7", "total_receitas": "1500.50", "resultado": null})")
             << "12" << 7 << "<none>" << 1500.5 << 0.0 << 0.0;
         QTest::newRow("comma decimals are not read")
-            << QByteArray(R"({"viagem_id": "v", "total_despesas": "1.234,56", "data_referencia": "2024-03-01"})")
+            << QByteArray(
+                   R"({"viagem_id": "v", "total_despesas": "1.234,56", "data_referencia": "2024-03-01"})")
             << "v" << 0 << "2024-03-01" << 0.0 << 0.0 << 0.0;
         QTest::newRow("fractional number truncated toward zero")
             << QByteArray(R"({"numero": -12.9, "resultado": -50.25, "total_despesas": 10})") << "" << -12
             << "<none>" << 0.0 << 10.0 << -50.25;
         QTest::newRow("number that is not whole text")
-            << QByteArray(R"({"numero": "4.2", "data_referencia": null, "barco_id": null})") << "" << 0 << "<none>"
-            << 0.0 << 0.0 << 0.0;
+            << QByteArray(R"({"numero": "4.2", "data_referencia": null, "barco_id": null})") << "" << 0
+            << "<none>" << 0.0 << 0.0 << 0.0;
     }
     void summaryReader() {
         QFETCH(QByteArray, element);
@@ -145,7 +148,8 @@ private Q_SLOTS:
     }
 
     void answerBodies() {
-        const QJsonArray lista = QJsonDocument::fromJson(R"([{"numero": 1}, 5, "x", null, [], {"numero": 2}])").array();
+        const QJsonArray lista =
+            QJsonDocument::fromJson(R"([{"numero": 1}, 5, "x", null, [], {"numero": 2}])").array();
         const QList<RelatorioDreViagemResumo> out = resumosFromJson(lista);
         QCOMPARE(out.size(), 2);
         QCOMPARE(out[0].numero, 1); // the service's order is kept
@@ -166,9 +170,9 @@ private Q_SLOTS:
         QTest::newRow("all boats and a year")
             << O("todos") << O("2024-12-31") << O("2024-01-01")
             << Query{{"data_inicio", "2024-01-01"}, {"data_fim", "2024-12-31"}};
-        QTest::newRow("a boat first") << O("b-1") << O("2024-12-31") << O("2024-01-01")
-                                      << Query{{"barco_id", "b-1"}, {"data_inicio", "2024-01-01"},
-                                               {"data_fim", "2024-12-31"}};
+        QTest::newRow("a boat first")
+            << O("b-1") << O("2024-12-31") << O("2024-01-01")
+            << Query{{"barco_id", "b-1"}, {"data_inicio", "2024-01-01"}, {"data_fim", "2024-12-31"}};
         QTest::newRow("a boat only") << O("b-1") << O() << O() << Query{{"barco_id", "b-1"}};
     }
     void queryOfAKey() {
@@ -196,7 +200,8 @@ private Q_SLOTS:
     // "resultado" from revenue and expenses.
     void aggregation() {
         const QMap<QString, double> vazio = agregarDreResumos({});
-        QCOMPARE(vazio.keys(), (QStringList{"despesas", "despesas_fix", "despesas_var", "receitas", "resultado"}));
+        QCOMPARE(vazio.keys(),
+                 (QStringList{"despesas", "despesas_fix", "despesas_var", "receitas", "resultado"}));
         for (double v : vazio)
             QCOMPARE(v, 0.0);
         const QMap<QString, double> t = agregarDreResumos(
@@ -218,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(relViagensChip(int(lista.size())), QString("3 viagens"));
         QCOMPARE(relViagensChip(1), QString("1 viagem"));
         QCOMPARE(relViagensChip(0), QString("0 viagens"));
-        QCOMPARE(fmtBrlSigned(agregarDreResumos(lista).value("resultado")), QString("R$ 50,00"));
+        QCOMPARE(fmtBrlSigned(agregarDreResumos(lista).value("resultado")), QString("R$ 50,00"));
     }
 
     // A download is written only when it is a PDF.
@@ -230,10 +235,12 @@ private Q_SLOTS:
         QTest::newRow("type with parameters, any case")
             << QByteArray("Application/PDF; charset=binary") << QByteArray("%PDF-1.7") << true;
         QTest::newRow("no type given") << QByteArray() << QByteArray("%PDF-1.4") << true;
-        QTest::newRow("bytes of unknown type") << QByteArray("application/octet-stream") << QByteArray("%PDF-1.4")
-                                               << true;
-        QTest::newRow("an error page") << QByteArray("text/html") << QByteArray("<html>%PDF-</html>") << false;
-        QTest::newRow("pdf type, other bytes") << QByteArray("application/pdf") << QByteArray("{\"ok\":1}") << false;
+        QTest::newRow("bytes of unknown type")
+            << QByteArray("application/octet-stream") << QByteArray("%PDF-1.4") << true;
+        QTest::newRow("an error page")
+            << QByteArray("text/html") << QByteArray("<html>%PDF-</html>") << false;
+        QTest::newRow("pdf type, other bytes")
+            << QByteArray("application/pdf") << QByteArray("{\"ok\":1}") << false;
         QTest::newRow("html type, pdf bytes") << QByteArray("text/html") << QByteArray("%PDF-1.4") << false;
         QTest::newRow("almost the mark") << QByteArray("application/pdf") << QByteArray("%PDF1.4") << false;
     }

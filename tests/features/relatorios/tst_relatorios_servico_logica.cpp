@@ -6,11 +6,11 @@
 #include "features/relatorios/data/rel_producao_providers.h"
 #include "features/relatorios/data/rel_vales_providers.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QDate>
 #include <QTest>
 
 using Query = QList<std::pair<QString, QString>>;
@@ -49,19 +49,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ate");
         QTest::addColumn<QString>("texto");
         const QDate m1(2019, 5, 1), m2(2019, 7, 1), d1(2020, 1, 1), d2(2020, 2, 1);
-        QTest::newRow("year") << "ano" << m1 << m2 << d1 << d2 << "2024-01-01" << "2024-12-31" << "Ano 2024";
-        QTest::newRow("two dates") << "data" << m1 << m2 << QDate(2024, 2, 5) << QDate(2024, 3, 6) << "2024-02-05"
-                                   << "2024-03-06" << "05/02/2024 a 06/03/2024";
-        QTest::newRow("two dates reversed") << "data" << m1 << m2 << QDate(2024, 3, 6) << QDate(2024, 2, 5)
-                                            << "2024-02-05" << "2024-03-06" << "05/02/2024 a 06/03/2024";
+        QTest::newRow("year") << "ano" << m1 << m2 << d1 << d2 << "2024-01-01"
+                              << "2024-12-31"
+                              << "Ano 2024";
+        QTest::newRow("two dates") << "data" << m1 << m2 << QDate(2024, 2, 5) << QDate(2024, 3, 6)
+                                   << "2024-02-05"
+                                   << "2024-03-06"
+                                   << "05/02/2024 a 06/03/2024";
+        QTest::newRow("two dates reversed")
+            << "data" << m1 << m2 << QDate(2024, 3, 6) << QDate(2024, 2, 5) << "2024-02-05"
+            << "2024-03-06"
+            << "05/02/2024 a 06/03/2024";
         QTest::newRow("months") << "personalizado" << QDate(2024, 3, 1) << QDate(2024, 6, 1) << d1 << d2
-                                << "2024-03-01" << "2024-06-30" << "Mar/24 a Jun/24";
-        QTest::newRow("months reversed") << "personalizado" << QDate(2024, 6, 1) << QDate(2024, 3, 1) << d1 << d2
-                                         << "2024-03-01" << "2024-06-30" << "Mar/24 a Jun/24";
-        QTest::newRow("december ends on the 31st") << "personalizado" << QDate(2024, 12, 1) << QDate(2024, 12, 1)
-                                                   << d1 << d2 << "2024-12-01" << "2024-12-31" << "Dez/24 a Dez/24";
-        QTest::newRow("leap february") << "personalizado" << QDate(2024, 1, 1) << QDate(2024, 2, 1) << d1 << d2
-                                       << "2024-01-01" << "2024-02-29" << "Jan/24 a Fev/24";
+                                << "2024-03-01"
+                                << "2024-06-30"
+                                << "Mar/24 a Jun/24";
+        QTest::newRow("months reversed")
+            << "personalizado" << QDate(2024, 6, 1) << QDate(2024, 3, 1) << d1 << d2 << "2024-03-01"
+            << "2024-06-30"
+            << "Mar/24 a Jun/24";
+        QTest::newRow("december ends on the 31st")
+            << "personalizado" << QDate(2024, 12, 1) << QDate(2024, 12, 1) << d1 << d2 << "2024-12-01"
+            << "2024-12-31"
+            << "Dez/24 a Dez/24";
+        QTest::newRow("leap february")
+            << "personalizado" << QDate(2024, 1, 1) << QDate(2024, 2, 1) << d1 << d2 << "2024-01-01"
+            << "2024-02-29"
+            << "Jan/24 a Fev/24";
     }
     void caixasPeriodoAndItsText() {
         QFETCH(QString, tipo);
@@ -78,14 +92,17 @@ private Q_SLOTS:
         QCOMPARE(relIsoDate(b), ate);
         QCOMPARE(caixasPeriodoTexto(f), texto);
         // The summary and the export carry the same period; the scope travels as held.
-        QCOMPARE(caixasQuery(f, {{"origem", "principal"}}),
-                 (Query{{"escopo", "todos"}, {"data_inicio", de}, {"data_fim", ate}, {"origem", "principal"}}));
+        QCOMPARE(
+            caixasQuery(f, {{"origem", "principal"}}),
+            (Query{{"escopo", "todos"}, {"data_inicio", de}, {"data_fim", ate}, {"origem", "principal"}}));
     }
 
-    // A row without "saldo_atual" gives its "saldo"; with both, "saldo_atual" only. The change shows its sign.
+    // A row without "saldo_atual" gives its "saldo"; with both, "saldo_atual" only. The change shows its
+    // sign.
     void caixasSumsTheRows() {
         const QList<QJsonObject> linhas{
-            json(R"({"saldo_atual": 100.5, "saldo": 999, "entradas": 10, "saidas": 4, "saldo_periodo": 6})").toObject(),
+            json(R"({"saldo_atual": 100.5, "saldo": 999, "entradas": 10, "saidas": 4, "saldo_periodo": 6})")
+                .toObject(),
             json(R"({"saldo": "-250.25", "entradas": "x", "saidas": 1, "saldo_periodo": -7})").toObject(),
             json(R"({"saldo_atual": null, "saldo": 1})").toObject()};
         const CaixasTotais t = somarCaixas(linhas);
@@ -93,9 +110,9 @@ private Q_SLOTS:
         QCOMPARE(t.entradas, 10.0);
         QCOMPARE(t.saidas, 5.0);
         QCOMPARE(t.variacao, -1.0);
-        QCOMPARE(caixasVariacaoTexto(0), QString("+ R$ 0,00"));
-        QCOMPARE(caixasVariacaoTexto(-1234.5), QString("- R$ 1.234,50"));
-        QCOMPARE(caixasVariacaoTexto(2), QString("+ R$ 2,00"));
+        QCOMPARE(caixasVariacaoTexto(0), QString("+ R$ 0,00"));
+        QCOMPARE(caixasVariacaoTexto(-1234.5), QString("- R$ 1.234,50"));
+        QCOMPARE(caixasVariacaoTexto(2), QString("+ R$ 2,00"));
     }
 
     // A statement row: figures read as the service writes numbers (text too), the date's text kept as sent.
@@ -121,13 +138,13 @@ private Q_SLOTS:
     void fmtSaida_data() {
         QTest::addColumn<double>("valor");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("zero") << 0.0 << "R$ 0,00";
-        QTest::newRow("below half a cent") << 0.004 << "R$ 0,00";
-        QTest::newRow("negative below half a cent") << -0.004 << "R$ 0,00";
-        QTest::newRow("half a cent") << 0.005 << "- R$ 0,01";
-        QTest::newRow("positive") << 50.0 << "- R$ 50,00";
-        QTest::newRow("negative reads the same") << -50.0 << "- R$ 50,00";
-        QTest::newRow("thousands") << 1234.56 << "- R$ 1.234,56";
+        QTest::newRow("zero") << 0.0 << "R$ 0,00";
+        QTest::newRow("below half a cent") << 0.004 << "R$ 0,00";
+        QTest::newRow("negative below half a cent") << -0.004 << "R$ 0,00";
+        QTest::newRow("half a cent") << 0.005 << "- R$ 0,01";
+        QTest::newRow("positive") << 50.0 << "- R$ 50,00";
+        QTest::newRow("negative reads the same") << -50.0 << "- R$ 50,00";
+        QTest::newRow("thousands") << 1234.56 << "- R$ 1.234,56";
     }
     void fmtSaida() {
         QFETCH(double, valor);
@@ -187,20 +204,18 @@ private Q_SLOTS:
         QCOMPARE(relContagem(2, "cliente", "clientes"), QString("2 clientes"));
         QCOMPARE(fornecedorContagem(1), QString("1 fornecedor"));
         QCOMPARE(fornecedorContagem(0), QString("0 fornecedores"));
-        QCOMPARE(fornecedorLinhaVencidas(1, 5), QString("1 conta vencida · R$ 5,00"));
-        QCOMPARE(fornecedorLinhaVencidas(0, 0), QString("0 contas vencidas · R$ 0,00"));
+        QCOMPARE(fornecedorLinhaVencidas(1, 5), QString("1 conta vencida · R$ 5,00"));
+        QCOMPARE(fornecedorLinhaVencidas(0, 0), QString("0 contas vencidas · R$ 0,00"));
         QCOMPARE(valesMovimentos(1), QString("1 movimento"));
         QCOMPARE(valesMovimentos(3), QString("3 movimentos"));
     }
 
     // Totals per type and per person: largest first, and equal totals in the order they first appeared.
     void tiesKeepTheirFirstAppearance() {
-        const QList<ValeRetiradaItem> itens{vale("Vale tripulação", "Zé", 100),
-                                            vale("Retirada do dono", "Ana", 50),
-                                            vale("Vale receptor", "Bia", 100),
-                                            vale("Retirada do dono", "Ana", 50),
-                                            vale("Vale tripulação", "", 30, "Rancho"),
-                                            vale("Vale tripulação", "", 70, "Rancho")};
+        const QList<ValeRetiradaItem> itens{
+            vale("Vale tripulação", "Zé", 100),        vale("Retirada do dono", "Ana", 50),
+            vale("Vale receptor", "Bia", 100),         vale("Retirada do dono", "Ana", 50),
+            vale("Vale tripulação", "", 30, "Rancho"), vale("Vale tripulação", "", 70, "Rancho")};
         const auto tipos = valesPorTipo(itens);
         QCOMPARE(tipos.size(), 3);
         QCOMPARE(tipos[0], (std::pair<QString, double>{"Vale tripulação", 200}));
@@ -216,11 +231,12 @@ private Q_SLOTS:
     }
 
     void oneSettlementPeriodOrNone() {
-        QCOMPARE(valesPeriodoUnicoAcerto({vale("a", "x", 1, {}, "Jan a Mar"), vale("a", "y", 1),
-                                          vale("a", "z", 1, {}, "")}),
+        QCOMPARE(valesPeriodoUnicoAcerto(
+                     {vale("a", "x", 1, {}, "Jan a Mar"), vale("a", "y", 1), vale("a", "z", 1, {}, "")}),
                  std::optional<QString>("Jan a Mar"));
-        QCOMPARE(valesPeriodoUnicoAcerto({vale("a", "x", 1, {}, "Jan a Mar"), vale("a", "y", 1, {}, "Abr a Jun")}),
-                 std::optional<QString>());
+        QCOMPARE(
+            valesPeriodoUnicoAcerto({vale("a", "x", 1, {}, "Jan a Mar"), vale("a", "y", 1, {}, "Abr a Jun")}),
+            std::optional<QString>());
         QCOMPARE(valesPeriodoUnicoAcerto({vale("a", "x", 1)}), std::optional<QString>());
     }
 
@@ -235,8 +251,8 @@ private Q_SLOTS:
         QTest::newRow("no date, open") << O() << "aberta" << O() << "Vale · sem data · Em aberto";
         QTest::newRow("empty date, open") << O("") << "aberto" << O("") << "Vale · sem data · Em aberto";
         QTest::newRow("not a date, overdue") << O("ontem") << "vencido" << O() << "Vale · ontem · Vencido";
-        QTest::newRow("other status as written") << O("2024-03-05T10:00:00") << "estornado" << O()
-                                                 << "Vale · 05/03/2024 · estornado";
+        QTest::newRow("other status as written")
+            << O("2024-03-05T10:00:00") << "estornado" << O() << "Vale · 05/03/2024 · estornado";
     }
     void movementSubtitle() {
         QFETCH(std::optional<QString>, data);
@@ -267,14 +283,15 @@ private Q_SLOTS:
         QCOMPARE(relFmtDateBr(texto), mostrado);
     }
 
-    // The buyers' reader is strict: one bad element fails the whole answer. The suppliers' reader skips what is
-    // not an object.
+    // The buyers' reader is strict: one bad element fails the whole answer. The suppliers' reader skips what
+    // is not an object.
     void strictReaders_data() {
         QTest::addColumn<QByteArray>("corpo");
         QTest::addColumn<int>("clientes");     // -1: refused
         QTest::addColumn<int>("fornecedores"); // -1: refused
         QTest::newRow("good") << QByteArray(R"([{"comprador": "A"}, {}])") << 2 << 2;
-        QTest::newRow("an element that is not an object") << QByteArray(R"([{"comprador": "A"}, 7])") << -1 << 1;
+        QTest::newRow("an element that is not an object")
+            << QByteArray(R"([{"comprador": "A"}, 7])") << -1 << 1;
         QTest::newRow("a buyer that is not a text") << QByteArray(R"([{"comprador": 12}])") << -1 << 1;
         QTest::newRow("open bills that are not a list")
             << QByteArray(R"([{"comprador": "A", "contas_abertas": {"a": 1}}])") << -1 << -1;
@@ -286,8 +303,9 @@ private Q_SLOTS:
         QFETCH(int, clientes);
         QFETCH(int, fornecedores);
         const QJsonDocument d = QJsonDocument::fromJson(corpo);
-        const QJsonValue body = d.isArray() ? QJsonValue(d.array()) : d.isObject() ? QJsonValue(d.object())
-                                                                                     : QJsonValue(QJsonValue::Null);
+        const QJsonValue body = d.isArray()    ? QJsonValue(d.array())
+                                : d.isObject() ? QJsonValue(d.object())
+                                               : QJsonValue(QJsonValue::Null);
         auto contar = [](auto&& ler) -> int {
             try {
                 return int(ler().size());
@@ -324,7 +342,8 @@ private Q_SLOTS:
         QCOMPARE(f[0].contasAbertas[0].descricao, QString("Conta a pagar"));
         QCOMPARE(f[1].fornecedorNome, QString(""));
 
-        const QList<ProducaoItem> p = producaoFromJson(json(R"([{"kg": "12.5", "valor": 10}, {"peixe": "Atum"}])"));
+        const QList<ProducaoItem> p =
+            producaoFromJson(json(R"([{"kg": "12.5", "valor": 10}, {"peixe": "Atum"}])"));
         QCOMPARE(p[0].peixe, QString());
         QCOMPARE(p[0].kg, 12.5);
         bool recusada = false;
@@ -338,8 +357,8 @@ private Q_SLOTS:
 
     // Open mode ranks by what is open; the other sums never change with the mode.
     void buyerAndSupplierFigures() {
-        const QList<ClienteItem> c = clientesFromJson(
-            json(R"([{"valor_total": 100, "valor_recebido": 60, "valor_aberto": 40},
+        const QList<ClienteItem> c =
+            clientesFromJson(json(R"([{"valor_total": 100, "valor_recebido": 60, "valor_aberto": 40},
                     {"valor_total": 50, "valor_recebido": 50, "valor_aberto": 0}])"));
         ClienteTotais t = clienteTotais(c, false);
         QCOMPARE(t.total, 150.0);
@@ -351,8 +370,8 @@ private Q_SLOTS:
         QCOMPARE(t.aberto, 40.0);
         QCOMPARE(relPct1(relShare(clienteValorLinha(c[0], true), t.total)), QString("100.0%"));
 
-        const QList<GastosFornecedorItem> f = fornecedoresFromJson(
-            json(R"([{"valor_total": 100, "valor_pago": 60, "valor_aberto": 40, "valor_vencido": 10, "qtd_contas_vencidas": 1},
+        const QList<GastosFornecedorItem> f = fornecedoresFromJson(json(
+            R"([{"valor_total": 100, "valor_pago": 60, "valor_aberto": 40, "valor_vencido": 10, "qtd_contas_vencidas": 1},
                     {"valor_total": 20, "valor_pago": 0, "valor_aberto": 20, "valor_vencido": 20, "qtd_contas_vencidas": 2}])"));
         QCOMPARE(fornecedorTotais(f, "todos").total, 120.0);
         QCOMPARE(fornecedorTotais(f, "aberto").total, 60.0);
@@ -366,48 +385,53 @@ private Q_SLOTS:
 
     // Every report's query and export, in the order the service is sent them.
     void queries() {
-        ClienteKey k{2024, QStringLiteral("b1"), QDate(2024, 2, 1), QDate(2024, 11, 1), "aberto", "personalizado"};
+        ClienteKey k{2024,     QStringLiteral("b1"), QDate(2024, 2, 1), QDate(2024, 11, 1),
+                     "aberto", "personalizado"};
         QCOMPARE(clienteExportQuery(k), (Query{{"data_inicio", "2024-11-01"},
-                                              {"data_fim", "2024-02-29"},
-                                              {"barco_id", "b1"},
-                                              {"somente_aberto", "true"},
-                                              {"formato", "a4"}}));
+                                               {"data_fim", "2024-02-29"},
+                                               {"barco_id", "b1"},
+                                               {"somente_aberto", "true"},
+                                               {"formato", "a4"}}));
         k.escopoId = QStringLiteral("todos");
         k.situacao = "todos";
         k.tipo = "ano";
         QCOMPARE(clienteQuery(k), (Query{{"data_inicio", "2024-01-01"}, {"data_fim", "2024-12-31"}}));
 
-        const GastosFornecedorKey g = gastosFornecedorKey("ano", 2024, {}, {}, QStringLiteral("b1"), "vencido");
+        const GastosFornecedorKey g =
+            gastosFornecedorKey("ano", 2024, {}, {}, QStringLiteral("b1"), "vencido");
         QCOMPARE(gastosFornecedorQuery(g), (Query{{"barco_id", "b1"},
-                                                 {"data_inicio", "2024-01-01"},
-                                                 {"data_fim", "2024-12-31"},
-                                                 {"vencidos", "true"}}));
+                                                  {"data_inicio", "2024-01-01"},
+                                                  {"data_fim", "2024-12-31"},
+                                                  {"vencidos", "true"}}));
         QCOMPARE(fornecedorExportQuery(g), (Query{{"data_inicio", "2024-01-01"},
-                                                 {"data_fim", "2024-12-31"},
-                                                 {"barco_id", "b1"},
-                                                 {"vencidos", "true"},
-                                                 {"formato", "a4"}}));
+                                                  {"data_fim", "2024-12-31"},
+                                                  {"barco_id", "b1"},
+                                                  {"vencidos", "true"},
+                                                  {"formato", "a4"}}));
         // "Por Ano" for a year and the months of that same year ask for the same thing once.
         QCOMPARE(gastosFornecedorKey("ano", 2024, {}, {}, std::nullopt, "todos"),
                  gastosFornecedorKey("personalizado", 1999, QDate(2024, 1, 1), QDate(2024, 12, 1),
                                      QStringLiteral("todos"), "todos"));
 
-        ProducaoKey p{2024, QStringLiteral("b1"), QDate(2024, 6, 1), QDate(2024, 3, 1), "viagem", QStringLiteral("v9")};
+        ProducaoKey p{2024,     QStringLiteral("b1"), QDate(2024, 6, 1), QDate(2024, 3, 1),
+                      "viagem", QStringLiteral("v9")};
         QCOMPARE(producaoExportQuery(p), (Query{{"data_inicio", "2000-01-01"},
-                                               {"data_fim", "2099-12-31"},
-                                               {"barco_id", "b1"},
-                                               {"viagem_id", "v9"},
-                                               {"formato", "a4"}}));
+                                                {"data_fim", "2099-12-31"},
+                                                {"barco_id", "b1"},
+                                                {"viagem_id", "v9"},
+                                                {"formato", "a4"}}));
         p.tipo = "ano"; // the stored trip is not sent outside the trip mode
-        QCOMPARE(producaoQuery(p), (Query{{"data_inicio", "2024-01-01"}, {"data_fim", "2024-12-31"}, {"barco_id", "b1"}}));
+        QCOMPARE(producaoQuery(p),
+                 (Query{{"data_inicio", "2024-01-01"}, {"data_fim", "2024-12-31"}, {"barco_id", "b1"}}));
         p.tipo = "personalizado"; // a later start month is sent as chosen
         p.escopoId = std::nullopt;
         QCOMPARE(producaoQuery(p), (Query{{"data_inicio", "2024-03-01"}, {"data_fim", "2024-06-30"}}));
 
-        QCOMPARE(valesRetiradasQuery({QStringLiteral("todos"), std::nullopt, "2024-12-31", "2024-01-01", "todos"}),
-                 (Query{{"data_inicio", "2024-01-01"}, {"data_fim", "2024-12-31"}}));
-        QCOMPARE(valesExportQuery("personalizado", 2024, QDate(2024, 5, 1), QDate(2024, 2, 1), QStringLiteral("b1"),
-                                  "vale_usuario", QStringLiteral("a1")),
+        QCOMPARE(
+            valesRetiradasQuery({QStringLiteral("todos"), std::nullopt, "2024-12-31", "2024-01-01", "todos"}),
+            (Query{{"data_inicio", "2024-01-01"}, {"data_fim", "2024-12-31"}}));
+        QCOMPARE(valesExportQuery("personalizado", 2024, QDate(2024, 5, 1), QDate(2024, 2, 1),
+                                  QStringLiteral("b1"), "vale_usuario", QStringLiteral("a1")),
                  (Query{{"data_inicio", "2024-05-01"},
                         {"data_fim", "2024-02-29"},
                         {"barco_id", "b1"},

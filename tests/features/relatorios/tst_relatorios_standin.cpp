@@ -64,8 +64,8 @@ QString textoDoPdf(const QByteArray& bytes) {
         return {};
     f.write(bytes);
     f.close();
-    return pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")})
-        .simplified();
+    return pdftest::folded(
+        pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")}));
 }
 
 double centavos(double v) {

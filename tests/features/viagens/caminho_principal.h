@@ -39,16 +39,16 @@
 #include <QComboBox>
 #include <QDate>
 #include <QJsonArray>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QUrl>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <map>
 #include <memory>
 #include <vector>
@@ -143,11 +143,11 @@ struct CaminhoPrincipal {
             auth.isAccountOwner = o.value("is_account_owner").toBool();
             s->storage->saveAuth(auth);
             s->prefs->setString(kSelectedBarcoKey, barco);
-            s->container = std::make_unique<ProviderContainer>(std::vector<Override>{
-                secureStorageProvider.overrideWithValue(s->storage),
-                preferencesProvider.overrideWithValue(s->prefs),
-                httpClientOptionsProvider.overrideWithValue(
-                    HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+            s->container = std::make_unique<ProviderContainer>(
+                std::vector<Override>{secureStorageProvider.overrideWithValue(s->storage),
+                                      preferencesProvider.overrideWithValue(s->prefs),
+                                      httpClientOptionsProvider.overrideWithValue(
+                                          HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
             s->router = std::make_unique<Router>(appRoutes());
             installNavigationGuard(*s->router, *s->container);
         }
@@ -161,7 +161,8 @@ struct CaminhoPrincipal {
             entradas.insert(login, fixture.signIn(login));
         return entradas.value(login);
     }
-    Answer as(const QString& login, const std::string& method, const QString& path, const QByteArray& body = {}) {
+    Answer as(const QString& login, const std::string& method, const QString& path,
+              const QByteArray& body = {}) {
         return call(fixture.port(), method, "/v1" + path.toStdString(), body,
                     entrada(login).value("access_token").toString());
     }
@@ -194,11 +195,13 @@ struct CaminhoPrincipal {
             out << s->areas()->row(i).title + QStringLiteral(": ") + s->areas()->row(i).trailing;
         return out;
     }
-    // The trip detail as `login` sees it: its areas once they settle to `esperadas`, and whether the departure
-    // card is offered. Every area it offers must open for that login: the guard lands on its screen.
+    // The trip detail as `login` sees it: its areas once they settle to `esperadas`, and whether the
+    // departure card is offered. Every area it offers must open for that login: the guard lands on its
+    // screen.
     void detalhe(const QString& login, const QStringList& esperadas, bool cartaoSaida) {
         Sessao& s = sessao(login);
-        auto tela = mostrar(std::make_unique<ViagemDetalheScreen>(*s.container, *s.router, viagemId, window.get()));
+        auto tela =
+            mostrar(std::make_unique<ViagemDetalheScreen>(*s.container, *s.router, viagemId, window.get()));
         QTRY_COMPARE_WITH_TIMEOUT(areas(tela.get()), esperadas, 10000);
         QTRY_COMPARE(bool(tela->confirmaCard()), cartaoSaida);
         for (int i = 0; i < tela->areas()->rowCount(); ++i)
@@ -215,8 +218,9 @@ struct CaminhoPrincipal {
         if (titulo == QStringLiteral("Conferência da Descarga"))
             return base + QStringLiteral("/conferencia");
         if (titulo == QStringLiteral("Vendas"))
-            return base + (status() == QStringLiteral("conferencia_fechada") ? QStringLiteral("/vendas")
-                                                                           : QStringLiteral("/vendas-consolidacao"));
+            return base + (status() == QStringLiteral("conferencia_fechada")
+                               ? QStringLiteral("/vendas")
+                               : QStringLiteral("/vendas-consolidacao"));
         return base + QStringLiteral("/financeiro");
     }
     template <class S> std::unique_ptr<S> mostrar(std::unique_ptr<S> s) {
@@ -257,14 +261,16 @@ struct CaminhoPrincipal {
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Viagem 1 criada."), 10000);
         QTRY_VERIFY(s.router->currentLocation().startsWith(QStringLiteral("/viagem-detalhe/")));
         viagemId = s.router->currentLocation().mid(QStringLiteral("/viagem-detalhe/").size());
-        QTRY_COMPARE_WITH_TIMEOUT(viagens_test::rowTitles(tela.get()).value(0), QStringLiteral("Viagem 1"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(viagens_test::rowTitles(tela.get()).value(0), QStringLiteral("Viagem 1"),
+                                  10000);
         QCOMPARE(status(), QStringLiteral("aberta"));
     }
 
     // Trip detail: the departure date confirmed on its card, where the role may edit the trip.
     void confirmarSaida(const QString& login, const QDate& saida) {
         Sessao& s = sessao(login);
-        auto tela = mostrar(std::make_unique<ViagemDetalheScreen>(*s.container, *s.router, viagemId, window.get()));
+        auto tela =
+            mostrar(std::make_unique<ViagemDetalheScreen>(*s.container, *s.router, viagemId, window.get()));
         QTRY_VERIFY_WITH_TIMEOUT(tela->confirmaCard() && tela->confirmaCard()->isVisible(), 10000);
         QCOMPARE(tela->confirmaCard()->numeroField()->text(), QStringLiteral("1"));
         tela->confirmaCard()->dataField()->setText(saida.toString(QStringLiteral("dd/MM/yyyy")));
@@ -309,7 +315,7 @@ struct CaminhoPrincipal {
         QVERIFY(tela->liberarMotivo()->isVisibleTo(tela.get()));
         PASSO(lancarDespesa(tela.get(), QStringLiteral("viagem_variavel"), QStringLiteral("Gelo"),
                             QStringLiteral("500,00")));
-        QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 500,00"));
+        QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 500,00"));
         QTRY_VERIFY(tela->liberarButton()->isEnabled());
         tela->liberarButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Produção liberada"), 10000);
@@ -335,20 +341,22 @@ struct CaminhoPrincipal {
         PASSO(escolher(card->linhas().at(1)->peixe(), QStringLiteral("Dourado")));
         digitar(card->linhas().at(1)->qtd()->lineEdit(), QStringLiteral("5"));
         QTRY_COMPARE(card->linhas().at(0)->chips(),
-                     verFinanceiro ? (QStringList{"320 kg", "R$ 28,50/kg", "R$ 9.120,00"}) : QStringList{"320 kg"});
-        QTRY_COMPARE(card->linhas().at(1)->chips(),
-                     verFinanceiro ? (QStringList{"32 kg", "R$ 19,90/kg", "R$ 636,80"}) : QStringList{"32 kg"});
+                     verFinanceiro ? (QStringList{"320 kg", "R$ 28,50/kg", "R$ 9.120,00"})
+                                   : QStringList{"320 kg"});
+        QTRY_COMPARE(card->linhas().at(1)->chips(), verFinanceiro
+                                                        ? (QStringList{"32 kg", "R$ 19,90/kg", "R$ 636,80"})
+                                                        : QStringList{"32 kg"});
         card->salvarButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Largada 1 salva"), 10000);
         card = tela->cards().first();
-        QTRY_COMPARE(card->resumo(), verFinanceiro ? QStringLiteral("15 un · 352 kg · R$ 9.756,80")
+        QTRY_COMPARE(card->resumo(), verFinanceiro ? QStringLiteral("15 un · 352 kg · R$ 9.756,80")
                                                    : QStringLiteral("15 un · 352 kg"));
-        QCOMPARE(tela->consolidado()->linhas(),
-                 verFinanceiro ? (QStringList{"Atum: 10 un · 320 kg · R$ 9.120,00",
-                                              "Dourado: 5 un · 32 kg · R$ 636,80",
-                                              "TOTAL: 15 un · 352 kg · R$ 9.756,80"})
-                               : (QStringList{"Atum: 10 un · 320 kg", "Dourado: 5 un · 32 kg",
-                                              "TOTAL: 15 un · 352 kg"}));
+        QCOMPARE(
+            tela->consolidado()->linhas(),
+            verFinanceiro
+                ? (QStringList{"Atum: 10 un · 320 kg · R$ 9.120,00", "Dourado: 5 un · 32 kg · R$ 636,80",
+                               "TOTAL: 15 un · 352 kg · R$ 9.756,80"})
+                : (QStringList{"Atum: 10 un · 320 kg", "Dourado: 5 un · 32 kg", "TOTAL: 15 un · 352 kg"}));
         tela->acoes()->encerrar()->click();
         QVERIFY(confirmar());
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Produção encerrada"), 10000);
@@ -395,7 +403,7 @@ struct CaminhoPrincipal {
         QTRY_COMPARE(tela->subtitulo(), cabecalho() + QStringLiteral(" · Despesas de descarga"));
         PASSO(lancarDespesa(tela.get(), QStringLiteral("viagem_descarga"), QStringLiteral("Combustível"),
                             QStringLiteral("1.234,56")));
-        QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 1.734,56"));
+        QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 1.734,56"));
         QVERIFY(tela->continuarButton()->isVisibleTo(tela.get()));
         tela->continuarButton()->click();
         QTRY_COMPARE(sessao(login).router->currentLocation(), "/viagens/" + viagemId + "/vendas-lancar");
@@ -413,7 +421,8 @@ struct CaminhoPrincipal {
         QTRY_VERIFY(tela->adicionarButton()->isVisibleTo(tela.get()));
         tela->adicionarButton()->click();
         QTRY_COMPARE(tela->vendas().size(), 1);
-        tela->escolherCliente(0, {QStringLiteral("Peixaria Central"), idDe("compradores", "Peixaria Central")});
+        tela->escolherCliente(0,
+                              {QStringLiteral("Peixaria Central"), idDe("compradores", "Peixaria Central")});
         tela->escolherProduto(0, 0, {QStringLiteral("Atum"), idDe("peixes", "Atum")});
         tela->editarTexto(0, 0, 0, QStringLiteral("9"));
         tela->editarTexto(0, 0, 1, QStringLiteral("290"));
@@ -425,15 +434,16 @@ struct CaminhoPrincipal {
         tela->editarTexto(0, 1, 2, QStringLiteral("19,90"));
         tela->salvar(0);
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Venda salva"), 10000);
-        QCOMPARE(tela->totalLabel()->text(), QStringLiteral("14 un · 322 kg · R$ 8.901,80"));
+        QCOMPARE(tela->totalLabel()->text(), QStringLiteral("14 un · 322 kg · R$ 8.901,80"));
         QVERIFY(!tela->divergencia()->isVisibleTo(tela.get()));
-        const QJsonArray salvas = as(login, "GET", "/viagens/" + viagemId + "/vendas").object().value("items").toArray();
+        const QJsonArray salvas =
+            as(login, "GET", "/viagens/" + viagemId + "/vendas").object().value("items").toArray();
         QCOMPARE(salvas.size(), 1);
         QCOMPARE(salvas.first().toObject().value("total").toDouble(), 8901.80);
         QTRY_VERIFY(tela->finalizarButton()->isEnabled());
         tela->finalizarButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Vendas finalizadas — viagem marcada como vendas fechadas"),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            mensagem(), QStringLiteral("Vendas finalizadas — viagem marcada como vendas fechadas"), 10000);
         QCOMPARE(status(), QStringLiteral("vendas_lancadas"));
     }
 
@@ -446,16 +456,18 @@ struct CaminhoPrincipal {
         QTRY_COMPARE(tela->subtitulo(), cabecalho() + QStringLiteral(" · Fechamento financeiro"));
         PASSO(lancarDespesa(tela.get(), QStringLiteral("viagem_pos_chegada"), QStringLiteral("Rancho"),
                             QStringLiteral("120,40")));
-        QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 1.854,96"));
+        QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 1.854,96"));
         PASSO(demonstrativo(tela.get()));
-        QTRY_COMPARE(tela->chip()->label(), podeFechar ? QStringLiteral("Fechar") : QStringLiteral("Vendas fechadas"));
+        QTRY_COMPARE(tela->chip()->label(),
+                     podeFechar ? QStringLiteral("Fechar") : QStringLiteral("Vendas fechadas"));
         QCOMPARE(tela->fecharButton()->isVisibleTo(tela.get()), podeFechar);
     }
     // The statement card: the service's figures, which are the ones worked out by hand.
     void demonstrativo(ViagemFinanceiroScreen* tela) {
-        QTRY_COMPARE_WITH_TIMEOUT(tela->dreValor("total_despesas")->text(), QStringLiteral("R$ 1.854,96"), 10000);
-        QCOMPARE(tela->dreValor("total_receitas")->text(), QStringLiteral("R$ 8.901,80"));
-        QCOMPARE(tela->dreValor("resultado")->text(), QStringLiteral("R$ 7.046,84"));
+        QTRY_COMPARE_WITH_TIMEOUT(tela->dreValor("total_despesas")->text(), QStringLiteral("R$ 1.854,96"),
+                                  10000);
+        QCOMPARE(tela->dreValor("total_receitas")->text(), QStringLiteral("R$ 8.901,80"));
+        QCOMPARE(tela->dreValor("resultado")->text(), QStringLiteral("R$ 7.046,84"));
     }
 
     // Trip financials at "vendas_lancadas": "Fechar viagem" with its dialog's return date.
@@ -483,7 +495,7 @@ struct CaminhoPrincipal {
             AcertoLista* l = lista->lista();
             return l && l->linhas() > 0 ? l->linha(0).resumo : QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(resumo(), QStringLiteral("1 viagens · Lucro R$ 7.046,84"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(resumo(), QStringLiteral("1 viagens · Lucro R$ 7.046,84"), 15000);
         AcertoLista* linhas = lista->lista();
         QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {}, linhas->retangulo(0).center());
         QTRY_COMPARE(s.router->current().path, QStringLiteral("/acerto-detalhe"));
@@ -495,10 +507,10 @@ struct CaminhoPrincipal {
                         return v->text();
             return QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(valor(QStringLiteral("dono")), QStringLiteral("R$ 4.228,10"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(valor(QStringLiteral("dono")), QStringLiteral("R$ 4.228,10"), 15000);
         QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("resultado"))
                      ->findChild<QLabel*>(QStringLiteral("navyValor"))
                      ->text(),
-                 QStringLiteral("R$ 7.046,84"));
+                 QStringLiteral("R$ 7.046,84"));
     }
 };

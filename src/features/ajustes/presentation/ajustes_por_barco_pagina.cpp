@@ -273,7 +273,7 @@ void PorBarcoPagina::renderDespesas(RegistroSecao* s, const QString& barco, bool
     m_rotulos.value(QStringLiteral("despesasFixas"))->setText(QStringLiteral("Despesas — ") + barco);
     const QList<DespesaFixaItem> lista = m_dados.fixasPorBarco.value(barco);
     const auto subtitulo = [](const DespesaFixaItem& d) {
-        return QStringLiteral("R$ ") + d.valor + QStringLiteral(" · vence dia ") + d.dia +
+        return QStringLiteral("R$\u00A0") + d.valor + QStringLiteral(" · vence dia ") + d.dia +
                QStringLiteral(" · ") + d.fornecedor;
     };
     const QList<RegistroLinha> linhas = linhasDoBarco(lista, subtitulo, editar, apagar);

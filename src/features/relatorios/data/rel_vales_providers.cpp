@@ -12,9 +12,9 @@
 
 const StateProvider<QString> relValesTipoProvider{
     "relValesTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relValesAnoProvider{
-    "relValesAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
+const StateProvider<int> relValesAnoProvider{"relValesAnoProvider",
+                                             [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); },
+                                             KeepAlive::Yes, Lifetime::wholeRun()};
 const StateProvider<QDate> relValesInicioProvider{
     "relValesInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
     KeepAlive::Yes, Lifetime::wholeRun()};
@@ -25,11 +25,14 @@ const StateProvider<QDate> relValesFimProvider{"relValesFimProvider",
                                                },
                                                KeepAlive::Yes, Lifetime::wholeRun()};
 const StateProvider<std::optional<QString>> relValesEscopoProvider{
-    "relValesEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QString> relValesOrigemProvider{
-    "relValesOrigemProvider", [](Ref) { return QStringLiteral("todos"); }, KeepAlive::Yes, Lifetime::wholeRun()};
+    "relValesEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
+const StateProvider<QString> relValesOrigemProvider{"relValesOrigemProvider",
+                                                    [](Ref) { return QStringLiteral("todos"); },
+                                                    KeepAlive::Yes, Lifetime::wholeRun()};
 const StateProvider<std::optional<QString>> relValesAcertoProvider{
-    "relValesAcertoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
+    "relValesAcertoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
 
 const QList<RelValesOrigem>& relValesOrigens() {
     static const QList<RelValesOrigem> origens{
@@ -51,12 +54,16 @@ QString relValesManchete(const QString& origem) {
 }
 
 RelValesAcertoFiltro RelValesAcertoFiltro::fromJson(const QJsonObject& json) {
-    auto texto = [&](const char* k) { return relTextoOpcional(json.value(QLatin1String(k))).value_or(QString()); };
+    auto texto = [&](const char* k) {
+        return relTextoOpcional(json.value(QLatin1String(k))).value_or(QString());
+    };
     return {texto("id"), texto("barco_id"), texto("barco"), texto("periodo_label")};
 }
 
 ValeRetiradaItem ValeRetiradaItem::fromJson(const QJsonObject& json) {
-    auto texto = [&](const char* k) { return relTextoOpcional(json.value(QLatin1String(k))).value_or(QString()); };
+    auto texto = [&](const char* k) {
+        return relTextoOpcional(json.value(QLatin1String(k))).value_or(QString());
+    };
     ValeRetiradaItem i;
     i.acertoPeriodo = relTextoOpcional(json.value(QLatin1String("acerto_periodo")));
     i.origemLabel = texto("origem_label");
@@ -82,7 +89,8 @@ bool filtra(const std::optional<QString>& v) {
     return v && *v != QLatin1String("todos");
 }
 
-QCoro::Task<QList<RelValesAcertoFiltro>> lerAcertos(std::shared_ptr<HttpClient> client, RelValesAcertosKey key) {
+QCoro::Task<QList<RelValesAcertoFiltro>> lerAcertos(std::shared_ptr<HttpClient> client,
+                                                    RelValesAcertosKey key) {
     HttpOptions options;
     if (filtra(key.barcoId))
         options.query.append({QStringLiteral("barco_id"), *key.barcoId});
@@ -94,7 +102,8 @@ QCoro::Task<QList<RelValesAcertoFiltro>> lerAcertos(std::shared_ptr<HttpClient> 
     co_return out;
 }
 
-QCoro::Task<QList<ValeRetiradaItem>> lerMovimentos(std::shared_ptr<HttpClient> client, ValesRetiradasKey key) {
+QCoro::Task<QList<ValeRetiradaItem>> lerMovimentos(std::shared_ptr<HttpClient> client,
+                                                   ValesRetiradasKey key) {
     HttpOptions options;
     options.query = valesRetiradasQuery(key);
     const QString path = QStringLiteral("/relatorios/vales-retiradas");
@@ -125,14 +134,17 @@ QList<std::pair<QString, QString>> valesRetiradasQuery(const ValesRetiradasKey& 
 const FutureProviderFamily<QList<RelValesAcertoFiltro>, RelValesAcertosKey> relValesAcertosProvider{
     "relValesAcertosProvider",
     [](Ref ref, RelValesAcertosKey key) { return lerAcertos(ref.watch(httpClientProvider), std::move(key)); },
-    KeepAlive::Yes, Lifetime::perUser()};
+    KeepAlive::Yes, relatoriosLifetime()};
 
 const FutureProviderFamily<QList<ValeRetiradaItem>, ValesRetiradasKey> valesRetiradasProvider{
     "valesRetiradasProvider",
-    [](Ref ref, ValesRetiradasKey key) { return lerMovimentos(ref.watch(httpClientProvider), std::move(key)); },
-    KeepAlive::Yes, Lifetime::perUser()};
+    [](Ref ref, ValesRetiradasKey key) {
+        return lerMovimentos(ref.watch(httpClientProvider), std::move(key));
+    },
+    KeepAlive::Yes, relatoriosLifetime()};
 
-std::pair<QString, QString> valesDatasFiltro(const QString& tipo, int ano, const QDate& inicio, const QDate& fim) {
+std::pair<QString, QString> valesDatasFiltro(const QString& tipo, int ano, const QDate& inicio,
+                                             const QDate& fim) {
     return {calcDataInicio(tipo, ano, inicio), calcDataFim(tipo, ano, fim)};
 }
 
@@ -165,7 +177,8 @@ QList<std::pair<QString, double>> valesPorTipo(const QList<ValeRetiradaItem>& it
         }
         out[indice.value(i.origemLabel)].second += i.valor;
     }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     return out;
 }
 
@@ -182,13 +195,14 @@ QList<ValesGrupo> valesAgruparPorPessoa(const QList<ValeRetiradaItem>& itens) {
         g.itens.append(i);
         g.total += i.valor;
     }
-    std::stable_sort(out.begin(), out.end(), [](const ValesGrupo& a, const ValesGrupo& b) { return a.total > b.total; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ValesGrupo& a, const ValesGrupo& b) { return a.total > b.total; });
     return out;
 }
 
 QString valesFmtSaida(double valor) {
     if (std::abs(valor) < 0.005)
-        return QStringLiteral("R$ 0,00");
+        return QStringLiteral("R$\u00A00,00");
     return QStringLiteral("- ") + fmtBrlPrefixed(std::abs(valor));
 }
 
@@ -213,9 +227,11 @@ QString valesMovimentos(qint64 n) {
 
 QList<std::pair<QString, QString>> valesExportQuery(const QString& tipo, int ano, const QDate& inicio,
                                                     const QDate& fim, const std::optional<QString>& escopo,
-                                                    const QString& origem, const std::optional<QString>& acerto) {
+                                                    const QString& origem,
+                                                    const std::optional<QString>& acerto) {
     const auto [de, ate] = valesDatasFiltro(tipo, ano, inicio, fim);
-    QList<std::pair<QString, QString>> q{{QStringLiteral("data_inicio"), de}, {QStringLiteral("data_fim"), ate}};
+    QList<std::pair<QString, QString>> q{{QStringLiteral("data_inicio"), de},
+                                         {QStringLiteral("data_fim"), ate}};
     if (filtra(escopo))
         q.append({QStringLiteral("barco_id"), *escopo});
     if (origem != QLatin1String("todos"))

@@ -171,7 +171,8 @@ void PeixeLinha::mostrar(const PeixeEntry& linha, const QStringList& peixes, con
     m_peso->setText(peso(kg));
     m_preco->setVisible(verFinanceiro);
     m_valor->setVisible(verFinanceiro);
-    m_preco->setText(preco > 0 ? QStringLiteral("R$ ") + fmtDec(preco) + QStringLiteral("/kg") : kSemPreco);
+    m_preco->setText(preco > 0 ? QStringLiteral("R$\u00A0") + fmtDec(preco) + QStringLiteral("/kg")
+                               : kSemPreco);
     m_valor->setText(valor > 0 ? fmtBrlPrefixed(valor) : kSemValor);
     if (m_valorDestacado != (valor > 0)) {
         m_valorDestacado = valor > 0;

@@ -94,7 +94,8 @@ VendaFechada VendaFechada::from(const Venda& v) {
     out.justificativa = v.justificativaDivergencia.value_or(QString());
     out.itens = v.itens;
     for (const VendaItem& i : v.itens) {
-        // The by-product is sold by weight: its kilograms are no count of fish (the sale entry leaves it out too).
+        // The by-product is sold by weight: its kilograms are no count of fish (the sale entry leaves it out
+        // too).
         if (!itemSubproduto(i))
             out.qtd += i.quantidade.value_or(i.quantidadeKg);
         out.kg += i.quantidadeKg;
@@ -396,7 +397,7 @@ VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container,
         l->addWidget(linha);
         return AppCard::flat(w);
     };
-    m_totalVendido = rotulo(QStringLiteral("R$ 0k"));
+    m_totalVendido = rotulo(QStringLiteral("R$\u00A00k"));
     m_totalVendido->setObjectName(QStringLiteral("totalVendido"));
     m_totalLinha = rotulo(QString());
     m_totalLinha->setObjectName(QStringLiteral("totalLinha"));
@@ -515,7 +516,7 @@ void VendasConsolidacaoScreen::preencher() {
         kg += v.kg;
         total += v.total;
     }
-    m_totalVendido->setText(QStringLiteral("R$ ") + QString::number(qint64(std::llround(total / 1000))) +
+    m_totalVendido->setText(QStringLiteral("R$\u00A0") + QString::number(qint64(std::llround(total / 1000))) +
                             QStringLiteral("k"));
     setTextColor(m_totalVendido, c.successText());
     m_totalLinha->setText(fmtQtdVenda(qtd) + QStringLiteral(" · ") + fmtKgConsolidacao(kg));
