@@ -2,6 +2,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/acerto_figuras.h"
 #include "features/financeiro/data/acerto_viagens.h"
+#include "features/financeiro/data/financeiro_event.h"
 #include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/presentation/rel_anual_screen.h"
 #include "features/relatorios/presentation/rel_barco_screen.h"
@@ -17,21 +18,20 @@
 #include "shared/pdf/pdf_theme.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_error_state.h"
 #include "standin/standin_client.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
 #include <QJsonDocument>
-#include <QPushButton>
-#include "shared/widgets/app_button.h"
-#include "shared/widgets/app_error_state.h"
-
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QDir>
-#include <QDateTime>
-#include <QDate>
-#include <QUrl>
+#include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <cmath>
 
 using testsupport::await;
@@ -39,8 +39,8 @@ using testsupport::await;
 namespace {
 
 QString textoDoPdf(const QString& path) {
-    return pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")})
-        .simplified();
+    return pdftest::folded(
+        pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")}));
 }
 
 qint64 cents(double v) {
@@ -61,6 +61,11 @@ QString exportar(RelatoriosHarness& h, RelExportBar* bar, const QString& arquivo
     [&] { QTRY_COMPARE_WITH_TIMEOUT(h.docs.launcher->launched.size(), qsizetype(1), 20000); }();
     [&] { QCOMPARE(h.docs.launcher->launched.front(), QUrl::fromLocalFile(path)); }();
     [&] { QCOMPARE(h.docs.messages(), QStringList()); }();
+    // No figure, date or title is cut over two lines.
+    [&] {
+        const QStringList cortes = pdftest::cutLines(path);
+        QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(QStringLiteral(" | "))));
+    }();
     return textoDoPdf(path);
 }
 
@@ -100,8 +105,7 @@ private Q_SLOTS:
         escolher(s->barco(), barcos.front().id);
         QTRY_VERIFY(s->viagemHabilitada());
         QCOMPARE(s->content()->hint()->title(), QString("Selecione uma viagem"));
-        const QList<Viagem> fechadas =
-            h.container->read(relViagemListProvider(barcos.front().id)).value();
+        const QList<Viagem> fechadas = h.container->read(relViagemListProvider(barcos.front().id)).value();
         QVERIFY(!fechadas.isEmpty());
         for (int i = 1; i < fechadas.size(); ++i)
             QVERIFY(fechadas[i - 1].numero > fechadas[i].numero);
@@ -227,11 +231,13 @@ private Q_SLOTS:
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
         QCOMPARE(s->content()->hint()->title(), QString("Selecione os barcos"));
         QTest::mouseClick(s->chipDe(barcos[1].id), Qt::LeftButton);
-        QTRY_VERIFY(h.fixture.requests("GET", "/relatorios/dre-viagens").back().query.startsWith("barco_id="));
+        QTRY_VERIFY(
+            h.fixture.requests("GET", "/relatorios/dre-viagens").back().query.startsWith("barco_id="));
         QTRY_COMPARE(s->cartoes().size(), qsizetype(1));
         QCOMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        QCOMPARE(h.fixture.requests("GET", "/relatorios/dre-viagens").back().query,
-                 QStringLiteral("barco_id=%1&data_inicio=%2-01-01&data_fim=%2-12-31").arg(barcos[1].id).arg(ano));
+        QCOMPARE(
+            h.fixture.requests("GET", "/relatorios/dre-viagens").back().query,
+            QStringLiteral("barco_id=%1&data_inicio=%2-01-01&data_fim=%2-12-31").arg(barcos[1].id).arg(ano));
         QCOMPARE(s->cartoes().size(), qsizetype(1));
         QCOMPARE(s->cartoes().front().posicao, QString());
         QVERIFY(!s->cartoes().front().lider);
@@ -272,7 +278,8 @@ private Q_SLOTS:
 
         const QList<Viagem> viagens = await(h.container->future(viagensAcertoProvider));
         const QList<RelatorioDreViagemResumo> resumos =
-            h.container->read(relatorioDreViagensProvider(RelatorioDreKey{barco.id, std::nullopt, std::nullopt}))
+            h.container
+                ->read(relatorioDreViagensProvider(RelatorioDreKey{barco.id, std::nullopt, std::nullopt}))
                 .value();
         LeitorFixo leitor;
         leitor.configs = h.container->read(acertoConfigProvider).value();
@@ -310,7 +317,8 @@ private Q_SLOTS:
         const QString texto = exportar(h, s->exportBar(), QStringLiteral("anual_acumulado.pdf"));
         QCOMPARE(h.fixture.requests("GET", "/relatorios/anual/exportar").front().query,
                  QStringLiteral("barco_id=%1&formato=a4").arg(barco.id));
-        QVERIFY2(texto.contains("TT acumulado: " + fmtBrlPrefixed(acumulado.tt)), qPrintable(texto.left(800)));
+        QVERIFY2(texto.contains("TT acumulado: " + fmtBrlPrefixed(acumulado.tt)),
+                 qPrintable(texto.left(800)));
         QVERIFY2(texto.contains("Carla (10% do lado dono): " + fmtBrlPrefixed(acumulado.receptores.value(0))),
                  qPrintable(texto.left(800)));
         QVERIFY2(texto.contains(s->receitaAcumuladaTexto()), qPrintable(texto.left(800)));
@@ -327,7 +335,8 @@ private Q_SLOTS:
         QCOMPARE(s->escopo()->currentIndex(), -1);
         QVERIFY(s->receptores().isEmpty());
         exportar(h, s->exportBar(), QStringLiteral("anual_acumulado.pdf"));
-        QCOMPARE(h.fixture.requests("GET", "/relatorios/anual/exportar").front().query, QString("formato=a4"));
+        QCOMPARE(h.fixture.requests("GET", "/relatorios/anual/exportar").front().query,
+                 QString("formato=a4"));
 
         RelatoriosHarness falha;
         falha.fixture.failWith("GET", "/ajustes/acerto-config", 500, QJsonObject{{"message", "fora"}});
@@ -394,14 +403,74 @@ private Q_SLOTS:
             QVERIFY(!linhas[i].barcos.isEmpty());
         }
         const QString texto = exportar(h, s->exportBar(), QStringLiteral("fiscal.pdf"));
-        QCOMPARE(h.fixture.requests("GET", "/relatorios/fiscal/exportar").front().query, QString("formato=a4"));
-        QVERIFY2(texto.contains("Faturamento acumulado: " + s->acumuladoTexto()), qPrintable(texto.left(800)));
+        QCOMPARE(h.fixture.requests("GET", "/relatorios/fiscal/exportar").front().query,
+                 QString("formato=a4"));
+        QVERIFY2(texto.contains("Faturamento acumulado: " + s->acumuladoTexto()),
+                 qPrintable(texto.left(800)));
 
         // One boat: no second line, and its revenue is its share of the fleet's.
         escolher(s->escopo(), barcos.front().id);
         QTRY_VERIFY(s->resumoTexto().endsWith(" · 1 barco"));
         for (const RelFiscalScreen::Linha& l : s->linhas())
             QVERIFY(l.barcos.isEmpty());
+    }
+
+    // "Today" follows the date: past New Year the old year is no longer partial on the open report, and the
+    // new year is among the choices of a report opened after.
+    void theNewYearReachesTheReports() {
+        RelatoriosHarness h;
+        int ano = 0;
+        {
+            auto s = h.open<RelFiscalScreen>();
+            QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+            QVERIFY(!s->linhas().isEmpty());
+            ano = s->linhas().front().ano.toInt();
+        }
+        *h.agora = QDateTime(QDate(ano, 12, 31), QTime(23, 59, 50));
+        const auto parcial = [](const RelFiscalScreen& s, int a) {
+            for (const RelFiscalScreen::Linha& l : s.linhas())
+                if (l.ano == QString::number(a))
+                    return l.parcial;
+            return false;
+        };
+        auto s = h.open<RelFiscalScreen>();
+        QTRY_VERIFY(parcial(*s, ano));
+        *h.agora = QDateTime(QDate(ano + 1, 1, 1), QTime(0, 0, 10));
+        QTRY_VERIFY(!parcial(*s, ano));
+        s.reset();
+
+        auto periodo = h.open<RelPeriodoScreen>();
+        const auto temAno = [&] {
+            for (const RelDropdown* d : periodo->findChildren<RelDropdown*>())
+                if (d->findText(QString::number(ano + 1)) >= 0)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(temAno());
+    }
+
+    // A report open within a sign-in follows "Atualizar dados" and the money and trip writes: its figures
+    // are read again, never kept stale until the next sign-in.
+    void reportsReadAgainAfterRefreshAndWrites_data() {
+        QTest::addColumn<int>("evento");
+        QTest::newRow("Atualizar dados") << 0;
+        QTest::newRow("money of a boat") << 1;
+        QTest::newRow("settlement closed") << 2;
+        QTest::newRow("trip changed") << 3;
+        QTest::newRow("sales saved") << 4;
+    }
+
+    void reportsReadAgainAfterRefreshAndWrites() {
+        QFETCH(int, evento);
+        const LifetimeEvent eventos[] = {LifetimeEvent::Refresh, financeiroBarcoAlterado, acertosAlterados,
+                                         viagemAlterada, vendasAlteradas};
+        RelatoriosHarness h;
+        auto s = h.open<RelFiscalScreen>();
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        const size_t antes = h.fixture.requests("GET", "/relatorios/dre-viagens").size();
+        h.container->raise(eventos[evento], QStringLiteral("algum-barco"));
+        QTRY_VERIFY(h.fixture.requests("GET", "/relatorios/dre-viagens").size() > antes);
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
     }
 
     void fiscalFailedReadIsNeverEmpty() {
@@ -424,22 +493,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
-        QTest::newRow("trip, no permission") << "mestre" << "/v1/relatorios/dre-viagem/%1/exportar" << 403;
-        QTest::newRow("trip unknown") << "admin" << "/v1/relatorios/dre-viagem/nao-existe/exportar" << 404;
-        QTest::newRow("trip not closed") << "admin" << "/v1/relatorios/dre-viagem/%2/exportar" << 422;
+        QTest::newRow("trip, no permission") << "mestre"
+                                             << "/v1/relatorios/dre-viagem/%1/exportar" << 403;
+        QTest::newRow("trip unknown") << "admin"
+                                      << "/v1/relatorios/dre-viagem/nao-existe/exportar" << 404;
+        QTest::newRow("trip not closed") << "admin"
+                                         << "/v1/relatorios/dre-viagem/%2/exportar" << 422;
         QTest::newRow("boats, no permission")
-            << "mestre" << "/v1/relatorios/barco/exportar?barco_ids=%3&formato=a4" << 403;
-        QTest::newRow("boats unknown") << "admin" << "/v1/relatorios/barco/exportar?barco_ids=x" << 422;
-        QTest::newRow("boats none") << "admin" << "/v1/relatorios/barco/exportar?data_inicio=2024-01-01" << 422;
-        QTest::newRow("boats format") << "admin" << "/v1/relatorios/barco/exportar?barco_ids=%3&formato=a3" << 422;
-        QTest::newRow("yearly, no permission") << "mestre" << "/v1/relatorios/anual/exportar" << 403;
-        QTest::newRow("yearly, unknown boat") << "admin" << "/v1/relatorios/anual/exportar?barco_id=x" << 422;
-        QTest::newRow("fishermen without a period") << "admin" << "/v1/relatorios/pescador/exportar" << 422;
+            << "mestre"
+            << "/v1/relatorios/barco/exportar?barco_ids=%3&formato=a4" << 403;
+        QTest::newRow("boats unknown") << "admin"
+                                       << "/v1/relatorios/barco/exportar?barco_ids=x" << 422;
+        QTest::newRow("boats none") << "admin"
+                                    << "/v1/relatorios/barco/exportar?data_inicio=2024-01-01" << 422;
+        QTest::newRow("boats format") << "admin"
+                                      << "/v1/relatorios/barco/exportar?barco_ids=%3&formato=a3" << 422;
+        QTest::newRow("yearly, no permission") << "mestre"
+                                               << "/v1/relatorios/anual/exportar" << 403;
+        QTest::newRow("yearly, unknown boat") << "admin"
+                                              << "/v1/relatorios/anual/exportar?barco_id=x" << 422;
+        QTest::newRow("fishermen without a period") << "admin"
+                                                    << "/v1/relatorios/pescador/exportar" << 422;
         QTest::newRow("fishermen, no permission")
-            << "mestre" << "/v1/relatorios/pescador/exportar?data_inicio=2024-01-01&data_fim=2024-12-31" << 403;
-        QTest::newRow("revenue, no permission") << "mestre" << "/v1/relatorios/fiscal/exportar" << 403;
-        QTest::newRow("revenue") << "admin" << "/v1/relatorios/fiscal/exportar?formato=a4" << 200;
-        QTest::newRow("trip") << "admin" << "/v1/relatorios/dre-viagem/%1/exportar" << 200;
+            << "mestre"
+            << "/v1/relatorios/pescador/exportar?data_inicio=2024-01-01&data_fim=2024-12-31" << 403;
+        QTest::newRow("revenue, no permission") << "mestre"
+                                                << "/v1/relatorios/fiscal/exportar" << 403;
+        QTest::newRow("revenue") << "admin"
+                                 << "/v1/relatorios/fiscal/exportar?formato=a4" << 200;
+        QTest::newRow("trip") << "admin"
+                              << "/v1/relatorios/dre-viagem/%1/exportar" << 200;
     }
     void exportsCheckAccessAndValues() {
         QFETCH(QString, usuario);
@@ -449,14 +532,16 @@ private Q_SLOTS:
         const int port = fixture.port();
         const QString admin = tokenOf(port, "admin");
         QString fechada, aberta;
-        for (const QJsonValue& v : call(port, "GET", "/v1/viagens?page=1&size=200", {}, admin).object()["items"].toArray()) {
+        for (const QJsonValue& v :
+             call(port, "GET", "/v1/viagens?page=1&size=200", {}, admin).object()["items"].toArray()) {
             const QString st = v.toObject().value("status").toString();
             if (fechada.isEmpty() && (st == "fechada" || st == "acertada"))
                 fechada = v.toObject().value("id").toString();
             if (aberta.isEmpty() && st == "aberta")
                 aberta = v.toObject().value("id").toString();
         }
-        const QString barco = call(port, "GET", "/v1/barcos", {}, admin).json.toArray()[0].toObject()["id"].toString();
+        const QString barco =
+            call(port, "GET", "/v1/barcos", {}, admin).json.toArray()[0].toObject()["id"].toString();
         path.replace("%1", fechada).replace("%2", aberta).replace("%3", barco);
         const Answer a = call(port, "GET", path.toStdString(), {}, tokenOf(port, usuario), 20000);
         QCOMPARE(a.status, status);

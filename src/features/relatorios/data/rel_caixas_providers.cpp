@@ -167,9 +167,9 @@ QCoro::Task<QList<CaixaMovimentoRel>> lerMovimentos(std::shared_ptr<HttpClient> 
 
 const FutureProviderFamily<CaixasResumo, CaixasFiltros> relatorioCaixasProvider{
     "relatorioCaixasProvider", [](Ref ref, CaixasFiltros f) { return lerResumo(ref.watch(httpClientProvider), f); },
-    KeepAlive::No, Lifetime::perUser()};
+    KeepAlive::No, relatoriosLifetime()};
 
 const FutureProviderFamily<QList<CaixaMovimentoRel>, CaixasFiltros> relatorioCaixasMovimentosProvider{
     "relatorioCaixasMovimentosProvider",
     [](Ref ref, CaixasFiltros f) { return lerMovimentos(ref.watch(httpClientProvider), f); }, KeepAlive::No,
-    Lifetime::perUser()};
+    relatoriosLifetime()};

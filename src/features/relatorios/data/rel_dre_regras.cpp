@@ -74,7 +74,7 @@ QCoro::Task<QList<Viagem>> carregarFechadas(std::shared_ptr<ViagemRepository> re
 const FutureProviderFamily<QList<Viagem>, QString> relViagemListProvider{
     "relViagemListProvider",
     [](Ref ref, QString barcoId) { return carregarFechadas(ref.watch(viagemRepositoryProvider), std::move(barcoId)); },
-    KeepAlive::Yes, Lifetime::perUser()};
+    KeepAlive::Yes, relatoriosLifetime()};
 
 QList<Viagem> relViagensFechadas(QList<Viagem> viagens) {
     QList<Viagem> out;

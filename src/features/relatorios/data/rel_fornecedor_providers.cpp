@@ -125,7 +125,7 @@ QCoro::Task<QList<GastosFornecedorItem>> lerFornecedores(std::shared_ptr<HttpCli
 const FutureProviderFamily<QList<GastosFornecedorItem>, GastosFornecedorKey> gastosFornecedorProvider{
     "gastosFornecedorProvider",
     [](Ref ref, GastosFornecedorKey key) { return lerFornecedores(ref.watch(httpClientProvider), std::move(key)); },
-    KeepAlive::Yes, Lifetime::perUser()};
+    KeepAlive::Yes, relatoriosLifetime()};
 
 double fornecedorValorLinha(const GastosFornecedorItem& item, const QString& situacao) {
     if (situacao == QLatin1String("vencido"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client.h"
 #include "core/state/provider.h"
 
@@ -15,9 +16,16 @@
 // The reports' state: the filters each report keeps for the whole run, the summaries of the trips' income
 // statements that five reports compute on, and the period rule every period report shares.
 
-// Today's date as the reports see it; the filters' defaults come from it when first read.
-inline const Provider<QDate> relatoriosHojeProvider{
-    "relatoriosHojeProvider", [](Ref) { return QDate::currentDate(); }, KeepAlive::Yes, Lifetime::wholeRun()};
+// Today's date as the reports see it, following the date as it changes; the filters' defaults come from it
+// when first read.
+inline const Provider<QDate> relatoriosHojeProvider{"relatoriosHojeProvider",
+                                                    [](Ref ref) { return ref.watch(todayProvider); },
+                                                    KeepAlive::Yes, Lifetime::wholeRun()};
+
+// What the reports' data holders follow besides the user: "Atualizar dados" and every write that moves money
+// or changes trips (a receipt, a payment, a settlement, a trip or its sales), so figures never go stale
+// within a sign-in.
+Lifetime relatoriosLifetime();
 
 // ---------------------------------------------------------------- period rule
 
@@ -39,10 +47,10 @@ QList<int> anosDoMesAno(const QList<int>& escolhas, int anoDaData);
 // The filters of one period report. They live for the whole run, so a report reopens with its last
 // choices, also after signing out and in again.
 struct RelFiltroHolders {
-    const StateProvider<QString>& tipo;                 // "ano" or "personalizado"
-    const StateProvider<int>& ano;                      // used with "ano"
-    const StateProvider<QDate>& inicio;                 // first day of the start month
-    const StateProvider<QDate>& fim;                    // first day of the end month
+    const StateProvider<QString>& tipo;                  // "ano" or "personalizado"
+    const StateProvider<int>& ano;                       // used with "ano"
+    const StateProvider<QDate>& inicio;                  // first day of the start month
+    const StateProvider<QDate>& fim;                     // first day of the end month
     const StateProvider<std::optional<QString>>& escopo; // a boat id, "todos", or none
 };
 
