@@ -498,13 +498,17 @@ private Q_SLOTS:
                  texto);
         auto* botao = Harness::botaoFechar(*tela);
         QVERIFY(!botao || !botao->isEnabled());
-        auto* retry = bloco()->findChild<QPushButton*>(QStringLiteral("tentarNovamente"));
-        QVERIFY(retry);
-        QCOMPARE(retry->text(), QStringLiteral("Tentar novamente"));
+        const auto retry = [&bloco] {
+            return bloco() ? bloco()->findChild<QPushButton*>(QStringLiteral("tentarNovamente")) : nullptr;
+        };
+        QVERIFY(retry());
+        QCOMPARE(retry()->text(), QStringLiteral("Tentar novamente"));
 
         h.semLeiturasPendentes();
         h.fixture.clearFaults(); // and the counts: from here on only the retry's reads
-        QTest::mouseClick(retry, Qt::LeftButton);
+        // The failure block may have been drawn again while the other reads landed: press the one shown now.
+        QVERIFY(retry());
+        QTest::mouseClick(retry(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*tela) && Harness::botaoFechar(*tela)->isEnabled(),
                                  15000);
         QVERIFY(!bloco());
