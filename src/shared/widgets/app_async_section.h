@@ -137,19 +137,27 @@ protected:
     }
 
 private:
-    // A failed read always has a way back: without a retry of the screen's own, "Tentar novamente" reads
-    // the holder again.
+    // A failed read always has a way back: "Tentar novamente" runs the screen's own retry, if any, and reads
+    // the holder again with the failed holders under it (invalidated alone, it would meet their cached
+    // failure again).
     template <class P>
     static Options withOwnRetry(Options options, ProviderContainer& container, const P& provider) {
-        if (options.onRetry)
-            return options;
         ProviderContainer* c = &container;
+        std::function<void()> again;
         if (provider.key().arg) {
-            options.onRetry = [c, provider] { c->retry(provider); };
+            again = [c, provider] { c->retry(provider); };
         } else {
             const P* definition = &provider;
-            options.onRetry = [c, definition] { c->retry(*definition); };
+            again = [c, definition] { c->retry(*definition); };
         }
+        options.onRetry = [own = std::move(options.onRetry), again = std::move(again)] {
+            // From copies: the screen's retry may rebuild the screen, this section with it.
+            const std::function<void()> ownCopy = own;
+            const std::function<void()> againCopy = again;
+            if (ownCopy)
+                ownCopy();
+            againCopy();
+        };
         return options;
     }
 
