@@ -8,6 +8,7 @@
 #include "app/quillmar_app.h"
 #include "core/state/lifetime.h"
 #include "core/state/provider_container.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/app_over_standin.h"

@@ -40,7 +40,7 @@ private Q_SLOTS:
             QVERIFY(!QTest::qWaitFor([&] { return seen.size() > 1; }, 50));
         }
         *now = to;
-        QTRY_COMPARE(seen.size(), 2);
+        QTRY_COMPARE(seen.size(), qsizetype(2));
         QCOMPARE(seen.last(), to.date());
     }
 };

@@ -499,15 +499,15 @@ private Q_SLOTS:
         h.carteira();
         auto* card = testsupport::waitForWidget(
             [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::Vencimentos)); });
-        const auto dias = [card]() -> std::optional<int> {
+        const auto dias = [card] {
             for (const LinhaVencimento& l : card->linhas())
                 if (l.conta.descricao == QLatin1String("Gelo da virada"))
                     return l.dias;
-            return std::nullopt;
+            return -1;
         };
-        QTRY_COMPARE(dias(), std::optional<int>(2));
+        QTRY_COMPARE(dias(), 2);
         *h.agora = QDateTime(antes.date().addDays(1), QTime(0, 0, 30));
-        QTRY_COMPARE(dias(), std::optional<int>(1));
+        QTRY_COMPARE(dias(), 1);
     }
 };
 

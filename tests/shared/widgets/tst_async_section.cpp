@@ -279,23 +279,20 @@ private Q_SLOTS:
     // A text nobody wrote to fit (a query the service echoes) wraps inside its word rather than widen the
     // page.
     void anUnbreakableErrorTextNeverWidensItsPage() {
-        AppErrorState state([] {});
-        state.setText(QStringLiteral("filtro=") + QString(300, QLatin1Char('x')) +
-                      QStringLiteral("&pagina=1"));
-        QVERIFY2(state.minimumSizeHint().width() < 200,
-                 qPrintable(QString::number(state.minimumSizeHint().width())));
         QScrollArea page;
+        auto* state = new AppErrorState([] {});
+        state->setText(QStringLiteral("filtro=") + QString(300, QLatin1Char('x')) + QStringLiteral("&pagina=1"));
+        QVERIFY2(state->minimumSizeHint().width() < 200, qPrintable(QString::number(state->minimumSizeHint().width())));
         page.setWidgetResizable(true);
-        page.setWidget(&state);
+        page.setWidget(state);
         page.resize(400, 600);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QTRY_VERIFY(state.width() <= page.viewport()->width());
+        QTRY_VERIFY(state->width() <= page.viewport()->width());
         QVERIFY(!page.horizontalScrollBar()->isVisible());
         // Every character is still there, over several lines.
-        QCOMPARE(state.text().size(), 316);
-        QVERIFY(state.label()->height() > 3 * state.label()->fontMetrics().height());
-        page.takeWidget();
+        QCOMPARE(state->text().size(), qsizetype(316));
+        QVERIFY(state->label()->height() > 3 * state->label()->fontMetrics().height());
     }
 
     // A section over three holders shows the failure of any (the first watched one's text) even while another
