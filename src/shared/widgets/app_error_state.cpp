@@ -78,6 +78,8 @@ void AppErrorState::setRetry(std::function<void()> onRetry) {
         return;
     m_retry = new AppButton(QStringLiteral("Tentar novamente"), AppButton::Kind::Outlined);
     m_retry->setObjectName(QStringLiteral("tentarNovamente"));
+    // In a narrow cell the button gives way (its text elides) rather than widen the page.
+    m_retry->setMinimumWidth(48);
     // The retry runs from a copy: it may rebuild the screen that owns this piece.
     connect(m_retry, &QPushButton::clicked, this, [this] {
         if (auto retry = m_onRetry)
