@@ -5,7 +5,8 @@
 #include <QTimer>
 
 const Provider<std::function<QDateTime()>> clockProvider{
-    "clockProvider", [](Ref) -> std::function<QDateTime()> { return [] { return QDateTime::currentDateTime(); }; },
+    "clockProvider",
+    [](Ref) -> std::function<QDateTime()> { return [] { return QDateTime::currentDateTime(); }; },
     KeepAlive::Yes, Lifetime::wholeRun()};
 
 const Provider<std::chrono::milliseconds> dateCheckIntervalProvider{

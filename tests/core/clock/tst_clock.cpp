@@ -26,8 +26,9 @@ private Q_SLOTS:
         QFETCH(QDateTime, from);
         QFETCH(QDateTime, to);
         auto now = std::make_shared<QDateTime>(from);
-        ProviderContainer container({clockProvider.overrideWithValue([now] { return *now; }),
-                                     dateCheckIntervalProvider.overrideWithValue(std::chrono::milliseconds(5))});
+        ProviderContainer container(
+            {clockProvider.overrideWithValue([now] { return *now; }),
+             dateCheckIntervalProvider.overrideWithValue(std::chrono::milliseconds(5))});
         QObject owner;
         QList<QDate> seen;
         Consumer* consumer = nullptr;
