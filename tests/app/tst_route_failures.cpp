@@ -71,12 +71,9 @@ const char* knownFault(const QString& route) {
         {QStringLiteral("/rel-barco"), "boats that failed to load read as none registered"},
         {QStringLiteral("/rel-caixas"), "boats that failed to load leave only the scope hint"},
     };
-    for (const auto& [pattern, why] : faults) {
-        const QRegularExpression re(QRegularExpression::anchoredPattern(
-            QRegularExpression::escape(pattern).replace(QStringLiteral(":id"), QStringLiteral("[^/]+"))));
-        if (re.match(route).hasMatch())
+    for (const auto& [pattern, why] : faults)
+        if (pattern == route)
             return why;
-    }
     return nullptr;
 }
 
@@ -179,7 +176,7 @@ private Q_SLOTS:
             QVERIFY(failed.isEmpty());
             return;
         }
-        if (const char* why = knownFault(location))
+        if (const char* why = knownFault(QString(location).replace(tripId_, QStringLiteral(":id"))))
             QEXPECT_FAIL("", why, Abort);
         QVERIFY2(!failed.isEmpty(), qPrintable(QStringLiteral("no error state, shown: ") +
                                                visibleTexts(window).join(QStringLiteral(" | "))));

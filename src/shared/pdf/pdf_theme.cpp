@@ -233,8 +233,8 @@ QString PdfTheme::fmtBrl(double value) {
             grouped += u'.';
         grouped += whole[i];
     }
-    // Non-breaking spaces: a line never ends between the sign, "R$" and the figure.
-    return (value < 0 ? QStringLiteral("-\u00A0R$\u00A0") : QStringLiteral("R$\u00A0")) + grouped + u',' +
+    // A non-breaking space: a line never ends between "R$" and its figure.
+    return (value < 0 ? QStringLiteral("- R$\u00A0") : QStringLiteral("R$\u00A0")) + grouped + u',' +
            fixed.mid(dot + 1);
 }
 

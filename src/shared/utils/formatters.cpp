@@ -83,10 +83,10 @@ QString fixedTwoDecimals(double value) {
 
 namespace {
 
-// The sign, "R$" and the figure are held together by non-breaking spaces: a wrapping line never leaves "R$"
-// at its end and the figure on the next.
+// "R$" and the figure are held together by a non-breaking space: a wrapping line never leaves "R$" at its
+// end and the figure on the next.
 const QString kReais = QStringLiteral("R$\u00A0");
-const QString kMenosReais = QStringLiteral("-\u00A0R$\u00A0");
+const QString kMenosReais = QStringLiteral("- R$\u00A0");
 
 // Below this magnitude a two-decimal text read back to the nearest double prints as the same text again
 // (the doubles there are less than a thousandth apart), so rounding first and formatting the rounded value

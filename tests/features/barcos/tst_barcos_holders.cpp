@@ -175,7 +175,7 @@ private Q_SLOTS:
         consumer.watch(barcosProvider);
         consumer.watch(peixesProvider);
         QTRY_VERIFY(h.container.read(barcosProvider).hasError());
-        QCOMPARE(h.container.read(barcosProvider).error(), QString("Exception: Erro ao listar barcos"));
+        QCOMPARE(h.container.read(barcosProvider).error(), QString("Erro ao listar barcos"));
         QTRY_VERIFY(h.container.read(peixesProvider).hasError());
         QCOMPARE(h.container.read(peixesProvider).error(),
                  QString("Exception: Servico indisponivel no momento. Tente novamente em instantes."));

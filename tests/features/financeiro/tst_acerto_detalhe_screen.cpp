@@ -165,9 +165,9 @@ private Q_SLOTS:
         QCOMPARE(tela->scaffold()->title(), QStringLiteral("Acerto Tripulação"));
         const QStringList t = textos(tela->findChild<QWidget*>(QStringLiteral("saldoTripulacao")));
         QVERIFY(t.contains(QStringLiteral("Saldo anterior")));
-        QVERIFY(t.contains(QStringLiteral("- R$ 1.000,00")));
+        QVERIFY(t.contains(QStringLiteral("- R$ 1.000,00")));
         QVERIFY(t.contains(QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO")));
-        QVERIFY(t.contains(QStringLiteral("- R$ 200,00")));
+        QVERIFY(t.contains(QStringLiteral("- R$ 200,00")));
     }
 
     void voltaPelaOrigem_data() {

@@ -127,7 +127,7 @@ private slots:
                                  "Lucro Bruto",
                                  "Tripulação (40%)",
                                  "Vales antecipados",
-                                 "- R$ 300,00",
+                                 "- R$ 300,00",
                                  "Saldo Tripulação",
                                  "Tripulação",
                                  "Nome",
@@ -153,7 +153,7 @@ private slots:
                  QString());
         QVERIFY(!t.contains(QStringLiteral("Divisão do Dono")));
         QCOMPARE(textOp(l, QStringLiteral("R$ 12.000,00"))->style.color, PdfTheme::colorPositive);
-        QCOMPARE(textOp(l, QStringLiteral("- R$ 300,00"))->style.color, PdfTheme::colorNegative);
+        QCOMPARE(textOp(l, QStringLiteral("- R$ 300,00"))->style.color, PdfTheme::colorNegative);
         QCOMPARE(textOp(l, QStringLiteral("Resultado líquido"))->style.color, QColor(0x6E, 0x64, 0x3F));
         QCOMPARE(
             textOp(l, QStringLiteral("Pagina 1 de %1  ·  Emitido em 02/04/2024 09:30").arg(l.pages.size()))
@@ -176,7 +176,7 @@ private slots:
         for (const char* ausente :
              {"Viagens do Acerto", "Nome", "Vales Antecipados", "Vales antecipados", "Acerto nº 7"})
             QVERIFY2(!t.contains(QLatin1String(ausente)), ausente);
-        QCOMPARE(foraDeOrdem(t, {"Acerto Tripulação", "Prévia", "Resultado líquido", "- R$ 150,00",
+        QCOMPARE(foraDeOrdem(t, {"Acerto Tripulação", "Prévia", "Resultado líquido", "- R$ 150,00",
                                  "1 viagem · Março/2024", "Margem do acerto: 0,00%",
                                  "Despesas sobre receita: 0,00%", "Acerto da Tripulação", "Prejuízo Bruto",
                                  "Resultado Final", "Saldo Tripulação"}),
@@ -225,7 +225,7 @@ private slots:
                                  "Parte do lucro (10%)",
                                  "R$ 720,00",
                                  "Vales / retiradas",
-                                 "- R$ 120,00",
+                                 "- R$ 120,00",
                                  "Saldo anterior",
                                  "R$ 50,00",
                                  "Saldo do receptor",
@@ -239,12 +239,12 @@ private slots:
                                  "Carlos",
                                  "Adiantamento",
                                  "08/03/2024",
-                                 "- R$ 120,00",
+                                 "- R$ 120,00",
                                  "Resultado Final",
                                  "Valor Dono",
                                  "R$ 7.200,00",
                                  "Retiradas do dono",
-                                 "- R$ 500,00",
+                                 "- R$ 500,00",
                                  "Saldo Dono",
                                  "R$ 5.980,00",
                                  "Saldo Carlos",
@@ -256,7 +256,7 @@ private slots:
         // The second receiver has neither parte nor valor: 7200 × 12,5 % = 900.
         QVERIFY(t.contains(QStringLiteral("R$ 900,00")));
         QCOMPARE(textOp(l, QStringLiteral("Retiradas do dono"))->style.weight, FontWeight::Normal);
-        QCOMPARE(textOp(l, QStringLiteral("- R$ 500,00"))->style.color, PdfTheme::colorNegative);
+        QCOMPARE(textOp(l, QStringLiteral("- R$ 500,00"))->style.color, PdfTheme::colorNegative);
     }
 
     void bonusMestre() {
@@ -358,7 +358,7 @@ private slots:
                                  "R$ 60.000,00",
                                  "Dentro da meta",
                                  "49,0% da meta anual",
-                                 "- R$ 1.234,50",
+                                 "- R$ 1.234,50",
                                  "Pescadores e 14º a pagar",
                                  "Zé",
                                  "Mestre · Salário R$ 3.000,00",

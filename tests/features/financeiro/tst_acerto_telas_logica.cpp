@@ -57,9 +57,9 @@ private Q_SLOTS:
         QTest::newRow("vale vazio") << "vale" << 0.0 << ""
                                     << "";
         QTest::newRow("deducao zero") << "deducao" << 0.0 << ""
-                                      << "- R$ 0,00";
+                                      << "- R$ 0,00";
         QTest::newRow("deducao negativa") << "deducao" << -1000.0 << ""
-                                          << "- R$ 1.000,00";
+                                          << "- R$ 1.000,00";
     }
     void textos() {
         QFETCH(QString, tipo);

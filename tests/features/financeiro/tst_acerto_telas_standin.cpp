@@ -270,7 +270,7 @@ private Q_SLOTS:
                      ->text(),
                  QStringLiteral("3 de 3 viagens fechadas"));
         QCOMPARE(valorDe(tela.get(), QStringLiteral("dono")), QStringLiteral("R$ 6.800,03"));
-        QCOMPARE(valorDe(tela.get(), QStringLiteral("receptores")), QStringLiteral("- R$ 680,00"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("receptores")), QStringLiteral("- R$ 680,00"));
         QCOMPARE(valorDe(tela.get(), QStringLiteral("saldoDono")), QStringLiteral("R$ 6.120,03"));
         QVERIFY(textos(tela.get()).contains(QStringLiteral("Acerto do Dono (60%)")));
         QVERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
@@ -556,7 +556,7 @@ private Q_SLOTS:
         testsupport::await(
             h.client()->post(QStringLiteral("/acertos/fechar"), corpo, IdempotencyKey::generate()));
         h.fechar(*tela);
-        QTRY_VERIFY(h.mensagem().startsWith(QStringLiteral("Exception: A viagem ")));
+        QTRY_VERIFY(h.mensagem().startsWith(QStringLiteral("A viagem ")));
         QVERIFY(h.mensagem().contains(QStringLiteral("não está fechada")) ||
                 h.mensagem().contains(QStringLiteral("já está em um acerto fechado")));
         QCOMPARE(h.registros(), 1);
@@ -654,7 +654,7 @@ private Q_SLOTS:
             << "aberto" << QStringList{"aberta:500", "aberta:-20"} << "0 viagens · Lucro R$ 0,00"
             << "Em andamento";
         QTest::newRow("closed, a loss") << "fechado" << QStringList{"acertada:-1000.5", "acertada:-234.067"}
-                                        << "2 viagens · Lucro - R$ 1.234,57"
+                                        << "2 viagens · Lucro - R$ 1.234,57"
                                         << "Fechado";
         QTest::newRow("one worked, one open")
             << "aberto" << QStringList{"fechada:10.10", "aberta:99"} << "1 viagens · Lucro R$ 10,10"
@@ -695,7 +695,7 @@ private Q_SLOTS:
                                                    << "R$ 0,00" << true;
         QTest::newRow("advances, negative balance") << 49.6 << 250.5 << -80.0 << "Parte tripulação (50%)"
                                                     << "− R$ 250,50"
-                                                    << "- R$ 80,00" << false;
+                                                    << "- R$ 80,00" << false;
     }
     void linhaDoFechado() {
         QFETCH(double, pct);
@@ -781,7 +781,7 @@ private Q_SLOTS:
                                       QStringLiteral("Vales descontados=− R$ 250,50")}));
         QCOMPARE(fechado.infos.last().cor, AppColorToken(&AppColorsOf::danger));
         QCOMPARE(fechado.saldoRotulo, QStringLiteral("Saldo tripulação"));
-        QCOMPARE(fechado.saldoValor, QStringLiteral("- R$ 80,00"));
+        QCOMPARE(fechado.saldoValor, QStringLiteral("- R$ 80,00"));
         QCOMPARE(fechado.saldoCor, AppColorToken(&AppColorsOf::danger));
 
         // The master's bonus of that settlement: the stored amount, with an empty stored detail.

@@ -414,10 +414,10 @@ private Q_SLOTS:
         QVERIFY(inicial >= 0 && inicial < provisao && provisao < pagamento);
         QCOMPARE(t.at(provisao - 1), QString("15/01/2024"));
         QCOMPARE(t.at(provisao + 3), QString("R$ 120,00"));
-        QCOMPARE(t.at(pagamento + 3), QString("- R$ 30,00"));
-        QCOMPARE(t.count("- R$ 30,00"), 4); // the row, the total, the card's right side, the summary
+        QCOMPARE(t.at(pagamento + 3), QString("- R$ 30,00"));
+        QCOMPARE(t.count("- R$ 30,00"), 4); // the row, the total, the card's right side, the summary
         for (const auto& op : ops)
-            if (op.text == QStringLiteral("- R$ 30,00"))
+            if (op.text == QStringLiteral("- R$ 30,00"))
                 QCOMPARE(op.style.color, std::optional<QColor>(PdfTheme::colorNegative));
         QCOMPARE(ultimo(ops, "R$ 120,00")->style.color, std::optional<QColor>(PdfTheme::colorPositive));
     }

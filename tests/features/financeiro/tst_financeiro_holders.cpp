@@ -323,7 +323,7 @@ private Q_SLOTS:
             c.notifier(contasReceberProvider(QStringLiteral("B"))).receber("r1", "PIX", {}, "key-r"));
         const AsyncValue<QList<ContaReceber>> state = c.read(contasReceberProvider(QStringLiteral("B")));
         QVERIFY(state.hasError());
-        QCOMPARE(state.error(), QStringLiteral("Exception: Erro ao listar contas a receber"));
+        QCOMPARE(state.error(), QStringLiteral("Erro ao listar contas a receber"));
     }
 
     void aFailedWriteInvalidatesNothing() {

@@ -121,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(t.contains("Carrega para o próximo ano"));
         QVERIFY(t.contains("Dívida carregada para o próximo ano"));
         QVERIFY(!t.contains("Mestre"));
-        QVERIFY(t.count("- R$ 250,00") >= 3);
+        QVERIFY(t.count("- R$ 250,00") >= 3);
     }
 
     // The year's closing wins over the configuration, even with an empty receiver snapshot; its time keeps

@@ -219,7 +219,7 @@ private Q_SLOTS:
         Harness h;
         h.fecharAno(-250, QStringLiteral(R"([{"nome":"Ana","pct":100}])"));
         auto s = h.open();
-        QTRY_COMPARE_WITH_TIMEOUT(texto(*s, QStringLiteral("saldo")), QStringLiteral("- R$ 250,00"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(texto(*s, QStringLiteral("saldo")), QStringLiteral("- R$ 250,00"), 10000);
         QCOMPARE(
             texto(*s, QStringLiteral("dividaTexto")),
             QStringLiteral("O caixa de manutenção está negativo em R$ 250,00. Este valor será descontado "

@@ -156,7 +156,7 @@ private Q_SLOTS:
         QTRY_VERIFY(s->form()->salvar()->isEnabled());
         if (mensagem() != QStringLiteral("Despesa lançada")) {
             // The lost answer reached the user: nothing typed is lost, and the retry repeats the key.
-            QVERIFY2(mensagem().startsWith("Exception: "), qPrintable(mensagem()));
+            QVERIFY2(!mensagem().isEmpty() && !mensagem().startsWith("Exception: "), qPrintable(mensagem()));
             QCOMPARE(s->form()->valor()->text(), QString("1.234,56"));
             s->form()->salvar()->click();
         }
@@ -291,7 +291,7 @@ private Q_SLOTS:
         auto* dialog = static_cast<FecharViagemDialog*>(lastDialog_.data());
         dialog->dataField()->setText("31/12/2024");
         dialog->fecharButton()->click();
-        QTRY_VERIFY(mensagem().startsWith("Exception: "));
+        QTRY_VERIFY(!mensagem().isEmpty() && !mensagem().startsWith("Exception: "));
         QTRY_VERIFY(s->fecharButton()->isEnabled());
 
         lastDialog_.clear();

@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(t.saidas, 5.0);
         QCOMPARE(t.variacao, -1.0);
         QCOMPARE(caixasVariacaoTexto(0), QString("+ R$ 0,00"));
-        QCOMPARE(caixasVariacaoTexto(-1234.5), QString("- R$ 1.234,50"));
+        QCOMPARE(caixasVariacaoTexto(-1234.5), QString("- R$ 1.234,50"));
         QCOMPARE(caixasVariacaoTexto(2), QString("+ R$ 2,00"));
     }
 
@@ -141,10 +141,10 @@ private Q_SLOTS:
         QTest::newRow("zero") << 0.0 << "R$ 0,00";
         QTest::newRow("below half a cent") << 0.004 << "R$ 0,00";
         QTest::newRow("negative below half a cent") << -0.004 << "R$ 0,00";
-        QTest::newRow("half a cent") << 0.005 << "- R$ 0,01";
-        QTest::newRow("positive") << 50.0 << "- R$ 50,00";
-        QTest::newRow("negative reads the same") << -50.0 << "- R$ 50,00";
-        QTest::newRow("thousands") << 1234.56 << "- R$ 1.234,56";
+        QTest::newRow("half a cent") << 0.005 << "- R$ 0,01";
+        QTest::newRow("positive") << 50.0 << "- R$ 50,00";
+        QTest::newRow("negative reads the same") << -50.0 << "- R$ 50,00";
+        QTest::newRow("thousands") << 1234.56 << "- R$ 1.234,56";
     }
     void fmtSaida() {
         QFETCH(double, valor);

@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(!s->lista()->linhas().isEmpty());
         const RelLinha& l = s->lista()->linhas().front();
         QVERIFY(l.direita[0].texto == "Crédito" || l.direita[0].texto == "Débito");
-        QVERIFY(l.direita[2].texto.startsWith("Saldo R$ ") || l.direita[2].texto.startsWith("Saldo - R$ "));
+        QVERIFY(l.direita[2].texto.startsWith("Saldo R$ ") || l.direita[2].texto.startsWith("Saldo - R$ "));
         // Crossing the breakpoint switches to the table.
         h.window.resize(1280, 800);
         s->resize(1280, 800);

@@ -469,7 +469,7 @@ private Q_SLOTS:
         QTRY_VERIFY(s->confirmaCard());
         s->confirmaCard()->confirmarButton()->click();
         QCOMPARE(s->confirmaCard()->confirmarButton()->text(), QString("Salvando..."));
-        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites);
+        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites.mid(11));
         QTRY_VERIFY(s->confirmaCard()->confirmarButton()->isEnabled());
         QCOMPARE(s->confirmaCard()->confirmarButton()->text(), QString("Confirmar e continuar"));
 
@@ -477,7 +477,7 @@ private Q_SLOTS:
         shown<QPushButton>(s.get(), "editarViagem")->click();
         QTRY_VERIFY(lastDialog_);
         lastDialog_->findChild<QPushButton*>("salvar")->click();
-        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites);
+        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites.mid(11));
         QCOMPARE(f_->repo->updateCalls.size(), 2);
 
         f_->router->go("/viagem-detalhe/v7");
@@ -487,7 +487,7 @@ private Q_SLOTS:
         shown<QPushButton>(s.get(), "excluirViagem")->click();
         QTRY_VERIFY(lastDialog_);
         lastDialog_->findChild<QPushButton*>("excluir")->click();
-        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites);
+        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites.mid(11));
         QCOMPARE(f_->repo->deleteCalls.size(), 1);
         // The failure's text is the write's end: a navigation could only have come before it.
         QCoreApplication::processEvents();

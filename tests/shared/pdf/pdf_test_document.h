@@ -75,13 +75,12 @@ inline QString runTool(const QString& program, const QStringList& args) {
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
     QString out = QString::fromUtf8(p.readAllStandardOutput());
-    // pdftotext reads a non-breaking space as a blank. The documents hold one after every "R$" and between
-    // a minus and it (the money formatter's), so the text is given back as the document holds it, the way
-    // the screens' money texts are written.
+    // pdftotext reads a non-breaking space as a blank. The documents hold one after every "R$" before its
+    // figure (the money formatter's), so the text is given back as the document holds it, the way the
+    // screens' money texts are written.
     if (program == QLatin1String("pdftotext")) {
         static const QRegularExpression reais(QStringLiteral("R\\$ (?=\\d)"));
         out.replace(reais, QStringLiteral("R$\u00A0"));
-        out.replace(QStringLiteral("- R$\u00A0"), QStringLiteral("-\u00A0R$\u00A0"));
     }
     return out;
 }

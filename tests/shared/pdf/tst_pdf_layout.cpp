@@ -253,8 +253,8 @@ private Q_SLOTS:
         const QList<Qt::Alignment> al{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight};
         const DocumentLayout layout =
             layoutOf({PdfTheme::tableCard({}, {PdfTheme::tableDataRow(al, {"a", "b", "c"}, {})},
-                                          PdfTheme::colorNegative, "- R$ 9,00", "Caixa")});
-        const DrawOp* summary = textOp(layout, QStringLiteral("- R$ 9,00"));
+                                          PdfTheme::colorNegative, "- R$ 9,00", "Caixa")});
+        const DrawOp* summary = textOp(layout, QStringLiteral("- R$ 9,00"));
         const DrawOp* title = textOp(layout, QStringLiteral("Caixa"));
         QVERIFY(summary && title);
         QCOMPARE(summary->style.color, PdfTheme::colorNegative);
@@ -389,13 +389,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("zero") << 0.0 << "R$ 0,00";
         QTest::newRow("negative zero") << -0.0 << "R$ 0,00";
-        QTest::newRow("tiny negative keeps its sign") << -0.004 << "- R$ 0,00";
+        QTest::newRow("tiny negative keeps its sign") << -0.004 << "- R$ 0,00";
         QTest::newRow("thousands") << 1234.5 << "R$ 1.234,50";
-        QTest::newRow("negative thousands") << -98765.432 << "- R$ 98.765,43";
+        QTest::newRow("negative thousands") << -98765.432 << "- R$ 98.765,43";
         QTest::newRow("millions") << 1234567.891 << "R$ 1.234.567,89";
         QTest::newRow("rounding reaches a new group") << 999.999 << "R$ 1.000,00";
         QTest::newRow("exact tie goes away from zero") << 0.125 << "R$ 0,13";
-        QTest::newRow("negative exact tie") << -0.125 << "- R$ 0,13";
+        QTest::newRow("negative exact tie") << -0.125 << "- R$ 0,13";
         QTest::newRow("stored below the tie") << 1.005 << "R$ 1,00";
         QTest::newRow("hundreds") << 100.0 << "R$ 100,00";
     }

@@ -50,9 +50,9 @@ private slots:
 
     void textsAreTheKits() {
         QCOMPARE(Dinheiro(1234.5).brl(), QString("1.234,50"));
-        QCOMPARE(Dinheiro(-1234.5).brlPrefixado(), QString("- R$ 1.234,50"));
+        QCOMPARE(Dinheiro(-1234.5).brlPrefixado(), QString("- R$ 1.234,50"));
         QCOMPARE(Dinheiro(-0.004).brlPrefixado(), QString("R$ 0,00"));
-        QCOMPARE(Dinheiro(-0.004).brlComSinal(), QString("- R$ 0,00"));
+        QCOMPARE(Dinheiro(-0.004).brlComSinal(), QString("- R$ 0,00"));
         QVERIFY(Dinheiro(-0.004).zeroAoCentavo());
         QCOMPARE(Dinheiro(2.675).aoCentavo().valor(), 2.67); // stored just below the tie
     }

@@ -62,14 +62,14 @@ void TstFormatters::moneyTexts_data() {
                               << "R$ 1.234.567,89"
                               << "R$ 1.234.567,89";
     QTest::newRow("negative") << -1234.5 << "-1.234,50"
-                              << "- R$ 1.234,50"
-                              << "- R$ 1.234,50";
+                              << "- R$ 1.234,50"
+                              << "- R$ 1.234,50";
     QTest::newRow("tiny negative rounds to zero") << -0.004 << "0,00"
                                                   << "R$ 0,00"
-                                                  << "- R$ 0,00";
+                                                  << "- R$ 0,00";
     QTest::newRow("tiny negative rounds to a cent") << -0.006 << "-0,01"
-                                                    << "- R$ 0,01"
-                                                    << "- R$ 0,01";
+                                                    << "- R$ 0,01"
+                                                    << "- R$ 0,01";
     QTest::newRow("negative zero") << -0.0 << "0,00"
                                    << "R$ 0,00"
                                    << "R$ 0,00";
@@ -95,14 +95,14 @@ void TstFormatters::moneyTexts_data() {
                                           << "R$ 1,00"
                                           << "R$ 1,00";
     QTest::newRow("negative exact tie") << -0.125 << "-0,13"
-                                        << "- R$ 0,13"
-                                        << "- R$ 0,13";
+                                        << "- R$ 0,13"
+                                        << "- R$ 0,13";
     QTest::newRow("negative millions") << -1234567.125 << "-1.234.567,13"
-                                       << "- R$ 1.234.567,13"
-                                       << "- R$ 1.234.567,13";
+                                       << "- R$ 1.234.567,13"
+                                       << "- R$ 1.234.567,13";
     QTest::newRow("negative tiny below half cent") << -0.0025 << "0,00"
                                                    << "R$ 0,00"
-                                                   << "- R$ 0,00";
+                                                   << "- R$ 0,00";
 }
 
 void TstFormatters::moneyTexts() {

@@ -53,9 +53,7 @@ const QMap<QString, Leitor>& leitores() {
         {"lerPercentual", [](const QString& t) { return mostrar(acerto_regras::lerPercentual(t)); }},
         {"partesValor", [](const QString& t) { return mostrar(ajustes_logica::partesValor(t)); }},
         {"partesValidas",
-         [](const QString& t) {
-             return ajustes_logica::partesValidas(t) ? QStringLiteral("sim") : QStringLiteral("nao");
-         }},
+         [](const QString& t) { return ajustes_logica::partesValidas(t) ? QStringLiteral("sim") : QStringLiteral("nao"); }},
         {"parseMoneyValue", [](const QString& t) { return mostrar(parseMoneyValue(t)); }},
         {"decimalFromText", [](const QString& t) { return mostrar(decimalFromText(t)); }},
         {"lerMoedaAjuste", [](const QString& t) { return mostrar(lerMoedaAjuste(t)); }},
@@ -75,12 +73,10 @@ const QMap<QString, Leitor>& leitores() {
 
 const QStringList& entradas() {
     static const QStringList e{
-        "1.234,56", "R$ 1.234,56", "R$1.234,56", "1,5",  "1.5",          "",          "   ",
-        "abc",      "-3",          "-1,25",      "+7",   "1e3",          "1E-2",      "  2 ",
-        "inf",      "nan",         "Infinity",   "NaN",  "1.234",        "1.234.567", "1,2,3",
-        "12,345",   "0,005",       "1 234,56",   "12%",  "R$ -5,00",     "5-",        ",5",
-        ".5",       "1.",          "10.000,00",  "150",  "100,5",        "2 partes",  "1\u00a0234,5",
-        "١٢",       "+-1",         "1e400",      "0x10", "R$ 1.234,56 ", "5\u00a0%",
+        "1.234,56", "R$ 1.234,56", "R$1.234,56", "1,5", "1.5", "", "   ", "abc", "-3", "-1,25", "+7", "1e3",
+        "1E-2", "  2 ", "inf", "nan", "Infinity", "NaN", "1.234", "1.234.567", "1,2,3", "12,345", "0,005",
+        "1 234,56", "12%", "R$ -5,00", "5-", ",5", ".5", "1.", "10.000,00", "150", "100,5", "2 partes",
+        "1\u00a0234,5", "١٢", "+-1", "1e400", "0x10", "R$ 1.234,56 ", "5\u00a0%",
     };
     return e;
 }
@@ -112,8 +108,7 @@ void TstLeitoresNumero::leitura_data() {
     QTest::addColumn<QString>("esperado");
     for (const Linha& l : kTabela)
         QTest::addRow("%s %s", l.leitor, qPrintable(QString::fromUtf16(l.entrada)))
-            << QString::fromLatin1(l.leitor) << QString::fromUtf16(l.entrada)
-            << QString::fromLatin1(l.esperado);
+            << QString::fromLatin1(l.leitor) << QString::fromUtf16(l.entrada) << QString::fromLatin1(l.esperado);
 }
 
 void TstLeitoresNumero::leitura() {
@@ -125,20 +120,16 @@ void TstLeitoresNumero::leitura() {
 }
 
 // Every reader meets every text: a reader or a text added above without its rows fails here. With
-// LEITORES_DUMP set it prints the rows as the readers answer now, to review a deliberate change against the
-// table.
+// LEITORES_DUMP set it prints the rows as the readers answer now, to review a deliberate change against the table.
 void TstLeitoresNumero::tabelaCobreTodos() {
     if (qEnvironmentVariableIsSet("LEITORES_DUMP")) {
         for (auto it = leitores().cbegin(); it != leitores().cend(); ++it)
             for (const QString& e : entradas()) {
                 QString lit = e;
-                lit.replace(QStringLiteral("\\"), QStringLiteral("\\\\"))
-                    .replace(QStringLiteral("\""), QStringLiteral("\\\""));
+                lit.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("\""), QStringLiteral("\\\""));
                 QString esc;
                 for (QChar c : lit)
-                    esc += c.unicode() < 128
-                               ? QString(c)
-                               : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                    esc += c.unicode() < 128 ? QString(c) : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
                 const QString got = it.value()(e);
                 std::printf("    {\"%s\", u\"%s\", \"%s\"},\n", qPrintable(it.key()), qPrintable(esc),
                             qPrintable(got));
@@ -150,8 +141,7 @@ void TstLeitoresNumero::tabelaCobreTodos() {
         vistos.insert(QString::fromLatin1(l.leitor) + QLatin1Char('|') + QString::fromUtf16(l.entrada));
     for (auto it = leitores().cbegin(); it != leitores().cend(); ++it)
         for (const QString& e : entradas())
-            QVERIFY2(vistos.contains(it.key() + QLatin1Char('|') + e),
-                     qPrintable(it.key() + QStringLiteral(" ") + e));
+            QVERIFY2(vistos.contains(it.key() + QLatin1Char('|') + e), qPrintable(it.key() + QStringLiteral(" ") + e));
 }
 
 QTEST_APPLESS_MAIN(TstLeitoresNumero)

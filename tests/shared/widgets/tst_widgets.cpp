@@ -389,7 +389,7 @@ void TstWidgets::infoRowValueColour() {
     QCOMPARE(plain.valueColor(), AppColorsOf(false, false).textPrimary());
     AppInfoRow negative(QStringLiteral("Saldo"), fmtBrlPrefixed(-10), &AppColorsOf::danger);
     QCOMPARE(negative.valueColor(), AppColorsOf(false, false).danger());
-    QCOMPARE(negative.value(), QStringLiteral("- R$ 10,00"));
+    QCOMPARE(negative.value(), QStringLiteral("- R$ 10,00"));
 }
 
 void TstWidgets::buttonGroupRunsItsActions() {
