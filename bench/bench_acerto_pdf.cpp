@@ -2,7 +2,7 @@
 // writer (QPdfWriter through the document layer's page theme) in the same run.
 //   build/bench/bench_acerto_pdf        (or bench/run_all for every benchmark)
 #include "bench_gbench.h"
-#include "features/financeiro/documents/acerto_pdf.h"
+#include "features/acertos/documents/acerto_pdf.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -8,7 +8,7 @@
 #include "core/router/router.h"
 #include "core/auth/session_providers.h"
 #include "core/state/provider_container.h"
-#include "features/ajustes/data/ajustes_repository.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "features/relatorios/presentation/rel_frame.h"

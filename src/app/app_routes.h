@@ -2,7 +2,7 @@
 
 #include "core/router/router.h"
 #include "core/state/provider.h"
-#include "features/financeiro/data/acerto_navegacao.h"
+#include "features/acertos/data/acerto_navegacao.h"
 
 #include <memory>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "core/permissions/blocked_location.h"
 #include "core/router/router.h"
 #include "core/storage/storage_providers.h"
-#include "features/ajustes/data/ajustes_repository.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/app_version/data/version_check_providers.h"
 
 namespace {

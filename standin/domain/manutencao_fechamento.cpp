@@ -1,5 +1,5 @@
 #include "domain/financeiro_ledger.h"
-#include "features/ajustes/data/caixa_reserva_item.h"
+#include "features/cadastros/data/caixa_reserva_item.h"
 #include "features/financeiro/data/financeiro_saldos.h"
 #include "server/auth.h"
 #include "server/domains.h"

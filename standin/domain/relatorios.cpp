@@ -6,7 +6,7 @@
 #include "domain/financeiro_despesas.h"
 #include "domain/financeiro_ledger.h"
 #include "domain/viagens_vendas.h"
-#include "features/financeiro/data/acerto_vales.h"
+#include "features/acertos/data/acerto_vales.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"

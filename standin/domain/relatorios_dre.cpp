@@ -4,7 +4,7 @@
 // document holds exactly the figures its screen shows.
 #include "domain/financeiro_despesas.h"
 #include "domain/relatorios.h"
-#include "features/ajustes/data/acerto_config.h"
+#include "features/cadastros/data/acerto_config.h"
 #include "features/relatorios/data/rel_dre_regras.h"
 #include "server/auth.h"
 #include "server/domains.h"

@@ -1,7 +1,7 @@
 #include "domain/semente_arquivo.h"
 
 #include "domain/acertos.h"
-#include "features/financeiro/data/acerto_numeros.h"
+#include "features/acertos/data/acerto_numeros.h"
 #include "server/auth.h"
 #include "shared/utils/numero_texto.h"
 #include "store/store.h"

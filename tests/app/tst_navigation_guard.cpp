@@ -2,7 +2,7 @@
 #include "app/navigation_guard.h"
 #include "core/http/http_client_provider.h"
 #include "core/storage/storage_providers.h"
-#include "features/ajustes/data/ajustes_repository.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/app_version/data/version_check_providers.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "support/standin_fixture.h"

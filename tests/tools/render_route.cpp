@@ -22,7 +22,7 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
 #include "design/fonts/fonts.h"
-#include "features/financeiro/data/acerto_navegacao.h"
+#include "features/acertos/data/acerto_navegacao.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

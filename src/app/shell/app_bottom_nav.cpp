@@ -8,7 +8,7 @@
 #include "core/auth/session_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
-#include "features/ajustes/data/ajustes_repository.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "design/tokens/app_colors.h"
 
 #include <QHBoxLayout>

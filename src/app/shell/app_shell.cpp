@@ -6,7 +6,7 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_face.h"
 #include "design/tokens/theme_context.h"
-#include "features/ajustes/data/acesso_usuario.h"
+#include "features/cadastros/data/acesso_usuario.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
-#include "features/ajustes/data/ajustes_repository.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "shared/widgets/widget_style.h"

@@ -2,7 +2,7 @@
 
 #include "core/state/provider.h"
 #include "core/storage/secure_store.h"
-#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/auth/data/session_actions.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/permissions/app_permission.h"
-#include "features/ajustes/data/cadastro_items.h"
-#include "features/ajustes/data/pescador_item.h"
+#include "features/cadastros/data/cadastro_items.h"
+#include "features/cadastros/data/pescador_item.h"
 #include "features/barcos/data/barco.h"
 #include "features/financeiro/data/financeiro_models.h"
 #include "features/viagens/data/models/viagem.h"

@@ -4,8 +4,8 @@
 #include "core/auth/session_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
-#include "features/ajustes/data/acesso_usuario.h"
-#include "features/ajustes/data/ajustes_repository.h"
+#include "features/cadastros/data/acesso_usuario.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "shared/widgets/app_sign_out_wait.h"
 #include "shared/widgets/app_snackbar.h"
 

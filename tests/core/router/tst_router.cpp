@@ -4,7 +4,7 @@
 #include "core/permissions/app_permission.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
-#include "features/ajustes/data/ajustes_repository.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "support/wait.h"
 
 #include <QCoro/QCoroTimer>

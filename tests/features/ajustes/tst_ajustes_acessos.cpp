@@ -1,4 +1,4 @@
-#include "features/ajustes/data/usuario_item.h"
+#include "features/cadastros/data/usuario_item.h"
 #include "features/ajustes/presentation/acessos_sheets.h"
 #include "features/ajustes/presentation/permissoes_catalogo.h"
 #include "shared/widgets/app_button.h"

@@ -1,6 +1,6 @@
 #include "ajustes_screen_harness.h"
 #include "core/http/http_client_provider.h"
-#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/ajustes/presentation/acessos_sheets.h"
 #include "features/ajustes/presentation/permissoes_editor.h"
 #include "features/ajustes/presentation/permissoes_secao.h"

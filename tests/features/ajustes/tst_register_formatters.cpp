@@ -1,5 +1,5 @@
-#include "features/ajustes/data/decimal_text.h"
-#include "features/ajustes/formatters/register_input_formatters.h"
+#include "features/cadastros/data/decimal_text.h"
+#include "features/cadastros/formatters/register_input_formatters.h"
 
 #include <QTest>
 #include <memory>

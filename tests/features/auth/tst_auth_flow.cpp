@@ -8,7 +8,7 @@
 #include "core/push/push_service.h"
 #include "design/fonts/fonts.h"
 #include "design/tokens/app_colors.h"
-#include "features/ajustes/data/ajustes_repository.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/auth/data/login_controller.h"
 #include "features/auth/data/organization_context_controller.h"
 #include "features/auth/data/organization_context_lifecycle.h"

@@ -1,4 +1,4 @@
-#include "features/financeiro/data/acerto_bonus.h"
+#include "features/acertos/data/acerto_bonus.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "features/financeiro/data/acerto_fechar.h"
+#include "features/acertos/data/acerto_fechar.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

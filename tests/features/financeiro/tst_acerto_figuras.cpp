@@ -1,4 +1,4 @@
-#include "features/financeiro/data/acerto_figuras.h"
+#include "features/acertos/data/acerto_figuras.h"
 
 #include <QJsonObject>
 #include <QDateTime>

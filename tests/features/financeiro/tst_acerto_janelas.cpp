@@ -1,4 +1,4 @@
-#include "features/financeiro/data/acerto_janelas.h"
+#include "features/acertos/data/acerto_janelas.h"
 
 #include <QHash>
 #include <QJsonDocument>

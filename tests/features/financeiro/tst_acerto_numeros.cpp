@@ -1,4 +1,4 @@
-#include "features/financeiro/data/acerto_numeros.h"
+#include "features/acertos/data/acerto_numeros.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
 #include "../../shared/pdf/pdf_test_document.h"
-#include "features/financeiro/documents/acerto_pdf.h"
+#include "features/acertos/documents/acerto_pdf.h"
 
 #include <QDate>
 #include <QDateTime>

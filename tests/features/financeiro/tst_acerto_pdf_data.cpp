@@ -1,4 +1,4 @@
-#include "features/financeiro/data/acerto_pdf_data.h"
+#include "features/acertos/data/acerto_pdf_data.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "features/financeiro/data/acerto_periodo.h"
+#include "features/acertos/data/acerto_periodo.h"
 
 #include <QTimeZone>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "features/financeiro/data/acerto_persistido.h"
+#include "features/acertos/data/acerto_persistido.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "features/financeiro/data/acerto_regra.h"
+#include "features/acertos/data/acerto_regra.h"
 
 #include <QTest>
 

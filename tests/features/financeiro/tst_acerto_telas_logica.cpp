@@ -1,5 +1,5 @@
-#include "features/financeiro/data/acerto_bonus_snapshot.h"
-#include "features/financeiro/presentation/acerto_telas_logica.h"
+#include "features/acertos/data/acerto_bonus_snapshot.h"
+#include "features/acertos/presentation/acerto_telas_logica.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "features/financeiro/data/acerto_vales.h"
+#include "features/acertos/data/acerto_vales.h"
 
 #include <QDate>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "features/financeiro/data/acerto_viagens.h"
+#include "features/acertos/data/acerto_viagens.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "features/financeiro/data/decimo_quarto.h"
+#include "features/acertos/data/decimo_quarto.h"
 
 #include <QDate>
 #include <QDateTime>

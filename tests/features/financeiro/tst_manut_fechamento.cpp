@@ -1,5 +1,5 @@
-#include "features/financeiro/data/manut_fechamento_logica.h"
-#include "features/financeiro/documents/manutencao_fechamento_pdf_builder.h"
+#include "features/acertos/data/manut_fechamento_logica.h"
+#include "features/acertos/documents/manutencao_fechamento_pdf_builder.h"
 
 #include <QDate>
 #include <QDateTime>

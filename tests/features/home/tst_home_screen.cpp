@@ -7,7 +7,7 @@
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "design/tokens/app_colors.h"
-#include "features/ajustes/data/ajustes_repository.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/presentation/cards/home_aprovacao_contas_card.h"

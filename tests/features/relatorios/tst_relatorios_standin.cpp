@@ -1,4 +1,4 @@
-#include "features/ajustes/data/ajustes_repository.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "features/relatorios/presentation/rel_frame.h"

@@ -4,7 +4,7 @@
 #include "app/shell/shell_widgets.h"
 #include "core/auth/session_providers.h"
 #include "fake_viagem_repository.h"
-#include "features/ajustes/data/ajustes_repository.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"

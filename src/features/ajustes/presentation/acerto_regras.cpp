@@ -1,6 +1,6 @@
 #include "features/ajustes/presentation/acerto_regras.h"
 
-#include "features/ajustes/data/decimal_text.h"
+#include "features/cadastros/data/decimal_text.h"
 #include "shared/utils/numero_texto.h"
 
 #include <QRegularExpression>

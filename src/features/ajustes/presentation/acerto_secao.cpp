@@ -2,8 +2,8 @@
 
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
-#include "features/ajustes/data/decimal_text.h"
-#include "features/ajustes/formatters/register_input_formatters.h"
+#include "features/cadastros/data/decimal_text.h"
+#include "features/cadastros/formatters/register_input_formatters.h"
 #include "features/ajustes/presentation/acerto_regras.h"
 #include "features/ajustes/presentation/ajustes_sheets.h"
 #include "features/ajustes/presentation/registro_list.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/acerto_config.h"
+#include "features/cadastros/data/acerto_config.h"
 
 #include <QStringList>
 #include <QWidget>

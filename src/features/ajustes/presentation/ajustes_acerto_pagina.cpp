@@ -3,7 +3,7 @@
 #include "core/reporting/error_reporter.h"
 #include "core/state/async_value.h"
 #include "core/state/provider.h"
-#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/ajustes/presentation/acerto_secao.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 
 #include "core/state/async_value.h"
 #include "core/state/provider.h"
-#include "features/ajustes/data/cadastros_event.h"
+#include "features/cadastros/data/cadastros_event.h"
 #include "features/ajustes/presentation/acessos_sheets.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "features/ajustes/presentation/permissoes_editor.h"

@@ -5,7 +5,7 @@
 #include "core/state/provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
-#include "features/ajustes/data/cadastros_event.h"
+#include "features/cadastros/data/cadastros_event.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "features/barcos/data/barco_repository.h"
 

@@ -4,7 +4,7 @@
 // so that no one file instantiates them for every register at once).
 
 #include "core/state/provider.h"
-#include "features/ajustes/data/cadastros_event.h"
+#include "features/cadastros/data/cadastros_event.h"
 #include "features/ajustes/presentation/ajustes_cadastros_pagina.h"
 #include "features/ajustes/presentation/ajustes_sheets.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"

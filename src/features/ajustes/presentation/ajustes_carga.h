@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/ajustes/data/acerto_config.h"
-#include "features/ajustes/data/ajustes_registros_repository.h"
+#include "features/cadastros/data/acerto_config.h"
+#include "features/cadastros/data/ajustes_registros_repository.h"
 #include "features/ajustes/presentation/ajustes_logica.h"
 #include "features/barcos/data/barco.h"
 

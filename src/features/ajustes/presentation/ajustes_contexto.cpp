@@ -1,8 +1,8 @@
 #include "features/ajustes/presentation/ajustes_contexto.h"
 
 #include "core/state/provider.h"
-#include "features/ajustes/data/ajustes_registros_providers.h"
-#include "features/ajustes/data/cadastros_event.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_event.h"
 #include "features/ajustes/presentation/ajustes_menu.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "shared/widgets/app_mutation.h"

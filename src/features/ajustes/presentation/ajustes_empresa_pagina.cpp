@@ -4,7 +4,7 @@
 #include "core/text_input/text_input_type.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
-#include "features/ajustes/formatters/register_input_formatters.h"
+#include "features/cadastros/formatters/register_input_formatters.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"

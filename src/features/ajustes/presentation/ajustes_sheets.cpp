@@ -3,7 +3,7 @@
 #include "core/text_input/text_input_type.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
-#include "features/ajustes/formatters/register_input_formatters.h"
+#include "features/cadastros/formatters/register_input_formatters.h"
 #include "features/ajustes/presentation/acerto_regras.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_button_group.h"

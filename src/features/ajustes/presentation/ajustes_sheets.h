@@ -1,10 +1,10 @@
 #pragma once
 
-#include "features/ajustes/data/acerto_config.h"
-#include "features/ajustes/data/cadastro_items.h"
-#include "features/ajustes/data/caixa_reserva_item.h"
-#include "features/ajustes/data/despesa_fixa_item.h"
-#include "features/ajustes/data/pescador_item.h"
+#include "features/cadastros/data/acerto_config.h"
+#include "features/cadastros/data/cadastro_items.h"
+#include "features/cadastros/data/caixa_reserva_item.h"
+#include "features/cadastros/data/despesa_fixa_item.h"
+#include "features/cadastros/data/pescador_item.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_text_field.h"
 

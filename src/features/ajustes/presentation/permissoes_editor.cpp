@@ -1,7 +1,7 @@
 #include "features/ajustes/presentation/permissoes_editor.h"
 
 #include "core/state/async_value.h"
-#include "features/ajustes/data/ajustes_registros_repository.h"
+#include "features/cadastros/data/ajustes_registros_repository.h"
 #include "features/ajustes/presentation/ajustes_logica.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/usuario_item.h"
+#include "features/cadastros/data/usuario_item.h"
 #include "features/ajustes/presentation/permissoes_catalogo.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "features/auth/data/session_neighbours.h"
 
-#include "features/ajustes/data/ajustes_repository.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/app_version/data/version_check_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"

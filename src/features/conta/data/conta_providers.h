@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/provider.h"
-#include "features/ajustes/data/conta_info.h"
+#include "features/cadastros/data/conta_info.h"
 
 // A deletion of the organisation was asked for or cancelled: the account record is read again.
 inline constexpr LifetimeEvent contaExclusaoAlterada = LifetimeEvent::write("conta-exclusao");

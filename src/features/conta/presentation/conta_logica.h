@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/conta_info.h"
+#include "features/cadastros/data/conta_info.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/caixa_reserva_item.h"
+#include "features/cadastros/data/caixa_reserva_item.h"
 #include "features/financeiro/data/financeiro_models.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "features/financeiro/presentation/caixa_operacoes.h"
 
 #include "core/state/provider.h"
-#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/caixa_logica.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/permissions/app_permission.h"
-#include "features/ajustes/data/acesso_usuario.h"
+#include "features/cadastros/data/acesso_usuario.h"
 #include "features/barcos/data/barco.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"

@@ -1,7 +1,7 @@
 #include "features/financeiro/presentation/financeiro_lista_tela.h"
 
 #include "design/tokens/theme_context.h"
-#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_date_picker.h"

@@ -2,7 +2,7 @@
 
 #include "core/permissions/app_permission.h"
 #include "design/tokens/app_colors.h"
-#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/financeiro/presentation/caixa_logica.h"
 #include "features/financeiro/presentation/recebimento_dialog.h"
 #include "shared/utils/formatters.h"

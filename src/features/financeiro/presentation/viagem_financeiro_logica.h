@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/cadastro_items.h"
+#include "features/cadastros/data/cadastro_items.h"
 #include "features/financeiro/data/financeiro_models.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/acesso_usuario.h"
+#include "features/cadastros/data/acesso_usuario.h"
 #include "features/financeiro/presentation/viagem_financeiro_logica.h"
 #include "features/financeiro/presentation/viagem_financeiro_pecas.h"
 #include "features/viagens/data/models/viagem.h"

@@ -1,7 +1,7 @@
 #include "features/home/data/home_acerto_holders.h"
 
-#include "features/ajustes/data/ajustes_registros_providers.h"
-#include "features/financeiro/data/acerto_repository.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/acertos/data/acerto_repository.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/provider.h"
-#include "features/financeiro/data/acerto_leitor_holders.h"
+#include "features/acertos/data/acerto_leitor_holders.h"
 #include "features/home/data/home_acerto_painel.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "features/home/data/home_acerto_painel.h"
 
-#include "features/financeiro/data/acerto_vales.h"
+#include "features/acertos/data/acerto_vales.h"
 #include "shared/pdf/document_io.h"
 #include "shared/utils/numero_texto.h"
 

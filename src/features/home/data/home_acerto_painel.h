@@ -1,11 +1,11 @@
 #pragma once
 
-#include "features/ajustes/data/acerto_config.h"
+#include "features/cadastros/data/acerto_config.h"
 #include "features/barcos/data/barco.h"
-#include "features/financeiro/data/acerto_bonus.h"
-#include "features/financeiro/data/acerto_figuras.h"
-#include "features/financeiro/data/acerto_pdf_data.h"
-#include "features/financeiro/data/decimo_quarto.h"
+#include "features/acertos/data/acerto_bonus.h"
+#include "features/acertos/data/acerto_figuras.h"
+#include "features/acertos/data/acerto_pdf_data.h"
+#include "features/acertos/data/decimo_quarto.h"
 #include "features/viagens/data/models/viagem.h"
 
 #include <QDateTime>

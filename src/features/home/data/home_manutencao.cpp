@@ -1,6 +1,6 @@
 #include "features/home/data/home_manutencao.h"
 
-#include "features/financeiro/data/manut_fechamento_logica.h"
+#include "features/acertos/data/manut_fechamento_logica.h"
 #include "shared/pdf/document_io.h"
 #include "shared/utils/formatters.h"
 

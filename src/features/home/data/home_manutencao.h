@@ -1,10 +1,10 @@
 #pragma once
 
-#include "features/ajustes/data/acerto_config.h"
-#include "features/financeiro/data/acerto_fechar.h"
+#include "features/cadastros/data/acerto_config.h"
+#include "features/acertos/data/acerto_fechar.h"
 #include "features/financeiro/data/financeiro_models.h"
 #include "features/financeiro/data/financeiro_saldos.h"
-#include "features/financeiro/documents/manutencao_fechamento_pdf_builder.h"
+#include "features/acertos/documents/manutencao_fechamento_pdf_builder.h"
 
 #include <QList>
 #include <QString>

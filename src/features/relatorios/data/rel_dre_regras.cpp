@@ -1,7 +1,7 @@
 #include "features/relatorios/data/rel_dre_regras.h"
 
-#include "features/financeiro/data/acerto_numeros.h"
-#include "features/financeiro/data/acerto_regra.h"
+#include "features/acertos/data/acerto_numeros.h"
+#include "features/acertos/data/acerto_regra.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/data/viagem_repository.h"
 

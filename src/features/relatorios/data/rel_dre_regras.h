@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/state/provider.h"
-#include "features/ajustes/data/acerto_config.h"
-#include "features/ajustes/data/ajustes_registros_repository.h"
+#include "features/cadastros/data/acerto_config.h"
+#include "features/cadastros/data/ajustes_registros_repository.h"
 #include "features/barcos/data/barco.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "features/viagens/data/models/viagem.h"

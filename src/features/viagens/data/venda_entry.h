@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/cadastro_items.h"
+#include "features/cadastros/data/cadastro_items.h"
 #include "features/viagens/data/models/viagem_producao.h"
 #include "features/viagens/data/models/viagem_vendas.h"
 #include "features/viagens/data/producao_previsao.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ajustes/data/acesso_usuario.h"
+#include "features/cadastros/data/acesso_usuario.h"
 #include "features/viagens/data/models/viagem.h"
 #include "features/viagens/data/venda_entry.h"
 #include "features/viagens/presentation/vendas_lancar_pecas.h"

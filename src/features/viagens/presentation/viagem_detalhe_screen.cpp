@@ -11,7 +11,7 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_date_field_picker.h"
 #include "features/viagens/presentation/viagem_areas.h"
-#include "features/ajustes/data/acesso_usuario.h"
+#include "features/cadastros/data/acesso_usuario.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/widgets/app_async_section.h"

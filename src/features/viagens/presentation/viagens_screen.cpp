@@ -7,7 +7,7 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
-#include "features/ajustes/data/acesso_usuario.h"
+#include "features/cadastros/data/acesso_usuario.h"
 #include "features/viagens/presentation/viagens_card.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"

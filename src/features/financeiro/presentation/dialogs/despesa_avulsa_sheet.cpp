@@ -7,7 +7,7 @@
 #include "core/text_input/text_input_type.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
-#include "features/ajustes/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/data/financeiro_repository.h"
 #include "features/financeiro/presentation/caixa_logica.h"

@@ -5,7 +5,7 @@
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
 #include "features/barcos/data/barcos_providers.h"
-#include "features/financeiro/data/acerto_navegacao.h"
+#include "features/acertos/data/acerto_navegacao.h"
 #include "features/home/data/home_acerto_holders.h"
 #include "features/home/presentation/cards/home_documentos.h"
 #include "shared/utils/formatters.h"

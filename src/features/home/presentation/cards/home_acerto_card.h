@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/financeiro/data/acerto_pdf_data.h"
+#include "features/acertos/data/acerto_pdf_data.h"
 #include "features/home/data/home_acerto_painel.h"
 #include "features/home/presentation/cards/home_cartao_reativo.h"
 

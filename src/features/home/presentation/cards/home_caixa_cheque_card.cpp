@@ -6,7 +6,7 @@
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/ajustes/data/acesso_usuario.h"
+#include "features/cadastros/data/acesso_usuario.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/data/home_pacote_cheque.h"
 #include "features/home/presentation/cards/home_cartao_pecas.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/tokens/app_colors.h"
-#include "features/financeiro/data/acerto_leitor_holders.h"
+#include "features/acertos/data/acerto_leitor_holders.h"
 #include "features/home/presentation/cards/home_card_contexto.h"
 #include "features/home/presentation/widgets/home_widgets.h"
 

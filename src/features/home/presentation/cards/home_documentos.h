@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/financeiro/data/acerto_pdf_data.h"
-#include "features/financeiro/documents/acerto_documentos.h"
-#include "features/financeiro/documents/manutencao_fechamento_pdf_builder.h"
+#include "features/acertos/data/acerto_pdf_data.h"
+#include "features/acertos/documents/acerto_documentos.h"
+#include "features/acertos/documents/manutencao_fechamento_pdf_builder.h"
 #include "shared/pdf/document_io.h"
 
 #include <QCoro/QCoroTask>

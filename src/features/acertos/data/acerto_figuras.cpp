@@ -1,0 +1,77 @@
+#include "features/acertos/data/acerto_figuras.h"
+
+#include "features/acertos/data/acerto_numeros.h"
+
+AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, const QString& barcoId,
+                            const QString& barcoNome, const AcertoUsuario& usuario) {
+    AcertoFiguras f;
+    for (const AcertoViagem& v : acerto.viagens) {
+        if (v.status == QLatin1String("aberta"))
+            continue;
+        f.viagensFechadas.append(v);
+        f.totalReceitas += v.receitas;
+        f.totalDespesas += v.despesas;
+        f.lucro += v.resultado;
+    }
+    const AcertoConfigMap configs = leitor.configuracoes();
+    f.regra = regraAcertoCalculada(configs, barcoNome);
+    const int n = f.regra.viagensPorAcerto;
+    const bool fechado = acerto.status != QLatin1String("aberto");
+    f.usaSnapshotDono = fechado && (acerto.acertoDonoId || acerto.acertoPersistidoId);
+    f.usaSnapshotTripulacao = fechado && (acerto.acertoTripulacaoId || acerto.acertoPersistidoId);
+
+    f.pctDono = f.usaSnapshotDono ? acerto.pctDonoSnapshot : f.regra.pctDono;
+    f.valorDonoBruto = f.usaSnapshotDono ? acerto.valorDonoBrutoSnapshot : f.regra.pctDono * f.lucro / 100;
+    f.pctTripulacao = f.usaSnapshotTripulacao && acerto.pctTripulacaoSnapshot > 0
+                          ? acerto.pctTripulacaoSnapshot
+                          : f.regra.pctTripulacao;
+    f.valorTripulacao =
+        f.usaSnapshotTripulacao ? acerto.valorTripulacaoSnapshot : f.regra.pctTripulacao * f.lucro / 100;
+    if (f.usaSnapshotTripulacao) {
+        f.totalVales = acerto.totalValesSnapshot;
+    } else {
+        for (const AcertoVale& v : acerto.vales)
+            f.totalVales += v.valor;
+    }
+    f.saldoTripulacao = f.usaSnapshotTripulacao  ? acerto.saldoTripulacaoSnapshot
+                        : f.regra.descontarVales ? f.valorTripulacao - f.totalVales
+                                                 : f.valorTripulacao;
+    f.receptores = receptoresAcertoCalculados(configs, barcoNome);
+    f.contas = leitor.contasPagar();
+    f.retiradas = acerto.retiradasDono
+                      ? *acerto.retiradasDono
+                      : retiradasDonoDoPeriodo(f.contas, barcoId, acerto.dataInicio, acerto.dataFim);
+    if (f.usaSnapshotDono) {
+        f.totalRetiradas = acerto.totalRetiradasDonoSnapshot;
+    } else {
+        for (const AcertoVale& v : f.retiradas)
+            f.totalRetiradas += v.valor;
+    }
+    if (f.usaSnapshotDono) {
+        f.valorDonoLiquido = acerto.valorDonoLiquidoSnapshot;
+    } else {
+        double partes = 0;
+        for (const AcertoReceptorCalculado& r : f.receptores)
+            partes += f.valorDonoBruto * r.pct / 100;
+        f.valorDonoLiquido = f.valorDonoBruto - partes;
+    }
+    f.valorDonoLiquido = semResiduoAcerto(f.valorDonoLiquido);
+    f.saldoTripulacao = semResiduoAcerto(f.saldoTripulacao);
+
+    // While the role is not known yet the close stays refused: no default may allow it by accident.
+    const bool permitido =
+        usuario.papel &&
+        hasAppPermission(usuario.permissoes, AppPermissions::painelAcertoDetalheFechar, *usuario.papel);
+    const int k = int(f.viagensFechadas.size());
+    f.podeFechar = permitido && acerto.status == QLatin1String("aberto") && k >= n;
+    f.faltam = n - k;
+
+    if (f.usaSnapshotDono || f.usaSnapshotTripulacao) {
+        f.regraExibida = f.regra;
+        f.regraExibida.pctDono = f.pctDono;
+        f.regraExibida.pctTripulacao = f.pctTripulacao;
+    } else {
+        f.regraExibida = f.regra;
+    }
+    return f;
+}

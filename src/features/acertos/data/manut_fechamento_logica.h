@@ -1,0 +1,68 @@
+#pragma once
+
+#include "features/cadastros/data/acerto_config.h"
+#include "features/barcos/data/barco.h"
+#include "features/financeiro/data/financeiro_models.h"
+#include "features/acertos/documents/manutencao_fechamento_pdf_builder.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// How the maintenance closing screen turns a boat's closings, its cycle balance and its settlement
+// configuration into the year's distribution. Plain functions of their arguments.
+
+// " 40 " → 40, "12,5" → 12.5, above 100 → 100, below 0 → 0, NaN → 100; what is no number → none.
+std::optional<double> parsePercentManutencao(const QString& texto);
+
+struct ManutPercentuais {
+    double distribuicao = 70;
+    double dono = 50;
+    double mestre = 50;
+    double novoCaixa = 30;
+};
+// The configuration's four texts, each falling back to its default (30 / 70 / 50 / 50).
+ManutPercentuais percentuaisManutencao(const AcertoConfig& config);
+
+struct ManutReceptorLinha {
+    double pct = 0;
+    QString perfil;
+    QString usuario;
+};
+// The configured owner-side receivers with a name and a percent above 0.
+QList<ManutReceptorLinha> receptoresConfigurados(const AcertoConfig& config);
+// The receivers a closing recorded, with a name and a percent above 0.
+QList<ManutReceptorLinha> receptoresFechados(const ManutencaoFechamentoPersistido& fechamento);
+
+// The screen's figures for one boat and year: the closed year's record when there is one, else a preview.
+struct ManutFechamentoVista {
+    QString barcoNome; // "Barco" without a boat
+    int ano = 0;
+    std::optional<ManutencaoFechamentoPersistido> fechamento;
+    double saldo = 0;
+    ManutPercentuais pct;
+    double valorDistribuicao = 0;
+    double valorMestre = 0;
+    double valorDono = 0;
+    double proximoAno = 0;
+    QList<ManutReceptorLinha> receptores;
+    QList<ManutencaoFechamentoPersistido> anteriores; // other years, newest first
+
+    bool fechado() const { return fechamento.has_value(); }
+    double valorReceptor(const ManutReceptorLinha& r) const { return valorDono * (r.pct / 100.0); }
+};
+
+// The boat shown: the selected one when listed, else the first; none without boats.
+std::optional<Barco> barcoDoFechamento(const QList<Barco>& barcos, const std::optional<QString>& selecionado);
+
+ManutFechamentoVista vistaFechamentoManutencao(const std::optional<Barco>& barco,
+                                               const QList<ManutencaoFechamentoPersistido>& fechamentos,
+                                               std::optional<double> saldoCiclo,
+                                               const AcertoConfigMap& configs, int ano);
+
+ManutencaoFechamentoPdfData pdfDataFechamento(const ManutFechamentoVista& v);
+// "manutencao_Mar_Azul_2025.pdf": blanks become "_", then the name is made a safe file name.
+QString nomeArquivoFechamento(const QString& barcoNome, int ano);
+QString assuntoFechamento(const QString& barcoNome, int ano);
+// A receiver's percent on screen: rounded to the nearest integer, halves away from zero.
+int pctReceptorTela(double pct);

@@ -1,0 +1,140 @@
+#include "features/acertos/presentation/acerto_fechado_screen.h"
+
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/acertos/presentation/acerto_lista.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_status_badge.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+using namespace acerto_pecas;
+
+AcertoFechadoScreen::AcertoFechadoScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : AcertoTelaBase(
+          container, router, QStringLiteral("AcertoFechadoScreen"), QStringLiteral("Meus Acertos"),
+          [&router] {
+              if (router.canPop())
+                  router.pop();
+          },
+          parent, true) {
+    setTitulos(QStringLiteral("Meus Acertos"), QStringLiteral("Histórico de acertos fechados"));
+    render();
+}
+
+void AcertoFechadoScreen::escolher(const QString& nome) {
+    const auto& barcos = m_container.read(barcosProvider);
+    if (!barcos.hasValue())
+        return;
+    for (const Barco& b : barcos.value()) {
+        if (b.nome == nome) {
+            m_container.notifier(selectedBarcoProvider).select(b.id);
+            return;
+        }
+    }
+}
+
+// A closed settlement as the crew side saw it when it closed.
+AcertoLinhaVista AcertoFechadoScreen::vistaDoFechado(const Acerto& a) {
+    AcertoLinhaVista l;
+    l.titulo = QStringLiteral("Acerto ") + a.periodo;
+    l.tituloNegrito = true;
+    l.badge = QStringLiteral("Fechado");
+    l.variante = AppBadgeVariant::Success;
+    l.infos.append({QStringLiteral("Viagens"), QString::number(a.viagens.size())});
+    l.infos.append({QStringLiteral("Lucro bruto"), fmtBrlPrefixed(a.lucroBrutoSnapshot)});
+    l.infos.append({QStringLiteral("Parte tripulação (%1%)").arg(qint64(std::round(a.pctTripulacaoSnapshot))),
+                    fmtBrlPrefixed(a.valorTripulacaoSnapshot)});
+    if (a.totalValesSnapshot > 0)
+        l.infos.append({QStringLiteral("Vales descontados"),
+                        QStringLiteral("− ") + fmtBrlPrefixed(a.totalValesSnapshot), &AppColorsOf::danger});
+    l.saldoRotulo = QStringLiteral("Saldo tripulação");
+    l.saldoValor = fmtBrlPrefixed(a.saldoTripulacaoSnapshot);
+    l.saldoCor = a.saldoTripulacaoSnapshot >= 0 ? &AppColorsOf::success : &AppColorsOf::danger;
+    return l;
+}
+
+void AcertoFechadoScreen::montar(QVBoxLayout* corpo) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_lista = nullptr;
+    // The boats are one of the section's reads: a failure is said, never shown as no closed settlement.
+    const auto& barcos = fontes().watch(barcosProvider);
+    if (!fontes().ready())
+        return;
+    const QList<Barco> lista = barcos.value();
+    const std::optional<Barco> barco =
+        resolverBarcoSelecionado(lista, consumer().watch(selectedBarcoProvider));
+
+    if (lista.size() >= 2) {
+        auto* chips = new QWidget;
+        chips->setObjectName(QStringLiteral("barcos"));
+        auto* h = new QHBoxLayout(chips);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        for (const Barco& b : lista) {
+            auto* chip = new QPushButton(b.nome);
+            chip->setObjectName(QStringLiteral("chip"));
+            chip->setCheckable(true);
+            const bool escolhido = barco && b.nome == barco->nome;
+            chip->setChecked(escolhido);
+            chip->setCursor(Qt::PointingHandCursor);
+            chip->setStyleSheet(
+                escolhido ? QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                           "border-radius: 14px; padding: 6px 14px; font-weight: 600; }")
+                                .arg(navy().name())
+                          : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
+                                           "border-radius: 14px; padding: 6px 14px; }")
+                                .arg(c.surfaceRaised().name(), c.textPrimary().name(), c.border().name()));
+            const QString nome = b.nome;
+            connect(chip, &QPushButton::clicked, this, [this, nome] { escolher(nome); });
+            h->addWidget(chip);
+        }
+        h->addStretch();
+        corpo->addWidget(chips);
+    }
+
+    QList<Acerto> fechados;
+    if (barco) {
+        if (!fontesProntas(corpo, barco->id))
+            return;
+        for (const Acerto& a :
+             consumer().watch(acertosCalculadosProvider(chaveAcertoBarco(barco->id, barco->nome))))
+            if (a.status == QLatin1String("fechado"))
+                fechados.append(a);
+    }
+    if (fechados.isEmpty()) {
+        QVBoxLayout* l = nullptr;
+        QWidget* card = cartao(QString(), &l);
+        card->setObjectName(QStringLiteral("vazio"));
+        auto* t = texto(QStringLiteral("Nenhum acerto fechado ainda."), c.textSecondary(), 10);
+        t->setObjectName(QStringLiteral("mensagem"));
+        t->setAlignment(Qt::AlignCenter);
+        l->addWidget(t);
+        corpo->addWidget(card);
+        corpo->addSpacing(80);
+        return;
+    }
+    QVBoxLayout* l = nullptr;
+    QWidget* card = cartao(QString(), &l);
+    card->setObjectName(QStringLiteral("fechados"));
+    l->addWidget(texto(QStringLiteral("Acertos de ") + barco->nome, c.textPrimary(), 12, QFont::Bold));
+    l->addWidget(new AppDivider);
+    auto* modelo = new AcertoListaModelo([](const Acerto& a) { return vistaDoFechado(a); });
+    modelo->setAcertos(std::move(fechados));
+    m_lista = new AcertoLista(modelo);
+    m_lista->setObjectName(QStringLiteral("acertosFechados"));
+    l->addWidget(m_lista);
+    corpo->addWidget(card);
+    corpo->addSpacing(80);
+}
+
+#include "moc_acerto_fechado_screen.cpp"

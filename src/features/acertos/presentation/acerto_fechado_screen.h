@@ -1,0 +1,27 @@
+#pragma once
+
+#include "features/acertos/presentation/acerto_lista.h"
+#include "features/acertos/presentation/acerto_pecas.h"
+
+#include <QPointer>
+
+// "/acerto-fechado": the chosen boat's closed settlements as the crew side saw them when they closed, newest
+// first; the boat chips change the application's selected boat.
+class AcertoFechadoScreen : public AcertoTelaBase {
+    Q_OBJECT
+public:
+    AcertoFechadoScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+
+    // What a chip tap does: selects the first boat of that name.
+    void escolher(const QString& nome);
+
+    AcertoLista* lista() const { return m_lista; }
+    // What a closed settlement's row shows.
+    static AcertoLinhaVista vistaDoFechado(const Acerto& a);
+
+protected:
+    void montar(QVBoxLayout* corpo) override;
+
+private:
+    QPointer<AcertoLista> m_lista;
+};

@@ -1,0 +1,344 @@
+#include "features/acertos/presentation/acerto_pecas.h"
+
+#include "core/state/consumer.h"
+#include "shared/widgets/app_async_section.h"
+#include "design/tokens/theme_context.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/acertos/data/acerto_repository.h"
+#include "features/viagens/data/viagem_providers.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_spinner.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace acerto_pecas {
+
+QColor corValor(const AppColorsOf& c, double v) {
+    return v >= 0 ? c.success() : c.danger();
+}
+QColor verdeClaro() {
+    return QColor(0x86, 0xEF, 0xAC);
+}
+QColor vermelhoClaro() {
+    return QColor(0xFC, 0xA5, 0xA5);
+}
+
+QLabel* texto(const QString& t, QColor cor, int pt, int peso) {
+    auto* l = new QLabel(t);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, cor);
+    l->setPalette(p);
+    QFont f = l->font();
+    if (pt > 0)
+        f.setPointSizeF(pt);
+    if (peso >= 0)
+        f.setWeight(QFont::Weight(peso));
+    l->setFont(f);
+    return l;
+}
+
+namespace {
+// The dark card's rounded fill, painted under its rows whatever the card is named.
+class NavyBox : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(navy());
+        p.drawRoundedRect(QRectF(rect()), 16, 16);
+    }
+};
+} // namespace
+
+QWidget* navyBox(QVBoxLayout** layout) {
+    auto* w = new NavyBox;
+    w->setObjectName(QStringLiteral("navyCard"));
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(18, 16, 18, 16);
+    l->setSpacing(6);
+    *layout = l;
+    return w;
+}
+
+QWidget* navyCard(const QString& titulo, const QString& valor, QColor cor, const QString& subtitulo) {
+    QVBoxLayout* l = nullptr;
+    QWidget* w = navyBox(&l);
+    auto* t = texto(titulo, branco(65), 9);
+    t->setObjectName(QStringLiteral("navyTitulo"));
+    auto* v = texto(valor, cor, 20, QFont::ExtraBold);
+    v->setObjectName(QStringLiteral("navyValor"));
+    auto* s = texto(subtitulo, branco(65), 9);
+    s->setObjectName(QStringLiteral("navySubtitulo"));
+    s->setVisible(!subtitulo.isEmpty());
+    l->addWidget(t);
+    l->addWidget(v);
+    l->addWidget(s);
+    return w;
+}
+
+QWidget* navyDataRow(const QString& rotulo, const QString& valor, QColor cor) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("navyLinha"));
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* r = texto(rotulo, branco(70), 10);
+    r->setObjectName(QStringLiteral("rotulo"));
+    auto* v = texto(valor, cor, 10, QFont::DemiBold);
+    v->setObjectName(QStringLiteral("valor"));
+    v->setWordWrap(false);
+    l->addWidget(r, 1);
+    l->addWidget(v, 0, Qt::AlignRight);
+    return w;
+}
+
+QWidget* dataRow(const AppColorsOf& c, const QString& rotulo, const QString& valor, QColor cor,
+                 const QString& nome) {
+    auto* w = new QWidget;
+    w->setObjectName(nome.isEmpty() ? QStringLiteral("linha") : nome);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 6, 0, 6);
+    auto* r = texto(rotulo, c.textPrimary(), 10);
+    r->setObjectName(QStringLiteral("rotulo"));
+    auto* v = texto(valor, cor, 10, QFont::Bold);
+    v->setObjectName(QStringLiteral("valor"));
+    v->setWordWrap(false);
+    l->addWidget(r, 1);
+    l->addWidget(v, 0, Qt::AlignRight);
+    return w;
+}
+
+QWidget* cartao(const QString& titulo, QVBoxLayout** layout) {
+    auto* conteudo = new QWidget;
+    auto* l = new QVBoxLayout(conteudo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    *layout = l;
+    if (titulo.isEmpty())
+        return AppCard::elevated(conteudo);
+    return AppCard::titled(titulo, conteudo);
+}
+
+QWidget* caixa(const AppColorsOf& c, Caixa tipo, const QString& t, const QString& nome) {
+    QColor fundo, borda, cor;
+    AppGlyph glifo = AppGlyph::Info;
+    switch (tipo) {
+    case Caixa::Info:
+        fundo = c.primarySoft(), borda = c.primaryBorder(), cor = c.primary();
+        break;
+    case Caixa::Aviso:
+        fundo = c.warningSurface(), borda = c.warningBorder(), cor = c.warningText();
+        break;
+    case Caixa::Sucesso:
+        fundo = c.successSurface(), borda = c.successBorder(), cor = c.successText();
+        glifo = AppGlyph::Check;
+        break;
+    case Caixa::Erro:
+        fundo = c.dangerSoft(), borda = c.dangerBorder(), cor = c.danger();
+        break;
+    }
+    auto* w = new QWidget;
+    w->setObjectName(nome.isEmpty() ? QStringLiteral("caixa") : nome);
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                         .arg(w->objectName(), fundo.name(), borda.name()));
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(12, 10, 12, 10);
+    auto* icone = new QLabel;
+    icone->setPixmap(tintedPixmap(appIcon(glifo), 16, cor, qApp->devicePixelRatio()));
+    l->addWidget(icone, 0, Qt::AlignTop);
+    auto* msg = texto(t, cor, 10);
+    msg->setObjectName(QStringLiteral("texto"));
+    l->addWidget(msg, 1);
+    return w;
+}
+
+QWidget* mensagemCentral(const AppColorsOf& c, const QString& t) {
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(16, 48, 16, 48);
+    auto* msg = texto(t, c.textSecondary(), 10);
+    msg->setObjectName(QStringLiteral("mensagem"));
+    msg->setAlignment(Qt::AlignCenter);
+    l->addWidget(msg);
+    return w;
+}
+
+AppAsyncActionButton* botaoContorno(const AppColorsOf& c, const QString& rotulo, const QString& ocupado,
+                                    AsyncAction acao, bool habilitado, const QString& nome) {
+    AppAsyncActionButtonOptions o;
+    o.label = rotulo;
+    o.icon = appIcon(rotulo == QLatin1String("PDF") ? AppGlyph::Document : AppGlyph::Download);
+    o.action = std::move(acao);
+    o.busyLabel = ocupado;
+    o.enabled = habilitado;
+    o.fill = c.surfaceRaised();
+    o.foreground = c.textPrimary();
+    o.border = c.border();
+    o.verticalInset = 11;
+    o.iconSize = 14;
+    o.fontSize = 11;
+    auto* b = new AppAsyncActionButton(std::move(o));
+    b->setObjectName(nome);
+    return b;
+}
+
+QWidget* lado(QWidget* a, QWidget* b) {
+    auto* w = new QWidget;
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(10);
+    l->addWidget(a, 1);
+    l->addWidget(b, 1);
+    return w;
+}
+
+} // namespace acerto_pecas
+
+AcertoLinhaClicavel::AcertoLinhaClicavel(std::function<void()> acao, QColor hover, QWidget* parent)
+    : QWidget(parent), m_acao(std::move(acao)), m_hover(hover) {
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void AcertoLinhaClicavel::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        clicar();
+}
+
+void AcertoLinhaClicavel::paintEvent(QPaintEvent*) {
+    if (underMouse()) {
+        QPainter p(this);
+        p.fillRect(rect(), m_hover);
+    }
+}
+
+bool AcertoLinhaClicavel::event(QEvent* e) {
+    if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
+        update();
+    return QWidget::event(e);
+}
+
+AcertoTelaBase::AcertoTelaBase(ProviderContainer& container, Router& router, const QString& nome,
+                               const QString& titulo, std::function<void()> voltar, QWidget* parent,
+                               bool iconeInicio)
+    : QWidget(parent), m_container(container), m_router(router) {
+    setObjectName(nome);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppPageScaffold(1200);
+    outer->addWidget(m_scaffold);
+    AppPageTopBarOptions topbar;
+    topbar.title = titulo;
+    topbar.onBack = std::move(voltar);
+    topbar.showHomeIcon = iconeInicio;
+    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
+    if (m_topbar)
+        m_topbar->setShowBarcoChip(false); // the settlement screens follow the chosen boat without a chip
+    m_scaffold->useAppBottomNav(container, router, QStringLiteral("home"));
+    m_scaffold->setTitle(titulo);
+    new TokenContextWatcher(this, [this] { render(); });
+}
+
+Consumer& AcertoTelaBase::consumer() {
+    Q_ASSERT(m_fontes);
+    return m_fontes->consumer();
+}
+
+AppAsyncSources& AcertoTelaBase::fontes() {
+    Q_ASSERT(m_fontes);
+    return *m_fontes;
+}
+
+void AcertoTelaBase::setTitulos(const QString& titulo, const QString& subtitulo) {
+    m_scaffold->setTitle(titulo);
+    m_scaffold->setSubtitle(subtitulo);
+    if (m_topbar) {
+        m_topbar->setTitle(titulo);
+        m_topbar->setSubtitle(subtitulo.isEmpty() ? std::nullopt : std::optional<QString>(subtitulo));
+    }
+}
+
+void AcertoTelaBase::setChip(const std::optional<QString>& texto) {
+    if (m_topbar)
+        m_topbar->setChipText(texto);
+}
+
+bool AcertoTelaBase::estreita() const {
+    return !AppColorsCtx::isDesktopLight(this);
+}
+
+void AcertoTelaBase::render() {
+    if (m_secao) {
+        m_secao->refresh();
+        return;
+    }
+    // Made at the first render, not in the constructor: the first fill runs montar(), which the derived
+    // screen defines.
+    m_host = new QWidget;
+    m_host->setObjectName(QStringLiteral("corpoHost"));
+    auto* l = new QVBoxLayout(m_host);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    AppAsyncSectionBase::Options o;
+    // What was read stays on screen while it reloads and after a reload failed.
+    o.whileReloading = AppAsyncSectionBase::WhileReloading::KeepData;
+    o.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    m_secao = new AppAsyncMultiSection(m_container, m_host, [this](AppAsyncSources& f) { construir(f); }, o);
+    m_secao->setObjectName(QStringLiteral("secao"));
+    m_scaffold->addSection(m_secao, 1);
+}
+
+void AcertoTelaBase::construir(AppAsyncSources& fontes) {
+    // The old body leaves the page at once (a click that made this render may still be running in it).
+    if (m_corpo) {
+        m_corpo->hide();
+        m_corpo->setParent(nullptr);
+        m_corpo->deleteLater();
+    }
+    m_corpo = new QWidget;
+    m_corpo->setObjectName(QStringLiteral("corpo"));
+    auto* l = new QVBoxLayout(m_corpo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(14);
+    m_fontes = &fontes;
+    montar(l);
+    m_fontes = nullptr;
+    l->addStretch();
+    m_host->layout()->addWidget(m_corpo);
+    // Shown now, not at the next turn: what a render puts up is there when it returns.
+    if (m_host->isVisible())
+        m_corpo->show();
+}
+
+std::optional<Barco> AcertoTelaBase::barcoDaTela(QVBoxLayout* corpo, const QString& semBarco) {
+    const auto& barcos = fontes().watch(barcosProvider);
+    const std::optional<QString> selecionado = consumer().watch(selectedBarcoProvider);
+    if (!fontes().ready())
+        return std::nullopt;
+    const std::optional<Barco> b = resolverBarcoSelecionado(barcos.value(), selecionado);
+    if (!b)
+        corpo->addWidget(acerto_pecas::mensagemCentral(AppColorsCtx::col(this), semBarco));
+    return b;
+}
+
+bool AcertoTelaBase::fontesProntas(QVBoxLayout*, const QString& barcoId) {
+    fontes().watch(viagensAcertoProvider);
+    fontes().watch(acertosPorBarcoProvider(barcoId));
+    return fontes().ready();
+}
+
+#include "moc_acerto_pecas.cpp"

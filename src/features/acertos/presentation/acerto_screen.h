@@ -1,0 +1,35 @@
+#pragma once
+
+#include "features/acertos/presentation/acerto_lista.h"
+#include "features/acertos/presentation/acerto_pecas.h"
+
+#include <QLabel>
+#include <QPointer>
+
+// "/acerto": the chosen boat's settlements, newest first; a row opens the settlement (or its master's
+// bonus, when the dashboard left that kind) through the navigation values.
+class AcertoScreen : public AcertoTelaBase {
+    Q_OBJECT
+public:
+    AcertoScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
+
+    bool expandido() const { return m_expandido; }
+    void alternar();
+    // What a row tap does.
+    void abrir(const QString& acertoId);
+
+    AcertoLista* lista() const { return m_lista; }
+    // What a settlement's row shows.
+    static AcertoLinhaVista vistaDoAcerto(const Acerto& a);
+
+protected:
+    void montar(QVBoxLayout* corpo) override;
+
+private:
+    void mostrarAlternar();
+
+    bool m_expandido = false;
+    QPointer<AcertoLista> m_lista;
+    QPointer<QLabel> m_iconeAlternar;
+    QPointer<QLabel> m_textoAlternar;
+};

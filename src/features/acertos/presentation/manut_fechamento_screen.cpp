@@ -1,0 +1,349 @@
+#include "features/acertos/presentation/manut_fechamento_screen.h"
+
+#include "core/router/router.h"
+#include "core/state/consumer.h"
+#include "core/state/provider.h"
+#include "design/tokens/app_colors.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/financeiro_providers.h"
+#include "features/acertos/presentation/acerto_pecas.h"
+#include "shared/pdf/export_guard.h"
+#include "shared/pdf/pdf_exporter.h"
+#include "shared/pdf/pdf_viewer_io.h"
+#include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_snackbar.h"
+
+#include <QCoro/QCoroTimer>
+#include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kConteudoMaximo = 1200;
+
+QLabel* rotulo(const QString& texto, const QString& nome = {}) {
+    auto* l = new QLabel(texto);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    l->setWordWrap(true);
+    return l;
+}
+
+QWidget* regua() {
+    auto* f = new QFrame;
+    f->setFrameShape(QFrame::HLine);
+    f->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
+    return f;
+}
+
+// A label at the left and a bold value at the right, in the value's colour.
+QWidget* linhaDado(const QString& rotuloTexto, const QString& valor, const QColor& cor,
+                   bool recuado = false) {
+    auto* w = new QWidget;
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(recuado ? 18 : 0, 4, 0, 4);
+    auto* esquerda = rotulo(rotuloTexto);
+    auto* direita = new QLabel(valor);
+    direita->setObjectName(QStringLiteral("valor"));
+    QFont f = direita->font();
+    f.setBold(true);
+    direita->setFont(f);
+    direita->setStyleSheet(QStringLiteral("color: %1;").arg(cor.name()));
+    l->addWidget(esquerda, 1);
+    l->addWidget(direita);
+    return w;
+}
+
+QWidget* cartao(const QString& titulo, const QList<QWidget*>& linhas, const QString& nome) {
+    auto* box = new QWidget;
+    auto* l = new QVBoxLayout(box);
+    auto* t = rotulo(titulo);
+    QFont f = t->font();
+    f.setBold(true);
+    t->setFont(f);
+    l->addWidget(t);
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (i > 0)
+            l->addWidget(regua());
+        l->addWidget(linhas.at(i));
+    }
+    auto* c = AppCard::elevated(box);
+    c->setObjectName(nome);
+    return c;
+}
+
+QString pct(double p) {
+    return fmtPctManutencao(p) + QStringLiteral("%)");
+}
+
+// Ends an export however its coroutine leaves.
+struct ExportEnd {
+    std::shared_ptr<ExportGuard> guard;
+    ~ExportEnd() { guard->finish(); }
+};
+
+// The document is laid out on a later turn, so the tap that asked for it returns with the button busy.
+QCoro::Task<> proximaVolta() {
+    const std::chrono::milliseconds agora(0);
+    co_await QCoro::sleepFor(agora);
+}
+
+} // namespace
+
+ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(router), m_ano(QDate::currentDate().year()) {
+    setObjectName(QStringLiteral("ManutFechamentoScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppPageScaffold(kConteudoMaximo);
+    outer->addWidget(m_scaffold);
+    Router* r = &m_router;
+    AppPageTopBarOptions topbar;
+    topbar.title = QStringLiteral("Fechamento Manutenção");
+    topbar.subtitle = QStringLiteral("Prévia anual · Barco");
+    topbar.onBack = [r] { r->go(QStringLiteral("/home")); };
+    m_topbar = m_scaffold->useAppTopBar(container, router, topbar);
+    m_scaffold->useAppBottomNav(container, router, QStringLiteral("home"));
+    m_scaffold->setTitle(QStringLiteral("Fech. Manutenção"));
+
+    auto* corpo = new QWidget;
+    m_corpo = new QVBoxLayout(corpo);
+    m_corpo->setContentsMargins(0, 0, 0, 0);
+    m_corpo->setSpacing(14);
+    // The figures need the boats, the boat's closings and cycle balance, and the settlement rules: while any
+    // loads or after any failed, the kit's section shows that instead of figures computed from nothing.
+    m_secao = new AppAsyncMultiSection(container, corpo, [this](AppAsyncSources& s) { onInputs(s); });
+    m_secao->setObjectName(QStringLiteral("secaoFechamento"));
+    m_scaffold->addSection(m_secao);
+
+    QPointer<ManutFechamentoScreen> self(this);
+    ProviderContainer* pc = &m_container;
+    AppAsyncActionButtonOptions pdf;
+    pdf.label = QStringLiteral("PDF");
+    pdf.icon = appIcon(AppGlyph::Document);
+    auto guardaPdf = std::make_shared<ExportGuard>();
+    pdf.action = [self, pc, guardaPdf]() -> QCoro::Task<void> {
+        if (!self || !guardaPdf->tryStart())
+            co_return;
+        const ExportEnd fim{guardaPdf};
+        co_await proximaVolta();
+        if (!self)
+            co_return;
+        const ManutFechamentoVista v = self->m_vista;
+        const DocumentServices io = pc->read(documentServicesProvider);
+        try {
+            // Each argument named before its await: g++ 12 mishandles temporaries inside co_await.
+            const ManutencaoFechamentoPdfData dados = pdfDataFechamento(v);
+            const pdf::Document doc = co_await buildManutencaoFechamentoPdf(dados);
+            const QByteArray bytes = doc.save();
+            if (!self)
+                co_return;
+            const QString nome = nomeArquivoFechamento(v.barcoNome, v.ano);
+            co_await openPdfBytes(bytes, nome, io, self.data());
+        } catch (...) {
+            if (self)
+                AppSnackbar::show(
+                    self, QStringLiteral("Erro ao gerar PDF: ") + exceptionText(std::current_exception()),
+                    SnackbarOptions{.isError = true});
+        }
+    };
+    m_pdf = new AppAsyncActionButton(pdf);
+    m_pdf->setObjectName(QStringLiteral("pdf"));
+    AppAsyncActionButtonOptions share;
+    share.label = QStringLiteral("Compartilhar");
+    share.icon = appIcon(AppGlyph::Download);
+    auto guardaShare = std::make_shared<ExportGuard>();
+    share.action = [self, pc, guardaShare]() -> QCoro::Task<void> {
+        if (!self || !guardaShare->tryStart())
+            co_return;
+        const ExportEnd fim{guardaShare};
+        co_await proximaVolta();
+        if (!self)
+            co_return;
+        const ManutFechamentoVista v = self->m_vista;
+        const DocumentServices io = pc->read(documentServicesProvider);
+        QByteArray bytes;
+        try {
+            const ManutencaoFechamentoPdfData dados = pdfDataFechamento(v);
+            const pdf::Document doc = co_await buildManutencaoFechamentoPdf(dados);
+            bytes = doc.save();
+        } catch (...) {
+            if (self)
+                AppSnackbar::show(
+                    self, QStringLiteral("Erro ao compartilhar: ") + exceptionText(std::current_exception()),
+                    SnackbarOptions{.isError = true});
+            co_return;
+        }
+        if (!self)
+            co_return;
+        QWidget* tela = self;
+        const QString nome = nomeArquivoFechamento(v.barcoNome, v.ano);
+        const QString assunto = assuntoFechamento(v.barcoNome, v.ano);
+        co_await compartilharPdf(bytes, tela, nome, assunto, io);
+    };
+    m_compartilhar = new AppAsyncActionButton(share);
+    m_compartilhar->setObjectName(QStringLiteral("compartilhar"));
+    auto* botoes = new QWidget;
+    auto* bl = new QHBoxLayout(botoes);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(m_pdf, 1);
+    bl->addWidget(m_compartilhar, 1);
+    m_scaffold->addSection(botoes);
+    auto* voltar = new AppButton(QStringLiteral("Voltar ao Início"), AppButton::Kind::Outlined);
+    voltar->setObjectName(QStringLiteral("voltarInicio"));
+    connect(voltar, &QPushButton::clicked, this, [r] { r->go(QStringLiteral("/home")); });
+    m_voltar = voltar;
+    m_scaffold->addSection(voltar);
+    m_scaffold->showOnlyWhenNarrow(voltar);
+    // The amounts are drawn in the face's colours: a new face draws them again.
+    connect(m_scaffold, &AppPageScaffold::faceChanged, this, &ManutFechamentoScreen::montar);
+    m_scaffold->addSpacing(80);
+
+    m_montada = true;
+    m_secao->refresh();
+}
+
+void ManutFechamentoScreen::setAno(int ano) {
+    m_ano = ano;
+    m_secao->refresh();
+}
+
+void ManutFechamentoScreen::onInputs(AppAsyncSources& s) {
+    // The rest of the page is built after the section: the first fill waits for it.
+    if (!m_montada)
+        return;
+    const auto& barcos = s.watch(barcosProvider);
+    const auto& c = s.watch(acertoConfigProvider);
+    if (!s.ready())
+        return;
+    const std::optional<Barco> barco =
+        barcoDoFechamento(barcos.value(), s.consumer().watch(selectedBarcoProvider));
+    QList<ManutencaoFechamentoPersistido> fechamentos;
+    std::optional<double> saldo;
+    if (barco) {
+        const auto& f = s.watch(fechamentosManutencaoPorBarcoProvider(barco->id));
+        const auto& sc = s.watch(saldoCaixaManutencaoCicloProvider(barco->id));
+        if (!s.ready())
+            return;
+        fechamentos = f.value();
+        saldo = sc.value();
+    }
+    m_vista = vistaFechamentoManutencao(barco, fechamentos, saldo, c.value(), m_ano);
+    montar();
+}
+
+void ManutFechamentoScreen::montar() {
+    const ManutFechamentoVista& v = m_vista;
+    const QString subtitulo = v.fechado() ? QStringLiteral("Fechado %1 · %2").arg(v.ano).arg(v.barcoNome)
+                                          : QStringLiteral("Prévia anual · ") + v.barcoNome;
+    m_scaffold->setSubtitle(subtitulo);
+    if (m_topbar)
+        m_topbar->setSubtitle(subtitulo);
+    const AppColorsOf c = AppColorsCtx::col(this);
+    if (m_conteudo) {
+        m_conteudo->hide();
+        m_conteudo->deleteLater();
+    }
+    m_conteudo = new QWidget;
+    m_conteudo->setObjectName(QStringLiteral("conteudo"));
+    auto* l = new QVBoxLayout(m_conteudo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(14);
+
+    const bool positivo = v.saldo >= 0;
+    // The balance card is dark in every theme, like the settlement screens' summaries: light texts, and
+    // the balance in the dark theme's success or danger tone, which is the one that reads on navy.
+    const AppColorsOf sobreNavy(true, false);
+    QVBoxLayout* sl = nullptr;
+    QWidget* saldoCard = acerto_pecas::navyBox(&sl);
+    saldoCard->setObjectName(QStringLiteral("saldoCard"));
+    auto* saldoTitulo = acerto_pecas::texto(QStringLiteral("Fechamento Manutenção · %1").arg(v.ano),
+                                            acerto_pecas::branco(70), 9);
+    saldoTitulo->setObjectName(QStringLiteral("saldoTitulo"));
+    sl->addWidget(saldoTitulo);
+    auto* saldo = acerto_pecas::texto(
+        fmtBrlSigned(v.saldo), positivo ? sobreNavy.success() : sobreNavy.danger(), 20, QFont::ExtraBold);
+    saldo->setObjectName(QStringLiteral("saldo"));
+    sl->addWidget(saldo);
+    auto* saldoLegenda = acerto_pecas::texto(positivo ? QStringLiteral("Saldo disponível para distribuição")
+                                                      : QStringLiteral("Dívida no caixa de manutenção"),
+                                             acerto_pecas::branco(70), 9);
+    saldoLegenda->setObjectName(QStringLiteral("saldoLegenda"));
+    sl->addWidget(saldoLegenda);
+    l->addWidget(saldoCard);
+
+    if (positivo) {
+        l->addWidget(cartao(QStringLiteral("Cálculo da distribuição"),
+                            {linhaDado(QStringLiteral("Próximo ano (") + pct(v.pct.novoCaixa),
+                                       fmtBrlPrefixed(v.proximoAno), c.textPrimary()),
+                             linhaDado(QStringLiteral("Total distribuído (") + pct(v.pct.distribuicao),
+                                       fmtBrlPrefixed(v.valorDistribuicao), c.success()),
+                             linhaDado(QStringLiteral("Mestre (") + pct(v.pct.mestre),
+                                       fmtBrlPrefixed(v.valorMestre), c.textPrimary(), true),
+                             linhaDado(QStringLiteral("Dono (") + pct(v.pct.dono),
+                                       fmtBrlPrefixed(v.valorDono), c.textPrimary(), true)},
+                            QStringLiteral("distribuicao")));
+        if (!v.receptores.isEmpty()) {
+            QList<QWidget*> linhas;
+            for (const ManutReceptorLinha& r : v.receptores)
+                linhas.append(
+                    linhaDado(r.usuario + QStringLiteral("\n") +
+                                  QStringLiteral("%1% · %2").arg(pctReceptorTela(r.pct)).arg(r.perfil),
+                              fmtBrlPrefixed(v.valorReceptor(r)), c.success()));
+            l->addWidget(
+                cartao(QStringLiteral("Distribuição do lado Dono"), linhas, QStringLiteral("receptores")));
+        }
+        auto* nota = rotulo(QStringLiteral("Esta é uma projeção. Os valores reais dependem do saldo final "
+                                           "confirmado no fechamento."),
+                            QStringLiteral("nota"));
+        nota->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
+                           "12px; padding: 10px; }")
+                .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name()));
+        l->addWidget(nota);
+    } else {
+        auto* divida = new QWidget;
+        auto* dl = new QVBoxLayout(divida);
+        auto* titulo = rotulo(QStringLiteral("Dívida arrastada"));
+        QFont f = titulo->font();
+        f.setBold(true);
+        titulo->setFont(f);
+        titulo->setStyleSheet(QStringLiteral("color: %1;").arg(c.danger().name()));
+        dl->addWidget(titulo);
+        dl->addWidget(rotulo(QStringLiteral("O caixa de manutenção está negativo em ") +
+                                 fmtBrlPrefixed(-v.saldo) +
+                                 QStringLiteral(". Este valor será descontado do próximo fechamento antes de "
+                                                "qualquer distribuição."),
+                             QStringLiteral("dividaTexto")));
+        auto* card = AppCard::alert(divida);
+        card->setObjectName(QStringLiteral("divida"));
+        l->addWidget(card);
+        l->addWidget(
+            rotulo(QStringLiteral("Nenhuma distribuição será feita enquanto o caixa estiver negativo."),
+                   QStringLiteral("avisoDivida")));
+    }
+
+    if (!v.anteriores.isEmpty()) {
+        QList<QWidget*> linhas;
+        for (const ManutencaoFechamentoPersistido& f : v.anteriores)
+            linhas.append(linhaDado(QStringLiteral("Fechamento %1").arg(f.ano), fmtBrlPrefixed(f.saldoAtual),
+                                    f.saldoAtual >= 0 ? c.success() : c.danger()));
+        l->addWidget(cartao(QStringLiteral("Fechamentos anteriores"), linhas, QStringLiteral("anteriores")));
+    }
+    m_corpo->addWidget(m_conteudo);
+}
+
+#include "moc_manut_fechamento_screen.cpp"

@@ -1,0 +1,159 @@
+#include "features/cadastros/data/acerto_config.h"
+
+#include "core/json/json_fields.h"
+#include "features/barcos/data/barco.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace jsonfields;
+
+AcertoReceptor AcertoReceptor::fromJson(const QJsonObject& o) {
+    return {text(o, "usuario"), text(o, "pct")};
+}
+
+QJsonObject AcertoReceptor::toJson() const {
+    return {{"usuario", usuario}, {"pct", pct}};
+}
+
+AcertoFaixa AcertoFaixa::fromJson(const QJsonObject& o) {
+    return {text(o, "gatilho"), text(o, "bonus")};
+}
+
+QJsonObject AcertoFaixa::toJson() const {
+    return {{"gatilho", gatilho}, {"bonus", bonus}};
+}
+
+namespace {
+
+template <typename R> QList<R> readItems(const QJsonObject& o, const QString& key) {
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull())
+        return {};
+    return readJsonList<R>(v, QStringLiteral("Campo \"%1\"").arg(key),
+                           [](const QJsonObject& item) { return R::fromJson(item); });
+}
+
+template <typename R> QJsonArray writeItems(const QList<R>& items) {
+    QJsonArray arr;
+    for (const R& item : items)
+        arr.append(item.toJson());
+    return arr;
+}
+
+} // namespace
+
+const AcertoConfig& AcertoConfig::padrao() {
+    static const AcertoConfig kPadrao;
+    return kPadrao;
+}
+
+AcertoConfig AcertoConfig::fromJson(const QJsonObject& o) {
+    const AcertoConfig& d = padrao();
+    AcertoConfig c;
+    c.base = text(o, "base", d.base);
+    c.viagens = text(o, "viagens");
+    c.pctDono = text(o, "pctDono");
+    c.pctTrip = text(o, "pctTrip");
+    c.descontarVales = flag(o, "descontarVales", false);
+    c.receptores = readItems<AcertoReceptor>(o, "receptores");
+    c.descontarValesIndividual = flag(o, "descontarValesIndividual", false);
+    c.carregarSaldoNegativo = flag(o, "carregarSaldoNegativo", false);
+    c.bonusMetrica = text(o, "bonusMetrica", d.bonusMetrica);
+    c.bonusMeta = text(o, "bonusMeta");
+    c.bonusFaixas = readItems<AcertoFaixa>(o, "bonusFaixas");
+    c.pagar14 = flag(o, "pagar14", false);
+    c.decimoMeta = text(o, "decimoMeta");
+    c.decimoMes = text(o, "decimoMes", d.decimoMes);
+    c.manutPctNovoCaixa = text(o, "manutPctNovoCaixa");
+    c.manutPctDistribuicao = text(o, "manutPctDistribuicao");
+    c.manutPctMestre = text(o, "manutPctMestre");
+    c.manutPctDono = text(o, "manutPctDono");
+    return c;
+}
+
+QJsonObject AcertoConfig::toJson() const {
+    return {{"base", base},
+            {"viagens", viagens},
+            {"pctDono", pctDono},
+            {"pctTrip", pctTrip},
+            {"descontarVales", descontarVales},
+            {"receptores", writeItems(receptores)},
+            {"descontarValesIndividual", descontarValesIndividual},
+            {"carregarSaldoNegativo", carregarSaldoNegativo},
+            {"bonusMetrica", bonusMetrica},
+            {"bonusMeta", bonusMeta},
+            {"bonusFaixas", writeItems(bonusFaixas)},
+            {"pagar14", pagar14},
+            {"decimoMeta", decimoMeta},
+            {"decimoMes", decimoMes},
+            {"manutPctNovoCaixa", manutPctNovoCaixa},
+            {"manutPctDistribuicao", manutPctDistribuicao},
+            {"manutPctMestre", manutPctMestre},
+            {"manutPctDono", manutPctDono}};
+}
+
+AcertoConfig AcertoConfig::copyWith(const AcertoConfigChanges& ch) const {
+    AcertoConfig c = *this;
+    c.viagens = ch.viagens.value_or(viagens);
+    c.pctDono = ch.pctDono.value_or(pctDono);
+    c.pctTrip = ch.pctTrip.value_or(pctTrip);
+    c.descontarVales = ch.descontarVales.value_or(descontarVales);
+    c.receptores = ch.receptores.value_or(receptores);
+    c.descontarValesIndividual = ch.descontarValesIndividual.value_or(descontarValesIndividual);
+    c.carregarSaldoNegativo = ch.carregarSaldoNegativo.value_or(carregarSaldoNegativo);
+    c.bonusMetrica = ch.bonusMetrica.value_or(bonusMetrica);
+    c.bonusMeta = ch.bonusMeta.value_or(bonusMeta);
+    c.bonusFaixas = ch.bonusFaixas.value_or(bonusFaixas);
+    c.pagar14 = ch.pagar14.value_or(pagar14);
+    c.decimoMeta = ch.decimoMeta.value_or(decimoMeta);
+    c.decimoMes = ch.decimoMes.value_or(decimoMes);
+    c.manutPctNovoCaixa = ch.manutPctNovoCaixa.value_or(manutPctNovoCaixa);
+    c.manutPctDistribuicao = ch.manutPctDistribuicao.value_or(manutPctDistribuicao);
+    c.manutPctMestre = ch.manutPctMestre.value_or(manutPctMestre);
+    c.manutPctDono = ch.manutPctDono.value_or(manutPctDono);
+    return c;
+}
+
+AcertoConfigMap acertoConfigMapFromJson(const QByteArray& body) {
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &err);
+    const QString what = QStringLiteral("Configuração de acerto");
+    if (err.error != QJsonParseError::NoError)
+        throw JsonReadError(QStringLiteral("%1: resposta não é JSON válido").arg(what));
+    if (!doc.isObject())
+        throw JsonReadError(QStringLiteral("%1: esperado objeto").arg(what));
+    const QJsonObject obj = doc.object();
+    AcertoConfigMap map;
+    for (const QString& key : jsonObjectKeysInOrder(body))
+        map.insert(key, AcertoConfig::fromJson(requireObject(obj.value(key), what)));
+    return map;
+}
+
+QJsonObject acertoConfigMapToJson(const AcertoConfigMap& map) {
+    QJsonObject out;
+    for (qsizetype i = 0; i < map.size(); ++i)
+        out.insert(map.keys().at(i), map.values().at(i).toJson());
+    return out;
+}
+
+AcertoConfig acertoConfigDoBarco(const AcertoConfigMap& map, const QString& nomeBarco) {
+    return map.value(nomeBarco, AcertoConfig::padrao());
+}
+
+std::optional<QString> barcoIdPorNome(const QList<Barco>& barcos, const QString& nome) {
+    for (const Barco& b : barcos) {
+        if (b.nome == nome)
+            return b.id;
+    }
+    return std::nullopt;
+}
+
+AcertoConfigMap acertoConfigPayloadPorBarcoId(const AcertoConfigMap& porNome, const QList<Barco>& barcos) {
+    AcertoConfigMap out;
+    for (qsizetype i = 0; i < porNome.size(); ++i) {
+        const QString& nome = porNome.keys().at(i);
+        out.insert(barcoIdPorNome(barcos, nome).value_or(nome), porNome.values().at(i));
+    }
+    return out;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "features/cadastros/data/ordered_map.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct Barco;
+
+// A receiver of the owner side of a settlement and its share, as typed.
+struct AcertoReceptor {
+    QString usuario;
+    QString pct;
+
+    static AcertoReceptor fromJson(const QJsonObject& o);
+    QJsonObject toJson() const;
+    bool operator==(const AcertoReceptor&) const = default;
+};
+
+// A band of the master's bonus: the trigger (money or percentage of the goal) and the extra shares.
+struct AcertoFaixa {
+    QString gatilho;
+    QString bonus;
+
+    static AcertoFaixa fromJson(const QJsonObject& o);
+    QJsonObject toJson() const;
+    bool operator==(const AcertoFaixa&) const = default;
+};
+
+struct AcertoConfigChanges;
+
+// The settlement configuration of one boat. Values are held as typed and parsed where used; nothing is
+// validated on reading, so a percentage above 100 is kept.
+struct AcertoConfig {
+    QString base = QStringLiteral("Receita líquida (lucro do barco)");
+    QString viagens;
+    QString pctDono;
+    QString pctTrip;
+    bool descontarVales = false;
+    QList<AcertoReceptor> receptores;
+    bool descontarValesIndividual = false;
+    bool carregarSaldoNegativo = false;
+    QString bonusMetrica = QStringLiteral("valor");
+    QString bonusMeta;
+    QList<AcertoFaixa> bonusFaixas;
+    bool pagar14 = false;
+    QString decimoMeta;
+    QString decimoMes = QStringLiteral("Dezembro");
+    QString manutPctNovoCaixa;
+    QString manutPctDistribuicao;
+    QString manutPctMestre;
+    QString manutPctDono;
+
+    static const AcertoConfig& padrao();
+    static AcertoConfig fromJson(const QJsonObject& o);
+    QJsonObject toJson() const;
+    // Every field but `base` may change; `base` is always kept.
+    AcertoConfig copyWith(const AcertoConfigChanges& c) const;
+    bool operator==(const AcertoConfig&) const = default;
+};
+
+struct AcertoConfigChanges {
+    std::optional<QString> viagens;
+    std::optional<QString> pctDono;
+    std::optional<QString> pctTrip;
+    std::optional<bool> descontarVales;
+    std::optional<QList<AcertoReceptor>> receptores;
+    std::optional<bool> descontarValesIndividual;
+    std::optional<bool> carregarSaldoNegativo;
+    std::optional<QString> bonusMetrica;
+    std::optional<QString> bonusMeta;
+    std::optional<QList<AcertoFaixa>> bonusFaixas;
+    std::optional<bool> pagar14;
+    std::optional<QString> decimoMeta;
+    std::optional<QString> decimoMes;
+    std::optional<QString> manutPctNovoCaixa;
+    std::optional<QString> manutPctDistribuicao;
+    std::optional<QString> manutPctMestre;
+    std::optional<QString> manutPctDono;
+};
+
+// The organization's configurations, keyed by boat name in memory (by boat id on the way to the service),
+// in the order the service sent them.
+using AcertoConfigMap = OrderedTextMap<AcertoConfig>;
+
+// The answer body of the configuration read: a JSON object of objects, keys kept in their written order.
+AcertoConfigMap acertoConfigMapFromJson(const QByteArray& body);
+QJsonObject acertoConfigMapToJson(const AcertoConfigMap& map);
+
+// The configuration of a boat by its name, or the default record.
+AcertoConfig acertoConfigDoBarco(const AcertoConfigMap& map, const QString& nomeBarco);
+
+// The id of the first boat with exactly this name, or none.
+std::optional<QString> barcoIdPorNome(const QList<Barco>& barcos, const QString& nome);
+
+// Re-keys a name-keyed map by boat id before a write; a name that matches no boat is sent as it is, and of
+// two keys that turn into one id the later record wins.
+AcertoConfigMap acertoConfigPayloadPorBarcoId(const AcertoConfigMap& porNome, const QList<Barco>& barcos);
