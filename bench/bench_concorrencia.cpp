@@ -1,9 +1,10 @@
 // The stand-in under 20 clients at once: each client sends 2,000 requests one after the other on its own
 // kept-alive connection, a mix of reads, receipts and settlement closes, all 20 at the same time. Reported:
 // the longest wait of any request, the requests that failed (no answer, or not 2xx), and the 99th
-// percentile of each kind. A close's answer is one stored settlement record; the read it is compared with
-// answers the very same bytes (the list of a boat holding one such record), so the ratio is what a close
-// costs beyond answering its size.
+// percentile of each kind. Each write is compared with a read of an answer of its size, through the same
+// service: a close answers one stored settlement record, and its peer reads the list of a boat holding one
+// such record (the very same bytes); a receipt answers a few bytes of status, and its peer reads the list
+// of a boat holding none. The ratio is then what a write costs beyond answering. Each row says the sizes.
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_concorrencia
 //   build/bench/bench_concorrencia        (or bench/run_all for every benchmark)
 #include "bench_common.h"
@@ -29,16 +30,18 @@ namespace {
 
 constexpr int kClientes = 20;
 constexpr int kPedidos = 2000;
-// In every 20 requests of a client: 15 reads, 4 receipts, 1 close.
+// In every 20 requests of a client: 10 reads of one settlement, 5 reads of an empty list, 4 receipts, 1
+// close.
 constexpr int kCiclo = 20;
 constexpr int kFechamentosPorCliente = kPedidos / kCiclo;
 
-enum class Tipo { Leitura, Recebimento, Fechamento };
+enum class Tipo { Leitura, LeituraVazia, Recebimento, Fechamento };
 
 struct Medida {
     Tipo tipo;
     double ms;
     bool falhou;
+    size_t bytes; // the answer's body
 };
 
 std::string corpoFechamento(const QString& barco, const QString& viagemId, int numero) {
@@ -83,33 +86,37 @@ int main(int argc, char** argv) {
     // Each client closes settlements of its own boat, one closed trip each, so every boat's history grows by
     // 100 closes during the run; the boat "leitura" holds one record, the answer the reads fetch.
     store.transaction([&] {
-        store.exec("INSERT INTO barcos (id, conta_id, nome) VALUES ('leitura', 'c1', 'Leitura')");
+        store.exec("INSERT INTO barcos (id, conta_id, nome) VALUES ('leitura', 'c1', 'Leitura'), "
+                   "('vazio', 'c1', 'Vazio')");
         for (int c = 0; c < kClientes; ++c) {
             const QString barco = QStringLiteral("b%1").arg(c);
             store.exec("INSERT INTO barcos (id, conta_id, nome) VALUES (?, 'c1', ?)",
                        {barco, QStringLiteral("Barco %1").arg(c)});
-            store.exec("INSERT INTO contas_receber (id, conta_id, barco_id, descricao, valor, vencimento, status) "
-                       "VALUES (?, 'c1', ?, 'Venda de pescado', 1000000, '2025-04-10', 'aberta')",
-                       {QStringLiteral("r%1").arg(c), barco});
+            store.exec(
+                "INSERT INTO contas_receber (id, conta_id, barco_id, descricao, valor, vencimento, status) "
+                "VALUES (?, 'c1', ?, 'Venda de pescado', 1000000, '2025-04-10', 'aberta')",
+                {QStringLiteral("r%1").arg(c), barco});
             for (int n = 1; n <= kFechamentosPorCliente + 1; ++n) {
                 const QString id = QStringLiteral("v-%1-%2").arg(c).arg(n);
-                store.exec("INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, criado_em) "
-                           "VALUES (?, 'c1', ?, ?, 'fechada', '2025-03-01', '2025-03-01T00:00:00Z')",
-                           {id, barco, n});
-                standin::acertos::gravarDre(store, QStringLiteral("c1"), id,
-                                            {{"total_receitas", 1000.0},
-                                             {"total_despesas", 400.0},
-                                             {"resultado", 600.0}});
+                store.exec(
+                    "INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, criado_em) "
+                    "VALUES (?, 'c1', ?, ?, 'fechada', '2025-03-01', '2025-03-01T00:00:00Z')",
+                    {id, barco, n});
+                standin::acertos::gravarDre(
+                    store, QStringLiteral("c1"), id,
+                    {{"total_receitas", 1000.0}, {"total_despesas", 400.0}, {"resultado", 600.0}});
             }
         }
-        store.exec("INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, criado_em) "
-                   "VALUES ('v-leitura', 'c1', 'leitura', 1, 'fechada', '2025-03-01', '2025-03-01T00:00:00Z')");
+        store.exec(
+            "INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, criado_em) "
+            "VALUES ('v-leitura', 'c1', 'leitura', 1, 'fechada', '2025-03-01', '2025-03-01T00:00:00Z')");
         standin::acertos::gravarDre(
             store, QStringLiteral("c1"), QStringLiteral("v-leitura"),
             {{"total_receitas", 1000.0}, {"total_despesas", 400.0}, {"resultado", 600.0}});
     });
     const std::string token =
-        "Bearer " + standin::issueTokens(store, "u1", server.nowSecs(), 24 * 3600, 24 * 3600).access.toStdString();
+        "Bearer " +
+        standin::issueTokens(store, "u1", server.nowSecs(), 24 * 3600, 24 * 3600).access.toStdString();
     server.start();
 
     const httplib::Headers base{{"Authorization", token}};
@@ -117,10 +124,11 @@ int main(int argc, char** argv) {
         httplib::Client cli("127.0.0.1", server.port());
         httplib::Headers h = base;
         h.emplace("Idempotency-Key", "leitura-1");
-        const auto res = cli.Post("/v1/acertos/fechar", h, corpoFechamento("leitura", "v-leitura", 1),
-                                  "application/json");
+        const auto res =
+            cli.Post("/v1/acertos/fechar", h, corpoFechamento("leitura", "v-leitura", 1), "application/json");
         if (!res || res->status != 200) {
-            std::fprintf(stderr, "the record the reads fetch could not be made (%d)\n", res ? res->status : 0);
+            std::fprintf(stderr, "the record the reads fetch could not be made (%d)\n",
+                         res ? res->status : 0);
             return 1;
         }
     }
@@ -152,14 +160,18 @@ int main(int argc, char** argv) {
                 const int passo = i % kCiclo;
                 const Tipo tipo = passo == kCiclo - 1 ? Tipo::Fechamento
                                   : passo % 4 == 3    ? Tipo::Recebimento
+                                  : passo % 4 == 1    ? Tipo::LeituraVazia
                                                       : Tipo::Leitura;
                 httplib::Headers h = base;
                 if (tipo != Tipo::Leitura)
-                    h.emplace("Idempotency-Key", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+                    h.emplace("Idempotency-Key",
+                              QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
                 const auto inicio = std::chrono::steady_clock::now();
                 const httplib::Result res = [&] {
                     if (tipo == Tipo::Leitura)
                         return cli.Get("/v1/acertos/?barco_id=leitura", h);
+                    if (tipo == Tipo::LeituraVazia)
+                        return cli.Get("/v1/acertos/?barco_id=vazio", h);
                     if (tipo == Tipo::Recebimento)
                         return cli.Post(receber, h, corpoReceber, "application/json");
                     ++fechados;
@@ -169,11 +181,12 @@ int main(int argc, char** argv) {
                                     "application/json");
                 }();
                 const double ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+                        .count();
                 const bool falhou = !res || res->status < 200 || res->status > 299;
                 if (falhou && res)
                     std::fprintf(stderr, "status %d: %s\n", res->status, res->body.substr(0, 200).c_str());
-                minhas.push_back({tipo, ms, falhou});
+                minhas.push_back({tipo, ms, falhou, res ? res->body.size() : 0});
             }
         });
     }
@@ -189,31 +202,47 @@ int main(int argc, char** argv) {
     const double cpu = bench::processCpuMs() - inicio;
     server.stop();
 
-    bench::Samples leituras, recebimentos, fechamentos;
+    // Per kind: the times, and the largest answer (each kind answers one size, bar a status's word).
+    bench::Samples amostras[4];
+    size_t bytes[4] = {0, 0, 0, 0};
     double maxWait = 0;
     int falhas = 0;
     for (const auto& minhas : medidas) {
         for (const Medida& m : minhas) {
             maxWait = std::max(maxWait, m.ms);
             falhas += m.falhou ? 1 : 0;
-            (m.tipo == Tipo::Leitura ? leituras : m.tipo == Tipo::Recebimento ? recebimentos : fechamentos)
-                .ms.push_back(m.ms);
+            amostras[int(m.tipo)].ms.push_back(m.ms);
+            bytes[int(m.tipo)] = std::max(bytes[int(m.tipo)], m.bytes);
         }
     }
+    const auto& leituras = amostras[int(Tipo::Leitura)];
+    const auto& vazias = amostras[int(Tipo::LeituraVazia)];
+    const auto& recebimentos = amostras[int(Tipo::Recebimento)];
+    const auto& fechamentos = amostras[int(Tipo::Fechamento)];
     const int pedidos = kClientes * kPedidos;
-    std::printf("%d clients x %d requests in %.1f s (%.0f requests/s, %.0f ms of processor time)\n", kClientes,
-                kPedidos, segundos, pedidos / segundos, cpu);
+    std::printf("%d clients x %d requests in %.1f s (%.0f requests/s, %.0f ms of processor time)\n",
+                kClientes, kPedidos, segundos, pedidos / segundos, cpu);
     std::printf("longest wait %.1f ms, failed %d of %d\n", maxWait, falhas, pedidos);
-    std::printf("p99: read %.2f ms, receipt %.2f ms, close %.2f ms; medians %.2f / %.2f / %.2f ms\n",
-                leituras.quantile(0.99), recebimentos.quantile(0.99), fechamentos.quantile(0.99),
-                leituras.median(), recebimentos.median(), fechamentos.median());
+    std::printf(
+        "p99: read %.2f ms, empty read %.2f ms, receipt %.2f ms, close %.2f ms; medians %.2f / %.2f / "
+        "%.2f / %.2f ms\n",
+        leituras.quantile(0.99), vazias.quantile(0.99), recebimentos.quantile(0.99),
+        fechamentos.quantile(0.99), leituras.median(), vazias.median(), recebimentos.median(),
+        fechamentos.median());
 
-    // The p99 rows compare each kind with the read of the same answer size in the same run.
+    // Each write's p99 against its read's, the answers' sizes in the labels.
     const auto p99 = [](const bench::Samples& s) { return bench::Samples{{s.quantile(0.99)}}; };
+    const auto rotulo = [&](const char* leitura, Tipo tipo, const char* escrita, Tipo par) {
+        char texto[160];
+        std::snprintf(texto, sizeof texto, "read of %s (%zu bytes; the %s answers %zu), p99", leitura,
+                      bytes[int(par)], escrita, bytes[int(tipo)]);
+        return std::string(texto);
+    };
     bench::row("stand-in, 20 clients: close p99 (2,000 closes, 100 per boat)", p99(fechamentos),
-               "read of the same answer size, p99", p99(leituras), 3.0);
-    bench::row("stand-in, 20 clients: receipt p99", p99(recebimentos), "read of the same answer size, p99",
-               p99(leituras), 0);
+               rotulo("a list of one settlement", Tipo::Fechamento, "close", Tipo::Leitura), p99(leituras),
+               3.0);
+    bench::row("stand-in, 20 clients: receipt p99 (8,000 receipts, 400 per receivable)", p99(recebimentos),
+               rotulo("an empty list", Tipo::Recebimento, "receipt", Tipo::LeituraVazia), p99(vazias), 3.0);
     char nota[128];
     std::snprintf(nota, sizeof nota, "%d failed of %d; goal: none, and no wait of 1 s", falhas, pedidos);
     bench::rowAlone("stand-in, 20 clients x 2,000 mixed: longest wait", bench::Samples{{maxWait}}, nota);

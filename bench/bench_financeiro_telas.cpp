@@ -4,22 +4,32 @@
 //   in the holder to the painted frame, against the same QTableView taking the rows again;
 // - cash box, 10,000 movements: the same two figures;
 // - "Ver todos os acertos" with 100 settlements from 300 trips: the tap to the painted frame with every row,
-//   against a QListView of the same 100 two-line rows going from one row to all of them.
+//   against a QListView of the same 100 two-line rows going from one row to all of them;
+// - the first open after new data, payables of 5,000 and 50,000 and cash boxes of 10,000 and 50,000 varied
+//   records (suppliers, amounts of two to seven digits, every status, dates over years, a few movements
+//   booked late): the holder is read again and nothing an earlier open kept fits the new list, then the
+//   screen is opened to its first painted frame, against a QTableView of the same rows and columns built
+//   and painted. Printed with the opening thread's CPU time of each side too.
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_financeiro_telas
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_financeiro_telas
 // To profile one figure alone, QUILLMAR_BENCH_SOMENTE=pagar or =caixa opens only that screen, over and over
 // (QUILLMAR_BENCH_RODADAS times, 40 unless set), with no peer and no table; =par-pagar or =par-caixa opens
-// only that screen's peer the same way:
+// only that screen's peer the same way; =pagar-novo, =caixa-novo (and =par-pagar-novo, =par-caixa-novo)
+// open after new data each time, at QUILLMAR_BENCH_LINHAS records (5,000 payables, 10,000 movements unless
+// set; only those are seeded then):
 //   QUILLMAR_BENCH_SOMENTE=pagar perf record --call-graph dwarf build/bench/bench_financeiro_telas
-// It also prints the opening thread's CPU time (the previous screen's teardown included), steadier than the
-// wall clock on a busy machine; and it is the mode to count instructions in, with valgrind's callgrind and
-// --toggle-collect='*soAbrir*'.
+// It also prints the opening thread's CPU time (for the old modes, the previous screen's teardown included),
+// steadier than the wall clock on a busy machine; and it is the mode to count instructions in, with
+// valgrind's callgrind and --toggle-collect='*contarAbertura*', which counts each side's timed span alone:
+//   QUILLMAR_BENCH_SOMENTE=pagar-novo QUILLMAR_BENCH_LINHAS=50000 QUILLMAR_BENCH_RODADAS=3
+//     valgrind --tool=callgrind --toggle-collect='*contarAbertura*' build/bench/bench_financeiro_telas
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
 #include "bench_common.h"
 #include "bench_servers.h"
 #include "core/http/http_client_provider.h"
 #include "core/state/consumer.h"
+#include "core/state/lifetime.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
@@ -41,13 +51,20 @@
 #include <QHeaderView>
 #include <QJsonDocument>
 #include <QListView>
+#include <QLocale>
 #include <QStringListModel>
 #include <QTableView>
+#include <cmath>
 #include <ctime>
 
 namespace {
 
 constexpr int kPagar = 5000;
+// The first open after new data: boat "bv" holds 5,000 varied payables and 10,000 varied movements, boat
+// "bg" 50,000 of each.
+constexpr int kPagarVariado = 5000;
+constexpr int kCaixaVariado = 10000;
+constexpr int kGrande = 50000;
 constexpr int kRounds = 7;
 constexpr double kFrame = 1000.0 / 60;
 
@@ -56,24 +73,59 @@ QByteArray somente() {
     return qgetenv("QUILLMAR_BENCH_SOMENTE");
 }
 
-// Opens a screen `abrir` the set number of times and prints the median; for profiling one figure. Never
-// inlined: callgrind's --toggle-collect='*soAbrir*' needs the function to count in.
-[[gnu::noinline]] int soAbrir(const char* nome, const std::function<double()>& abrir) {
+// The records a -novo profile or the first open after new data works on: 5,000 payables or 10,000
+// movements unless QUILLMAR_BENCH_LINHAS says otherwise.
+int linhasPedidas(int padrao) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("QUILLMAR_BENCH_LINHAS", &ok);
+    return ok && n > 0 ? n : padrao;
+}
+
+double cpuDaThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The timed span of an open, in milliseconds: the only span callgrind's --toggle-collect='*contarAbertura*'
+// counts, so each side's count is its timed work and nothing around it (a reload, hiding the screen before).
+// Never inlined: callgrind needs the function to count in.
+[[gnu::noinline]] double contarAbertura(const std::function<void()>& abrir) {
+    QElapsedTimer t;
+    t.start();
+    abrir();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The first opening of a profile, which fills what the process keeps for good: timed the same way, never
+// counted.
+bool g_aquecendo = false;
+[[gnu::noinline]] double aquecerAbertura(const std::function<void()>& abrir) {
+    QElapsedTimer t;
+    t.start();
+    abrir();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double medirAbertura(const std::function<void()>& abrir) {
+    return g_aquecendo ? aquecerAbertura(abrir) : contarAbertura(abrir);
+}
+
+// Opens a screen `abrir` the set number of times, each after `preparar` (untimed, uncounted), and prints
+// the median; for profiling one figure.
+int soAbrir(const char* nome, const std::function<double()>& abrir, const std::function<void()>& preparar) {
     bool ok = false;
     int rodadas = qEnvironmentVariableIntValue("QUILLMAR_BENCH_RODADAS", &ok);
     if (!ok || rodadas <= 0)
         rodadas = 40;
     bench::Samples s;
     bench::Samples cpu;
-    const auto cpuMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-    };
     for (int i = 0; i < rodadas; ++i) {
-        const double antes = cpuMs();
+        if (preparar)
+            preparar();
+        const double antes = cpuDaThreadMs();
         s.ms.push_back(abrir());
-        cpu.ms.push_back(cpuMs() - antes);
+        cpu.ms.push_back(cpuDaThreadMs() - antes);
     }
     std::printf("%s open: median %.2f ms (%s), %d rounds; this thread's CPU time: median %.2f ms (%s)\n",
                 nome, s.median(), s.spread().c_str(), rodadas, cpu.median(), cpu.spread().c_str());
@@ -83,9 +135,14 @@ QByteArray somente() {
 // soAbrir after a first opening, which fills what the process keeps for good (glyphs, shadow templates):
 // whether the hidden screen that read the data got painted before it hid depends on timing, and the
 // instructions counted in soAbrir would follow it.
-int aquecerEAbrir(const char* nome, const std::function<double()>& abrir) {
+int aquecerEAbrir(const char* nome, const std::function<double()>& abrir,
+                  const std::function<void()>& preparar = {}) {
+    if (preparar)
+        preparar();
+    g_aquecendo = true;
     abrir();
-    return soAbrir(nome, abrir);
+    g_aquecendo = false;
+    return soAbrir(nome, abrir, preparar);
 }
 
 // A frame, and whatever its making left queued (layout requests, updates, zero-delay timers): that work is
@@ -154,23 +211,180 @@ void soEste(QWidget& janela, QWidget* este) {
     quadro(janela);
 }
 
-// A QTableView of the rows at the screen's size, built, shown and painted in the application's window.
+// A QTableView of the rows at the screen's size, built, shown and painted in the application's window;
+// with `cpu`, the opening thread's CPU time over the same span.
 template <class T>
-double abrirPar(QWidget& janela, const QList<T>& linhas, int colunas, typename Tabela<T>::Celula celula) {
+double abrirPar(QWidget& janela, const QList<T>& linhas, int colunas, typename Tabela<T>::Celula celula,
+                double* cpu = nullptr) {
     soEste(janela, nullptr);
-    QElapsedTimer t;
-    t.start();
-    auto vista = std::make_unique<QTableView>(&janela);
-    auto* modelo = new Tabela<T>(colunas, celula);
-    modelo->setParent(vista.get());
-    modelo->setLinhas(linhas);
-    vista->setModel(modelo);
-    vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
-    vista->verticalHeader()->hide();
-    vista->setGeometry(janela.rect());
-    vista->show();
-    quadro(*vista);
-    return t.nsecsElapsed() / 1e6;
+    const double cpuAntes = cpuDaThreadMs();
+    std::unique_ptr<QTableView> vista;
+    const double ms = medirAbertura([&] {
+        vista = std::make_unique<QTableView>(&janela);
+        auto* modelo = new Tabela<T>(colunas, celula);
+        modelo->setParent(vista.get());
+        modelo->setLinhas(linhas);
+        vista->setModel(modelo);
+        vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
+        vista->verticalHeader()->hide();
+        vista->setGeometry(janela.rect());
+        vista->show();
+        quadro(*vista);
+    });
+    if (cpu)
+        *cpu = cpuDaThreadMs() - cpuAntes;
+    return ms;
+}
+
+// Records of every kind a boat's lists hold, none like the one before: 40 suppliers' items, some with an
+// invoice number, seven categories, amounts of two to seven digits, every status (a tenth paid in part),
+// due dates over two and a half years in no order; movements booked day by day over three years, in and
+// out, with their references, one in a hundred booked two days late (the service lists them as booked).
+void semearVariado(standin::Store& store, const QString& barco, int contas, int movimentos) {
+    static const char* const kFornecedores[] = {
+        "Posto Atlântico",  "Gelo Polar",          "Mercado do Porto",    "Redes & Cia",
+        "Oficina Naval",    "Rancho Bom Pescador", "Capitania",           "Eletromar",
+        "Tintas Maré Alta", "Cooperativa Sul",     "Diesel Norte",        "Frigorífico Costa",
+        "Âncora Náutica",   "Motores Ilha",        "Casa do Pescador",    "Supermercado Farol",
+        "Baterias Moura",   "Hidráulica Cais",     "Cordoaria Beira-Mar", "Estaleiro São Pedro"};
+    static const char* const kItens[] = {"óleo diesel",       "gelo em escamas",  "rancho da viagem",
+                                         "reparo do guincho", "redes de emalhe",  "taxa de atracação",
+                                         "baterias",          "pintura do casco", "filtros e lubrificante",
+                                         "cabos e boias"};
+    static const char* const kCategorias[] = {"Combustível", "Gelo",  "Rancho",  "Manutenção",
+                                              "Petrechos",   "Taxas", "Salários"};
+    static const char* const kStatus[] = {
+        "aberta",     "aberta", "aberta", "vencida", "aguardando_autorizacao",
+        "autorizada", "paga",   "paga",   "paga",    "aberta"};
+    const QDate inicio(2023, 1, 1);
+    const auto centavos = [](double v) { return std::round(v * 100) / 100; };
+    for (int n = 1; n <= contas; ++n) {
+        const int mistura = int((qint64(n) * 7919) % 100003);
+        QString descricao = QString::fromUtf8(kFornecedores[mistura % 20]) + QStringLiteral(" - ") +
+                            QString::fromUtf8(kItens[(mistura / 20) % 10]);
+        if (n % 3 == 0)
+            descricao += QStringLiteral(" NF %1").arg(10000 + mistura % 90000);
+        const double valor = centavos((10 + mistura % 99990 / 100.0) * std::pow(10.0, n % 5));
+        const QString status = QString::fromLatin1(kStatus[n % 10]);
+        const bool paga = status == QLatin1String("paga");
+        const double pago = paga ? valor : (n % 10 == 9 ? centavos(valor * 0.3) : 0.0);
+        const QDate vencimento = inicio.addDays(mistura % 900);
+        store.exec(
+            "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, valor_pago, "
+            "vencimento, status, pago_em) VALUES (?, 'c1', ?, ?, ?, ?, ?, ?, ?, ?)",
+            {QStringLiteral("%1-p-%2").arg(barco).arg(n), barco,
+             QString::fromUtf8(kCategorias[(mistura / 7) % 7]), descricao, valor, pago,
+             vencimento.toString(Qt::ISODate), status,
+             paga ? QVariant(vencimento.addDays(n % 5).toString(Qt::ISODate)) : QVariant()});
+    }
+    for (int n = 1; n <= movimentos; ++n) {
+        const int mistura = int((qint64(n) * 7919) % 100003);
+        const bool entrada = n % 3 == 0;
+        QDate data = inicio.addDays(int(qint64(n) * 1095 / movimentos));
+        if (n % 100 == 0)
+            data = data.addDays(-2);
+        const QString descricao =
+            entrada ? QStringLiteral("Venda de pescado - viagem %1").arg(1 + n / 40)
+                    : QStringLiteral("Pagamento - ") + QString::fromUtf8(kFornecedores[mistura % 20]);
+        store.exec("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, data, "
+                   "referencia_tipo, referencia_id) VALUES (?, 'c1', ?, ?, ?, ?, ?, ?, ?)",
+                   {QStringLiteral("%1-m-%2").arg(barco).arg(n), barco,
+                    entrada ? QStringLiteral("entrada") : QStringLiteral("saida"),
+                    centavos((5 + mistura % 99990 / 100.0) * std::pow(10.0, n % 4)), descricao,
+                    data.toString(Qt::ISODate),
+                    n % 4 == 0
+                        ? QVariant(entrada ? QStringLiteral("conta_receber") : QStringLiteral("conta_pagar"))
+                        : QVariant(),
+                    n % 4 == 0 ? QVariant(QStringLiteral("r-%1").arg(mistura)) : QVariant()});
+    }
+}
+
+// Each side's figures of the first open after new data.
+struct Lados {
+    bench::Samples nosso, par, cpuNosso, cpuPar;
+};
+
+// The first open after new data of a screen `Tela` over the `n` records `holder` reads, in turns with its
+// QTableView peer over the same rows. Before each open of the screen (untimed): the screen open before is
+// closed, the holder reads the list again (new records, as after a write or "Atualizar dados"), a hidden
+// screen of the same kind takes them (it keeps the boat's other holders read), and the caches of earlier
+// opens are emptied: none was made from this list, so none could answer for it. `linhasDoPar` gives the
+// peer the rows the screen shows, in its order. With `somente`, only that side is opened, over and over.
+template <class Tela, class Linha, class Holder>
+Lados primeiraAbertura(QWidget& janela, ProviderContainer& container, Router& router, const Holder& holder,
+                       int n, const std::function<QList<Linha>(Tela&)>& linhasDoPar, int colunas,
+                       const typename Tabela<Linha>::Celula& celula, const char* nome, int somente = 0) {
+    auto guarda = std::make_unique<Tela>(container, router, &janela);
+    soEste(janela, guarda.get());
+    esperar([&] { return guarda->tabela()->displayedRowCount() == n; });
+    guarda->hide();
+    QObject dono;
+    using Lista = std::decay_t<decltype(container.read(holder).value())>;
+    Lista atual;
+    Consumer* ouvinte = nullptr;
+    ouvinte = new Consumer(container, &dono, [&] {
+        const auto& v = ouvinte->watch(holder);
+        if (!v.isLoading() && v.hasValue())
+            atual = v.value();
+    });
+    ouvinte->rebuildNow();
+
+    std::unique_ptr<Tela> tela;
+    const auto recarregar = [&] {
+        tela.reset();
+        soEste(janela, nullptr);
+        const Lista antes = atual;
+        container.invalidate(holder);
+        esperar([&] { return !atual.isSharedWith(antes) && atual.size() == n; });
+        esperar([&] { return guarda->tabela()->displayedRowCount() == n; });
+        quadro(janela);
+        recordCaches::forgetAll();
+    };
+    double cpu = 0;
+    const auto abrir = [&] {
+        const double cpuAntes = cpuDaThreadMs();
+        const double ms = medirAbertura([&] {
+            tela = std::make_unique<Tela>(container, router, &janela);
+            tela->setGeometry(janela.rect());
+            tela->show();
+            esperar([&] { return tela->tabela()->displayedRowCount() == n; });
+            quadro(*tela);
+        });
+        cpu = cpuDaThreadMs() - cpuAntes;
+        return ms;
+    };
+    const auto par = [&] {
+        const QList<Linha> linhas = linhasDoPar(*guarda);
+        return abrirPar<Linha>(janela, linhas, colunas, celula, &cpu);
+    };
+    Lados lados;
+    if (somente == 1) {
+        aquecerEAbrir(nome, abrir, recarregar);
+        return lados;
+    }
+    if (somente == 2) {
+        aquecerEAbrir(nome, par, recarregar);
+        return lados;
+    }
+    // A first turn of each side, not counted, fills what the process keeps for good (glyphs, shadows).
+    recarregar();
+    abrir();
+    par();
+    const std::vector<bench::Samples> s = bench::interleave(kRounds, {[&] {
+                                                                          recarregar();
+                                                                          const double ms = abrir();
+                                                                          lados.cpuNosso.ms.push_back(cpu);
+                                                                          return ms;
+                                                                      },
+                                                                      [&] {
+                                                                          const double ms = par();
+                                                                          lados.cpuPar.ms.push_back(cpu);
+                                                                          return ms;
+                                                                      }});
+    lados.nosso = s[0];
+    lados.par = s[1];
+    tela.reset();
+    return lados;
 }
 
 } // namespace
@@ -186,6 +400,8 @@ int main(int argc, char** argv) {
     AppColorsCtx::setAppWindow(&janelaDoApp);
     janelaDoApp.show();
 
+    const bool perfilNovo = somente().endsWith("-novo");
+    const int linhasDoPerfil = linhasPedidas(somente().contains("pagar") ? kPagarVariado : kCaixaVariado);
     bench::SeededStandin standin;
     standin::Store& store = standin.server->store();
     // 5,000 payables of b1 (the fixture has 3,000), and 300 closed trips of boat "ba" whose settlements come
@@ -208,6 +424,15 @@ int main(int argc, char** argv) {
                 "criado_em) VALUES (?, 'c1', 'ba', ?, 'fechada', ?, ?, '2024-01-01T00:00:00Z')",
                 {QStringLiteral("va-%1").arg(n), n, QDate(2024, 1, 1).addDays(n).toString(Qt::ISODate),
                  QDate(2024, 1, 1).addDays(n).toString(Qt::ISODate)});
+        store.exec(
+            "INSERT INTO barcos (id, conta_id, nome) VALUES ('bv', 'c1', 'Vária'), ('bg', 'c1', 'Grande')");
+        if (perfilNovo) {
+            // Only the records profiled, on boat "bv": seeding the rest would take most of a profiled run.
+            semearVariado(store, QStringLiteral("bv"), linhasDoPerfil, linhasDoPerfil);
+        } else {
+            semearVariado(store, QStringLiteral("bv"), kPagarVariado, kCaixaVariado);
+            semearVariado(store, QStringLiteral("bg"), kGrande, kGrande);
+        }
     });
 
     auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
@@ -223,6 +448,43 @@ int main(int argc, char** argv) {
         httpClientOptionsProvider.overrideWithValue(
             HttpClientOptions{.baseUrl = QUrl(standin.server->baseUrl())})});
     Router router(appRoutes());
+
+    // The first open after new data: payables and cash box of boat "bv" (5,000; 10,000) and "bg" (50,000).
+    // The peers' cells are the screens' own column texts, so each side makes the same texts.
+    const auto celulaDe = [](const auto& colunas) {
+        return [colunas](const auto& linha, int col) { return colunas.at(col).cell(linha).text; };
+    };
+    const auto pagarNovo = [&](int n, int lado) {
+        const QString barco = n == kGrande && !perfilNovo ? QStringLiteral("bg") : QStringLiteral("bv");
+        container.notifier(selectedBarcoProvider).select(barco);
+        return primeiraAbertura<PagarScreen, ContaPagar>(
+            janelaDoApp, container, router, contasPagarProvider(std::optional<QString>(barco)), n,
+            [](PagarScreen& t) { return t.tabela()->displayedRows(); }, 5,
+            celulaDe(colunasDeContas<PagarLista>()), "payables, first open after new data", lado);
+    };
+    const auto caixaNovo = [&](int n, int lado) {
+        const QString barco = n == kGrande && !perfilNovo ? QStringLiteral("bg") : QStringLiteral("bv");
+        container.notifier(selectedBarcoProvider).select(barco);
+        MovimentosFiltro chave;
+        chave.barcoId = barco;
+        auto colunas = std::make_shared<QList<AppDataColumn<CaixaLinha>>>();
+        return primeiraAbertura<CaixaScreen, CaixaLinha>(
+            janelaDoApp, container, router, movimentosCaixaFiltroProvider(chave), n,
+            [colunas](CaixaScreen& t) {
+                *colunas = t.tabela()->columns();
+                return t.tabela()->displayedRows();
+            },
+            5, [colunas](const CaixaLinha& l, int col) { return colunas->at(col).cell(l).text; },
+            "cash box, first open after new data", lado);
+    };
+    if (somente() == "pagar-novo" || somente() == "par-pagar-novo") {
+        pagarNovo(linhasPedidas(kPagarVariado), somente().startsWith("par") ? 2 : 1);
+        return 0;
+    }
+    if (somente() == "caixa-novo" || somente() == "par-caixa-novo") {
+        caixaNovo(linhasPedidas(kCaixaVariado), somente().startsWith("par") ? 2 : 1);
+        return 0;
+    }
 
     // Payables. A first screen reads everything and stays (hidden), so the holders stay read for the others.
     auto guarda = std::make_unique<PagarScreen>(container, router, &janelaDoApp);
@@ -260,14 +522,13 @@ int main(int argc, char** argv) {
     const auto abrirPagar = [&] {
         pagar.reset();
         soEste(janelaDoApp, nullptr);
-        QElapsedTimer t;
-        t.start();
-        pagar = std::make_unique<PagarScreen>(container, router, &janelaDoApp);
-        pagar->setGeometry(janelaDoApp.rect());
-        pagar->show();
-        esperar([&] { return pagar->tabela()->displayedRowCount() == kPagar; });
-        quadro(*pagar);
-        return t.nsecsElapsed() / 1e6;
+        return medirAbertura([&] {
+            pagar = std::make_unique<PagarScreen>(container, router, &janelaDoApp);
+            pagar->setGeometry(janelaDoApp.rect());
+            pagar->show();
+            esperar([&] { return pagar->tabela()->displayedRowCount() == kPagar; });
+            quadro(*pagar);
+        });
     };
     if (somente() == "pagar")
         return aquecerEAbrir("payables", abrirPagar);
@@ -355,14 +616,13 @@ int main(int argc, char** argv) {
     const auto abrirCaixa = [&] {
         caixa.reset();
         soEste(janelaDoApp, nullptr);
-        QElapsedTimer t;
-        t.start();
-        caixa = std::make_unique<CaixaScreen>(container, router, &janelaDoApp);
-        caixa->setGeometry(janelaDoApp.rect());
-        caixa->show();
-        esperar([&] { return caixa->tabela()->displayedRowCount() == bench::kMovimentos; });
-        quadro(*caixa);
-        return t.nsecsElapsed() / 1e6;
+        return medirAbertura([&] {
+            caixa = std::make_unique<CaixaScreen>(container, router, &janelaDoApp);
+            caixa->setGeometry(janelaDoApp.rect());
+            caixa->show();
+            esperar([&] { return caixa->tabela()->displayedRowCount() == bench::kMovimentos; });
+            quadro(*caixa);
+        });
     };
     if (somente() == "caixa")
         return aquecerEAbrir("cash box", abrirCaixa);
@@ -411,6 +671,18 @@ int main(int argc, char** argv) {
     bench::row("cash box screen: reload, after the data", sCaixa[2], "QTableView taking the same rows",
                sCaixa[3], 0);
     bench::rowGoal("cash box screen: reload, after the data", sCaixa[2], kFrame, "one frame at 60 Hz");
+
+    const auto linhasNovas = [](const char* tela, int n, const Lados& l) {
+        char nome[128];
+        std::snprintf(nome, sizeof nome, "%s, %s rows: first open after new data", tela,
+                      QLocale(QLocale::English).toString(n).toUtf8().constData());
+        bench::row(nome, l.nosso, "QTableView of the same rows", l.par, 1.3);
+        bench::row(std::string(nome) + ", thread CPU", l.cpuNosso, "QTableView's", l.cpuPar, 1.3);
+    };
+    for (const int n : {kPagarVariado, kGrande})
+        linhasNovas("payables screen", n, pagarNovo(n, 0));
+    for (const int n : {kCaixaVariado, kGrande})
+        linhasNovas("cash box screen", n, caixaNovo(n, 0));
 
     // "Ver todos os acertos": boat "ba", 100 settlements.
     container.notifier(selectedBarcoProvider).select(QStringLiteral("ba"));

@@ -2,7 +2,7 @@
 // (every holder already loaded) to the painted page, against painting the same page again with its cards
 // already built, in the same run; and the open totals alone over the same lists. Medians of interleaved runs;
 // the ratios compare across machines, the milliseconds only on this one. The aim: the page within one 60 Hz
-// frame beyond the bare repaint.
+// frame beyond the bare repaint, wide and narrow. One payable in five waits for authorisation (1,000).
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_home
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_home
 #include "app/app_routes.h"
@@ -114,43 +114,50 @@ int main(int argc, char** argv) {
     std::printf("payables: %lld, receivables: %lld, trips: %lld\n", (long long)pagar.size(),
                 (long long)receber.size(), (long long)viagens.size());
 
-    QWidget janela;
-    janela.resize(1280, 800);
-    janela.show();
-    const auto quadro = [&janela] {
-        QCoreApplication::processEvents();
-        janela.repaint();
-    };
+    // Wide and narrow: the narrow column lists every trip in flow, the wide panel the first one.
+    for (const int largura : {1280, 400}) {
+        QWidget janela;
+        janela.resize(largura, 800);
+        janela.show();
+        const auto quadro = [&janela] {
+            QCoreApplication::processEvents();
+            janela.repaint();
+        };
 
-    // In turns: the page built from the loaded holders and painted, then the same page painted again.
-    std::unique_ptr<HomeScreen> screen;
-    const auto samples =
-        bench::interleave(kRuns, {[&] {
-                                      screen.reset();
-                                      QCoreApplication::processEvents();
-                                      return bench::timeMs([&] {
-                                          screen = std::make_unique<HomeScreen>(
-                                              container, router, std::function<QWidget*()>{}, &janela);
-                                          screen->resize(janela.size());
-                                          screen->show();
-                                          quadro();
-                                      });
-                                  },
-                                  [&] { return bench::timeMs(quadro); },
-                                  [&] {
-                                      return bench::timeMs([&] {
-                                          volatile double soma = totalAPagarEmAberto(pagar, barco) +
-                                                                 totalAReceberEmAberto(receber, barco) +
-                                                                 nViagensEmFluxo(viagens, barco);
-                                          (void)soma;
-                                      });
-                                  }});
-    const double p = samples[0].median();
-    const double r = samples[1].median();
-    std::printf("%-44s %9.2f ms\n", "open totals alone over the three lists", samples[2].median());
-    std::printf("%-44s %9.2f ms  (%s one 60 Hz frame of %.1f ms)\n", "page beyond the repaint", p - r,
-                p - r <= kQuadro60Hz ? "within" : "over", kQuadro60Hz);
-    bench::rowAlone("dashboard from loaded holders", samples[0],
-                    "the same page repainted: " + std::to_string(samples[1].median()) + " ms");
+        // In turns: the page built from the loaded holders and painted, then the same page painted again.
+        std::unique_ptr<HomeScreen> screen;
+        const auto samples =
+            bench::interleave(kRuns, {[&] {
+                                          screen.reset();
+                                          QCoreApplication::processEvents();
+                                          return bench::timeMs([&] {
+                                              screen = std::make_unique<HomeScreen>(
+                                                  container, router, std::function<QWidget*()>{}, &janela);
+                                              screen->resize(janela.size());
+                                              screen->show();
+                                              quadro();
+                                          });
+                                      },
+                                      [&] { return bench::timeMs(quadro); },
+                                      [&] {
+                                          return bench::timeMs([&] {
+                                              volatile double soma = totalAPagarEmAberto(pagar, barco) +
+                                                                     totalAReceberEmAberto(receber, barco) +
+                                                                     nViagensEmFluxo(viagens, barco);
+                                              (void)soma;
+                                          });
+                                      }});
+        screen.reset();
+        const double p = samples[0].median();
+        const double r = samples[1].median();
+        const std::string onde = std::to_string(largura) + " px";
+        std::printf("%-44s %9.2f ms\n", "open totals alone over the three lists", samples[2].median());
+        std::printf("%-44s %9.2f ms  (%s one 60 Hz frame of %.1f ms)\n",
+                    ("page beyond the repaint, " + onde).c_str(), p - r,
+                    p - r <= kQuadro60Hz ? "within" : "over", kQuadro60Hz);
+        // The goal as a ratio: the page within the repaint and one 60 Hz frame.
+        bench::row("dashboard from loaded holders, " + onde, samples[0], "the same page repainted",
+                   samples[1], r > 0 ? (r + kQuadro60Hz) / r : 0);
+    }
     return 0;
 }

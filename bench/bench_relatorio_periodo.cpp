@@ -5,14 +5,13 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_relatorio_periodo
 #include "app/app_routes.h"
 #include "bench_common.h"
-#include "core/router/router.h"
 #include "core/auth/session_providers.h"
+#include "core/router/router.h"
 #include "core/state/provider_container.h"
 #include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/relatorios_providers.h"
-#include "features/relatorios/presentation/rel_frame.h"
-#include "features/relatorios/presentation/rel_periodo_screen.h"
+#include "features/relatorios/presentation/rel_relatorios.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -73,16 +72,19 @@ int main(int argc, char** argv) {
     };
     auto relatorio = [&] {
         ProviderContainer container({
-            relatorioDreViagensProvider.overrideWith([bytes](Ref, RelatorioDreKey) { return lerResposta(bytes); }),
+            relatorioDreViagensProvider.overrideWith(
+                [bytes](Ref, RelatorioDreKey) { return lerResposta(bytes); }),
             barcosProvider.overrideWith([] { return std::make_unique<SemBarcos>(); }),
-            minhasPermissoesProvider.overrideWith([](Ref) -> QCoro::Task<PermissionMap> { co_return PermissionMap{}; }),
+            minhasPermissoesProvider.overrideWith(
+                [](Ref) -> QCoro::Task<PermissionMap> { co_return PermissionMap{}; }),
             currentPapelProvider.overrideWith(
                 [](Ref) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("admin"); }),
         });
-        container.set(relPeriodoEscopoProvider, std::optional<QString>(QStringLiteral("todos")));
+        relAlterarFiltros(container, RelRelatorio::Periodo,
+                          [](RelFiltros& f) { f.escopo = QStringLiteral("todos"); });
         Router router(appRoutes());
         return bench::timeMs([&] {
-            RelPeriodoScreen screen(container, router, &window);
+            RelRelatorioScreen screen(container, router, relPeriodoDescricao(), &window);
             screen.resize(1280, 800);
             screen.show();
             while (screen.content()->shown() != RelContentStates::Shown::Data)

@@ -1,6 +1,6 @@
 // Lays out and renders a 20-page cash statement the way the document builders do, reporting time, heap
-// allocations and the peak resident size, against the floor of the same rows written straight with
-// QPdfWriter and QPainter in the same run.
+// allocations and the peak resident size, against the same pages (texts, rules, fills and images) drawn
+// straight with QPdfWriter and QPainter in the same run.
 //   build/bench/bench_pdf        (or bench/run_all for every benchmark)
 #include "bench_gbench.h"
 #include "shared/pdf/pdf_theme.h"
@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -129,32 +130,121 @@ void BM_SaveStatement(benchmark::State& state) {
     state.counters["pdfKB"] = double(size) / 1024.0;
 }
 
-// The floor: the same texts, five cells a row and twenty rows a page, drawn straight into a PDF.
+// The peer: what the statement's pages show, drawn straight with QPainter into the same writer (72 dpi, no
+// margins, A4, antialiased), twenty rows a page: the page's background; on the first page the header box with
+// its two images and three texts, and the card's title and total; on every page the card's fill and border,
+// the rule under the title, the heading row's fill and five titles, each row's stripe (every other) and five
+// texts in their colours, and the footer's rule and text.
 void BM_BaselinePlainPdf(benchmark::State& state) {
     const int rows = int(state.range(0));
+    const Fixture& f = fixture();
+    const auto fonte = [&](qreal pontos, bool negrito) {
+        QFont font(negrito ? f.theme.boldFamily : f.theme.baseFamily);
+        font.setPointSizeF(pontos);
+        return font;
+    };
+    const QFont titulo = fonte(14, true), subtitulo = fonte(10, true), meta = fonte(8, false),
+                cartao = fonte(11, true), cabeca = fonte(7.8, true), celula = fonte(9, false),
+                rodape = fonte(7, false);
+    constexpr int kPorPagina = 20;
+    constexpr qreal kMargem = 56.7, kLargura = 595.2756 - 2 * kMargem, kLinha = 21;
+    const qreal colunas[6] = {0, 62, 62 + 236, 62 + 236 + 110, kLargura - 84, kLargura};
+    const int paginas = (rows + kPorPagina - 1) / kPorPagina;
     qsizetype size = 0;
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
         writer.setPageSize(QPageSize(QPageSize::A4));
         QPainter painter(&writer);
-        painter.setFont(QFont(QStringLiteral("Roboto"), 9));
-        const int rowHeight = writer.height() / 24;
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
         double balance = 0;
-        for (int i = 0; i < rows; ++i) {
-            if (i > 0 && i % 20 == 0)
+        for (int pagina = 0; pagina < paginas; ++pagina) {
+            if (pagina > 0)
                 writer.newPage();
-            const double amount = (i % 7 == 0 ? -1 : 1) * (120.35 + i * 3.17);
-            balance += amount;
-            const int y = (i % 20 + 2) * rowHeight;
-            const QStringList cells{QStringLiteral("%1/03/2024").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
-                                    QStringLiteral("Lançamento %1 do caixa de bordo").arg(i),
-                                    QStringLiteral("Combustível"), QString::number(amount, 'f', 2),
-                                    QString::number(balance, 'f', 2)};
-            for (int c = 0; c < cells.size(); ++c)
-                painter.drawText(QRect(c * writer.width() / 5, y, writer.width() / 5, rowHeight),
-                                 Qt::AlignVCenter, cells[c]);
+            painter.fillRect(QRectF(0, 0, 595.2756, 841.8898), PdfTheme::pageBg);
+            qreal y = kMargem;
+            if (pagina == 0) {
+                QPainterPath caixa;
+                caixa.addRoundedRect(QRectF(kMargem, y, kLargura, 110), 8, 8);
+                painter.fillPath(caixa, PdfTheme::navyDeep);
+                painter.drawImage(QRectF(kMargem + 12, y + 12, 34, 34), f.images.icon);
+                painter.drawImage(QRectF(kMargem + 54, y + 19,
+                                         19.0 * f.images.logo.width() / std::max(1, f.images.logo.height()),
+                                         19),
+                                  f.images.logo);
+                painter.setPen(PdfTheme::greenTitle);
+                painter.setFont(titulo);
+                painter.drawText(QRectF(kMargem + 12, y + 58, kLargura, 18), Qt::AlignLeft,
+                                 "Extrato de Caixa");
+                painter.setPen(PdfTheme::white);
+                painter.setFont(subtitulo);
+                painter.drawText(QRectF(kMargem + 12, y + 78, kLargura, 14), Qt::AlignLeft,
+                                 "Caixa de bordo · 03/2024");
+                painter.setPen(PdfTheme::textMeta);
+                painter.setFont(meta);
+                painter.drawText(QRectF(kMargem + 12, y + 96, kLargura, 11), Qt::AlignLeft,
+                                 "Período: 03/2024");
+                y += 122;
+            }
+            const int primeira = pagina * kPorPagina;
+            const int ultima = std::min(rows, primeira + kPorPagina);
+            const qreal altura = (pagina == 0 ? 30 : 0) + kLinha * (ultima - primeira + 1);
+            QPainterPath fundo;
+            fundo.addRoundedRect(QRectF(kMargem, y, kLargura, altura), 8, 8);
+            painter.fillPath(fundo, PdfTheme::white);
+            painter.setPen(QPen(PdfTheme::cardBorder, 1));
+            painter.drawPath(fundo);
+            if (pagina == 0) {
+                painter.setPen(PdfTheme::textBody);
+                painter.setFont(cartao);
+                painter.drawText(QRectF(kMargem + 8, y + 8, kLargura / 2, 16), Qt::AlignLeft, "Lançamentos");
+                painter.setPen(PdfTheme::colorPositive);
+                painter.drawText(QRectF(kMargem + kLargura / 2, y + 8, kLargura / 2 - 8, 16), Qt::AlignRight,
+                                 PdfTheme::fmtBrl(0));
+                painter.fillRect(QRectF(kMargem, y + 29, kLargura, 1), PdfTheme::rowDivider);
+                y += 30;
+            }
+            painter.fillRect(QRectF(kMargem, y, kLargura, kLinha), PdfTheme::navyDeep);
+            painter.setPen(PdfTheme::white);
+            painter.setFont(cabeca);
+            const char* const titulos[5] = {"Data", "Descrição", "Categoria", "Valor", "Saldo"};
+            for (int c = 0; c < 5; ++c)
+                painter.drawText(
+                    QRectF(kMargem + colunas[c] + 8, y, colunas[c + 1] - colunas[c] - 16, kLinha),
+                    Qt::AlignVCenter | (c >= 3 ? Qt::AlignRight : Qt::AlignLeft),
+                    QString::fromUtf8(titulos[c]));
+            y += kLinha;
+            painter.setFont(celula);
+            for (int i = primeira; i < ultima; ++i, y += kLinha) {
+                const double amount = (i % 7 == 0 ? -1 : 1) * (120.35 + i * 3.17);
+                balance += amount;
+                if (i % 2 == 1)
+                    painter.fillRect(QRectF(kMargem, y, kLargura, kLinha), PdfTheme::pageBg);
+                const QString cells[5] = {
+                    PdfTheme::fmtDate(QStringLiteral("2024-03-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0'))),
+                    QStringLiteral("Lançamento %1 do caixa de bordo").arg(i), QStringLiteral("Combustível"),
+                    PdfTheme::fmtBrl(amount), PdfTheme::fmtBrl(balance)};
+                for (int c = 0; c < 5; ++c) {
+                    painter.setPen(c == 3 ? (amount < 0 ? PdfTheme::colorNegative : PdfTheme::colorPositive)
+                                          : PdfTheme::textBody);
+                    painter.drawText(
+                        QRectF(kMargem + colunas[c] + 8, y, colunas[c + 1] - colunas[c] - 16, kLinha),
+                        Qt::AlignVCenter | (c >= 3 ? Qt::AlignRight : Qt::AlignLeft), cells[c]);
+                }
+            }
+            const qreal base = 841.8898 - kMargem;
+            painter.setPen(QPen(PdfTheme::rowDivider, 0.5));
+            painter.drawLine(QPointF(kMargem, base - 16), QPointF(kMargem + kLargura, base - 16));
+            painter.setPen(PdfTheme::textMuted);
+            painter.setFont(rodape);
+            painter.drawText(QRectF(kMargem, base - 8, kLargura, 10), Qt::AlignHCenter,
+                             QStringLiteral("Pagina %1 de %2  ·  Emitido em 02/04/2024 09:30")
+                                 .arg(pagina + 1)
+                                 .arg(paginas));
         }
         painter.end();
         size = buffer.data().size();
@@ -183,7 +273,7 @@ int main(int argc, char** argv) {
     const bench::Samples base = at("BM_BaselinePlainPdf");
     // Laying out alone is part of the work the writer does whole: no ratio.
     bench::rowAlone("pdf: lay out a 20-page statement", at("BM_LayoutStatement"), "layout alone, no peer");
-    bench::row("pdf: lay out and save it", at("BM_SaveStatement"), "same rows straight into QPdfWriter", base,
-               0);
+    bench::row("pdf: lay out and save it", at("BM_SaveStatement"),
+               "the same texts, rules, fills and images drawn straight into QPdfWriter", base, 2.0);
     return 0;
 }

@@ -1,7 +1,9 @@
 # Fails when a source file includes a layer above its own:
 #   core/ and design/: only themselves (core may also use design);
 #   shared/ (the kit): no feature and no app/;
-#   features/<area>/: no app/, and no other area's presentation/.
+#   features/<area>/: no app/, and no other area's presentation/;
+#   and no two features reach each other through their includes (a cycle, however long, is refused:
+#   what two features share moves below them, as the domain events did to core/state/domain_events.h).
 # app/ and main.cpp compose and may include anything.
 #
 #   cmake -DSRC=<src folder> [-DALLOWED=<file>] -P CheckLayers.cmake
@@ -9,6 +11,7 @@
 #       an entry that no longer occurs fails too, so the list only shrinks.
 #   cmake -DSRC=<folder> -DEXPECT=<file> -P CheckLayers.cmake   (the checker's own test: the violations
 #       found must be exactly the lines of EXPECT, "file -> include", sorted)
+cmake_policy(VERSION 3.16)
 if(NOT SRC)
   message(FATAL_ERROR "CheckLayers: pass -DSRC=<src folder>")
 endif()
@@ -52,6 +55,35 @@ foreach(file IN LISTS sources)
     if(bad)
       list(APPEND violations "${file} -> ${included}")
     endif()
+    if(area AND included MATCHES "^features/([^/]+)/" AND NOT CMAKE_MATCH_1 STREQUAL area)
+      list(APPEND feature_names "${area}" "${CMAKE_MATCH_1}")
+      list(APPEND "reaches_${area}" "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endforeach()
+
+# What each feature reaches, by following includes until nothing new turns up.
+if(feature_names)
+  list(REMOVE_DUPLICATES feature_names)
+  list(SORT feature_names)
+endif()
+foreach(a IN LISTS feature_names)
+  set(reach ${reaches_${a}})
+  set(seen "")
+  while(reach)
+    list(POP_FRONT reach b)
+    if(NOT b IN_LIST seen)
+      list(APPEND seen "${b}")
+      list(APPEND reach ${reaches_${b}})
+    endif()
+  endwhile()
+  set(closure_${a} ${seen})
+endforeach()
+foreach(a IN LISTS feature_names)
+  foreach(b IN LISTS closure_${a})
+    if(a STRLESS b AND a IN_LIST closure_${b})
+      list(APPEND violations "features/${a} <-> features/${b} (a feature cycle)")
+    endif()
   endforeach()
 endforeach()
 
@@ -82,6 +114,6 @@ endif()
 
 if(violations)
   string(REPLACE ";" "\n  " text "${violations}")
-  message(FATAL_ERROR "Includes that cross the layers (app > features > shared > core > design):\n  ${text}")
+  message(FATAL_ERROR "Includes that cross the layers (app > features > shared > core > design) or close a feature cycle:\n  ${text}")
 endif()
 message(STATUS "CheckLayers: every include stays within its layer")

@@ -30,17 +30,7 @@
 #include "features/financeiro/presentation/receber_screen.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/home/presentation/home_screen.h"
-#include "features/relatorios/presentation/rel_anual_screen.h"
-#include "features/relatorios/presentation/rel_barco_screen.h"
-#include "features/relatorios/presentation/rel_caixas_screen.h"
-#include "features/relatorios/presentation/rel_cliente_screen.h"
-#include "features/relatorios/presentation/rel_fiscal_screen.h"
-#include "features/relatorios/presentation/rel_fornecedor_screen.h"
-#include "features/relatorios/presentation/rel_periodo_screen.h"
-#include "features/relatorios/presentation/rel_pescador_screen.h"
-#include "features/relatorios/presentation/rel_producao_screen.h"
-#include "features/relatorios/presentation/rel_vales_screen.h"
-#include "features/relatorios/presentation/rel_viagem_screen.h"
+#include "features/relatorios/presentation/rel_relatorios.h"
 #include "features/relatorios/presentation/relatorios_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
 #include "features/viagens/presentation/producao_screen.h"
@@ -361,47 +351,47 @@ std::vector<RouteDefinition> appRoutes() {
             };
         if (r.name == QLatin1String("rel-periodo"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelPeriodoScreen(ctx.container, ctx.router);
+                return new RelRelatorioScreen(ctx.container, ctx.router, relPeriodoDescricao());
             };
         if (r.name == QLatin1String("rel-viagem"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelViagemScreen(ctx.container, ctx.router);
+                return new RelRelatorioScreen(ctx.container, ctx.router, relViagemDescricao());
             };
         if (r.name == QLatin1String("rel-pescador"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelPescadorScreen(ctx.container, ctx.router);
+                return new RelRelatorioScreen(ctx.container, ctx.router, relPescadorDescricao());
             };
         if (r.name == QLatin1String("rel-barco"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelBarcoScreen(ctx.container, ctx.router);
+                return new RelRelatorioScreen(ctx.container, ctx.router, relBarcoDescricao());
             };
         if (r.name == QLatin1String("rel-anual"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelAnualScreen(ctx.container, ctx.router);
+                return new RelRelatorioScreen(ctx.container, ctx.router, relAnualDescricao());
             };
         if (r.name == QLatin1String("rel-fiscal"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelFiscalScreen(ctx.container, ctx.router);
+                return new RelRelatorioScreen(ctx.container, ctx.router, relFiscalDescricao());
             };
         if (r.name == QLatin1String("rel-caixas"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelCaixasScreen(ctx.container, ctx.router);
+                return new RelRelatorioScreen(ctx.container, ctx.router, relCaixasDescricao());
             };
         if (r.name == QLatin1String("rel-vales-retiradas"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelValesRetiradasScreen(ctx.container, ctx.router);
+                return new RelRelatorioScreen(ctx.container, ctx.router, relValesRetiradasDescricao());
             };
         if (r.name == QLatin1String("rel-cliente"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelClienteScreen(ctx.container, ctx.router);
+                return new RelRelatorioScreen(ctx.container, ctx.router, relClienteDescricao());
             };
         if (r.name == QLatin1String("rel-fornecedor"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelFornecedorScreen(ctx.container, ctx.router);
+                return new RelRelatorioScreen(ctx.container, ctx.router, relFornecedorDescricao());
             };
         if (r.name == QLatin1String("rel-producao"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelProducaoScreen(ctx.container, ctx.router);
+                return new RelRelatorioScreen(ctx.container, ctx.router, relProducaoDescricao());
             };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {

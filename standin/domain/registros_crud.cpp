@@ -1,6 +1,6 @@
 #include "registros_crud.h"
 
-#include "shared/utils/numero_texto.h"
+#include "core/numeros/numero_texto.h"
 
 #include <QUuid>
 #include <algorithm>

@@ -86,7 +86,7 @@ QList<Viagem> viagensDaConta(Store& store, const QString& contaId) {
         v.id = r.value(QStringLiteral("id")).toString();
         v.barcoId = r.value(QStringLiteral("barco_id")).toString();
         v.numero = r.value(QStringLiteral("numero")).toInt();
-        v.status = r.value(QStringLiteral("status")).toString();
+        v.status = ViagemStatus::fromJson(r.value(QStringLiteral("status")).toString());
         v.dataSaida = opcional(r.value(QStringLiteral("data_saida")));
         v.dataRetorno = opcional(r.value(QStringLiteral("data_retorno")));
         v.criadoEm = r.value(QStringLiteral("criado_em")).toString();

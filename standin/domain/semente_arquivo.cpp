@@ -3,7 +3,7 @@
 #include "domain/acertos.h"
 #include "features/acertos/data/acerto_numeros.h"
 #include "server/auth.h"
-#include "shared/utils/numero_texto.h"
+#include "core/numeros/numero_texto.h"
 #include "store/store.h"
 
 #include <QJsonArray>

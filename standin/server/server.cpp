@@ -106,8 +106,13 @@ Server::Server(Options options) : options_(std::move(options)) {
     http_->set_keep_alive_max_count(kKeepAliveMaxRequests);
     http_->set_keep_alive_timeout(kKeepAliveIdleSeconds);
     // httplib listens with a fixed backlog of 5; the socket is remembered so start() can widen it.
+    // Not httplib's default options: SO_REUSEPORT lets a bind to port 0 pick a port another stand-in of the
+    // same user already listens on, and the kernel then shares the connections between the two, so a
+    // client would be answered from another's data. SO_REUSEADDR alone still allows a quick restart on a
+    // port whose old connections linger.
     http_->set_socket_options([this](socket_t sock) {
-        httplib::default_socket_options(sock);
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         listenSocket_ = int(sock);
     });
 

@@ -8,16 +8,16 @@
 #include "core/storage/storage_providers.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QUrl>
-#include <QJsonObject>
-#include <QVariantMap>
 #include <QTest>
+#include <QUrl>
+#include <QVariantMap>
 
 namespace {
 
@@ -60,15 +60,7 @@ struct ComposedApp {
     void storeSession(const StandinFixture& standin, const QString& usuario) {
         const QJsonObject o = standin.signIn(usuario);
         QVERIFY2(!o.isEmpty(), qPrintable(usuario));
-        SecureStorageService::Auth auth;
-        auth.token = o["access_token"].toString();
-        auth.refreshToken = o["refresh_token"].toString();
-        auth.papel = o["papel"].toString();
-        auth.contaId = o["conta_id"].toString();
-        auth.nome = o["nome"].toString();
-        auth.usuarioId = o["usuario_id"].toString();
-        auth.isAccountOwner = o["is_account_owner"].toBool();
-        storage->saveAuth(auth);
+        storage->saveAuth(testsupport::authFrom(o));
     }
 
     Router& router() { return window->router(); }

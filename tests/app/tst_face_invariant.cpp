@@ -16,6 +16,8 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "support/page_reading.h"
+#include "support/signed_in.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -66,6 +68,42 @@ const char* knownFault(const char* route) {
     return faults.value(QByteArray(route), nullptr);
 }
 
+// Reading faults still left on a route: the route's data tag, a piece of the fault's line and why it is
+// left. A fault that no longer shows must leave this list (the test fails on a known fault not seen).
+struct KnownReadingFault {
+    const char* route;
+    const char* fault;
+    const char* why;
+};
+const KnownReadingFault kKnownReadingFaults[] = {
+    {"/caixa", "in lista in dados) keeps",
+     "the narrow statement's rows are one line high; the description needs rows that wrap"},
+    {"/pagar", "in tabela in dados) is cut off",
+     "\"Autorizada · Pacote cheque\" is wider than the 150 px status column"},
+    {"/pagar", "tabs", "the tab pills' round ends read 2 px in from the page's edge"},
+    {"/receber", "tabs", "the tab pills' round ends read 2 px in from the page's edge"},
+    {"/caixa-ferias", "edge is at",
+     "the boat chips, the PDF button and the navy balance card's labels are read as boxes of the column"},
+    {"/caixa-manut", "edge is at",
+     "the boat chips, the PDF button and the navy balance card's labels are read as boxes of the column"},
+    {"/caixa-13", "edge is at",
+     "the boat chips, the PDF button and the navy balance card's labels are read as boxes of the column"},
+    {"/manut-fechamento", "in saldoCard", "a label inside the navy card is read as a box of the column"},
+    {"/decimo-quarto", "navyValor", "a label inside the navy card is read as a box of the column"},
+    {"/acerto-detalhe", "navyValor", "a label inside the navy card is read as a box of the column"},
+    {"/rel-cliente", "resumoNavy", "the navy summary's rows are read as boxes of the column"},
+    {"/rel-fornecedor", "resumoNavy", "the navy summary's rows are read as boxes of the column"},
+    {"/login", "edge is at", "a centred sign-in column is not a column of stacked blocks"},
+    {"/conta-encerrada", "edge is at", "a centred page is not a column of stacked blocks"},
+    {"/viagem-detalhe/:id", "edge is at",
+     "the status pill and the section beside it are read as blocks of the column"},
+    {"/viagens/:id/financeiro", "QWidget in viagemSection",
+     "a block of the trip section sits 3 px in from the page's edges"},
+    {"/vendas-consolidacao", "pageHeader", "the page header ends 5 px before the page's blocks"},
+    {"/viagens/:id/vendas-consolidacao", "pageHeader", "the page header ends 5 px before the page's blocks"},
+    {"/consolidado", "#totais", "the totals block sits 3 px in from the page's edges"},
+};
+
 QtMessageHandler testLogHandler = nullptr;
 
 // The offscreen platform notes every change of the window's minimum size; the rest goes to QtTest.
@@ -111,25 +149,42 @@ Difference compare(const QImage& a, const QImage& b) {
     return d;
 }
 
-// The first trip of the signed-in organisation, for the routes that take one.
-QString firstTripId(const StandinFixture& standin, const QString& token) {
+QJsonValue getJson(const StandinFixture& standin, const QString& token, const QString& path) {
     httplib::Client cli("127.0.0.1", standin.port());
     const httplib::Headers headers{{"Authorization", "Bearer " + token.toStdString()}};
-    const auto res = cli.Get("/v1/viagens?page=1&page_size=50", headers);
+    const auto res = cli.Get(path.toStdString(), headers);
     if (!res || res->status != 200)
         return {};
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(res->body));
-    QJsonArray items = doc.array();
-    if (doc.isObject())
-        for (const QString& key :
-             {QStringLiteral("items"), QStringLiteral("data"), QStringLiteral("results")})
-            if (doc.object().value(key).isArray())
-                items = doc.object().value(key).toArray();
-    // A closed trip shows the most: its sales, figures and documents.
-    for (const auto& v : items)
-        if (v.toObject().value(QStringLiteral("status")).toString().contains(QStringLiteral("fech")))
-            return v.toObject().value(QStringLiteral("id")).toString();
-    return items.isEmpty() ? QString() : items.first().toObject().value(QStringLiteral("id")).toString();
+    return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+}
+
+QJsonArray itemsOf(const QJsonValue& page) {
+    if (page.isArray())
+        return page.toArray();
+    for (const QString& key : {QStringLiteral("items"), QStringLiteral("data"), QStringLiteral("results")})
+        if (page.toObject().value(key).isArray())
+            return page.toObject().value(key).toArray();
+    return {};
+}
+
+// A closed trip of the signed-in organisation with expenses, sales and a conference, for the routes that
+// take one: a trip with nothing on it leaves most of its screens empty, and their faces untried.
+QString fullTripId(const StandinFixture& standin, const QString& token) {
+    const QJsonArray closed =
+        itemsOf(getJson(standin, token, QStringLiteral("/v1/viagens?page=1&page_size=50&status=fechada")));
+    for (const auto& v : closed) {
+        const QString id = v.toObject().value(QStringLiteral("id")).toString();
+        const bool expenses =
+            !itemsOf(getJson(standin, token, QStringLiteral("/v1/despesas?viagem_id=") + id)).isEmpty();
+        const bool sales =
+            !itemsOf(getJson(standin, token, QStringLiteral("/v1/viagens/%1/vendas").arg(id))).isEmpty();
+        const bool conference =
+            getJson(standin, token, QStringLiteral("/v1/viagens/%1/conferencia").arg(id)).isObject();
+        if (expenses && sales && conference)
+            return id;
+    }
+    return {};
 }
 
 } // namespace
@@ -237,6 +292,50 @@ class TstFaceInvariant : public QObject {
         return settled();
     }
 
+    // An application over the signed-in session, starting in the given theme.
+    std::unique_ptr<ProviderContainer> makeContainer(bool dark) const {
+        auto prefs = std::make_shared<MemoryPreferences>();
+        prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey),
+                         dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        AppSettings settings;
+        settings.apiBaseUrl = standin_->baseUrl();
+        std::vector<Override> overrides = applicationOverrides(settings);
+        overrides.push_back(secureStorageProvider.overrideWithValue(storage_));
+        overrides.push_back(
+            preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
+        overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
+        overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
+        return std::make_unique<ProviderContainer>(std::move(overrides));
+    }
+
+    // The route as the first page of a new window after signing in: nothing of the frame around it, nor
+    // of its data, was there before it.
+    QImage openAsFirstPage(const QString& location, const Face& face) {
+        std::unique_ptr<ProviderContainer> container = makeContainer(face.dark);
+        std::unique_ptr<QuillmarApp> window = composeApplication(*container);
+        window->resize(face.size);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("the new window was not shown");
+        std::swap(container_, container);
+        std::swap(window_, window);
+        // The start page takes the stored session and moves on (to the sign-in page with the user
+        // remembered); the route comes next, as the first page once signed in.
+        router().go(QStringLiteral("/"));
+        if (!testsupport::waitFor([this] {
+                const QString& page = router().current().name;
+                return !page.isEmpty() && page != u"splash";
+            }))
+            qWarning("the start page did not move on");
+        testsupport::await(router().go(location));
+        const QImage shot = settled();
+        std::swap(window_, window);
+        std::swap(container_, container);
+        window.reset();
+        container.reset();
+        return shot;
+    }
+
     // The visible widgets under `w`, one per line with their geometry, a label's text and a scroll bar's
     // range: written beside a failing pair's pictures, it names the widget whose size depends on the way
     // there.
@@ -281,6 +380,58 @@ class TstFaceInvariant : public QObject {
         return base + QStringLiteral("-diff.png");
     }
 
+    // Runs `check` on the window at every screenful of its page, top to bottom, and puts the page back where
+    // it was.
+    template <class Check> void forEachScreenful(Check check) {
+        QScrollBar* bar = testsupport::pageScrollBar(window_.get());
+        const int was = bar ? bar->value() : 0;
+        int at = bar ? bar->minimum() : 0;
+        for (;;) {
+            if (bar) {
+                bar->setValue(at);
+                QCoreApplication::processEvents();
+            }
+            check(window_->grab().toImage());
+            if (!bar || at >= bar->maximum())
+                break;
+            at = std::min(bar->maximum(), at + std::max(1, bar->pageStep() * 2 / 3));
+        }
+        if (bar) {
+            bar->setValue(was);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The boxes whose left or right edge leaves the one most of them share.
+    static QStringList misalignedEdges(const QMap<QString, testsupport::BoxEdges>& edges) {
+        QStringList faults;
+        for (const bool leftSide : {true, false}) {
+            const auto sideOf = [leftSide](const testsupport::BoxEdges& e) {
+                return leftSide ? e.left : e.right;
+            };
+            QMap<int, int> count;
+            for (const auto& e : edges)
+                if (sideOf(e))
+                    ++count[*sideOf(e)];
+            int common = 0;
+            int most = 0;
+            for (auto it = count.cbegin(); it != count.cend(); ++it)
+                if (it.value() > most) {
+                    most = it.value();
+                    common = it.key();
+                }
+            for (auto it = edges.cbegin(); it != edges.cend(); ++it) {
+                const std::optional<int> at = sideOf(it.value());
+                if (at && std::abs(*at - common) > 1)
+                    faults << QStringLiteral("%1's %2 edge is at x=%3, the page's boxes at x=%4")
+                                  .arg(it.key(), leftSide ? QStringLiteral("left") : QStringLiteral("right"))
+                                  .arg(*at)
+                                  .arg(common);
+            }
+        }
+        return faults;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         testLogHandler = qInstallMessageHandler(quietSizeHints);
@@ -293,31 +444,14 @@ private Q_SLOTS:
         standin_ = std::make_unique<StandinFixture>();
         const QJsonObject o = standin_->signIn(QStringLiteral("dono"));
         QVERIFY(!o.isEmpty());
-        tripId_ = firstTripId(*standin_, o[QStringLiteral("access_token")].toString());
-        QVERIFY2(!tripId_.isEmpty(), "the demo organisation has no trip");
+        tripId_ = fullTripId(*standin_, o[QStringLiteral("access_token")].toString());
+        QVERIFY2(!tripId_.isEmpty(),
+                 "the demo organisation has no closed trip with expenses, sales and a conference");
 
         storage_ = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-        SecureStorageService::Auth auth;
-        auth.token = o[QStringLiteral("access_token")].toString();
-        auth.refreshToken = o[QStringLiteral("refresh_token")].toString();
-        auth.papel = o[QStringLiteral("papel")].toString();
-        auth.contaId = o[QStringLiteral("conta_id")].toString();
-        auth.nome = o[QStringLiteral("nome")].toString();
-        auth.usuarioId = o[QStringLiteral("usuario_id")].toString();
-        auth.isAccountOwner = o[QStringLiteral("is_account_owner")].toBool();
-        storage_->saveAuth(auth);
+        storage_->saveAuth(testsupport::authFrom(o));
 
-        auto prefs = std::make_shared<MemoryPreferences>();
-        prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey), QStringLiteral("light"));
-        AppSettings settings;
-        settings.apiBaseUrl = standin_->baseUrl();
-        std::vector<Override> overrides = applicationOverrides(settings);
-        overrides.push_back(secureStorageProvider.overrideWithValue(storage_));
-        overrides.push_back(
-            preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
-        overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
-        overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
-        container_ = std::make_unique<ProviderContainer>(std::move(overrides));
+        container_ = makeContainer(false);
         window_ = composeApplication(*container_);
         window_->resize(kWideLight.size);
         window_->show();
@@ -383,6 +517,10 @@ private Q_SLOTS:
         QVERIFY2(why.isEmpty(), qPrintable(location + QStringLiteral(": ") + why));
         walk(kWideDark, {&kNarrowDark, &kNarrowLight});
         QVERIFY2(why.isEmpty(), qPrintable(location + QStringLiteral(": ") + why));
+        for (const Face* face : {&kWideLight, &kWideDark, &kNarrowLight, &kNarrowDark})
+            steps.append({QStringLiteral("first page of a new window at %1 vs opened %1")
+                              .arg(QString::fromLatin1(face->name)),
+                          openAsFirstPage(location, *face), QString::fromLatin1(face->name)});
         // The wide face is light whatever the theme.
         steps.append({QStringLiteral("opened 1280 dark vs opened 1280 light (the wide face is always light)"),
                       fresh.value(QString::fromLatin1(kWideDark.name)),
@@ -404,6 +542,58 @@ private Q_SLOTS:
         QVERIFY2(failures.isEmpty(),
                  qPrintable(location + QStringLiteral(" changes with how its face was reached:\n  ") +
                             failures.join(QStringLiteral("\n  "))));
+    }
+
+    void routeReadsWell_data() { routeKeepsItsFace_data(); }
+
+    // In every face, every text of the route stands out from what is behind it and shows whole (elided only
+    // where no room is left for it), and the boxes down its column share their left and right edges.
+    void routeReadsWell() {
+        QFETCH(QString, location);
+        QStringList faults;
+        for (const Face* face : {&kWideLight, &kWideDark, &kNarrowLight, &kNarrowDark}) {
+            QString why;
+            openFresh(location, *face, &why);
+            QVERIFY2(why.isEmpty(), qPrintable(location + QStringLiteral(": ") + why));
+            if (router().currentLocation() != location)
+                QSKIP(qPrintable(location + QStringLiteral(" leads to ") + router().currentLocation() +
+                                 QStringLiteral(" for the account owner")));
+            const QString in = QString::fromLatin1(face->name) + QStringLiteral(": ");
+            QMap<QString, testsupport::BoxEdges> edges;
+            forEachScreenful([&](const QImage& grab) {
+                for (const QString& f : testsupport::contrastFaults(window_.get(), grab))
+                    faults << in + f;
+                for (const QString& f : testsupport::cutTextFaults(window_.get()))
+                    faults << in + f;
+                const auto seen = testsupport::pageBoxEdges(window_.get(), grab);
+                for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+                    if (!edges.contains(it.key()))
+                        edges.insert(it.key(), it.value());
+            });
+            for (const QString& f : misalignedEdges(edges))
+                faults << in + f;
+        }
+        faults.removeDuplicates();
+        // The faults still known on this route are told apart; one no longer seen must leave the list.
+        const QByteArray route = QTest::currentDataTag();
+        for (const KnownReadingFault& known : kKnownReadingFaults) {
+            if (route != known.route)
+                continue;
+            const QString fragment = QString::fromUtf8(known.fault);
+            const qsizetype before = faults.size();
+            faults.removeIf([&](const QString& f) { return f.contains(fragment); });
+            if (faults.size() == before)
+                faults << QStringLiteral(
+                              "the known fault \"%1\" (%2) is no longer seen: take it off the list")
+                              .arg(fragment, QString::fromUtf8(known.why));
+            else
+                qInfo("known, left: %s (%s)", known.fault, known.why);
+        }
+        for (const QString& f : std::as_const(faults))
+            qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 reads badly in %2 places (listed above)")
+                                                  .arg(location)
+                                                  .arg(faults.size())));
     }
 };
 

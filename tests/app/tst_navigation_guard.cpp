@@ -5,16 +5,16 @@
 #include "features/cadastros/data/ajustes_repository.h"
 #include "features/app_version/data/version_check_providers.h"
 #include "features/auth/presentation/permission_denied_screen.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 
-#include <QPushButton>
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPushButton>
+#include <QTest>
 #include <QUrl>
 #include <QVariantMap>
-#include <QCoreApplication>
-#include <QTest>
 
 namespace {
 const QString kGet = QStringLiteral("GET");
@@ -38,15 +38,7 @@ class TstNavigationGuard : public QObject {
         const HttpResponse answer =
             testsupport::await(container->read(httpClientProvider)
                                    ->post(QStringLiteral("/auth/login"), body, IdempotencyKey::generate()));
-        const QJsonObject o = answer.object();
-        SecureStorageService::Auth auth;
-        auth.token = o["access_token"].toString();
-        auth.refreshToken = o["refresh_token"].toString();
-        auth.papel = o["papel"].toString();
-        auth.contaId = o["conta_id"].toString();
-        auth.nome = o["nome"].toString();
-        auth.usuarioId = o["usuario_id"].toString();
-        auth.isAccountOwner = o["is_account_owner"].toBool();
+        const SecureStorageService::Auth auth = testsupport::authFrom(answer.object());
         storage->saveAuth(auth);
         QVERIFY(!auth.token.isEmpty());
         standin.clearFaults(); // counts start after sign-in

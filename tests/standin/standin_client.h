@@ -1,6 +1,8 @@
 #pragma once
 
 // A plain blocking client for the stand-in's own tests (the app's client is tested elsewhere).
+#include "support/wait.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,8 +23,11 @@ struct Answer {
     }
 };
 
+// `timeoutMs` is a quiet machine's figure, stretched like every wait of the tests: a sign-in hashes its
+// password, which on a busy machine takes longer than 5 s.
 inline Answer call(int port, const std::string& method, const std::string& path, const QByteArray& body = {},
                    const QString& token = {}, int timeoutMs = 5000, const httplib::Headers& extra = {}) {
+    timeoutMs = testsupport::scaledTimeout(timeoutMs);
     httplib::Client cli("127.0.0.1", port);
     cli.set_connection_timeout(0, timeoutMs * 1000);
     cli.set_read_timeout(timeoutMs / 1000, (timeoutMs % 1000) * 1000);

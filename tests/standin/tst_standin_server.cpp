@@ -24,6 +24,16 @@ private Q_SLOTS:
         QVERIFY(fixture_->port() > 0);
     }
 
+    // A port one stand-in listens on is never handed to another: two servers on one port would share its
+    // connections between them, each answering from its own data.
+    void aPortInUseIsRefusedToASecondServer() {
+        standin::Options options;
+        options.port = quint16(fixture_->port());
+        standin::Server second(options);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, second.start());
+        QCOMPARE(call(fixture_->port(), "GET", "/v1/qualquer").status, 404);
+    }
+
     void unknownPathAnswers404WithJsonMessage_data() {
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("path");

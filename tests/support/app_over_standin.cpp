@@ -8,6 +8,7 @@
 #include "core/theme/theme_mode.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
 #include "features/auth/presentation/widgets/entrar_button.h"
+#include "support/signed_in.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -17,17 +18,8 @@
 
 AppOverStandin::AppOverStandin(const StandinFixture& standin, const QJsonObject& session, QSize size)
     : storage(std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>())) {
-    if (!session.isEmpty()) {
-        SecureStorageService::Auth auth;
-        auth.token = session.value("access_token").toString();
-        auth.refreshToken = session.value("refresh_token").toString();
-        auth.papel = session.value("papel").toString();
-        auth.contaId = session.value("conta_id").toString();
-        auth.nome = session.value("nome").toString();
-        auth.usuarioId = session.value("usuario_id").toString();
-        auth.isAccountOwner = session.value("is_account_owner").toBool();
-        storage->saveAuth(auth);
-    }
+    if (!session.isEmpty())
+        storage->saveAuth(testsupport::authFrom(session));
     auto prefs = std::make_shared<MemoryPreferences>();
     prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey), QStringLiteral("light"));
     AppSettings settings;

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 
@@ -62,6 +63,24 @@ QList<QWidget*> actionableControls(QWidget* area) {
             out << w;
     }
     return out;
+}
+
+QString tabChainFault(QWidget* window, QWidget* area, const QStringList& stops) {
+    const QList<QWidget*> chain = tabChain(window->focusWidget() ? window->focusWidget() : window);
+    QStringList names;
+    for (QWidget* w : chain)
+        names << stopName(w);
+    if (!inOrderRound(names, stops))
+        return QStringLiteral("stops not in order: ") + names.join(QStringLiteral(", "));
+    for (QWidget* w : actionableControls(area))
+        if (!chain.contains(w))
+            return QStringLiteral("%1 %2 not reached; chain: %3")
+                .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                     names.join(QStringLiteral(", ")));
+    for (QWidget* w : chain)
+        if (qobject_cast<QScrollArea*>(w))
+            return QStringLiteral("a scroll area is a stop: ") + w->objectName();
+    return {};
 }
 
 QMenu* openRowMenuWithKeys(AppDataTableBase* table, int row) {

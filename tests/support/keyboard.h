@@ -20,6 +20,10 @@ QString stopName(const QWidget* widget);
 // Whether `expected` appear in this order round the cyclic `chain` of stop names.
 bool inOrderRound(const QStringList& chain, const QStringList& expected);
 
+// Tabs round the chain of `window` from its focus: empty when the named `stops` come in this order round it,
+// every control a user can act on in `area` is a stop and no scroll area is one; else what is wrong.
+QString tabChainFault(QWidget* window, QWidget* area, const QStringList& stops);
+
 // What a user can act on inside `area` as it shows now: buttons, drop-downs, fields, lists and tables, and
 // painted controls. The tables' column titles are left out: a click on them sorts, the keys do not.
 QList<QWidget*> actionableControls(QWidget* area);

@@ -328,8 +328,7 @@ int main(int argc, char* argv[]) {
         if (!viagens.hasValue())
             return false;
         for (const Viagem& v : viagens.value()) {
-            if (v.status == QLatin1String("aberta") || v.status == QLatin1String("fechada") ||
-                v.status == QLatin1String("acertada"))
+            if (v.status == EtapaViagem::Aberta || v.status.financeiroFechado())
                 olhar(c.read(viagemDreProvider(v.id)), "DRE");
         }
         return tudo;

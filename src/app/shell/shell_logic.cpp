@@ -148,7 +148,7 @@ QList<ShellSearchResult> shellSearch(const QString& query, const ShellSearchSour
         },
         [](const Viagem& v) {
             return ShellSearchResult{QStringLiteral("Viagem nº ") + QString::number(v.numero),
-                                     blanksForUnderscores(v.status),
+                                     blanksForUnderscores(v.status.toJson()),
                                      QStringLiteral("Viagens"),
                                      SearchIcon::Compass,
                                      QStringLiteral("/viagem-detalhe/") + v.id,

@@ -1,5 +1,7 @@
 #include "core/json/json_fields.h"
 
+#include "core/json/json_numero.h"
+
 #include <QJsonDocument>
 #include <QLocale>
 #include <QVariant>
@@ -189,63 +191,17 @@ QString valueText(const QJsonObject& o, const QStringList& keys) {
 }
 
 std::optional<double> parseDecimal(const QString& text) {
-    // Checked by hand first: the conversion below would also take "nan", "inf" and hexadecimal forms.
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        ++i;
-    qsizetype digits = 0;
-    while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
-        ++i;
-        ++digits;
-    }
-    if (i < n && t[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return std::nullopt;
-    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
-        ++i;
-        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-            ++i;
-        qsizetype expDigits = 0;
-        while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0)
-            return std::nullopt;
-    }
-    if (i != n)
-        return std::nullopt;
-    bool ok = false;
-    const double d = t.toLatin1().toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+    return jsonnum::lerTexto(text);
 }
 
 double lenientNumber(const QJsonValue& v) {
-    if (v.isDouble())
-        return v.toDouble();
-    if (isMarkedNumber(v) || v.isString() || v.isBool())
-        return parseDecimal(valueText(v)).value_or(0.0);
-    return 0.0;
+    return jsonnum::ouZero(v);
 }
 
 double strictNumber(const QJsonObject& o, const QString& key) {
     const QJsonValue v = o.value(key);
-    if (v.isDouble())
-        return v.toDouble();
-    if (!absent(v)) {
-        if (const std::optional<double> d = parseDecimal(valueText(v)))
-            return *d;
-    }
+    if (const std::optional<double> d = jsonnum::lerJson(v))
+        return *d;
     throw JsonReadError(QStringLiteral("Campo \"%1\": número inválido (%2)").arg(key, valueText(v)));
 }
 

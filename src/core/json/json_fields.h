@@ -36,13 +36,13 @@ QJsonValue firstPresent(const QJsonObject& o, const QStringList& keys);
 QString valueText(const QJsonValue& v);
 QString valueText(const QJsonObject& o, const QStringList& keys);
 
-// The service's money and percentages, as texts or numbers: one reader each, never through the machine's
-// locale. A decimal text has a point as decimal mark; blanks around it, a sign and an exponent are allowed
-// ("150.5", " -1e3 "), a comma is not ("150,50").
+// The service's money and percentages, as texts or numbers, through the one number reader (json_numero.h).
+// A decimal text has a point as decimal mark; blanks around it, a sign and an exponent are allowed
+// ("150.5", " -1e3 "), a comma is not ("150,50"); "inf" and "nan" are no number.
 std::optional<double> parseDecimal(const QString& text);
-// A JSON number as it is; anything else through its text form; missing, null or unparsable gives 0.
+// A JSON number as it is; a text through parseDecimal; anything else, or a text that does not read, gives 0.
 double lenientNumber(const QJsonValue& v);
-// The value's text form must parse as a decimal; missing, null or any other text fails the read.
+// A JSON number, or a text that parseDecimal reads; missing, null or anything else fails the read.
 double strictNumber(const QJsonObject& o, const QString& key);
 // An integer JSON number as it is (an integral real such as 2024.0 included); anything else through its
 // text form as a whole number; missing, null or unparsable gives 0.

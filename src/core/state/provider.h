@@ -563,6 +563,13 @@ template <class T, class Arg> struct ProviderFamilyBind {
             n, [fb, a](Ref r) { return fb(r, a); }, ka);
     }
 };
+template <class T, class Arg> struct StateFamilyBind {
+    StateProvider<T> operator()(const QString& n, const std::function<T(Ref, Arg)>& fb, const Arg& a,
+                                KeepAlive ka) const {
+        return StateProvider<T>(
+            n, [fb, a](Ref r) { return fb(r, a); }, ka);
+    }
+};
 template <class T, class Arg> struct FutureFamilyBind {
     FutureProvider<T> operator()(const QString& n, const std::function<QCoro::Task<T>(Ref, Arg)>& fb,
                                  const Arg& a, KeepAlive ka) const {
@@ -598,6 +605,18 @@ public:
     ProviderFamily(QString name, std::function<T(Ref, Arg)> builder, KeepAlive keepAlive = KeepAlive::No,
                    std::optional<Lifetime> lifetime = std::nullopt)
         : FamilyOf<Provider<T>, Arg, std::function<T(Ref, Arg)>, ProviderFamilyBind<T, Arg>>(
+              std::move(name), std::move(builder), keepAlive, {}, std::move(lifetime)) {}
+};
+
+// Members are settable: `container.set(family(arg), value)`; each member starts from the builder's value for
+// its argument and changes alone.
+template <class T, class Arg>
+class StateProviderFamily
+    : public FamilyOf<StateProvider<T>, Arg, std::function<T(Ref, Arg)>, StateFamilyBind<T, Arg>> {
+public:
+    StateProviderFamily(QString name, std::function<T(Ref, Arg)> builder, KeepAlive keepAlive = KeepAlive::No,
+                        std::optional<Lifetime> lifetime = std::nullopt)
+        : FamilyOf<StateProvider<T>, Arg, std::function<T(Ref, Arg)>, StateFamilyBind<T, Arg>>(
               std::move(name), std::move(builder), keepAlive, {}, std::move(lifetime)) {}
 };
 

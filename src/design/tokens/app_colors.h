@@ -11,12 +11,17 @@ inline constexpr int kWideBreakpoint = 1024;
 
 // The colour tokens of one context. Neutral tokens are dark only when the theme is dark and the window is
 // narrow; the three-value tokens have a desktop value of their own; semantic tokens follow the theme alone.
+// Every text token reads at 4.5:1 or more on the surfaces it is drawn on (textMuted, primary, success,
+// warning and danger were darkened, or lightened in the dark theme, from their first values for that, each
+// keeping its hue).
 class AppColorsOf {
 public:
     constexpr AppColorsOf(bool isDark, bool isDesktopLight)
         : m_isDark(isDark), m_isDesktopLight(isDesktopLight) {}
 
     constexpr bool isDark() const { return m_isDark; }
+    // Which face these colours are (theme and width), for a part that builds its widgets for one face.
+    constexpr int face() const { return (m_isDark ? 2 : 0) + (m_isDesktopLight ? 1 : 0); }
     constexpr bool isDesktopLight() const { return m_isDesktopLight; }
 
     // Neutral tokens.
@@ -27,30 +32,32 @@ public:
     QColor divider() const { return neutral(0xFF2A3B5F, 0xFFCBD5E1); }
     QColor textPrimary() const { return neutral(0xFFEAEEF5, 0xFF0F172A); }
     QColor textSecondary() const { return neutral(0xFFA1AEC4, 0xFF5B6B82); }
-    QColor textMuted() const { return neutral(0xFF6F7E96, 0xFF6B7B94); }
+    QColor textMuted() const { return neutral(0xFF97A2B3, 0xFF5E6C82); }
 
     // Three-value tokens.
     QColor surfaceMuted() const { return threeValue(0xFFF8FAFC, 0xFF26375A, 0xFFF1F5F9); }
     QColor surfaceRaised() const { return threeValue(0xFFE9EEF5, 0xFF1D2B45, 0xFFFFFFFF); }
 
     // Semantic tokens.
-    QColor primary() const { return semantic(0xFF60A5FA, 0xFF2563EB); }
+    QColor primary() const { return semantic(0xFF60A5FA, 0xFF2160EB); }
     QColor primaryStrong() const { return semantic(0xFF7DA3FF, 0xFF1D4ED8); }
     QColor primarySoft() const { return semantic(0xFF1E2A4A, 0xFFEFF4FF); }
     QColor primaryBorder() const { return semantic(0xFF2A3B6B, 0xFFC7D6FE); }
-    QColor success() const { return semantic(0xFF34D399, 0xFF0E8B5C); }
+    QColor success() const { return semantic(0xFF34D399, 0xFF0C7A51); }
     QColor successText() const { return semantic(0xFF86EFAC, 0xFF065F46); }
     QColor successSoft() const { return semantic(0xFF0A2118, 0xFFD1FAE5); }
     QColor successSurface() const { return semantic(0xFF0A2118, 0xFFECFDF5); }
     QColor successBorder() const { return semantic(0xFF1F4D3D, 0xFFA7E0BC); }
-    QColor warning() const { return semantic(0xFFF59E0B, 0xFFC2680A); }
+    QColor warning() const { return semantic(0xFFF59E0B, 0xFFA35708); }
     QColor warningText() const { return semantic(0xFFFCD34D, 0xFF92400E); }
     QColor warningSoft() const { return semantic(0xFF2B1F0A, 0xFFFEF3C7); }
     QColor warningSurface() const { return semantic(0xFF2B1F0A, 0xFFFFFBEB); }
     QColor warningBorder() const { return semantic(0xFF3D2D0F, 0xFFFCD34D); }
-    QColor danger() const { return semantic(0xFFFB7185, 0xFFE11D48); }
+    QColor danger() const { return semantic(0xFFFB778A, 0xFFD11B43); }
     QColor dangerSoft() const { return semantic(0xFF2B1418, 0xFFFFF1F2); }
     QColor dangerBorder() const { return semantic(0xFF5C222A, 0xFFFCA5A5); }
+    // Text on the danger tints (dangerSoft, dangerSurface), where danger itself is too close to them.
+    QColor dangerText() const { return semantic(0xFFFCA5A5, 0xFFB91C1C); }
 
 private:
     QColor neutral(QRgb dark, QRgb light) const {

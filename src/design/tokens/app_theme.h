@@ -14,7 +14,9 @@ struct AppThemeColors {
     QColor card;
     QColor dialog;
     QColor popupMenu;
-    QColor onPrimary; // text and icons on primary fills (buttons, floating action button)
+    // Text and icons on primary fills (buttons, floating action button): dark on the dark theme's light
+    // blue, where a light text would not stand out.
+    QColor onPrimary;
     QColor outlinedText;
     QColor outlinedBorder;
     QColor datePickerSelectedText;

@@ -1,6 +1,6 @@
 #include "shared/utils/formatters.h"
 
-#include "shared/utils/numero_texto.h"
+#include "core/numeros/numero_texto.h"
 
 #include <algorithm>
 #include <array>
@@ -9,33 +9,6 @@
 #include <cstdint>
 
 namespace {
-
-QString ascii(const char* begin, const char* end) {
-    return QString::fromLatin1(begin, static_cast<qsizetype>(end - begin));
-}
-
-// An exact tie at the third decimal (x.xx5 exactly) is only possible for multiples of 1/8 below 2^50: the
-// standard conversion rounds those to even, money rounds them away from zero.
-std::optional<std::int64_t> exactTieThousandths(double value) {
-    const double eighths = value * 8.0;
-    if (std::fabs(value) >= 0x1p50 || eighths != std::trunc(eighths))
-        return std::nullopt;
-    const auto n = static_cast<std::int64_t>(eighths);
-    if (n % 2 == 0)
-        return std::nullopt; // x.x0 or x.x50 exactly: no tie at the third decimal
-    const std::int64_t thousandths = n * 125;
-    if (thousandths % 10 != 5 && thousandths % 10 != -5)
-        return std::nullopt;
-    return thousandths;
-}
-
-QString centsText(std::int64_t cents) {
-    const bool negative = cents < 0;
-    const std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(cents) : std::uint64_t(cents);
-    QString text = QString::number(magnitude / 100) + QLatin1Char('.') +
-                   QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    return negative ? QLatin1Char('-') + text : text;
-}
 
 // Inserts "." between each group of three digits of the whole part, which ends at the decimal comma.
 QString groupThousands(const QString& text, qsizetype wholeEnd) {
@@ -64,22 +37,6 @@ bool isZeroText(const QString& fixed) {
 }
 
 } // namespace
-
-QString fixedTwoDecimals(double value) {
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
-    if (const auto tie = exactTieThousandths(value)) {
-        const std::int64_t cents = (*tie + (*tie < 0 ? -5 : 5)) / 10;
-        return centsText(cents);
-    }
-    // Not a tie: the correctly rounded conversion of the exact binary value is the answer.
-    std::array<char, 400> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
-    return ascii(buffer.data(), result.ptr);
-}
 
 namespace {
 
@@ -141,16 +98,6 @@ QString brlPrefixadoDireto(double value) {
 
 } // namespace
 
-double roundMoney(double value) {
-    const QString text = fixedTwoDecimals(value);
-    if (!std::isfinite(value))
-        return value;
-    double out = 0;
-    const QByteArray bytes = text.toLatin1();
-    std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), out);
-    return out;
-}
-
 QString fmtBrl(double value) {
     QString text = fixedTwoDecimals(value);
     if (std::isfinite(value) && isZeroText(text))
@@ -175,6 +122,18 @@ QString fmtBrlSigned(double value) {
     if (value < 0)
         return kMenosReais + fmtBrl(std::fabs(value));
     return kReais + fmtBrl(value);
+}
+
+QString fmtBrl(Dinheiro value) {
+    return fmtBrl(value.valor());
+}
+
+QString fmtBrlPrefixed(Dinheiro value) {
+    return fmtBrlPrefixed(value.valor());
+}
+
+QString fmtBrlSigned(Dinheiro value) {
+    return fmtBrlSigned(value.valor());
 }
 
 QString fmtDate(const QDate& date) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/numeros/centavos.h"
+#include "core/numeros/dinheiro.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -10,14 +13,6 @@
 // Brazilian display forms of money and dates. Pure functions: no locale of the machine is consulted, so the
 // texts are the same under LC_ALL=C as on a pt-BR desktop.
 
-// The amount as the fixed two-decimal text a double prints to ("1234.50", "-0.13"): the exact binary value
-// is rounded and an exact tie goes away from zero (0.125 -> "0.13", 1.005 -> "1.00" because it is stored
-// just below). Non-finite values give "NaN", "Infinity" or "-Infinity".
-QString fixedTwoDecimals(double value);
-
-// The value of fixedTwoDecimals read back as a number.
-double roundMoney(double value);
-
 // 1234.5 -> "1.234,50", -1234.5 -> "-1.234,50"; an amount that rounds to zero is "0,00", never "-0,00".
 QString fmtBrl(double value);
 // Round first, then test the sign: -0.004 -> "R$ 0,00", -0.006 -> "- R$ 0,01" (each blank a non-breaking
@@ -25,6 +20,9 @@ QString fmtBrl(double value);
 QString fmtBrlPrefixed(double value);
 // Test the sign first, then round: -0.004 -> "- R$ 0,00".
 QString fmtBrlSigned(double value);
+QString fmtBrl(Dinheiro value);
+QString fmtBrlPrefixed(Dinheiro value);
+QString fmtBrlSigned(Dinheiro value);
 
 // dd/MM/yyyy of a date (the year as its plain number).
 QString fmtDate(const QDate& date);

@@ -1,6 +1,7 @@
 #include "shared/utils/num_parse.h"
 
-#include "shared/utils/numero_texto.h"
+#include "core/json/json_numero.h"
+#include "core/numeros/numero_texto.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,24 +18,6 @@ QByteArray trimmedAscii(const QString& text) {
     return trimmed.toLatin1();
 }
 
-bool isNumberType(int typeId) {
-    switch (typeId) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 double numFromApi(double value) {
@@ -42,39 +25,15 @@ double numFromApi(double value) {
 }
 
 double numFromApi(const QString& text) {
-    const QByteArray bytes = trimmedAscii(text);
-    if (bytes.isEmpty())
-        return 0;
-    const char* begin = bytes.constData();
-    const char* end = begin + bytes.size();
-    // from_chars takes no "+"; a "+" followed by another sign is still refused below.
-    if (*begin == '+' && end - begin > 1 && begin[1] != '-' && begin[1] != '+')
-        ++begin;
-    double value = 0;
-    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
-    // "nan" and "inf" are refused: a service amount is always finite.
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
-        return 0;
-    return value;
+    return jsonnum::lerTexto(text).value_or(0.0);
 }
 
 double numFromApi(const QJsonValue& value) {
-    if (value.isDouble())
-        return value.toDouble();
-    if (value.isString())
-        return numFromApi(value.toString());
-    return 0;
+    return jsonnum::ouZero(value);
 }
 
 double numFromApi(const QVariant& value) {
-    const int type = value.metaType().id();
-    if (isNumberType(type))
-        return value.toDouble();
-    if (type == QMetaType::QString)
-        return numFromApi(value.toString());
-    if (type == QMetaType::QJsonValue)
-        return numFromApi(value.toJsonValue());
-    return 0;
+    return jsonnum::ouZero(value);
 }
 
 qint64 intFromApi(double value) {

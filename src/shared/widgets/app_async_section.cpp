@@ -68,10 +68,15 @@ AppAsyncSectionBase::State AppAsyncSectionBase::stateFor(bool loading, bool hasV
 
 AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_layout(new QVBoxLayout(this)), m_content(content),
-      m_loading(buildLoadingIndicator()) {
+      m_loading(m_options.loadingView ? m_options.loadingView() : buildLoadingIndicator()) {
     // Only the page in force takes room: a long content does not make the indicator or the error as tall.
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    if (m_options.stateHeading) {
+        m_heading = m_options.stateHeading();
+        m_layout->addWidget(m_heading);
+        m_heading->setVisible(m_options.showsStates);
+    }
     m_layout->addWidget(m_loading);
     m_loading->setVisible(m_options.showsStates);
     if (!m_options.loadingCaption.isEmpty()) {
@@ -105,6 +110,11 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
     m_retry = m_errorBox->retryButton();
     m_layout->addWidget(m_errorBox);
     m_errorBox->hide();
+    if (m_options.failureLook) {
+        m_failureLook = m_options.failureLook();
+        m_layout->addWidget(m_failureLook);
+        m_failureLook->hide();
+    }
 
     content->setParent(this);
     m_layout->addWidget(content);
@@ -138,9 +148,20 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
         m_errorBox->setTitle(title);
         m_errorBox->setText(m_options.errorText ? m_options.errorText(text, failureInfoOf(failure)) : text);
     }
-    mostrar(m_loading, state == State::Loading && m_options.showsStates, this);
-    mostrar(m_errorBox, state == State::Error && m_options.showsStates, this);
-    mostrar(m_content, state == State::Data || (state == State::Error && m_options.contentUnderError), this);
+    const bool loadingShown = state == State::Loading && !m_options.contentWhileLoading;
+    const bool showsFailure = state == State::Error && m_options.showsStates && m_options.showsError;
+    if (m_heading)
+        mostrar(m_heading, (loadingShown && m_options.showsStates) || showsFailure, this);
+    mostrar(m_loading, loadingShown && m_options.showsStates, this);
+    mostrar(m_errorBox, showsFailure && !m_failureLook, this);
+    if (m_failureLook)
+        mostrar(m_failureLook, showsFailure, this);
+    mostrar(m_content,
+            state == State::Data || (state == State::Error && m_options.contentUnderError) ||
+                (state == State::Loading && m_options.contentWhileLoading),
+            this);
+    if (state != State::Data && m_options.placeholder)
+        m_options.placeholder(state);
     remedirAcima(m_content);
     Q_EMIT rendered(state);
 }
@@ -169,6 +190,27 @@ void AppAsyncSources::add(bool loading, bool hasValue, bool hasError, const QStr
         m_failed.push_back(std::move(refresh));
     }
     m_state = AppAsyncMultiSection::combine({m_state, one});
+}
+
+void AppAsyncSources::account(bool complete, const std::vector<Failure>& failures) {
+    std::optional<AppAsyncSectionBase::State> one;
+    if (!failures.empty()) {
+        if (m_failed.empty()) {
+            m_error = failures.front().text;
+            m_errorTitle.clear();
+            m_failure = {};
+        }
+        for (const Failure& f : failures)
+            m_failed.push_back(f.retry);
+        one = AppAsyncSectionBase::State::Error;
+    } else {
+        one = complete ? AppAsyncSectionBase::State::Data : AppAsyncSectionBase::State::Loading;
+    }
+    m_state = AppAsyncMultiSection::combine({m_state, *one});
+}
+
+QString AppAsyncSources::failureText(const std::exception_ptr& failure, const QString& fallback) {
+    return userTextOf(failure, fallback);
 }
 
 AppAsyncSectionBase::Options AppAsyncMultiSection::withRetry(Options options, AppAsyncMultiSection* self) {

@@ -48,15 +48,40 @@ public:
         // For a screen whose failed read shows its figures read as an empty answer under the failure: the
         // content stays shown below the error state, and the fill runs in the error state too.
         bool contentUnderError = false;
+        // A look of the part's own when its read failed (a field saying so), built once, instead of the error
+        // state.
+        std::function<QWidget*()> failureLook;
+        // False for a part whose failure is said elsewhere or left unsaid: a failed read shows nothing here.
+        bool showsError = true;
+        // A loading look of the screen's own in place of the kit's spinner (a card's "Carregando..." line),
+        // built once.
+        std::function<QWidget*()> loadingView;
+        // While loading, the content stays shown and no indicator does: a figure that reads "—" until it
+        // arrives (`placeholder` puts the dash in).
+        bool contentWhileLoading = false;
+        // Runs whenever the section has no data to fill the content with (loading, or the failure shown),
+        // with which: puts the content's placeholders in (a figure's "—", a count's).
+        std::function<void(State)> placeholder;
+        // A heading the content carries itself (a card's title), built once and shown above the loading and
+        // the error looks so that they stand under it too.
+        std::function<QWidget*()> stateHeading;
     };
 
     // Which of the three a holder's state shows under the options.
     static State stateFor(bool loading, bool hasValue, bool hasError, const Options& options);
+    // The value a section under the options shows of the holder, or none (it shows loading or the failure):
+    // for a part fed by a holder without a section of its own (a drop-down's items).
+    template <class T> static const T* shownValue(const AsyncValue<T>& v, const Options& options = {}) {
+        return stateFor(v.isLoading(), v.hasValue(), v.hasError(), options) == State::Data ? &v.value()
+                                                                                           : nullptr;
+    }
 
     State state() const { return m_state; }
     QString errorText() const;
     QWidget* content() const { return m_content; }
     QWidget* loadingIndicator() const { return m_loading; }
+    // The heading over the loading and error looks; none without Options::stateHeading.
+    QWidget* stateHeading() const { return m_heading; }
     // The caption under the indicator; none without Options::loadingCaption.
     QLabel* loadingCaption() const { return m_loadingCaption; }
     QLabel* errorLabel() const { return m_error; }
@@ -90,8 +115,10 @@ private:
     QVBoxLayout* m_layout;
     QWidget* m_content;
     QWidget* m_loading;
+    QWidget* m_heading = nullptr;
     QLabel* m_loadingCaption = nullptr;
     AppErrorState* m_errorBox = nullptr;
+    QWidget* m_failureLook = nullptr;
     QLabel* m_error = nullptr;
     QPushButton* m_retry = nullptr;
     Consumer* m_consumer = nullptr;
@@ -179,7 +206,11 @@ class AppAsyncSources {
 public:
     // `failureTitle`: what the error state names above the text when this holder's failure is the one shown
     // ("Erro ao carregar DRE"); empty shows the text alone.
-    template <class P> decltype(auto) watch(const P& provider, const QString& failureTitle = {}) {
+    // `failureFallback`: the text shown when the failure says nothing a user can read (a transport's own
+    // words); empty: the holder's text.
+    template <class P>
+    decltype(auto) watch(const P& provider, const QString& failureTitle = {},
+                         const QString& failureFallback = {}) {
         const auto& v = m_consumer.watch(provider);
         ProviderContainer* container = &m_consumer.container();
         std::function<void()> refresh;
@@ -190,10 +221,32 @@ public:
             const P* definition = &provider;
             refresh = [container, definition] { container->retry(*definition); };
         }
-        add(v.isLoading(), v.hasValue(), v.hasError(), v.error(), failureTitle, v.exception(),
+        const QString error = failureFallback.isEmpty() || !v.hasError()
+                                  ? v.error()
+                                  : failureText(v.exception(), failureFallback);
+        add(v.isLoading(), v.hasValue(), v.hasError(), error, failureTitle, v.exception(),
             std::move(refresh));
         return v;
     }
+
+    // A holder whose failure shows, while its loading and its value leave the state as it is (a list the
+    // content names only when it could not be read).
+    template <class P> decltype(auto) watchFailure(const P& provider, const QString& failureTitle = {}) {
+        const auto& v = m_consumer.watch(provider);
+        if (AppAsyncSectionBase::stateFor(v.isLoading(), v.hasValue(), v.hasError(), m_options) ==
+            AppAsyncSectionBase::State::Error)
+            watch(provider, failureTitle);
+        return v;
+    }
+
+    // One failed read of a holder that gathers several reads itself: its text and how to read it again.
+    struct Failure {
+        QString text;
+        std::function<void()> retry;
+    };
+    // Counts such a holder (watched through consumer()): loading until it is `complete`, failed when any
+    // of its reads failed (the first one's text shown, "Tentar novamente" reading every failed one again).
+    void account(bool complete, const std::vector<Failure>& failures);
 
     // Every holder watched so far has a value to show (a reload that keeps the data shown counts: the fill
     // then runs again with the same values, and keeps watching what it watched).
@@ -209,6 +262,7 @@ private:
         : m_consumer(consumer), m_options(options) {}
     void add(bool loading, bool hasValue, bool hasError, const QString& error, const QString& title,
              const std::exception_ptr& failure, std::function<void()> refresh);
+    static QString failureText(const std::exception_ptr& failure, const QString& fallback);
 
     Consumer& m_consumer;
     const AppAsyncSectionBase::Options& m_options;

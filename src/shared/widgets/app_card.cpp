@@ -14,9 +14,12 @@
 
 namespace {
 
-// The same room in every context, so a theme or width change never moves the content: the largest reach of
-// the card shadows, cut at the bottom where the desktop shadow's faint tail would cost too much space.
-const QMargins kShadowRoom(6, 2, 6, 8);
+// The same room in every context, so a theme or width change never moves the content: above and below, the
+// reach of the card shadows, cut at the bottom where the desktop shadow's faint tail would cost too much
+// space. None at the sides: the box's sides stand where the page's other blocks stand (buttons, banners,
+// tab rows), so a column of cards and buttons shares one left and one right edge; the shadows, cast
+// downwards, lose only their faint sideways blur there.
+const QMargins kShadowRoom(0, 2, 0, 8);
 
 } // namespace
 

@@ -8,7 +8,8 @@ class QVBoxLayout;
 class TokenContextWatcher;
 
 // A rounded card (radius 16, 1-wide border) that fills the available width, with its content inset
-// (18 on every side unless given). The shadow is painted into a margin the card keeps around its box.
+// (18 on every side unless given). The shadow is painted into a margin the card keeps above and below its
+// box; the box's sides are the card's own, in line with the blocks above and below it.
 class AppCard : public QWidget {
     Q_OBJECT
 public:

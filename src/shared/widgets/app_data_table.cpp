@@ -54,9 +54,29 @@ namespace {
 // and a statement the service lists oldest first, shown newest first, still reads as its running balance
 // runs within a day.
 template <class Less> void ordenar(std::vector<int>& order, bool ascending, Less less) {
-    std::stable_sort(order.begin(), order.end(), less);
+    // Rows the screen already gives in the column's order (a statement it sorted by date) stay as they are:
+    // a stable sort would leave them there too.
+    if (!std::is_sorted(order.begin(), order.end(), less))
+        std::stable_sort(order.begin(), order.end(), less);
     if (!ascending)
         std::reverse(order.begin(), order.end());
+}
+
+// yyyyMMdd of a text "dddd-dd-dd" in ASCII digits; none for any other text. Two such texts compare as
+// their numbers do.
+std::optional<qint32> dataEmNumero(QStringView t) {
+    if (t.size() != 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
+        return std::nullopt;
+    qint32 n = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7)
+            continue;
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
 }
 
 } // namespace
@@ -70,6 +90,18 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
     // compare() of two texts is QString::compare, of two numbers "<" both ways (NaN equal to all): the same
     // answers, without picking the kind of each key on every comparison.
     if (todasDoTipo(QString())) {
+        // Dates written "yyyy-MM-dd" (the service's) compare as the number of their digits does: the same
+        // answers, without comparing texts.
+        std::vector<qint32> datas(keys.size(), 0);
+        const bool soDatas = std::all_of(order.begin(), order.end(), [&](int i) {
+            const std::optional<qint32> d = dataEmNumero(std::get<QString>(keys[size_t(i)].m_value));
+            datas[size_t(i)] = d.value_or(0);
+            return d.has_value();
+        });
+        if (soDatas) {
+            ordenar(order, ascending, [&datas](int a, int b) { return datas[size_t(a)] < datas[size_t(b)]; });
+            return;
+        }
         std::vector<const QString*> textos(keys.size(), nullptr);
         for (const int i : order)
             textos[size_t(i)] = &std::get<QString>(keys[size_t(i)].m_value);
@@ -104,6 +136,43 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
     }
     ordenar(order, ascending,
             [&keys](int a, int b) { return compare(keys[size_t(a)], keys[size_t(b)]) < 0; });
+}
+
+qsizetype AppCellPieces::size() const {
+    qsizetype n = 0;
+    for (int i = 0; i < count; ++i)
+        n += pieces[size_t(i)].size();
+    return n;
+}
+
+QString AppCellPieces::joined() const {
+    QString out;
+    out.reserve(size());
+    for (int i = 0; i < count; ++i)
+        out.append(pieces[size_t(i)]);
+    return out;
+}
+
+bool AppCellPieces::sameText(const AppCellPieces& a, const AppCellPieces& b) {
+    if (a.size() != b.size())
+        return false;
+    int pa = 0, pb = 0;
+    qsizetype ia = 0, ib = 0;
+    while (true) {
+        while (pa < a.count && ia == a.pieces[size_t(pa)].size())
+            ++pa, ia = 0;
+        while (pb < b.count && ib == b.pieces[size_t(pb)].size())
+            ++pb, ib = 0;
+        if (pa == a.count || pb == b.count)
+            return pa == a.count && pb == b.count;
+        const QStringView x = a.pieces[size_t(pa)].sliced(ia);
+        const QStringView y = b.pieces[size_t(pb)].sliced(ib);
+        const qsizetype n = std::min(x.size(), y.size());
+        if (x.first(n) != y.first(n))
+            return false;
+        ia += n;
+        ib += n;
+    }
 }
 
 QVariant AppDataTableModelBase::data(const QModelIndex& index, int role) const {
@@ -420,8 +489,10 @@ public:
     explicit LarguraAproximada(const QFont& font) : m_fm(font) { m_latinas.fill(-1); }
     // The sum of the characters' widths; none when a character does not add its own width (controls,
     // combining marks, surrogates, format characters): such a line is shaped.
-    std::optional<qreal> de(QStringView linha) {
-        qreal soma = 0;
+    std::optional<qreal> de(QStringView linha) { return somar(0, linha); }
+    // `soma` and the widths of `linha`'s characters added to it one by one, as de() adds them: the pieces of
+    // a text summed in turn give the very sum of the whole text.
+    std::optional<qreal> somar(qreal soma, QStringView linha) {
         for (const QChar ch : linha) {
             const char16_t u = ch.unicode();
             if (u < 0x20 || (u >= 0x7F && u < 0xA0))
@@ -607,6 +678,8 @@ namespace {
 // With `bastante`, only whether the content takes at least that much matters (a fixed column gives up no
 // room once its content fills it): the rows are read only until one shaped line proves it, and the answer
 // is then `bastante`.
+// Long on purpose: the pass over the rows and the one over the candidates share the widest width found and
+// the early answer; split, that state would travel through every piece.
 int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional<int> bastante) {
     // The widest line that fills `bastante` with the padding.
     const int basta =
@@ -634,50 +707,83 @@ int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional
     };
     std::vector<Candidata> candidatas;
     qreal maiorAproximada = 0;
-    QString anterior;
-    bool anteriorNegrito = false;
-    bool anteriorBadge = false;
-    bool haAnterior = false;
-    const int linhas = model.rowCount();
-    for (int row = 0; row < linhas; ++row) {
-        const AppDataCell cell = model.cellAt(row, column);
-        const bool badge = cell.badge.has_value();
-        if (haAnterior && badge == anteriorBadge && (badge || cell.bold == anteriorNegrito) &&
-            cell.text == anterior)
-            continue;
-        haAnterior = true;
-        anterior = cell.text;
-        anteriorNegrito = cell.bold;
-        anteriorBadge = badge;
-        if (badge) {
-            auto it = badges.constFind(cell.text);
-            if (it == badges.cend())
-                it = badges.insert(cell.text, AppStatusBadge::badgeSize(cell.text).width());
-            widest = std::max(widest, *it);
-            if (widest >= basta)
-                return *bastante;
-            continue;
-        }
-        const int f = cell.bold ? 1 : 0;
+    // Each line of a text cell: summed, shaped where its sum cannot be trusted or nears `basta`, and kept
+    // as a candidate when it comes close to the widest sum so far. False once `bastante` is proven.
+    const auto medirTexto = [&](const QString& texto, int f, int row) {
         if (!aproximadas[f])
             aproximadas[f].emplace(fonts[f]);
-        for (qsizetype inicio = 0; inicio <= cell.text.size();) {
-            qsizetype fim = cell.text.indexOf(QLatin1Char('\n'), inicio);
+        for (qsizetype inicio = 0; inicio <= texto.size();) {
+            qsizetype fim = texto.indexOf(QLatin1Char('\n'), inicio);
             if (fim < 0)
-                fim = cell.text.size();
-            const QStringView line = QStringView(cell.text).mid(inicio, fim - inicio);
+                fim = texto.size();
+            const QStringView line = QStringView(texto).mid(inicio, fim - inicio);
             const std::optional<qreal> w = aproximadas[f]->de(line);
             if (!w || (*w >= basta && provas < kProvas)) {
                 provas += w.has_value();
                 widest = std::max(widest, exatas[f].horizontalAdvance(line.toString()));
                 if (widest >= basta)
-                    return *bastante;
+                    return false;
             }
             if (w && *w >= maiorAproximada - margemDaSoma(maiorAproximada)) {
                 maiorAproximada = std::max(maiorAproximada, *w);
                 candidatas.push_back({*w, row, inicio, fim - inicio, f});
             }
             inicio = fim + 1;
+        }
+        return true;
+    };
+    const int linhas = model.rowCount();
+    // A column that gives its texts in pieces is summed from them, the cells unbuilt: the same sums, in the
+    // same order of additions, as summing each built text. Only a text the sum cannot take (a line break, a
+    // mark) is built, and measured as any other. Without `bastante` (a column that shares the free width).
+    if (!bastante && model.hasTextPieces(column)) {
+        AppCellPieces anterior;
+        for (int row = 0; row < linhas; ++row) {
+            const AppCellPieces p = model.textPiecesAt(row, column);
+            if (row > 0 && p.bold == anterior.bold && AppCellPieces::sameText(p, anterior))
+                continue;
+            anterior = p;
+            const int f = p.bold ? 1 : 0;
+            if (!aproximadas[f])
+                aproximadas[f].emplace(fonts[f]);
+            std::optional<qreal> w = 0;
+            for (int i = 0; i < p.count && w; ++i)
+                w = aproximadas[f]->somar(*w, p.pieces[size_t(i)]);
+            if (!w) {
+                medirTexto(model.cellAt(row, column).text, f, row);
+                continue;
+            }
+            if (*w >= maiorAproximada - margemDaSoma(maiorAproximada)) {
+                maiorAproximada = std::max(maiorAproximada, *w);
+                candidatas.push_back({*w, row, 0, p.size(), f});
+            }
+        }
+    } else {
+        QString anterior;
+        bool anteriorNegrito = false;
+        bool anteriorBadge = false;
+        bool haAnterior = false;
+        for (int row = 0; row < linhas; ++row) {
+            const AppDataCell cell = model.cellAt(row, column);
+            const bool badge = cell.badge.has_value();
+            if (haAnterior && badge == anteriorBadge && (badge || cell.bold == anteriorNegrito) &&
+                cell.text == anterior)
+                continue;
+            haAnterior = true;
+            anterior = cell.text;
+            anteriorNegrito = cell.bold;
+            anteriorBadge = badge;
+            if (badge) {
+                auto it = badges.constFind(cell.text);
+                if (it == badges.cend())
+                    it = badges.insert(cell.text, AppStatusBadge::badgeSize(cell.text).width());
+                widest = std::max(widest, *it);
+                if (widest >= basta)
+                    return *bastante;
+                continue;
+            }
+            if (!medirTexto(cell.text, cell.bold ? 1 : 0, row))
+                return *bastante;
         }
     }
     // Widest first, taken one by one from a heap: only the few shaped are ever ordered.

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -99,6 +100,25 @@ private:
     std::variant<std::monostate, double, QString, QDate, QDateTime> m_value;
 };
 
+// A plain text cell's text as pieces that, joined, are that text (views into the record, or into texts that
+// outlive the table), and its weight: enough to measure the cell without building its text.
+struct AppCellPieces {
+    static constexpr int kMaximo = 6;
+    std::array<QStringView, kMaximo> pieces{};
+    int count = 0;
+    bool bold = false;
+
+    AppCellPieces& operator<<(QStringView piece) {
+        Q_ASSERT(count < kMaximo);
+        pieces[size_t(count++)] = piece;
+        return *this;
+    }
+    qsizetype size() const;
+    QString joined() const;
+    // Whether both join to the same text, wherever their pieces split.
+    static bool sameText(const AppCellPieces& a, const AppCellPieces& b);
+};
+
 template <typename T> struct AppDataColumn {
     QString label;
     std::function<AppDataCell(const T&)> cell;
@@ -112,6 +132,10 @@ template <typename T> struct AppDataColumn {
     // same list (the screen opened again, the data unchanged) neither builds every cell again to measure it
     // nor sorts the rows again.
     bool cellFromRecordOnly = false;
+    // The cell's text in pieces, for a plain text cell (never a badge) of a column without a fixed width:
+    // the column is then measured by summing each row's characters from the pieces, and only the few rows
+    // that could be the widest have their cell built. Must join to the cell's text, in its weight.
+    std::function<AppCellPieces(const T&)> textPieces;
 };
 
 // The model/view part shared by every row type.
@@ -123,6 +147,8 @@ public:
     virtual bool isNumeric(int column) const = 0;
     virtual bool isSortable(int column) const = 0;
     virtual std::optional<int> fixedWidthOf(int column) const = 0;
+    virtual bool hasTextPieces(int column) const = 0;
+    virtual AppCellPieces textPiecesAt(int row, int column) const = 0;
 
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
@@ -154,6 +180,9 @@ public:
     std::optional<int> hoveredRow() const { return m_hovered; }
     // Display texts of a row as the cells show them.
     QStringList displayedTexts(int row) const;
+    // The width column `column`'s content takes over the displayed rows: its title and its widest line,
+    // padding included.
+    int columnContentWidth(int column) { return contentWidth(column); }
 
     // The row the keys are on; none before the table first had one.
     std::optional<int> currentRow() const;
@@ -319,6 +348,12 @@ private:
         bool isSortable(int column) const override { return bool(m_table->m_columns.at(column).sortKey); }
         std::optional<int> fixedWidthOf(int column) const override {
             return m_table->m_columns.at(column).width;
+        }
+        bool hasTextPieces(int column) const override {
+            return bool(m_table->m_columns.at(column).textPieces);
+        }
+        AppCellPieces textPiecesAt(int row, int column) const override {
+            return m_table->m_columns.at(column).textPieces(m_table->displayedRow(row));
         }
         void beginReset() { beginResetModel(); }
         void endReset() { endResetModel(); }

@@ -153,6 +153,7 @@ void AppCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) co
 
 // ------------------------------------------------------------------------------------------------ dialog
 
+// Long on purpose: builds the dialog top to bottom as it shows (header, month navigation, days, years).
 AppDatePickerDialog::AppDatePickerDialog(QWidget* context, QDate initial, QDate first, QDate last)
     : AppDialog(context, QString(), QStringLiteral("OK")), m_calendar(new AppCalendar),
       m_pages(new QStackedWidget), m_years(new QListWidget), m_headerBand(new QWidget),

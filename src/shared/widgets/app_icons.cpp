@@ -13,6 +13,7 @@ class GlyphEngine final : public QIconEngine {
 public:
     explicit GlyphEngine(AppGlyph glyph) : m_glyph(glyph) {}
 
+    // Long on purpose: one drawing per glyph in one switch, so the set reads (and is compared) as a whole.
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);

@@ -119,6 +119,11 @@ private:
     std::optional<int> m_limit;
 };
 
+// Sets a list view up for rows its delegate paints inside a page that scrolls: no frame, no scroll bars, no
+// selection or editing, rows of any height laid out to the pixel and again on a resize; it takes the width
+// it is given and as much height as it sets.
+void setUpPaintedList(QListView* list);
+
 // The rows of a card, thin dividers between them, as tall as all its rows (the screen around it scrolls). A
 // row that can be activated shows a light hover and the pointing hand and is activated by a click, Enter,
 // Return or Space; arrows move between rows and keep the current one in view of the enclosing scroll area;

@@ -1,8 +1,11 @@
 #include "shared/widgets/text_token.h"
 
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_icons.h"
 #include "shared/widgets/widget_style.h"
 
+#include <QAbstractButton>
+#include <QIcon>
 #include <QWidget>
 
 namespace {
@@ -39,8 +42,13 @@ public:
     void apply() {
         // Setting the same sheet again would still polish the widget and all its children anew.
         const QString sheet = m_sheet(AppColorsCtx::col(m_widget));
-        if (sheet != m_widget->styleSheet())
-            m_widget->setStyleSheet(sheet);
+        if (sheet == m_widget->styleSheet())
+            return;
+        // A sheet set on a widget never polished leaves the rules its children already read (measuring a
+        // label reads them) in the style's cache, in the colours of the face before; polished first, the
+        // new sheet polishes them again.
+        m_widget->ensurePolished();
+        m_widget->setStyleSheet(sheet);
     }
 
 private:
@@ -48,8 +56,33 @@ private:
     FaceStyleSheet m_sheet;
 };
 
-template <typename Follower>
-Follower* followerOf(QWidget* widget) {
+// Holds the icon and token a button's icon is tinted with; one per button.
+class IconTokenFollower : public QObject {
+public:
+    IconTokenFollower(QAbstractButton* button, QIcon icon, int size, AppColorToken token)
+        : QObject(button), m_button(button), m_icon(std::move(icon)), m_size(size), m_token(token) {
+        new TokenContextWatcher(button, [this] { apply(); });
+    }
+    void set(QIcon icon, int size, AppColorToken token) {
+        m_icon = std::move(icon);
+        m_size = size;
+        m_token = token;
+        apply();
+    }
+    void apply() {
+        const QColor color = (AppColorsCtx::col(m_button).*m_token)();
+        m_button->setIcon(QIcon(tintedPixmap(m_icon, m_size, color, m_button->devicePixelRatioF())));
+        m_button->setIconSize(QSize(m_size, m_size));
+    }
+
+private:
+    QAbstractButton* m_button;
+    QIcon m_icon;
+    int m_size;
+    AppColorToken m_token;
+};
+
+template <typename Follower> Follower* followerOf(QWidget* widget) {
     for (auto* child : widget->children())
         if (auto* follower = dynamic_cast<Follower*>(child))
             return follower;
@@ -73,5 +106,14 @@ void setFaceStyleSheet(QWidget* widget, FaceStyleSheet sheet) {
         return;
     }
     auto* follower = new FaceSheetFollower(widget, std::move(sheet));
+    follower->apply();
+}
+
+void setIconToken(QAbstractButton* button, const QIcon& icon, int logicalSize, AppColorToken token) {
+    if (auto* follower = followerOf<IconTokenFollower>(button)) {
+        follower->set(icon, logicalSize, token);
+        return;
+    }
+    auto* follower = new IconTokenFollower(button, icon, logicalSize, token);
     follower->apply();
 }

@@ -1,5 +1,6 @@
 #include "shared/widgets/widget_style.h"
 
+#include <QLayout>
 #include <QPalette>
 #include <QWidget>
 
@@ -17,4 +18,14 @@ void setBackgroundColor(QWidget* widget, const QColor& color) {
     pal.setColor(QPalette::Window, color);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
+}
+
+void deleteLayoutItems(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            delete w;
+        else if (QLayout* l = item->layout())
+            deleteLayoutItems(l);
+        delete item;
+    }
 }

@@ -47,7 +47,7 @@ Viagem viagem(int numero, std::optional<QString> obs = std::nullopt) {
     Viagem v;
     v.id = QStringLiteral("v%1").arg(numero);
     v.numero = numero;
-    v.status = QStringLiteral("em_viagem");
+    v.status = EtapaViagem::EmViagem;
     v.observacoes = std::move(obs);
     return v;
 }

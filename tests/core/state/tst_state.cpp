@@ -2,11 +2,11 @@
 #include "core/state/provider.h"
 #include "support/wait.h"
 
-#include <QCoro/QCoroTimer>
-#include <QTimer>
-#include <QMap>
 #include <QCoreApplication>
+#include <QCoro/QCoroTimer>
+#include <QMap>
 #include <QTest>
+#include <QTimer>
 #include <stdexcept>
 
 namespace {
@@ -229,6 +229,11 @@ const FutureProvider<int> userListHolder{"userList",
                                          },
                                          KeepAlive::Yes};
 
+// Like the reports' filters: one settable member per report, kept for the whole run.
+const StateProviderFamily<QString, int> choiceFamily{
+    "choice", [](Ref, int report) { return QStringLiteral("default %1").arg(report); }, KeepAlive::Yes,
+    Lifetime::wholeRun()};
+
 void readLifetimeHolders(ProviderContainer& c) {
     c.read(perUserHolder);
     c.read(wholeRunHolder);
@@ -447,6 +452,26 @@ private Q_SLOTS:
         c.invalidate(lengthFamily); // the whole family
         c.flush();
         QCOMPARE(familyBuilds, 5);
+    }
+
+    // A member set by one screen is that member's alone: the others keep their own defaults, a watcher
+    // hears only its member, and a whole-run member keeps what was set across a sign-out.
+    void settableFamilyMembersChangeAlone() {
+        ProviderContainer c;
+        int heard = 0;
+        Consumer consumer(c, nullptr, [&heard] { ++heard; });
+        consumer.watch(choiceFamily(2));
+        c.set(choiceFamily(1), QStringLiteral("one"));
+        c.flush();
+        QCoreApplication::processEvents();
+        QCOMPARE(heard, 0);
+        QCOMPARE(c.read(choiceFamily(1)), QStringLiteral("one"));
+        QCOMPARE(c.read(choiceFamily(2)), QStringLiteral("default 2"));
+        c.set(choiceFamily(2), QStringLiteral("two"));
+        QTRY_COMPARE(heard, 1);
+        c.raise(LifetimeEvent::SignOut);
+        QCOMPARE(c.read(choiceFamily(1)), QStringLiteral("one"));
+        QCOMPARE(c.read(choiceFamily(2)), QStringLiteral("two"));
     }
 
     void disposableHolderIsDroppedWithItsLastWatcher() {

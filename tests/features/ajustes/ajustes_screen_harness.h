@@ -7,8 +7,8 @@
 #include "core/storage/preferences.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
+#include "features/ajustes/presentation/ajuste_sheet.h"
 #include "features/ajustes/presentation/ajustes_screen.h"
-#include "features/ajustes/presentation/ajustes_sheets.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "server/auth.h"
 #include "shared/widgets/app_button.h"
@@ -17,47 +17,25 @@
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QJsonObject>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 
 namespace ajustes_test {
 
 // The settings screen signed in on the demo organisation, as the application wires it.
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
-
-    explicit Harness(const QString& login = QStringLiteral("dono"), int largura = 1280) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        auth.isAccountOwner = s.value("is_account_owner").toBool();
-        storage->saveAuth(auth);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage),
-            preferencesProvider.overrideWithValue(std::make_shared<MemoryPreferences>()),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(largura, 800);
-        window.show();
+struct Harness : testsupport::SignedInWindow {
+    explicit Harness(const QString& login = QStringLiteral("dono"), int largura = 1280)
+        : SignedInWindow(login, largura) {
+        start();
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
 
     std::unique_ptr<AjustesScreen> open() {
         auto s = std::make_unique<AjustesScreen>(*container, router, &window);

@@ -1,6 +1,8 @@
 #include "features/cadastros/data/usuario_item.h"
-#include "features/ajustes/presentation/acessos_sheets.h"
+#include "features/ajustes/presentation/perfil_sheet.h"
 #include "features/ajustes/presentation/permissoes_catalogo.h"
+#include "features/ajustes/presentation/regenerar_pin_sheet.h"
+#include "features/ajustes/presentation/usuario_sheet.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_button_group.h"
 #include "shared/widgets/app_switch.h"
@@ -8,11 +10,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonDocument>
-#include <QLineEdit>
-#include <QUrlQuery>
 #include <QJsonObject>
-#include <QUrl>
+#include <QLineEdit>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 

@@ -1,9 +1,12 @@
 #include "ajustes_screen_harness.h"
 #include "core/http/http_client_provider.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/ajustes/presentation/acessos_sheets.h"
+#include "features/ajustes/presentation/convite_sheet.h"
+#include "features/ajustes/presentation/perfil_sheet.h"
 #include "features/ajustes/presentation/permissoes_editor.h"
 #include "features/ajustes/presentation/permissoes_secao.h"
+#include "features/ajustes/presentation/regenerar_pin_sheet.h"
+#include "features/ajustes/presentation/usuario_sheet.h"
 #include "support/wait.h"
 
 #include <QCheckBox>

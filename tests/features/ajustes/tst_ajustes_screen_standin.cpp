@@ -1,4 +1,7 @@
 #include "ajustes_screen_harness.h"
+#include "features/ajustes/presentation/comprador_sheet.h"
+#include "features/ajustes/presentation/pagamento_sheet.h"
+#include "features/ajustes/presentation/peixe_sheet.h"
 #include "store/store.h"
 #include "support/wait.h"
 

@@ -15,16 +15,16 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QJsonObject>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 
 using testsupport::await;
 
@@ -47,35 +47,12 @@ struct FakePlanilha final : PlanilhaPicker {
 };
 
 // The settings screen signed in on the demo organisation with a picker the test answers.
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+struct Harness : testsupport::SignedInWindow {
     std::shared_ptr<FakePlanilha> picker = std::make_shared<FakePlanilha>();
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
 
-    explicit Harness(const QString& login = QStringLiteral("dono")) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        auth.isAccountOwner = s.value("is_account_owner").toBool();
-        storage->saveAuth(auth);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage),
-            preferencesProvider.overrideWithValue(std::make_shared<MemoryPreferences>()),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
-            planilhaPickerProvider.overrideWithValue(std::shared_ptr<PlanilhaPicker>(picker))});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(1280, 800);
-        window.show();
+    explicit Harness(const QString& login = QStringLiteral("dono")) : SignedInWindow(login) {
+        start({planilhaPickerProvider.overrideWithValue(std::shared_ptr<PlanilhaPicker>(picker))});
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
 
     std::shared_ptr<ImportacaoDreRepository> repo() {
         return container->read(importacaoDreRepositoryProvider);

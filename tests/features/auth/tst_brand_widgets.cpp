@@ -46,6 +46,11 @@ private slots:
             p.fillRect(QRect(QPoint(0, 0), size), g);
         }
         QCOMPARE(grabbed(backdrop), whole.convertToFormat(QImage::Format_RGB32));
+        // The next backdrop of that size (the login's, after the splash's) paints the copy made meanwhile.
+        BrandBackdrop next;
+        next.resize(size);
+        QTRY_VERIFY(next.paintsFromCopy());
+        QCOMPARE(grabbed(next), whole.convertToFormat(QImage::Format_RGB32));
     }
 
     void imagesDrawAsOneCallWould_data() {

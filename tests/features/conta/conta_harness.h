@@ -10,11 +10,11 @@
 #include "features/app_version/data/version_check_providers.h"
 #include "features/conta/presentation/exportar_dados_screen.h"
 #include "shared/widgets/app_snackbar.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 
 #include <QJsonObject>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 
 namespace conta_test {
 
@@ -28,43 +28,21 @@ struct FakeDestino final : SavePathPicker {
     }
 };
 
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+struct Harness : testsupport::SignedInWindow {
     std::shared_ptr<FakeDestino> destino = std::make_shared<FakeDestino>();
     QList<QUrl> abertos;
     bool abreLinks = true;
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
 
-    explicit Harness(const QString& login = QStringLiteral("dono"), int largura = 1280) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        auth.papel = s.value("papel").toString();
-        auth.nome = s.value("nome").toString();
-        auth.contaId = s.value("conta_id").toString();
-        auth.isAccountOwner = s.value("is_account_owner").toBool();
-        storage->saveAuth(auth);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage),
-            preferencesProvider.overrideWithValue(std::make_shared<MemoryPreferences>()),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
-            exportacaoDestinoProvider.overrideWithValue(std::shared_ptr<SavePathPicker>(destino)),
-            urlLauncherProvider.overrideWithValue(UrlLauncher([this](const QUrl& url) {
-                abertos << url;
-                return abreLinks;
-            }))});
-        container->set(currentContaNomeProvider, std::optional<QString>(s.value("conta_nome").toString()));
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(largura, 800);
-        window.show();
+    explicit Harness(const QString& login = QStringLiteral("dono"), int largura = 1280)
+        : SignedInWindow(login, largura) {
+        start({exportacaoDestinoProvider.overrideWithValue(std::shared_ptr<SavePathPicker>(destino)),
+               urlLauncherProvider.overrideWithValue(UrlLauncher([this](const QUrl& url) {
+                   abertos << url;
+                   return abreLinks;
+               }))});
+        container->set(currentContaNomeProvider,
+                       std::optional<QString>(session.value("conta_nome").toString()));
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
 
     template <class S> std::unique_ptr<S> open() {
         auto s = std::make_unique<S>(*container, router, &window);

@@ -42,7 +42,7 @@ struct LeitorFixo : AcertoLeitor {
         v.id = QStringLiteral("v%1").arg(n);
         v.barcoId = QString::fromLatin1(barco);
         v.numero = n;
-        v.status = QString::fromLatin1(status);
+        v.status = ViagemStatus::fromJson(QString::fromLatin1(status));
         v.dataRetorno =
             QStringLiteral("2025-%1-%2").arg(1 + (n - 1) / 3, 2, 10, QLatin1Char('0')).arg(10 + n);
         v.importada = importada;

@@ -1,6 +1,7 @@
 #include "../ajustes/registers_session.h"
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
+#include "core/http/http_messages.h"
 #include "domain/acertos.h"
 #include "features/cadastros/data/acerto_config.h"
 #include "features/acertos/data/acerto_fechar.h"
@@ -182,6 +183,89 @@ private Q_SLOTS:
             mensagemDe([&] { lista = testsupport::await(repo.listAcertos(QStringLiteral("b"))); });
         QCOMPARE(erro, mensagem);
         QCOMPARE(int(lista.size()), esperados);
+    }
+
+    // A failed read or close keeps what failed (status, kind, the service's code) beside its text, as every
+    // repository's failures do: the write helper and the screens branch on those, never on the text.
+    void failuresKeepStatusKindAndCode_data() {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<int>("operacao");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<bool>("textoFixo");
+        const QByteArray recusa(R"({"error":"conflito","message":"Viagens já acertadas"})");
+        QTest::newRow("list, refused") << "GET"
+                                       << "/v1/acertos/" << 0 << 409 << recusa << "Viagens já acertadas"
+                                       << "conflito" << false;
+        QTest::newRow("crew list, refused")
+            << "GET"
+            << "/v1/acertos/tripulacao/" << 1 << 409 << recusa << "Viagens já acertadas"
+            << "conflito" << false;
+        QTest::newRow("owner list, forbidden")
+            << "GET"
+            << "/v1/acertos/dono/" << 2 << 403 << QByteArray(R"({"error":"sem_permissao"})")
+            << "Erro ao listar acertos do dono"
+            << "sem_permissao" << true;
+        QTest::newRow("close, refused")
+            << "POST"
+            << "/v1/acertos/fechar" << 3 << 422 << recusa << "Viagens já acertadas"
+            << "conflito" << false;
+        QTest::newRow("maintenance close, no text")
+            << "POST"
+            << "/v1/acertos/manutencao/fechar" << 4 << 400 << QByteArray("{}")
+            << "Erro ao fechar manutenção anual" << QString() << true;
+    }
+    void failuresKeepStatusKindAndCode() {
+        QFETCH(QString, metodo);
+        QFETCH(QString, caminho);
+        QFETCH(int, operacao);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, codigo);
+        QFETCH(bool, textoFixo);
+        RegistersSession s;
+        s.signIn();
+        standin::Fault f;
+        f.status = status;
+        f.body = body;
+        s.standin->setFault(metodo, caminho, f);
+        HttpAcertosRepository repo(s.http);
+        const QString barco = QStringLiteral("b");
+        const auto falha = [&]() -> std::exception_ptr {
+            switch (operacao) {
+            case 0:
+                return testsupport::awaitError(repo.listAcertos(barco));
+            case 1:
+                return testsupport::awaitError(repo.listAcertosTripulacao(barco));
+            case 2:
+                return testsupport::awaitError(repo.listAcertosDono(barco));
+            case 3:
+                return testsupport::awaitError(repo.fecharAcerto(
+                    JsonOrdenado::de(QJsonObject{{"barco_id", barco}}), IdempotencyKey::generate()));
+            default:
+                return testsupport::awaitError(
+                    repo.fecharManutencao(QByteArray("{}"), IdempotencyKey::generate()));
+            }
+        }();
+        QVERIFY(falha);
+        try {
+            std::rethrow_exception(falha);
+        } catch (const AppException& e) {
+            QCOMPARE(e.message(), mensagem);
+            QCOMPARE(e.status(), std::optional<int>(status));
+            QVERIFY(e.kind().has_value());
+            QCOMPARE(e.code().value_or(QString()), codigo);
+            QCOMPARE(e.fallbackText(), textoFixo);
+        } catch (...) {
+            QFAIL("not an AppException");
+        }
+        const FailureInfo info = failureInfoOf(falha);
+        QCOMPARE(info.source, FailureInfo::Source::Service);
+        QCOMPARE(info.status, std::optional<int>(status));
     }
 
     void closeStoresThreeRecordsAndCarriesBalances() {

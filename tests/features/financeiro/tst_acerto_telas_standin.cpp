@@ -245,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(linhasDe(*lista).first().titulo.startsWith(QStringLiteral("Acerto ")));
         QCOMPARE(linhasDe(*lista).first().badge, QStringLiteral("Em andamento"));
         // One settlement: no toggle; the note names the rule's size.
-        QVERIFY(!lista->findChild<QWidget*>(QStringLiteral("alternar")));
+        QVERIFY(!lista->findChild<QWidget*>(QStringLiteral("alternar"))->isVisible());
         QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("nota"))
                      ->findChild<QLabel*>(QStringLiteral("texto"))
                      ->text(),
@@ -287,6 +287,51 @@ private Q_SLOTS:
     }
 
     // The dashboard left the master's bonus as the kind: a row opens the bonus screen, and the side stays.
+    // The list is built once and filled: a reload of what it reads and a new face leave the same card and
+    // rows on screen (the pointer's row, the focus and the rows shown live in them).
+    void listaPreencheOsMesmosWidgets() {
+        Harness h;
+        auto lista = h.open<AcertoScreen>();
+        QTRY_VERIFY(!linhasDe(*lista).isEmpty());
+        const QPointer<QWidget> card = lista->findChild<QWidget*>(QStringLiteral("acertosCard"));
+        const QPointer<AcertoLista> linhas = lista->lista();
+        const int leituras = h.fixture.requestCount(QStringLiteral("GET"), QStringLiteral("/acertos/"));
+        h.container->invalidate(acertosPorBarcoProvider(kBarco));
+        QTRY_VERIFY(h.fixture.requestCount(QStringLiteral("GET"), QStringLiteral("/acertos/")) > leituras);
+        h.semLeiturasPendentes();
+        lista->render(); // what a change of theme or width does
+        testsupport::settle();
+        QVERIFY(card && linhas);
+        QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("acertosCard")), card.data());
+        QCOMPARE(lista->lista(), linhas.data());
+        QCOMPARE(linhasDe(*lista).size(), 1);
+    }
+
+    // The boat's rule sizes the windows and the note: while it cannot be read the list shows the failure
+    // with its retry, never windows and a note of a default size.
+    void listaEsperaARegraDoBarco() {
+        Harness h;
+        h.fixture.failWith(QStringLiteral("GET"), QStringLiteral("/ajustes/acerto-config"), 500,
+                           QJsonObject{{"message", "Fora do ar"}});
+        auto lista = h.open<AcertoScreen>();
+        const auto visivel = [&lista](const char* nome) {
+            const auto* w = lista->findChild<QWidget*>(QLatin1String(nome));
+            return w && w->isVisible();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(lista->secao()->state(), AppAsyncSectionBase::State::Error, 15000);
+        QVERIFY(!visivel("nota"));
+        QVERIFY(!visivel("acertosCard"));
+        h.fixture.clearFaults();
+        QVERIFY(lista->secao()->retryButton());
+        lista->secao()->retryButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(visivel("nota"), 15000);
+        QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("nota"))
+                     ->findChild<QLabel*>(QStringLiteral("texto"))
+                     ->text(),
+                 QStringLiteral("Acerto fecha a cada 3 viagens (configurável em Ajustes)."));
+        QVERIFY(!linhasDe(*lista).isEmpty());
+    }
+
     void linhaAbreOBonusQuandoOPainelPediu() {
         Harness h;
         h.container->set(acertoTipoProvider, QStringLiteral("bonusMestre"));
@@ -350,7 +395,7 @@ private Q_SLOTS:
 
         // The list: the closed window and the next open settlement.
         auto lista = h.open<AcertoScreen>();
-        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("alternar")));
+        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("alternar"))->isVisible());
         QCOMPARE(lista->findChild<QWidget*>(QStringLiteral("alternar"))
                      ->findChild<QLabel*>(QStringLiteral("texto"))
                      ->text(),
@@ -594,7 +639,7 @@ private Q_SLOTS:
         // The boat's records were dropped: the next reader fetches them again.
         auto lista = h.open<AcertoScreen>();
         QTRY_VERIFY(h.fixture.requestCount(QStringLiteral("GET"), QStringLiteral("/acertos/")) > antes);
-        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("alternar")));
+        QTRY_VERIFY(lista->findChild<QWidget*>(QStringLiteral("alternar"))->isVisible());
         QVERIFY(h.mensagem().isEmpty());
     }
 
@@ -799,11 +844,37 @@ private Q_SLOTS:
         testsupport::await(bonus->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
         QTRY_VERIFY(h.documentos.files->appFiles().contains(QStringLiteral("bonus_mestre_Mar_Azul_II.pdf")));
         auto decimo = h.open<DecimoQuartoScreen>();
-        QTRY_VERIFY(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf")));
+        QTRY_VERIFY(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->isVisible());
         testsupport::await(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
         QTRY_VERIFY(h.documentos.files->appFiles().contains(QStringLiteral("bonus_14_Mar_Azul_II.pdf")));
         QVERIFY(h.mensagem().isEmpty());
     }
+    // Every figure of the 14th salary is made of the crew's salaries: while the crew cannot be read the
+    // screen shows the failure with its retry, never a total of an empty crew; then the same cards fill.
+    void decimoEsperaATripulacao() {
+        Harness h;
+        h.fixture.failWith(QStringLiteral("GET"), QStringLiteral("/pescadores"), 500,
+                           QJsonObject{{"message", "Fora do ar"}});
+        auto decimo = h.open<DecimoQuartoScreen>();
+        const auto visivel = [&decimo](const char* nome) {
+            const auto* w = decimo->findChild<QWidget*>(QLatin1String(nome));
+            return w && w->isVisible();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(decimo->secao()->state(), AppAsyncSectionBase::State::Error, 15000);
+        for (const char* nome : {"resumo", "pescadores", "pdf", "semPescadores"})
+            QVERIFY2(!visivel(nome), nome);
+        h.fixture.clearFaults();
+        QVERIFY(decimo->secao()->retryButton());
+        decimo->secao()->retryButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(visivel("resumo"), 15000);
+        QVERIFY(visivel("pescadores") && visivel("pdf"));
+        const QPointer<QWidget> card = decimo->findChild<QWidget*>(QStringLiteral("pescadores"));
+        decimo->render(); // what a change of theme or width does
+        testsupport::settle();
+        QVERIFY(card);
+        QCOMPARE(decimo->findChild<QWidget*>(QStringLiteral("pescadores")), card.data());
+    }
+
     // The narrow top bar of the settlement screens has a back arrow and no start-page icon; only the closed
     // settlements list, reached from the menu, keeps the icon.
     void barraEstreitaSoComIconeDeInicioNosFechados_data() {

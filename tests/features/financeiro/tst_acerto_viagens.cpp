@@ -59,7 +59,7 @@ private Q_SLOTS:
         Viagem v;
         v.id = QStringLiteral("v1");
         v.numero = 4;
-        v.status = status;
+        v.status = ViagemStatus::fromJson(status);
         v.dataSaida = QStringLiteral("2025-03-01");
         v.criadoEm = QStringLiteral("2025-02-27T10:00:00Z");
         const QList<QJsonObject> padrao = objs(R"([{"nome":"Zé","partes":1}])");

@@ -1,11 +1,8 @@
 #include "../../shared/pdf/document_fakes.h"
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
-#include "core/http/http_client_provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/storage/secure_store.h"
-#include "core/storage/storage_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
@@ -20,7 +17,7 @@
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 
 #include <QDate>
@@ -71,34 +68,12 @@ double valorDe(const QLabel* l) {
 }
 
 // A reserve screen in a container wired as the application wires it, signed in on the demo stand-in.
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+struct Harness : testsupport::SignedInWindow {
     DocumentFixture documentos;
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window); // the user's boats in the service's order
 
-    explicit Harness(const QString& login = QStringLiteral("admin")) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        storage->saveAuth(auth);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            documentServicesProvider.overrideWithValue(documentos.services()),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(1280, 800);
-        window.show();
+    explicit Harness(const QString& login = QStringLiteral("admin")) : SignedInWindow(login) {
+        start({documentServicesProvider.overrideWithValue(documentos.services())});
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
 
     std::unique_ptr<CaixaReservaScreen> open(const CaixaReservaConfig& config) {
         auto s = std::make_unique<CaixaReservaScreen>(*container, router, config, &window);

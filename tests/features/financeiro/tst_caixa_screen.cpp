@@ -1,12 +1,9 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
 #include "core/http/app_exception.h"
-#include "core/http/http_client_provider.h"
 #include "core/state/provider_container.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/storage/secure_store.h"
-#include "core/storage/storage_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/data/financeiro_saldos.h"
@@ -16,7 +13,7 @@
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 
 #include <QComboBox>
@@ -44,39 +41,13 @@ MovimentoCaixa mov(const char* tipo, double valor, const char* data) {
 }
 
 // The cash screen in a container wired as the application wires it, signed in on the demo stand-in.
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
-    QString barco;
+struct Harness : testsupport::SignedInWindow {
+    QString barco; // the first boat of the user's organisation
 
-    explicit Harness(const QString& login = QStringLiteral("admin")) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        storage->saveAuth(auth);
-        barco = fixture.server()
-                    .store()
-                    .scalar("SELECT b.id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id "
-                            "WHERE u.login = ? ORDER BY b.rowid LIMIT 1",
-                            {login})
-                    .toString();
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(1280, 800);
-        window.show();
+    explicit Harness(const QString& login = QStringLiteral("admin")) : SignedInWindow(login) {
+        barco = boatsOf(login).value(0);
+        start();
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
 
     std::unique_ptr<CaixaScreen> open(int width = 1280) {
         window.resize(width, 800);

@@ -39,7 +39,7 @@ Viagem viagem(int numero, const char* status, const char* retorno, const char* b
     v.id = QStringLiteral("v%1").arg(numero);
     v.barcoId = QString::fromLatin1(barco);
     v.numero = numero;
-    v.status = QString::fromLatin1(status);
+    v.status = ViagemStatus::fromJson(QString::fromLatin1(status));
     if (retorno)
         v.dataRetorno = QString::fromLatin1(retorno);
     v.criadoEm = QStringLiteral("2024-06-01T00:00:00Z");

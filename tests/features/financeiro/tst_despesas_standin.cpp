@@ -491,19 +491,20 @@ private Q_SLOTS:
         auto financeiro = repo();
         const QString barcoId = s_->trip("aberta").value("barco_id").toString();
         const Viagem trip = await(viagens->create(barcoId, IdempotencyKey::generate()));
-        QCOMPARE(trip.status, QString("aberta"));
+        QCOMPARE(trip.status.toJson(), QString("aberta"));
         if (s_->as("admin", "GET", "/viagens/" + trip.id + "/vendas").status == 404)
             QSKIP("this service does not keep sales yet");
 
         QVERIFY(awaitError(viagens->iniciar(trip.id, IdempotencyKey::generate())));
         QJsonObject t{{"id", trip.id}, {"barco_id", barcoId}};
         await(financeiro->createDespesa(nova(t, "viagem_variavel", 500), generateIdempotencyKey()));
-        QCOMPARE(await(viagens->iniciar(trip.id, IdempotencyKey::generate())).status, QString("em_viagem"));
+        QCOMPARE(await(viagens->iniciar(trip.id, IdempotencyKey::generate())).status.toJson(),
+                 QString("em_viagem"));
 
         Largada largada;
         largada.tripulacao = {{"Atum", 10.0}};
         await(viagens->registrarLargada(trip.id, largada, IdempotencyKey::generate()));
-        QCOMPARE(await(viagens->encerrarProducao(trip.id, IdempotencyKey::generate())).status,
+        QCOMPARE(await(viagens->encerrarProducao(trip.id, IdempotencyKey::generate())).status.toJson(),
                  QString("descarregando"));
 
         Conferencia conferencia;
@@ -514,7 +515,7 @@ private Q_SLOTS:
         item.qtdConferida = 10;
         conferencia.itens = {item};
         await(viagens->registrarConferencia(trip.id, conferencia, IdempotencyKey::generate()));
-        QCOMPARE(await(viagens->get(trip.id)).status, QString("conferencia_fechada"));
+        QCOMPARE(await(viagens->get(trip.id)).status.toJson(), QString("conferencia_fechada"));
 
         VendaEnvio venda;
         venda.data = "2025-03-11";
@@ -526,12 +527,13 @@ private Q_SLOTS:
         linha.precoKg = 28.5;
         venda.itens = {linha};
         await(viagens->createVenda(trip.id, venda, IdempotencyKey::generate()));
-        QCOMPARE(await(viagens->fecharVendas(trip.id, FechamentoVendas{}, IdempotencyKey::generate())).status,
+        QCOMPARE(await(viagens->fecharVendas(trip.id, FechamentoVendas{}, IdempotencyKey::generate()))
+                     .status.toJson(),
                  QString("vendas_lancadas"));
 
         await(financeiro->createDespesa(nova(t, "viagem_pos_chegada", 120.4), generateIdempotencyKey()));
         const Viagem fechada = await(viagens->fechar(trip.id, "2025-03-12", IdempotencyKey::generate()));
-        QCOMPARE(fechada.status, QString("fechada"));
+        QCOMPARE(fechada.status.toJson(), QString("fechada"));
         QCOMPARE(fechada.dataRetorno, std::optional<QString>("2025-03-12"));
         const QJsonObject dre = s_->dre(trip.id);
         QCOMPARE(dre.value("total_despesas").toDouble(), 620.4);

@@ -15,7 +15,7 @@ class TstFinanceiroHubLogica : public QObject {
         v.id = QStringLiteral("v%1").arg(numero);
         v.barcoId = barco;
         v.numero = numero;
-        v.status = QStringLiteral("fechada");
+        v.status = EtapaViagem::Fechada;
         v.dataSaida = std::move(saida);
         v.dataRetorno = std::move(retorno);
         return v;

@@ -1,11 +1,8 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
-#include "core/http/http_client_provider.h"
 #include "core/router/router.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/storage/secure_store.h"
-#include "core/storage/storage_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/despesas_viagens_screen.h"
@@ -20,7 +17,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "store/store.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 
 #include <QDate>
@@ -40,38 +37,13 @@ namespace {
 const PeriodoFinanceiro kTudo{QDate(2020, 1, 1), QDate(2031, 12, 31)};
 
 // The finance screens in a container wired as the application wires it, signed in on the demo stand-in.
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
-    QString barco;
+struct Harness : testsupport::SignedInWindow {
+    QString barco; // the first boat of the user's organisation, the selected one
 
-    explicit Harness(const QString& login = QStringLiteral("admin")) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        storage->saveAuth(auth);
-        barco = scalar("SELECT b.id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id "
-                       "WHERE u.login = ? ORDER BY b.rowid LIMIT 1",
-                       {login})
-                    .toString();
-        prefs->setString(kSelectedBarcoKey, barco);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(1280, 800);
-        window.show();
+    explicit Harness(const QString& login = QStringLiteral("admin")) : SignedInWindow(login) {
+        barco = selectFirstBoat(login);
+        start();
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
     QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
     DespesaAvulsaSheet* sheet() {
         for (DespesaAvulsaSheet* d : window.findChildren<DespesaAvulsaSheet*>())

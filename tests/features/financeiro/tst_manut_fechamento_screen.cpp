@@ -6,6 +6,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/acertos/data/manut_fechamento_logica.h"
@@ -13,6 +14,8 @@
 #include "shared/pdf/document_io.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
@@ -23,6 +26,7 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
 #include <QUrl>
@@ -260,6 +264,61 @@ private Q_SLOTS:
         const QColor valor =
             card->findChild<QLabel*>(QStringLiteral("saldo"))->palette().color(QPalette::WindowText);
         QCOMPARE(valor.green() > valor.red(), verde);
+    }
+
+    // Until the settlement settings have answered, the screen shows their failure (with "Tentar novamente")
+    // or "Carregando..." and offers neither the projection nor its document: defaults in place of the boat's
+    // percentages and receivers would be wrong money. Once they answer, the boat's own split shows.
+    void projectionWaitsForTheSettings_data() {
+        QTest::addColumn<bool>("falhando");
+        QTest::newRow("settings failing") << true;
+        QTest::newRow("settings still loading") << false;
+    }
+    void projectionWaitsForTheSettings() {
+        QFETCH(bool, falhando);
+        Harness h;
+        if (falhando)
+            h.fixture.failWith("GET", "/ajustes/acerto-config", 500,
+                               {{"message", "Configuração indisponível"}});
+        else
+            h.fixture.hang("GET", "/ajustes/acerto-config");
+        auto s = h.open();
+        auto* secao = s->findChild<AppAsyncSectionBase*>(QStringLiteral("secaoFechamento"));
+        QVERIFY(secao);
+        const auto esperado =
+            falhando ? AppAsyncSectionBase::State::Error : AppAsyncSectionBase::State::Loading;
+        QTRY_COMPARE_WITH_TIMEOUT(secao->state(), esperado, 10000);
+        // The other reads have answered too: only the settings hold the projection back.
+        QTRY_VERIFY(h.fixture.requestCount("GET", "/ajustes/acerto-config") >= 1);
+        QCOMPARE(secao->state(), esperado);
+        if (falhando) {
+            QVERIFY(secao->errorState()->isVisible());
+            QCOMPARE(secao->errorState()->title(), QStringLiteral("Erro ao carregar configuração de acerto"));
+            QVERIFY(!secao->errorText().isEmpty());
+            QVERIFY(secao->retryButton() && secao->retryButton()->isVisible());
+        } else {
+            QVERIFY(secao->loadingCaption());
+            QVERIFY(secao->loadingCaption()->isVisible());
+            QCOMPARE(secao->loadingCaption()->text(), QStringLiteral("Carregando..."));
+        }
+        QVERIFY(!s->conteudo() || !s->conteudo()->isVisible());
+        QVERIFY(linhas(*s, QStringLiteral("distribuicao")).isEmpty());
+        QVERIFY(!s->pdfButton()->isVisible());
+        QVERIFY(!s->compartilharButton()->isVisible());
+
+        h.fixture.clearFaults();
+        if (falhando)
+            tocar(secao->retryButton());
+        else
+            h.container->invalidate(acertoConfigProvider);
+        QTRY_COMPARE_WITH_TIMEOUT(secao->state(), AppAsyncSectionBase::State::Data, 10000);
+        QVERIFY(s->pdfButton()->isVisible());
+        QVERIFY(s->compartilharButton()->isVisible());
+        // The demo's first boat keeps half of its balance for the next year, not the default 30 %.
+        const QStringList dist = linhas(*s, QStringLiteral("distribuicao"));
+        QVERIFY2(dist.size() == 5 && dist.at(1).startsWith(QStringLiteral("Próximo ano (50%)=")),
+                 qPrintable(dist.join('|')));
+        QVERIFY(!linhas(*s, QStringLiteral("receptores")).isEmpty());
     }
 
     // A double tap on export writes once, also when the document is ready before the second tap; the file

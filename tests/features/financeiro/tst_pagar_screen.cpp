@@ -1,16 +1,14 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
 #include "core/http/app_exception.h"
-#include "core/http/http_client_provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/storage/secure_store.h"
-#include "core/storage/storage_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/financeiro_lista_tela.h"
 #include "features/financeiro/presentation/financeiro_ordem.h"
 #include "features/financeiro/presentation/pagar_screen.h"
+#include "features/financeiro/presentation/receber_screen.h"
 #include "features/home/presentation/home_aprovacao_modal.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
@@ -23,7 +21,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
 #include "support/keyboard.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -71,40 +69,13 @@ ContaPagarPacote pacote(int cheques, int creditos, bool pago) {
     return p;
 }
 
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
-    QString barco;
+struct Harness : testsupport::SignedInWindow {
+    QString barco; // the first boat of the user's organisation, the selected one
 
-    explicit Harness(const QString& login = QStringLiteral("admin")) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        storage->saveAuth(auth);
-        barco = fixture.server()
-                    .store()
-                    .scalar("SELECT b.id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id "
-                            "WHERE u.login = ? ORDER BY b.rowid LIMIT 1",
-                            {login})
-                    .toString();
-        prefs->setString(kSelectedBarcoKey, barco);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(1280, 800);
-        window.show();
+    explicit Harness(const QString& login = QStringLiteral("admin")) : SignedInWindow(login) {
+        barco = selectFirstBoat(login);
+        start();
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
 
     std::unique_ptr<PagarScreen> open(int width = 1280) {
         window.resize(width, 800);
@@ -136,6 +107,82 @@ class TstPagarScreen : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { installShellPageBars(); }
+
+    // The accounts' and the statement's text columns are measured from pieces of the records' texts: the
+    // pieces join to the text each cell shows, in its weight, whatever completes the description.
+    void textPiecesJoinToTheCells_data() {
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QString>("categoria");
+        QTest::addColumn<QString>("comprador"); // "-": none
+        QTest::addColumn<QString>("refTipo");   // "-": none
+        QTest::addColumn<QString>("refId");     // "-": none
+        QTest::newRow("a category that says more") << "Posto Atlântico"
+                                                   << "Combustível"
+                                                   << "-"
+                                                   << "-"
+                                                   << "-";
+        QTest::newRow("a category that repeats the description") << "Gelo"
+                                                                 << "GELO"
+                                                                 << "-"
+                                                                 << "conta_pagar"
+                                                                 << "-";
+        QTest::newRow("a buyer, both references") << "Venda"
+                                                  << "Pescado"
+                                                  << "Peixaria Sul"
+                                                  << "conta_receber"
+                                                  << "r-1";
+        QTest::newRow("an empty buyer, an empty reference") << "Venda"
+                                                            << "Venda"
+                                                            << ""
+                                                            << ""
+                                                            << "-";
+        QTest::newRow("empty references both") << ""
+                                               << ""
+                                               << "-"
+                                               << ""
+                                               << "";
+        QTest::newRow("a reference id alone") << "Ajuste"
+                                              << "Outros"
+                                              << "-"
+                                              << "-"
+                                              << "x-9";
+    }
+    void textPiecesJoinToTheCells() {
+        QFETCH(QString, descricao);
+        QFETCH(QString, categoria);
+        QFETCH(QString, comprador);
+        QFETCH(QString, refTipo);
+        QFETCH(QString, refId);
+        const auto opcional = [](const QString& t) { return t == "-" ? std::nullopt : std::optional(t); };
+        const auto conferir = [](const auto& colunas, const auto& registro) {
+            QStringList erradas;
+            for (const auto& c : colunas) {
+                if (!c.textPieces)
+                    continue;
+                const AppCellPieces p = c.textPieces(registro);
+                const AppDataCell cell = c.cell(registro);
+                if (p.joined() != cell.text || p.bold != cell.bold || cell.badge)
+                    erradas << c.label + ": " + p.joined() + " / " + cell.text;
+            }
+            return erradas;
+        };
+        ContaPagar pagar;
+        pagar.descricao = descricao;
+        pagar.categoria = categoria;
+        QCOMPARE(conferir(colunasDeContas<PagarLista>(), pagar), QStringList());
+        ContaReceber receber;
+        receber.descricao = descricao;
+        receber.categoria = categoria;
+        receber.compradorNome = opcional(comprador);
+        QCOMPARE(conferir(colunasDeContas<ReceberLista>(), receber), QStringList());
+        MovimentoCaixa m;
+        m.descricao = descricao;
+        m.referenciaTipo = opcional(refTipo);
+        m.referenciaId = opcional(refId);
+        const QString vinculo = vinculoCaixa(m);
+        QCOMPARE(descricaoEmPedacos(m).joined(),
+                 vinculo.isEmpty() ? descricao : descricao + QStringLiteral("  ·  ") + vinculo);
+    }
 
     void balanceAndShownAmount_data() {
         QTest::addColumn<ContaPagar>("c");
@@ -609,19 +656,8 @@ private Q_SLOTS:
         }
         testsupport::settle();
         QApplication::setActiveWindow(&h.window);
-        const QList<QWidget*> cadeia =
-            testsupport::tabChain(h.window.focusWidget() ? h.window.focusWidget() : &h.window);
-        QStringList nomes;
-        for (QWidget* w : cadeia)
-            nomes << testsupport::stopName(w);
-        QVERIFY2(testsupport::inOrderRound(nomes, paradas), qPrintable(nomes.join(", ")));
-        for (QWidget* w : testsupport::actionableControls(area))
-            QVERIFY2(cadeia.contains(w),
-                     qPrintable(QStringLiteral("%1 %2 not reached; chain: %3")
-                                    .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
-                                         nomes.join(", "))));
-        for (QWidget* w : cadeia)
-            QVERIFY2(!qobject_cast<QScrollArea*>(w), qPrintable(w->objectName()));
+        const QString falha = testsupport::tabChainFault(&h.window, area, paradas);
+        QVERIFY2(falha.isEmpty(), qPrintable(falha));
     }
 
     // A clerk works the payables with the keys alone: Tab into the table, the arrows to the row, Enter for

@@ -1,10 +1,7 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
-#include "core/http/http_client_provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/storage/secure_store.h"
-#include "core/storage/storage_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_saldos.h"
@@ -23,7 +20,7 @@
 #include "shared/widgets/app_text_field.h"
 #include "store/store.h"
 #include "support/keyboard.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -51,39 +48,14 @@ qint64 centavos(double v) {
     return qRound64(v * 100);
 }
 
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
-    QStringList barcos;
+struct Harness : testsupport::SignedInWindow {
+    QStringList barcos; // the boats of the user's organisation; the first is the selected one
 
-    explicit Harness(const QString& login = QStringLiteral("admin")) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        storage->saveAuth(auth);
-        for (const auto& r : fixture.server().store().query(
-                 "SELECT b.id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id WHERE u.login = ? "
-                 "ORDER BY b.rowid",
-                 {login}))
-            barcos << r.value(QStringLiteral("id")).toString();
-        prefs->setString(kSelectedBarcoKey, barcos.value(0));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(1280, 800);
-        window.show();
+    explicit Harness(const QString& login = QStringLiteral("admin")) : SignedInWindow(login) {
+        barcos = boatsOf(login);
+        selectFirstBoat(login);
+        start();
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
 
     template <class S> std::unique_ptr<S> open(int width = 1280) {
         window.resize(width, 800);

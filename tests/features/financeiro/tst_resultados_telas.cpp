@@ -2,10 +2,7 @@
 // both screens against the stand-in over HTTP, whose figures must be the ledger's.
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
-#include "core/http/http_client_provider.h"
 #include "core/storage/preferences.h"
-#include "core/storage/secure_store.h"
-#include "core/storage/storage_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/consolidado_screen.h"
 #include "features/financeiro/presentation/dre_screen.h"
@@ -15,7 +12,7 @@
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "store/store.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 
 #include <QJsonArray>
@@ -46,28 +43,10 @@ QString texto(QWidget* raiz, const QString& nome) {
 }
 
 // A window signed in on a stand-in with the demo organisation, and a container wired as the app wires it.
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-
-    Harness() {
+struct Harness : testsupport::SignedInWindow {
+    Harness() : SignedInWindow(QStringLiteral("admin")) {
         installShellPageBars();
-        const QJsonObject sessao = fixture.signIn(QStringLiteral("admin"));
-        SecureStorageService::Auth auth;
-        auth.token = sessao.value(QStringLiteral("access_token")).toString();
-        auth.papel = QStringLiteral("admin");
-        storage->saveAuth(auth);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage),
-            preferencesProvider.overrideWithValue(std::make_shared<MemoryPreferences>()),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
-        window.resize(1280, 800);
-        window.show();
+        start();
     }
     standin::Store& store() { return fixture.server().store(); }
     QString umaViagem() {

@@ -475,7 +475,7 @@ private Q_SLOTS:
     void detailAreaOpensThisScreen() {
         const QString id = s_->trip("aberta").value("id").toString();
         bool leva = false;
-        for (const AreaViagem& a : areasDaViagem("aberta", id))
+        for (const AreaViagem& a : areasDaViagem(EtapaViagem::Aberta, id))
             leva = leva || a.destino == "/viagens/" + id + "/financeiro";
         QVERIFY(leva);
         open(std::nullopt); // the container and the session of the test

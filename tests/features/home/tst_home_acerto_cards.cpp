@@ -21,11 +21,17 @@
 #include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/cards/home_manutencao_card.h"
 #include "features/home/presentation/home_screen.h"
+#include "features/home/presentation/widgets/home_pdf_export_row.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card_footer_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_error_state.h"
+#include "shared/widgets/app_figure_row.h"
+#include "shared/widgets/app_fit_label.h"
+#include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_tint_button.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/built_program.h"
@@ -40,6 +46,8 @@
 #include <QJsonValue>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTime>
 #include <QTimeZone>
@@ -142,8 +150,8 @@ template <class W> W* clicavel(W* w) {
 }
 
 // The button of the footer named `nome` in what the card shows now.
-HomeTintButton* rodape(HomeCartaoReativo* card, const char* nome) {
-    auto* f = card->conteudo() ? card->conteudo()->findChild<HomeCardFooterBtn*>(QString::fromLatin1(nome))
+AppTintButton* rodape(HomeCartaoReativo* card, const char* nome) {
+    auto* f = card->conteudo() ? card->conteudo()->findChild<AppCardFooterButton*>(QString::fromLatin1(nome))
                                : nullptr;
     return f ? f->button() : nullptr;
 }
@@ -176,7 +184,7 @@ double numeroDe(const QJsonObject& o, const char* chave) {
 
 QString valorDaLinha(QWidget* raiz, const char* linha) {
     auto* w = raiz->findChild<QWidget*>(QString::fromLatin1(linha));
-    auto* valor = w ? w->findChild<HomeFitLabel*>(QStringLiteral("valor")) : nullptr;
+    auto* valor = w ? w->findChild<AppFitLabel*>(QStringLiteral("valor")) : nullptr;
     return valor ? valor->text() : QString();
 }
 
@@ -199,7 +207,7 @@ private Q_SLOTS:
         const AcertoPainelData& d = *dono->painel();
         auto* saldo = dono->conteudo()->findChild<QWidget*>(QStringLiteral("linhaSaldo"));
         QVERIFY(saldo);
-        QCOMPARE(saldo->findChild<HomeFitLabel*>(QStringLiteral("valor"))->text(),
+        QCOMPARE(saldo->findChild<AppFitLabel*>(QStringLiteral("valor"))->text(),
                  fmtBrlPrefixed(d.saldoDono));
         QCOMPARE(textoDe<QLabel>(dono->conteudo(), "badgeStatus"),
                  acertoStatusBadgeTexto(acertoPainelStatus(d)));
@@ -308,7 +316,7 @@ private Q_SLOTS:
         auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
         QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()));
         const QString id = dono->painel()->acerto.id;
-        HomeTintButton* detalhes = nullptr;
+        AppTintButton* detalhes = nullptr;
         QTRY_FIND(detalhes, clicavel(rodape(dono, "detalhes")));
         QTest::mouseClick(detalhes, Qt::LeftButton);
         QTRY_COMPARE(h.router.currentLocation(), QStringLiteral("/acerto-detalhe"));
@@ -324,6 +332,7 @@ private Q_SLOTS:
 
     // One document at a time: while the owner's document is being laid out, every document row of the
     // dashboard has no actions and a second request is dropped; then the file opens under the owner name.
+    // The busy flag only disables the rows: no card is drawn again and the narrow page keeps its place.
     void oneDocumentAtATime() {
         Harness h;
         Portao portao;
@@ -333,11 +342,20 @@ private Q_SLOTS:
         QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()) &&
                     clicavel(dono->pdfRow()->pdf()));
         const bool previa = dono->painel()->aberto;
+        auto* trip = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoTripulacao);
+        auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
+        const QList<QPointer<QWidget>> conteudos = {dono->conteudo(), trip->conteudo(), manut->conteudo()};
+        QScrollBar* barra = s->scaffold()->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(barra->maximum() > 100);
+        barra->setValue(barra->maximum() / 2);
+        const int posicao = barra->value();
         QTest::mouseClick(dono->pdfRow()->pdf(), Qt::LeftButton);
         QTRY_COMPARE(gChamadas, 1);
         QVERIFY(s->documentos()->ocupado());
-        auto* trip = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoTripulacao);
-        auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
+        QCoreApplication::processEvents();
+        QCOMPARE(QList<QPointer<QWidget>>({dono->conteudo(), trip->conteudo(), manut->conteudo()}),
+                 conteudos);
+        QCOMPARE(barra->value(), posicao);
         QTRY_VERIFY(!temAcoes(dono->pdfRow()) && !temAcoes(trip->pdfRow()));
         QVERIFY(!manut->pdfRow() || !temAcoes(manut->pdfRow()));
         // A request made meanwhile (here straight through the dashboard's runner) starts nothing.
@@ -354,6 +372,8 @@ private Q_SLOTS:
         QCOMPARE(gDocumentos.first().tipo, AcertoPdfTipo::dono);
         QCOMPARE(gDocumentos.first().valorDonoBruto, dono->painel()->figuras.valorDonoBruto);
         QTRY_VERIFY(!s->documentos()->ocupado() && temAcoes(dono->pdfRow()));
+        QCOMPARE(dono->conteudo(), conteudos.first().data());
+        QCOMPARE(barra->value(), posicao);
         gPortao = nullptr;
     }
 
@@ -377,7 +397,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.home();
         auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
-        HomeTintButton* fechar = nullptr;
+        AppTintButton* fechar = nullptr;
         QTRY_FIND(fechar, clicavel(rodape(manut, "fecharAno")));
         const int ano = h.container->read(acertoRelogioProvider)().toLocalTime().date().year();
         const double saldo = h.container->read(saldoCaixaManutencaoCicloProvider(h.barco)).value();
@@ -398,8 +418,8 @@ private Q_SLOTS:
             h.fixture.requests(QStringLiteral("POST"), QStringLiteral("/v1/acertos/manutencao/fechar"));
         QCOMPARE(int(enviados.size()), 1);
         QCOMPARE(enviados.front().body, esperado);
-        QTRY_VERIFY(manut->conteudo()->findChild<HomeDreRow*>(QStringLiteral("saldo")) &&
-                    !manut->conteudo()->findChild<HomeCardFooterBtn*>(QStringLiteral("fecharAno")));
+        QTRY_VERIFY(manut->conteudo()->findChild<AppFigureRow*>(QStringLiteral("saldo")) &&
+                    !manut->conteudo()->findChild<AppCardFooterButton*>(QStringLiteral("fecharAno")));
         QVERIFY(!s->documentos()->ocupado());
         // The same closing again: the year is closed.
         auto repo = h.container->read(acertosRepositoryProvider);
@@ -415,7 +435,7 @@ private Q_SLOTS:
         auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
         QTRY_VERIFY(manut->pdfRow());
         QTRY_VERIFY(h.container->read(currentPapelProvider).hasValue());
-        QVERIFY(!manut->conteudo()->findChild<HomeCardFooterBtn*>(QStringLiteral("fecharAno")));
+        QVERIFY(!manut->conteudo()->findChild<AppCardFooterButton*>(QStringLiteral("fecharAno")));
         const auto d = manutencaoPdfDataPainel("Mar Azul", 1000, std::nullopt, AcertoConfig{}, 2030);
         auto repo = h.container->read(acertosRepositoryProvider);
         const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(
@@ -451,7 +471,7 @@ private Q_SLOTS:
                     manut->conteudo()->findChild<QWidget*>(falhando ? QStringLiteral("falha")
                                                                     : QStringLiteral("carregando")));
         for (const char* linha : {"saldo", "proximoAno", "mestre", "dono", "carrega"})
-            QVERIFY2(!manut->conteudo()->findChild<HomeDreRow*>(QLatin1String(linha)), linha);
+            QVERIFY2(!manut->conteudo()->findChild<AppFigureRow*>(QLatin1String(linha)), linha);
         QVERIFY(!rodape(manut, "fecharAno"));
         QVERIFY(!manut->pdfRow());
         if (falhando) {
@@ -462,7 +482,7 @@ private Q_SLOTS:
             erro->retryButton()->click();
         }
         QTRY_VERIFY_WITH_TIMEOUT(clicavel(rodape(manut, "fecharAno")), 10000);
-        auto* proximo = manut->conteudo()->findChild<HomeDreRow*>(QStringLiteral("proximoAno"));
+        auto* proximo = manut->conteudo()->findChild<AppFigureRow*>(QStringLiteral("proximoAno"));
         QVERIFY(proximo);
         QVERIFY(proximo->findChild<QLabel*>() != nullptr);
         bool comDoBarco = false;
@@ -549,11 +569,11 @@ private Q_SLOTS:
         Harness h;
         auto s = h.home();
         auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
-        HomeTintButton* fechar = nullptr;
+        AppTintButton* fechar = nullptr;
         QTRY_FIND(fechar, clicavel(rodape(manut, "fecharAno")));
         const double saldo = h.container->read(saldoCaixaManutencaoCicloProvider(h.barco)).value();
         const auto saldoMostrado = [manut] {
-            auto* linha = manut->conteudo()->findChild<HomeDreRow*>(QStringLiteral("saldo"));
+            auto* linha = manut->conteudo()->findChild<AppFigureRow*>(QStringLiteral("saldo"));
             return linha ? linha->valueLabel()->text() : QString();
         };
         QCOMPARE(saldoMostrado(), fmtBrlPrefixed(saldo));

@@ -42,7 +42,7 @@ struct LeitorFixo : AcertoLeitor {
         v.id = QStringLiteral("v%1").arg(n);
         v.barcoId = QStringLiteral("b1");
         v.numero = n;
-        v.status = QString::fromLatin1(status);
+        v.status = ViagemStatus::fromJson(QString::fromLatin1(status));
         v.dataSaida = QStringLiteral("2025-02-%1").arg(n, 2, 10, QLatin1Char('0'));
         v.dataRetorno = QStringLiteral("2025-02-%1").arg(n + 1, 2, 10, QLatin1Char('0'));
         lista.append(v);
@@ -80,7 +80,7 @@ Viagem viagem(int n, const char* status) {
     v.id = QStringLiteral("v%1").arg(n);
     v.barcoId = QStringLiteral("b1");
     v.numero = n;
-    v.status = QString::fromLatin1(status);
+    v.status = ViagemStatus::fromJson(QString::fromLatin1(status));
     v.dataSaida = QStringLiteral("2025-01-%1").arg(n, 2, 10, QLatin1Char('0'));
     v.criadoEm = QStringLiteral("2025-01-01T08:00:00Z");
     return v;

@@ -17,12 +17,14 @@
 #include "features/home/presentation/cards/home_pacote_cheque_dialog.h"
 #include "features/home/presentation/cards/home_vencimentos_card.h"
 #include "features/home/presentation/home_screen.h"
-#include "features/home/presentation/widgets/home_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card_footer_button.h"
 #include "shared/widgets/app_error_state.h"
+#include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/app_tint_button.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
@@ -34,8 +36,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QUrl>
 
@@ -215,7 +219,7 @@ private Q_SLOTS:
                 achou = true;
                 QVERIFY(pagarPacotePendente(c));
                 QVERIFY(
-                    pagarResumoPacote(c).contains(QStringLiteral("Pacote aguardando baixa: R$ 1.000,00")));
+                    pagarResumoPacote(c).contains(QStringLiteral("Pacote aguardando baixa: R$ 1.000,00")));
             }
         QVERIFY(achou);
     }
@@ -468,20 +472,48 @@ private Q_SLOTS:
         QCOMPARE(card->textoBotao(), QStringLiteral("Expandir"));
         for (int i = 1; i < n; ++i)
             QVERIFY(card->linhas().at(i - 1).dias <= card->linhas().at(i).dias);
-        QTest::mouseClick(qobject_cast<HomeCardFooterBtn*>(card->botaoExpandir())->button(), Qt::LeftButton);
+        QTest::mouseClick(card->botaoExpandir(), Qt::LeftButton);
         QCOMPARE(card->linhasMostradas().size(), n);
         QCOMPARE(card->textoBotao(), QStringLiteral("Recolher"));
         QVERIFY(h.tela->estado().vencimentosExpandido);
 
+        // Each rebuild after a resize puts a new card in the slot: the one checked is the one shown now.
+        const auto mostrado = [&](HomeSlot slot) -> HomeVencimentosCard* {
+            auto* c = qobject_cast<HomeVencimentosCard*>(h.tela->cartao(slot));
+            return c && c->isVisible() ? c : nullptr;
+        };
         h.window.resize(1280, 800);
         h.tela->resize(h.window.size());
-        auto* largo = testsupport::waitForWidget(
-            [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::DesktopVencimentos)); });
-        QTRY_COMPARE(largo->linhasMostradas().size(), n);
+        HomeVencimentosCard* largo = nullptr;
+        QTRY_VERIFY((largo = mostrado(HomeSlot::DesktopVencimentos)) && largo->linhasMostradas().size() == n);
         QCOMPARE(largo->textoBotao(), QStringLiteral("Recolher"));
+        QVERIFY(largo->botaoExpandir()->isVisible());
         QTest::mouseClick(largo->botaoExpandir(), Qt::LeftButton);
         QCOMPARE(largo->linhasMostradas().size(), HomeVencimentosCard::kLinhasLargo);
         QCOMPARE(largo->textoBotao(), QStringLiteral("Expandir"));
+
+        // Rebuilt collapsed with the payables already loaded: each layout still offers "Expandir".
+        for (const int largura : {800, 1280}) {
+            h.window.resize(largura, 800);
+            h.tela->resize(h.window.size());
+            const bool estreito = largura < 1024;
+            const HomeSlot slot = estreito ? HomeSlot::Vencimentos : HomeSlot::DesktopVencimentos;
+            const int limite =
+                estreito ? HomeVencimentosCard::kLinhasEstreito : HomeVencimentosCard::kLinhasLargo;
+            HomeVencimentosCard* outro = nullptr;
+            QTRY_VERIFY((outro = mostrado(slot)) && outro->linhasMostradas().size() == limite);
+            QVERIFY(outro->botaoExpandir()->isVisible());
+            QCOMPARE(outro->textoBotao(), QStringLiteral("Expandir"));
+            // A click lands where the button is on screen: it is brought into view first, as a user would.
+            h.tela->scaffold()->scrollArea()->ensureWidgetVisible(outro->botaoExpandir());
+            testsupport::settle();
+            QTest::mouseClick(outro->botaoExpandir(), Qt::LeftButton);
+            QCOMPARE(outro->linhasMostradas().size(), n);
+            h.tela->scaffold()->scrollArea()->ensureWidgetVisible(outro->botaoExpandir());
+            testsupport::settle();
+            QTest::mouseClick(outro->botaoExpandir(), Qt::LeftButton);
+            QCOMPARE(outro->linhasMostradas().size(), limite);
+        }
     }
 
     // The day counts are today's: the dashboard left open past midnight counts from the new day.

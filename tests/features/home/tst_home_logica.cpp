@@ -128,7 +128,7 @@ private Q_SLOTS:
                                                                       {"fechada", "b1"},
                                                                       {"acertada", "b2"}}) {
             Viagem v;
-            v.status = status;
+            v.status = ViagemStatus::fromJson(status);
             v.barcoId = b;
             viagens.append(v);
         }

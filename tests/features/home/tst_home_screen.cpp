@@ -10,23 +10,31 @@
 #include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
-#include "features/home/presentation/cards/home_aprovacao_contas_card.h"
-#include "features/home/presentation/cards/home_aprovacao_despesas_card.h"
+#include "features/home/presentation/cards/home_aprovacoes_card.h"
 #include "features/home/presentation/cards/home_kpi_grid_card.h"
 #include "features/home/presentation/cards/home_kpi_principal_card.h"
 #include "features/home/presentation/home_aprovacao_modal.h"
 #include "features/home/presentation/home_screen.h"
-#include "features/home/presentation/widgets/home_widgets.h"
+#include "features/home/presentation/widgets/home_aprovacoes_pendentes_card.h"
+#include "features/home/presentation/widgets/home_kpi_cell.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_card_footer_button.h"
+#include "shared/widgets/app_fit_label.h"
+#include "shared/widgets/app_icon_heading.h"
+#include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
+#include "shared/widgets/app_tint_button.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
+#include "support/keyboard.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QUrl>
 #include <stdexcept>
@@ -97,16 +105,23 @@ template <class T> T* cartao(HomeScreen* s, HomeSlot slot) {
     return qobject_cast<T*>(s->cartao(slot));
 }
 
+// Taps the first row of an expanded approvals card.
+void tocarPrimeiraLinha(HomeAprovacoesPendentesCard* card) {
+    AppRowList* lista = card->list();
+    QVERIFY(lista && lista->isVisible() && lista->model()->rowCount() > 0);
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                      lista->visualRect(lista->model()->index(0, 0)).center());
+}
+
 // Expands the payables card and taps its first row once the card has them.
 void abrirPrimeiraConta(HomeScreen* s) {
-    auto* card = testsupport::waitForWidget(
-        [&] { return cartao<HomeAprovacaoContasCard>(s, HomeSlot::AprovacaoContas); });
+    auto* card =
+        testsupport::waitForWidget([&] { return cartao<HomeAprovacoesCard>(s, HomeSlot::AprovacaoContas); });
     QTRY_VERIFY(!card->cartao()->isLoading() && card->cartao()->count() > 0);
     if (!card->cartao()->isExpanded())
         QTest::mouseClick(card->cartao()->footer()->button(), Qt::LeftButton);
     QTRY_COMPARE(card->cartao()->bodyState(), QStringLiteral("linhas"));
-    QWidget* linha = card->cartao()->rows().first();
-    QTest::mouseClick(linha, Qt::LeftButton);
+    tocarPrimeiraLinha(card->cartao());
     QTRY_VERIFY(s->modal() && s->modal()->isVisible());
 }
 
@@ -122,7 +137,74 @@ class TstHomeScreen : public QObject {
 private Q_SLOTS:
     void initTestCase() { installShellPageBars(); }
 
-    // A box below zero shows its magnitude in the danger border colour with "Saldo negativo" under it; a box
+    // Tab reaches every control of the dashboard a user can act on (the cards' tiles, cells, rows, footers
+    // and document buttons), wide and narrow, the figures first; and every button of the approval modal
+    // opened from a card. No scroll area is a stop.
+    void tabChainReachesEveryControl_data() {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<QStringList>("paradas"); // named stops, in this order round the chain
+        const QStringList figuras{"kpiPrincipal", "kpiReceber", "kpiPagar", "kpiViagens"};
+        QTest::newRow("/home 1280") << 1280 << false << figuras;
+        QTest::newRow("/home 400") << 400 << false << figuras;
+        QTest::newRow("aprovação aberta no painel")
+            << 1280 << true << QStringList{"modalFechar", "recusar", "autorizar"};
+    }
+    void tabChainReachesEveryControl() {
+        QFETCH(int, largura);
+        QFETCH(bool, modal);
+        QFETCH(QStringList, paradas);
+        Harness h(QStringLiteral("dono"), QStringLiteral("Mar Azul"), largura);
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.home();
+        auto* kpis =
+            testsupport::waitForWidget([&] { return cartao<HomeKpiGridCard>(s.get(), HomeSlot::KpiGrid3); });
+        QTRY_VERIFY(kpis->secaoPagar()->state() == AppAsyncSectionBase::State::Data);
+        auto* contas = testsupport::waitForWidget(
+            [&] { return cartao<HomeAprovacoesCard>(s.get(), HomeSlot::AprovacaoContas); });
+        QTRY_VERIFY(!contas->cartao()->isLoading() && contas->cartao()->count() > 0);
+        QWidget* area = s.get();
+        if (modal) {
+            abrirPrimeiraConta(s.get());
+            area = s->modal();
+        } else {
+            // Expanded, the card's rows are a stop of their own.
+            QTest::mouseClick(contas->cartao()->footer()->button(), Qt::LeftButton);
+            QTRY_COMPARE(contas->cartao()->bodyState(), QStringLiteral("linhas"));
+        }
+        testsupport::settle();
+        QApplication::setActiveWindow(&h.window);
+        QVERIFY(testsupport::actionableControls(area).size() >= paradas.size());
+        const QString falha = testsupport::tabChainFault(&h.window, area, paradas);
+        QVERIFY2(falha.isEmpty(), qPrintable(falha));
+    }
+
+    // Enter and Space act on the dashboard's painted controls as a click does: the main cash card opens the
+    // cash box, a total cell its list.
+    void keysActOnTheFiguresAsAClickDoes_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("rota");
+        QTest::newRow("saldo, Enter") << "kpiPrincipal" << int(Qt::Key_Return) << "/caixa";
+        QTest::newRow("saldo, Espaço") << "kpiPrincipal" << int(Qt::Key_Space) << "/caixa";
+        QTest::newRow("a pagar, Enter") << "kpiPagar" << int(Qt::Key_Enter) << "/pagar";
+        QTest::newRow("viagens, Espaço") << "kpiViagens" << int(Qt::Key_Space) << "/viagens";
+    }
+    void keysActOnTheFiguresAsAClickDoes() {
+        QFETCH(QString, nome);
+        QFETCH(int, tecla);
+        QFETCH(QString, rota);
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.home();
+        auto* alvo = testsupport::waitForWidget([&] { return s->findChild<QWidget*>(nome); });
+        alvo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(alvo->hasFocus());
+        QTest::keyClick(alvo, Qt::Key(tecla));
+        QTRY_COMPARE(h.router.currentLocation(), rota);
+    }
+
+    // A box below zero shows its magnitude in a light red with "Saldo negativo" under it; a box
     // above zero shows no such line.
     void saldoNegativoSemSinal() {
         Harness h(QStringLiteral("dono"), QStringLiteral("Boa Esperança"));
@@ -132,8 +214,8 @@ private Q_SLOTS:
         QTRY_COMPARE(kpi->figura(), QStringLiteral("R$ 1.500,50"));
         QVERIFY(kpi->negativo());
         QVERIFY(kpi->negativoLabel()->isVisible());
-        QCOMPARE(kpi->figuraLabel()->palette().color(QPalette::WindowText),
-                 AppColorsCtx::col(kpi).dangerBorder());
+        // The light red that reads on the blue card in every face.
+        QCOMPARE(kpi->figuraLabel()->palette().color(QPalette::WindowText), QColor(0xFF, 0xE4, 0xE6));
 
         Harness h2(QStringLiteral("dono"), QStringLiteral("Mar Azul"));
         auto s2 = h2.home();
@@ -186,8 +268,7 @@ private Q_SLOTS:
         QTRY_COMPARE(s->layoutAtual().largo, largura >= 1024);
         // The permission map arrives after the first build; the gates follow it.
         QTRY_COMPARE(s->gates().aprovarSaida, mostra);
-        QTRY_COMPARE(s->findChild<HomeDashSectionTitle*>(QStringLiteral("pendenciasTitulo")) != nullptr,
-                     mostra);
+        QTRY_COMPARE(s->findChild<AppIconHeading*>(QStringLiteral("pendenciasTitulo")) != nullptr, mostra);
         QCOMPARE(s->cartao(HomeSlot::AprovacaoContas) != nullptr, mostra);
         QCOMPARE(s->cartao(HomeSlot::AprovacaoDespesas) != nullptr, mostra);
         QVERIFY(s->cartao(HomeSlot::KpiPrincipal));
@@ -222,7 +303,7 @@ private Q_SLOTS:
                 QCOMPARE(c.status, QStringLiteral("autorizada"));
             }
         QVERIFY(achou);
-        auto* card = cartao<HomeAprovacaoContasCard>(s.get(), HomeSlot::AprovacaoContas);
+        auto* card = cartao<HomeAprovacoesCard>(s.get(), HomeSlot::AprovacaoContas);
         QTRY_COMPARE(card->cartao()->count(), 0);
         // A success ends the intent: the next decision starts a new key.
         QVERIFY(s->chaveDaDecisao(DecisaoAprovacao::AutorizarConta, id).isEmpty());
@@ -309,12 +390,12 @@ private Q_SLOTS:
         Harness h(QStringLiteral("dono"), QStringLiteral("Estrela do Sul"));
         auto s = h.home();
         auto* card = testsupport::waitForWidget(
-            [&] { return cartao<HomeAprovacaoDespesasCard>(s.get(), HomeSlot::AprovacaoDespesas); });
+            [&] { return cartao<HomeAprovacoesCard>(s.get(), HomeSlot::AprovacaoDespesas); });
         QTRY_VERIFY(!card->cartao()->isLoading() && card->cartao()->count() >= 3);
         const int antes = card->cartao()->count();
         QTest::mouseClick(card->cartao()->footer()->button(), Qt::LeftButton);
         QTRY_COMPARE(card->cartao()->bodyState(), QStringLiteral("linhas"));
-        QTest::mouseClick(card->cartao()->rows().first(), Qt::LeftButton);
+        tocarPrimeiraLinha(card->cartao());
         QTRY_VERIFY(s->modal());
         const QString id = *s->modal()->info().despesaId;
         QTest::mouseClick(s->modal()->botaoRecusar(), Qt::LeftButton);

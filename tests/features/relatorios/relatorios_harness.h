@@ -9,8 +9,15 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
+#include "features/relatorios/presentation/rel_data_botao.h"
+#include "features/relatorios/presentation/rel_empty_hint.h"
+#include "features/relatorios/presentation/rel_mes_ano_row.h"
+#include "features/relatorios/presentation/rel_relatorio.h"
+#include "features/relatorios/presentation/rel_resumo_card.h"
 #include "shared/pdf/document_fakes.h"
 #include "shared/pdf/document_io.h"
+#include "shared/widgets/app_chip.h"
+#include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
@@ -65,4 +72,28 @@ struct RelatoriosHarness {
         s->show();
         return s;
     }
+    // A report of the shared screen, at the given width.
+    std::unique_ptr<RelRelatorioScreen> open(const RelDescricao& descricao, int width = 1280) {
+        window.resize(width, 800);
+        auto s = std::make_unique<RelRelatorioScreen>(*container, router, descricao, &window);
+        s->resize(width, 800);
+        s->show();
+        return s;
+    }
+
+    // A report's filters as held, and a change to them.
+    RelFiltros filtros(RelRelatorio relatorio) const {
+        return container->read(relFiltrosProvider(relatorio));
+    }
+    void filtrar(RelRelatorio relatorio, const std::function<void(RelFiltros&)>& mudanca) {
+        relAlterarFiltros(*container, relatorio, mudanca);
+    }
 };
+
+// A figure of a report's dark summary as shown (empty while hidden), and its colour.
+inline QString figura(const RelRelatorioScreen& s, const QString& nome) {
+    return s.corpo()->resumo()->valor(nome);
+}
+inline QColor corDaFigura(const RelRelatorioScreen& s, const QString& nome) {
+    return s.corpo()->resumo()->cor(nome);
+}

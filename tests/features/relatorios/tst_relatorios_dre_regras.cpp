@@ -3,10 +3,10 @@
 #include "shared/utils/formatters.h"
 #include "support/wait.h"
 
-#include <QJsonValue>
 #include <QDate>
-#include <QMap>
 #include <QHash>
+#include <QJsonValue>
+#include <QMap>
 #include <QTest>
 
 using testsupport::await;
@@ -32,12 +32,13 @@ RelatorioDreViagemResumo resumo(const QString& viagem, const QString& barcoId, s
     return r;
 }
 
-Viagem viagem(const QString& id, const QString& barcoId, const QString& status, std::optional<QString> retorno,
-              std::optional<QString> saida = std::nullopt, const QString& criado = QStringLiteral("2020-01-01")) {
+Viagem viagem(const QString& id, const QString& barcoId, const QString& status,
+              std::optional<QString> retorno, std::optional<QString> saida = std::nullopt,
+              const QString& criado = QStringLiteral("2020-01-01")) {
     Viagem v;
     v.id = id;
     v.barcoId = barcoId;
-    v.status = status;
+    v.status = ViagemStatus::fromJson(status);
     v.dataRetorno = std::move(retorno);
     v.dataSaida = std::move(saida);
     v.criadoEm = criado;
@@ -71,18 +72,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("saida");
         QTest::addColumn<QString>("retorno");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("both dates") << "2024-03-05" << "2024-03-20" << "Viagem 7  ·  05/03/24 – 20/03/24";
-        QTest::newRow("departure only") << "2024-03-05" << "" << "Viagem 7  ·  05/03/24";
-        QTest::newRow("return only") << "" << "2024-03-20" << "Viagem 7";
-        QTest::newRow("neither") << "" << "" << "Viagem 7";
-        QTest::newRow("not a date") << "ontem" << "" << "Viagem 7  ·  ontem";
+        QTest::newRow("both dates") << "2024-03-05"
+                                    << "2024-03-20"
+                                    << "Viagem 7  ·  05/03/24 – 20/03/24";
+        QTest::newRow("departure only") << "2024-03-05"
+                                        << ""
+                                        << "Viagem 7  ·  05/03/24";
+        QTest::newRow("return only") << ""
+                                     << "2024-03-20"
+                                     << "Viagem 7";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "Viagem 7";
+        QTest::newRow("not a date") << "ontem"
+                                    << ""
+                                    << "Viagem 7  ·  ontem";
     }
     void viagemLabel() {
         QFETCH(QString, saida);
         QFETCH(QString, retorno);
         QFETCH(QString, esperado);
-        Viagem v = viagem("v", "b", "fechada", retorno.isEmpty() ? std::nullopt : std::optional<QString>(retorno),
-                          saida.isEmpty() ? std::nullopt : std::optional<QString>(saida));
+        Viagem v =
+            viagem("v", "b", "fechada", retorno.isEmpty() ? std::nullopt : std::optional<QString>(retorno),
+                   saida.isEmpty() ? std::nullopt : std::optional<QString>(saida));
         v.numero = 7;
         QCOMPARE(relViagemLabel(v), esperado);
     }
@@ -90,14 +102,22 @@ private Q_SLOTS:
     void fmtMes_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("march") << "2024-03" << "Mar/24";
-        QTest::newRow("november") << "2024-11" << "Nov/24";
-        QTest::newRow("with a day") << "2024-12-01" << "Dez/24";
-        QTest::newRow("one part") << "2024" << "2024";
-        QTest::newRow("month 13") << "2024-13" << "2024-13";
-        QTest::newRow("month 0") << "2024-00" << "2024-00";
-        QTest::newRow("not a month") << "2024-xx" << "2024-xx";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("march") << "2024-03"
+                               << "Mar/24";
+        QTest::newRow("november") << "2024-11"
+                                  << "Nov/24";
+        QTest::newRow("with a day") << "2024-12-01"
+                                    << "Dez/24";
+        QTest::newRow("one part") << "2024"
+                                  << "2024";
+        QTest::newRow("month 13") << "2024-13"
+                                  << "2024-13";
+        QTest::newRow("month 0") << "2024-00"
+                                 << "2024-00";
+        QTest::newRow("not a month") << "2024-xx"
+                                     << "2024-xx";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void fmtMes() {
         QFETCH(QString, texto);
@@ -107,8 +127,8 @@ private Q_SLOTS:
 
     void closedTripsOnlyHighestNumberFirst() {
         QList<Viagem> vs;
-        const std::pair<int, const char*> dados[] = {{9, "fechada"},  {15, "acertada"},       {3, "vendas_lancadas"},
-                                                     {14, "fechada"}, {20, "em_viagem"}};
+        const std::pair<int, const char*> dados[] = {
+            {9, "fechada"}, {15, "acertada"}, {3, "vendas_lancadas"}, {14, "fechada"}, {20, "em_viagem"}};
         for (const auto& [n, s] : dados) {
             Viagem v = viagem(QString::number(n), "b", QString::fromLatin1(s), std::nullopt);
             v.numero = n;
@@ -202,7 +222,8 @@ private Q_SLOTS:
         AcertoConfigMap configs;
         configs.insert("Mar", config("60", "", {{"Ana", "10"}, {"  ", "5"}, {"Rui", "abc"}}));
         const QList<RelatorioDreViagemResumo> resumos{
-            resumo("v1", "b1", "2024-05-01", 6000, 2000, 4000), resumo("v2", "b1", "2024-08-01", 4000, 4000, 0),
+            resumo("v1", "b1", "2024-05-01", 6000, 2000, 4000),
+            resumo("v2", "b1", "2024-08-01", 4000, 4000, 0),
             resumo("v3", "b1", "2023-02-10", 5000, 6000, -1000),
             // Undated, unparsable and other boats' summaries make no year and add nothing.
             resumo("v4", "b1", std::nullopt, 999, 0, 999), resumo("v5", "b1", "maio", 999, 0, 999),
@@ -229,7 +250,8 @@ private Q_SLOTS:
         confere(linhas[1], "2023", {5000, 6000, -1000, -400, -600, -60});
         const RelLinhaAnual acumulado = relAnualSomar(linhas);
         confere(acumulado, "Acumulado", {15000, 12000, 3000, 1200, 1800, 180});
-        confere(relAnualDividir(acumulado, 2, "Média anual"), "Média anual", {7500, 6000, 1500, 600, 900, 90});
+        confere(relAnualDividir(acumulado, 2, "Média anual"), "Média anual",
+                {7500, 6000, 1500, 600, 900, 90});
         confere(relAnualDividir(acumulado, 24, "Média mensal"), "Média mensal", {625, 500, 125, 50, 75, 7.5});
         QCOMPARE(relAnualDividir(acumulado, 0, "x").tt, 3000.0);
     }
@@ -265,17 +287,18 @@ private Q_SLOTS:
         AcertoConfigMap configs;
         configs.insert("Mar", config("", "40"));
         BarcosAdmMap aloc;
-        aloc.insert("Mar", {alocacao("A", "Mestre", "2"), alocacao("B", "Pescador", "1,5"), alocacao("", "Aux", "1")});
+        aloc.insert("Mar", {alocacao("A", "Mestre", "2"), alocacao("B", "Pescador", "1,5"),
+                            alocacao("", "Aux", "1")});
         const QList<Viagem> vs{viagem("v1", "b1", "fechada", "2024-03-10"),
-                               viagem("v2", "b1", "acertada", "2024-04-10"),  // no summary
+                               viagem("v2", "b1", "acertada", "2024-04-10"), // no summary
                                viagem("v3", "b1", "conferencia_fechada", "2024-04-10"),
                                viagem("v4", "b1", "fechada", "2024-05-10")}; // result 0
         QHash<QString, RelatorioDreViagemResumo> porViagem;
         porViagem.insert("v1", resumo("v1", "b1", "2024-03-10", 0, 0, 900));
         porViagem.insert("v3", resumo("v3", "b1", "2024-04-10", 0, 0, 900));
         porViagem.insert("v4", resumo("v4", "b1", "2024-05-10", 0, 0, 0));
-        const QList<RelPescadorDado> r = relCalcularRanking(vs, 2024, aloc, escopo, configs, QDate(2024, 12, 1),
-                                                            QDate(2024, 1, 1), porViagem, "ano");
+        const QList<RelPescadorDado> r = relCalcularRanking(
+            vs, 2024, aloc, escopo, configs, QDate(2024, 12, 1), QDate(2024, 1, 1), porViagem, "ano");
         QCOMPARE(r, (QList<RelPescadorDado>{{"A", "Mestre", 160, 1}, {"B", "Pescador", 120, 1}}));
         QCOMPARE(relPescadorParticipacao(160, 280), QString("57.1%"));
         QCOMPARE(relPescadorParticipacao(0, 0), QString("0.0%"));
@@ -287,13 +310,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pctTrip");
         QTest::addColumn<QString>("pctDono");
         QTest::addColumn<double>("esperado");
-        QTest::newRow("crew field") << "40" << "10" << 40.0;
-        QTest::newRow("owner's remainder") << "" << "70" << 30.0;
-        QTest::newRow("neither") << "" << "" << 50.0;
-        QTest::newRow("unreadable") << "x" << "y" << 50.0;
-        QTest::newRow("above 100") << "120" << "" << 100.0;
-        QTest::newRow("below 0") << "-5" << "" << 0.0;
-        QTest::newRow("decimal comma") << "37,5" << "" << 37.5;
+        QTest::newRow("crew field") << "40"
+                                    << "10" << 40.0;
+        QTest::newRow("owner's remainder") << ""
+                                           << "70" << 30.0;
+        QTest::newRow("neither") << ""
+                                 << "" << 50.0;
+        QTest::newRow("unreadable") << "x"
+                                    << "y" << 50.0;
+        QTest::newRow("above 100") << "120"
+                                   << "" << 100.0;
+        QTest::newRow("below 0") << "-5"
+                                 << "" << 0.0;
+        QTest::newRow("decimal comma") << "37,5"
+                                       << "" << 37.5;
     }
     void pescadorCrewPercentage() {
         QFETCH(QString, pctTrip);
@@ -302,7 +332,8 @@ private Q_SLOTS:
         QCOMPARE(relPescadorPctTripulacao(config(pctDono, pctTrip)), esperado);
     }
 
-    // Equal cents tie and fall back to the lower-cased name, in character-code order; names are never trimmed.
+    // Equal cents tie and fall back to the lower-cased name, in character-code order; names are never
+    // trimmed.
     void pescadorTiesByName() {
         const QList<Barco> escopo{barco("b1", "Mar"), barco("b2", "Sol")};
         AcertoConfigMap configs;
@@ -312,13 +343,15 @@ private Q_SLOTS:
         aloc.insert("Mar", {alocacao("Bruno", "Mestre", "1"), alocacao("ana", "Pescador", "1"),
                             alocacao(" ana", "Pescador", "1")});
         aloc.insert("Sol", {alocacao("ana", "Cozinheiro", "1")});
-        const QList<Viagem> vs{viagem("v1", "b1", "fechada", "2024-03-10"), viagem("v2", "b2", "fechada", "2024-03-10")};
+        const QList<Viagem> vs{viagem("v1", "b1", "fechada", "2024-03-10"),
+                               viagem("v2", "b2", "fechada", "2024-03-10")};
         QHash<QString, RelatorioDreViagemResumo> porViagem;
         // 0.01/3 a share on Mar: every share rounds to the same cent.
         porViagem.insert("v1", resumo("v1", "b1", "", 0, 0, 300.004));
         porViagem.insert("v2", resumo("v2", "b2", "", 0, 0, 100));
-        const QList<RelPescadorDado> r = relCalcularRanking(vs, 2024, aloc, escopo, configs, QDate(2024, 3, 1),
-                                                            QDate(2024, 3, 1), porViagem, "personalizado");
+        const QList<RelPescadorDado> r =
+            relCalcularRanking(vs, 2024, aloc, escopo, configs, QDate(2024, 3, 1), QDate(2024, 3, 1),
+                               porViagem, "personalizado");
         QCOMPARE(r.size(), qsizetype(3));
         // "ana" sums both boats and keeps the role first met.
         QCOMPARE(r[0].nome, QString("ana"));
@@ -338,14 +371,15 @@ private Q_SLOTS:
         aloc.insert("Mar", {alocacao("A", "Mestre", "0"), alocacao("B", "Pescador", "2")});
         QHash<QString, RelatorioDreViagemResumo> porViagem;
         porViagem.insert("v1", resumo("v1", "b1", "", 0, 0, 500));
-        const QList<RelPescadorDado> r =
-            relCalcularRanking({viagem("v1", "b1", "fechada", "2024-03-10")}, 2024, aloc, {barco("b1", "Mar")},
-                               configs, QDate(2024, 1, 1), QDate(2024, 1, 1), porViagem, "ano");
+        const QList<RelPescadorDado> r = relCalcularRanking(
+            {viagem("v1", "b1", "fechada", "2024-03-10")}, 2024, aloc, {barco("b1", "Mar")}, configs,
+            QDate(2024, 1, 1), QDate(2024, 1, 1), porViagem, "ano");
         QCOMPARE(r, (QList<RelPescadorDado>{{"A", "Mestre", 0, 1}, {"B", "Pescador", 0, 1}}));
         // A boat whose parts add up to nothing is skipped.
         aloc.insert("Mar", {alocacao("A", "Mestre", "0")});
-        QVERIFY(relCalcularRanking({viagem("v1", "b1", "fechada", "2024-03-10")}, 2024, aloc, {barco("b1", "Mar")},
-                                   configs, QDate(2024, 1, 1), QDate(2024, 1, 1), porViagem, "ano")
+        QVERIFY(relCalcularRanking({viagem("v1", "b1", "fechada", "2024-03-10")}, 2024, aloc,
+                                   {barco("b1", "Mar")}, configs, QDate(2024, 1, 1), QDate(2024, 1, 1),
+                                   porViagem, "ano")
                     .isEmpty());
     }
 
@@ -358,23 +392,50 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("ate");
         QTest::addColumn<bool>("conta");
         const QDate jan(2024, 1, 1), mar(2024, 3, 1), fev(2024, 2, 1);
-        QTest::newRow("year") << "fechada" << "2024-12-31" << "-" << "ano" << jan << jan << true;
-        QTest::newRow("other year") << "fechada" << "2025-01-01" << "-" << "ano" << jan << jan << false;
-        QTest::newRow("settled counts") << "acertada" << "2024-06-01" << "-" << "ano" << jan << jan << true;
-        QTest::newRow("not closed") << "conferencia_fechada" << "2024-06-01" << "-" << "ano" << jan << jan << false;
-        QTest::newRow("departure when no return") << "fechada" << "-" << "2024-03-31" << "personalizado" << jan << mar
-                                                  << true;
-        QTest::newRow("empty return fails") << "fechada" << "" << "2024-03-31" << "personalizado" << jan << mar
-                                            << false;
-        QTest::newRow("after the end month") << "fechada" << "2024-04-01" << "-" << "personalizado" << jan << mar
-                                             << false;
-        QTest::newRow("reversed months") << "fechada" << "2024-02-15" << "-" << "personalizado" << mar << fev
-                                         << false;
-        QTest::newRow("utc day of an offset") << "fechada" << "2024-03-31T22:00:00-03:00" << "-" << "personalizado"
-                                              << jan << mar << false;
-        QTest::newRow("time without zone") << "fechada" << "2024-03-31T22:00:00" << "-" << "personalizado" << jan
-                                           << mar << true;
-        QTest::newRow("unknown type reads months") << "fechada" << "2024-02-10" << "-" << "mes" << jan << mar << true;
+        QTest::newRow("year") << "fechada"
+                              << "2024-12-31"
+                              << "-"
+                              << "ano" << jan << jan << true;
+        QTest::newRow("other year") << "fechada"
+                                    << "2025-01-01"
+                                    << "-"
+                                    << "ano" << jan << jan << false;
+        QTest::newRow("settled counts") << "acertada"
+                                        << "2024-06-01"
+                                        << "-"
+                                        << "ano" << jan << jan << true;
+        QTest::newRow("not closed") << "conferencia_fechada"
+                                    << "2024-06-01"
+                                    << "-"
+                                    << "ano" << jan << jan << false;
+        QTest::newRow("departure when no return") << "fechada"
+                                                  << "-"
+                                                  << "2024-03-31"
+                                                  << "personalizado" << jan << mar << true;
+        QTest::newRow("empty return fails") << "fechada"
+                                            << ""
+                                            << "2024-03-31"
+                                            << "personalizado" << jan << mar << false;
+        QTest::newRow("after the end month") << "fechada"
+                                             << "2024-04-01"
+                                             << "-"
+                                             << "personalizado" << jan << mar << false;
+        QTest::newRow("reversed months") << "fechada"
+                                         << "2024-02-15"
+                                         << "-"
+                                         << "personalizado" << mar << fev << false;
+        QTest::newRow("utc day of an offset") << "fechada"
+                                              << "2024-03-31T22:00:00-03:00"
+                                              << "-"
+                                              << "personalizado" << jan << mar << false;
+        QTest::newRow("time without zone") << "fechada"
+                                           << "2024-03-31T22:00:00"
+                                           << "-"
+                                           << "personalizado" << jan << mar << true;
+        QTest::newRow("unknown type reads months") << "fechada"
+                                                   << "2024-02-10"
+                                                   << "-"
+                                                   << "mes" << jan << mar << true;
     }
     void viagemNoPeriodo() {
         QFETCH(QString, status);
@@ -384,8 +445,9 @@ private Q_SLOTS:
         QFETCH(QDate, de);
         QFETCH(QDate, ate);
         QFETCH(bool, conta);
-        const Viagem v = viagem("v", "b", status, retorno == "-" ? std::nullopt : std::optional<QString>(retorno),
-                                saida == "-" ? std::nullopt : std::optional<QString>(saida));
+        const Viagem v =
+            viagem("v", "b", status, retorno == "-" ? std::nullopt : std::optional<QString>(retorno),
+                   saida == "-" ? std::nullopt : std::optional<QString>(saida));
         QCOMPARE(relViagemNoPeriodo(v, tipo, 2024, de, ate), conta);
     }
 

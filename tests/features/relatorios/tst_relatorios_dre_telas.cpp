@@ -2,16 +2,13 @@
 #include "features/barcos/data/barcos_providers.h"
 #include "features/acertos/data/acerto_figuras.h"
 #include "features/acertos/data/acerto_viagens.h"
-#include "features/financeiro/data/financeiro_event.h"
 #include "features/relatorios/data/rel_dre_regras.h"
-#include "features/relatorios/presentation/rel_anual_screen.h"
-#include "features/relatorios/presentation/rel_barco_screen.h"
-#include "features/relatorios/presentation/rel_dre_pecas.h"
-#include "features/relatorios/presentation/rel_fiscal_screen.h"
-#include "features/relatorios/presentation/rel_frame.h"
-#include "features/relatorios/presentation/rel_periodo_screen.h"
-#include "features/relatorios/presentation/rel_pescador_screen.h"
-#include "features/relatorios/presentation/rel_viagem_screen.h"
+#include "features/relatorios/presentation/rel_anual_quadro.h"
+#include "features/relatorios/presentation/rel_barco_comparativo.h"
+#include "features/relatorios/presentation/rel_export_bar.h"
+#include "features/relatorios/presentation/rel_fiscal_tabela.h"
+#include "features/relatorios/presentation/rel_relatorios.h"
+#include "features/relatorios/presentation/rel_viagem_dre.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "relatorios_harness.h"
 #include "shared/pdf/pdf_test_document.h"
@@ -19,6 +16,7 @@
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_error_state.h"
 #include "standin/standin_client.h"
 #include "support/wait.h"
@@ -47,7 +45,7 @@ qint64 cents(double v) {
     return std::llround(v * 100);
 }
 
-void escolher(RelDropdown* d, const QVariant& valor) {
+void escolher(AppDropdown* d, const QVariant& valor) {
     const int i = d->findData(valor);
     QVERIFY2(i >= 0, qPrintable(valor.toString()));
     Q_EMIT d->activated(i);
@@ -84,6 +82,22 @@ public:
     std::optional<QJsonObject> dre(const QString&) const override { return std::nullopt; }
 };
 
+RelBarcoComparativo* comparativoDe(const RelRelatorioScreen& s) {
+    return s.corpo()->peca<RelBarcoComparativo>(QStringLiteral("comparativo"));
+}
+
+RelAnualQuadro* quadroDe(const RelRelatorioScreen& s) {
+    return s.corpo()->peca<RelAnualQuadro>(QStringLiteral("quadro"));
+}
+
+RelViagemDre* dreDe(const RelRelatorioScreen& s) {
+    return s.corpo()->peca<RelViagemDre>(QStringLiteral("dre"));
+}
+
+RelFiscalTabela* tabelaDe(const RelRelatorioScreen& s) {
+    return s.corpo()->peca<RelFiscalTabela>(QStringLiteral("tabelaAnos"));
+}
+
 } // namespace
 
 class TstRelatoriosDreTelas : public QObject {
@@ -96,39 +110,39 @@ private Q_SLOTS:
     void viagemShowsTheTripsOwnStatement() {
         RelatoriosHarness h(QStringLiteral("financeiro"));
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
-        auto s = h.open<RelViagemScreen>();
+        auto s = h.open(relViagemDescricao());
         QTRY_VERIFY(s->filtros()->isVisibleTo(s.get()));
         QCOMPARE(s->content()->hint()->title(), QString("Selecione um barco"));
-        QCOMPARE(s->viagemDesabilitadaTexto(), QString("Selecione um barco primeiro"));
+        QCOMPARE(s->filtros()->viagemIndisponivel(), QString("Selecione um barco primeiro"));
         QCOMPARE(s->subtitulo(), QString("Selecione barco e viagem"));
 
-        escolher(s->barco(), barcos.front().id);
-        QTRY_VERIFY(s->viagemHabilitada());
+        escolher(s->filtros()->escopo(), barcos.front().id);
+        QTRY_VERIFY(s->filtros()->viagem()->isVisibleTo(s.get()));
         QCOMPARE(s->content()->hint()->title(), QString("Selecione uma viagem"));
         const QList<Viagem> fechadas = h.container->read(relViagemListProvider(barcos.front().id)).value();
         QVERIFY(!fechadas.isEmpty());
         for (int i = 1; i < fechadas.size(); ++i)
             QVERIFY(fechadas[i - 1].numero > fechadas[i].numero);
         const Viagem& v = fechadas.front();
-        QCOMPARE(s->viagem()->itemText(0), relViagemLabel(v));
-        escolher(s->viagem(), v.id);
+        QCOMPARE(s->filtros()->viagem()->itemText(0), relViagemLabel(v));
+        escolher(s->filtros()->viagem(), v.id);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         QCOMPARE(s->subtitulo(), QStringLiteral("Viagem %1 · %2").arg(v.numero).arg(barcos.front().nome));
 
         // The figures are the trip's own statement as "/viagens/{id}/dre" answers it.
         const ViagemDre dre = await(h.container->read(viagemRepositoryProvider)->getDre(v.id));
-        QCOMPARE(s->resultadoTexto(), fmtBrlSigned(dre.resultado.value_or(0)));
-        QCOMPARE(s->liquidaTexto(), fmtBrlSigned(dre.resultado.value_or(0)));
-        QCOMPARE(s->receitaTexto(), fmtBrlPrefixed(dre.totalReceitas.value_or(0)));
-        QCOMPARE(s->despesaTexto(), fmtBrlPrefixed(dre.totalDespesas.value_or(0)));
+        QCOMPARE(dreDe(*s)->resultadoTexto(), fmtBrlSigned(dre.resultado.value_or(0)));
+        QCOMPARE(dreDe(*s)->liquidaTexto(), fmtBrlSigned(dre.resultado.value_or(0)));
+        QCOMPARE(dreDe(*s)->receitaTexto(), fmtBrlPrefixed(dre.totalReceitas.value_or(0)));
+        QCOMPARE(dreDe(*s)->despesaTexto(), fmtBrlPrefixed(dre.totalDespesas.value_or(0)));
         double somaDespesas = 0;
         for (const char* chave : {"despesas_variaveis", "despesas_fixas"})
             for (const QJsonValue& l : dre.json.value(chave).toArray())
                 somaDespesas += l.toObject().value("valor").toDouble();
         QCOMPARE(cents(somaDespesas), cents(dre.totalDespesas.value_or(0)));
-        QVERIFY(!s->secoes().isEmpty());
-        QCOMPARE(s->secoes().back().first, QString("Receitas"));
-        QCOMPARE(s->secoes().back().second, fmtBrlPrefixed(dre.totalReceitas.value_or(0)));
+        QVERIFY(!dreDe(*s)->secoes().isEmpty());
+        QCOMPARE(dreDe(*s)->secoes().back().first, QString("Receitas"));
+        QCOMPARE(dreDe(*s)->secoes().back().second, fmtBrlPrefixed(dre.totalReceitas.value_or(0)));
 
         // The export names the trip in its path and sends nothing else.
         const QString texto = exportar(h, s->exportBar(), QStringLiteral("dre_viagem.pdf"));
@@ -136,12 +150,13 @@ private Q_SLOTS:
         QCOMPARE(pedidos.size(), size_t(1));
         QCOMPARE(pedidos[0].query, QString());
         QVERIFY2(texto.contains("DRE da Viagem"), qPrintable(texto.left(300)));
-        QVERIFY2(texto.contains("Receita líquida: " + s->liquidaTexto()), qPrintable(texto.left(600)));
-        QVERIFY2(texto.contains("Receita Total: " + s->receitaTexto()), qPrintable(texto.left(600)));
+        QVERIFY2(texto.contains("Receita líquida: " + dreDe(*s)->liquidaTexto()),
+                 qPrintable(texto.left(600)));
+        QVERIFY2(texto.contains("Receita Total: " + dreDe(*s)->receitaTexto()), qPrintable(texto.left(600)));
 
         // Another boat always drops the trip.
-        escolher(s->barco(), barcos.back().id);
-        QCOMPARE(h.container->read(relViagemIdProvider), std::optional<QString>());
+        escolher(s->filtros()->escopo(), barcos.back().id);
+        QCOMPARE(h.filtros(RelRelatorio::Viagem).viagemId, std::optional<QString>());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
         QCOMPARE(s->content()->hint()->title(), QString("Selecione uma viagem"));
     }
@@ -152,30 +167,30 @@ private Q_SLOTS:
         RelatoriosHarness h;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
         h.fixture.failWith("GET", "/viagens", 500, QJsonObject{{"message", "fora"}});
-        auto s = h.open<RelViagemScreen>();
+        auto s = h.open(relViagemDescricao());
         QTRY_VERIFY(s->filtros()->isVisibleTo(s.get()));
-        escolher(s->barco(), barcos.front().id);
-        QTRY_VERIFY(s->erro()->isVisibleTo(s.get()));
-        QCOMPARE(s->erro()->title(), QString("Erro ao carregar viagens"));
-        QVERIFY(!s->erro()->text().isEmpty());
-        QCOMPARE(s->viagemDesabilitadaTexto(), QString("Erro ao carregar viagens"));
+        escolher(s->filtros()->escopo(), barcos.front().id);
+        QTRY_VERIFY(s->content()->error()->isVisibleTo(s.get()));
+        QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar viagens"));
+        QVERIFY(!s->content()->error()->text().isEmpty());
+        QCOMPARE(s->filtros()->viagemIndisponivel(), QString("Erro ao carregar viagens"));
 
         h.fixture.clearFaults();
-        QTest::mouseClick(s->erro()->retryButton(), Qt::LeftButton);
-        QTRY_VERIFY(s->viagemHabilitada());
+        QTest::mouseClick(s->content()->error()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(s->filtros()->viagem()->isVisibleTo(s.get()));
         QCOMPARE(s->content()->hint()->title(), QString("Selecione uma viagem"));
 
-        const QString id = s->viagem()->itemData(0).toString();
+        const QString id = s->filtros()->viagem()->itemData(0).toString();
         h.fixture.failWith("GET", "/viagens/" + id + "/dre", 500, QJsonObject{{"message", "fora"}});
-        escolher(s->viagem(), id);
-        QTRY_VERIFY(s->erro()->isVisibleTo(s.get()));
-        QCOMPARE(s->erro()->title(), QString("Erro ao carregar DRE"));
+        escolher(s->filtros()->viagem(), id);
+        QTRY_VERIFY(s->content()->error()->isVisibleTo(s.get()));
+        QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar DRE"));
         QVERIFY(!s->exportBar()->isVisibleTo(s.get()));
         h.fixture.clearFaults();
-        QTest::mouseClick(s->erro()->retryButton(), Qt::LeftButton);
+        QTest::mouseClick(s->content()->error()->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(s->exportBar()->isVisibleTo(s.get()));
-        QVERIFY(!s->erro()->isVisibleTo(s.get()));
-        QVERIFY(!s->resultadoTexto().isEmpty());
+        QVERIFY(!s->content()->error()->isVisibleTo(s.get()));
+        QVERIFY(!dreDe(*s)->resultadoTexto().isEmpty());
     }
 
     // ---------------------------------------------------------------- Por Barco
@@ -185,33 +200,35 @@ private Q_SLOTS:
         const int ano = QDate::currentDate().year() - 1;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
         QVERIFY(barcos.size() >= 3);
-        h.container->set(relBarcoAnoProvider, ano);
-        auto s = h.open<RelBarcoScreen>();
+        h.filtrar(RelRelatorio::Barco, [&](RelFiltros& f) { f.ano = ano; });
+        auto s = h.open(relBarcoDescricao());
         QCOMPARE(s->content()->hint()->title(), QString("Selecione os barcos"));
-        QTRY_VERIFY(s->linkTodos()->isVisibleTo(s.get()));
-        QCOMPARE(s->linkTodos()->text(), QString("Selecionar todos"));
+        QTRY_VERIFY(s->filtros()->linkTodos()->isVisibleTo(s.get()));
+        QCOMPARE(s->filtros()->linkTodos()->text(), QString("Selecionar todos"));
         QVERIFY(!s->exportBar()->isVisibleTo(s.get()));
         QCOMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 0);
 
         // The whole fleet: one request without a boat.
-        QTest::mouseClick(s->linkTodos(), Qt::LeftButton);
+        QTest::mouseClick(s->filtros()->linkTodos(), Qt::LeftButton);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        QCOMPARE(s->linkTodos()->text(), QString("Desmarcar todos"));
+        QCOMPARE(s->filtros()->linkTodos()->text(), QString("Desmarcar todos"));
         auto pedidos = h.fixture.requests("GET", "/relatorios/dre-viagens");
         QCOMPARE(pedidos.size(), size_t(1));
         QCOMPARE(pedidos[0].query, QStringLiteral("data_inicio=%1-01-01&data_fim=%1-12-31").arg(ano));
-        const QList<RelBarcoScreen::Cartao> cartoes = s->cartoes();
+        const QList<RelBarcoComparativo::Cartao> cartoes = comparativoDe(*s)->cartoes();
         QCOMPARE(cartoes.size(), barcos.size());
         QCOMPARE(cartoes.front().posicao, QString("#1"));
         QVERIFY(cartoes.front().lider);
-        const QString consolidado = s->consolidadoTexto();
+        const QString consolidado = comparativoDe(*s)->consolidadoTexto();
 
         // The period report of the same year for every boat shows the same result.
-        h.container->set(relPeriodoEscopoProvider, std::optional<QString>("todos"));
-        h.container->set(relPeriodoAnoProvider, ano);
-        auto periodo = h.open<RelPeriodoScreen>();
+        h.filtrar(RelRelatorio::Periodo, [&](RelFiltros& f) {
+            f.escopo = QStringLiteral("todos");
+            f.ano = ano;
+        });
+        auto periodo = h.open(relPeriodoDescricao());
         QTRY_COMPARE(periodo->content()->shown(), RelContentStates::Shown::Data);
-        QCOMPARE(periodo->resultadoTexto(), consolidado);
+        QCOMPARE(figura(*periodo, "resultadoPeriodo"), consolidado);
         periodo.reset();
 
         const QString texto = exportar(h, s->exportBar(), QStringLiteral("por_barco_%1-01-01.pdf").arg(ano));
@@ -227,33 +244,35 @@ private Q_SLOTS:
         QVERIFY2(texto.contains("Resultado consolidado: " + consolidado), qPrintable(texto.left(600)));
 
         // One boat alone: its own request, no consolidated card, no position.
-        QTest::mouseClick(s->linkTodos(), Qt::LeftButton);
+        QTest::mouseClick(s->filtros()->linkTodos(), Qt::LeftButton);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
         QCOMPARE(s->content()->hint()->title(), QString("Selecione os barcos"));
-        QTest::mouseClick(s->chipDe(barcos[1].id), Qt::LeftButton);
+        QTest::mouseClick(s->filtros()->chipDe(barcos[1].id), Qt::LeftButton);
         QTRY_VERIFY(
             h.fixture.requests("GET", "/relatorios/dre-viagens").back().query.startsWith("barco_id="));
-        QTRY_COMPARE(s->cartoes().size(), qsizetype(1));
+        QTRY_COMPARE(comparativoDe(*s)->cartoes().size(), qsizetype(1));
         QCOMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         QCOMPARE(
             h.fixture.requests("GET", "/relatorios/dre-viagens").back().query,
             QStringLiteral("barco_id=%1&data_inicio=%2-01-01&data_fim=%2-12-31").arg(barcos[1].id).arg(ano));
-        QCOMPARE(s->cartoes().size(), qsizetype(1));
-        QCOMPARE(s->cartoes().front().posicao, QString());
-        QVERIFY(!s->cartoes().front().lider);
-        QCOMPARE(s->consolidadoTexto(), QString());
+        QCOMPARE(comparativoDe(*s)->cartoes().size(), qsizetype(1));
+        QCOMPARE(comparativoDe(*s)->cartoes().front().posicao, QString());
+        QVERIFY(!comparativoDe(*s)->cartoes().front().lider);
+        QCOMPARE(comparativoDe(*s)->consolidadoTexto(), QString());
     }
 
     void barcoPeriodWithoutTrips() {
         RelatoriosHarness h;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
-        h.container->set(relBarcoAnoProvider, 1990);
-        h.container->set(relBarcoSelecionadosProvider, QStringList{barcos.front().id});
-        auto s = h.open<RelBarcoScreen>();
+        h.filtrar(RelRelatorio::Barco, [&](RelFiltros& f) {
+            f.ano = 1990;
+            f.barcos = QStringList{barcos.front().id};
+        });
+        auto s = h.open(relBarcoDescricao());
         QTRY_COMPARE(s->content()->hint()->title(), QString("Nenhuma viagem no período"));
         QVERIFY(!s->exportBar()->isVisibleTo(s.get()));
         h.fixture.failWith("GET", "/relatorios/dre-viagens", 500, QJsonObject{{"message", "fora"}});
-        h.container->set(relBarcoAnoProvider, 1991);
+        h.filtrar(RelRelatorio::Barco, [](RelFiltros& f) { f.ano = 1991; });
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
         QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar DRE"));
     }
@@ -271,10 +290,10 @@ private Q_SLOTS:
         h.fixture.server().store().exec(
             "INSERT OR REPLACE INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)",
             {barco.id, barco.contaId, QString::fromUtf8(QJsonDocument(regra.toJson()).toJson())});
-        h.container->set(relAnualEscopoProvider, std::optional<QString>(barco.id));
-        auto s = h.open<RelAnualScreen>();
+        h.filtrar(RelRelatorio::Anual, [&](RelFiltros& f) { f.escopo = barco.id; });
+        auto s = h.open(relAnualDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        QCOMPARE(s->receptores().size(), qsizetype(1));
+        QCOMPARE(quadroDe(*s)->receptores().size(), qsizetype(1));
 
         const QList<Viagem> viagens = await(h.container->future(viagensAcertoProvider));
         const QList<RelatorioDreViagemResumo> resumos =
@@ -285,7 +304,7 @@ private Q_SLOTS:
         leitor.configs = h.container->read(acertoConfigProvider).value();
         QCOMPARE(regraAcertoCalculada(leitor.configs, barco.nome).pctDono, 62.5);
         int anosConferidos = 0;
-        for (const RelLinhaAnual& linha : s->linhas()) {
+        for (const RelLinhaAnual& linha : quadroDe(*s)->linhas()) {
             bool ok = false;
             const int ano = linha.label.toInt(&ok);
             if (!ok)
@@ -306,13 +325,13 @@ private Q_SLOTS:
             QCOMPARE(cents(linha.tripulacao), cents(f.valorTripulacao));
             QCOMPARE(cents(linha.ll), cents(f.valorDonoBruto));
             QCOMPARE(cents(linha.receptores.value(0)), cents(f.valorDonoBruto * 10 / 100));
-            QCOMPARE(s->textoDe(linha.label, "Tripulação"), fmtBrlPrefixed(f.valorTripulacao));
-            QCOMPARE(s->textoDe(linha.label, "LL"), fmtBrlPrefixed(f.valorDonoBruto));
+            QCOMPARE(quadroDe(*s)->textoDe(linha.label, "Tripulação"), fmtBrlPrefixed(f.valorTripulacao));
+            QCOMPARE(quadroDe(*s)->textoDe(linha.label, "LL"), fmtBrlPrefixed(f.valorDonoBruto));
             ++anosConferidos;
         }
         QVERIFY(anosConferidos >= 2);
 
-        const RelLinhaAnual acumulado = s->linhas().at(anosConferidos);
+        const RelLinhaAnual acumulado = quadroDe(*s)->linhas().at(anosConferidos);
         QCOMPARE(acumulado.label, QString("Acumulado"));
         const QString texto = exportar(h, s->exportBar(), QStringLiteral("anual_acumulado.pdf"));
         QCOMPARE(h.fixture.requests("GET", "/relatorios/anual/exportar").front().query,
@@ -321,7 +340,7 @@ private Q_SLOTS:
                  qPrintable(texto.left(800)));
         QVERIFY2(texto.contains("Carla (10% do lado dono): " + fmtBrlPrefixed(acumulado.receptores.value(0))),
                  qPrintable(texto.left(800)));
-        QVERIFY2(texto.contains(s->receitaAcumuladaTexto()), qPrintable(texto.left(800)));
+        QVERIFY2(texto.contains(figura(*s, "receitaAcumulada")), qPrintable(texto.left(800)));
     }
 
     // The fleet without a chosen scope, its export without a boat; settings that cannot be read are an error,
@@ -329,18 +348,18 @@ private Q_SLOTS:
     void anualFleetAndFailedSettings() {
         RelatoriosHarness h;
         h.fixture.delay("GET", "/relatorios/dre-viagens", 300);
-        auto s = h.open<RelAnualScreen>();
+        auto s = h.open(relAnualDescricao());
         QCOMPARE(s->content()->shown(), RelContentStates::Shown::Loading);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        QCOMPARE(s->escopo()->currentIndex(), -1);
-        QVERIFY(s->receptores().isEmpty());
+        QCOMPARE(s->filtros()->escopo()->currentIndex(), -1);
+        QVERIFY(quadroDe(*s)->receptores().isEmpty());
         exportar(h, s->exportBar(), QStringLiteral("anual_acumulado.pdf"));
         QCOMPARE(h.fixture.requests("GET", "/relatorios/anual/exportar").front().query,
                  QString("formato=a4"));
 
         RelatoriosHarness falha;
         falha.fixture.failWith("GET", "/ajustes/acerto-config", 500, QJsonObject{{"message", "fora"}});
-        auto f = falha.open<RelAnualScreen>();
+        auto f = falha.open(relAnualDescricao());
         QTRY_COMPARE(f->content()->shown(), RelContentStates::Shown::Error);
         QCOMPARE(f->content()->error()->title(), QString("Erro ao carregar configuração de acerto"));
     }
@@ -350,10 +369,12 @@ private Q_SLOTS:
     void pescadorRankingAndItsPdf() {
         RelatoriosHarness h;
         const int ano = QDate::currentDate().year() - 1;
-        h.container->set(relPescadorAnoProvider, ano);
-        auto s = h.open<RelPescadorScreen>();
+        h.filtrar(RelRelatorio::Pescador, [&](RelFiltros& f) { f.ano = ano; });
+        auto s = h.open(relPescadorDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        const QList<RelPescadorDado> ranking = s->lista()->ranking();
+        QList<RelPescadorDado> ranking;
+        for (const auto& p : s->corpo()->modelo<RelPescadorPosicao>("rankingLista")->linhas())
+            ranking.append(p.dado);
         QVERIFY(ranking.size() >= 2);
         double total = 0;
         for (int i = 0; i < ranking.size(); ++i) {
@@ -361,25 +382,26 @@ private Q_SLOTS:
             if (i > 0)
                 QVERIFY(relCentavos(ranking[i - 1].valor) >= relCentavos(ranking[i].valor));
         }
-        QCOMPARE(s->totalTexto(), fmtBrlPrefixed(total));
-        QCOMPARE(s->quantidadeTexto(), QString::number(ranking.size()));
+        QCOMPARE(figura(*s, "totalPago"), fmtBrlPrefixed(total));
+        QCOMPARE(figura(*s, "quantidade"), QString::number(ranking.size()));
         // The year choices come from the trips.
         QVERIFY(s->filtros()->ano()->findData(ano) >= 0);
 
         const QString texto = exportar(h, s->exportBar(), QStringLiteral("por_pescador.pdf"));
         QCOMPARE(h.fixture.requests("GET", "/relatorios/pescador/exportar").front().query,
                  QStringLiteral("data_inicio=%1-01-01&data_fim=%1-12-31&formato=a4").arg(ano));
-        QVERIFY2(texto.contains("Total pago em acertos: " + s->totalTexto()), qPrintable(texto.left(800)));
+        QVERIFY2(texto.contains("Total pago em acertos: " + figura(*s, "totalPago")),
+                 qPrintable(texto.left(800)));
         QVERIFY2(texto.contains(ranking.front().nome), qPrintable(texto.left(800)));
     }
 
     void pescadorFailedTripsAreAnError() {
         RelatoriosHarness h;
         h.fixture.failWith("GET", "/viagens", 500, QJsonObject{{"message", "fora"}});
-        auto s = h.open<RelPescadorScreen>();
+        auto s = h.open(relPescadorDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
         QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar viagens"));
-        h.container->set(relPescadorAnoProvider, 1990);
+        h.filtrar(RelRelatorio::Pescador, [](RelFiltros& f) { f.ano = 1990; });
         QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar viagens"));
     }
 
@@ -388,13 +410,13 @@ private Q_SLOTS:
     void fiscalYearsNewestFirstWithTheirPdf() {
         RelatoriosHarness h;
         h.fixture.delay("GET", "/relatorios/dre-viagens", 300);
-        auto s = h.open<RelFiscalScreen>();
+        auto s = h.open(relFiscalDescricao());
         QCOMPARE(s->content()->shown(), RelContentStates::Shown::Loading);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        const QList<RelFiscalScreen::Linha> linhas = s->linhas();
+        const QList<RelFiscalTabela::Linha> linhas = tabelaDe(*s)->linhas();
         QVERIFY(linhas.size() >= 2);
         const QList<Barco> barcos = h.container->read(barcosProvider).value();
-        QCOMPARE(s->resumoTexto(), relFiscalResumoLabel(int(linhas.size()), int(barcos.size())));
+        QCOMPARE(figura(*s, "resumoLabel"), relFiscalResumoLabel(int(linhas.size()), int(barcos.size())));
         const QString anoAtual = QString::number(QDate::currentDate().year());
         for (int i = 0; i < linhas.size(); ++i) {
             if (i > 0)
@@ -405,13 +427,13 @@ private Q_SLOTS:
         const QString texto = exportar(h, s->exportBar(), QStringLiteral("fiscal.pdf"));
         QCOMPARE(h.fixture.requests("GET", "/relatorios/fiscal/exportar").front().query,
                  QString("formato=a4"));
-        QVERIFY2(texto.contains("Faturamento acumulado: " + s->acumuladoTexto()),
+        QVERIFY2(texto.contains("Faturamento acumulado: " + figura(*s, "acumulado")),
                  qPrintable(texto.left(800)));
 
         // One boat: no second line, and its revenue is its share of the fleet's.
-        escolher(s->escopo(), barcos.front().id);
-        QTRY_VERIFY(s->resumoTexto().endsWith(" · 1 barco"));
-        for (const RelFiscalScreen::Linha& l : s->linhas())
+        escolher(s->filtros()->escopo(), barcos.front().id);
+        QTRY_VERIFY(figura(*s, "resumoLabel").endsWith(" · 1 barco"));
+        for (const RelFiscalTabela::Linha& l : tabelaDe(*s)->linhas())
             QVERIFY(l.barcos.isEmpty());
     }
 
@@ -476,7 +498,7 @@ private Q_SLOTS:
     void fiscalFailedReadIsNeverEmpty() {
         RelatoriosHarness h;
         h.fixture.failWith("GET", "/relatorios/dre-viagens", 500, QJsonObject{{"message", "fora"}});
-        auto s = h.open<RelFiscalScreen>();
+        auto s = h.open(relFiscalDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
         QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar DRE"));
         QVERIFY(!s->content()->error()->text().isEmpty());

@@ -1,6 +1,5 @@
+#include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/data/relatorios_providers.h"
-#include "features/relatorios/presentation/rel_frame.h"
-#include "features/relatorios/presentation/rel_periodo_screen.h"
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/utils/formatters.h"
 

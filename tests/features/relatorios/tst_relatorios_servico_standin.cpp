@@ -2,13 +2,11 @@
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/data/rel_formatos.h"
-#include "features/relatorios/presentation/rel_caixas_screen.h"
-#include "features/relatorios/presentation/rel_cliente_screen.h"
-#include "features/relatorios/presentation/rel_fornecedor_screen.h"
-#include "features/relatorios/presentation/rel_frame.h"
-#include "features/relatorios/presentation/rel_linhas.h"
-#include "features/relatorios/presentation/rel_producao_screen.h"
-#include "features/relatorios/presentation/rel_vales_screen.h"
+#include "features/relatorios/presentation/rel_caixas_extrato.h"
+#include "features/relatorios/presentation/rel_export_bar.h"
+#include "features/relatorios/presentation/rel_linha_pintor.h"
+#include "features/relatorios/presentation/rel_ranking_pintor.h"
+#include "features/relatorios/presentation/rel_relatorios.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "relatorios_harness.h"
 #include "shared/pdf/pdf_test_document.h"
@@ -16,6 +14,7 @@
 #include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_error_state.h"
 #include "standin/standin_client.h"
 #include "support/wait.h"
@@ -39,7 +38,7 @@ double centavos(double v) {
     return std::round(v * 100) / 100;
 }
 
-void escolher(RelDropdown* d, const QString& valor) {
+void escolher(AppDropdown* d, const QString& valor) {
     const int i = d->findData(valor);
     QVERIFY2(i >= 0, qPrintable(valor));
     Q_EMIT d->activated(i);
@@ -69,6 +68,22 @@ QString exportar(RelatoriosHarness& h, RelExportBar* bar, QWidget* screen, const
     return textoDoPdf(path);
 }
 
+RelCaixasExtrato* extratoDe(const RelRelatorioScreen& s) {
+    return s.corpo()->peca<RelCaixasExtrato>(QStringLiteral("extrato"));
+}
+
+const QList<RelRankingLinha>& ranking(const RelRelatorioScreen& s) {
+    return s.corpo()->ranking(QStringLiteral("linhas"))->linhas();
+}
+
+// The people of "Movimentos por pessoa": each group opens with its person's line.
+qsizetype gruposDe(const RelRelatorioScreen& s) {
+    qsizetype n = 0;
+    for (const RelLinha& l : s.corpo()->linhas(QStringLiteral("grupos"))->linhas())
+        n += l.tituloForte ? 1 : 0;
+    return n;
+}
+
 } // namespace
 
 class TstRelatoriosServicoStandin : public QObject {
@@ -82,10 +97,12 @@ private Q_SLOTS:
         RelatoriosHarness h;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
         QVERIFY(barcos.size() >= 2);
-        h.container->set(relCaixasTipoProvider, QStringLiteral("data"));
-        h.container->set(relCaixasDataInicioProvider, QDate(2000, 1, 1));
-        h.container->set(relCaixasDataFimProvider, QDate::currentDate().addYears(5));
-        auto s = h.open<RelCaixasScreen>();
+        h.filtrar(RelRelatorio::Caixas, [](RelFiltros& f) {
+            f.tipo = QStringLiteral("data");
+            f.dataInicio = QDate(2000, 1, 1);
+            f.dataFim = QDate::currentDate().addYears(5);
+        });
+        auto s = h.open(relCaixasDescricao());
         QCOMPARE(s->content()->hint()->title(), QString("Selecione o escopo"));
         QCOMPARE(h.fixture.requestCount("GET", "/relatorios/caixas"), 0);
         double soma = 0;
@@ -96,19 +113,19 @@ private Q_SLOTS:
             escolher(s->filtros()->escopo(), b.id);
             QTRY_VERIFY(s->subtitulo().startsWith(b.nome + " · "));
             QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-            QTRY_COMPARE(s->saldoTexto(), fmtBrlSigned(saldo));
-            QTRY_COMPARE(s->extrato(), RelCaixasScreen::Extrato::Tabela);
+            QTRY_COMPARE(figura(*s, "saldoAtual"), fmtBrlSigned(saldo));
+            QTRY_COMPARE(extratoDe(*s)->mostrado(), RelCaixasExtrato::Extrato::Tabela);
             // The statement's running balance ends on the same figure.
-            QTRY_COMPARE(centavos(s->tabela()->rows().last().saldo), centavos(saldo));
-            const QList<CaixaMovimentoRel> movs = s->tabela()->rows();
+            QTRY_COMPARE(centavos(extratoDe(*s)->tabela()->rows().last().saldo), centavos(saldo));
+            const QList<CaixaMovimentoRel> movs = extratoDe(*s)->tabela()->rows();
             // Newest first on the wide table.
-            QVERIFY(s->tabela()->displayedRow(0).data >=
-                    s->tabela()->displayedRow(int(movs.size()) - 1).data);
+            QVERIFY(extratoDe(*s)->tabela()->displayedRow(0).data >=
+                    extratoDe(*s)->tabela()->displayedRow(int(movs.size()) - 1).data);
         }
         escolher(s->filtros()->escopo(), "todos");
         QTRY_VERIFY(s->subtitulo().startsWith("Consolidado · "));
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        QTRY_COMPARE(s->saldoTexto(), fmtBrlSigned(soma));
+        QTRY_COMPARE(figura(*s, "saldoAtual"), fmtBrlSigned(soma));
         const auto pedidos = h.fixture.requests("GET", "/relatorios/caixas");
         QVERIFY(pedidos.back().query.startsWith("escopo=todos&data_inicio=2000-01-01&data_fim="));
         QVERIFY(pedidos.back().query.endsWith("&origem=principal"));
@@ -119,32 +136,36 @@ private Q_SLOTS:
     void boxesStatementIsAListWhenNarrow() {
         RelatoriosHarness h;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
-        h.container->set(relCaixasTipoProvider, QStringLiteral("data"));
-        h.container->set(relCaixasDataInicioProvider, QDate(2000, 1, 1));
-        h.container->set(relCaixasDataFimProvider, QDate::currentDate());
-        h.container->set(relCaixasEscopoProvider, std::optional<QString>(barcos.front().id));
-        auto s = h.open<RelCaixasScreen>(400);
-        QTRY_COMPARE(s->extrato(), RelCaixasScreen::Extrato::Lista);
-        QVERIFY(!s->lista()->linhas().isEmpty());
-        const RelLinha& l = s->lista()->linhas().front();
+        h.filtrar(RelRelatorio::Caixas, [&](RelFiltros& f) {
+            f.tipo = QStringLiteral("data");
+            f.dataInicio = QDate(2000, 1, 1);
+            f.dataFim = QDate::currentDate();
+            f.escopo = barcos.front().id;
+        });
+        auto s = h.open(relCaixasDescricao(), 400);
+        QTRY_COMPARE(extratoDe(*s)->mostrado(), RelCaixasExtrato::Extrato::Lista);
+        QVERIFY(!extratoDe(*s)->lista()->linhas().isEmpty());
+        const RelLinha& l = extratoDe(*s)->lista()->linhas().front();
         QVERIFY(l.direita[0].texto == "Crédito" || l.direita[0].texto == "Débito");
         QVERIFY(l.direita[2].texto.startsWith("Saldo R$ ") || l.direita[2].texto.startsWith("Saldo - R$ "));
         // Crossing the breakpoint switches to the table.
         h.window.resize(1280, 800);
         s->resize(1280, 800);
-        QTRY_COMPARE(s->extrato(), RelCaixasScreen::Extrato::Tabela);
+        QTRY_COMPARE(extratoDe(*s)->mostrado(), RelCaixasExtrato::Extrato::Tabela);
     }
 
     // Por Cliente: received and open make up each buyer's total, and what is open is what the receivables
     // screen holds open for that buyer.
     void buyersAgreeWithTheReceivables() {
         RelatoriosHarness h;
-        h.container->set(relClienteTipoProvider, QStringLiteral("personalizado"));
-        h.container->set(relClienteInicioProvider, QDate(2000, 1, 1));
-        h.container->set(relClienteFimProvider, QDate(2099, 12, 1));
-        auto s = h.open<RelClienteScreen>();
+        h.filtrar(RelRelatorio::Cliente, [](RelFiltros& f) {
+            f.tipo = QStringLiteral("personalizado");
+            f.inicio = QDate(2000, 1, 1);
+            f.fim = QDate(2099, 12, 1);
+        });
+        auto s = h.open(relClienteDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        const ClienteKey key{h.container->read(relClienteAnoProvider),
+        const ClienteKey key{h.filtros(RelRelatorio::Cliente).ano,
                              std::nullopt,
                              QDate(2099, 12, 1),
                              QDate(2000, 1, 1),
@@ -164,19 +185,19 @@ private Q_SLOTS:
             abertoTotal += c.valorAberto;
         }
         QVERIFY2(abertoTotal > 0, "the demo has open receivables");
-        QCOMPARE(s->abertoTexto(), fmtBrlPrefixed(abertoTotal));
-        QCOMPARE(s->linhas().size(), itens.size());
-        QVERIFY(s->linhas().front()->cabecalho().startsWith("1. "));
-        QVERIFY(s->linhas().front()->share().endsWith("%"));
+        QCOMPARE(figura(*s, "aberto"), fmtBrlPrefixed(abertoTotal));
+        QCOMPARE(ranking(*s).size(), itens.size());
+        QVERIFY(ranking(*s).front().cabecalho.startsWith("1. "));
+        QVERIFY(ranking(*s).front().share.endsWith("%"));
         // Only what is open: the caption, the colour of the big figure and the bills under each buyer.
-        escolher(s->situacao(), "aberto");
-        QTRY_COMPARE(s->legendaTexto(), QString("Total em aberto"));
+        escolher(s->filtros()->extra("situacao"), "aberto");
+        QTRY_COMPARE(figura(*s, "legenda"), QString("Total em aberto"));
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        QCOMPARE(s->totalTexto(), fmtBrlPrefixed(abertoTotal));
-        QVERIFY(s->vendidoTexto().startsWith("Total vendido: "));
+        QCOMPARE(figura(*s, "total"), fmtBrlPrefixed(abertoTotal));
+        QVERIFY(figura(*s, "rodape").startsWith("Total vendido: "));
         bool comConta = false;
-        for (RelRankingRow* r : s->linhas())
-            for (const QString& l : r->linhas())
+        for (const RelRankingLinha& r : ranking(*s))
+            for (const QString& l : r.textos())
                 comConta = comConta || l.contains(" · vence ");
         QVERIFY(comConta);
         QVERIFY(h.fixture.requests("GET", "/relatorios/vendas-por-comprador")
@@ -187,10 +208,12 @@ private Q_SLOTS:
     // Por Fornecedor: each supplier's open amount is what the payables screen holds open for it.
     void suppliersAgreeWithThePayables() {
         RelatoriosHarness h;
-        h.container->set(relFornecedorTipoProvider, QStringLiteral("personalizado"));
-        h.container->set(relFornecedorInicioProvider, QDate(2000, 1, 1));
-        h.container->set(relFornecedorFimProvider, QDate(2099, 12, 1));
-        auto s = h.open<RelFornecedorScreen>();
+        h.filtrar(RelRelatorio::Fornecedor, [](RelFiltros& f) {
+            f.tipo = QStringLiteral("personalizado");
+            f.inicio = QDate(2000, 1, 1);
+            f.fim = QDate(2099, 12, 1);
+        });
+        auto s = h.open(relFornecedorDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         const GastosFornecedorKey key = gastosFornecedorKey("personalizado", 0, QDate(2000, 1, 1),
                                                             QDate(2099, 12, 1), std::nullopt, "todos");
@@ -215,10 +238,10 @@ private Q_SLOTS:
             QCOMPARE(centavos(f.valorAberto), centavos(aberto));
             abertoTotal += f.valorAberto;
         }
-        QCOMPARE(s->abertoTexto(), fmtBrlPrefixed(abertoTotal));
-        QCOMPARE(s->contagemTexto(), fornecedorContagem(itens.size()));
-        escolher(s->situacao(), "vencido");
-        QTRY_COMPARE(s->legendaTexto(), QString("Total vencido"));
+        QCOMPARE(figura(*s, "aberto"), fmtBrlPrefixed(abertoTotal));
+        QCOMPARE(figura(*s, "contagem"), fornecedorContagem(itens.size()));
+        escolher(s->filtros()->extra("situacao"), "vencido");
+        QTRY_COMPARE(figura(*s, "legenda"), QString("Total vencido"));
         QVERIFY(h.fixture.requests("GET", "/relatorios/gastos-por-fornecedor")
                     .back()
                     .query.endsWith("&vencidos=true"));
@@ -227,8 +250,8 @@ private Q_SLOTS:
     // Produção: each species' kilograms are the sum of the sale lines of that species.
     void productionIsTheSaleLines() {
         RelatoriosHarness h;
-        h.container->set(relProducaoTipoProvider, QStringLiteral("viagem"));
-        auto s = h.open<RelProducaoScreen>();
+        h.filtrar(RelRelatorio::Producao, [](RelFiltros& f) { f.tipo = QStringLiteral("viagem"); });
+        auto s = h.open(relProducaoDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         // Until a trip is chosen the trip mode shows the whole production.
         QCOMPARE(h.fixture.requests("GET", "/relatorios/producao-por-peixe").back().query,
@@ -244,12 +267,8 @@ private Q_SLOTS:
                 for (const VendaItem& i : venda.itens)
                     if (i.tipoItem == QLatin1String("peixe"))
                         kg[i.peixeNome] += i.quantidadeKg;
-        const ProducaoKey key{h.container->read(relProducaoAnoProvider),
-                              std::nullopt,
-                              h.container->read(relProducaoFimProvider),
-                              h.container->read(relProducaoInicioProvider),
-                              "viagem",
-                              std::nullopt};
+        const RelFiltros f = h.filtros(RelRelatorio::Producao);
+        const ProducaoKey key{f.ano, std::nullopt, f.fim, f.inicio, "viagem", std::nullopt};
         const QList<ProducaoItem> itens = h.container->read(relProducaoDataProvider(key)).value();
         QCOMPARE(itens.size(), kg.size());
         double total = 0;
@@ -257,19 +276,19 @@ private Q_SLOTS:
             QCOMPARE(std::round(p.kg * 1000), std::round(kg.value(p.peixe) * 1000));
             total += p.kg;
         }
-        QCOMPARE(s->pesoTexto(), relFmtPeso(total));
-        QCOMPARE(s->especiesTexto(), QString::number(itens.size()));
+        QCOMPARE(figura(*s, "peso"), relFmtPeso(total));
+        QCOMPARE(figura(*s, "tipos"), QString::number(itens.size()));
     }
 
     // The trip mode offers the chosen boat's closed trips and asks for the one chosen.
     void productionOfOneTrip() {
         RelatoriosHarness h;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
-        h.container->set(relProducaoEscopoProvider, std::optional<QString>("todos"));
-        auto s = h.open<RelProducaoScreen>(400);
+        h.filtrar(RelRelatorio::Producao, [](RelFiltros& f) { f.escopo = QStringLiteral("todos"); });
+        auto s = h.open(relProducaoDescricao(), 400);
         QTest::mouseClick(s->filtros()->chip("viagem"), Qt::LeftButton);
         // All boats is no scope for a trip.
-        QTRY_COMPARE(h.container->read(relProducaoEscopoProvider), std::optional<QString>());
+        QTRY_COMPARE(h.filtros(RelRelatorio::Producao).escopo, std::optional<QString>());
         QTRY_COMPARE(s->filtros()->viagem()->placeholderText(), QString("Selecione o barco primeiro"));
         QCOMPARE(s->filtros()->escopo()->findData("todos"), -1);
         escolher(s->filtros()->escopo(), barcos.front().id);
@@ -286,7 +305,7 @@ private Q_SLOTS:
                 .query.endsWith("&barco_id=" + barcos.front().id + "&viagem_id=" + fechadas.front().id));
         // Another boat clears the trip.
         escolher(s->filtros()->escopo(), barcos.back().id);
-        QTRY_COMPARE(h.container->read(relProducaoViagemIdProvider), std::optional<QString>());
+        QTRY_COMPARE(h.filtros(RelRelatorio::Producao).viagemId, std::optional<QString>());
     }
 
     // Vales e Retiradas: the screen's total and groups are the service's movements; a new scope shows every
@@ -301,29 +320,31 @@ private Q_SLOTS:
             "1500, "
             "'2025-06-10', 'paga', '2025-06-10', 'retirada_dono' FROM barcos ORDER BY rowid LIMIT 1");
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
-        h.container->set(relValesTipoProvider, QStringLiteral("personalizado"));
-        h.container->set(relValesInicioProvider, QDate(2000, 1, 1));
-        h.container->set(relValesFimProvider, QDate(2099, 12, 1));
-        h.container->set(relValesAcertoProvider, std::optional<QString>("nao-listado"));
-        auto s = h.open<RelValesRetiradasScreen>();
+        h.filtrar(RelRelatorio::ValesRetiradas, [](RelFiltros& f) {
+            f.tipo = QStringLiteral("personalizado");
+            f.inicio = QDate(2000, 1, 1);
+            f.fim = QDate(2099, 12, 1);
+            f.acerto = QStringLiteral("nao-listado");
+        });
+        auto s = h.open(relValesRetiradasDescricao());
         // No scope: all boats, and a settlement not listed still filters but shows as all of them.
         QTRY_VERIFY(h.fixture.requestCount("GET", "/relatorios/vales-retiradas") > 0);
         QVERIFY(h.fixture.requests("GET", "/relatorios/vales-retiradas")
                     .back()
                     .query.contains("acerto_id=nao-listado"));
-        QTRY_COMPARE(s->acerto()->currentText(), QString("Todos os acertos"));
+        QTRY_COMPARE(s->filtros()->extra("acerto")->currentText(), QString("Todos os acertos"));
         escolher(s->filtros()->escopo(), "todos");
-        QCOMPARE(h.container->read(relValesAcertoProvider), std::optional<QString>("todos"));
+        QCOMPARE(h.filtros(RelRelatorio::ValesRetiradas).acerto, std::optional<QString>("todos"));
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         const ValesRetiradasKey key{std::nullopt, std::nullopt, "2099-12-31", "2000-01-01", "todos"};
         const QList<ValeRetiradaItem> itens = h.container->read(valesRetiradasProvider(key)).value();
         QVERIFY(!itens.isEmpty());
-        QCOMPARE(s->totalTexto(), valesFmtSaida(valesTotal(itens)));
-        QVERIFY(s->contagemTexto().startsWith(valesMovimentos(itens.size())));
-        QCOMPARE(s->porPessoa()->linhas().size(), valesAgruparPorPessoa(itens).size());
-        QCOMPARE(s->grupos().size(), valesAgruparPorPessoa(itens).size());
-        escolher(s->tipo(), "retirada_dono");
-        QTRY_COMPARE(s->mancheteTexto(), QString("Total de retiradas do dono"));
+        QCOMPARE(figura(*s, "total"), valesFmtSaida(valesTotal(itens)));
+        QVERIFY(figura(*s, "contagem").startsWith(valesMovimentos(itens.size())));
+        QCOMPARE(s->corpo()->linhas("porPessoa")->linhas().size(), valesAgruparPorPessoa(itens).size());
+        QCOMPARE(gruposDe(*s), valesAgruparPorPessoa(itens).size());
+        escolher(s->filtros()->extra("tipo"), "retirada_dono");
+        QTRY_COMPARE(figura(*s, "mancheteTexto"), QString("Total de retiradas do dono"));
         QVERIFY(h.fixture.requests("GET", "/relatorios/vales-retiradas")
                     .back()
                     .query.endsWith("&origem=retirada_dono"));
@@ -334,10 +355,12 @@ private Q_SLOTS:
                                        .first()
                                        .toObject();
         escolher(s->filtros()->escopo(), acerto.value("barco_id").toString());
-        QTRY_VERIFY(s->acerto()->count() > 1 &&
-                    s->acerto()->itemText(1).startsWith(acerto.value("barco").toString() + " · "));
-        for (int i = 1; i < s->acerto()->count(); ++i)
-            QVERIFY(s->acerto()->itemText(i).startsWith(acerto.value("barco").toString() + " · "));
+        QTRY_VERIFY(
+            s->filtros()->extra("acerto")->count() > 1 &&
+            s->filtros()->extra("acerto")->itemText(1).startsWith(acerto.value("barco").toString() + " · "));
+        for (int i = 1; i < s->filtros()->extra("acerto")->count(); ++i)
+            QVERIFY(s->filtros()->extra("acerto")->itemText(i).startsWith(acerto.value("barco").toString() +
+                                                                          " · "));
     }
 
     // Every export opens as a PDF of its report, holding the figures the screen shows.
@@ -345,11 +368,11 @@ private Q_SLOTS:
         RelatoriosHarness h;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
         {
-            h.container->set(relCaixasEscopoProvider, std::optional<QString>(barcos.front().id));
-            auto s = h.open<RelCaixasScreen>();
+            h.filtrar(RelRelatorio::Caixas, [&](RelFiltros& f) { f.escopo = barcos.front().id; });
+            auto s = h.open(relCaixasDescricao());
             QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
             const QString texto = exportar(h, s->exportBar(), s.get(), "caixas.pdf");
-            QVERIFY2(texto.contains("Saldo atual: " + s->saldoTexto()), qPrintable(texto.left(500)));
+            QVERIFY2(texto.contains("Saldo atual: " + figura(*s, "saldoAtual")), qPrintable(texto.left(500)));
             QVERIFY2(texto.contains(barcos.front().nome), qPrintable(texto.left(300)));
             QVERIFY(h.fixture.requests("GET", "/relatorios/caixas/exportar")
                         .back()
@@ -357,31 +380,31 @@ private Q_SLOTS:
         }
         h.docs.launcher->launched.clear();
         {
-            auto s = h.open<RelClienteScreen>();
+            auto s = h.open(relClienteDescricao());
             QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
             const QString texto = exportar(h, s->exportBar(), s.get(), "por_cliente.pdf");
-            QVERIFY2(texto.contains("Total vendido: " + s->totalTexto()), qPrintable(texto.right(300)));
+            QVERIFY2(texto.contains("Total vendido: " + figura(*s, "total")), qPrintable(texto.right(300)));
         }
         h.docs.launcher->launched.clear();
         {
-            auto s = h.open<RelFornecedorScreen>();
+            auto s = h.open(relFornecedorDescricao());
             QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
             const QString texto = exportar(h, s->exportBar(), s.get(), "por_fornecedor.pdf");
-            QVERIFY2(texto.contains("Total: " + s->totalTexto()), qPrintable(texto.right(300)));
+            QVERIFY2(texto.contains("Total: " + figura(*s, "total")), qPrintable(texto.right(300)));
         }
         h.docs.launcher->launched.clear();
         {
-            auto s = h.open<RelValesRetiradasScreen>();
+            auto s = h.open(relValesRetiradasDescricao());
             QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
             const QString texto = exportar(h, s->exportBar(), s.get(), "vales_retiradas.pdf");
-            QVERIFY2(texto.contains("Total: " + s->totalTexto().mid(2)), qPrintable(texto.right(300)));
+            QVERIFY2(texto.contains("Total: " + figura(*s, "total").mid(2)), qPrintable(texto.right(300)));
         }
         h.docs.launcher->launched.clear();
         {
-            auto s = h.open<RelProducaoScreen>();
+            auto s = h.open(relProducaoDescricao());
             QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
             const QString texto = exportar(h, s->exportBar(), s.get(), "producao.pdf");
-            QVERIFY2(texto.contains(s->faturamentoTexto()), qPrintable(texto.right(300)));
+            QVERIFY2(texto.contains(figura(*s, "faturamento")), qPrintable(texto.right(300)));
         }
         QCOMPARE(h.docs.messages(), QStringList());
     }
@@ -454,30 +477,14 @@ private Q_SLOTS:
             h.fixture.failWithRaw("GET", caminho, 200, R"({"items": []})");
         else
             h.fixture.failWith("GET", caminho, 500, QJsonObject{{"message", "Banco fora do ar"}});
-        h.container->set(relCaixasEscopoProvider, std::optional<QString>("todos"));
-        std::unique_ptr<QWidget> s;
-        RelContentStates* states = nullptr;
-        if (relatorio == "caixas") {
-            auto r = h.open<RelCaixasScreen>();
-            states = r->content();
-            s = std::move(r);
-        } else if (relatorio == "cliente") {
-            auto r = h.open<RelClienteScreen>();
-            states = r->content();
-            s = std::move(r);
-        } else if (relatorio == "fornecedor") {
-            auto r = h.open<RelFornecedorScreen>();
-            states = r->content();
-            s = std::move(r);
-        } else if (relatorio == "vales") {
-            auto r = h.open<RelValesRetiradasScreen>();
-            states = r->content();
-            s = std::move(r);
-        } else {
-            auto r = h.open<RelProducaoScreen>();
-            states = r->content();
-            s = std::move(r);
-        }
+        h.filtrar(RelRelatorio::Caixas, [](RelFiltros& f) { f.escopo = QStringLiteral("todos"); });
+        const QHash<QString, const RelDescricao*> relatorios{{"caixas", &relCaixasDescricao()},
+                                                             {"cliente", &relClienteDescricao()},
+                                                             {"fornecedor", &relFornecedorDescricao()},
+                                                             {"vales", &relValesRetiradasDescricao()},
+                                                             {"producao", &relProducaoDescricao()}};
+        auto s = h.open(*relatorios.value(relatorio));
+        RelContentStates* states = s->content();
         QTRY_COMPARE(states->shown(), RelContentStates::Shown::Error);
         QCOMPARE(states->error()->title(), titulo);
         QVERIFY(states->error()->retryButton());

@@ -1,8 +1,8 @@
 #include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/relatorios_providers.h"
-#include "features/relatorios/presentation/rel_frame.h"
-#include "features/relatorios/presentation/rel_periodo_screen.h"
+#include "features/relatorios/presentation/rel_export_bar.h"
+#include "features/relatorios/presentation/rel_relatorios.h"
 #include "features/relatorios/presentation/relatorios_screen.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "relatorios_harness.h"
@@ -11,6 +11,7 @@
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_error_state.h"
 #include "standin/standin_client.h"
 #include "support/wait.h"
@@ -48,8 +49,8 @@ QStringList rotasVisiveis(QWidget* screen, const QString& objectName) {
     return out;
 }
 
-void escolherEscopo(RelPeriodoScreen& s, const QString& valor) {
-    RelDropdown* d = s.filtros()->escopo();
+void escolherEscopo(RelRelatorioScreen& s, const QString& valor) {
+    AppDropdown* d = s.filtros()->escopo();
     const int i = d->findData(valor);
     QVERIFY2(i >= 0, qPrintable(valor));
     Q_EMIT d->activated(i);
@@ -82,7 +83,7 @@ QString dataReferencia(const Viagem& v) {
 }
 
 bool fechada(const Viagem& v) {
-    return v.status == QLatin1String("fechada") || v.status == QLatin1String("acertada");
+    return v.status.financeiroFechado();
 }
 
 } // namespace
@@ -126,7 +127,7 @@ private Q_SLOTS:
 
     void firstVisitAsksForTheFilters() {
         RelatoriosHarness h;
-        auto s = h.open<RelPeriodoScreen>();
+        auto s = h.open(relPeriodoDescricao());
         QCOMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
         QCOMPARE(s->content()->hint()->title(), QString("Configure os filtros"));
         QCOMPARE(s->content()->hint()->subtitle(),
@@ -135,8 +136,8 @@ private Q_SLOTS:
         QVERIFY(!s->filtros()->chipPersonalizado()->isSelected());
         const int ano = QDate::currentDate().year();
         QCOMPARE(s->filtros()->ano()->currentData().toInt(), ano);
-        QCOMPARE(h.container->read(relPeriodoInicioProvider), QDate(ano, 1, 1));
-        QCOMPARE(h.container->read(relPeriodoFimProvider), QDate(ano, QDate::currentDate().month(), 1));
+        QCOMPARE(h.filtros(RelRelatorio::Periodo).inicio, QDate(ano, 1, 1));
+        QCOMPARE(h.filtros(RelRelatorio::Periodo).fim, QDate(ano, QDate::currentDate().month(), 1));
         // The scope lists all boats first, then each boat once the boats are known.
         QTRY_VERIFY(s->filtros()->escopo()->count() > 1);
         QCOMPARE(s->filtros()->escopo()->itemText(0), QString("Consolidado (todos)"));
@@ -146,28 +147,28 @@ private Q_SLOTS:
 
     void aYearForAllBoatsAndBack() {
         RelatoriosHarness h;
-        h.container->set(relPeriodoAnoProvider, 2024);
-        auto s = h.open<RelPeriodoScreen>();
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = 2024; });
+        auto s = h.open(relPeriodoDescricao());
         escolherEscopo(*s, "todos");
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         auto pedidos = h.fixture.requests("GET", "/relatorios/dre-viagens");
         QCOMPARE(pedidos.size(), size_t(1));
         QCOMPARE(pedidos[0].query, QString("data_inicio=2024-01-01&data_fim=2024-12-31"));
-        const QString resultado2024 = s->resultadoTexto();
+        const QString resultado2024 = figura(*s, "resultadoPeriodo");
 
         Q_EMIT s->filtros()->ano()->activated(s->filtros()->ano()->findData(2025));
         QTRY_COMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 2);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         // A combination already read shows its figures again without asking.
         Q_EMIT s->filtros()->ano()->activated(s->filtros()->ano()->findData(2024));
-        QTRY_COMPARE(s->resultadoTexto(), resultado2024);
+        QTRY_COMPARE(figura(*s, "resultadoPeriodo"), resultado2024);
         QCOMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         QCOMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 2);
 
         // A custom range across the year turn, sent as chosen.
-        h.container->set(relPeriodoTipoProvider, QStringLiteral("personalizado"));
-        h.container->set(relPeriodoInicioProvider, QDate(2024, 11, 1));
-        h.container->set(relPeriodoFimProvider, QDate(2025, 2, 1));
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.tipo = QStringLiteral("personalizado"); });
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.inicio = QDate(2024, 11, 1); });
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.fim = QDate(2025, 2, 1); });
         QTRY_COMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 3);
         pedidos = h.fixture.requests("GET", "/relatorios/dre-viagens");
         QCOMPARE(pedidos.back().query, QString("data_inicio=2024-11-01&data_fim=2025-02-28"));
@@ -180,8 +181,8 @@ private Q_SLOTS:
         s.reset();
         h.container->raise(LifetimeEvent::SignOut);
         QVERIFY(!h.container->exists(relatorioDreViagensProvider(chave)));
-        QCOMPARE(h.container->read(relPeriodoEscopoProvider), std::optional<QString>("todos"));
-        QCOMPARE(h.container->read(relPeriodoTipoProvider), QString("personalizado"));
+        QCOMPARE(h.filtros(RelRelatorio::Periodo).escopo, std::optional<QString>("todos"));
+        QCOMPARE(h.filtros(RelRelatorio::Periodo).tipo, QString("personalizado"));
     }
 
     // Every boat and year of the demo: the report's totals are the sums of the trips' own statements read one
@@ -263,14 +264,14 @@ private Q_SLOTS:
     void exportWritesTheReportsPdf() {
         RelatoriosHarness h(QStringLiteral("financeiro"));
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
-        h.container->set(relPeriodoAnoProvider, QDate::currentDate().year() - 1);
-        auto s = h.open<RelPeriodoScreen>();
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = QDate::currentDate().year() - 1; });
+        auto s = h.open(relPeriodoDescricao());
         QTRY_VERIFY(s->filtros()->escopo()->count() > 1);
         escolherEscopo(*s, barcos.front().id);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         QTRY_VERIFY(s->exportBar()->allowed());
         QVERIFY(s->exportBar()->button()->isVisibleTo(s.get()));
-        const QString resultado = s->resultadoTexto();
+        const QString resultado = figura(*s, "resultadoPeriodo");
         QTest::mouseClick(s->exportBar()->button(), Qt::LeftButton);
         const QString path = QDir(h.docs.files->appFolder()).filePath("periodo.pdf");
         QTRY_COMPARE_WITH_TIMEOUT(h.docs.launcher->launched.size(), qsizetype(1), 15000);
@@ -289,7 +290,7 @@ private Q_SLOTS:
         QVERIFY2(texto.contains("Relatório por Período"), qPrintable(texto.left(300)));
         QVERIFY2(texto.contains(barcos.front().nome), qPrintable(texto.left(300)));
         QVERIFY2(texto.contains("Resultado do período: " + resultado), qPrintable(texto.left(600)));
-        QVERIFY2(texto.contains(s->receitaTexto()), qPrintable(texto.left(600)));
+        QVERIFY2(texto.contains(figura(*s, "receitaTotal")), qPrintable(texto.left(600)));
     }
 
     void exportNeedsItsOwnPermission() {
@@ -299,11 +300,11 @@ private Q_SLOTS:
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QStringLiteral(R"({"relatorios": {"rel-periodo": {"ver": true, "exportar": false}}})")});
         h.signIn(QStringLiteral("financeiro"));
-        h.container->set(relPeriodoEscopoProvider, std::optional<QString>("todos"));
-        h.container->set(relPeriodoAnoProvider, QDate::currentDate().year() - 1);
-        auto s = h.open<RelPeriodoScreen>();
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.escopo = std::optional<QString>("todos"); });
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = QDate::currentDate().year() - 1; });
+        auto s = h.open(relPeriodoDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        QVERIFY(!s->chipTexto().isEmpty());
+        QVERIFY(!figura(*s, "chipViagens").isEmpty());
         QTRY_VERIFY(h.container->read(minhasPermissoesProvider).hasValue());
         QVERIFY(!s->exportBar()->allowed());
         QVERIFY(!s->exportBar()->button()->isVisibleTo(s.get()));
@@ -316,9 +317,9 @@ private Q_SLOTS:
 
     void aRefusedExportSaysSo() {
         RelatoriosHarness h;
-        h.container->set(relPeriodoEscopoProvider, std::optional<QString>("todos"));
-        h.container->set(relPeriodoAnoProvider, QDate::currentDate().year() - 1);
-        auto s = h.open<RelPeriodoScreen>();
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.escopo = std::optional<QString>("todos"); });
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = QDate::currentDate().year() - 1; });
+        auto s = h.open(relPeriodoDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         QTRY_VERIFY(s->exportBar()->allowed());
         h.fixture.failWith("GET", "/relatorios/periodo/exportar", 403, QJsonObject{{"message", "Negado"}});
@@ -329,9 +330,9 @@ private Q_SLOTS:
 
     void notAPdfIsNeverWritten() {
         RelatoriosHarness h;
-        h.container->set(relPeriodoEscopoProvider, std::optional<QString>("todos"));
-        h.container->set(relPeriodoAnoProvider, QDate::currentDate().year() - 1);
-        auto s = h.open<RelPeriodoScreen>();
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.escopo = std::optional<QString>("todos"); });
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = QDate::currentDate().year() - 1; });
+        auto s = h.open(relPeriodoDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         QTRY_VERIFY(s->exportBar()->allowed());
         h.fixture.failWithRaw("GET", "/relatorios/periodo/exportar", 200, "<html>portal</html>");
@@ -345,8 +346,8 @@ private Q_SLOTS:
         RelatoriosHarness h;
         h.fixture.failWith("GET", "/relatorios/dre-viagens", 500,
                            QJsonObject{{"message", "Banco fora do ar"}});
-        h.container->set(relPeriodoEscopoProvider, std::optional<QString>("todos"));
-        auto s = h.open<RelPeriodoScreen>();
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.escopo = std::optional<QString>("todos"); });
+        auto s = h.open(relPeriodoDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
         QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar DRE"));
         const int ano = QDate::currentDate().year();
@@ -362,11 +363,12 @@ private Q_SLOTS:
 
     void aStaleScopeIsCleared() {
         RelatoriosHarness h;
-        h.container->set(relPeriodoEscopoProvider, std::optional<QString>("barco-que-saiu"));
-        h.container->set(relPeriodoTipoProvider, QStringLiteral("viagem"));
-        auto s = h.open<RelPeriodoScreen>();
-        QTRY_COMPARE(h.container->read(relPeriodoEscopoProvider), std::optional<QString>());
-        QTRY_COMPARE(h.container->read(relPeriodoTipoProvider), QString("ano"));
+        h.filtrar(RelRelatorio::Periodo,
+                  [](RelFiltros& f) { f.escopo = std::optional<QString>("barco-que-saiu"); });
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.tipo = QStringLiteral("viagem"); });
+        auto s = h.open(relPeriodoDescricao());
+        QTRY_COMPARE(h.filtros(RelRelatorio::Periodo).escopo, std::optional<QString>());
+        QTRY_COMPARE(h.filtros(RelRelatorio::Periodo).tipo, QString("ano"));
         QTRY_COMPARE(s->content()->hint()->title(), QString("Configure os filtros"));
         QCOMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 0);
     }

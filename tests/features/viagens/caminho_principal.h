@@ -32,7 +32,7 @@
 #include "shared/widgets/app_text_field.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
-#include "support/standin_fixture.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 #include "viagens_card_util.h"
 
@@ -79,11 +79,7 @@
 // Each demo login has a session of its own (storage, container, router with the navigation guard), wired
 // as the application wires it, so the role, the owner flag and the permission map are the service's.
 struct CaminhoPrincipal {
-    struct Sessao {
-        std::shared_ptr<SecureStorageService> storage =
-            std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-        std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-        std::unique_ptr<ProviderContainer> container; // outlives the router and its guard
+    struct Sessao : testsupport::SignedInContainer { // the container outlives the router and its guard
         std::unique_ptr<Router> router;
         // A push completes when its page is popped: the task lives until then.
         std::vector<QCoro::Task<QVariant>> navegacoes;
@@ -133,21 +129,8 @@ struct CaminhoPrincipal {
         auto& s = sessoes[login];
         if (!s) {
             s = std::make_unique<Sessao>();
-            const QJsonObject o = entrada(login);
-            SecureStorageService::Auth auth;
-            auth.token = o.value("access_token").toString();
-            auth.papel = o.value("papel").toString();
-            auth.contaId = o.value("conta_id").toString();
-            auth.nome = o.value("nome").toString();
-            auth.usuarioId = o.value("usuario_id").toString();
-            auth.isAccountOwner = o.value("is_account_owner").toBool();
-            s->storage->saveAuth(auth);
             s->prefs->setString(kSelectedBarcoKey, barco);
-            s->container = std::make_unique<ProviderContainer>(
-                std::vector<Override>{secureStorageProvider.overrideWithValue(s->storage),
-                                      preferencesProvider.overrideWithValue(s->prefs),
-                                      httpClientOptionsProvider.overrideWithValue(
-                                          HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+            s->signIn(fixture.baseUrl(), entrada(login));
             s->router = std::make_unique<Router>(appRoutes());
             installNavigationGuard(*s->router, *s->container);
         }

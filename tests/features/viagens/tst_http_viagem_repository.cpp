@@ -125,7 +125,7 @@ private Q_SLOTS:
         auto r = repo();
         const Viagem nova = viagens_test::await(r->create("b2", IdempotencyKey::generate()));
         QCOMPARE(nova.barcoId, QString("b2"));
-        QCOMPARE(nova.status, QString("aberta"));
+        QCOMPARE(nova.status.toJson(), QString("aberta"));
         QVERIFY(nova.numero > 1);
         QCOMPARE(viagens_test::await(r->get(nova.id)).numero, nova.numero);
 
@@ -149,22 +149,22 @@ private Q_SLOTS:
         auto r = repo();
         const QString id = firstTripWith("aberta");
         s_->addPreSaida(id);
-        QCOMPARE(viagens_test::await(r->iniciar(id, IdempotencyKey::generate())).status,
+        QCOMPARE(viagens_test::await(r->iniciar(id, IdempotencyKey::generate())).status.toJson(),
                  QString("em_viagem"));
         const QString refused = errorText(waitForError(r->iniciar(id, IdempotencyKey::generate())));
         QVERIFY2(refused.startsWith("Exception: Não é possível liberar a produção"), qPrintable(refused));
         Largada largada;
         largada.tripulacao = {{"Atum", 3.0}};
         viagens_test::await(r->registrarLargada(id, largada, IdempotencyKey::generate()));
-        QCOMPARE(viagens_test::await(r->encerrarProducao(id, IdempotencyKey::generate())).status,
+        QCOMPARE(viagens_test::await(r->encerrarProducao(id, IdempotencyKey::generate())).status.toJson(),
                  QString("descarregando"));
 
         const QString vl = firstTripWith("vendas_lancadas");
         const Viagem fechada = viagens_test::await(r->fechar(vl, "2025-03-12", IdempotencyKey("key-1")));
-        QCOMPARE(fechada.status, QString("fechada"));
+        QCOMPARE(fechada.status.toJson(), QString("fechada"));
         QCOMPARE(fechada.dataRetorno.value_or("<none>"), QString("2025-03-12"));
         // The same key again is a replay of the same close, not a second one.
-        QCOMPARE(viagens_test::await(r->fechar(vl, "2025-03-12", IdempotencyKey("key-1"))).status,
+        QCOMPARE(viagens_test::await(r->fechar(vl, "2025-03-12", IdempotencyKey("key-1"))).status.toJson(),
                  QString("fechada"));
     }
 

@@ -50,7 +50,8 @@ private Q_SLOTS:
         QFETCH(bool, dono);
         QFETCH(bool, encerradaAqui);
         QFETCH(bool, readOnly);
-        const std::optional<QString> s = status.isEmpty() ? std::nullopt : std::optional<QString>(status);
+        const std::optional<ViagemStatus> s =
+            status.isEmpty() ? std::nullopt : std::optional<ViagemStatus>(ViagemStatus::fromJson(status));
         const bool encerrada = producaoEncerrada(encerradaAqui, s);
         QCOMPARE(encerrada && !podeManterProducaoEncerrada(s, papel, dono), readOnly);
     }
@@ -110,7 +111,8 @@ private Q_SLOTS:
         QFETCH(bool, dono);
         QFETCH(bool, readOnly);
         QFETCH(bool, manutencao);
-        const std::optional<QString> s = status.isEmpty() ? std::nullopt : std::optional<QString>(status);
+        const std::optional<ViagemStatus> s =
+            status.isEmpty() ? std::nullopt : std::optional<ViagemStatus>(ViagemStatus::fromJson(status));
         const EstadoConferencia e = resolveEstadoConferencia(confirmadaAqui, temConferencia, dono, s);
         QCOMPARE(e.confirmada, readOnly);
         QCOMPARE(e.podeManterConferencia, manutencao);

@@ -146,7 +146,8 @@ private Q_SLOTS:
         const LargadaEntry e = haul(1, "Atum", 10);
         await(
             r->registrarLargada(id, buildLargadaPayload(e, "2025-03-10"), IdempotencyKey(e.idempotencyKey)));
-        QCOMPARE(await(r->encerrarProducao(id, IdempotencyKey::generate())).status, QString("descarregando"));
+        QCOMPARE(await(r->encerrarProducao(id, IdempotencyKey::generate())).status.toJson(),
+                 QString("descarregando"));
 
         QVERIFY(!await(r->getConferencia(id)));
         QList<ItemConferencia> itens = itensFromAcumulado(buildAcumulado(await(r->listLargadas(id))));
@@ -159,7 +160,7 @@ private Q_SLOTS:
         const Conferencia corpo = conferenciaBody(itens, std::nullopt, "2025-03-12");
         await(r->registrarConferencia(id, corpo, chave));
         QVERIFY(!waitForError(r->registrarConferencia(id, corpo, chave)));
-        QCOMPARE(await(r->get(id)).status, QString("conferencia_fechada"));
+        QCOMPARE(await(r->get(id)).status.toJson(), QString("conferencia_fechada"));
 
         const Conferencia stored = *await(r->getConferencia(id));
         QCOMPARE(stored.data, QString("2025-03-12"));
@@ -184,7 +185,7 @@ private Q_SLOTS:
         s_->fixture.server().store().exec("UPDATE viagens SET status = 'conferencia_fechada' WHERE id = ?", {id});
 
         QVERIFY(!waitForError(r->deleteConferencia(id, stored.id)));
-        QCOMPARE(await(r->get(id)).status, QString("descarregando"));
+        QCOMPARE(await(r->get(id)).status.toJson(), QString("descarregando"));
         QVERIFY(!await(r->getConferencia(id)));
     }
 };

@@ -271,7 +271,7 @@ private Q_SLOTS:
 
         const Viagem v = await(
             repo()->fecharVendas(id, FechamentoVendas{QString("Peixe a mais")}, IdempotencyKey::generate()));
-        QCOMPARE(v.status, QString("vendas_lancadas"));
+        QCOMPARE(v.status.toJson(), QString("vendas_lancadas"));
         const QJsonObject salva = vendasDe(id)[0].toObject();
         QCOMPARE(salva.value("status").toString(), QString("A receber"));
         QCOMPARE(salva.value("justificativa_divergencia").toString(), QString("Peixe a mais"));
@@ -567,7 +567,7 @@ private Q_SLOTS:
         for (const Viagem& v : await(fetchAllViagens(repo()))) {
             if (!viagensLiberadas({v}).isEmpty())
                 barcos.insert(v.barcoId);
-            pendentes += v.status == QLatin1String("conferencia_fechada") ? 1 : 0;
+            pendentes += v.status == EtapaViagem::ConferenciaFechada ? 1 : 0;
         }
         QCOMPARE(barcos, (QSet<QString>{"b1", "b2"}));
         QCOMPARE(s.pendentes()->text(), QString::number(pendentes));

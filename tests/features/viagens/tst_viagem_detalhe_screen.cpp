@@ -202,7 +202,7 @@ private Q_SLOTS:
         // A status outside the order shows as it came.
         auto* pill = visible<AppStatusBadge>(s.get(), "statusPill");
         QVERIFY(pill);
-        QCOMPARE(pill->label(), viagemStatusLabel(status));
+        QCOMPARE(pill->label(), viagemStatusLabel(ViagemStatus::fromJson(status)));
         if (status == "rascunho")
             QCOMPARE(pill->label(), QString("rascunho"));
         QCOMPARE(hex(pill->colors().fill), QString(ambar ? "#FFFBEB" : "#EFF4FF"));
@@ -272,8 +272,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("areas"); // the five state colours
         const QString mutedLight = "#5B6B82", mutedDark = "#A1AEC4";
         QTest::newRow("amber light") << "descarregando" << false << 1280
-                                     << QStringList{"#FFFBEB", "#C2680A", "#FCD34D"}
-                                     << QStringList{"#0E8B5C", "#C2680A", mutedLight, mutedLight, mutedLight};
+                                     << QStringList{"#FFFBEB", "#A35708", "#FCD34D"}
+                                     << QStringList{"#0C7A51", "#A35708", mutedLight, mutedLight, mutedLight};
         QTest::newRow("amber dark narrow")
             << "descarregando" << true << 400 << QStringList{"#2B1F0A", "#F59E0B", "#3D2D0F"}
             << QStringList{"#34D399", "#F59E0B", mutedDark, mutedDark, mutedDark};
@@ -281,8 +281,8 @@ private Q_SLOTS:
             << "descarregando" << true << 1280 << QStringList{"#2B1F0A", "#F59E0B", "#3D2D0F"}
             << QStringList{"#34D399", "#F59E0B", mutedLight, mutedLight, mutedLight};
         QTest::newRow("blue light") << "em_viagem" << false << 400
-                                    << QStringList{"#EFF4FF", "#2563EB", "#C7D6FE"}
-                                    << QStringList{"#2563EB", mutedLight, mutedLight, mutedLight, mutedLight};
+                                    << QStringList{"#EFF4FF", "#2160EB", "#C7D6FE"}
+                                    << QStringList{"#2160EB", mutedLight, mutedLight, mutedLight, mutedLight};
         QTest::newRow("amber at vendas_lancadas, dark")
             << "vendas_lancadas" << true << 400 << QStringList{"#2B1F0A", "#F59E0B", "#3D2D0F"}
             << QStringList{"#34D399", "#34D399", "#34D399", "#34D399", "#60A5FA"};

@@ -26,7 +26,7 @@ QJsonObject base() {
 
 Viagem emViagem(std::optional<QString> saida) {
     Viagem v = Viagem::fromJson(base());
-    v.status = "em_viagem";
+    v.status = EtapaViagem::EmViagem;
     v.dataSaida = saida;
     return v;
 }
@@ -243,7 +243,8 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, referencia);
         QFETCH(bool, expected);
-        QCOMPARE(viagemStatusDesde(status, referencia), expected);
+        const std::optional<EtapaViagem> ref = ViagemStatus::fromJson(referencia).etapa();
+        QCOMPARE(ref && ViagemStatus::fromJson(status).desde(*ref), expected);
     }
 
     void statusLabelsAndFlags_data() {
@@ -273,9 +274,12 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(bool, emFluxo);
         QFETCH(bool, fechado);
-        QCOMPARE(viagemStatusLabel(status), label);
-        QCOMPARE(viagemAbertaOuEmFluxo(status), emFluxo);
-        QCOMPARE(viagemFinanceiroFechadoOuAcertada(status), fechado);
+        const ViagemStatus lido = ViagemStatus::fromJson(status);
+        QCOMPARE(viagemStatusLabel(lido), label);
+        QCOMPARE(viagemAbertaOuEmFluxo(lido), emFluxo);
+        QCOMPARE(viagemFinanceiroFechadoOuAcertada(lido), fechado);
+        // Written back as it was read, a text outside the order included.
+        QCOMPARE(lido.toJson(), status);
     }
 
     void statusInfo_data() {
@@ -321,7 +325,7 @@ private Q_SLOTS:
         QFETCH(QString, saida);
         QFETCH(QString, expected);
         Viagem v = emViagem(saida == "<none>" ? std::nullopt : std::optional<QString>(saida));
-        v.status = status;
+        v.status = ViagemStatus::fromJson(status);
         QCOMPARE(viagemStatusInfo(v), expected);
     }
 

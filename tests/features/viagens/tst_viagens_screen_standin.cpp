@@ -1,26 +1,24 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
 #include "core/auth/session_providers.h"
-#include "core/http/http_client_provider.h"
 #include "core/storage/preferences.h"
-#include "core/storage/secure_store.h"
-#include "core/storage/storage_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/viagens_screen.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_snackbar.h"
+#include "support/signed_in.h"
 #include "support/wait.h"
 #include "viagens_card_util.h"
 #include "viagens_standin_setup.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QJsonObject>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 
 using testsupport::await;
 
@@ -37,12 +35,8 @@ bool shows(QWidget* screen, const QString& name) {
 
 // The trips screen in a container wired as the application wires it, signed in on a stand-in whose
 // organisation has two boats with trips in every status.
-struct Harness {
+struct Harness : testsupport::SignedInContainer {
     ViagensStandinSetup setup;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-    std::unique_ptr<ProviderContainer> container;
     Router router{appRoutes()};
     QWidget window;
     AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
@@ -52,11 +46,7 @@ struct Harness {
         auth.token = setup.tokens.value(papel);
         auth.papel = papel;
         auth.contaId = QStringLiteral("c1");
-        storage->saveAuth(auth);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(setup.fixture.baseUrl())})});
+        signIn(setup.fixture.baseUrl(), auth);
         AppSnackbarHost::setRoot(snackbar);
         window.resize(1280, 800);
         window.show();

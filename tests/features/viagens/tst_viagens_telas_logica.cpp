@@ -10,7 +10,7 @@ Viagem viagem(int numero, const QString& status, const QString& barco = "b1") {
     v.id = QStringLiteral("v%1").arg(numero);
     v.barcoId = barco;
     v.numero = numero;
-    v.status = status;
+    v.status = ViagemStatus::fromJson(status);
     v.criadoEm = "c";
     return v;
 }
@@ -62,7 +62,7 @@ private Q_SLOTS:
     void areasFollowTheStatus() {
         QFETCH(QString, status);
         QFETCH(QStringList, expected);
-        const auto areas = areasDaViagem(status, "T");
+        const auto areas = areasDaViagem(ViagemStatus::fromJson(status), "T");
         QStringList got;
         for (const auto& a : areas)
             got.append(render(a));
@@ -161,13 +161,13 @@ private Q_SLOTS:
     }
 
     void statusColourClasses() {
-        QCOMPARE(corDoStatus("em_viagem"), StatusCor::Teal);
-        QCOMPARE(corDoStatus("conferencia_fechada"), StatusCor::Laranja);
-        QCOMPARE(corDoStatus("fechada"), StatusCor::Verde);
-        QCOMPARE(corDoStatus("acertada"), StatusCor::Neutra);
-        QCOMPARE(corDoStatus("x"), StatusCor::Neutra);
-        QVERIFY(statusPaletaAmbar("vendas_lancadas"));
-        QVERIFY(!statusPaletaAmbar("fechada"));
+        QCOMPARE(corDoStatus(ViagemStatus::fromJson("em_viagem")), StatusCor::Teal);
+        QCOMPARE(corDoStatus(ViagemStatus::fromJson("conferencia_fechada")), StatusCor::Laranja);
+        QCOMPARE(corDoStatus(ViagemStatus::fromJson("fechada")), StatusCor::Verde);
+        QCOMPARE(corDoStatus(ViagemStatus::fromJson("acertada")), StatusCor::Neutra);
+        QCOMPARE(corDoStatus(ViagemStatus::fromJson("x")), StatusCor::Neutra);
+        QVERIFY(statusPaletaAmbar(ViagemStatus::fromJson("vendas_lancadas")));
+        QVERIFY(!statusPaletaAmbar(ViagemStatus::fromJson("fechada")));
     }
 };
 

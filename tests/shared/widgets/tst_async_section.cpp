@@ -14,12 +14,12 @@
 
 #include <QCoro/QCoroTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -293,6 +293,55 @@ private Q_SLOTS:
         // Every character is still there, over several lines.
         QCOMPARE(state->text().size(), qsizetype(316));
         QVERIFY(state->label()->height() > 3 * state->label()->fontMetrics().height());
+    }
+
+    // A part with looks of its own shows them in place of the spinner and of the error state; one whose
+    // failure is said elsewhere shows nothing at all for it.
+    void partsWithTheirOwnLooks() {
+        ProviderContainer container;
+        g_next.fail = true;
+        Section::Options proprias;
+        proprias.loadingView = [] { return new QLabel(QStringLiteral("Carregando...")); };
+        proprias.failureLook = [] { return new QLabel(QStringLiteral("Não foi possível ler")); };
+        AppAsyncSection<int> s(container, dobroProvider(4), new QLabel, {}, proprias);
+        Section::Options calada;
+        calada.showsError = false;
+        AppAsyncSection<int> c(container, dobroProvider(4), new QLabel, {}, calada);
+        s.show();
+        c.show();
+        QCOMPARE(qobject_cast<QLabel*>(s.loadingIndicator())->text(), QString("Carregando..."));
+        QVERIFY(s.loadingIndicator()->isVisible());
+        QTRY_COMPARE(s.state(), Section::State::Error);
+        QTRY_COMPARE(c.state(), Section::State::Error);
+        QVERIFY(!s.errorState()->isVisible());
+        QVERIFY(!s.loadingIndicator()->isVisible());
+        const QList<QLabel*> vistos = s.findChildren<QLabel*>();
+        QVERIFY(std::any_of(vistos.begin(), vistos.end(), [](QLabel* l) {
+            return l->isVisible() && l->text() == QStringLiteral("Não foi possível ler");
+        }));
+        QCOMPARE(s.errorText(), QString("Sem conexão"));
+        QVERIFY(!c.errorState()->isVisible());
+        QVERIFY(!c.content()->isVisible());
+    }
+
+    // A holder watched for its failure alone leaves the section as it is while it loads or has data, and
+    // shows its failure, with a retry that reads it again.
+    void aHolderWatchedForItsFailureAlone() {
+        ProviderContainer container;
+        g_fontes.clear();
+        g_fontes["a"].fail = true;
+        auto* content = new QLabel;
+        AppAsyncMultiSection s(container, content, [](AppAsyncSources& src) {
+            src.watchFailure(fonteProvider(QStringLiteral("a")), QStringLiteral("Erro ao carregar a"));
+        });
+        s.show();
+        QCOMPARE(s.state(), Section::State::Data);
+        QTRY_COMPARE(s.state(), Section::State::Error);
+        QCOMPARE(s.errorState()->title(), QString("Erro ao carregar a"));
+        g_fontes["a"].fail = false;
+        s.retryButton()->click();
+        QTRY_COMPARE(s.state(), Section::State::Data);
+        QCOMPARE(g_fontes["a"].loads, 2);
     }
 
     // A section over three holders shows the failure of any (the first watched one's text) even while another

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void aTableOverTheSameListKeepsItsMeasuredWidths_data();
     void aTableOverTheSameListKeepsItsMeasuredWidths();
     void aTableShownInAWindowPaintsItsRowsOnce();
+    void widthsFromTextPiecesEqualWidthsFromBuiltCells_data();
+    void widthsFromTextPiecesEqualWidthsFromBuiltCells();
     void keptWidthsGoAtSignOut();
     void tablesOverOneListKeepTheirOwnOrder();
 };
@@ -230,7 +232,7 @@ void TstDataTable::sortKeysCompareInTheirNaturalOrder() {
 // rising order reversed. So whether the rows come in the column's order already (ranked in one pass), in
 // the other order, or in none.
 void TstDataTable::sortIsStableAndFallingIsItsReverse_data() {
-    QTest::addColumn<QString>("tipo");  // "texto", "numero", "misto" or "dia"
+    QTest::addColumn<QString>("tipo");  // "texto", "quase" (one text not a date), "numero", "misto" or "dia"
     QTest::addColumn<int>("sentido");   // 1 rising, -1 falling, 0 shuffled
     QTest::addColumn<int>("empates");   // rows per repeated key
     QTest::addColumn<bool>("saltadas"); // the positions sorted are every other row, backwards
@@ -239,6 +241,8 @@ void TstDataTable::sortIsStableAndFallingIsItsReverse_data() {
     QTest::newRow("dates falling, every other row") << "texto" << -1 << 3 << true;
     QTest::newRow("dates shuffled") << "texto" << 0 << 5 << false;
     QTest::newRow("one date for all") << "texto" << 1 << 1000 << false;
+    QTest::newRow("dates and a text, rising") << "quase" << 1 << 7 << false;
+    QTest::newRow("dates and a text, shuffled") << "quase" << 0 << 5 << true;
     QTest::newRow("amounts falling") << "numero" << -1 << 4 << false;
     QTest::newRow("amounts shuffled, every other row") << "numero" << 0 << 4 << true;
     QTest::newRow("texts and numbers") << "misto" << 0 << 3 << false;
@@ -259,8 +263,11 @@ void TstDataTable::sortIsStableAndFallingIsItsReverse() {
             v = kLinhas - v;
         else if (sentido == 0)
             v = (v * 7919) % 61;
-        const bool texto = tipo == QLatin1String("texto") || (tipo == QLatin1String("misto") && i % 3 == 0);
-        if (tipo == QLatin1String("dia"))
+        const bool texto = tipo == QLatin1String("texto") || tipo == QLatin1String("quase") ||
+                           (tipo == QLatin1String("misto") && i % 3 == 0);
+        if (tipo == QLatin1String("quase") && i == kLinhas - 1)
+            keys.push_back(AppSortKey(QStringLiteral("2099-12-31 (a definir)")));
+        else if (tipo == QLatin1String("dia"))
             keys.push_back(i % 50 == 7 ? AppSortKey(QDate()) : AppSortKey(QDate(2020, 1, 1).addDays(v)));
         else
             keys.push_back(texto ? AppSortKey(QDate(2020, 1, 1).addDays(v).toString(Qt::ISODate))
@@ -710,6 +717,114 @@ void TstDataTable::aTableShownInAWindowPaintsItsRowsOnce() {
     QCOMPARE(header->sectionSize(1), 120 + AppDataTableBase::kCellPadding);
     QCOMPARE(header->length(), table->view()->viewport()->width());
     QVERIFY(conta.pinturas >= 1);
+}
+
+namespace {
+
+// A cell of two texts, the second after a separator where there is one.
+struct DoisTextos {
+    QString a;
+    QString b;
+};
+
+QString juntos(const DoisTextos& d) {
+    return d.b.isEmpty() ? d.a : d.a + QStringLiteral("  ·  ") + d.b;
+}
+
+// Texts of every kind a list holds, none like the one before: accented words, wide and narrow letters,
+// numbers, and a few rows repeating the row before.
+QList<DoisTextos> textosVariados(int n) {
+    static const char* const kPalavras[] = {"Posto", "Atlântico", "Gelo",  "WWW", "iiil",  "Ção",
+                                            "Maré",  "Âncora",    "óleo",  "NF",  "12345", "Mercado",
+                                            "do",    "Porto",     "Redes", "Ilha"};
+    QList<DoisTextos> out;
+    for (int i = 0; i < n; ++i) {
+        if (i % 9 == 4) {
+            out.append(out.last());
+            continue;
+        }
+        const int m = int((qint64(i) * 7919) % 10007);
+        QString a;
+        for (int k = 0; k < 2 + m % 6; ++k)
+            a += (k ? QStringLiteral(" ") : QString()) + QString::fromUtf8(kPalavras[(m / (k + 1)) % 16]);
+        out.append({a, m % 3 ? QString::fromUtf8(kPalavras[m % 16]) : QString()});
+    }
+    return out;
+}
+
+} // namespace
+
+void TstDataTable::widthsFromTextPiecesEqualWidthsFromBuiltCells_data() {
+    QTest::addColumn<QList<DoisTextos>>("textos");
+    QTest::addColumn<bool>("ordenada");           // sorted by the column, falling: equal texts side by side
+    QTest::addColumn<int>("construidasNoMaximo"); // cells the pieces' table may build to measure
+    QTest::newRow("varied texts") << textosVariados(600) << false << 60;
+    QTest::newRow("varied texts, sorted") << textosVariados(600) << true << 60;
+    // Sums all alike: more lines near the widest than are ever shaped, in runs of equal ones.
+    QList<DoisTextos> valores;
+    for (int i = 0; i < 400; ++i)
+        valores.append({fmtBrlPrefixed(1000 + (i / 3) * 37.11), i % 5 ? QString() : QStringLiteral("pago")});
+    QTest::newRow("amounts of one length") << valores << false << 60;
+    // One text split two ways: equal texts wherever their pieces split.
+    QList<DoisTextos> partidos;
+    for (int i = 0; i < 200; ++i)
+        partidos.append(i % 2 ? DoisTextos{QStringLiteral("Gelo"), QStringLiteral("Norte %1").arg(i / 4)}
+                              : DoisTextos{QStringLiteral("Gelo  ·  Norte %1").arg(i / 4), QString()});
+    QTest::newRow("one text split two ways") << partidos << false << 60;
+    // A line break, a text outside one plane and a combining mark are built and shaped as before.
+    QList<DoisTextos> especiais = textosVariados(300);
+    for (int i = 0; i < especiais.size(); i += 10)
+        especiais[i].a += i % 20 ? QStringLiteral("\nsegunda linha bem mais comprida que a primeira")
+                                 : QStringLiteral(" 🐟 e\u0301");
+    QTest::newRow("texts the sums cannot take") << especiais << false << 120;
+    QTest::newRow("a title wider than every cell") << QList<DoisTextos>{{"a", {}}, {"b", "c"}} << false << 2;
+    QTest::newRow("no rows") << QList<DoisTextos>() << false << 0;
+}
+
+// A column that gives its texts in pieces measures what the same column measures from its built cells, in
+// either weight, and builds only the few cells it shapes.
+void TstDataTable::widthsFromTextPiecesEqualWidthsFromBuiltCells() {
+    QFETCH(QList<DoisTextos>, textos);
+    QFETCH(bool, ordenada);
+    QFETCH(int, construidasNoMaximo);
+    for (const bool negrito : {false, true}) {
+        auto construidas = std::make_shared<int>(0);
+        const auto colunas = [&](bool emPedacos) {
+            QList<AppDataColumn<DoisTextos>> c{
+                {.label = QStringLiteral("Descrição"),
+                 .cell =
+                     [construidas, negrito](const DoisTextos& d) {
+                         ++*construidas;
+                         return AppDataCell(juntos(d), &AppColorsOf::textPrimary, negrito);
+                     },
+                 .sortKey = [](const DoisTextos& d) { return AppSortKey(juntos(d)); }},
+                {.label = QStringLiteral("Valor"),
+                 .cell = [](const DoisTextos& d) { return AppDataCell(d.b); },
+                 .width = 90}};
+            if (emPedacos)
+                c[0].textPieces = [negrito](const DoisTextos& d) {
+                    AppCellPieces p;
+                    p.bold = negrito;
+                    p << d.a;
+                    if (!d.b.isEmpty())
+                        p << u"  ·  " << d.b;
+                    return p;
+                };
+            return c;
+        };
+        const auto medir = [&](bool emPedacos) {
+            AppDataTable<DoisTextos> table(colunas(emPedacos), textos, appIcon(AppGlyph::Inbox),
+                                           QStringLiteral("Nada"),
+                                           ordenada ? std::optional<int>(0) : std::nullopt, false);
+            *construidas = 0;
+            return std::pair{table.columnContentWidth(0), *construidas};
+        };
+        const auto [deCelulas, todas] = medir(false);
+        const auto [dePedacos, poucas] = medir(true);
+        QCOMPARE(dePedacos, deCelulas);
+        QVERIFY2(poucas <= construidasNoMaximo,
+                 qPrintable(QStringLiteral("%1 of %2").arg(poucas).arg(todas)));
+    }
 }
 
 QTEST_MAIN(TstDataTable)

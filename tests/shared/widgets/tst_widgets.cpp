@@ -618,11 +618,11 @@ void TstWidgets::snackbarBackgrounds_data() {
     QTest::addColumn<bool>("isError");
     QTest::addColumn<bool>("isSuccess");
     QTest::addColumn<uint>("background");
-    QTest::newRow("error light") << false << true << false << 0xFFE11D48u;
-    QTest::newRow("both flags: error wins") << false << true << true << 0xFFE11D48u;
+    QTest::newRow("error light") << false << true << false << 0xFFD11B43u;
+    QTest::newRow("both flags: error wins") << false << true << true << 0xFFD11B43u;
     QTest::newRow("success light") << false << false << true << 0xFF065F46u;
     QTest::newRow("success dark") << true << false << true << 0xFF86EFACu;
-    QTest::newRow("error dark") << true << true << false << 0xFFFB7185u;
+    QTest::newRow("error dark") << true << true << false << 0xFFFB778Au;
     QTest::newRow("neither: theme default light") << false << false << false << 0xFF0F172Au;
     QTest::newRow("neither: theme default dark") << true << false << false << 0xFFEAEEF5u;
 }

@@ -1,5 +1,6 @@
 #include "features/acertos/data/acerto_bonus_snapshot.h"
 
+#include "core/json/json_numero.h"
 #include "features/acertos/data/acerto_numeros.h"
 
 #include <QJsonArray>
@@ -23,10 +24,7 @@ QString textoDe(const QJsonValue& v) {
 } // namespace
 
 std::optional<double> numeroLido(const QJsonObject& m, const QString& chave) {
-    const QJsonValue v = m.value(chave);
-    if (v.isDouble())
-        return v.toDouble();
-    return lerDecimalAcerto(textoDe(v));
+    return jsonnum::lerJson(m.value(chave));
 }
 
 double numero(const QJsonObject& m, const QString& chave, double fallback) {

@@ -109,8 +109,7 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
     QList<Viagem> acertaveis;
     for (const Viagem& v : todas) {
         if (v.barcoId == barcoId && !v.importada &&
-            (v.status == QLatin1String("aberta") || v.status == QLatin1String("fechada") ||
-             v.status == QLatin1String("acertada")))
+            (v.status == EtapaViagem::Aberta || v.status.financeiroFechado()))
             acertaveis.append(v);
     }
     std::stable_sort(acertaveis.begin(), acertaveis.end(),
@@ -132,7 +131,7 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
         const QList<Viagem> janela = acertaveis.mid(inicio, n);
         bool fechado = janela.size() == n;
         for (const Viagem& v : janela)
-            fechado = fechado && v.status == QLatin1String("acertada");
+            fechado = fechado && v.status == EtapaViagem::Acertada;
 
         JanelaVales periodo = janelaValesAcerto(fechado, ultimaAnterior, janela, agora);
         for (const Viagem& v : janela) {

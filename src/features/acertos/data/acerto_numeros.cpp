@@ -1,7 +1,9 @@
 #include "features/acertos/data/acerto_numeros.h"
 
 #include "core/json/json_fields.h"
-#include "shared/utils/numero_texto.h"
+#include "core/json/json_numero.h"
+#include "core/numeros/dinheiro.h"
+#include "core/numeros/numero_texto.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -9,17 +11,7 @@
 #include <cmath>
 
 std::optional<double> lerDecimalAcerto(const QString& text) {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$)"));
-    const QString t = text.trimmed();
-    if (!re.match(t).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    // QString::toDouble reads the C locale whatever the machine's locale is.
-    const double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+    return jsonnum::lerTexto(text);
 }
 
 double parseNumeroAcerto(const QString& text) {
@@ -29,7 +21,8 @@ double parseNumeroAcerto(const QString& text) {
     t = numtexto::semBrancos(t, numtexto::Brancos::AsciiEPontas);
     if (t.isEmpty())
         return 0;
-    return lerDecimalAcerto(numtexto::normalizarPtBr(t, numtexto::Pontos::SeHouverVirgulaOuMilhar)).value_or(0);
+    return lerDecimalAcerto(numtexto::normalizarPtBr(t, numtexto::Pontos::SeHouverVirgulaOuMilhar))
+        .value_or(0);
 }
 
 std::optional<double> parsePercentualAcerto(const QString& text) {
@@ -51,54 +44,23 @@ double parsePartesBonus(const QString& text) {
 }
 
 std::optional<double> numeroJsonAcerto(const QJsonValue& v) {
-    if (jsonfields::isMarkedNumber(v))
-        return lerDecimalAcerto(jsonfields::valueText(v));
-    if (v.isDouble())
-        return v.toDouble();
-    return std::nullopt;
+    if (!v.isDouble() && !jsonfields::isMarkedNumber(v))
+        return std::nullopt;
+    return jsonnum::lerJson(v);
 }
-
-namespace {
-// The text form of a non-number value, as the lenient readers turn "anything else" into text.
-QString textoDeValor(const QJsonValue& v) {
-    if (v.isString())
-        return v.toString();
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (v.isObject())
-        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    if (v.isArray())
-        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    return {};
-}
-} // namespace
 
 double acertoSnapshotNum(const QJsonValue& v) {
-    if (v.isNull() || v.isUndefined())
-        return 0;
-    if (const auto n = numeroJsonAcerto(v))
-        return *n;
-    QString t = textoDeValor(v);
-    t.remove(QStringLiteral("R$"));
-    t.remove(QLatin1Char('%'));
-    t = t.trimmed();
-    if (t.isEmpty())
-        return 0;
-    return lerDecimalAcerto(numtexto::normalizarPtBr(t)).value_or(0);
+    return jsonnum::ouZero(v, jsonnum::Marcas::PtBrSemMoeda);
 }
 
 double semResiduoAcerto(double v) {
-    return std::abs(v) < 0.005 ? 0.0 : v;
+    return Dinheiro(v).zeroAoCentavo() ? 0.0 : v;
 }
 
 double dreNumToDouble(const QJsonValue& v) {
-    if (const auto n = numeroJsonAcerto(v))
-        return *n;
-    if (!v.isString())
-        return 0;
     // With a comma the points group thousands, as the stored snapshots read them: a statement figure is the
     // same number whether a closed settlement or an open one reads it.
-    return lerDecimalAcerto(numtexto::normalizarPtBr(v.toString())).value_or(0);
+    return jsonnum::ouZero(v, jsonnum::Marcas::PtBr);
 }
 
 QString normalizarNomeAcerto(const QString& text) {

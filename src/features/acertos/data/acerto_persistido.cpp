@@ -34,12 +34,8 @@ QString str(const QJsonValue& v) {
 }
 
 double num(const QJsonValue& v) {
-    if (v.isNull() || v.isUndefined())
-        return 0;
-    if (const auto n = numeroJsonAcerto(v))
-        return *n;
     // A decimal comma or an empty text does not read: the service sends points.
-    return lerDecimalAcerto(textoDe(v)).value_or(0);
+    return jsonnum::ouZero(v);
 }
 
 int inteiro(const QJsonValue& v) {

@@ -1,13 +1,12 @@
 #include "features/acertos/data/acerto_repository.h"
 
 #include "core/http/app_exception.h"
+#include "core/http/failure_mapping.h"
 #include "core/http/http_client.h"
 #include "core/http/http_client_provider.h"
-#include "core/http/http_failure.h"
-#include "core/http/http_messages.h"
 #include "core/http/idempotency_key.h"
 #include "features/acertos/data/acerto_fechar.h"
-#include "features/financeiro/data/financeiro_event.h"
+#include "core/state/domain_events.h"
 
 #include <QJsonArray>
 
@@ -32,12 +31,8 @@ QCoro::Task<QList<R>> listar(std::shared_ptr<HttpClient> http, Operacao op,
                              QList<std::pair<QString, QString>> query) {
     HttpOptions options;
     options.query = std::move(query);
-    HttpResponse r;
-    try {
-        r = co_await http->get(QLatin1String(op.caminho), options);
-    } catch (const HttpFailure& failure) {
-        throw AppException(friendlyHttpMessage(failure, QString::fromUtf8(op.fallback)));
-    }
+    const HttpResponse r =
+        co_await mapFailure(http->get(QLatin1String(op.caminho), options), QString::fromUtf8(op.fallback));
     QList<R> out;
     if (r.data.isNull() || r.data.isUndefined())
         co_return out;
@@ -76,17 +71,15 @@ QCoro::Task<QList<AcertoDonoPersistido>> HttpAcertosRepository::listAcertosDono(
     co_return co_await listar<AcertoDonoPersistido>(m_http, kDono, porBarco(barcoId));
 }
 
-QCoro::Task<AcertoPersistido> HttpAcertosRepository::fecharAcerto(JsonOrdenado payload, IdempotencyKey chave) {
+QCoro::Task<AcertoPersistido> HttpAcertosRepository::fecharAcerto(JsonOrdenado payload,
+                                                                  IdempotencyKey chave) {
     const std::shared_ptr<HttpClient> http = m_http;
     HttpBody corpo = HttpBody::bytes(payload.toJson(), QByteArrayLiteral("application/json"));
-    HttpResponse r;
-    try {
-        // One key per close the user asked for: a retry after a lost answer gets the stored close back
-        // instead of the service's refusal of a second close of the same trips.
-        r = co_await http->post(QStringLiteral("/acertos/fechar"), std::move(corpo), std::move(chave));
-    } catch (const HttpFailure& failure) {
-        throw AppException(friendlyHttpMessage(failure, QStringLiteral("Erro ao fechar acerto")));
-    }
+    // One key per close the user asked for: a retry after a lost answer gets the stored close back instead
+    // of the service's refusal of a second close of the same trips.
+    const HttpResponse r =
+        co_await mapFailure(http->post(QStringLiteral("/acertos/fechar"), std::move(corpo), std::move(chave)),
+                            QStringLiteral("Erro ao fechar acerto"));
     if (!r.data.isObject())
         throw AppException(
             QStringLiteral("Erro ao processar resposta do acerto: a resposta não é um objeto JSON"));
@@ -94,15 +87,12 @@ QCoro::Task<AcertoPersistido> HttpAcertosRepository::fecharAcerto(JsonOrdenado p
 }
 
 QCoro::Task<ManutencaoFechamentoPersistido> HttpAcertosRepository::fecharManutencao(QByteArray corpo,
-                                                                                     IdempotencyKey chave) {
+                                                                                    IdempotencyKey chave) {
     const std::shared_ptr<HttpClient> http = m_http;
-    HttpResponse r;
-    try {
-        HttpBody body = HttpBody::bytes(std::move(corpo), QByteArrayLiteral("application/json"));
-        r = co_await http->post(QStringLiteral("/acertos/manutencao/fechar"), std::move(body), std::move(chave));
-    } catch (const HttpFailure& failure) {
-        throw AppException(friendlyHttpMessage(failure, QStringLiteral("Erro ao fechar manutenção anual")));
-    }
+    HttpBody body = HttpBody::bytes(std::move(corpo), QByteArrayLiteral("application/json"));
+    const HttpResponse r = co_await mapFailure(
+        http->post(QStringLiteral("/acertos/manutencao/fechar"), std::move(body), std::move(chave)),
+        QStringLiteral("Erro ao fechar manutenção anual"));
     if (!r.data.isObject())
         throw AppException(QStringLiteral("Erro ao processar fechamento de manutenção: a resposta não é um "
                                           "objeto JSON"));

@@ -45,9 +45,9 @@ AcertoViagem viagemParaAcerto(const Viagem& v, const std::optional<QJsonObject>&
         a.despesas = dreNumToDouble(dre->value(QLatin1String("total_despesas")));
     }
     a.resultado = dreResultadoAcerto(dre);
-    a.status = v.status == QLatin1String("acertada") ? QStringLiteral("acertada")
-               : v.status == QLatin1String("aberta") ? QStringLiteral("aberta")
-                                                     : QStringLiteral("fechada");
+    // A settlement knows its trips as open, closed or settled: every stage in between reads as closed.
+    const bool propria = v.status == EtapaViagem::Acertada || v.status == EtapaViagem::Aberta;
+    a.status = (propria ? v.status : ViagemStatus(EtapaViagem::Fechada)).toJson();
     a.data = v.dataRetorno ? *v.dataRetorno : v.dataSaida ? *v.dataSaida : v.criadoEm;
     a.tripulacao = v.tripulacaoSnapshot.isEmpty() ? tripulacaoPadrao : v.tripulacaoSnapshot;
     return a;

@@ -22,8 +22,8 @@ std::optional<int> anoDe(const QString& text) {
     return d.year();
 }
 
-bool trabalhada(const QString& status) {
-    return status == QLatin1String("fechada") || status == QLatin1String("acertada");
+bool trabalhada(const ViagemStatus& status) {
+    return status.financeiroFechado();
 }
 
 } // namespace

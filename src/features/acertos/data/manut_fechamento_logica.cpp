@@ -1,7 +1,7 @@
 #include "features/acertos/data/manut_fechamento_logica.h"
 
+#include "core/numeros/numero_texto.h"
 #include "shared/pdf/document_io.h"
-#include "shared/utils/numero_texto.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -167,6 +167,7 @@ AcertoBonusScreen::AcertoBonusScreen(ProviderContainer& container, Router& route
     : AcertoTelaBase(
           container, router, QStringLiteral("AcertoBonusScreen"), QStringLiteral("Bônus do Mestre"),
           [&router] { router.go(QStringLiteral("/home")); }, parent) {
+    refazCorpo();
     render();
 }
 

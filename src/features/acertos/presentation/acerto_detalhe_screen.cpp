@@ -7,7 +7,7 @@
 #include "features/acertos/data/acerto_numeros.h"
 #include "features/acertos/data/acerto_repository.h"
 #include "features/acertos/data/acerto_viagens.h"
-#include "features/financeiro/data/financeiro_event.h"
+#include "core/state/domain_events.h"
 #include "features/acertos/documents/acerto_documentos.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/utils/formatters.h"
@@ -50,6 +50,7 @@ AcertoDetalheScreen::AcertoDetalheScreen(ProviderContainer& container, Router& r
     connect(m_fechamento, &AppMutation::busyChanged, this, [this] { render(); });
     if (topbar())
         topbar()->setTitle(QStringLiteral("Acerto"));
+    refazCorpo();
     render();
 }
 
@@ -149,8 +150,11 @@ QWidget* AcertoDetalheScreen::cartaoViagens(const Acerto& a, int fechadas) {
         h->setContentsMargins(2, 6, 2, 6);
         auto* esq = new QVBoxLayout;
         esq->addWidget(texto(QStringLiteral("Viagem ") + num, c.textPrimary(), 10, QFont::DemiBold));
-        auto* data = texto(v.data, c.textSecondary(), 9);
-        data->setMinimumWidth(1); // a date with its time is cut rather than widening a narrow page
+        // Shown as it came; a date with its time may break after the date (an invisible break opportunity)
+        // rather than be cut or widen a narrow page.
+        auto* data = texto(QString(v.data).replace(QLatin1Char('T'), QStringLiteral("T\u200B")),
+                           c.textSecondary(), 9);
+        data->setMinimumWidth(1);
         esq->addWidget(data);
         h->addLayout(esq, 1);
         QString rotulo = QStringLiteral("Acertada");

@@ -63,9 +63,67 @@ AcertoLinhaVista AcertoFechadoScreen::vistaDoFechado(const Acerto& a) {
     return l;
 }
 
-void AcertoFechadoScreen::montar(QVBoxLayout* corpo) {
+void AcertoFechadoScreen::construir(QVBoxLayout* corpo) {
     const AppColorsOf c = AppColorsCtx::col(this);
-    m_lista = nullptr;
+    m_chips = new QWidget;
+    m_chips->setObjectName(QStringLiteral("barcos"));
+    auto* h = new QHBoxLayout(m_chips);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    h->addStretch();
+    corpo->addWidget(m_chips);
+
+    QVBoxLayout* l = nullptr;
+    m_vazio = cartao(QString(), &l);
+    m_vazio->setObjectName(QStringLiteral("vazio"));
+    m_vazioTexto = texto(QStringLiteral("Nenhum acerto fechado ainda."), c.textSecondary(), 10);
+    m_vazioTexto->setObjectName(QStringLiteral("mensagem"));
+    m_vazioTexto->setAlignment(Qt::AlignCenter);
+    l->addWidget(m_vazioTexto);
+    corpo->addWidget(m_vazio);
+
+    m_fechados = cartao(QString(), &l);
+    m_fechados->setObjectName(QStringLiteral("fechados"));
+    m_titulo = texto(QString(), c.textPrimary(), 12, QFont::Bold);
+    l->addWidget(m_titulo);
+    l->addWidget(new AppDivider);
+    m_lista = new AcertoLista(new AcertoListaModelo([](const Acerto& a) { return vistaDoFechado(a); }));
+    m_lista->setObjectName(QStringLiteral("acertosFechados"));
+    l->addWidget(m_lista);
+    corpo->addWidget(m_fechados);
+    corpo->addSpacing(80);
+    for (QWidget* w : {m_chips, m_vazio, m_fechados})
+        w->hide();
+}
+
+void AcertoFechadoScreen::preencherChips(const AppColorsOf& c, const QList<Barco>& barcos,
+                                         const std::optional<Barco>& barco) {
+    auto* h = static_cast<QHBoxLayout*>(m_chips->layout());
+    // The chips are the boats: made again with them, in the row that stays (its closing stretch too).
+    esvaziar(h, 1);
+    int i = 0;
+    for (const Barco& b : barcos) {
+        auto* chip = new QPushButton(b.nome);
+        chip->setObjectName(QStringLiteral("chip"));
+        chip->setCheckable(true);
+        const bool escolhido = barco && b.nome == barco->nome;
+        chip->setChecked(escolhido);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setStyleSheet(
+            escolhido ? QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                       "border-radius: 14px; padding: 6px 14px; font-weight: 600; }")
+                            .arg(navy().name())
+                      : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
+                                       "border-radius: 14px; padding: 6px 14px; }")
+                            .arg(c.surfaceRaised().name(), c.textPrimary().name(), c.border().name()));
+        const QString nome = b.nome;
+        connect(chip, &QPushButton::clicked, this, [this, nome] { escolher(nome); });
+        h->insertWidget(i++, chip);
+    }
+}
+
+void AcertoFechadoScreen::preencher() {
+    const AppColorsOf c = AppColorsCtx::col(this);
     // The boats are one of the section's reads: a failure is said, never shown as no closed settlement.
     const auto& barcos = fontes().watch(barcosProvider);
     if (!fontes().ready())
@@ -73,68 +131,27 @@ void AcertoFechadoScreen::montar(QVBoxLayout* corpo) {
     const QList<Barco> lista = barcos.value();
     const std::optional<Barco> barco =
         resolverBarcoSelecionado(lista, consumer().watch(selectedBarcoProvider));
-
-    if (lista.size() >= 2) {
-        auto* chips = new QWidget;
-        chips->setObjectName(QStringLiteral("barcos"));
-        auto* h = new QHBoxLayout(chips);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(8);
-        for (const Barco& b : lista) {
-            auto* chip = new QPushButton(b.nome);
-            chip->setObjectName(QStringLiteral("chip"));
-            chip->setCheckable(true);
-            const bool escolhido = barco && b.nome == barco->nome;
-            chip->setChecked(escolhido);
-            chip->setCursor(Qt::PointingHandCursor);
-            chip->setStyleSheet(
-                escolhido ? QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                           "border-radius: 14px; padding: 6px 14px; font-weight: 600; }")
-                                .arg(navy().name())
-                          : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
-                                           "border-radius: 14px; padding: 6px 14px; }")
-                                .arg(c.surfaceRaised().name(), c.textPrimary().name(), c.border().name()));
-            const QString nome = b.nome;
-            connect(chip, &QPushButton::clicked, this, [this, nome] { escolher(nome); });
-            h->addWidget(chip);
-        }
-        h->addStretch();
-        corpo->addWidget(chips);
-    }
+    m_chips->setVisible(lista.size() >= 2);
+    if (lista.size() >= 2)
+        preencherChips(c, lista, barco);
 
     QList<Acerto> fechados;
     if (barco) {
-        if (!fontesProntas(corpo, barco->id))
+        if (!fontesProntas(nullptr, barco->id))
             return;
         for (const Acerto& a :
              consumer().watch(acertosCalculadosProvider(chaveAcertoBarco(barco->id, barco->nome))))
             if (a.status == QLatin1String("fechado"))
                 fechados.append(a);
     }
-    if (fechados.isEmpty()) {
-        QVBoxLayout* l = nullptr;
-        QWidget* card = cartao(QString(), &l);
-        card->setObjectName(QStringLiteral("vazio"));
-        auto* t = texto(QStringLiteral("Nenhum acerto fechado ainda."), c.textSecondary(), 10);
-        t->setObjectName(QStringLiteral("mensagem"));
-        t->setAlignment(Qt::AlignCenter);
-        l->addWidget(t);
-        corpo->addWidget(card);
-        corpo->addSpacing(80);
-        return;
+    m_vazio->setVisible(fechados.isEmpty());
+    pintar(m_vazioTexto, c.textSecondary());
+    m_fechados->setVisible(!fechados.isEmpty());
+    m_lista->modelo()->setAcertos(std::move(fechados));
+    if (barco) {
+        m_titulo->setText(QStringLiteral("Acertos de ") + barco->nome);
+        pintar(m_titulo, c.textPrimary());
     }
-    QVBoxLayout* l = nullptr;
-    QWidget* card = cartao(QString(), &l);
-    card->setObjectName(QStringLiteral("fechados"));
-    l->addWidget(texto(QStringLiteral("Acertos de ") + barco->nome, c.textPrimary(), 12, QFont::Bold));
-    l->addWidget(new AppDivider);
-    auto* modelo = new AcertoListaModelo([](const Acerto& a) { return vistaDoFechado(a); });
-    modelo->setAcertos(std::move(fechados));
-    m_lista = new AcertoLista(modelo);
-    m_lista->setObjectName(QStringLiteral("acertosFechados"));
-    l->addWidget(m_lista);
-    corpo->addWidget(card);
-    corpo->addSpacing(80);
 }
 
 #include "moc_acerto_fechado_screen.cpp"

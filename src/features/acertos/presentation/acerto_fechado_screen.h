@@ -3,7 +3,7 @@
 #include "features/acertos/presentation/acerto_lista.h"
 #include "features/acertos/presentation/acerto_pecas.h"
 
-#include <QPointer>
+#include <QLabel>
 
 // "/acerto-fechado": the chosen boat's closed settlements as the crew side saw them when they closed, newest
 // first; the boat chips change the application's selected boat.
@@ -20,8 +20,16 @@ public:
     static AcertoLinhaVista vistaDoFechado(const Acerto& a);
 
 protected:
-    void montar(QVBoxLayout* corpo) override;
+    void construir(QVBoxLayout* corpo) override;
+    void preencher() override;
 
 private:
-    QPointer<AcertoLista> m_lista;
+    void preencherChips(const AppColorsOf& c, const QList<Barco>& barcos, const std::optional<Barco>& barco);
+
+    QWidget* m_chips = nullptr;
+    QWidget* m_vazio = nullptr;
+    QLabel* m_vazioTexto = nullptr;
+    QWidget* m_fechados = nullptr;
+    QLabel* m_titulo = nullptr;
+    AcertoLista* m_lista = nullptr;
 };

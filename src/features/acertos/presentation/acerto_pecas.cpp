@@ -1,12 +1,12 @@
 #include "features/acertos/presentation/acerto_pecas.h"
 
 #include "core/state/consumer.h"
-#include "shared/widgets/app_async_section.h"
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/acertos/data/acerto_repository.h"
 #include "features/viagens/data/viagem_providers.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
@@ -34,44 +34,10 @@ QColor vermelhoClaro() {
     return QColor(0xFC, 0xA5, 0xA5);
 }
 
-QLabel* texto(const QString& t, QColor cor, int pt, int peso) {
-    auto* l = new QLabel(t);
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
+void pintar(QLabel* l, QColor cor) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, cor);
     l->setPalette(p);
-    QFont f = l->font();
-    if (pt > 0)
-        f.setPointSizeF(pt);
-    if (peso >= 0)
-        f.setWeight(QFont::Weight(peso));
-    l->setFont(f);
-    return l;
-}
-
-namespace {
-// The dark card's rounded fill, painted under its rows whatever the card is named.
-class NavyBox : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(navy());
-        p.drawRoundedRect(QRectF(rect()), 16, 16);
-    }
-};
-} // namespace
-
-QWidget* navyBox(QVBoxLayout** layout) {
-    auto* w = new NavyBox;
-    w->setObjectName(QStringLiteral("navyCard"));
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(18, 16, 18, 16);
-    l->setSpacing(6);
-    *layout = l;
-    return w;
 }
 
 QWidget* navyCard(const QString& titulo, const QString& valor, QColor cor, const QString& subtitulo) {
@@ -105,6 +71,23 @@ QWidget* navyDataRow(const QString& rotulo, const QString& valor, QColor cor) {
     return w;
 }
 
+void preencherNavyRow(QWidget* linha, const QString& rotulo, const QString& valor, QColor cor) {
+    linha->findChild<QLabel*>(QStringLiteral("rotulo"))->setText(rotulo);
+    auto* v = linha->findChild<QLabel*>(QStringLiteral("valor"));
+    v->setText(valor);
+    pintar(v, cor);
+}
+
+void preencherDataRow(QWidget* linha, const AppColorsOf& c, const QString& rotulo, const QString& valor,
+                      QColor cor) {
+    auto* r = linha->findChild<QLabel*>(QStringLiteral("rotulo"));
+    auto* v = linha->findChild<QLabel*>(QStringLiteral("valor"));
+    r->setText(rotulo);
+    pintar(r, c.textPrimary());
+    v->setText(valor);
+    pintar(v, cor);
+}
+
 QWidget* dataRow(const AppColorsOf& c, const QString& rotulo, const QString& valor, QColor cor,
                  const QString& nome) {
     auto* w = new QWidget;
@@ -132,7 +115,12 @@ QWidget* cartao(const QString& titulo, QVBoxLayout** layout) {
     return AppCard::titled(titulo, conteudo);
 }
 
-QWidget* caixa(const AppColorsOf& c, Caixa tipo, const QString& t, const QString& nome) {
+namespace {
+struct CoresCaixa {
+    QColor fundo, borda, cor;
+    AppGlyph glifo = AppGlyph::Info;
+};
+CoresCaixa coresCaixa(const AppColorsOf& c, Caixa tipo) {
     QColor fundo, borda, cor;
     AppGlyph glifo = AppGlyph::Info;
     switch (tipo) {
@@ -150,20 +138,65 @@ QWidget* caixa(const AppColorsOf& c, Caixa tipo, const QString& t, const QString
         fundo = c.dangerSoft(), borda = c.dangerBorder(), cor = c.danger();
         break;
     }
+    return {fundo, borda, cor, glifo};
+}
+} // namespace
+
+QWidget* caixa(const AppColorsOf& c, Caixa tipo, const QString& t, const QString& nome) {
+    const CoresCaixa k = coresCaixa(c, tipo);
     auto* w = new QWidget;
     w->setObjectName(nome.isEmpty() ? QStringLiteral("caixa") : nome);
     w->setAttribute(Qt::WA_StyledBackground);
     w->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                         .arg(w->objectName(), fundo.name(), borda.name()));
+                         .arg(w->objectName(), k.fundo.name(), k.borda.name()));
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(12, 10, 12, 10);
     auto* icone = new QLabel;
-    icone->setPixmap(tintedPixmap(appIcon(glifo), 16, cor, qApp->devicePixelRatio()));
+    icone->setObjectName(QStringLiteral("icone"));
+    icone->setPixmap(tintedPixmap(appIcon(k.glifo), 16, k.cor, qApp->devicePixelRatio()));
     l->addWidget(icone, 0, Qt::AlignTop);
-    auto* msg = texto(t, cor, 10);
+    auto* msg = texto(t, k.cor, 10);
     msg->setObjectName(QStringLiteral("texto"));
     l->addWidget(msg, 1);
     return w;
+}
+
+void pintarCaixa(QWidget* w, const AppColorsOf& c, Caixa tipo, const QString& t) {
+    const CoresCaixa k = coresCaixa(c, tipo);
+    const QString estilo =
+        QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+            .arg(w->objectName(), k.fundo.name(), k.borda.name());
+    // Setting the same sheet again would polish the whole box anew for nothing.
+    if (w->styleSheet() != estilo)
+        w->setStyleSheet(estilo);
+    if (auto* icone = w->findChild<QLabel*>(QStringLiteral("icone")))
+        icone->setPixmap(tintedPixmap(appIcon(k.glifo), 16, k.cor, qApp->devicePixelRatio()));
+    if (auto* msg = w->findChild<QLabel*>(QStringLiteral("texto"))) {
+        msg->setText(t);
+        pintar(msg, k.cor);
+    }
+}
+
+QWidget* linhasDoCartao(QVBoxLayout* cartao, const QString& nome) {
+    auto* w = new QWidget;
+    w->setObjectName(nome);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(cartao->spacing());
+    cartao->addWidget(w);
+    return w;
+}
+
+void esvaziar(QLayout* layout, int manter) {
+    while (layout->count() > manter) {
+        QLayoutItem* item = layout->takeAt(0);
+        // Hidden at once, deleted later: a click that made this fill may still be running in it.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
 }
 
 QWidget* mensagemCentral(const AppColorsOf& c, const QString& t) {
@@ -175,6 +208,11 @@ QWidget* mensagemCentral(const AppColorsOf& c, const QString& t) {
     msg->setAlignment(Qt::AlignCenter);
     l->addWidget(msg);
     return w;
+}
+
+void pintarMensagem(QWidget* w, const AppColorsOf& c) {
+    if (auto* msg = w->findChild<QLabel*>(QStringLiteral("mensagem")))
+        pintar(msg, c.textSecondary());
 }
 
 AppAsyncActionButton* botaoContorno(const AppColorsOf& c, const QString& rotulo, const QString& ocupado,
@@ -212,6 +250,11 @@ AcertoLinhaClicavel::AcertoLinhaClicavel(std::function<void()> acao, QColor hove
     : QWidget(parent), m_acao(std::move(acao)), m_hover(hover) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+}
+
+void AcertoLinhaClicavel::setHover(QColor hover) {
+    m_hover = hover;
+    update();
 }
 
 void AcertoLinhaClicavel::mouseReleaseEvent(QMouseEvent* e) {
@@ -297,12 +340,33 @@ void AcertoTelaBase::render() {
     // What was read stays on screen while it reloads and after a reload failed.
     o.whileReloading = AppAsyncSectionBase::WhileReloading::KeepData;
     o.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-    m_secao = new AppAsyncMultiSection(m_container, m_host, [this](AppAsyncSources& f) { construir(f); }, o);
+    if (!m_refazCorpo) {
+        m_corpo = new QWidget;
+        m_corpo->setObjectName(QStringLiteral("corpo"));
+        auto* cl = new QVBoxLayout(m_corpo);
+        cl->setContentsMargins(0, 0, 0, 0);
+        cl->setSpacing(14);
+        construir(cl);
+        cl->addStretch();
+        l->addWidget(m_corpo);
+    }
+    m_secao = new AppAsyncMultiSection(
+        m_container, m_host, [this](AppAsyncSources& f) { aoMudar(f); }, o);
     m_secao->setObjectName(QStringLiteral("secao"));
     m_scaffold->addSection(m_secao, 1);
 }
 
-void AcertoTelaBase::construir(AppAsyncSources& fontes) {
+void AcertoTelaBase::construir(QVBoxLayout*) {}
+void AcertoTelaBase::preencher() {}
+void AcertoTelaBase::montar(QVBoxLayout*) {}
+
+void AcertoTelaBase::aoMudar(AppAsyncSources& fontes) {
+    if (!m_refazCorpo) {
+        m_fontes = &fontes;
+        preencher();
+        m_fontes = nullptr;
+        return;
+    }
     // The old body leaves the page at once (a click that made this render may still be running in it).
     if (m_corpo) {
         m_corpo->hide();
@@ -330,7 +394,7 @@ std::optional<Barco> AcertoTelaBase::barcoDaTela(QVBoxLayout* corpo, const QStri
     if (!fontes().ready())
         return std::nullopt;
     const std::optional<Barco> b = resolverBarcoSelecionado(barcos.value(), selecionado);
-    if (!b)
+    if (!b && corpo)
         corpo->addWidget(acerto_pecas::mensagemCentral(AppColorsCtx::col(this), semBarco));
     return b;
 }

@@ -3,6 +3,7 @@
 #include "design/tokens/app_colors.h"
 #include "features/acertos/presentation/acerto_telas_logica.h"
 #include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_navy_box.h"
 #include "shared/widgets/app_page_scaffold.h"
 
 #include <QByteArray>
@@ -24,40 +25,51 @@ class QLabel;
 class QVBoxLayout;
 class Router;
 
-// The pieces the settlement screens share. They are built anew on each render from the figures given; none
-// holds data of its own.
+// The pieces the settlement screens share, with what gives a piece built once the colours of another face;
+// none holds data of its own.
 namespace acerto_pecas {
 
-inline QColor navy() {
-    return QColor(0x0A, 0x17, 0x33);
-}
-inline QColor branco(int pct) {
-    QColor c(Qt::white);
-    c.setAlphaF(pct / 100.0);
-    return c;
-}
+using app_navy::branco;
+using app_navy::navy;
+
 // Green for 0 or more, red below.
 QColor corValor(const AppColorsOf& c, double v);
 // The light green of amounts on the dark cards.
 QColor verdeClaro();
 QColor vermelhoClaro();
 
-QLabel* texto(const QString& t, QColor cor, int pt = 0, int peso = -1);
+using app_navy::texto;
+// A text of texto() in another colour (the face changed).
+void pintar(QLabel* texto, QColor cor);
 // A dark card: the title small, the value large and bold in its colour, the subtitle small.
 QWidget* navyCard(const QString& titulo, const QString& valor, QColor corValor, const QString& subtitulo);
 // A dark card holding rows.
-QWidget* navyBox(QVBoxLayout** layout);
+using app_navy::navyBox;
 QWidget* navyDataRow(const QString& rotulo, const QString& valor, QColor corValor = branco(70));
+// A row of navyDataRow() with new texts.
+void preencherNavyRow(QWidget* linha, const QString& rotulo, const QString& valor,
+                      QColor corValor = branco(70));
 // Label at the left in the primary colour, value at the right in bold in its colour.
 QWidget* dataRow(const AppColorsOf& c, const QString& rotulo, const QString& valor, QColor corValor,
                  const QString& nome = QString());
+// A row of dataRow() with new texts and colours.
+void preencherDataRow(QWidget* linha, const AppColorsOf& c, const QString& rotulo, const QString& valor,
+                      QColor corValor);
 // A card titled `titulo` (bold) whose rows the caller adds, with dividers between them.
 QWidget* cartao(const QString& titulo, QVBoxLayout** layout);
 // A tinted box with an icon and a text: info (blue), aviso (amber), sucesso (green).
 enum class Caixa { Info, Aviso, Sucesso, Erro };
 QWidget* caixa(const AppColorsOf& c, Caixa tipo, const QString& texto, const QString& nome = QString());
-// The message of an empty screen, centred.
+// A box of caixa() in the colours of `c` (the face changed), with its text.
+void pintarCaixa(QWidget* caixa, const AppColorsOf& c, Caixa tipo, const QString& texto);
+// Under the rows already in a card's layout, a box for rows made again whenever they change (the card
+// around them stays), spaced as the card spaces its rows.
+QWidget* linhasDoCartao(QVBoxLayout* cartao, const QString& nome);
+// Takes out and deletes every item of `layout` but its last `manter` ones.
+void esvaziar(QLayout* layout, int manter = 0);
+// The message of an empty screen, centred; pintarMensagem() gives it the colours of another face.
 QWidget* mensagemCentral(const AppColorsOf& c, const QString& texto);
+void pintarMensagem(QWidget* mensagem, const AppColorsOf& c);
 // An outlined button of the document row.
 AppAsyncActionButton* botaoContorno(const AppColorsOf& c, const QString& rotulo, const QString& ocupado,
                                     AsyncAction acao, bool habilitado, const QString& nome);
@@ -71,6 +83,7 @@ class AcertoLinhaClicavel : public QWidget {
     Q_OBJECT
 public:
     AcertoLinhaClicavel(std::function<void()> acao, QColor hover, QWidget* parent = nullptr);
+    void setHover(QColor hover);
     void clicar() {
         if (m_acao)
             m_acao();
@@ -86,11 +99,13 @@ private:
     QColor m_hover;
 };
 
-// The frame of a settlement screen: the page scaffold with its narrow bars and its wide heading, and one
-// section over what the screen reads (the boats, then the boat's trips and settlements, then its own
-// figures), whose body is made again on every change of those (or of the theme and the width). While any
+// The frame of a settlement screen: the page scaffold with its narrow bars and its wide heading, and the
+// kit's section over what the screen reads (the boats, then the boat's trips and settlements, then its own
+// figures). A screen builds its widgets once (construir) and fills them on every change of those reads, of
+// the theme and of the width (preencher): focus, hover and the rows shown live in those widgets. While any
 // read loads the section shows the spinner; a failed one shows its text with "Tentar novamente", which reads
-// again only what failed.
+// again only what failed. A screen not yet moved to that shape makes its body again on every change
+// (montar).
 class AcertoTelaBase : public QWidget {
     Q_OBJECT
 public:
@@ -105,10 +120,16 @@ protected:
     // `iconeInicio`: the narrow top bar's start-page icon, which only the closed settlements list shows.
     AcertoTelaBase(ProviderContainer& container, Router& router, const QString& nome, const QString& titulo,
                    std::function<void()> voltar, QWidget* parent, bool iconeInicio = false);
-    // Fills the body; watches through consumer() (plain holders) and fontes() (reads that load). The derived
-    // constructor calls render() once it is ready.
-    virtual void montar(QVBoxLayout* corpo) = 0;
-    // Only inside montar().
+    // Builds the screen's widgets into the body, once, before the first fill.
+    virtual void construir(QVBoxLayout* corpo);
+    // Fills the widgets construir() built; watches through consumer() (plain holders) and fontes() (reads
+    // that load). The derived constructor calls render() once it is ready.
+    virtual void preencher();
+    // A screen that makes its body again on every change fills `corpo` here instead, and marks itself with
+    // refazCorpo().
+    virtual void montar(QVBoxLayout* corpo);
+    void refazCorpo() { m_refazCorpo = true; }
+    // Only inside montar() and preencher().
     Consumer& consumer();
     AppAsyncSources& fontes();
     void setTitulos(const QString& titulo, const QString& subtitulo);
@@ -116,8 +137,8 @@ protected:
     void setChip(const std::optional<QString>& texto);
     bool estreita() const;
     // The boat chosen for the screen: none while the boats load, fail (the section shows which) or are none
-    // (then the body says `semBarco`).
-    std::optional<Barco> barcoDaTela(QVBoxLayout* corpo, const QString& semBarco);
+    // (then the body says `semBarco`, when given one).
+    std::optional<Barco> barcoDaTela(QVBoxLayout* corpo = nullptr, const QString& semBarco = {});
     // False (the section then shows the spinner or the failure) while what the engine reads for the boat is
     // not there yet.
     bool fontesProntas(QVBoxLayout* corpo, const QString& barcoId);
@@ -126,8 +147,9 @@ protected:
     Router& m_router;
 
 private:
-    void construir(AppAsyncSources& fontes);
+    void aoMudar(AppAsyncSources& fontes);
 
+    bool m_refazCorpo = false;
     AppAsyncSources* m_fontes = nullptr;
     AppAsyncMultiSection* m_secao = nullptr;
     QWidget* m_host = nullptr;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace acerto_pecas;
 
@@ -21,18 +22,104 @@ AcertoReceptorScreen::AcertoReceptorScreen(ProviderContainer& container, Router&
     render();
 }
 
+void AcertoReceptorScreen::construir(QVBoxLayout* corpo) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_semBarco = mensagemCentral(c, QStringLiteral("Selecione um barco em Ajustes."));
+    m_semAcerto = mensagemCentral(c, QStringLiteral("Nenhum acerto encontrado para este barco."));
+    m_semReceptor = mensagemCentral(c, QStringLiteral("Receptor não encontrado neste acerto."));
+    for (QWidget* w : {m_semBarco, m_semAcerto, m_semReceptor})
+        corpo->addWidget(w);
+
+    m_saldo = navyCard(QString(), QString(), verdeClaro(), QString());
+    m_saldo->setObjectName(QStringLiteral("saldo"));
+    corpo->addWidget(m_saldo);
+
+    QVBoxLayout* l = nullptr;
+    m_calculo = cartao(QStringLiteral("Cálculo do acerto"), &l);
+    m_calculo->setObjectName(QStringLiteral("calculo"));
+    bool primeira = true;
+    for (const char* nome : {"parte", "lucroMes", "vales", "saldoAnterior"}) {
+        if (!primeira)
+            l->addWidget(new AppDivider);
+        primeira = false;
+        l->addWidget(dataRow(c, QString(), QString(), c.textPrimary(), QLatin1String(nome)));
+    }
+    corpo->addWidget(m_calculo);
+
+    QVBoxLayout* t = nullptr;
+    m_tabela = cartao(QString(), &t);
+    m_tabela->setObjectName(QStringLiteral("valesTabela"));
+    auto* cab = new QWidget;
+    auto* ch = new QHBoxLayout(cab);
+    ch->setContentsMargins(0, 0, 0, 4);
+    m_tabelaTitulo = texto(QStringLiteral("Vales / retiradas"), c.textSecondary(), 9, QFont::DemiBold);
+    ch->addWidget(m_tabelaTitulo, 1);
+    m_tabelaValor = texto(QStringLiteral("Valor"), c.textSecondary(), 9, QFont::DemiBold);
+    ch->addWidget(m_tabelaValor);
+    t->addWidget(cab);
+    m_vales = linhasDoCartao(t, QStringLiteral("linhasVales"));
+    corpo->addWidget(m_tabela);
+
+    QVBoxLayout* r = nullptr;
+    m_resumo = navyBox(&r);
+    m_resumo->setObjectName(QStringLiteral("resumo"));
+    m_resumoParte = navyDataRow(QString(), QString());
+    m_resumoVales = navyDataRow(QStringLiteral("Vales / retiradas"), QString());
+    m_resumoAnterior = navyDataRow(QStringLiteral("Saldo anterior"), QString());
+    for (QWidget* w : {m_resumoParte, m_resumoVales, m_resumoAnterior})
+        r->addWidget(w);
+    auto* linha = new QWidget;
+    linha->setFixedHeight(1);
+    linha->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
+    r->addWidget(linha);
+    auto* fim = new QWidget;
+    fim->setObjectName(QStringLiteral("saldoFinal"));
+    auto* h = new QHBoxLayout(fim);
+    h->setContentsMargins(0, 4, 0, 0);
+    m_fimRotulo = texto(QString(), Qt::white, 10, QFont::Bold);
+    m_fimRotulo->setObjectName(QStringLiteral("rotulo"));
+    m_fimValor = texto(QString(), verdeClaro(), 12, QFont::Bold);
+    m_fimValor->setObjectName(QStringLiteral("valor"));
+    m_fimValor->setWordWrap(false);
+    h->addWidget(m_fimRotulo, 1);
+    h->addWidget(m_fimValor);
+    r->addWidget(fim);
+    corpo->addWidget(m_resumo);
+
+    auto* voltar = new AppButton(QStringLiteral("Voltar ao acerto"), AppButton::Kind::Outlined);
+    voltar->setObjectName(QStringLiteral("voltarAcerto"));
+    Router* router = &m_router;
+    connect(voltar, &QPushButton::clicked, this, [router] { router->go(QStringLiteral("/acerto-detalhe")); });
+    m_voltar = voltar;
+    corpo->addWidget(voltar);
+    for (QWidget* w :
+         {m_semBarco, m_semAcerto, m_semReceptor, m_saldo, m_calculo, m_tabela, m_resumo, m_voltar})
+        w->hide();
+}
+
 // Long on purpose: the receiver's account in the order it shows; the figures come from the data layer.
-void AcertoReceptorScreen::montar(QVBoxLayout* corpo) {
+void AcertoReceptorScreen::preencher() {
     const AppColorsOf c = AppColorsCtx::col(this);
     setTitulos(QStringLiteral("Acerto receptor"), QStringLiteral("Detalhe do acerto"));
-    const std::optional<Barco> barco = barcoDaTela(corpo, QStringLiteral("Selecione um barco em Ajustes."));
-    if (!barco || !fontesProntas(corpo, barco->id))
+    for (QWidget* w : {m_semBarco, m_semAcerto, m_semReceptor})
+        pintarMensagem(w, c);
+    // Each way out shows its own widgets and hides the others; one shown stays shown (and keeps the focus).
+    const auto mostrar = [this](std::initializer_list<QWidget*> visiveis) {
+        for (QWidget* w :
+             {m_semBarco, m_semAcerto, m_semReceptor, m_saldo, m_calculo, m_tabela, m_resumo, m_voltar})
+            w->setVisible(std::find(visiveis.begin(), visiveis.end(), w) != visiveis.end());
+    };
+    const std::optional<Barco> barco = barcoDaTela();
+    if (!barco || !fontesProntas(nullptr, barco->id)) {
+        mostrar({});
+        m_semBarco->setVisible(fontes().ready() && !barco);
         return;
+    }
     const QString id = m_container.read(acertoSelecionadoIdProvider);
     const std::optional<AcertoDetalhe> d =
         consumer().watch(acertoDetalheProvider(chaveAcertoSelecionado(id, barco->id, barco->nome)));
     if (!d) {
-        corpo->addWidget(mensagemCentral(c, QStringLiteral("Nenhum acerto encontrado para este barco.")));
+        mostrar({m_semAcerto});
         return;
     }
     const QString usuario = m_container.read(receptorSelecionadoProvider);
@@ -45,7 +132,7 @@ void AcertoReceptorScreen::montar(QVBoxLayout* corpo) {
         }
     }
     if (!receptor) {
-        corpo->addWidget(mensagemCentral(c, QStringLiteral("Receptor não encontrado neste acerto.")));
+        mostrar({m_semReceptor});
         return;
     }
     const Acerto& a = d->acerto;
@@ -57,110 +144,78 @@ void AcertoReceptorScreen::montar(QVBoxLayout* corpo) {
     setChip(a.periodo);
     scaffold()->setTitle(QStringLiteral("Receptor do Acerto"));
 
-    auto* saldo = navyCard((aPagar ? QStringLiteral("Saldo a pagar") : QStringLiteral("Saldo a descontar")) +
-                               QStringLiteral(" · ") + a.periodo,
-                           fmtBrlPrefixed(conta.saldo), aPagar ? verdeClaro() : vermelhoClaro(), QString());
-    saldo->setObjectName(QStringLiteral("saldo"));
-    corpo->addWidget(saldo);
+    m_saldo->findChild<QLabel*>(QStringLiteral("navyTitulo"))
+        ->setText((aPagar ? QStringLiteral("Saldo a pagar") : QStringLiteral("Saldo a descontar")) +
+                  QStringLiteral(" · ") + a.periodo);
+    auto* saldoValor = m_saldo->findChild<QLabel*>(QStringLiteral("navyValor"));
+    saldoValor->setText(fmtBrlPrefixed(conta.saldo));
+    pintar(saldoValor, aPagar ? verdeClaro() : vermelhoClaro());
 
-    QVBoxLayout* l = nullptr;
-    QWidget* calculo = cartao(QStringLiteral("Cálculo do acerto"), &l);
-    calculo->setObjectName(QStringLiteral("calculo"));
-    l->addWidget(dataRow(c, QStringLiteral("Lucro do acerto (%1%)").arg(p), fmtBrlPrefixed(conta.parte),
-                         corValor(c, conta.parte), QStringLiteral("parte")));
-    l->addWidget(new AppDivider);
+    preencherDataRow(m_calculo->findChild<QWidget*>(QStringLiteral("parte")), c,
+                     QStringLiteral("Lucro do acerto (%1%)").arg(p), fmtBrlPrefixed(conta.parte),
+                     corValor(c, conta.parte));
+    auto* lucroMes = m_calculo->findChild<QWidget*>(QStringLiteral("lucroMes"));
     if (n >= 1) {
         const double mes = conta.parte / n;
-        l->addWidget(dataRow(c, QStringLiteral("Lucro mês (÷ %1)").arg(n), fmtBrlPrefixed(mes),
-                             mes >= 0 ? c.primary() : c.danger(), QStringLiteral("lucroMes")));
+        preencherDataRow(lucroMes, c, QStringLiteral("Lucro mês (÷ %1)").arg(n), fmtBrlPrefixed(mes),
+                         mes >= 0 ? c.primary() : c.danger());
     } else {
-        l->addWidget(dataRow(c, QStringLiteral("Lucro mês (÷ 0)"), QStringLiteral("—"), c.textSecondary(),
-                             QStringLiteral("lucroMes")));
+        preencherDataRow(lucroMes, c, QStringLiteral("Lucro mês (÷ 0)"), QStringLiteral("—"),
+                         c.textSecondary());
     }
-    l->addWidget(new AppDivider);
-    l->addWidget(conta.totalVales > 0
-                     ? dataRow(c, QStringLiteral("Vales / retiradas"), fmtDeducaoAcerto(conta.totalVales),
-                               c.danger(), QStringLiteral("vales"))
-                     : dataRow(c, QStringLiteral("Vales / retiradas"), QStringLiteral("—"), c.textSecondary(),
-                               QStringLiteral("vales")));
-    l->addWidget(new AppDivider);
-    const double ant = conta.saldoAnterior;
-    l->addWidget(dataRow(c, QStringLiteral("Saldo do acerto anterior"),
-                         ant > 0    ? fmtBrlPrefixed(ant)
-                         : ant == 0 ? QStringLiteral("—")
-                                    : fmtDeducaoAcerto(ant),
-                         ant > 0    ? c.success()
-                         : ant == 0 ? c.textSecondary()
-                                    : c.danger(),
-                         QStringLiteral("saldoAnterior")));
-    corpo->addWidget(calculo);
-
-    if (!conta.vales.isEmpty()) {
-        QVBoxLayout* t = nullptr;
-        QWidget* tabela = cartao(QString(), &t);
-        tabela->setObjectName(QStringLiteral("valesTabela"));
-        auto* cab = new QWidget;
-        auto* ch = new QHBoxLayout(cab);
-        ch->setContentsMargins(0, 0, 0, 4);
-        ch->addWidget(texto(QStringLiteral("Vales / retiradas"), c.textSecondary(), 9, QFont::DemiBold), 1);
-        ch->addWidget(texto(QStringLiteral("Valor"), c.textSecondary(), 9, QFont::DemiBold));
-        t->addWidget(cab);
-        for (int i = 0; i < conta.vales.size(); ++i) {
-            const AcertoVale& v = conta.vales[i];
-            t->addWidget(new AppDivider);
-            auto* row = new QWidget;
-            row->setObjectName(QStringLiteral("vale"));
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 4, 0, 4);
-            auto* esq = new QVBoxLayout;
-            esq->addWidget(texto(v.descricao, c.textPrimary(), 10));
-            auto* data = texto(fmtDataValeAcerto(v.data), c.textSecondary(), 9);
-            data->setObjectName(QStringLiteral("data"));
-            esq->addWidget(data);
-            h->addLayout(esq, 1);
-            h->addWidget(texto(fmtBrlPrefixed(v.valor), c.danger(), 10, QFont::Bold));
-            t->addWidget(row);
-        }
-        corpo->addWidget(tabela);
-    }
-
-    QVBoxLayout* r = nullptr;
-    QWidget* resumo = navyBox(&r);
-    resumo->setObjectName(QStringLiteral("resumo"));
-    r->addWidget(navyDataRow(QStringLiteral("Parte do lucro (%1%)").arg(p), fmtBrlPrefixed(conta.parte),
-                             conta.parte < 0 ? vermelhoClaro() : branco(70)));
+    auto* vales = m_calculo->findChild<QWidget*>(QStringLiteral("vales"));
     if (conta.totalVales > 0)
-        r->addWidget(navyDataRow(QStringLiteral("Vales / retiradas"),
-                                 QStringLiteral("- ") + fmtBrlPrefixed(conta.totalVales)));
-    if (ant != 0)
-        r->addWidget(navyDataRow(QStringLiteral("Saldo anterior"), fmtBrlPrefixed(ant)));
-    auto* linha = new QWidget;
-    linha->setFixedHeight(1);
-    linha->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
-    r->addWidget(linha);
-    auto* fim = new QWidget;
-    fim->setObjectName(QStringLiteral("saldoFinal"));
-    auto* h = new QHBoxLayout(fim);
-    h->setContentsMargins(0, 4, 0, 0);
-    auto* rotulo = texto(aPagar ? QStringLiteral("SALDO A PAGAR") : QStringLiteral("SALDO A DESCONTAR"),
-                         Qt::white, 10, QFont::Bold);
-    rotulo->setObjectName(QStringLiteral("rotulo"));
-    auto* valor =
-        texto(fmtBrlPrefixed(conta.saldo), aPagar ? verdeClaro() : vermelhoClaro(), 12, QFont::Bold);
-    valor->setObjectName(QStringLiteral("valor"));
-    valor->setWordWrap(false);
-    h->addWidget(rotulo, 1);
-    h->addWidget(valor);
-    r->addWidget(fim);
-    corpo->addWidget(resumo);
+        preencherDataRow(vales, c, QStringLiteral("Vales / retiradas"), fmtDeducaoAcerto(conta.totalVales),
+                         c.danger());
+    else
+        preencherDataRow(vales, c, QStringLiteral("Vales / retiradas"), QStringLiteral("—"),
+                         c.textSecondary());
+    const double ant = conta.saldoAnterior;
+    preencherDataRow(m_calculo->findChild<QWidget*>(QStringLiteral("saldoAnterior")), c,
+                     QStringLiteral("Saldo do acerto anterior"),
+                     ant > 0    ? fmtBrlPrefixed(ant)
+                     : ant == 0 ? QStringLiteral("—")
+                                : fmtDeducaoAcerto(ant),
+                     ant > 0    ? c.success()
+                     : ant == 0 ? c.textSecondary()
+                                : c.danger());
 
-    if (estreita()) {
-        auto* voltar = new AppButton(QStringLiteral("Voltar ao acerto"), AppButton::Kind::Outlined);
-        voltar->setObjectName(QStringLiteral("voltarAcerto"));
-        Router* router = &m_router;
-        connect(voltar, &QPushButton::clicked, this,
-                [router] { router->go(QStringLiteral("/acerto-detalhe")); });
-        corpo->addWidget(voltar);
+    preencherVales(c, conta.vales);
+
+    preencherNavyRow(m_resumoParte, QStringLiteral("Parte do lucro (%1%)").arg(p),
+                     fmtBrlPrefixed(conta.parte), conta.parte < 0 ? vermelhoClaro() : branco(70));
+    m_resumoVales->setVisible(conta.totalVales > 0);
+    preencherNavyRow(m_resumoVales, QStringLiteral("Vales / retiradas"),
+                     QStringLiteral("- ") + fmtBrlPrefixed(conta.totalVales));
+    m_resumoAnterior->setVisible(ant != 0);
+    preencherNavyRow(m_resumoAnterior, QStringLiteral("Saldo anterior"), fmtBrlPrefixed(ant));
+    m_fimRotulo->setText(aPagar ? QStringLiteral("SALDO A PAGAR") : QStringLiteral("SALDO A DESCONTAR"));
+    m_fimValor->setText(fmtBrlPrefixed(conta.saldo));
+    pintar(m_fimValor, aPagar ? verdeClaro() : vermelhoClaro());
+    mostrar({m_saldo, m_calculo, m_resumo});
+    m_tabela->setVisible(!conta.vales.isEmpty());
+    m_voltar->setVisible(estreita());
+}
+
+void AcertoReceptorScreen::preencherVales(const AppColorsOf& c, const QList<AcertoVale>& vales) {
+    pintar(m_tabelaTitulo, c.textSecondary());
+    pintar(m_tabelaValor, c.textSecondary());
+    auto* t = static_cast<QVBoxLayout*>(m_vales->layout());
+    esvaziar(t);
+    for (const AcertoVale& v : vales) {
+        t->addWidget(new AppDivider);
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("vale"));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 4, 0, 4);
+        auto* esq = new QVBoxLayout;
+        esq->addWidget(texto(v.descricao, c.textPrimary(), 10));
+        auto* data = texto(fmtDataValeAcerto(v.data), c.textSecondary(), 9);
+        data->setObjectName(QStringLiteral("data"));
+        esq->addWidget(data);
+        h->addLayout(esq, 1);
+        h->addWidget(texto(fmtBrlPrefixed(v.valor), c.danger(), 10, QFont::Bold));
+        t->addWidget(row);
     }
 }
 

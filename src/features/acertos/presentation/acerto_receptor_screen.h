@@ -9,5 +9,26 @@ public:
     AcertoReceptorScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
 protected:
-    void montar(QVBoxLayout* corpo) override;
+    void construir(QVBoxLayout* corpo) override;
+    void preencher() override;
+
+private:
+    void preencherVales(const AppColorsOf& c, const QList<AcertoVale>& vales);
+
+    QWidget* m_semBarco = nullptr;
+    QWidget* m_semAcerto = nullptr;
+    QWidget* m_semReceptor = nullptr;
+    QWidget* m_saldo = nullptr;
+    QWidget* m_calculo = nullptr;
+    QWidget* m_tabela = nullptr;
+    QLabel* m_tabelaTitulo = nullptr;
+    QLabel* m_tabelaValor = nullptr;
+    QWidget* m_vales = nullptr;
+    QWidget* m_resumo = nullptr;
+    QWidget* m_resumoParte = nullptr;
+    QWidget* m_resumoVales = nullptr;
+    QWidget* m_resumoAnterior = nullptr;
+    QLabel* m_fimRotulo = nullptr;
+    QLabel* m_fimValor = nullptr;
+    QWidget* m_voltar = nullptr;
 };

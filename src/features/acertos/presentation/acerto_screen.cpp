@@ -28,23 +28,17 @@ AcertoScreen::AcertoScreen(ProviderContainer& container, Router& router, QWidget
 
 void AcertoScreen::alternar() {
     m_expandido = !m_expandido;
-    if (!m_lista) {
-        render();
-        return;
-    }
     m_lista->modelo()->setLimite(m_expandido ? std::nullopt : std::optional<int>(1));
     mostrarAlternar();
 }
 
 void AcertoScreen::mostrarAlternar() {
-    if (!m_textoAlternar || !m_lista)
-        return;
     const AppColorsOf c = AppColorsCtx::col(this);
-    m_iconeAlternar->setPixmap(tintedPixmap(appIcon(m_expandido ? AppGlyph::ArrowUp : AppGlyph::ChevronDown), 16,
-                                            c.primary(), devicePixelRatioF()));
-    m_textoAlternar->setText(m_expandido ? QStringLiteral("Recolher")
-                                         : QStringLiteral("Ver todos os acertos (%1)")
-                                               .arg(m_lista->modelo()->acertos().size()));
+    m_iconeAlternar->setPixmap(tintedPixmap(appIcon(m_expandido ? AppGlyph::ArrowUp : AppGlyph::ChevronDown),
+                                            16, c.primary(), devicePixelRatioF()));
+    m_textoAlternar->setText(
+        m_expandido ? QStringLiteral("Recolher")
+                    : QStringLiteral("Ver todos os acertos (%1)").arg(m_lista->modelo()->acertos().size()));
 }
 
 // One settlement's row: its period, its worked trips (those not "aberta") with their summed result, and
@@ -81,70 +75,88 @@ void AcertoScreen::abrir(const QString& acertoId) {
     }
 }
 
-void AcertoScreen::montar(QVBoxLayout* corpo) {
+void AcertoScreen::construir(QVBoxLayout* corpo) {
     const AppColorsOf c = AppColorsCtx::col(this);
-    m_lista = nullptr;
-    m_iconeAlternar = nullptr;
-    m_textoAlternar = nullptr;
-    const std::optional<Barco> barco = barcoDaTela(corpo, QStringLiteral("Cadastre um barco em Ajustes."));
-    if (!barco || !fontesProntas(corpo, barco->id))
+    m_semBarco = mensagemCentral(c, QStringLiteral("Cadastre um barco em Ajustes."));
+    corpo->addWidget(m_semBarco);
+
+    QVBoxLayout* l = nullptr;
+    m_card = cartao(QString(), &l);
+    m_card->setObjectName(QStringLiteral("acertosCard"));
+    m_cabecalho = texto(QString(), c.textPrimary(), 12, QFont::Bold);
+    m_cabecalho->setObjectName(QStringLiteral("cabecalho"));
+    l->addWidget(m_cabecalho);
+    l->addWidget(new AppDivider);
+    m_vazio = new AppEmptyState(appIcon(AppGlyph::Sailboat), QStringLiteral("Nenhum acerto ainda"),
+                                QStringLiteral("Os acertos são criados automaticamente a partir das "
+                                               "viagens registradas"));
+    m_vazio->setObjectName(QStringLiteral("vazio"));
+    l->addWidget(m_vazio);
+    // The rows are painted by a list over the engine's settlements; a toggle changes only the rows shown and
+    // the toggle line, never the card.
+    auto* modelo = new AcertoListaModelo([](const Acerto& a) { return vistaDoAcerto(a); });
+    modelo->setLimite(std::optional<int>(1));
+    m_lista = new AcertoLista(modelo);
+    m_lista->setObjectName(QStringLiteral("acertos"));
+    connect(m_lista, &AcertoLista::ativada, this, [this](int row) {
+        if (row >= 0 && row < m_lista->modelo()->acertos().size())
+            abrir(m_lista->modelo()->acertos().at(row).id);
+    });
+    l->addWidget(m_lista);
+    m_divisorAlternar = new AppDivider;
+    l->addWidget(m_divisorAlternar);
+    m_alternar = new AcertoLinhaClicavel([this] { alternar(); }, c.surfaceMuted());
+    m_alternar->setObjectName(QStringLiteral("alternar"));
+    auto* h = new QHBoxLayout(m_alternar);
+    h->setContentsMargins(4, 8, 4, 8);
+    m_iconeAlternar = new QLabel;
+    m_textoAlternar = texto(QString(), c.primary(), 10, QFont::DemiBold);
+    m_textoAlternar->setObjectName(QStringLiteral("texto"));
+    m_textoAlternar->setWordWrap(false);
+    h->addStretch();
+    h->addWidget(m_iconeAlternar);
+    h->addWidget(m_textoAlternar);
+    h->addStretch();
+    l->addWidget(m_alternar);
+    corpo->addWidget(m_card);
+
+    m_nota = caixa(c, Caixa::Info, QString(), QStringLiteral("nota"));
+    corpo->addWidget(m_nota);
+    for (QWidget* w : {m_semBarco, m_card, m_nota})
+        w->hide();
+}
+
+void AcertoScreen::preencher() {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const std::optional<Barco> barco = barcoDaTela();
+    bool pronto = barco && fontesProntas(nullptr, barco->id);
+    // The boat's rule sizes its windows and the note: nothing is shown from a default in its place.
+    const AsyncValue<AcertoConfigMap>* configs = barco ? &fontes().watch(acertoConfigProvider) : nullptr;
+    pronto = pronto && fontes().ready();
+    m_semBarco->setVisible(fontes().ready() && !barco);
+    pintarMensagem(m_semBarco, c);
+    m_card->setVisible(pronto);
+    m_nota->setVisible(pronto);
+    if (!pronto)
         return;
     const QList<Acerto> acertos =
         consumer().watch(acertosCalculadosProvider(chaveAcertoBarco(barco->id, barco->nome)));
-    const auto& configs = consumer().watch(acertoConfigProvider);
-    const AcertoRegraCalculada regra = regraAcertoCalculada(
-        configs.hasValue() && !configs.hasError() ? configs.value() : AcertoConfigMap{}, barco->nome);
+    const AcertoRegraCalculada regra = regraAcertoCalculada(configs->value(), barco->nome);
 
-    QVBoxLayout* l = nullptr;
-    QWidget* card = cartao(QString(), &l);
-    card->setObjectName(QStringLiteral("acertosCard"));
-    auto* cabecalho = texto(QStringLiteral("Acertos de ") + barco->nome, c.textPrimary(), 12, QFont::Bold);
-    cabecalho->setObjectName(QStringLiteral("cabecalho"));
-    l->addWidget(cabecalho);
-    l->addWidget(new AppDivider);
-    if (acertos.isEmpty()) {
-        auto* vazio = new AppEmptyState(appIcon(AppGlyph::Sailboat), QStringLiteral("Nenhum acerto ainda"),
-                                        QStringLiteral("Os acertos são criados automaticamente a partir das "
-                                                       "viagens registradas"));
-        vazio->setObjectName(QStringLiteral("vazio"));
-        l->addWidget(vazio);
-    } else {
-        // The rows are painted by a list over the engine's settlements; a toggle changes only the rows shown
-        // and the toggle line, never the card.
-        auto* modelo = new AcertoListaModelo([](const Acerto& a) { return vistaDoAcerto(a); });
-        modelo->setLimite(m_expandido ? std::nullopt : std::optional<int>(1));
-        modelo->setAcertos(acertos);
-        m_lista = new AcertoLista(modelo);
-        m_lista->setObjectName(QStringLiteral("acertos"));
-        connect(m_lista, &AcertoLista::ativada, this, [this](int row) {
-            if (m_lista && row >= 0 && row < m_lista->modelo()->acertos().size())
-                abrir(m_lista->modelo()->acertos().at(row).id);
-        });
-        l->addWidget(m_lista);
-        if (acertos.size() >= 2) {
-            l->addWidget(new AppDivider);
-            auto* toggle = new AcertoLinhaClicavel([this] { alternar(); }, c.surfaceMuted());
-            toggle->setObjectName(QStringLiteral("alternar"));
-            auto* h = new QHBoxLayout(toggle);
-            h->setContentsMargins(4, 8, 4, 8);
-            m_iconeAlternar = new QLabel;
-            m_textoAlternar = texto(QString(), c.primary(), 10, QFont::DemiBold);
-            m_textoAlternar->setObjectName(QStringLiteral("texto"));
-            m_textoAlternar->setWordWrap(false);
-            h->addStretch();
-            h->addWidget(m_iconeAlternar);
-            h->addWidget(m_textoAlternar);
-            h->addStretch();
-            l->addWidget(toggle);
-            mostrarAlternar();
-        }
-    }
-    corpo->addWidget(card);
-    auto* nota = caixa(c, Caixa::Info,
-                       QStringLiteral("Acerto fecha a cada %1 viagens (configurável em Ajustes).")
-                           .arg(regra.viagensPorAcerto),
-                       QStringLiteral("nota"));
-    corpo->addWidget(nota);
+    m_cabecalho->setText(QStringLiteral("Acertos de ") + barco->nome);
+    pintar(m_cabecalho, c.textPrimary());
+    m_vazio->setVisible(acertos.isEmpty());
+    m_lista->setVisible(!acertos.isEmpty());
+    m_lista->modelo()->setAcertos(acertos);
+    const bool comAlternar = acertos.size() >= 2;
+    m_divisorAlternar->setVisible(comAlternar);
+    m_alternar->setVisible(comAlternar);
+    m_alternar->setHover(c.surfaceMuted());
+    pintar(m_textoAlternar, c.primary());
+    mostrarAlternar();
+    pintarCaixa(m_nota, c, Caixa::Info,
+                QStringLiteral("Acerto fecha a cada %1 viagens (configurável em Ajustes).")
+                    .arg(regra.viagensPorAcerto));
 }
 
 #include "moc_acerto_screen.cpp"

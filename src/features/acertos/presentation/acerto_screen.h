@@ -4,7 +4,6 @@
 #include "features/acertos/presentation/acerto_pecas.h"
 
 #include <QLabel>
-#include <QPointer>
 
 // "/acerto": the chosen boat's settlements, newest first; a row opens the settlement (or its master's
 // bonus, when the dashboard left that kind) through the navigation values.
@@ -23,13 +22,21 @@ public:
     static AcertoLinhaVista vistaDoAcerto(const Acerto& a);
 
 protected:
-    void montar(QVBoxLayout* corpo) override;
+    void construir(QVBoxLayout* corpo) override;
+    void preencher() override;
 
 private:
     void mostrarAlternar();
 
     bool m_expandido = false;
-    QPointer<AcertoLista> m_lista;
-    QPointer<QLabel> m_iconeAlternar;
-    QPointer<QLabel> m_textoAlternar;
+    QWidget* m_semBarco = nullptr;
+    QWidget* m_card = nullptr;
+    QLabel* m_cabecalho = nullptr;
+    QWidget* m_vazio = nullptr;
+    AcertoLista* m_lista = nullptr;
+    QWidget* m_divisorAlternar = nullptr;
+    AcertoLinhaClicavel* m_alternar = nullptr;
+    QLabel* m_iconeAlternar = nullptr;
+    QLabel* m_textoAlternar = nullptr;
+    QWidget* m_nota = nullptr;
 };

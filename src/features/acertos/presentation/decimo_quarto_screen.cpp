@@ -21,9 +21,10 @@ using namespace acerto_pecas;
 const ProviderFamily<DecimoQuartoCalculo, QString> decimoQuartoProvider{
     "decimoQuartoProvider", [](Ref ref, QString chave) {
         const QStringList p = chave.split(QChar(0x1f));
+        // The screen waits for the crew through its section; after a failed reload the crew read before
+        // still counts, as the rest of the screen keeps what it read.
         const auto& pescadores = ref.watch(pescadoresPorBarcoProvider(p.value(0)));
-        const QList<PescadorItem> lista =
-            pescadores.hasValue() && !pescadores.hasError() ? pescadores.value() : QList<PescadorItem>{};
+        const QList<PescadorItem> lista = pescadores.valueOr(QList<PescadorItem>{});
         AcertoLeitorHolders leitor(ref);
         return decimoQuartoCalculado(leitor, lista, p.value(0), p.value(1));
     }};
@@ -70,14 +71,119 @@ DecimoQuartoScreen::DecimoQuartoScreen(ProviderContainer& container, Router& rou
     render();
 }
 
-// Long on purpose: the screen's cards in the order they show; the figures come from the data layer.
-void DecimoQuartoScreen::montar(QVBoxLayout* corpo) {
+// Long on purpose: the screen's cards in the order they show, each built once with its fixed texts.
+void DecimoQuartoScreen::construir(QVBoxLayout* corpo) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_semBarco = mensagemCentral(c, QStringLiteral("Cadastre um barco para acompanhar o 14º salário."));
+    corpo->addWidget(m_semBarco);
+
+    m_resumo = navyCard(QString(), QString(), branco(65), QString());
+    m_resumo->setObjectName(QStringLiteral("resumo"));
+    corpo->addWidget(m_resumo);
+
+    QVBoxLayout* l = nullptr;
+    m_meta = cartao(QStringLiteral("Acompanhamento da meta"), &l);
+    m_meta->setObjectName(QStringLiteral("meta"));
+    for (const char* nome : {"metaAnual", "acumulado", "metaProporcional"}) {
+        l->addWidget(dataRow(c, QString(), QString(), c.textPrimary(), QLatin1String(nome)));
+        l->addWidget(new AppDivider);
+    }
+    auto* situacao = new QWidget;
+    situacao->setObjectName(QStringLiteral("situacao"));
+    auto* sh = new QHBoxLayout(situacao);
+    sh->setContentsMargins(0, 6, 0, 6);
+    m_situacaoIcone = new QLabel;
+    sh->addWidget(m_situacaoIcone);
+    m_situacaoTexto = texto(QString(), c.textPrimary(), 10, QFont::DemiBold);
+    m_situacaoTexto->setObjectName(QStringLiteral("texto"));
+    sh->addWidget(m_situacaoTexto, 1);
+    l->addWidget(situacao);
+    corpo->addWidget(m_meta);
+
+    QVBoxLayout* p = nullptr;
+    m_pescadores = cartao(QString(), &p);
+    m_pescadores->setObjectName(QStringLiteral("pescadores"));
+    auto* cab = new QHBoxLayout;
+    m_pescadoresTitulo = texto(QString(), c.textSecondary(), 9, QFont::Bold);
+    cab->addWidget(m_pescadoresTitulo, 1);
+    m_pescadores14 = texto(QStringLiteral("14º"), c.textSecondary(), 9, QFont::Bold);
+    cab->addWidget(m_pescadores14);
+    p->addLayout(cab);
+    m_semPescadores = texto(QStringLiteral("Nenhum pescador alocado."), c.textSecondary(), 10);
+    m_semPescadores->setObjectName(QStringLiteral("semPescadores"));
+    p->addWidget(m_semPescadores);
+    m_linhas = linhasDoCartao(p, QStringLiteral("linhasPescadores"));
+    corpo->addWidget(m_pescadores);
+
+    m_notaAbaixo = caixa(c, Caixa::Aviso,
+                         QStringLiteral("Este é o acompanhamento anual. O lucro do dono acumulado ainda está "
+                                        "abaixo da meta proporcional."),
+                         QStringLiteral("notaAbaixo"));
+    corpo->addWidget(m_notaAbaixo);
+
+    // The buttons send what the screen shows when they are pressed.
+    QPointer<DecimoQuartoScreen> self(this);
+    m_pdf = botaoContorno(
+        c, QStringLiteral("PDF"), QString(),
+        [self]() -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            const AcertoPdfData doc = self->m_doc;
+            const QString nome = self->m_nomeArquivo;
+            const AcertoDocumentoBuilder builder = self->m_container.read(acertoDocumentoBuilderProvider);
+            const DocumentServices io = self->m_container.read(documentServicesProvider);
+            const QPointer<QWidget> tela(self.data());
+            co_await abrirDocumentoAcerto(tela, builder, io, doc, nome,
+                                          QStringLiteral("Erro ao gerar PDF: "));
+        },
+        true, QStringLiteral("pdf"));
+    m_compartilhar = botaoContorno(
+        c, QStringLiteral("Compartilhar"), QString(),
+        [self]() -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            const AcertoPdfData doc = self->m_doc;
+            const QString nome = self->m_nomeArquivo;
+            const QString assunto = self->m_assunto;
+            const AcertoDocumentoBuilder builder = self->m_container.read(acertoDocumentoBuilderProvider);
+            const DocumentServices io = self->m_container.read(documentServicesProvider);
+            const QPointer<QWidget> tela(self.data());
+            co_await compartilharDocumentoAcerto(tela, builder, io, doc, nome, assunto,
+                                                 QStringLiteral("Erro ao compartilhar: "));
+        },
+        true, QStringLiteral("compartilhar"));
+    m_botoes = lado(m_pdf, m_compartilhar);
+    corpo->addWidget(m_botoes);
+
+    auto* voltar = new AppButton(QStringLiteral("Voltar ao Início"), AppButton::Kind::Outlined);
+    voltar->setObjectName(QStringLiteral("voltarInicio"));
+    Router* router = &m_router;
+    connect(voltar, &QPushButton::clicked, this, [router] { router->go(QStringLiteral("/home")); });
+    m_voltar = voltar;
+    corpo->addWidget(voltar);
+    for (QWidget* w : {m_semBarco, m_resumo, m_meta, m_pescadores, m_notaAbaixo, m_botoes, m_voltar})
+        w->hide();
+}
+
+// The screen's cards in the order they show; the figures come from the data layer.
+void DecimoQuartoScreen::preencher() {
     const AppColorsOf c = AppColorsCtx::col(this);
     setTitulos(QStringLiteral("14º Salário"), QStringLiteral("Sem barco selecionado"));
-    const std::optional<Barco> barco =
-        barcoDaTela(corpo, QStringLiteral("Cadastre um barco para acompanhar o 14º salário."));
-    if (!barco || !fontesProntas(corpo, barco->id))
+    const std::optional<Barco> barco = barcoDaTela();
+    bool pronto = barco && fontesProntas(nullptr, barco->id);
+    // The crew's salaries are part of every figure: none is shown from an empty crew while it loads.
+    if (barco)
+        fontes().watch(pescadoresPorBarcoProvider(barco->id));
+    pronto = pronto && fontes().ready();
+    m_semBarco->setVisible(fontes().ready() && !barco);
+    pintarMensagem(m_semBarco, c);
+    for (QWidget* w : {m_resumo, m_meta, m_pescadores, m_botoes})
+        w->setVisible(pronto);
+    m_voltar->setVisible(pronto && estreita());
+    if (!pronto) {
+        m_notaAbaixo->hide();
         return;
+    }
     const DecimoQuartoCalculo d =
         consumer().watch(decimoQuartoProvider(chaveAcertoBarco(barco->id, barco->nome)));
     setTitulos(QStringLiteral("14º Salário"), QStringLiteral("%1 · ").arg(d.ano) + d.nomeBarco);
@@ -86,59 +192,58 @@ void DecimoQuartoScreen::montar(QVBoxLayout* corpo) {
         d.ativo ? (d.dentroDaMeta ? QStringLiteral("Dentro da meta — 14º será pago")
                                   : QStringLiteral("Lucro do dono abaixo da meta proporcional"))
                 : QStringLiteral("Nenhuma meta configurada para ") + d.nomeBarco;
-    auto* resumo = navyCard(QStringLiteral("14º a pagar · %1").arg(d.ano),
-                            d.ativo ? fmtBrlPrefixed(d.totalAPagar) : QStringLiteral("—"),
-                            d.totalAPagar > 0 ? verdeClaro() : branco(65), status);
-    resumo->setObjectName(QStringLiteral("resumo"));
-    corpo->addWidget(resumo);
+    auto* titulo = m_resumo->findChild<QLabel*>(QStringLiteral("navyTitulo"));
+    auto* valor = m_resumo->findChild<QLabel*>(QStringLiteral("navyValor"));
+    auto* subtitulo = m_resumo->findChild<QLabel*>(QStringLiteral("navySubtitulo"));
+    titulo->setText(QStringLiteral("14º a pagar · %1").arg(d.ano));
+    valor->setText(d.ativo ? fmtBrlPrefixed(d.totalAPagar) : QStringLiteral("—"));
+    pintar(valor, d.totalAPagar > 0 ? verdeClaro() : branco(65));
+    subtitulo->setText(status);
+    subtitulo->setVisible(!status.isEmpty());
 
-    QVBoxLayout* l = nullptr;
-    QWidget* meta = cartao(QStringLiteral("Acompanhamento da meta"), &l);
-    meta->setObjectName(QStringLiteral("meta"));
-    l->addWidget(dataRow(c, QStringLiteral("Meta anual da parte do dono"), fmtBrlPrefixed(d.metaAnual),
-                         c.textPrimary(), QStringLiteral("metaAnual")));
-    l->addWidget(new AppDivider);
-    l->addWidget(dataRow(
-        c, QStringLiteral("Lucro do dono acumulado (") + fmtPctAcerto(d.pctDono) + QStringLiteral("%)"),
-        fmtBrlPrefixed(d.acumulado), corValor(c, d.acumulado), QStringLiteral("acumulado")));
-    l->addWidget(new AppDivider);
-    l->addWidget(dataRow(c, QStringLiteral("Meta proporcional (%1 meses)").arg(d.mesesPassados),
-                         fmtBrlPrefixed(d.metaProporcional), c.textPrimary(),
-                         QStringLiteral("metaProporcional")));
-    l->addWidget(new AppDivider);
-    auto* situacao = new QWidget;
-    situacao->setObjectName(QStringLiteral("situacao"));
-    auto* sh = new QHBoxLayout(situacao);
-    sh->setContentsMargins(0, 6, 0, 6);
+    preencherDataRow(m_meta->findChild<QWidget*>(QStringLiteral("metaAnual")), c,
+                     QStringLiteral("Meta anual da parte do dono"), fmtBrlPrefixed(d.metaAnual),
+                     c.textPrimary());
+    preencherDataRow(m_meta->findChild<QWidget*>(QStringLiteral("acumulado")), c,
+                     QStringLiteral("Lucro do dono acumulado (") + fmtPctAcerto(d.pctDono) +
+                         QStringLiteral("%)"),
+                     fmtBrlPrefixed(d.acumulado), corValor(c, d.acumulado));
+    preencherDataRow(m_meta->findChild<QWidget*>(QStringLiteral("metaProporcional")), c,
+                     QStringLiteral("Meta proporcional (%1 meses)").arg(d.mesesPassados),
+                     fmtBrlPrefixed(d.metaProporcional), c.textPrimary());
     const QColor corSituacao = d.dentroDaMeta ? c.success() : c.warning();
-    auto* icone = new QLabel;
-    icone->setPixmap(tintedPixmap(appIcon(d.dentroDaMeta ? AppGlyph::Check : AppGlyph::Info), 16, corSituacao,
-                                  devicePixelRatioF()));
-    sh->addWidget(icone);
-    auto* st = texto(d.dentroDaMeta ? QStringLiteral("Dentro da meta") : QStringLiteral("Abaixo da meta"),
-                     corSituacao, 10, QFont::DemiBold);
-    st->setObjectName(QStringLiteral("texto"));
-    sh->addWidget(st, 1);
-    l->addWidget(situacao);
-    corpo->addWidget(meta);
+    m_situacaoIcone->setPixmap(tintedPixmap(appIcon(d.dentroDaMeta ? AppGlyph::Check : AppGlyph::Info), 16,
+                                            corSituacao, devicePixelRatioF()));
+    m_situacaoTexto->setText(d.dentroDaMeta ? QStringLiteral("Dentro da meta")
+                                            : QStringLiteral("Abaixo da meta"));
+    pintar(m_situacaoTexto, corSituacao);
 
-    QVBoxLayout* p = nullptr;
-    QWidget* pescadores = cartao(QString(), &p);
-    pescadores->setObjectName(QStringLiteral("pescadores"));
-    auto* cab = new QHBoxLayout;
-    cab->addWidget(texto(QStringLiteral("Pescadores · ") + d.nomeBarco, c.textSecondary(), 9, QFont::Bold),
-                   1);
-    cab->addWidget(texto(QStringLiteral("14º"), c.textSecondary(), 9, QFont::Bold));
-    p->addLayout(cab);
-    if (d.pescadores.isEmpty()) {
-        auto* vazio = texto(QStringLiteral("Nenhum pescador alocado."), c.textSecondary(), 10);
-        vazio->setObjectName(QStringLiteral("semPescadores"));
-        p->addWidget(vazio);
-    }
+    preencherPescadores(c, d);
+
+    m_notaAbaixo->setVisible(d.ativo && !d.dentroDaMeta);
+    pintarCaixa(m_notaAbaixo, c, Caixa::Aviso,
+                QStringLiteral("Este é o acompanhamento anual. O lucro do dono acumulado ainda está "
+                               "abaixo da meta proporcional."));
+
+    m_doc = decimoQuartoPdfData(barco->nome, d);
+    m_nomeArquivo = nomeArquivoDocumentoAcerto(AcertoDocumentoTipo::BonusDecimo, false, barco->nome);
+    m_assunto = QStringLiteral("14º Salário %1 - ").arg(d.ano) + barco->nome;
+    pintarBotoes(c);
+}
+
+void DecimoQuartoScreen::preencherPescadores(const AppColorsOf& c, const DecimoQuartoCalculo& d) {
+    m_pescadoresTitulo->setText(QStringLiteral("Pescadores · ") + d.nomeBarco);
+    pintar(m_pescadoresTitulo, c.textSecondary());
+    pintar(m_pescadores14, c.textSecondary());
+    pintar(m_semPescadores, c.textSecondary());
+    m_semPescadores->setVisible(d.pescadores.isEmpty());
+    auto* l = static_cast<QVBoxLayout*>(m_linhas->layout());
+    esvaziar(l);
+    m_linhas->setVisible(!d.pescadores.isEmpty());
     for (int i = 0; i < d.pescadores.size(); ++i) {
         const DecimoQuartoPescadorCalculo& pc = d.pescadores[i];
         if (i > 0)
-            p->addWidget(new AppDivider);
+            l->addWidget(new AppDivider);
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("pescador"));
         auto* h = new QHBoxLayout(row);
@@ -154,45 +259,19 @@ void DecimoQuartoScreen::montar(QVBoxLayout* corpo) {
                             pc.aPagar > 0 ? c.success() : c.textSecondary(), 10, QFont::Bold);
         valor->setObjectName(QStringLiteral("valor"));
         h->addWidget(valor);
-        p->addWidget(row);
+        l->addWidget(row);
     }
-    corpo->addWidget(pescadores);
+}
 
-    if (d.ativo && !d.dentroDaMeta)
-        corpo->addWidget(
-            caixa(c, Caixa::Aviso,
-                  QStringLiteral("Este é o acompanhamento anual. O lucro do dono acumulado ainda está "
-                                 "abaixo da meta proporcional."),
-                  QStringLiteral("notaAbaixo")));
-
-    const AcertoPdfData doc = decimoQuartoPdfData(barco->nome, d);
-    const QString nome = nomeArquivoDocumentoAcerto(AcertoDocumentoTipo::BonusDecimo, false, barco->nome);
-    const QString assunto = QStringLiteral("14º Salário %1 - ").arg(d.ano) + barco->nome;
-    const AcertoDocumentoBuilder builder = m_container.read(acertoDocumentoBuilderProvider);
-    const DocumentServices io = m_container.read(documentServicesProvider);
-    QPointer<QWidget> self(this);
-    auto* pdf = botaoContorno(
-        c, QStringLiteral("PDF"), QString(),
-        [self, builder, io, doc, nome]() -> QCoro::Task<void> {
-            co_await abrirDocumentoAcerto(self, builder, io, doc, nome,
-                                          QStringLiteral("Erro ao gerar PDF: "));
-        },
-        true, QStringLiteral("pdf"));
-    auto* compartilhar = botaoContorno(
-        c, QStringLiteral("Compartilhar"), QString(),
-        [self, builder, io, doc, nome, assunto]() -> QCoro::Task<void> {
-            co_await compartilharDocumentoAcerto(self, builder, io, doc, nome, assunto,
-                                                 QStringLiteral("Erro ao compartilhar: "));
-        },
-        true, QStringLiteral("compartilhar"));
-    corpo->addWidget(lado(pdf, compartilhar));
-
-    if (estreita()) {
-        auto* voltar = new AppButton(QStringLiteral("Voltar ao Início"), AppButton::Kind::Outlined);
-        voltar->setObjectName(QStringLiteral("voltarInicio"));
-        Router* router = &m_router;
-        connect(voltar, &QPushButton::clicked, this, [router] { router->go(QStringLiteral("/home")); });
-        corpo->addWidget(voltar);
+void DecimoQuartoScreen::pintarBotoes(const AppColorsOf& c) {
+    for (AppAsyncActionButton* b : {m_pdf, m_compartilhar}) {
+        AppAsyncActionButtonOptions o = b->options();
+        if (o.fill == c.surfaceRaised() && o.foreground == c.textPrimary() && o.border == c.border())
+            continue;
+        o.fill = c.surfaceRaised();
+        o.foreground = c.textPrimary();
+        o.border = c.border();
+        b->setOptions(std::move(o));
     }
 }
 

@@ -20,5 +20,30 @@ public:
     DecimoQuartoScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
 protected:
-    void montar(QVBoxLayout* corpo) override;
+    void construir(QVBoxLayout* corpo) override;
+    void preencher() override;
+
+private:
+    void preencherPescadores(const AppColorsOf& c, const DecimoQuartoCalculo& d);
+    void pintarBotoes(const AppColorsOf& c);
+
+    QWidget* m_semBarco = nullptr;
+    QWidget* m_resumo = nullptr;
+    QWidget* m_meta = nullptr;
+    QLabel* m_situacaoIcone = nullptr;
+    QLabel* m_situacaoTexto = nullptr;
+    QWidget* m_pescadores = nullptr;
+    QLabel* m_pescadoresTitulo = nullptr;
+    QLabel* m_pescadores14 = nullptr;
+    QLabel* m_semPescadores = nullptr;
+    QWidget* m_linhas = nullptr;
+    QWidget* m_notaAbaixo = nullptr;
+    QWidget* m_botoes = nullptr;
+    AppAsyncActionButton* m_pdf = nullptr;
+    AppAsyncActionButton* m_compartilhar = nullptr;
+    QWidget* m_voltar = nullptr;
+    // What the document buttons send: the figures on screen.
+    AcertoPdfData m_doc;
+    QString m_nomeArquivo;
+    QString m_assunto;
 };

@@ -125,7 +125,10 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
     m_corpo->setSpacing(14);
     // The figures need the boats, the boat's closings and cycle balance, and the settlement rules: while any
     // loads or after any failed, the kit's section shows that instead of figures computed from nothing.
-    m_secao = new AppAsyncMultiSection(container, corpo, [this](AppAsyncSources& s) { onInputs(s); });
+    AppAsyncSectionBase::Options opcoes;
+    opcoes.loadingCaption = QStringLiteral("Carregando...");
+    m_secao = new AppAsyncMultiSection(
+        container, corpo, [this](AppAsyncSources& s) { onInputs(s); }, opcoes);
     m_secao->setObjectName(QStringLiteral("secaoFechamento"));
     m_scaffold->addSection(m_secao);
 
@@ -202,6 +205,10 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
     bl->addWidget(m_pdf, 1);
     bl->addWidget(m_compartilhar, 1);
     m_scaffold->addSection(botoes);
+    // The document is the projection on paper: without every input it is not offered either.
+    connect(m_secao, &AppAsyncSectionBase::rendered, botoes, [botoes](AppAsyncSectionBase::State estado) {
+        botoes->setVisible(estado == AppAsyncSectionBase::State::Data);
+    });
     auto* voltar = new AppButton(QStringLiteral("Voltar ao Início"), AppButton::Kind::Outlined);
     voltar->setObjectName(QStringLiteral("voltarInicio"));
     connect(voltar, &QPushButton::clicked, this, [r] { r->go(QStringLiteral("/home")); });
@@ -226,7 +233,7 @@ void ManutFechamentoScreen::onInputs(AppAsyncSources& s) {
     if (!m_montada)
         return;
     const auto& barcos = s.watch(barcosProvider);
-    const auto& c = s.watch(acertoConfigProvider);
+    const auto& c = s.watch(acertoConfigProvider, QStringLiteral("Erro ao carregar configuração de acerto"));
     if (!s.ready())
         return;
     const std::optional<Barco> barco =
@@ -253,6 +260,14 @@ void ManutFechamentoScreen::montar() {
     if (m_topbar)
         m_topbar->setSubtitle(subtitulo);
     const AppColorsOf c = AppColorsCtx::col(this);
+    // The document buttons stay across draws; their colours follow the face like the rest.
+    for (AppAsyncActionButton* b : {m_pdf, m_compartilhar}) {
+        AppAsyncActionButtonOptions o = b->options();
+        o.fill = c.surfaceRaised();
+        o.foreground = c.textPrimary();
+        o.border = c.border();
+        b->setOptions(o);
+    }
     if (m_conteudo) {
         m_conteudo->hide();
         m_conteudo->deleteLater();

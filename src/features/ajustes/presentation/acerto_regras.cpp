@@ -1,7 +1,7 @@
 #include "features/ajustes/presentation/acerto_regras.h"
 
+#include "core/json/json_numero.h"
 #include "features/cadastros/data/decimal_text.h"
-#include "shared/utils/numero_texto.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -10,7 +10,7 @@
 namespace acerto_regras {
 
 std::optional<double> lerPercentual(const QString& texto) {
-    return numtexto::finito(numtexto::lerC(numtexto::virgulaComoPonto(texto.trimmed())));
+    return jsonnum::lerTexto(texto, jsonnum::Marcas::VirgulaComoPonto);
 }
 
 QString formatarPercentual(double x) {

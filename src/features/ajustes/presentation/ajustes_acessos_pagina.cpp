@@ -3,11 +3,14 @@
 
 #include "core/state/async_value.h"
 #include "core/state/provider.h"
-#include "features/cadastros/data/cadastros_event.h"
-#include "features/ajustes/presentation/acessos_sheets.h"
+#include "core/state/domain_events.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"
+#include "features/ajustes/presentation/convite_sheet.h"
+#include "features/ajustes/presentation/perfil_sheet.h"
 #include "features/ajustes/presentation/permissoes_editor.h"
 #include "features/ajustes/presentation/permissoes_secao.h"
+#include "features/ajustes/presentation/regenerar_pin_sheet.h"
+#include "features/ajustes/presentation/usuario_sheet.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_snackbar.h"
 

@@ -5,7 +5,7 @@
 #include "core/state/provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
-#include "features/cadastros/data/cadastros_event.h"
+#include "core/state/domain_events.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "features/barcos/data/barco_repository.h"
 
@@ -90,8 +90,8 @@ void BarcosPagina::fecharBarcoPage() {
     m_ctx.fecharSobre(page);
 }
 
-// One sequence on one open form: the boat's write, its photo, the draft's fate and the list read again. It
-// stays whole because the form's busy state and the draft key follow it from the first step to the last.
+// One sequence on one open form: the boat's write, its photo, the draft's fate and the list read again.
+// Long on purpose: the form's busy state and the draft key follow it from the first step to the last.
 QCoro::Task<> BarcosPagina::salvarBarco(QPointer<BarcosPagina> self, std::optional<Barco> original,
                                         BarcoResultado r) {
     if (!self || self->m_salvando)

@@ -4,9 +4,9 @@
 // so that no one file instantiates them for every register at once).
 
 #include "core/state/provider.h"
-#include "features/cadastros/data/cadastros_event.h"
+#include "core/state/domain_events.h"
+#include "features/ajustes/presentation/ajuste_sheet.h"
 #include "features/ajustes/presentation/ajustes_cadastros_pagina.h"
-#include "features/ajustes/presentation/ajustes_sheets.h"
 #include "features/ajustes/presentation/ajustes_widgets.h"
 #include "shared/widgets/app_mutation.h"
 

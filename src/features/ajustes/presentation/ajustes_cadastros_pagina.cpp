@@ -1,4 +1,8 @@
 #include "features/ajustes/presentation/ajustes_cadastros_ops.h"
+#include "features/ajustes/presentation/categoria_dialog.h"
+#include "features/ajustes/presentation/funcao_sheet.h"
+#include "features/ajustes/presentation/pagamento_sheet.h"
+#include "features/ajustes/presentation/peixe_sheet.h"
 
 using namespace ajustes_logica;
 using namespace cadastros_ops;

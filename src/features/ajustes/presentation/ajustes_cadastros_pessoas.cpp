@@ -1,4 +1,7 @@
 #include "features/ajustes/presentation/ajustes_cadastros_ops.h"
+#include "features/ajustes/presentation/comprador_sheet.h"
+#include "features/ajustes/presentation/fornecedor_sheet.h"
+#include "features/ajustes/presentation/pescador_sheet.h"
 
 using namespace ajustes_logica;
 using namespace cadastros_ops;

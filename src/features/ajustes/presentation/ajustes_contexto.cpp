@@ -2,7 +2,7 @@
 
 #include "core/state/provider.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/cadastros/data/cadastros_event.h"
+#include "core/state/domain_events.h"
 #include "features/ajustes/presentation/ajustes_menu.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "shared/widgets/app_mutation.h"

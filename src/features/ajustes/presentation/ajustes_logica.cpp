@@ -1,7 +1,7 @@
 #include "features/ajustes/presentation/ajustes_logica.h"
 
 #include "core/http/app_exception.h"
-#include "shared/utils/numero_texto.h"
+#include "core/numeros/numero_texto.h"
 
 #include <QHash>
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "features/cadastros/data/acesso_usuario.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/cadastros/data/ajustes_repository.h"
-#include "features/cadastros/data/cadastros_event.h"
+#include "core/state/domain_events.h"
 #include "features/ajustes/presentation/ajustes_acerto_pagina.h"
 #include "features/ajustes/presentation/ajustes_acessos_pagina.h"
 #include "features/ajustes/presentation/ajustes_barcos_pagina.h"
@@ -211,9 +211,22 @@ void AjustesScreen::montarMenu() {
     m_busca->setClearButtonEnabled(true);
     setFaceStyleSheet(m_busca, [](const AppColorsOf& c) {
         return QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 12px;"
-                              " padding: 10px 12px; color: %3; }")
-            .arg(c.surfaceRaised().name(), c.divider().name(), c.textPrimary().name());
+                              " padding: 10px 12px; }")
+            .arg(c.surfaceRaised().name(), c.divider().name());
     });
+    // The text colours go in the palette, after the sheet: a colour in the sheet would draw the hint in it
+    // at half strength, too faint on the field; the hint takes the muted text colour.
+    const auto coresDaBusca = [busca = m_busca] {
+        const AppColorsOf c = AppColorsCtx::col(busca);
+        QPalette pal = busca->palette();
+        for (auto grupo : {QPalette::Active, QPalette::Inactive}) {
+            pal.setColor(grupo, QPalette::Text, c.textPrimary());
+            pal.setColor(grupo, QPalette::PlaceholderText, c.textMuted());
+        }
+        busca->setPalette(pal);
+    };
+    new TokenContextWatcher(m_busca, coresDaBusca);
+    coresDaBusca();
     connect(m_busca, &QLineEdit::textChanged, this, &AjustesScreen::setBusca);
     m_menu->addSection(m_busca);
     m_menu->addSpacing(16);

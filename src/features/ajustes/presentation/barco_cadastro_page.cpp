@@ -8,7 +8,7 @@
 #include "core/text_input/text_input_type.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
-#include "features/ajustes/presentation/ajustes_sheets.h"
+#include "features/ajustes/presentation/ajuste_sheet.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_modal.h"

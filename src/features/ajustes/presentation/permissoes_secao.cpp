@@ -64,6 +64,8 @@ QString nomeDe(const QString& modulo, const QString& tela = {}, const QString& a
 
 } // namespace
 
+// Long on purpose: builds the section top to bottom as it shows (the chooser card, then the loading and the
+// modules' cards).
 PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     : QWidget(parent), m_editor(editor) {
     setObjectName(QStringLiteral("permissoes"));
@@ -91,7 +93,8 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     auto* escolha = new QVBoxLayout(m_escolha);
     escolha->setContentsMargins(0, 0, 0, 0);
     escolha->setSpacing(8);
-    escolha->addWidget(rotuloTom(QStringLiteral("Selecionar perfil"), &AppColorsOf::textSecondary, QFont::Medium));
+    escolha->addWidget(
+        rotuloTom(QStringLiteral("Selecionar perfil"), &AppColorsOf::textSecondary, QFont::Medium));
     m_combo = new QComboBox;
     m_combo->setObjectName(QStringLiteral("perfil"));
     m_combo->setPlaceholderText(QStringLiteral("Selecione um perfil"));
@@ -134,45 +137,7 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     ml->setContentsMargins(0, 0, 0, 0);
     ml->setSpacing(10);
     for (const PermModulo& modulo : perm_catalogo::modulos()) {
-        Card card;
-        auto* conteudo = new QWidget;
-        auto* cc = new QVBoxLayout(conteudo);
-        cc->setContentsMargins(0, 0, 0, 0);
-        cc->setSpacing(10);
-        card.header = new QWidget;
-        card.header->setObjectName(QStringLiteral("header_") + modulo.key);
-        card.header->setCursor(Qt::PointingHandCursor);
-        auto* hl = new QHBoxLayout(card.header);
-        hl->setContentsMargins(0, 0, 0, 0);
-        card.check = new QCheckBox;
-        card.check->setObjectName(QStringLiteral("modulo_") + modulo.key);
-        const QString key = modulo.key;
-        connect(card.check, &QCheckBox::clicked, this, [this, key](bool marcado) {
-            if (!m_sincronizando)
-                m_editor->definirModulo(key, marcado);
-        });
-        hl->addWidget(card.check);
-        auto* textos = new QVBoxLayout;
-        textos->setSpacing(2);
-        textos->addWidget(rotuloTom(modulo.label, &AppColorsOf::textPrimary, QFont::Bold));
-        card.resumo = rotuloTom(QString(), &AppColorsOf::textSecondary);
-        card.resumo->setObjectName(QStringLiteral("resumo_") + modulo.key);
-        textos->addWidget(card.resumo);
-        hl->addLayout(textos, 1);
-        card.status = new QLabel;
-        card.status->setObjectName(QStringLiteral("status_") + modulo.key);
-        hl->addWidget(card.status);
-        card.seta = rotuloTom(QString(), &AppColorsOf::textSecondary);
-        hl->addWidget(card.seta);
-        new Clique(card.header, [this, key] { m_editor->expandir(key); });
-        cc->addWidget(card.header);
-        card.corpo = new QWidget;
-        card.corpo->setObjectName(QStringLiteral("corpo_") + modulo.key);
-        new QVBoxLayout(card.corpo);
-        card.corpo->layout()->setContentsMargins(0, 0, 0, 0);
-        card.corpo->hide();
-        cc->addWidget(card.corpo);
-        card.card = AppCard::elevated(conteudo);
+        const Card card = montarCard(modulo);
         ml->addWidget(card.card);
         m_cards.insert(modulo.key, card);
     }
@@ -183,6 +148,49 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     render();
     // The state-coloured parts (status, pills, chips, users line) take their tokens when synchronised.
     new TokenContextWatcher(this, [this] { render(); });
+}
+
+PermissoesSecao::Card PermissoesSecao::montarCard(const PermModulo& modulo) {
+    Card card;
+    auto* conteudo = new QWidget;
+    auto* cc = new QVBoxLayout(conteudo);
+    cc->setContentsMargins(0, 0, 0, 0);
+    cc->setSpacing(10);
+    card.header = new QWidget;
+    card.header->setObjectName(QStringLiteral("header_") + modulo.key);
+    card.header->setCursor(Qt::PointingHandCursor);
+    auto* hl = new QHBoxLayout(card.header);
+    hl->setContentsMargins(0, 0, 0, 0);
+    card.check = new QCheckBox;
+    card.check->setObjectName(QStringLiteral("modulo_") + modulo.key);
+    const QString key = modulo.key;
+    connect(card.check, &QCheckBox::clicked, this, [this, key](bool marcado) {
+        if (!m_sincronizando)
+            m_editor->definirModulo(key, marcado);
+    });
+    hl->addWidget(card.check);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    textos->addWidget(rotuloTom(modulo.label, &AppColorsOf::textPrimary, QFont::Bold));
+    card.resumo = rotuloTom(QString(), &AppColorsOf::textSecondary);
+    card.resumo->setObjectName(QStringLiteral("resumo_") + modulo.key);
+    textos->addWidget(card.resumo);
+    hl->addLayout(textos, 1);
+    card.status = new QLabel;
+    card.status->setObjectName(QStringLiteral("status_") + modulo.key);
+    hl->addWidget(card.status);
+    card.seta = rotuloTom(QString(), &AppColorsOf::textSecondary);
+    hl->addWidget(card.seta);
+    new Clique(card.header, [this, key] { m_editor->expandir(key); });
+    cc->addWidget(card.header);
+    card.corpo = new QWidget;
+    card.corpo->setObjectName(QStringLiteral("corpo_") + modulo.key);
+    new QVBoxLayout(card.corpo);
+    card.corpo->layout()->setContentsMargins(0, 0, 0, 0);
+    card.corpo->hide();
+    cc->addWidget(card.corpo);
+    card.card = AppCard::elevated(conteudo);
+    return card;
 }
 
 void PermissoesSecao::setUsuarios(const QList<UsuarioItem>& usuarios) {
@@ -322,61 +330,65 @@ void PermissoesSecao::sincronizar() {
 
     const QJsonObject& mapa = m_editor->mapa();
     const bool editavel = m_editor->lido() && !m_editor->carregando();
-    for (const PermModulo& modulo : perm_catalogo::modulos()) {
-        Card& card = m_cards[modulo.key];
-        const int total = modulo.totalAcoes();
-        const int ativas = perm_catalogo::ativas(mapa, modulo);
-        card.check->setChecked(total > 0 && ativas == total);
-        card.check->setEnabled(editavel);
-        card.resumo->setText(
-            QStringLiteral("%1 telas · %2/%3 ações ativas").arg(modulo.telas.size()).arg(ativas).arg(total));
-        QString status;
-        QColor cor;
-        if (ativas == 0) {
-            status = QStringLiteral("Bloqueado");
-            cor = c.textMuted();
-        } else if (ativas == total) {
-            status = QStringLiteral("Total");
-            cor = c.successText();
-        } else {
-            status = QStringLiteral("Parcial");
-            cor = c.warningText();
+    for (const PermModulo& modulo : perm_catalogo::modulos())
+        preencherCard(modulo, mapa, editavel);
+}
+
+void PermissoesSecao::preencherCard(const PermModulo& modulo, const QJsonObject& mapa, bool editavel) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    Card& card = m_cards[modulo.key];
+    const int total = modulo.totalAcoes();
+    const int ativas = perm_catalogo::ativas(mapa, modulo);
+    card.check->setChecked(total > 0 && ativas == total);
+    card.check->setEnabled(editavel);
+    card.resumo->setText(
+        QStringLiteral("%1 telas · %2/%3 ações ativas").arg(modulo.telas.size()).arg(ativas).arg(total));
+    QString status;
+    QColor cor;
+    if (ativas == 0) {
+        status = QStringLiteral("Bloqueado");
+        cor = c.textMuted();
+    } else if (ativas == total) {
+        status = QStringLiteral("Total");
+        cor = c.successText();
+    } else {
+        status = QStringLiteral("Parcial");
+        cor = c.warningText();
+    }
+    card.status->setText(status);
+    card.status->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(cor.name()));
+    const bool aberto = m_editor->expandido() == modulo.key;
+    card.seta->setText(aberto ? QStringLiteral("▴") : QStringLiteral("▾"));
+    if (aberto && card.corpoDe != modulo.key)
+        montarCorpo(modulo.key, card);
+    card.corpo->setVisible(aberto);
+    if (!aberto)
+        return;
+    for (const PermTela& tela : modulo.telas) {
+        const bool todas = perm_catalogo::telaToda(mapa, modulo.key, tela);
+        if (QPushButton* pill = telaPill(modulo.key, tela.key)) {
+            pill->setProperty("todas", todas);
+            pill->setText(todas ? QStringLiteral("Bloquear tudo") : QStringLiteral("Liberar tudo"));
+            const QColor tom = todas ? c.danger() : c.primary();
+            pill->setStyleSheet(
+                QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 11px;"
+                               " padding: 3px 10px; font-size: 12px; }")
+                    .arg(tom.name()));
+            pill->setEnabled(editavel);
         }
-        card.status->setText(status);
-        card.status->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(cor.name()));
-        const bool aberto = m_editor->expandido() == modulo.key;
-        card.seta->setText(aberto ? QStringLiteral("▴") : QStringLiteral("▾"));
-        if (aberto && card.corpoDe != modulo.key)
-            montarCorpo(modulo.key, card);
-        card.corpo->setVisible(aberto);
-        if (!aberto)
-            continue;
-        for (const PermTela& tela : modulo.telas) {
-            const bool todas = perm_catalogo::telaToda(mapa, modulo.key, tela);
-            if (QPushButton* pill = telaPill(modulo.key, tela.key)) {
-                pill->setProperty("todas", todas);
-                pill->setText(todas ? QStringLiteral("Bloquear tudo") : QStringLiteral("Liberar tudo"));
-                const QColor tom = todas ? c.danger() : c.primary();
-                pill->setStyleSheet(
-                    QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 11px;"
-                                   " padding: 3px 10px; font-size: 12px; }")
-                        .arg(tom.name()));
-                pill->setEnabled(editavel);
-            }
-            for (const QString& acao : tela.acoes) {
-                QCheckBox* chip = this->chip(modulo.key, tela.key, acao);
-                if (!chip)
-                    continue;
-                const bool ligado = perm_catalogo::acao(mapa, modulo.key, tela.key, acao);
-                chip->setChecked(ligado);
-                chip->setEnabled(editavel);
-                chip->setStyleSheet(
-                    QStringLiteral("QCheckBox { background: %1; border: 1px solid %2; border-radius: 14px;"
-                                   " padding: 4px 10px; color: %3; }")
-                        .arg((ligado ? c.successSoft() : c.surfaceMuted()).name(),
-                             (ligado ? c.successBorder() : c.divider()).name(),
-                             (ligado ? c.successText() : c.textSecondary()).name()));
-            }
+        for (const QString& acao : tela.acoes) {
+            QCheckBox* chip = this->chip(modulo.key, tela.key, acao);
+            if (!chip)
+                continue;
+            const bool ligado = perm_catalogo::acao(mapa, modulo.key, tela.key, acao);
+            chip->setChecked(ligado);
+            chip->setEnabled(editavel);
+            chip->setStyleSheet(
+                QStringLiteral("QCheckBox { background: %1; border: 1px solid %2; border-radius: 14px;"
+                               " padding: 4px 10px; color: %3; }")
+                    .arg((ligado ? c.successSoft() : c.surfaceMuted()).name(),
+                         (ligado ? c.successBorder() : c.divider()).name(),
+                         (ligado ? c.successText() : c.textSecondary()).name()));
         }
     }
 }

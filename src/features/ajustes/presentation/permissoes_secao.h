@@ -8,6 +8,8 @@
 
 class AppButton;
 class PermissoesEditor;
+class QJsonObject;
+struct PermModulo;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -50,8 +52,12 @@ private:
         QString corpoDe; // the module the body was built for
     };
 
+    // A module's card, closed: its header (switch, name, summary, status, arrow) over its empty body.
+    Card montarCard(const PermModulo& modulo);
     void montarCorpo(const QString& modulo, Card& card);
     void sincronizar();
+    // One module's card: its switch, summary, status and, while open, its screens' pills and action chips.
+    void preencherCard(const PermModulo& modulo, const QJsonObject& mapa, bool editavel);
 
     PermissoesEditor* m_editor;
     QList<UsuarioItem> m_listaUsuarios;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/provider.h"
-#include "features/cadastros/data/cadastros_event.h"
+#include "core/state/domain_events.h"
 #include "features/barcos/data/barco_repository.h"
 
 #include <memory>

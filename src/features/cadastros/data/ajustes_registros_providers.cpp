@@ -1,8 +1,8 @@
 #include "features/cadastros/data/ajustes_registros_providers.h"
 
 #include "core/http/http_client_provider.h"
-#include "features/cadastros/data/cadastros_event.h"
-#include "features/financeiro/data/financeiro_event.h"
+#include "core/state/domain_events.h"
+#include "core/state/domain_events.h"
 
 namespace {
 std::shared_ptr<AjustesRegistrosRepository> repoOf(Ref ref) {

@@ -9,7 +9,7 @@
 #include "core/http/http_messages.h"
 #include "core/permissions/app_permission.h"
 #include "core/state/provider.h"
-#include "features/cadastros/data/cadastros_event.h"
+#include "core/state/domain_events.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

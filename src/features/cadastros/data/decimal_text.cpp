@@ -1,7 +1,7 @@
 #include "features/cadastros/data/decimal_text.h"
 
+#include "core/numeros/numero_texto.h"
 #include "features/cadastros/formatters/register_input_formatters.h"
-#include "shared/utils/numero_texto.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "features/cadastros/data/despesa_fixa_item.h"
 
 #include "core/json/json_fields.h"
-#include "shared/utils/numero_texto.h"
+#include "core/numeros/numero_texto.h"
 
 using namespace jsonfields;
 

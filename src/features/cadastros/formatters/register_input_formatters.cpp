@@ -1,6 +1,7 @@
 #include "features/cadastros/formatters/register_input_formatters.h"
 
-#include "shared/utils/numero_texto.h"
+#include "core/json/json_numero.h"
+#include "core/numeros/numero_texto.h"
 
 #include <cmath>
 
@@ -113,10 +114,10 @@ TextEditingValue RealInputFormatter::formatEditUpdate(const TextEditingValue& ol
 QString RealInputFormatter::format(const QString& text) {
     if (text.isEmpty())
         return text;
-    bool ok = false;
-    const double n = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(n))
+    const std::optional<double> lido = jsonnum::lerTexto(text);
+    if (!lido)
         return text;
+    const double n = *lido;
     // std::round rounds halves away from zero; 1.005 * 100 is stored just below 100.5 and gives 100.
     const double cents = std::round(n * 100.0);
     const QString sign = cents < 0 ? QStringLiteral("-") : QString();

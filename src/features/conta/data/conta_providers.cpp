@@ -1,7 +1,7 @@
 #include "features/conta/data/conta_providers.h"
 
 #include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/cadastros/data/cadastros_event.h"
+#include "core/state/domain_events.h"
 
 const FutureProvider<ContaInfo> contaInfoProvider{
     "contaInfoProvider",

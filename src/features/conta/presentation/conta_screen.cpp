@@ -133,64 +133,11 @@ ContaScreen::ContaScreen(ProviderContainer& container, Router& router, QWidget* 
     m_scaffold = contaPagina(this, container, router, QStringLiteral("Conta"));
     Router* r = &router;
 
-    m_banner = new ContaExclusaoBanner;
-    m_banner->setVisible(false);
-    connect(m_banner, &ContaExclusaoBanner::cancelar, this, &ContaScreen::abrirCancelamento);
-    // While the account loads, and after its read failed, nothing is shown; the rest of the screen does not
-    // depend on it.
-    // The section shows or hides its content as a whole; the banner inside it follows the account's answer.
-    auto* bannerBox = new QWidget;
-    auto* bannerLayout = new QVBoxLayout(bannerBox);
-    bannerLayout->setContentsMargins(0, 0, 0, 0);
-    bannerLayout->addWidget(m_banner);
-    AppAsyncSectionBase::Options banner;
-    banner.showsStates = false;
-    m_bannerSecao = new AppAsyncSection<ContaInfo>(
-        container, contaInfoProvider, bannerBox, [this](const ContaInfo& c) { mostrarBanner(c); }, banner);
-    m_bannerSecao->setObjectName(QStringLiteral("bannerSecao"));
-    // Without a banner to show the section takes no room, as the banner alone did.
-    const auto ocupar = [this](AppAsyncSectionBase::State estado) {
-        m_bannerSecao->setVisible(estado == AppAsyncSectionBase::State::Data && !m_banner->isHidden());
-    };
-    connect(m_bannerSecao, &AppAsyncSectionBase::rendered, this, ocupar);
-    ocupar(m_bannerSecao->state());
-    m_scaffold->addSection(m_bannerSecao);
+    montarBanner(container);
 
-    // Session.
-    m_scaffold->addSection(new SectionHeader(QStringLiteral("Sessão")));
-    auto* sessao = new AccountCard;
-    auto* identidade = new QWidget;
-    auto* idCol = new QVBoxLayout(identidade);
-    idCol->setContentsMargins(12, 10, 12, 10);
-    idCol->setSpacing(4);
-    m_nome = new QLabel;
-    m_nome->setObjectName(QStringLiteral("nome"));
-    m_nome->setFont(appFont(20, QFont::Bold));
-    m_nome->setWordWrap(true);
-    m_sessao = new QLabel;
-    m_sessao->setObjectName(QStringLiteral("sessao"));
-    m_sessao->setFont(appFont(13.5));
-    m_sessao->setWordWrap(true);
-    idCol->addWidget(m_nome);
-    idCol->addWidget(m_sessao);
-    sessao->addRow(identidade);
-    m_scaffold->addSection(sessao);
+    montarSessao();
 
-    // Legal pages.
-    const AppSettings settings = container.read(appSettingsProvider);
-    m_scaffold->addSection(new SectionHeader(QStringLiteral("Documentos")));
-    auto* docs = new AccountCard;
-    m_politica = new AccountItem(QStringLiteral("Política de Privacidade"),
-                                 AccountItem::Trailing::OpenExternal, false);
-    m_politica->setObjectName(QStringLiteral("politica"));
-    connect(m_politica, &QAbstractButton::clicked, this,
-            [this, url = settings.privacyPolicyUrl] { abrirLink(url); });
-    m_termos = new AccountItem(QStringLiteral("Termos de Uso"), AccountItem::Trailing::OpenExternal, true);
-    m_termos->setObjectName(QStringLiteral("termos"));
-    connect(m_termos, &QAbstractButton::clicked, this, [this, url = settings.termsUrl] { abrirLink(url); });
-    docs->addRow(m_politica);
-    docs->addRow(m_termos);
-    m_scaffold->addSection(docs);
+    montarDocumentos(container.read(appSettingsProvider));
 
     // Data-protection requests.
     m_scaffold->addSection(new SectionHeader(QStringLiteral("Meus dados")));
@@ -256,6 +203,71 @@ ContaScreen::ContaScreen(ProviderContainer& container, Router& router, QWidget* 
 
     m_consumer = new Consumer(container, this, [this] { render(); });
     m_consumer->rebuildNow();
+}
+
+// The pending deletion's banner, inside a section that shows nothing while the account loads or failed.
+void ContaScreen::montarBanner(ProviderContainer& container) {
+    m_banner = new ContaExclusaoBanner;
+    m_banner->setVisible(false);
+    connect(m_banner, &ContaExclusaoBanner::cancelar, this, &ContaScreen::abrirCancelamento);
+    // While the account loads, and after its read failed, nothing is shown; the rest of the screen does not
+    // depend on it.
+    // The section shows or hides its content as a whole; the banner inside it follows the account's answer.
+    auto* bannerBox = new QWidget;
+    auto* bannerLayout = new QVBoxLayout(bannerBox);
+    bannerLayout->setContentsMargins(0, 0, 0, 0);
+    bannerLayout->addWidget(m_banner);
+    AppAsyncSectionBase::Options banner;
+    banner.showsStates = false;
+    m_bannerSecao = new AppAsyncSection<ContaInfo>(
+        container, contaInfoProvider, bannerBox, [this](const ContaInfo& c) { mostrarBanner(c); }, banner);
+    m_bannerSecao->setObjectName(QStringLiteral("bannerSecao"));
+    // Without a banner to show the section takes no room, as the banner alone did.
+    const auto ocupar = [this](AppAsyncSectionBase::State estado) {
+        m_bannerSecao->setVisible(estado == AppAsyncSectionBase::State::Data && !m_banner->isHidden());
+    };
+    connect(m_bannerSecao, &AppAsyncSectionBase::rendered, this, ocupar);
+    ocupar(m_bannerSecao->state());
+    m_scaffold->addSection(m_bannerSecao);
+}
+
+// Who is signed in.
+void ContaScreen::montarSessao() {
+    m_scaffold->addSection(new SectionHeader(QStringLiteral("Sessão")));
+    auto* sessao = new AccountCard;
+    auto* identidade = new QWidget;
+    auto* idCol = new QVBoxLayout(identidade);
+    idCol->setContentsMargins(12, 10, 12, 10);
+    idCol->setSpacing(4);
+    m_nome = new QLabel;
+    m_nome->setObjectName(QStringLiteral("nome"));
+    m_nome->setFont(appFont(20, QFont::Bold));
+    m_nome->setWordWrap(true);
+    m_sessao = new QLabel;
+    m_sessao->setObjectName(QStringLiteral("sessao"));
+    m_sessao->setFont(appFont(13.5));
+    m_sessao->setWordWrap(true);
+    idCol->addWidget(m_nome);
+    idCol->addWidget(m_sessao);
+    sessao->addRow(identidade);
+    m_scaffold->addSection(sessao);
+}
+
+// The legal pages, opened outside the app.
+void ContaScreen::montarDocumentos(const AppSettings& settings) {
+    m_scaffold->addSection(new SectionHeader(QStringLiteral("Documentos")));
+    auto* docs = new AccountCard;
+    m_politica = new AccountItem(QStringLiteral("Política de Privacidade"),
+                                 AccountItem::Trailing::OpenExternal, false);
+    m_politica->setObjectName(QStringLiteral("politica"));
+    connect(m_politica, &QAbstractButton::clicked, this,
+            [this, url = settings.privacyPolicyUrl] { abrirLink(url); });
+    m_termos = new AccountItem(QStringLiteral("Termos de Uso"), AccountItem::Trailing::OpenExternal, true);
+    m_termos->setObjectName(QStringLiteral("termos"));
+    connect(m_termos, &QAbstractButton::clicked, this, [this, url = settings.termsUrl] { abrirLink(url); });
+    docs->addRow(m_politica);
+    docs->addRow(m_termos);
+    m_scaffold->addSection(docs);
 }
 
 ContaScreen::~ContaScreen() = default;

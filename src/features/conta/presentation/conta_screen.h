@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 class AccountItem;
+struct AppSettings;
 class AppButton;
 class AppDialog;
 class AppAsyncSectionBase;
@@ -41,6 +42,9 @@ public:
     void abrirCancelamento();
 
 private:
+    void montarBanner(ProviderContainer& container);
+    void montarSessao();
+    void montarDocumentos(const AppSettings& settings);
     void render();
     void mostrarBanner(const ContaInfo& conta);
     void abrirLink(const QString& endereco);

@@ -38,6 +38,7 @@ QLabel* rotulo(const QString& texto, qreal tamanho, QFont::Weight peso = QFont::
 
 } // namespace
 
+// Long on purpose: builds the form and the success view it turns into, top to bottom as they show.
 ExcluirContaScreen::ExcluirContaScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container), m_suporte(container.read(appSettingsProvider).supportEmail) {
     setObjectName(QStringLiteral("ExcluirContaScreen"));

@@ -4,6 +4,7 @@
 #include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_theme.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/conta/data/lgpd_repository.h"
@@ -76,7 +77,7 @@ ExportarDadosScreen::ExportarDadosScreen(ProviderContainer& container, Router& r
         setTextColor(m_texto, c.textSecondary());
         AppAsyncActionButtonOptions opt = m_exportar->options();
         opt.fill = c.primary();
-        opt.foreground = Qt::white;
+        opt.foreground = AppThemeColors::of(c.isDark()).onPrimary;
         m_exportar->setOptions(opt);
     };
     recolor();

@@ -1,25 +1,13 @@
 #include "features/financeiro/data/consolidado_financeiro.h"
 
-#include "shared/utils/numero_texto.h"
+#include "core/json/json_numero.h"
 
 #include <cmath>
 
 namespace consolidado {
 
 double num(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toDouble();
-    default:
-        break;
-    }
-    // A decimal point whatever the machine's locale; "1.500,75" does not read.
-    return numtexto::finito(numtexto::lerC(value.toString().trimmed())).value_or(0);
+    return jsonnum::ouZero(value);
 }
 
 Leitura ler(const QVariantMap& map) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/utils/dinheiro.h"
+#include "core/numeros/dinheiro.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/state/provider.h"
 #include "features/financeiro/data/consolidado_financeiro.h"
-#include "features/financeiro/data/financeiro_event.h"
+#include "core/state/domain_events.h"
 #include "features/financeiro/data/financeiro_repository.h"
 
 #include <QVariantMap>
@@ -11,7 +11,7 @@
 #include <optional>
 
 // The finance holders the rest of the client reads. Each lives for the run once first read and loads
-// again only when dropped by an event its lifetime declares (financeiro_event.h); each watches the
+// again only when dropped by an event its lifetime declares (core/state/domain_events.h); each watches the
 // repository, so a new HTTP client rebuilds it. Writes go through the list holders' actions or straight to
 // the repository, and then raise what they changed (invalidateFinanceiroBarco); nothing is patched locally.
 

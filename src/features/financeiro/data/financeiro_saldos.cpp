@@ -1,7 +1,7 @@
 #include "features/financeiro/data/financeiro_saldos.h"
 
 #include "core/json/json_fields.h"
-#include "shared/utils/numero_texto.h"
+#include "core/numeros/numero_texto.h"
 
 #include <QDate>
 #include <QRegularExpression>

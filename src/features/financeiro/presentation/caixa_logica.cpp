@@ -125,12 +125,31 @@ QString dataLinhaCaixa(const QString& data) {
 }
 
 QString vinculoCaixa(const MovimentoCaixa& m) {
-    QStringList partes;
+    AppCellPieces p;
+    vinculoEmPedacos(m, p);
+    return p.joined();
+}
+
+void vinculoEmPedacos(const MovimentoCaixa& m, AppCellPieces& pedacos) {
     if (m.referenciaTipo)
-        partes << *m.referenciaTipo;
+        pedacos << *m.referenciaTipo;
+    if (m.referenciaTipo && m.referenciaId)
+        pedacos << u"-";
     if (m.referenciaId)
-        partes << *m.referenciaId;
-    return partes.join(QLatin1Char('-'));
+        pedacos << *m.referenciaId;
+}
+
+AppCellPieces descricaoEmPedacos(const MovimentoCaixa& m) {
+    AppCellPieces vinculo;
+    vinculoEmPedacos(m, vinculo);
+    AppCellPieces p;
+    p << m.descricao;
+    if (vinculo.size() > 0) {
+        p << u"  ·  ";
+        for (int i = 0; i < vinculo.count; ++i)
+            p << vinculo.pieces[size_t(i)];
+    }
+    return p;
 }
 
 QString valorLinhaCaixa(const MovimentoCaixa& m) {

@@ -10,6 +10,8 @@
 #include <QVariantMap>
 #include <optional>
 
+struct AppCellPieces;
+
 // What the money screens share about dates, typed amounts and failure texts, and how the main cash box
 // screen turns a boat's movements into its statement. Plain functions of their arguments.
 
@@ -45,6 +47,10 @@ CaixaTotais totaisCaixa(const QList<MovimentoCaixa>& movimentos);
 QString dataLinhaCaixa(const QString& data);
 // referenciaTipo and referenciaId, those present, joined by "-".
 QString vinculoCaixa(const MovimentoCaixa& m);
+// The same text as pieces of the movement's own texts, added to `pedacos`.
+void vinculoEmPedacos(const MovimentoCaixa& m, AppCellPieces& pedacos);
+// A statement row's description and, where it has one, its link: the wide table's text, as pieces.
+AppCellPieces descricaoEmPedacos(const MovimentoCaixa& m);
 // "+ R$ 1,00" for an entrada, "- R$ 1,00" for anything else.
 QString valorLinhaCaixa(const MovimentoCaixa& m);
 // The balance a row shows: its magnitude, without sign.

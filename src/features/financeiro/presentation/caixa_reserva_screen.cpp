@@ -8,13 +8,12 @@
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/cadastros/data/acesso_usuario.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/cadastros/data/ajustes_repository.h"
-#include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/data/financeiro_saldos.h"
-#include "features/acertos/presentation/acerto_pecas.h"
 #include "features/financeiro/documents/caixa_extrato_pdf_builder.h"
 #include "features/financeiro/presentation/financeiro_lista_tela.h"
 #include "shared/pdf/pdf_viewer_io.h"
@@ -28,6 +27,7 @@
 #include "shared/widgets/app_flow_layout.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_navy_box.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_spinner.h"
@@ -85,6 +85,8 @@ QList<AppDataColumn<CaixaLinha>> colunas() {
 
 } // namespace
 
+// Long on purpose: builds the screen top to bottom as it shows (boat choice, balance card, pending expenses,
+// movements), around the one section that loads them.
 CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& router,
                                        CaixaReservaConfig config, QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router), m_config(std::move(config)) {
@@ -124,22 +126,21 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     // danger tones, which read on navy.
     const AppColorsOf sobreNavy(true, false);
     QVBoxLayout* saldoLayout = nullptr;
-    QWidget* saldoCard = acerto_pecas::navyBox(&saldoLayout);
+    QWidget* saldoCard = app_navy::navyBox(&saldoLayout);
     saldoCard->setObjectName(QStringLiteral("saldoCard"));
-    m_saldoTitulo =
-        acerto_pecas::texto(QStringLiteral("Saldo do ") + m_config.titulo, acerto_pecas::branco(70), 9);
+    m_saldoTitulo = app_navy::texto(QStringLiteral("Saldo do ") + m_config.titulo, app_navy::branco(70), 9);
     m_saldoTitulo->setObjectName(QStringLiteral("saldoTitulo"));
-    m_saldo = acerto_pecas::texto(fmtBrlPrefixed(0), sobreNavy.success(), 20, QFont::ExtraBold);
+    m_saldo = app_navy::texto(fmtBrlPrefixed(0), sobreNavy.success(), 20, QFont::ExtraBold);
     m_saldo->setObjectName(QStringLiteral("saldo"));
     auto* totais = new QHBoxLayout;
     auto* colEntradas = new QVBoxLayout;
-    colEntradas->addWidget(acerto_pecas::texto(QStringLiteral("Entradas"), acerto_pecas::branco(70), 9));
-    m_entradas = acerto_pecas::texto(fmtBrlPrefixed(0), sobreNavy.success(), 10, QFont::DemiBold);
+    colEntradas->addWidget(app_navy::texto(QStringLiteral("Entradas"), app_navy::branco(70), 9));
+    m_entradas = app_navy::texto(fmtBrlPrefixed(0), sobreNavy.success(), 10, QFont::DemiBold);
     m_entradas->setObjectName(QStringLiteral("entradas"));
     colEntradas->addWidget(m_entradas);
     auto* colSaidas = new QVBoxLayout;
-    colSaidas->addWidget(acerto_pecas::texto(QStringLiteral("Saídas"), acerto_pecas::branco(70), 9));
-    m_saidas = acerto_pecas::texto(fmtBrlPrefixed(0), sobreNavy.danger(), 10, QFont::DemiBold);
+    colSaidas->addWidget(app_navy::texto(QStringLiteral("Saídas"), app_navy::branco(70), 9));
+    m_saidas = app_navy::texto(fmtBrlPrefixed(0), sobreNavy.danger(), 10, QFont::DemiBold);
     m_saidas->setObjectName(QStringLiteral("saidas"));
     colSaidas->addWidget(m_saidas);
     totais->addLayout(colEntradas);
@@ -148,8 +149,7 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     cabecalhoSaldo->setSpacing(6);
     auto* icone = new QLabel;
     icone->setObjectName(QStringLiteral("saldoIcone"));
-    icone->setPixmap(
-        tintedPixmap(appIcon(m_config.icone), 16, acerto_pecas::branco(70), devicePixelRatioF()));
+    icone->setPixmap(tintedPixmap(appIcon(m_config.icone), 16, app_navy::branco(70), devicePixelRatioF()));
     cabecalhoSaldo->addWidget(icone, 0, Qt::AlignVCenter);
     cabecalhoSaldo->addWidget(m_saldoTitulo, 1, Qt::AlignVCenter);
     saldoLayout->addLayout(cabecalhoSaldo);
@@ -325,7 +325,7 @@ void CaixaReservaScreen::estilizarChips() {
     // The chosen boat's chip is filled navy with white text; the others are neutral. On a dark page the
     // navy fill alone hardly stands out, so the chosen chip is edged in the primary colour there.
     const AppColorsOf c = AppColorsCtx::col(this);
-    const QColor navy = acerto_pecas::navy();
+    const QColor navy = app_navy::navy();
     const QColor borda = c.isDark() && !c.isDesktopLight() ? c.primary() : navy;
     m_chips->setStyleSheet(
         QStringLiteral("#chips QPushButton { background: %1; border: 1px solid %2; border-radius: 14px;"

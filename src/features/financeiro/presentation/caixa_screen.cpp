@@ -45,13 +45,9 @@ QList<AppDataColumn<CaixaLinha>> colunasLargas() {
          .sortKey = [](const CaixaLinha& l) { return AppSortKey(l.mov.data); },
          .cellFromRecordOnly = true},
         {.label = QStringLiteral("Descrição / Origem"),
-         .cell =
-             [](const CaixaLinha& l) {
-                 const QString vinculo = vinculoCaixa(l.mov);
-                 return AppDataCell(vinculo.isEmpty() ? l.mov.descricao
-                                                      : l.mov.descricao + QStringLiteral("  ·  ") + vinculo);
-             },
-         .cellFromRecordOnly = true},
+         .cell = [](const CaixaLinha& l) { return AppDataCell(descricaoEmPedacos(l.mov).joined()); },
+         .cellFromRecordOnly = true,
+         .textPieces = [](const CaixaLinha& l) { return descricaoEmPedacos(l.mov); }},
         {.label = QStringLiteral("Tipo"),
          .cell =
              [](const CaixaLinha& l) {

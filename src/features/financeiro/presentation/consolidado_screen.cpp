@@ -160,6 +160,8 @@ constexpr int kLargura = 1200;
 constexpr int kEspaco = 10;
 } // namespace
 
+// Long on purpose: builds the screen top to bottom as it shows (the figures' tiles, their failure, the
+// boats).
 ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(QStringLiteral("ConsolidadoScreen"));

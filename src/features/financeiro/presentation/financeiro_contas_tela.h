@@ -133,11 +133,12 @@ struct ConfirmacaoDeConta {
 };
 
 // The category beside an account's description, where it says more than the description.
-template <class C> std::optional<QString> categoriaQueDizMais(const C& c) {
-    if (!mesmoTextoMinusculo(c.categoria, c.descricao))
-        return c.categoria;
-    return std::nullopt;
+template <class C> const QString* categoriaQueDizMais(const C& c) {
+    return mesmoTextoMinusculo(c.categoria, c.descricao) ? nullptr : &c.categoria;
 }
+
+// Between a description and what completes it, in a row of the accounts' table.
+inline constexpr QStringView kSeparadorDeComplemento = u"  ·  ";
 
 // The accounts' table: the description with what completes it, the due date (in the danger colour while
 // overdue), the amount with what was paid or received of it, the status badge and the menu mark.
@@ -147,13 +148,21 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
         {.label = L::tituloDescricao(),
          .cell =
              [](const Conta& c) {
-                 // Built at its full length at once: the table measures this text on every row.
-                 const std::optional<QString> mais = L::complemento(c);
-                 QString t = mais ? QString(c.descricao % QStringLiteral("  ·  ") % *mais) : c.descricao;
+                 const QString* mais = L::complemento(c);
+                 QString t = mais ? QString(c.descricao % kSeparadorDeComplemento % *mais) : c.descricao;
                  return AppDataCell(std::move(t), &AppColorsOf::textPrimary, true);
              },
          .sortKey = [](const Conta& c) { return AppSortKey(c.descricao.toLower()); },
-         .cellFromRecordOnly = true},
+         .cellFromRecordOnly = true,
+         .textPieces =
+             [](const Conta& c) {
+                 AppCellPieces p;
+                 p.bold = true;
+                 p << c.descricao;
+                 if (const QString* mais = L::complemento(c))
+                     p << kSeparadorDeComplemento << *mais;
+                 return p;
+             }},
         {.label = QStringLiteral("Vencimento"),
          .cell =
              [](const Conta& c) {

@@ -226,8 +226,11 @@ QString FinanceiroListaFrame::estiloNota(const QWidget* contexto) {
 }
 
 void FinanceiroListaFrame::estilizar(QWidget* widget, const QString& estilo) {
-    if (widget->styleSheet() != estilo)
-        widget->setStyleSheet(estilo);
+    if (widget->styleSheet() == estilo)
+        return;
+    // Polished first, so the new sheet reaches the children that already read the old one.
+    widget->ensurePolished();
+    widget->setStyleSheet(estilo);
 }
 
 FinanceiroAbas::FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidget* parent)
@@ -238,7 +241,9 @@ FinanceiroAbas::FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidg
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(m_abas);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // No frame: the pills line up with the page's other blocks.
+    setFrameShape(QFrame::NoFrame);
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     m_abas->setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(m_abas);
     layout->setContentsMargins(0, 0, 0, 0);

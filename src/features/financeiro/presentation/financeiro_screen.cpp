@@ -367,21 +367,7 @@ void FinanceiroScreen::onInputs() {
         m_erroPagar->setText(QStringLiteral("Erro ao carregar contas a pagar: ") +
                              mensagemDoErro(pagar.error()));
 
-    // Boat-level expenses and the balance: only with a boat.
-    double saldo = 0;
-    if (m_barco) {
-        const auto& s = m_consumer->watch(saldoCaixaPrincipalProvider(id));
-        if (s.hasValue())
-            saldo = s.value();
-        if (s.hasError() && !s.isLoading())
-            m_saldo->setValue(QStringLiteral("Erro ao carregar"), &AppColorsOf::danger);
-        else if (s.isLoading() || !s.hasValue())
-            m_saldo->setValue(QStringLiteral("Carregando"), &AppColorsOf::textSecondary);
-        else
-            m_saldo->setValue(fmtBrlPrefixed(saldo), &AppColorsOf::textPrimary);
-    } else {
-        m_saldo->setValue(fmtBrlPrefixed(0), &AppColorsOf::textPrimary);
-    }
+    const double saldo = mostrarSaldo(barcoId);
 
     m_resumo = resumoFinanceiro(saldo, receberLista, pagarLista);
     m_aReceber->setValue(fmtBrlPrefixed(m_resumo.aReceber), &AppColorsOf::successText);
@@ -400,6 +386,24 @@ void FinanceiroScreen::onInputs() {
         if (m_podeLancar)
             QTimer::singleShot(0, this, [this] { abrirNovaDespesa(); });
     }
+}
+
+double FinanceiroScreen::mostrarSaldo(const std::optional<QString>& barcoId) {
+    double saldo = 0;
+    if (barcoId) {
+        const auto& s = m_consumer->watch(saldoCaixaPrincipalProvider(*barcoId));
+        if (s.hasValue())
+            saldo = s.value();
+        if (s.hasError() && !s.isLoading())
+            m_saldo->setValue(QStringLiteral("Erro ao carregar"), &AppColorsOf::danger);
+        else if (s.isLoading() || !s.hasValue())
+            m_saldo->setValue(QStringLiteral("Carregando"), &AppColorsOf::textSecondary);
+        else
+            m_saldo->setValue(fmtBrlPrefixed(saldo), &AppColorsOf::textPrimary);
+    } else {
+        m_saldo->setValue(fmtBrlPrefixed(0), &AppColorsOf::textPrimary);
+    }
+    return saldo;
 }
 
 void FinanceiroScreen::ligarCartoes(ProviderContainer& container) {

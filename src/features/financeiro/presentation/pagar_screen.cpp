@@ -210,6 +210,110 @@ ConfirmacaoDeConta PagarLista::confirmacao(const ContaPagar& conta, bool excluir
     return c;
 }
 
+namespace {
+
+// The pending bundles of the payable, as the dialog shows them before the date alone pays them.
+void mostrarPacotes(AppDialog* dialog, const ContaPagar& conta, const QList<ContaPagarPacote>& pendentes,
+                    double saldo) {
+    double cheques = 0, creditos = 0, complemento = 0, total = 0;
+    for (const auto& p : pendentes) {
+        cheques += p.totalCheques;
+        creditos += p.totalCreditos;
+        complemento += p.complementoDinheiro;
+        total += p.totalPacote;
+    }
+    dialog->addText(QStringLiteral("Conta sendo paga"));
+    dialog->addText(conta.descricao);
+    QVBoxLayout* corpo = dialog->bodyLayout();
+    const auto linha = [corpo](const QString& rotulo, const QString& valor, AppColorToken cor = nullptr) {
+        auto* row = new AppInfoRow(rotulo, valor, cor);
+        row->setObjectName(QStringLiteral("resumoLinha"));
+        corpo->addWidget(row);
+    };
+    // A text in the success colour of the dialog's face, followed when the face changes.
+    const auto emVerde = [](QLabel* texto) {
+        const auto pintar = [texto] { setTextColor(texto, AppColorsCtx::col(texto).successText()); };
+        pintar();
+        new TokenContextWatcher(texto, pintar);
+    };
+    linha(QStringLiteral("Categoria"), conta.categoria);
+    linha(QStringLiteral("Vencimento"), fmtDatePagar(conta.vencimento));
+    linha(QStringLiteral("Valor original"), fmtBrlPrefixed(conta.valor));
+    corpo->addSpacing(8);
+    linha(QStringLiteral("Saldo da conta"), fmtBrlPrefixed(saldo));
+    linha(QStringLiteral("Cheques"), fmtBrlPrefixed(cheques));
+    if (creditos > 0)
+        linha(QStringLiteral("Creditos"), fmtBrlPrefixed(creditos), &AppColorsOf::successText);
+    if (complemento > 0)
+        linha(QStringLiteral("Complemento em dinheiro"), fmtBrlPrefixed(complemento));
+    linha(QStringLiteral("Total do pacote"), fmtBrlPrefixed(total));
+    if (total > saldo) {
+        linha(QStringLiteral("Saldo positivo"), fmtBrlPrefixed(total - saldo), &AppColorsOf::successText);
+        emVerde(dialog->addText(QStringLiteral("Vai abater proximas contas do fornecedor neste barco.")));
+    }
+    for (const auto& p : pendentes)
+        for (const auto& ch : p.cheques)
+            dialog->addText(
+                QStringLiteral("CH %1 · %2\n%3")
+                    .arg(ch.numeroCheque, ch.compradorNome.value_or(ch.descricao), fmtBrlPrefixed(ch.valor)));
+    for (const auto& p : pendentes)
+        for (const auto& cr : p.creditos)
+            emVerde(dialog->addText(
+                QStringLiteral("Credito · %1\n%2")
+                    .arg(cr.fornecedorNome.value_or(cr.descricao), fmtBrlPrefixed(cr.valor))));
+}
+
+// The amount field of a payment, offered as the whole balance, with its message and what the balance would
+// be after it; "Pagar" only while the amount is above zero and within the balance.
+QLineEdit* campoValorPago(AppDialog* dialog, double saldo) {
+    AppTextFieldOptions opcoes;
+    opcoes.keyboardType = TextInputType::number(false, true);
+    opcoes.prefixText = QStringLiteral("R$ ");
+    auto* valorPago = new AppTextField(QStringLiteral("Valor pago"), opcoes);
+    QLineEdit* campo = valorPago->lineEdit();
+    campo->setObjectName(QStringLiteral("valorPago"));
+    // What is typed stays as typed: a minus or an exponent is refused with the field's message rather
+    // than dropped into another amount ("-5" read as 5).
+    campo->setText(fmtBrl(saldo));
+    dialog->bodyLayout()->addWidget(valorPago);
+    auto* validacao = new QLabel;
+    validacao->setObjectName(QStringLiteral("validacaoValor"));
+    setTextToken(validacao, &AppColorsOf::danger);
+    validacao->hide();
+    dialog->bodyLayout()->addWidget(validacao);
+    auto* status = new QLabel;
+    status->setObjectName(QStringLiteral("statusPagamento"));
+    QFont bold = status->font();
+    bold.setBold(true);
+    status->setFont(bold);
+    dialog->bodyLayout()->addWidget(status);
+    auto atualizar = [dialog, campo, status, validacao, saldo] {
+        const double v = parseValor(campo->text());
+        const bool valido = v > 0 && v <= saldo;
+        // The field's own message, once the user has changed what was offered.
+        validacao->setText(v <= 0 ? QStringLiteral("Informe um valor válido")
+                                  : QStringLiteral("Valor não pode exceder ") + fmtBrlPrefixed(saldo));
+        validacao->setVisible(!valido && campo->isModified());
+        if (!valido) {
+            status->setText(QStringLiteral("Informe um valor até ") + fmtBrlPrefixed(saldo));
+            setTextToken(status, &AppColorsOf::danger);
+        } else if (saldo - v > 0) {
+            status->setText(QStringLiteral("Saldo após pagamento: ") + fmtBrlPrefixed(saldo - v));
+            setTextToken(status, &AppColorsOf::textPrimary);
+        } else {
+            status->setText(QStringLiteral("Pagamento quita a conta."));
+            setTextToken(status, &AppColorsOf::textPrimary);
+        }
+        dialog->actionButton()->setEnabled(valido);
+    };
+    QObject::connect(campo, &QLineEdit::textChanged, dialog, atualizar);
+    atualizar();
+    campo->setFocus();
+    return campo;
+}
+
+} // namespace
+
 // Pays a value (partial or in full) or, when the payable has a pending bundle, the bundle with the date
 // alone. The same confirmed payment retried after a failure keeps its Idempotency-Key.
 QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar conta) {
@@ -230,79 +334,12 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
         kPagar);
     dialog->setObjectName(QStringLiteral("pagarDialog"));
     QLineEdit* campo = nullptr;
-    QLabel* status = nullptr;
-    QLabel* validacao = nullptr;
     if (pacote) {
-        double cheques = 0, creditos = 0, complemento = 0, total = 0;
-        for (const auto& p : pendentes) {
-            cheques += p.totalCheques;
-            creditos += p.totalCreditos;
-            complemento += p.complementoDinheiro;
-            total += p.totalPacote;
-        }
-        dialog->addText(QStringLiteral("Conta sendo paga"));
-        dialog->addText(conta.descricao);
-        QVBoxLayout* corpo = dialog->bodyLayout();
-        const auto linha = [corpo](const QString& rotulo, const QString& valor, AppColorToken cor = nullptr) {
-            auto* row = new AppInfoRow(rotulo, valor, cor);
-            row->setObjectName(QStringLiteral("resumoLinha"));
-            corpo->addWidget(row);
-        };
-        // A text in the success colour of the dialog's face, followed when the face changes.
-        const auto emVerde = [](QLabel* texto) {
-            const auto pintar = [texto] { setTextColor(texto, AppColorsCtx::col(texto).successText()); };
-            pintar();
-            new TokenContextWatcher(texto, pintar);
-        };
-        linha(QStringLiteral("Categoria"), conta.categoria);
-        linha(QStringLiteral("Vencimento"), fmtDatePagar(conta.vencimento));
-        linha(QStringLiteral("Valor original"), fmtBrlPrefixed(conta.valor));
-        corpo->addSpacing(8);
-        linha(QStringLiteral("Saldo da conta"), fmtBrlPrefixed(saldo));
-        linha(QStringLiteral("Cheques"), fmtBrlPrefixed(cheques));
-        if (creditos > 0)
-            linha(QStringLiteral("Creditos"), fmtBrlPrefixed(creditos), &AppColorsOf::successText);
-        if (complemento > 0)
-            linha(QStringLiteral("Complemento em dinheiro"), fmtBrlPrefixed(complemento));
-        linha(QStringLiteral("Total do pacote"), fmtBrlPrefixed(total));
-        if (total > saldo) {
-            linha(QStringLiteral("Saldo positivo"), fmtBrlPrefixed(total - saldo), &AppColorsOf::successText);
-            emVerde(dialog->addText(QStringLiteral("Vai abater proximas contas do fornecedor neste barco.")));
-        }
-        for (const auto& p : pendentes)
-            for (const auto& ch : p.cheques)
-                dialog->addText(QStringLiteral("CH %1 · %2\n%3")
-                                    .arg(ch.numeroCheque, ch.compradorNome.value_or(ch.descricao),
-                                         fmtBrlPrefixed(ch.valor)));
-        for (const auto& p : pendentes)
-            for (const auto& cr : p.creditos)
-                emVerde(dialog->addText(
-                    QStringLiteral("Credito · %1\n%2")
-                        .arg(cr.fornecedorNome.value_or(cr.descricao), fmtBrlPrefixed(cr.valor))));
+        mostrarPacotes(dialog, conta, pendentes, saldo);
     } else {
         dialog->addText(conta.descricao);
         dialog->addText(QStringLiteral("Saldo pendente: ") + fmtBrlPrefixed(saldo));
-        AppTextFieldOptions opcoes;
-        opcoes.keyboardType = TextInputType::number(false, true);
-        opcoes.prefixText = QStringLiteral("R$ ");
-        auto* valorPago = new AppTextField(QStringLiteral("Valor pago"), opcoes);
-        campo = valorPago->lineEdit();
-        campo->setObjectName(QStringLiteral("valorPago"));
-        // What is typed stays as typed: a minus or an exponent is refused with the field's message rather
-        // than dropped into another amount ("-5" read as 5).
-        campo->setText(fmtBrl(saldo));
-        dialog->bodyLayout()->addWidget(valorPago);
-        validacao = new QLabel;
-        validacao->setObjectName(QStringLiteral("validacaoValor"));
-        setTextToken(validacao, &AppColorsOf::danger);
-        validacao->hide();
-        dialog->bodyLayout()->addWidget(validacao);
-        status = new QLabel;
-        status->setObjectName(QStringLiteral("statusPagamento"));
-        QFont bold = status->font();
-        bold.setBold(true);
-        status->setFont(bold);
-        dialog->bodyLayout()->addWidget(status);
+        campo = campoValorPago(dialog, saldo);
     }
     auto* dataBotao =
         new AppButton(QStringLiteral("Data de pagamento: ") + fmtDateFull(*data), AppButton::Kind::Outlined);
@@ -319,30 +356,6 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
         }(dialog, dataBotao, data);
     });
     dialog->bodyLayout()->addWidget(dataBotao);
-    if (campo) {
-        auto atualizar = [dialog, campo, status, validacao, saldo] {
-            const double v = parseValor(campo->text());
-            const bool valido = v > 0 && v <= saldo;
-            // The field's own message, once the user has changed what was offered.
-            validacao->setText(v <= 0 ? QStringLiteral("Informe um valor válido")
-                                      : QStringLiteral("Valor não pode exceder ") + fmtBrlPrefixed(saldo));
-            validacao->setVisible(!valido && campo->isModified());
-            if (!valido) {
-                status->setText(QStringLiteral("Informe um valor até ") + fmtBrlPrefixed(saldo));
-                setTextToken(status, &AppColorsOf::danger);
-            } else if (saldo - v > 0) {
-                status->setText(QStringLiteral("Saldo após pagamento: ") + fmtBrlPrefixed(saldo - v));
-                setTextToken(status, &AppColorsOf::textPrimary);
-            } else {
-                status->setText(QStringLiteral("Pagamento quita a conta."));
-                setTextToken(status, &AppColorsOf::textPrimary);
-            }
-            dialog->actionButton()->setEnabled(valido);
-        };
-        QObject::connect(campo, &QLineEdit::textChanged, dialog, atualizar);
-        atualizar();
-        campo->setFocus();
-    }
     dialog->open();
     Q_EMIT self->dialogOpened(dialog);
     const DialogResult resultado = co_await awaitDialog(dialog);

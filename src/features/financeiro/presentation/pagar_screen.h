@@ -29,7 +29,7 @@ struct PagarLista {
         return {t.aPagar, t.atrasado, t.aguardando, t.pago};
     }
     static QString tituloDescricao() { return QStringLiteral("Fornecedor"); }
-    static std::optional<QString> complemento(const ContaPagar& c) { return categoriaQueDizMais(c); }
+    static const QString* complemento(const ContaPagar& c) { return categoriaQueDizMais(c); }
     static QString vencimento(const ContaPagar& c) { return c.vencimento; }
     static double valorMostrado(const ContaPagar& c) { return valorMostradoPagar(c); }
     static AppBadgeVariant variante(const QString& status) { return pagarStatusVariant(status); }

@@ -49,9 +49,9 @@ QString ReceberLista::data(const QDate& d) {
 }
 
 // The buyer when there is one, else the category where it says more than the description.
-std::optional<QString> ReceberLista::complemento(const ContaReceber& c) {
+const QString* ReceberLista::complemento(const ContaReceber& c) {
     if (c.compradorNome)
-        return *c.compradorNome;
+        return &*c.compradorNome;
     return categoriaQueDizMais(c);
 }
 

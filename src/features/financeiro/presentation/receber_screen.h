@@ -28,7 +28,7 @@ struct ReceberLista {
     static bool naTab(const ContaReceber& c, ReceberTab tab) { return receberNaTab(c, tab); }
     static QList<double> celulas(const ReceberTotais& t) { return {t.aReceber, t.atrasado, t.recebido}; }
     static QString tituloDescricao() { return QStringLiteral("Cliente / Descrição"); }
-    static std::optional<QString> complemento(const ContaReceber& c);
+    static const QString* complemento(const ContaReceber& c);
     static QString vencimento(const ContaReceber& c) { return c.vencimento.value_or(QString()); }
     static double valorMostrado(const ContaReceber& c) { return valorMostradoReceber(c); }
     static AppBadgeVariant variante(const QString& status) { return receberStatusVariant(status); }

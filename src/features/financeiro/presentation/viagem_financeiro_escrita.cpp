@@ -10,7 +10,7 @@
 #include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
-#include "features/acertos/data/acerto_repository.h"
+#include "core/state/domain_events.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"

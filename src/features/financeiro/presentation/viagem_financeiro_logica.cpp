@@ -1,8 +1,8 @@
 #include "features/financeiro/presentation/viagem_financeiro_logica.h"
 
+#include "core/numeros/numero_texto.h"
 #include "features/viagens/data/viagem_datas.h"
 #include "shared/utils/formatters.h"
-#include "shared/utils/numero_texto.h"
 
 #include <QHash>
 #include <algorithm>

@@ -12,6 +12,7 @@
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QComboBox>
@@ -210,7 +211,8 @@ void SecaoDespesas::mostrar(const QList<DespesaEntry>& entries, Acao editar, Aca
             w->deleteLater();
         delete item;
     }
-    const AppColorsOf c = AppColorsCtx::col(this);
+    // Every colour here follows the face the cards are shown in, not the one they were built in: the cards
+    // outlive a theme switch or a crossing of the wide breakpoint when what they show stays the same.
     for (const auto& [categoria, itens] : porCategoria(entries)) {
         auto* corpo = new QWidget;
         auto* cl = new QVBoxLayout(corpo);
@@ -228,7 +230,9 @@ void SecaoDespesas::mostrar(const QList<DespesaEntry>& entries, Acao editar, Aca
         for (const DespesaEntry& e : itens) {
             auto* linha = new QFrame;
             linha->setFrameShape(QFrame::HLine);
-            linha->setStyleSheet(QStringLiteral("color: %1;").arg(c.border().name()));
+            setFaceStyleSheet(linha, [](const AppColorsOf& c) {
+                return QStringLiteral("color: %1;").arg(c.border().name());
+            });
             cl->addWidget(linha);
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("despesa_") + e.id);
@@ -240,14 +244,13 @@ void SecaoDespesas::mostrar(const QList<DespesaEntry>& entries, Acao editar, Aca
             textos->addWidget(n);
             auto* meta = rotulo(metaLine(e), 12);
             meta->setObjectName(QStringLiteral("meta"));
-            setTextColor(meta, c.textSecondary());
+            setTextToken(meta, &AppColorsOf::textSecondary);
             textos->addWidget(meta);
             rl->addLayout(textos, 1);
             if (editar) {
                 auto* b = new QToolButton;
                 b->setObjectName(QStringLiteral("editar"));
-                b->setIcon(
-                    QIcon(tintedPixmap(appIcon(AppGlyph::Edit), 18, c.primary(), devicePixelRatioF())));
+                setIconToken(b, appIcon(AppGlyph::Edit), 18, &AppColorsOf::primary);
                 b->setAutoRaise(true);
                 b->setToolTip(QStringLiteral("Editar"));
                 QObject::connect(b, &QToolButton::clicked, b, [editar, e] { editar(e); });
@@ -256,8 +259,7 @@ void SecaoDespesas::mostrar(const QList<DespesaEntry>& entries, Acao editar, Aca
             if (excluir) {
                 auto* b = new QToolButton;
                 b->setObjectName(QStringLiteral("excluir"));
-                b->setIcon(
-                    QIcon(tintedPixmap(appIcon(AppGlyph::Delete), 18, c.danger(), devicePixelRatioF())));
+                setIconToken(b, appIcon(AppGlyph::Delete), 18, &AppColorsOf::danger);
                 b->setAutoRaise(true);
                 b->setToolTip(QStringLiteral("Excluir"));
                 QObject::connect(b, &QToolButton::clicked, b, [excluir, e] { excluir(e); });

@@ -10,7 +10,7 @@
 #include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
-#include "features/acertos/data/acerto_repository.h"
+#include "core/state/domain_events.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
@@ -30,7 +30,10 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
+
+#include <algorithm>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -157,18 +160,17 @@ QWidget* ViagemFinanceiroScreen::buildDre() {
         m_dreSection = new AppAsyncSection<ViagemDre>(
             m_container, viagemDreProvider(*m_id), dre,
             [this](const ViagemDre& d) {
-                const AppColorsOf c = AppColorsCtx::col(this);
-                auto pintar = [&](QLabel* label, double v, bool negativo, bool enfase) {
+                auto pintar = [](QLabel* label, double v, bool negativo, bool enfase) {
                     label->setText(fmtBrlPrefixed(v));
                     switch (tomDre(v, negativo, enfase)) {
                     case TomValor::Positivo:
-                        setTextColor(label, c.success());
+                        setTextToken(label, &AppColorsOf::success);
                         break;
                     case TomValor::Negativo:
-                        setTextColor(label, c.danger());
+                        setTextToken(label, &AppColorsOf::danger);
                         break;
                     case TomValor::Normal:
-                        setTextColor(label, c.textPrimary());
+                        setTextToken(label, &AppColorsOf::textPrimary);
                         break;
                     }
                 };
@@ -188,6 +190,8 @@ QWidget* ViagemFinanceiroScreen::buildDre() {
 // The shortcuts to the trip's other screens; only those this user may open take a cell.
 QWidget* ViagemFinanceiroScreen::buildAtalhos() {
     auto* grade = new QWidget;
+    // Its width decides how many shortcuts fit side by side.
+    grade->installEventFilter(this);
     m_atalhosGrid = new QGridLayout(grade);
     m_atalhosGrid->setContentsMargins(0, 0, 0, 0);
     m_atalhosGrid->setSpacing(8);
@@ -216,7 +220,16 @@ QWidget* ViagemFinanceiroScreen::buildAtalhos() {
 void ViagemFinanceiroScreen::layoutAtalhos(bool refazer) {
     const QWidget* janela = window();
     const int largura = janela ? janela->width() : width();
-    const int colunas = colunasAtalhos(largura);
+    int colunas = colunasAtalhos(largura);
+    // Fewer columns where the widest offered shortcut would not show its label whole in a cell.
+    int maisLargo = 0;
+    for (QPushButton* b : m_atalhoBotoes)
+        if (!b->isHidden())
+            maisLargo = std::max(maisLargo, b->sizeHint().width());
+    const int espaco = m_atalhosGrid->parentWidget()->contentsRect().width();
+    const int vao = m_atalhosGrid->spacing();
+    while (colunas > 1 && espaco > 0 && (espaco - vao * (colunas - 1)) / colunas < maisLargo)
+        --colunas;
     if (colunas == m_colunas && !refazer)
         return;
     m_colunas = colunas;

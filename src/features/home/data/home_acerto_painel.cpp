@@ -1,8 +1,8 @@
 #include "features/home/data/home_acerto_painel.h"
 
+#include "core/json/json_numero.h"
 #include "features/acertos/data/acerto_vales.h"
 #include "shared/pdf/document_io.h"
-#include "shared/utils/numero_texto.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -38,8 +38,7 @@ int viagensFinalizadas(const Acerto& a) {
 } // namespace
 
 std::optional<double> parsePercentHome(const QString& texto) {
-    const std::optional<double> v =
-        numtexto::finito(numtexto::lerC(numtexto::virgulaComoPonto(texto.trimmed())));
+    const std::optional<double> v = jsonnum::lerTexto(texto, jsonnum::Marcas::VirgulaComoPonto);
     if (!v)
         return std::nullopt;
     return std::clamp(*v, 0.0, 100.0);
@@ -75,8 +74,9 @@ std::optional<Acerto> selecionarAcertoAtual(const QList<Acerto>& acertos, bool e
     for (const Acerto& a : acertos)
         if (!exigirViagemFinalizada || temViagemFinalizada(a))
             lista.append(a);
-    std::stable_sort(lista.begin(), lista.end(),
-                     [](const Acerto& a, const Acerto& b) { return acertoOrderDate(a) > acertoOrderDate(b); });
+    std::stable_sort(lista.begin(), lista.end(), [](const Acerto& a, const Acerto& b) {
+        return acertoOrderDate(a) > acertoOrderDate(b);
+    });
     for (const Acerto& a : lista)
         if (a.status == QLatin1String("aberto"))
             return a;
@@ -176,15 +176,14 @@ QList<Viagem> janelaEmAndamento(const QList<Viagem>& viagens, const QString& bar
     QList<Viagem> elegiveis;
     for (const Viagem& v : viagens)
         if (v.barcoId == barcoId && !v.importada &&
-            (v.status == QLatin1String("aberta") || v.status == QLatin1String("fechada") ||
-             v.status == QLatin1String("acertada")))
+            (v.status == EtapaViagem::Aberta || v.status.financeiroFechado()))
             elegiveis.append(v);
     std::stable_sort(elegiveis.begin(), elegiveis.end(),
                      [](const Viagem& a, const Viagem& b) { return a.numero < b.numero; });
     qsizetype c = 0;
     while (c + n <= elegiveis.size() &&
            std::all_of(elegiveis.begin() + c, elegiveis.begin() + c + n,
-                       [](const Viagem& v) { return v.status == QLatin1String("acertada"); }))
+                       [](const Viagem& v) { return v.status == EtapaViagem::Acertada; }))
         c += n;
     return elegiveis.mid(c, n);
 }
@@ -198,15 +197,13 @@ QList<AcertoDonoItem> acertosDonoEmAndamento(const std::optional<Barco>& barco, 
     if (janela.isEmpty())
         return {};
     const int k = int(std::count_if(janela.begin(), janela.end(),
-                                    [](const Viagem& v) { return v.status == QLatin1String("fechada"); }));
+                                    [](const Viagem& v) { return v.status == EtapaViagem::Fechada; }));
     return {AcertoDonoItem{barco->id, k, n}};
 }
 
-QList<AcertoTripulacaoItem>
-acertosTripulacaoEmAndamento(const std::optional<Barco>& barco, const QList<Viagem>& viagens,
-                             const AcertoConfigMap& configs,
-                             const QList<AcertoTripulacaoPersistido>& tripulacaoPersistidos,
-                             const QDateTime& agora) {
+QList<AcertoTripulacaoItem> acertosTripulacaoEmAndamento(
+    const std::optional<Barco>& barco, const QList<Viagem>& viagens, const AcertoConfigMap& configs,
+    const QList<AcertoTripulacaoPersistido>& tripulacaoPersistidos, const QDateTime& agora) {
     if (!barco || !barco->ativo)
         return {};
     const int n = regraAcertoTripulacao(barco->nome, configs).nViagens;
@@ -216,11 +213,12 @@ acertosTripulacaoEmAndamento(const std::optional<Barco>& barco, const QList<Viag
             return {};
         const AcertoTripulacaoPersistido& r = tripulacaoPersistidos.first();
         const int q = r.qtdViagens();
-        return {AcertoTripulacaoItem{barco->id, QStringLiteral("%1/%1 viagens · ").arg(q) + fmtData(r.fechadoEm)}};
+        return {AcertoTripulacaoItem{barco->id,
+                                     QStringLiteral("%1/%1 viagens · ").arg(q) + fmtData(r.fechadoEm)}};
     }
     QList<Viagem> fechadas;
     for (const Viagem& v : janela)
-        if (v.status == QLatin1String("fechada"))
+        if (v.status == EtapaViagem::Fechada)
             fechadas.append(v);
     const int k = int(fechadas.size());
     QString resumo;
@@ -234,8 +232,8 @@ acertosTripulacaoEmAndamento(const std::optional<Barco>& barco, const QList<Viag
     } else {
         const Viagem& u = fechadas.last();
         const std::optional<QString> data = u.dataRetorno ? u.dataRetorno
-                                            : u.dataSaida  ? u.dataSaida
-                                                           : std::optional<QString>(u.criadoEm);
+                                            : u.dataSaida ? u.dataSaida
+                                                          : std::optional<QString>(u.criadoEm);
         resumo = QStringLiteral("%1/%2 viagens · ").arg(k).arg(n) + fmtData(data);
     }
     return {AcertoTripulacaoItem{barco->id, resumo}};
@@ -269,15 +267,8 @@ BonusCardVista bonusCardVista(const Acerto& a, const BonusMestreCalculo& calculo
     v.lucroMensal = calculo.lucroMensal;
     v.faixaLabel = calculo.faixaAtingida ? calculo.faixaAtingida->label() : QString();
     if (v.fechado && !snap.isEmpty()) {
-        const QJsonValue lm = snap.value(QLatin1String("lucro_mensal"));
-        if (lm.isDouble()) {
-            v.lucroMensal = lm.toDouble();
-        } else if (lm.isString()) {
-            bool ok = false;
-            const double x = lm.toString().trimmed().toDouble(&ok);
-            if (ok && std::isfinite(x))
-                v.lucroMensal = x;
-        }
+        if (const std::optional<double> lm = jsonnum::lerJson(snap.value(QLatin1String("lucro_mensal"))))
+            v.lucroMensal = *lm;
         const QJsonValue fl = snap.value(QLatin1String("faixa_label"));
         if (!fl.isUndefined() && !fl.isNull())
             v.faixaLabel = fl.toVariant().toString();
@@ -295,8 +286,9 @@ QString barcoParaArquivo(const QString& barcoNome) {
 }
 
 QString nomeArquivoAcertoPainel(AcertoPdfTipo tipo, bool previa, const QString& barcoNome) {
-    return safeFileName(AcertoPdfTipoLabel::filenamePrefix(tipo) + (previa ? QStringLiteral("_previa") : QString()) +
-                        QLatin1Char('_') + barcoParaArquivo(barcoNome) + QStringLiteral(".pdf"));
+    return safeFileName(AcertoPdfTipoLabel::filenamePrefix(tipo) +
+                        (previa ? QStringLiteral("_previa") : QString()) + QLatin1Char('_') +
+                        barcoParaArquivo(barcoNome) + QStringLiteral(".pdf"));
 }
 
 QString assuntoAcertoPainel(AcertoPdfTipo tipo, bool previa, const QString& barcoNome) {
@@ -305,7 +297,8 @@ QString assuntoAcertoPainel(AcertoPdfTipo tipo, bool previa, const QString& barc
 }
 
 QString nomeArquivoDecimoAnual(const QString& barcoNome) {
-    return safeFileName(QStringLiteral("bonus_14_anual_") + barcoParaArquivo(barcoNome) + QStringLiteral(".pdf"));
+    return safeFileName(QStringLiteral("bonus_14_anual_") + barcoParaArquivo(barcoNome) +
+                        QStringLiteral(".pdf"));
 }
 
 QString assuntoDecimoAnual(const QString& barcoNome) {
@@ -383,7 +376,8 @@ std::optional<AcertoPdfData> buildAcertoPdfDataPrevia(const AcertoLeitor& leitor
                                                       const QString& barcoId, const QString& barcoNome,
                                                       const QString& acertoId) {
     const QList<Acerto> acertos = acertosCalculadosPorBarco(leitor, barcoId, barcoNome);
-    const auto it = std::find_if(acertos.begin(), acertos.end(), [&](const Acerto& a) { return a.id == acertoId; });
+    const auto it =
+        std::find_if(acertos.begin(), acertos.end(), [&](const Acerto& a) { return a.id == acertoId; });
     if (it == acertos.end())
         return std::nullopt;
     const Acerto& a = *it;
@@ -445,7 +439,8 @@ QJsonObject decimoSnapshotAnual(const DecimoQuartoCalculo& d) {
                        {QStringLiteral("pescadores"), pescadoresDecimo(d)}};
 }
 
-AcertoPdfData buildDecimoPdfDataAnual(const QString& barcoNome, const DecimoQuartoCalculo& d, const QDate& hoje) {
+AcertoPdfData buildDecimoPdfDataAnual(const QString& barcoNome, const DecimoQuartoCalculo& d,
+                                      const QDate& hoje) {
     AcertoPdfData p;
     p.tipo = AcertoPdfTipo::bonusDecimo;
     p.barcoNome = barcoNome;

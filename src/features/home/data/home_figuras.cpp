@@ -1,5 +1,7 @@
 #include "features/home/data/home_figuras.h"
 
+#include "core/json/json_numero.h"
+
 #include <cmath>
 
 QString fmtK(double valor) {
@@ -10,18 +12,7 @@ QString fmtK(double valor) {
 }
 
 double asDoubleHome(const QJsonValue& valor) {
-    if (valor.isDouble())
-        return valor.toDouble();
-    QString texto;
-    if (valor.isNull() || valor.isUndefined())
-        texto = QStringLiteral("null");
-    else if (valor.isBool())
-        texto = valor.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    else
-        texto = valor.toString();
-    bool ok = false;
-    const double lido = texto.trimmed().toDouble(&ok); // QString::toDouble reads the C locale
-    return ok && std::isfinite(lido) ? lido : 0.0;
+    return jsonnum::ouZero(valor);
 }
 
 int nViagensEmFluxo(const QList<Viagem>& viagens, const std::optional<QString>& barcoId) {

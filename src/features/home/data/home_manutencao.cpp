@@ -1,5 +1,6 @@
 #include "features/home/data/home_manutencao.h"
 
+#include "core/json/json_numero.h"
 #include "features/acertos/data/manut_fechamento_logica.h"
 #include "shared/pdf/document_io.h"
 #include "shared/utils/formatters.h"
@@ -17,9 +18,7 @@ constexpr double kFolga = 1e-9;
 
 // A stored number, or a text that reads as one; else 0.
 double numeroGravado(const QVariant& v) {
-    bool ok = false;
-    const double x = v.toString().trimmed().toDouble(&ok);
-    return ok && std::isfinite(x) ? x : 0;
+    return jsonnum::ouZero(v);
 }
 
 } // namespace

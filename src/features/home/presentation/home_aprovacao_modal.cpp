@@ -3,9 +3,9 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/home/presentation/widgets/home_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_tap_surface.h"
 #include "shared/widgets/app_tap_target.h"
 #include "shared/widgets/box_shadow_painter.h"
 #include "shared/widgets/focus_ring.h"
@@ -64,7 +64,7 @@ protected:
             p.drawPath(path);
         }
         if (m_toque->hovered())
-            HomeToque::pintarTinta(p, this, box, kRaioBotao);
+            AppTapSurface::paintHoverTint(p, this, box, kRaioBotao);
         if (m_toque->showsFocus())
             paintFocusRing(p, this, QRectF(rect()), kRaioBotao);
         const QFontMetrics fm(font());
@@ -233,7 +233,7 @@ void HomeAprovacaoModal::restyle() {
     // Only the buttons follow the theme; the box keeps its own colours.
     const AppColorsOf c = AppColorsCtx::col(this);
     if (auto* r = static_cast<BotaoDecisao*>(m_recusar))
-        r->setCores(c.dangerSoft(), c.dangerBorder(), c.dangerBorder());
+        r->setCores(c.dangerSoft(), c.dangerBorder(), c.dangerText());
     static_cast<BotaoDecisao*>(m_autorizar)
         ->setCores(QColor::fromRgba(c.isDark() ? 0xFF4ADE80 : 0xFF22C55E), QColor(),
                    QColor::fromRgba(kCaixa));

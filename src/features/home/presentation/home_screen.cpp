@@ -12,11 +12,11 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/home/data/home_figuras.h"
 #include "features/home/presentation/cards/home_acerto_card.h"
-#include "features/home/presentation/cards/home_aprovacao_contas_card.h"
-#include "features/home/presentation/cards/home_aprovacao_despesas_card.h"
+#include "features/home/presentation/cards/home_aprovacoes_card.h"
 #include "features/home/presentation/cards/home_atalhos_cards.h"
 #include "features/home/presentation/cards/home_bonus_cards.h"
 #include "features/home/presentation/cards/home_caixa_cheque_card.h"
+#include "features/home/presentation/cards/home_cartao_pecas.h"
 #include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/cards/home_kpi_grid_card.h"
 #include "features/home/presentation/cards/home_kpi_principal_card.h"
@@ -24,8 +24,8 @@
 #include "features/home/presentation/cards/home_vencimentos_card.h"
 #include "features/home/presentation/cards/home_viagens_andamento_card.h"
 #include "features/home/presentation/home_aprovacao_modal.h"
-#include "features/home/presentation/widgets/home_widgets.h"
 #include "features/viagens/data/viagem_providers.h"
+#include "shared/widgets/app_icon_heading.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 
@@ -114,9 +114,14 @@ HomeScreen::HomeScreen(ProviderContainer& container, Router& router, std::functi
     m_construtores = {
         {HomeSlot::KpiPrincipal, [](const HomeCardContexto& c) { return new HomeKpiPrincipalCard(c); }},
         {HomeSlot::KpiGrid3, [](const HomeCardContexto& c) { return new HomeKpiGridCard(c); }},
-        {HomeSlot::AprovacaoContas, [](const HomeCardContexto& c) { return new HomeAprovacaoContasCard(c); }},
+        {HomeSlot::AprovacaoContas,
+         [](const HomeCardContexto& c) {
+             return new HomeAprovacoesCard(c, HomeAprovacoesCard::Tipo::Contas);
+         }},
         {HomeSlot::AprovacaoDespesas,
-         [](const HomeCardContexto& c) { return new HomeAprovacaoDespesasCard(c); }},
+         [](const HomeCardContexto& c) {
+             return new HomeAprovacoesCard(c, HomeAprovacoesCard::Tipo::Despesas);
+         }},
         {HomeSlot::Vencimentos, [](const HomeCardContexto& c) { return new HomeVencimentosCard(c, false); }},
         {HomeSlot::DesktopVencimentos,
          [](const HomeCardContexto& c) { return new HomeVencimentosCard(c, true); }},
@@ -260,7 +265,7 @@ QWidget* HomeScreen::construirSlot(HomeSlot slot) {
     if (slot == HomeSlot::Banner)
         return m_banner ? m_banner() : nullptr;
     if (slot == HomeSlot::PendenciasTitulo) {
-        auto* t = new HomeDashSectionTitle(AppGlyph::Info, QStringLiteral("Pendências"));
+        QWidget* t = homeTituloSecao(AppGlyph::Info, QStringLiteral("Pendências"));
         t->setObjectName(QStringLiteral("pendenciasTitulo"));
         return t;
     }

@@ -14,7 +14,8 @@ const char* const kMesesCurtos[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
                                     "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
 
 QString mesCurto(const QDate& d) {
-    return QString::fromLatin1(kMesesCurtos[d.month() - 1]) + QLatin1Char('/') + QString::number(d.year()).mid(2);
+    return QString::fromLatin1(kMesesCurtos[d.month() - 1]) + QLatin1Char('/') +
+           QString::number(d.year()).mid(2);
 }
 
 QDate primeiroDoMes(const QDate& d) {
@@ -23,26 +24,9 @@ QDate primeiroDoMes(const QDate& d) {
 
 } // namespace
 
-const StateProvider<QString> relCaixasTipoProvider{
-    "relCaixasTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relCaixasAnoProvider{
-    "relCaixasAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QDate> relCaixasInicioProvider{
-    "relCaixasInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relCaixasFimProvider{
-    "relCaixasFimProvider", [](Ref ref) { return primeiroDoMes(ref.read(relatoriosHojeProvider)); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relCaixasDataInicioProvider{
-    "relCaixasDataInicioProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).addDays(-30); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relCaixasDataFimProvider{
-    "relCaixasDataFimProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relCaixasEscopoProvider{
-    "relCaixasEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
+CaixasFiltros caixasFiltros(const RelFiltros& f) {
+    return {f.tipo, f.ano, f.inicio, f.fim, f.dataInicio, f.dataFim, f.escopo};
+}
 
 std::size_t qHash(const CaixasFiltros& f, std::size_t seed) {
     return qHashMulti(seed, f.tipo, f.ano, f.inicio, f.fim, f.dataInicio, f.dataFim, f.escopo);
@@ -111,7 +95,7 @@ CaixasTotais somarCaixas(const QList<QJsonObject>& linhas) {
 }
 
 QString caixasVariacaoTexto(double variacao) {
-    return (variacao >= 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + fmtBrlPrefixed(std::abs(variacao));
+    return (variacao >= 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + relDinheiro(std::abs(variacao));
 }
 
 namespace {
@@ -166,10 +150,24 @@ QCoro::Task<QList<CaixaMovimentoRel>> lerMovimentos(std::shared_ptr<HttpClient> 
 } // namespace
 
 const FutureProviderFamily<CaixasResumo, CaixasFiltros> relatorioCaixasProvider{
-    "relatorioCaixasProvider", [](Ref ref, CaixasFiltros f) { return lerResumo(ref.watch(httpClientProvider), f); },
-    KeepAlive::No, relatoriosLifetime()};
+    "relatorioCaixasProvider",
+    [](Ref ref, CaixasFiltros f) { return lerResumo(ref.watch(httpClientProvider), f); }, KeepAlive::No,
+    relatoriosLifetime()};
 
 const FutureProviderFamily<QList<CaixaMovimentoRel>, CaixasFiltros> relatorioCaixasMovimentosProvider{
     "relatorioCaixasMovimentosProvider",
     [](Ref ref, CaixasFiltros f) { return lerMovimentos(ref.watch(httpClientProvider), f); }, KeepAlive::No,
     relatoriosLifetime()};
+
+QString relCaixasData(const QString& texto) {
+    const QDate d = QDate::fromString(texto.left(10), Qt::ISODate);
+    const bool soData = texto.size() == 10 || (texto.size() > 10 && (texto[10] == u'T' || texto[10] == u' '));
+    if (!d.isValid() || !soData)
+        return texto;
+    return fmtDate(d);
+}
+
+QString relCaixasDescricao(const CaixaMovimentoRel& movimento) {
+    const QString d = movimento.descricao.trimmed();
+    return d.isEmpty() ? QStringLiteral("Movimento do caixa") : d;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/provider.h"
+#include "features/relatorios/data/relatorios_providers.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -11,14 +12,6 @@
 
 // The "Caixas" report: the main cash box of one boat or of all boats, its balance now and its movements in a
 // period of a year, a range of months or two dates.
-
-extern const StateProvider<QString> relCaixasTipoProvider; // "ano", "personalizado" or "data"
-extern const StateProvider<int> relCaixasAnoProvider;
-extern const StateProvider<QDate> relCaixasInicioProvider;     // start month
-extern const StateProvider<QDate> relCaixasFimProvider;        // end month
-extern const StateProvider<QDate> relCaixasDataInicioProvider; // first date of "data"
-extern const StateProvider<QDate> relCaixasDataFimProvider;    // second date of "data"
-extern const StateProvider<std::optional<QString>> relCaixasEscopoProvider; // a boat id, "todos" or none
 
 // Every filter value as held, whatever the type uses: any change reads the report again.
 struct CaixasFiltros {
@@ -32,6 +25,7 @@ struct CaixasFiltros {
     bool operator==(const CaixasFiltros&) const = default;
 };
 std::size_t qHash(const CaixasFiltros& f, std::size_t seed = 0);
+CaixasFiltros caixasFiltros(const RelFiltros& f);
 
 // year-MM-dd, the date form of every query of this report.
 QString relIsoDate(const QDate& d);
@@ -72,9 +66,9 @@ struct CaixasResumo {
 
 // A statement row, read once from the service's answer.
 struct CaixaMovimentoRel {
-    QString data;      // the date's text as sent; empty when absent or null
-    QString dataOrdem; // the date when it was sent as text (the table sorts by it), else empty
-    QString descricao; // as sent
+    QString data;         // the date's text as sent; empty when absent or null
+    QString dataOrdem;    // the date when it was sent as text (the table sorts by it), else empty
+    QString descricao;    // as sent
     bool credito = false; // "tipo" is "entrada"
     double valor = 0;     // "valor" as the service writes numbers (a number, or its text)
     double saldo = 0;     // the running balance after the row, read the same way
@@ -85,3 +79,8 @@ CaixaMovimentoRel caixaMovimentoDe(const QJsonObject& linha);
 // list is an error. Both are dropped when the report is left, and read again on return.
 extern const FutureProviderFamily<CaixasResumo, CaixasFiltros> relatorioCaixasProvider;
 extern const FutureProviderFamily<QList<CaixaMovimentoRel>, CaixasFiltros> relatorioCaixasMovimentosProvider;
+
+// A statement row's date as dd/MM/yyyy; a text that is not a date comes back as it came, none is empty.
+QString relCaixasData(const QString& data);
+// The description, or "Movimento do caixa" when it is blank.
+QString relCaixasDescricao(const CaixaMovimentoRel& movimento);

@@ -7,27 +7,6 @@
 
 #include <QJsonArray>
 
-const StateProvider<QString> relClienteTipoProvider{
-    "relClienteTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relClienteAnoProvider{
-    "relClienteAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QDate> relClienteInicioProvider{
-    "relClienteInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relClienteFimProvider{"relClienteFimProvider",
-                                                 [](Ref ref) {
-                                                     const QDate hoje = ref.read(relatoriosHojeProvider);
-                                                     return QDate(hoje.year(), hoje.month(), 1);
-                                                 },
-                                                 KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relClienteEscopoProvider{
-    "relClienteEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QString> relClienteSituacaoProvider{
-    "relClienteSituacaoProvider", [](Ref) { return QStringLiteral("todos"); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-
 ClienteContaAberta ClienteContaAberta::fromJson(const QJsonObject& json) {
     ClienteContaAberta c;
     c.descricao =
@@ -46,7 +25,8 @@ ClienteItem ClienteItem::fromJson(const QJsonObject& json) {
         relRespostaInvalida();
     i.viagens = intFromApi(json.value(QLatin1String("viagens")));
     const QJsonValue total = json.value(QLatin1String("valor_total"));
-    i.valorTotal = numFromApi(total.isNull() || total.isUndefined() ? json.value(QLatin1String("valor")) : total);
+    i.valorTotal =
+        numFromApi(total.isNull() || total.isUndefined() ? json.value(QLatin1String("valor")) : total);
     i.valorRecebido = numFromApi(json.value(QLatin1String("valor_recebido")));
     i.valorAberto = numFromApi(json.value(QLatin1String("valor_aberto")));
     i.qtdContasRecebidas = intFromApi(json.value(QLatin1String("qtd_contas_recebidas")));
@@ -76,8 +56,9 @@ std::size_t qHash(const ClienteKey& k, std::size_t seed) {
 }
 
 QList<std::pair<QString, QString>> clienteQuery(const ClienteKey& key) {
-    QList<std::pair<QString, QString>> q{{QStringLiteral("data_inicio"), calcDataInicio(key.tipo, key.ano, key.inicio)},
-                                         {QStringLiteral("data_fim"), calcDataFim(key.tipo, key.ano, key.fim)}};
+    QList<std::pair<QString, QString>> q{
+        {QStringLiteral("data_inicio"), calcDataInicio(key.tipo, key.ano, key.inicio)},
+        {QStringLiteral("data_fim"), calcDataFim(key.tipo, key.ano, key.fim)}};
     if (key.escopoId && *key.escopoId != QLatin1String("todos"))
         q.append({QStringLiteral("barco_id"), *key.escopoId});
     if (key.situacao == QLatin1String("aberto"))
@@ -139,7 +120,8 @@ ClienteStatusChip clienteStatusChip(const QString& status) {
 }
 
 QString clienteContagens(const ClienteItem& item) {
-    return relContagem(item.viagens, QStringLiteral("viagem"), QStringLiteral("viagens")) + QStringLiteral(" · ") +
+    return relContagem(item.viagens, QStringLiteral("viagem"), QStringLiteral("viagens")) +
+           QStringLiteral(" · ") +
            relContagem(item.qtdContasRecebidas, QStringLiteral("recebida"), QStringLiteral("recebidas")) +
            QStringLiteral(" · ") + QString::number(item.qtdContasAbertas) + QStringLiteral(" em aberto");
 }

@@ -12,13 +12,6 @@
 
 // The "Por Cliente" report: what each buyer bought in a period, what of it was received and what is open.
 
-extern const StateProvider<QString> relClienteTipoProvider; // "ano" or "personalizado"
-extern const StateProvider<int> relClienteAnoProvider;
-extern const StateProvider<QDate> relClienteInicioProvider;
-extern const StateProvider<QDate> relClienteFimProvider;
-extern const StateProvider<std::optional<QString>> relClienteEscopoProvider; // a boat id, "todos" or none
-extern const StateProvider<QString> relClienteSituacaoProvider;             // "todos" or "aberto"
-
 // One open receivable of a buyer.
 struct ClienteContaAberta {
     QString descricao;

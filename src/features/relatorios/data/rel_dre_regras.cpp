@@ -53,12 +53,6 @@ std::optional<QString> relBarcoIdDoEscopo(const std::optional<QString>& escopo) 
 
 // ---------------------------------------------------------------- Por Viagem
 
-const StateProvider<std::optional<QString>> relViagemBarcoIdProvider{
-    "relViagemBarcoIdProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relViagemIdProvider{
-    "relViagemIdProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
-
 QCoro::Task<QList<Viagem>> fetchAllViagensRelatorio(std::shared_ptr<ViagemRepository> repo, QString barcoId) {
     // No status filter: the service's paging decides what a page holds, the report keeps the closed ones.
     return fetchAllViagens(std::move(repo), std::optional<QString>(std::move(barcoId)), std::nullopt);
@@ -73,15 +67,18 @@ QCoro::Task<QList<Viagem>> carregarFechadas(std::shared_ptr<ViagemRepository> re
 
 const FutureProviderFamily<QList<Viagem>, QString> relViagemListProvider{
     "relViagemListProvider",
-    [](Ref ref, QString barcoId) { return carregarFechadas(ref.watch(viagemRepositoryProvider), std::move(barcoId)); },
+    [](Ref ref, QString barcoId) {
+        return carregarFechadas(ref.watch(viagemRepositoryProvider), std::move(barcoId));
+    },
     KeepAlive::Yes, relatoriosLifetime()};
 
 QList<Viagem> relViagensFechadas(QList<Viagem> viagens) {
     QList<Viagem> out;
     for (Viagem& v : viagens)
-        if (v.status == QLatin1String("fechada") || v.status == QLatin1String("acertada"))
+        if (v.status.financeiroFechado())
             out.append(std::move(v));
-    std::stable_sort(out.begin(), out.end(), [](const Viagem& a, const Viagem& b) { return a.numero > b.numero; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Viagem& a, const Viagem& b) { return a.numero > b.numero; });
     return out;
 }
 
@@ -122,20 +119,6 @@ QString relFmtMes(const QString& text) {
 
 // ---------------------------------------------------------------- Por Barco
 
-const StateProvider<QString> relBarcoTipoProvider{
-    "relBarcoTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relBarcoAnoProvider{
-    "relBarcoAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QDate> relBarcoInicioProvider{
-    "relBarcoInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relBarcoFimProvider{
-    "relBarcoFimProvider", [](Ref ref) { return primeiroDoMes(ref.read(relatoriosHojeProvider)); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QStringList> relBarcoSelecionadosProvider{
-    "relBarcoSelecionadosProvider", [](Ref) { return QStringList{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
-
 QList<Barco> relBarcoEscolhidos(const QList<Barco>& barcos, const QStringList& selecionados) {
     QList<Barco> out;
     for (const Barco& b : barcos)
@@ -170,7 +153,8 @@ double campo(const QHash<QString, QMap<QString, double>>& agregados, const QStri
 }
 } // namespace
 
-QList<Barco> relBarcoRanking(QList<Barco> escolhidos, const QHash<QString, QMap<QString, double>>& agregados) {
+QList<Barco> relBarcoRanking(QList<Barco> escolhidos,
+                             const QHash<QString, QMap<QString, double>>& agregados) {
     std::stable_sort(escolhidos.begin(), escolhidos.end(), [&](const Barco& a, const Barco& b) {
         return campo(agregados, a.id, "resultado") > campo(agregados, b.id, "resultado");
     });
@@ -186,9 +170,6 @@ bool relBarcoTemFiguras(const QList<Barco>& escolhidos,
 }
 
 // ---------------------------------------------------------------- Anual Acumulado
-
-const StateProvider<std::optional<QString>> relAnualEscopoProvider{
-    "relAnualEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
 
 namespace {
 std::optional<int> anoDoResumo(const RelatorioDreViagemResumo& r) {
@@ -299,28 +280,6 @@ RelLinhaAnual relAnualDividir(const RelLinhaAnual& linha, int divisor, const QSt
 
 // ---------------------------------------------------------------- Por Pescador
 
-const StateProvider<QString> relPescadorTipoProvider{
-    "relPescadorTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relPescadorAnoProvider{
-    "relPescadorAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QDate> relPescadorInicioProvider{
-    "relPescadorInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relPescadorFimProvider{
-    "relPescadorFimProvider", [](Ref ref) { return primeiroDoMes(ref.read(relatoriosHojeProvider)); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relPescadorEscopoProvider{
-    "relPescadorEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-
-const RelFiltroHolders& relPescadorFiltros() {
-    static const RelFiltroHolders holders{relPescadorTipoProvider, relPescadorAnoProvider,
-                                          relPescadorInicioProvider, relPescadorFimProvider,
-                                          relPescadorEscopoProvider};
-    return holders;
-}
-
 double relPescadorPctTripulacao(const AcertoConfig& config) {
     if (const auto t = parsePercentualAcerto(config.pctTrip))
         return *t;
@@ -342,7 +301,7 @@ std::optional<QDate> dataDaViagem(const Viagem& v) {
 
 bool relViagemNoPeriodo(const Viagem& viagem, const QString& tipo, int ano, const QDate& inicio,
                         const QDate& fim) {
-    if (viagem.status != QLatin1String("fechada") && viagem.status != QLatin1String("acertada"))
+    if (!viagem.status.financeiroFechado())
         return false;
     const std::optional<QDate> d = dataDaViagem(viagem);
     if (!d)
@@ -358,9 +317,10 @@ qint64 relCentavos(double valor) {
     return std::llround(valor * 100);
 }
 
-QList<RelPescadorDado> relCalcularRanking(const QList<Viagem>& viagens, int ano, const BarcosAdmMap& alocacoes,
-                                          const QList<Barco>& barcosEscopo, const AcertoConfigMap& configs,
-                                          const QDate& fim, const QDate& inicio,
+QList<RelPescadorDado> relCalcularRanking(const QList<Viagem>& viagens, int ano,
+                                          const BarcosAdmMap& alocacoes, const QList<Barco>& barcosEscopo,
+                                          const AcertoConfigMap& configs, const QDate& fim,
+                                          const QDate& inicio,
                                           const QHash<QString, RelatorioDreViagemResumo>& resumosPorViagem,
                                           const QString& tipo) {
     QHash<QString, QList<const Viagem*>> porBarco;
@@ -450,11 +410,8 @@ QString relPescadorSubtitulo(const RelPescadorDado& dado) {
 
 // ---------------------------------------------------------------- Fiscal/Contábil
 
-const StateProvider<std::optional<QString>> relFiscalEscopoProvider{
-    "relFiscalEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes, Lifetime::wholeRun()};
-
 QMap<int, QHash<QString, double>> relFiscalDadosPorAno(const QList<RelatorioDreViagemResumo>& resumos,
-                                                      const QList<Barco>& barcosEscopo) {
+                                                       const QList<Barco>& barcosEscopo) {
     const QSet<QString> ids = idsDe(barcosEscopo);
     QMap<int, QHash<QString, double>> out;
     for (const RelatorioDreViagemResumo& r : resumos) {

@@ -36,14 +36,12 @@ std::optional<QString> relBarcoIdDoEscopo(const std::optional<QString>& escopo);
 
 // ---------------------------------------------------------------- Por Viagem
 
-extern const StateProvider<std::optional<QString>> relViagemBarcoIdProvider;
-extern const StateProvider<std::optional<QString>> relViagemIdProvider;
 // A boat's closed and settled trips, highest number first; kept per boat until sign-out.
 extern const FutureProviderFamily<QList<Viagem>, QString> relViagemListProvider;
 
 // Every trip of a boat, page after page, until a short page or the reported total.
 QCoro::Task<QList<Viagem>> fetchAllViagensRelatorio(std::shared_ptr<ViagemRepository> repo, QString barcoId);
-// The "fechada" and "acertada" trips, highest number first.
+// The trips whose finances are closed (settled ones included), highest number first.
 QList<Viagem> relViagensFechadas(QList<Viagem> viagens);
 // "Viagem 7  ·  05/03/24 – 20/03/24": the return shows only after a departure.
 QString relViagemLabel(const Viagem& viagem);
@@ -51,13 +49,6 @@ QString relViagemLabel(const Viagem& viagem);
 QString relFmtMes(const QString& text);
 
 // ---------------------------------------------------------------- Por Barco
-
-extern const StateProvider<QString> relBarcoTipoProvider;
-extern const StateProvider<int> relBarcoAnoProvider;
-extern const StateProvider<QDate> relBarcoInicioProvider;
-extern const StateProvider<QDate> relBarcoFimProvider;
-// The chosen boats' ids in the order they were chosen, without repeats.
-extern const StateProvider<QStringList> relBarcoSelecionadosProvider;
 
 // The listed boats whose id was chosen, in the list's order.
 QList<Barco> relBarcoEscolhidos(const QList<Barco>& barcos, const QStringList& selecionados);
@@ -75,8 +66,6 @@ bool relBarcoTemFiguras(const QList<Barco>& escolhidos,
                         const QHash<QString, QMap<QString, double>>& agregados);
 
 // ---------------------------------------------------------------- Anual Acumulado
-
-extern const StateProvider<std::optional<QString>> relAnualEscopoProvider;
 
 struct RelLinhaAnual {
     QString label;
@@ -105,13 +94,6 @@ RelLinhaAnual relAnualDividir(const RelLinhaAnual& linha, int divisor, const QSt
 
 // ---------------------------------------------------------------- Por Pescador
 
-extern const StateProvider<QString> relPescadorTipoProvider;
-extern const StateProvider<int> relPescadorAnoProvider;
-extern const StateProvider<QDate> relPescadorInicioProvider;
-extern const StateProvider<QDate> relPescadorFimProvider;
-extern const StateProvider<std::optional<QString>> relPescadorEscopoProvider;
-const RelFiltroHolders& relPescadorFiltros();
-
 struct RelPescadorDado {
     QString nome; // as allocated, not trimmed: the key of a fisherman's shares across boats
     QString funcao;
@@ -127,9 +109,10 @@ bool relViagemNoPeriodo(const Viagem& viagem, const QString& tipo, int ano, cons
                         const QDate& fim);
 // Each fisherman's crew shares of the period's trips with a positive result, highest first by whole cents,
 // ties by the lower-cased name.
-QList<RelPescadorDado> relCalcularRanking(const QList<Viagem>& viagens, int ano, const BarcosAdmMap& alocacoes,
-                                          const QList<Barco>& barcosEscopo, const AcertoConfigMap& configs,
-                                          const QDate& fim, const QDate& inicio,
+QList<RelPescadorDado> relCalcularRanking(const QList<Viagem>& viagens, int ano,
+                                          const BarcosAdmMap& alocacoes, const QList<Barco>& barcosEscopo,
+                                          const AcertoConfigMap& configs, const QDate& fim,
+                                          const QDate& inicio,
                                           const QHash<QString, RelatorioDreViagemResumo>& resumosPorViagem,
                                           const QString& tipo);
 // Whole cents, halves away from zero.
@@ -143,10 +126,8 @@ QString relPescadorSubtitulo(const RelPescadorDado& dado);
 
 // ---------------------------------------------------------------- Fiscal/Contábil
 
-extern const StateProvider<std::optional<QString>> relFiscalEscopoProvider;
-
 // Revenue per year and boat of the scope boats' dated summaries.
 QMap<int, QHash<QString, double>> relFiscalDadosPorAno(const QList<RelatorioDreViagemResumo>& resumos,
-                                                      const QList<Barco>& barcosEscopo);
+                                                       const QList<Barco>& barcosEscopo);
 // "2 anos · 1 barco".
 QString relFiscalResumoLabel(int anos, int barcos);

@@ -10,6 +10,14 @@
 #include <QRegularExpression>
 #include <cmath>
 
+QString relDinheiro(double valor) {
+    return fmtBrlPrefixed(valor);
+}
+
+QString relDinheiroSinal(double valor) {
+    return fmtBrlSigned(valor);
+}
+
 QString relPct1(double value) {
     // "-0.0" is no share a person reads.
     const double arredondado = std::round(value * 10.0) / 10.0;
@@ -27,8 +35,9 @@ QString relContagem(qint64 n, const QString& singular, const QString& plural) {
 QString relFmtDateBr(const std::optional<QString>& text) {
     if (!text || text->isEmpty())
         return QStringLiteral("sem data");
-    static const QRegularExpression iso(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?(Z|[+-]\\d{2}:?\\d{2})?)?$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[T "
+                       "](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?(Z|[+-]\\d{2}:?\\d{2})?)?$"));
     const QRegularExpressionMatch m = iso.match(*text);
     if (!m.hasMatch())
         return *text;
@@ -86,4 +95,27 @@ std::optional<QString> relTextoOpcional(const QJsonValue& v) {
         return QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
     }
     }
+}
+
+namespace {
+
+const char* const kMesesAbreviados[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
+                                        "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
+
+} // namespace
+
+QString relFmtDateShort(const QString& text) {
+    const QString cabeca = text.left(10);
+    const QDate d = QDate::fromString(cabeca, QStringLiteral("yyyy-MM-dd"));
+    const bool comHora = text.size() == 10 || (text.size() > 10 && (text[10] == u'T' || text[10] == u' '));
+    if (!d.isValid() || !comHora)
+        return text;
+    return QStringLiteral("%1 %2/%3")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(QString::fromLatin1(kMesesAbreviados[d.month() - 1]))
+        .arg(QString::number(d.year()).mid(2));
+}
+
+QString relViagensChip(int n) {
+    return QString::number(n) + (n == 1 ? QStringLiteral(" viagem") : QStringLiteral(" viagens"));
 }

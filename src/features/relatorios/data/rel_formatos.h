@@ -8,6 +8,11 @@
 
 // Small texts the service-figure reports share: shares, counts with their plural, dates of a record.
 
+// Money as the reports show it ("R$ 1.234,56"), and with its sign in front: the one place the reports
+// format money.
+QString relDinheiro(double valor);
+QString relDinheiroSinal(double valor);
+
 // A share with exactly one decimal and a point ("12.5%"), unlike money, which takes the decimal comma.
 QString relPct1(double value);
 // The share of `parte` in `total` in percent; 0 when the total is not above zero.
@@ -28,3 +33,9 @@ QList<QJsonObject> relObjetosDaResposta(const QJsonValue& body, bool nuloVazio, 
 
 // The value's text form (a whole number without decimals), none when absent or null.
 std::optional<QString> relTextoOpcional(const QJsonValue& v);
+
+// "05 Mar/24" of a yyyy-MM-dd text (a time after it is ignored); a text that is not a date comes back as it
+// came.
+QString relFmtDateShort(const QString& text);
+// "1 viagem", "3 viagens".
+QString relViagensChip(int n);

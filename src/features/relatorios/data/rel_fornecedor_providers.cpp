@@ -8,30 +8,10 @@
 
 #include <QJsonArray>
 
-const StateProvider<QString> relFornecedorTipoProvider{
-    "relFornecedorTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relFornecedorAnoProvider{
-    "relFornecedorAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QDate> relFornecedorInicioProvider{
-    "relFornecedorInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relFornecedorFimProvider{"relFornecedorFimProvider",
-                                                    [](Ref ref) {
-                                                        const QDate hoje = ref.read(relatoriosHojeProvider);
-                                                        return QDate(hoje.year(), hoje.month(), 1);
-                                                    },
-                                                    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relFornecedorEscopoProvider{
-    "relFornecedorEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QString> relFornecedorSituacaoProvider{
-    "relFornecedorSituacaoProvider", [](Ref) { return QStringLiteral("todos"); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-
 GastosFornecedorContaAberta GastosFornecedorContaAberta::fromJson(const QJsonObject& json) {
     GastosFornecedorContaAberta c;
-    c.descricao = relTextoOpcional(json.value(QLatin1String("descricao"))).value_or(QStringLiteral("Conta a pagar"));
+    c.descricao =
+        relTextoOpcional(json.value(QLatin1String("descricao"))).value_or(QStringLiteral("Conta a pagar"));
     c.vencimento = relTextoOpcional(json.value(QLatin1String("vencimento")));
     c.valor = numFromApi(json.value(QLatin1String("valor")));
     return c;
@@ -39,8 +19,8 @@ GastosFornecedorContaAberta GastosFornecedorContaAberta::fromJson(const QJsonObj
 
 GastosFornecedorItem GastosFornecedorItem::fromJson(const QJsonObject& json) {
     GastosFornecedorItem i;
-    i.fornecedorNome =
-        relTextoOpcional(json.value(QLatin1String("fornecedor_nome"))).value_or(QStringLiteral("(Sem fornecedor)"));
+    i.fornecedorNome = relTextoOpcional(json.value(QLatin1String("fornecedor_nome")))
+                           .value_or(QStringLiteral("(Sem fornecedor)"));
     i.categoria = relTextoOpcional(json.value(QLatin1String("categoria")));
     const QJsonValue contas = json.value(QLatin1String("contas_abertas"));
     if (contas.isArray()) {
@@ -124,7 +104,9 @@ QCoro::Task<QList<GastosFornecedorItem>> lerFornecedores(std::shared_ptr<HttpCli
 
 const FutureProviderFamily<QList<GastosFornecedorItem>, GastosFornecedorKey> gastosFornecedorProvider{
     "gastosFornecedorProvider",
-    [](Ref ref, GastosFornecedorKey key) { return lerFornecedores(ref.watch(httpClientProvider), std::move(key)); },
+    [](Ref ref, GastosFornecedorKey key) {
+        return lerFornecedores(ref.watch(httpClientProvider), std::move(key));
+    },
     KeepAlive::Yes, relatoriosLifetime()};
 
 double fornecedorValorLinha(const GastosFornecedorItem& item, const QString& situacao) {
@@ -163,5 +145,5 @@ QString fornecedorLinhaVencidas(qint64 contas, double valor) {
     const bool um = contas == 1;
     return QString::number(contas) + (um ? QStringLiteral(" conta") : QStringLiteral(" contas")) +
            (um ? QStringLiteral(" vencida") : QStringLiteral(" vencidas")) + QStringLiteral(" · ") +
-           fmtBrlPrefixed(valor);
+           relDinheiro(valor);
 }

@@ -12,13 +12,6 @@
 
 // The "Por Fornecedor" report: what was spent with each supplier in a period, paid, open and overdue.
 
-extern const StateProvider<QString> relFornecedorTipoProvider; // "ano" or "personalizado"
-extern const StateProvider<int> relFornecedorAnoProvider;
-extern const StateProvider<QDate> relFornecedorInicioProvider;
-extern const StateProvider<QDate> relFornecedorFimProvider;
-extern const StateProvider<std::optional<QString>> relFornecedorEscopoProvider; // a boat id, "todos" or none
-extern const StateProvider<QString> relFornecedorSituacaoProvider; // "todos", "aberto" or "vencido"
-
 struct GastosFornecedorContaAberta {
     QString descricao;
     std::optional<QString> vencimento;

@@ -8,27 +8,6 @@
 #include <QRegularExpression>
 #include <cmath>
 
-const StateProvider<QString> relProducaoTipoProvider{
-    "relProducaoTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relProducaoAnoProvider{
-    "relProducaoAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QDate> relProducaoInicioProvider{
-    "relProducaoInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relProducaoFimProvider{"relProducaoFimProvider",
-                                                  [](Ref ref) {
-                                                      const QDate hoje = ref.read(relatoriosHojeProvider);
-                                                      return QDate(hoje.year(), hoje.month(), 1);
-                                                  },
-                                                  KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relProducaoEscopoProvider{
-    "relProducaoEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relProducaoViagemIdProvider{
-    "relProducaoViagemIdProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-
 ProducaoItem ProducaoItem::fromJson(const QJsonObject& json) {
     ProducaoItem i;
     const QJsonValue peixe = json.value(QLatin1String("peixe"));

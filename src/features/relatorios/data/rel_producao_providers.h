@@ -12,13 +12,6 @@
 
 // The "Produção" report: kilograms and revenue per species for a year, a range of months or one trip.
 
-extern const StateProvider<QString> relProducaoTipoProvider; // "ano", "personalizado" or "viagem"
-extern const StateProvider<int> relProducaoAnoProvider;
-extern const StateProvider<QDate> relProducaoInicioProvider;
-extern const StateProvider<QDate> relProducaoFimProvider;
-extern const StateProvider<std::optional<QString>> relProducaoEscopoProvider; // a boat id, "todos" or none
-extern const StateProvider<std::optional<QString>> relProducaoViagemIdProvider;
-
 // One species line.
 struct ProducaoItem {
     QString peixe;

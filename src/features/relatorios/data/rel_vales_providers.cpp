@@ -10,30 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-const StateProvider<QString> relValesTipoProvider{
-    "relValesTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relValesAnoProvider{"relValesAnoProvider",
-                                             [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); },
-                                             KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relValesInicioProvider{
-    "relValesInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
-    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relValesFimProvider{"relValesFimProvider",
-                                               [](Ref ref) {
-                                                   const QDate hoje = ref.read(relatoriosHojeProvider);
-                                                   return QDate(hoje.year(), hoje.month(), 1);
-                                               },
-                                               KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relValesEscopoProvider{
-    "relValesEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QString> relValesOrigemProvider{"relValesOrigemProvider",
-                                                    [](Ref) { return QStringLiteral("todos"); },
-                                                    KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relValesAcertoProvider{
-    "relValesAcertoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-
 const QList<RelValesOrigem>& relValesOrigens() {
     static const QList<RelValesOrigem> origens{
         {QStringLiteral("todos"), QStringLiteral("Todos"), QStringLiteral("Total de vales e retiradas")},
@@ -202,8 +178,8 @@ QList<ValesGrupo> valesAgruparPorPessoa(const QList<ValeRetiradaItem>& itens) {
 
 QString valesFmtSaida(double valor) {
     if (std::abs(valor) < 0.005)
-        return QStringLiteral("R$\u00A00,00");
-    return QStringLiteral("- ") + fmtBrlPrefixed(std::abs(valor));
+        return relDinheiro(0.0);
+    return QStringLiteral("- ") + relDinheiro(std::abs(valor));
 }
 
 QString valesMovimentoSubtitle(const ValeRetiradaItem& item) {

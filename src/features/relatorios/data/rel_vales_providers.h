@@ -12,14 +12,6 @@
 // The "Vales e Retiradas" report: the crew's advances, the receivers' advances and the owner's withdrawals of
 // a period, a scope, a movement type and optionally one settlement, totalled by type and by person.
 
-extern const StateProvider<QString> relValesTipoProvider; // "ano" or "personalizado"
-extern const StateProvider<int> relValesAnoProvider;
-extern const StateProvider<QDate> relValesInicioProvider;
-extern const StateProvider<QDate> relValesFimProvider;
-extern const StateProvider<std::optional<QString>> relValesEscopoProvider; // a boat id, "todos" or none
-extern const StateProvider<QString> relValesOrigemProvider;                // "todos" or a movement type
-extern const StateProvider<std::optional<QString>> relValesAcertoProvider; // a settlement id, "todos" or none
-
 // The movement types in the "Tipo" order: value, label, headline of the total.
 struct RelValesOrigem {
     QString valor;
@@ -77,7 +69,8 @@ extern const FutureProviderFamily<QList<ValeRetiradaItem>, ValesRetiradasKey> va
 
 // "ano": the year's 1 January and 31 December; otherwise the first day of the start month and the last day of
 // the end month, left reversed when chosen so.
-std::pair<QString, QString> valesDatasFiltro(const QString& tipo, int ano, const QDate& inicio, const QDate& fim);
+std::pair<QString, QString> valesDatasFiltro(const QString& tipo, int ano, const QDate& inicio,
+                                             const QDate& fim);
 
 // The movements' total.
 double valesTotal(const QList<ValeRetiradaItem>& itens);

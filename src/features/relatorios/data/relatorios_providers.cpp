@@ -2,8 +2,7 @@
 
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
-#include "features/financeiro/data/financeiro_event.h"
-#include "features/viagens/data/viagem_providers.h"
+#include "core/state/domain_events.h"
 #include "shared/utils/num_parse.h"
 
 #include <QJsonArray>
@@ -59,31 +58,57 @@ QList<int> anosDoMesAno(const QList<int>& escolhas, int anoDaData) {
     return anos;
 }
 
-// ---------------------------------------------------------------- filter holders
+// ---------------------------------------------------------------- filters
 
-const StateProvider<QString> relPeriodoTipoProvider{
-    "relPeriodoTipoProvider", [](Ref) { return QStringLiteral("ano"); }, KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<int> relPeriodoAnoProvider{
-    "relPeriodoAnoProvider", [](Ref ref) { return ref.read(relatoriosHojeProvider).year(); }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
-const StateProvider<QDate> relPeriodoInicioProvider{
-    "relPeriodoInicioProvider", [](Ref ref) { return QDate(ref.read(relatoriosHojeProvider).year(), 1, 1); },
+const StateProviderFamily<RelFiltros, RelRelatorio> relFiltrosProvider{
+    "relFiltrosProvider",
+    [](Ref ref, RelRelatorio) {
+        const QDate hoje = ref.read(relatoriosHojeProvider);
+        RelFiltros f;
+        f.ano = hoje.year();
+        f.inicio = QDate(hoje.year(), 1, 1);
+        f.fim = QDate(hoje.year(), hoje.month(), 1);
+        f.dataInicio = hoje.addDays(-30);
+        f.dataFim = hoje;
+        return f;
+    },
     KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<QDate> relPeriodoFimProvider{"relPeriodoFimProvider",
-                                                 [](Ref ref) {
-                                                     const QDate hoje = ref.read(relatoriosHojeProvider);
-                                                     return QDate(hoje.year(), hoje.month(), 1);
-                                                 },
-                                                 KeepAlive::Yes, Lifetime::wholeRun()};
-const StateProvider<std::optional<QString>> relPeriodoEscopoProvider{
-    "relPeriodoEscopoProvider", [](Ref) { return std::optional<QString>{}; }, KeepAlive::Yes,
-    Lifetime::wholeRun()};
 
-const RelFiltroHolders& relPeriodoFiltros() {
-    static const RelFiltroHolders holders{relPeriodoTipoProvider, relPeriodoAnoProvider,
-                                          relPeriodoInicioProvider, relPeriodoFimProvider,
-                                          relPeriodoEscopoProvider};
-    return holders;
+void relAlterarFiltros(ProviderContainer& container, RelRelatorio relatorio,
+                       const std::function<void(RelFiltros&)>& mudanca) {
+    RelFiltros f = container.read(relFiltrosProvider(relatorio));
+    mudanca(f);
+    container.set(relFiltrosProvider(relatorio), std::move(f));
+}
+
+QList<std::pair<QString, QString>> relExportQuery(const std::optional<QString>& escopo,
+                                                  const QString& dataInicio, const QString& dataFim,
+                                                  const QList<std::pair<QString, QString>>& proprias) {
+    QList<std::pair<QString, QString>> q;
+    if (escopo && *escopo != QLatin1String("todos"))
+        q.append({QStringLiteral("barco_id"), *escopo});
+    q.append({QStringLiteral("data_inicio"), dataInicio});
+    q.append({QStringLiteral("data_fim"), dataFim});
+    q.append(proprias);
+    q.append({QStringLiteral("formato"), QStringLiteral("a4")});
+    return q;
+}
+
+bool relEscopoValido(const std::optional<QString>& escopo, const AsyncValue<QList<Barco>>& barcos) {
+    if (!escopo)
+        return false;
+    if (*escopo == QLatin1String("todos"))
+        return true;
+    if (!barcos.hasValue())
+        return false;
+    for (const Barco& b : barcos.value())
+        if (b.id == *escopo)
+            return true;
+    return false;
+}
+
+QString relTipoEfetivo(const QString& tipo) {
+    return tipo == QLatin1String("personalizado") ? tipo : QStringLiteral("ano");
 }
 
 // ---------------------------------------------------------------- summaries

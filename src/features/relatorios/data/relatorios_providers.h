@@ -2,7 +2,9 @@
 
 #include "core/clock/clock_providers.h"
 #include "core/http/http_client.h"
+#include "core/state/async_value.h"
 #include "core/state/provider.h"
+#include "features/barcos/data/barco.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -10,6 +12,8 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -42,24 +46,65 @@ QList<int> anosRecentes(int anoAtual, int anteriores = 5);
 // newest first.
 QList<int> anosDoMesAno(const QList<int>& escolhas, int anoDaData);
 
-// ---------------------------------------------------------------- filter holders
+// ---------------------------------------------------------------- filters
 
-// The filters of one period report. They live for the whole run, so a report reopens with its last
-// choices, also after signing out and in again.
-struct RelFiltroHolders {
-    const StateProvider<QString>& tipo;                  // "ano" or "personalizado"
-    const StateProvider<int>& ano;                       // used with "ano"
-    const StateProvider<QDate>& inicio;                  // first day of the start month
-    const StateProvider<QDate>& fim;                     // first day of the end month
-    const StateProvider<std::optional<QString>>& escopo; // a boat id, "todos", or none
+// The reports whose filters are kept.
+enum class RelRelatorio {
+    Periodo,
+    Viagem,
+    Barco,
+    Caixas,
+    Pescador,
+    Cliente,
+    Fornecedor,
+    ValesRetiradas,
+    Producao,
+    Fiscal,
+    Anual
+};
+inline std::size_t qHash(RelRelatorio r, std::size_t seed = 0) {
+    return ::qHash(int(r), seed);
+}
+
+// The filters of one report; each report reads the fields it offers. A report reopens with its last choices.
+struct RelFiltros {
+    QString tipo =
+        QStringLiteral("ano");     // "ano" or "personalizado"; Caixas also "data", Produção also "viagem"
+    int ano = 0;                   // used with "ano"
+    QDate inicio;                  // first day of the start month
+    QDate fim;                     // first day of the end month
+    QDate dataInicio;              // Caixas "data": the first day
+    QDate dataFim;                 // Caixas "data": the last day
+    std::optional<QString> escopo; // a boat id, "todos", or none; Por Viagem: its boat
+    QString situacao = QStringLiteral("todos"); // Por Cliente, Por Fornecedor
+    QString origem = QStringLiteral("todos");   // Vales e Retiradas: the kind of movement
+    std::optional<QString> acerto;              // Vales e Retiradas: a settlement id, "todos" or none
+    std::optional<QString> viagemId;            // Produção "viagem" and Por Viagem
+    QStringList barcos;                         // Por Barco: the boats compared
+    bool operator==(const RelFiltros&) const = default;
 };
 
-extern const StateProvider<QString> relPeriodoTipoProvider;
-extern const StateProvider<int> relPeriodoAnoProvider;
-extern const StateProvider<QDate> relPeriodoInicioProvider;
-extern const StateProvider<QDate> relPeriodoFimProvider;
-extern const StateProvider<std::optional<QString>> relPeriodoEscopoProvider;
-const RelFiltroHolders& relPeriodoFiltros();
+// Every report's filters, one member per report. They live for the whole run, so a report reopens with its
+// last choices, also after signing out and in again; the dates start from today (the current year, January
+// to this month, and for days the last 30).
+extern const StateProviderFamily<RelFiltros, RelRelatorio> relFiltrosProvider;
+
+// The type a report with a year and a range of months works with: "personalizado" when stored, else "ano".
+QString relTipoEfetivo(const QString& tipo);
+
+// Whether a held scope can be used: "todos", or a boat of the boats holder's current list (none while the
+// boats are not known). A report with an unusable scope asks for the filters and sends nothing.
+bool relEscopoValido(const std::optional<QString>& escopo, const AsyncValue<QList<Barco>>& barcos);
+
+// The query of a period report's export: barco_id (not for "todos" or none), the two dates, the report's
+// own keys, then "formato" "a4".
+QList<std::pair<QString, QString>> relExportQuery(const std::optional<QString>& escopo,
+                                                  const QString& dataInicio, const QString& dataFim,
+                                                  const QList<std::pair<QString, QString>>& proprias = {});
+
+// Changes some fields of a report's filters.
+void relAlterarFiltros(ProviderContainer& container, RelRelatorio relatorio,
+                       const std::function<void(RelFiltros&)>& mudanca);
 
 // ---------------------------------------------------------------- trip income-statement summaries
 

@@ -5,8 +5,9 @@
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/relatorios/presentation/rel_frame.h"
+#include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_surface_card.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QGridLayout>
@@ -114,8 +115,8 @@ public:
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(card ? QMargins(16, 16, 16, 16) : QMargins(14, 12, 14, 12));
         h->setSpacing(12);
-        h->addWidget(card ? new IconBox(tipo.icone, 40, 20) : new IconBox(tipo.icone, 36, 18),
-                     0, card ? Qt::AlignVCenter : Qt::AlignTop);
+        h->addWidget(card ? new IconBox(tipo.icone, 40, 20) : new IconBox(tipo.icone, 36, 18), 0,
+                     card ? Qt::AlignVCenter : Qt::AlignTop);
         auto* col = new QVBoxLayout;
         col->setSpacing(2);
         m_titulo = new QLabel(tipo.titulo);
@@ -170,7 +171,8 @@ protected:
         QWidget::mousePressEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        const bool tap = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+        const bool tap =
+            m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
         m_pressed = false;
         if (tap)
             m_onTap();
@@ -199,14 +201,16 @@ private:
             return;
         const int w = std::max(1, m_titulo->width());
         m_titulo->setText(QFontMetrics(m_titulo->font()).elidedText(m_tipo.titulo, Qt::ElideRight, w));
-        m_descricao->setText(elideLines(m_tipo.descricao, m_descricao->font(), std::max(1, m_descricao->width()), 2));
+        m_descricao->setText(
+            elideLines(m_tipo.descricao, m_descricao->font(), std::max(1, m_descricao->width()), 2));
     }
     void restyle() {
         const AppColorsOf c = AppColorsCtx::col(this);
         setTextColor(m_titulo, c.textPrimary());
         setTextColor(m_descricao, c.textSecondary());
         const int size = m_card ? 20 : 18;
-        m_chevron->setPixmap(tintedPixmap(appIcon(AppGlyph::ChevronRight), size, c.textMuted(), devicePixelRatioF()));
+        m_chevron->setPixmap(
+            tintedPixmap(appIcon(AppGlyph::ChevronRight), size, c.textMuted(), devicePixelRatioF()));
         update();
     }
 
@@ -218,18 +222,6 @@ private:
     QLabel* m_chevron;
     bool m_hover = false;
     bool m_pressed = false;
-};
-
-// A 1-px line in a token colour.
-class Linha final : public QWidget {
-public:
-    Linha() {
-        setFixedHeight(1);
-        new TokenContextWatcher(this, [this] { update(); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), AppColorsCtx::col(this).border()); }
 };
 
 } // namespace
@@ -273,7 +265,7 @@ RelatoriosScreen::RelatoriosScreen(ProviderContainer& container, Router& router,
     m_mobile->setObjectName(QStringLiteral("lista"));
     auto* ml = new QVBoxLayout(m_mobile);
     ml->setContentsMargins(0, 0, 0, 0);
-    auto* card = new RelSurfaceCard(0);
+    auto* card = new AppSurfaceCard;
     QVBoxLayout* cl = card->column();
     auto* header = new QLabel(QStringLiteral("Relatórios disponíveis"));
     header->setObjectName(QStringLiteral("cabecalho"));
@@ -283,7 +275,7 @@ RelatoriosScreen::RelatoriosScreen(ProviderContainer& container, Router& router,
     bool primeiro = true;
     for (const RelTipo& t : relatoriosMenu()) {
         if (!primeiro)
-            cl->addWidget(new Linha);
+            cl->addWidget(new AppDivider(&AppColorsOf::border, 1));
         primeiro = false;
         const QString rota = t.rota;
         cl->addWidget(new TipoItem(t, false, [r, rota] { r->push(rota); }));
@@ -298,16 +290,15 @@ RelatoriosScreen::RelatoriosScreen(ProviderContainer& container, Router& router,
     m_scaffold->addSection(pages);
     m_scaffold->addStretch();
 
-    new TokenContextWatcher(
-        this,
-        [this, header] {
-            const AppColorsOf c = AppColorsCtx::col(this);
-            setTextColor(header, c.textPrimary());
-            setBackgroundColor(this, c.bg());
-            showLayout();
-            placeCards();
-        },
-        {1280});
+    new TokenContextWatcher(this,
+                            [this, header] {
+                                const AppColorsOf c = AppColorsCtx::col(this);
+                                setTextColor(header, c.textPrimary());
+                                setBackgroundColor(this, c.bg());
+                                showLayout();
+                                placeCards();
+                            },
+                            {1280});
     setBackgroundColor(this, AppColorsCtx::col(this).bg());
     showLayout();
     placeCards();

@@ -1,6 +1,7 @@
 #include "features/viagens/data/venda_entry.h"
 
-#include "shared/utils/numero_texto.h"
+#include "core/json/json_numero.h"
+#include "core/numeros/numero_texto.h"
 
 #include <QDate>
 #include <QHash>
@@ -56,7 +57,7 @@ QString normalizarNumero(const QString& texto) {
 }
 
 double parseNum(const QString& texto) {
-    return numtexto::finito(numtexto::lerC(normalizarNumero(texto))).value_or(0);
+    return jsonnum::lerTexto(normalizarNumero(texto)).value_or(0);
 }
 
 double parseNumConsolidacao(const QString& texto) {
@@ -65,7 +66,7 @@ double parseNumConsolidacao(const QString& texto) {
         if ((ch.isDigit() && ch.unicode() < 128) || ch == QLatin1Char(',') || ch == QLatin1Char('.') ||
             ch == QLatin1Char('-'))
             out.append(ch);
-    return numtexto::finito(numtexto::lerC(numtexto::virgulaComoPonto(out))).value_or(0);
+    return jsonnum::lerTexto(out, jsonnum::Marcas::VirgulaComoPonto).value_or(0);
 }
 
 QString todayIso() {
@@ -343,7 +344,7 @@ QStringList linhasDivergencia(const MapaQtd& conferido, const MapaQtd& vendido) 
 // ------------------------------------------------------------------------------------------------ fields
 
 TextEditingValue PesoVendaInputFormatter::formatEditUpdate(const TextEditingValue& oldValue,
-                                                         const TextEditingValue& newValue) const {
+                                                           const TextEditingValue& newValue) const {
     if (newValue.text.isEmpty())
         return newValue;
     for (const QChar ch : newValue.text)
@@ -358,7 +359,7 @@ TextEditingValue PesoVendaInputFormatter::formatEditUpdate(const TextEditingValu
 }
 
 TextEditingValue PrecoVendaInputFormatter::formatEditUpdate(const TextEditingValue&,
-                                                       const TextEditingValue& newValue) const {
+                                                            const TextEditingValue& newValue) const {
     QString digitos;
     for (const QChar ch : newValue.text)
         if (ch.isDigit() && ch.unicode() < 128)

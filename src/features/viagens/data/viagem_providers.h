@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/http/http_client_provider.h"
+#include "core/state/domain_events.h"
 #include "core/state/provider.h"
 #include "features/viagens/data/http_viagem_repository.h"
-#include "features/financeiro/data/financeiro_event.h"
 #include "features/viagens/data/viagem_repository.h"
 
 #include <QJsonObject>
@@ -23,13 +23,6 @@ extern const Provider<std::shared_ptr<ViagemRepository>> viagemRepositoryProvide
 // Filters of viagensProvider; nothing in the client sets them, so the list holds every trip.
 extern const StateProvider<std::optional<QString>> viagemBarcoFiltroProvider;
 extern const StateProvider<std::optional<QString>> viagemStatusFiltroProvider;
-
-// A write that changes trips, naming the trip it changed (or none): drops the trip lists and that trip.
-inline constexpr LifetimeEvent viagemAlterada = LifetimeEvent::write("viagem");
-// A sale of a trip (the subject) saved, deleted or closed: the trip's sales.
-inline constexpr LifetimeEvent vendasAlteradas = LifetimeEvent::write("vendas");
-// A haul of a trip (the subject) recorded, changed or deleted: the trip's hauls.
-inline constexpr LifetimeEvent largadasAlteradas = LifetimeEvent::write("largadas");
 
 // Every trip of the organisation in the service's order, page after page; screens filter and sort it.
 class ViagensNotifier : public AsyncNotifier<QList<Viagem>> {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/viagens/data/models/conferencia_item.h"
+#include "features/viagens/data/models/viagem_status.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -107,7 +108,7 @@ private:
     bool m_carregando = false;
     bool m_lido = false; // the items were read at least once
 
-    std::optional<QString> m_status;
+    std::optional<ViagemStatus> m_status;
     std::optional<int> m_numero;
     QString m_barcoNome; // the trip's own boat, which need not be the one selected
     bool m_dono = false;

@@ -2,20 +2,20 @@
 
 #include "core/permissions/app_permission.h"
 
-bool producaoEncerrada(bool encerradaAqui, const std::optional<QString>& status) {
+bool producaoEncerrada(bool encerradaAqui, const std::optional<ViagemStatus>& status) {
     if (encerradaAqui)
         return true;
     if (!status)
         return false;
-    return *status != QLatin1String("em_viagem");
+    return *status != EtapaViagem::EmViagem;
 }
 
-bool podeManterProducaoEncerrada(const std::optional<QString>& status, const QString& papel, bool dono) {
+bool podeManterProducaoEncerrada(const std::optional<ViagemStatus>& status, const QString& papel, bool dono) {
     if (!status)
         return false;
-    if (isAdminPapel(papel) && *status == QLatin1String("descarregando"))
+    if (isAdminPapel(papel) && *status == EtapaViagem::Descarregando)
         return true;
-    return dono && *status == QLatin1String("fechada");
+    return dono && *status == EtapaViagem::Fechada;
 }
 
 bool largadaBloqueada(bool readOnly, const LargadaEntry& largada, bool podeEditar) {
@@ -23,14 +23,13 @@ bool largadaBloqueada(bool readOnly, const LargadaEntry& largada, bool podeEdita
 }
 
 EstadoConferencia resolveEstadoConferencia(bool confirmada, bool temConferencia, bool dono,
-                                           const std::optional<QString>& status) {
+                                           const std::optional<ViagemStatus>& status) {
     EstadoConferencia e;
-    const bool aberta = status && (*status == QLatin1String("descarregando") ||
-                                   *status == QLatin1String("conferencia_fechada"));
+    const bool aberta = status && status->entre(EtapaViagem::Descarregando, EtapaViagem::ConferenciaFechada);
     e.confirmada = confirmada || (status && !aberta);
     // Only while the sales have not started: the service refuses an edit or a reopen at any later status,
     // the account owner's closed trip included, and a control that can only fail is not offered.
     Q_UNUSED(dono)
-    e.podeManterConferencia = status && temConferencia && *status == QLatin1String("conferencia_fechada");
+    e.podeManterConferencia = status && temConferencia && *status == EtapaViagem::ConferenciaFechada;
     return e;
 }

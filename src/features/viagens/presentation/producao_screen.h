@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/viagens/data/models/largada.h"
+#include "features/viagens/data/models/viagem_status.h"
 #include "features/viagens/data/producao_previsao.h"
 
 #include <QCoro/QCoroTask>
@@ -115,7 +116,7 @@ private:
     bool m_producaoEncerrada = false;
 
     // From the holders, read again on every change.
-    std::optional<QString> m_status;
+    std::optional<ViagemStatus> m_status;
     std::optional<int> m_numero;
     QString m_barcoNome; // the trip's own boat, which need not be the one selected
     PrevisaoMapa m_previsoes;

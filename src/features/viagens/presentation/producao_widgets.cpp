@@ -192,6 +192,7 @@ QStringList PeixeLinha::chips() const {
 
 // ------------------------------------------------------------------------------------------- haul card
 
+// Long on purpose: builds the haul card top to bottom as it shows (header row, summary, fish lines).
 LargadaCard::LargadaCard(QWidget* parent)
     : AppCard(nullptr, QMargins(16, 14, 16, 14), Variant::Elevated, parent) {
     setObjectName(QStringLiteral("largadaCard"));

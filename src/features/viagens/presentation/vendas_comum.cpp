@@ -2,7 +2,7 @@
 
 #include "core/state/consumer.h"
 #include "features/barcos/data/barcos_providers.h"
-#include "features/financeiro/data/financeiro_providers.h"
+#include "core/state/domain_events.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_snackbar.h"
 

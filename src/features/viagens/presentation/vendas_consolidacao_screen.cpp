@@ -358,6 +358,8 @@ QComboBox* EditarVendaDialog::produto(int linha) const {
 
 // ------------------------------------------------------------------------------------------------ screen
 
+// Long on purpose: builds the screen top to bottom as it shows (figures, sales per buyer, their loading and
+// failure).
 VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container, Router& router,
                                                    std::optional<QString> viagemId, QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router), m_id(std::move(viagemId)) {
@@ -486,9 +488,8 @@ void VendasConsolidacaoScreen::render(AppAsyncSources& s) {
     if (m_id) {
         const auto& v = s.consumer().watch(viagemDetalheProvider(*m_id));
         if (v.hasValue()) {
-            const QString st = v.value().status;
-            permite =
-                st == QLatin1String("vendas_lancadas") || (st == QLatin1String("fechada") && acesso.dono);
+            const ViagemStatus& st = v.value().status;
+            permite = st == EtapaViagem::VendasLancadas || (st == EtapaViagem::Fechada && acesso.dono);
         }
         const QString sub = v.hasValue()
                                 ? viagemComBarco(v.value().numero, nomeBarco(s.consumer(), v.value().barcoId))
@@ -533,62 +534,66 @@ void VendasConsolidacaoScreen::preencher() {
         }
         delete item;
     }
-    for (int i = 0; i < m_vendas.size(); ++i) {
-        const VendaFechada& v = m_vendas[i];
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("venda%1").arg(i));
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        auto* esquerda = new QWidget;
-        auto* el = new QVBoxLayout(esquerda);
-        el->setContentsMargins(0, 0, 0, 0);
-        el->setSpacing(2);
-        el->addWidget(rotulo(v.compradorNome, 14, QFont::Bold));
-        auto* detalhe = rotulo(detalheVendaFechada(v));
-        detalhe->setObjectName(QStringLiteral("detalhe"));
-        setTextColor(detalhe, v.temDivergencia ? c.warningText() : c.textSecondary());
-        el->addWidget(detalhe);
-        if (!v.justificativa.trimmed().isEmpty()) {
-            auto* j = rotulo(v.justificativa, 12);
-            j->setMaximumHeight(j->fontMetrics().lineSpacing() * 2 + 2);
-            setTextColor(j, c.textMuted());
-            el->addWidget(j);
-        }
-        h->addWidget(esquerda, 1);
-        auto* direita = new QWidget;
-        auto* dl = new QVBoxLayout(direita);
-        dl->setContentsMargins(0, 0, 0, 0);
-        dl->setSpacing(4);
-        auto* valor = rotulo(fmtBrlPrefixed(v.total), 14, QFont::Bold);
-        valor->setAlignment(Qt::AlignRight);
-        setTextColor(valor, c.successText());
-        dl->addWidget(valor);
-        auto* badge = new AppStatusBadge(v.status, tonsStatus(v.status));
-        badge->setObjectName(QStringLiteral("status"));
-        dl->addWidget(badge, 0, Qt::AlignRight);
-        if (m_podeEditar || m_podeExcluir) {
-            auto* botoes = new QWidget;
-            auto* bl = new QHBoxLayout(botoes);
-            bl->setContentsMargins(0, 0, 0, 0);
-            if (m_podeEditar) {
-                auto* e = new AppButton(QStringLiteral("Editar"), AppButton::Kind::Outlined);
-                e->setObjectName(QStringLiteral("editar"));
-                e->setTones({&AppColorsOf::primarySoft, &AppColorsOf::primary, &AppColorsOf::primaryBorder});
-                connect(e, &QPushButton::clicked, this, [this, i] { editarVenda(i); });
-                bl->addWidget(e);
-            }
-            if (m_podeExcluir) {
-                auto* x = new AppButton(QStringLiteral("Excluir"), AppButton::Kind::Outlined);
-                x->setObjectName(QStringLiteral("excluir"));
-                x->setTones({&AppColorsOf::dangerSoft, &AppColorsOf::danger, &AppColorsOf::danger});
-                connect(x, &QPushButton::clicked, this, [this, i] { excluirVenda(i); });
-                bl->addWidget(x);
-            }
-            dl->addWidget(botoes, 0, Qt::AlignRight);
-        }
-        h->addWidget(direita);
-        m_linhasLayout->addWidget(row);
+    for (int i = 0; i < m_vendas.size(); ++i)
+        m_linhasLayout->addWidget(linhaDeVenda(i));
+}
+
+QWidget* VendasConsolidacaoScreen::linhaDeVenda(int i) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const VendaFechada& v = m_vendas[i];
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("venda%1").arg(i));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* esquerda = new QWidget;
+    auto* el = new QVBoxLayout(esquerda);
+    el->setContentsMargins(0, 0, 0, 0);
+    el->setSpacing(2);
+    el->addWidget(rotulo(v.compradorNome, 14, QFont::Bold));
+    auto* detalhe = rotulo(detalheVendaFechada(v));
+    detalhe->setObjectName(QStringLiteral("detalhe"));
+    setTextColor(detalhe, v.temDivergencia ? c.warningText() : c.textSecondary());
+    el->addWidget(detalhe);
+    if (!v.justificativa.trimmed().isEmpty()) {
+        auto* j = rotulo(v.justificativa, 12);
+        j->setMaximumHeight(j->fontMetrics().lineSpacing() * 2 + 2);
+        setTextColor(j, c.textMuted());
+        el->addWidget(j);
     }
+    h->addWidget(esquerda, 1);
+    auto* direita = new QWidget;
+    auto* dl = new QVBoxLayout(direita);
+    dl->setContentsMargins(0, 0, 0, 0);
+    dl->setSpacing(4);
+    auto* valor = rotulo(fmtBrlPrefixed(v.total), 14, QFont::Bold);
+    valor->setAlignment(Qt::AlignRight);
+    setTextColor(valor, c.successText());
+    dl->addWidget(valor);
+    auto* badge = new AppStatusBadge(v.status, tonsStatus(v.status));
+    badge->setObjectName(QStringLiteral("status"));
+    dl->addWidget(badge, 0, Qt::AlignRight);
+    if (m_podeEditar || m_podeExcluir) {
+        auto* botoes = new QWidget;
+        auto* bl = new QHBoxLayout(botoes);
+        bl->setContentsMargins(0, 0, 0, 0);
+        if (m_podeEditar) {
+            auto* e = new AppButton(QStringLiteral("Editar"), AppButton::Kind::Outlined);
+            e->setObjectName(QStringLiteral("editar"));
+            e->setTones({&AppColorsOf::primarySoft, &AppColorsOf::primary, &AppColorsOf::primaryBorder});
+            connect(e, &QPushButton::clicked, this, [this, i] { editarVenda(i); });
+            bl->addWidget(e);
+        }
+        if (m_podeExcluir) {
+            auto* x = new AppButton(QStringLiteral("Excluir"), AppButton::Kind::Outlined);
+            x->setObjectName(QStringLiteral("excluir"));
+            x->setTones({&AppColorsOf::dangerSoft, &AppColorsOf::danger, &AppColorsOf::danger});
+            connect(x, &QPushButton::clicked, this, [this, i] { excluirVenda(i); });
+            bl->addWidget(x);
+        }
+        dl->addWidget(botoes, 0, Qt::AlignRight);
+    }
+    h->addWidget(direita);
+    return row;
 }
 
 void VendasConsolidacaoScreen::editarVenda(int indice) {

@@ -135,6 +135,9 @@ protected:
 private:
     void render(AppAsyncSources& s);
     void preencher();
+    // One closed sale: buyer, detail and justification on the left; value, status and the allowed actions on
+    // the right.
+    QWidget* linhaDeVenda(int i);
     static QCoro::Task<> editar(QPointer<VendasConsolidacaoScreen> self, VendaFechada venda);
     static QCoro::Task<> excluir(QPointer<VendasConsolidacaoScreen> self, VendaFechada venda);
 

@@ -260,12 +260,11 @@ void VendasLancarScreen::onInputs() {
 // Who may write here and the trip's status give the mode: its chip, the subtitle and the write controls.
 void VendasLancarScreen::mostrarModo(const AcessoUsuario& acesso, const std::optional<Viagem>& viagem) {
     const bool permissao = acesso.pode(AppPermissions::vendasVendasLancar, true);
-    const QString status = viagem ? viagem->status : QString();
-    m_editavel =
-        permissao && viagem &&
-        (status == QLatin1String("conferencia_fechada") || status == QLatin1String("vendas_lancadas") ||
-         (status == QLatin1String("fechada") && acesso.dono));
-    m_pendente = permissao && viagem && status == QLatin1String("conferencia_fechada");
+    const ViagemStatus status = viagem ? viagem->status : ViagemStatus();
+    m_editavel = permissao && viagem &&
+                 (status.entre(EtapaViagem::ConferenciaFechada, EtapaViagem::VendasLancadas) ||
+                  (status == EtapaViagem::Fechada && acesso.dono));
+    m_pendente = permissao && viagem && status == EtapaViagem::ConferenciaFechada;
     m_chip->setLabel(modo());
     if (m_topbar)
         m_topbar->setChipText(modo());

@@ -22,13 +22,12 @@
 
 namespace {
 
-bool liberada(const QString& s) {
-    return s == QLatin1String("conferencia_fechada") || s == QLatin1String("vendas_lancadas") ||
-           s == QLatin1String("fechada") || s == QLatin1String("acertada");
+bool liberada(const ViagemStatus& s) {
+    return s.desde(EtapaViagem::ConferenciaFechada);
 }
 
 bool pendente(const Viagem& v) {
-    return v.status == QLatin1String("conferencia_fechada");
+    return v.status == EtapaViagem::ConferenciaFechada;
 }
 
 // A figure tile: the title over a large value.
@@ -55,19 +54,20 @@ QList<Viagem> viagensLiberadas(const QList<Viagem>& viagens) {
     return out;
 }
 
-QString statusLinhaVenda(const QString& status) {
-    if (status == QLatin1String("conferencia_fechada"))
+QString statusLinhaVenda(const ViagemStatus& status) {
+    if (status == EtapaViagem::ConferenciaFechada)
         return QStringLiteral("Conferência fechada · aguardando venda");
-    if (status == QLatin1String("vendas_lancadas"))
+    if (status == EtapaViagem::VendasLancadas)
         return QStringLiteral("Vendas fechadas · aguardando financeiro");
-    if (status == QLatin1String("fechada"))
+    if (status == EtapaViagem::Fechada)
         return QStringLiteral("Financeiro fechado");
-    if (status == QLatin1String("acertada"))
+    if (status == EtapaViagem::Acertada)
         return QStringLiteral("Viagem acertada");
-    return status;
+    return status.toJson();
 }
 
-QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens, const QHash<QString, QString>& barcos) {
+QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens,
+                                           const QHash<QString, QString>& barcos) {
     QHash<int, QSet<QString>> barcosDoNumero;
     for (const Viagem& v : viagens)
         barcosDoNumero[v.numero].insert(v.barcoId);
@@ -79,6 +79,7 @@ QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens, const Q
     return out;
 }
 
+// Long on purpose: builds the screen's frame, trip choice and lists top to bottom as they show.
 VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::optional<QString> viagemId,
                            QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router), m_id(std::move(viagemId)) {

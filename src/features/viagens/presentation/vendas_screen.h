@@ -19,10 +19,10 @@ class QWidget;
 class Router;
 template <typename T> class AppRowListModel;
 
-// The released trips: status "conferencia_fechada", "vendas_lancadas", "fechada" or "acertada", in order.
+// The released trips: from the closed conference on (the closed and settled ones included), in order.
 QList<Viagem> viagensLiberadas(const QList<Viagem>& viagens);
 // The status line of a trip row.
-QString statusLinhaVenda(const QString& status);
+QString statusLinhaVenda(const ViagemStatus& status);
 // The title of each trip row by trip id: "Viagem N", with " · " and the boat's name where another boat has a
 // trip of the same number in the list (the two rows would read the same).
 QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens, const QHash<QString, QString>& barcos);

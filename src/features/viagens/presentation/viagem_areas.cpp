@@ -2,9 +2,10 @@
 
 #include "features/viagens/data/models/viagem.h"
 
-QList<AreaViagem> areasDaViagem(const QString& status, const QString& viagemId) {
-    const auto desde = [&](const char* ref) { return viagemStatusDesde(status, QLatin1String(ref)); };
-    const auto eh = [&](const char* s) { return status == QLatin1String(s); };
+QList<AreaViagem> areasDaViagem(const ViagemStatus& status, const QString& viagemId) {
+    using E = EtapaViagem;
+    const auto desde = [&](EtapaViagem ref) { return status.desde(ref); };
+    const auto eh = [&](EtapaViagem e) { return status == e; };
     const QString base = QStringLiteral("/viagens/") + viagemId;
     const QString financeiro = base + QStringLiteral("/financeiro");
     const QString bloqueado = QStringLiteral("Bloqueado");
@@ -15,10 +16,10 @@ QList<AreaViagem> areasDaViagem(const QString& status, const QString& viagemId) 
     // Production and conference always open their screens: those decide what the status allows.
     AreaViagem producao{QStringLiteral("Produção"), QStringLiteral("Largadas e conferências"), bloqueado,
                         AreaCor::Neutra, base + QStringLiteral("/producao")};
-    if (desde("descarregando")) {
+    if (desde(E::Descarregando)) {
         producao.estado = fechada;
         producao.cor = AreaCor::Verde;
-    } else if (desde("em_viagem")) {
+    } else if (desde(E::EmViagem)) {
         producao.estado = QStringLiteral("Abrir");
         producao.cor = AreaCor::Azul;
     }
@@ -26,10 +27,10 @@ QList<AreaViagem> areasDaViagem(const QString& status, const QString& viagemId) 
 
     AreaViagem conferencia{QStringLiteral("Conferência da Descarga"), QStringLiteral("Itens para conferir"),
                            bloqueado, AreaCor::Neutra, base + QStringLiteral("/conferencia")};
-    if (desde("conferencia_fechada")) {
+    if (desde(E::ConferenciaFechada)) {
         conferencia.estado = fechada;
         conferencia.cor = AreaCor::Verde;
-    } else if (desde("descarregando")) {
+    } else if (desde(E::Descarregando)) {
         conferencia.estado = QStringLiteral("Conferir");
         conferencia.cor = AreaCor::Laranja;
     }
@@ -38,9 +39,9 @@ QList<AreaViagem> areasDaViagem(const QString& status, const QString& viagemId) 
     AreaViagem despesas{QStringLiteral("Despesas de Descarga"),
                         QStringLiteral("Carregador e despesas do porto"), bloqueado, AreaCor::Neutra,
                         std::nullopt};
-    if (desde("conferencia_fechada")) {
+    if (desde(E::ConferenciaFechada)) {
         despesas.destino = financeiro;
-        const bool agora = eh("conferencia_fechada");
+        const bool agora = eh(E::ConferenciaFechada);
         despesas.estado = agora ? QStringLiteral("Lançar") : fechada;
         despesas.cor = agora ? AreaCor::Laranja : AreaCor::Verde;
     }
@@ -48,11 +49,11 @@ QList<AreaViagem> areasDaViagem(const QString& status, const QString& viagemId) 
 
     AreaViagem vendas{QStringLiteral("Vendas"), QStringLiteral("Lançamento e consolidação"), bloqueado,
                       AreaCor::Neutra, std::nullopt};
-    if (desde("vendas_lancadas")) {
+    if (desde(E::VendasLancadas)) {
         vendas.estado = fechada;
         vendas.cor = AreaCor::Verde;
         vendas.destino = base + QStringLiteral("/vendas-consolidacao");
-    } else if (desde("conferencia_fechada")) {
+    } else if (desde(E::ConferenciaFechada)) {
         vendas.estado = QStringLiteral("Lançar");
         vendas.cor = AreaCor::Laranja;
         vendas.destino = base + QStringLiteral("/vendas");
@@ -61,18 +62,17 @@ QList<AreaViagem> areasDaViagem(const QString& status, const QString& viagemId) 
 
     AreaViagem fin{QStringLiteral("Financeiro da Viagem"), QStringLiteral("Despesas e fechamento"), bloqueado,
                    AreaCor::Neutra, std::nullopt};
-    if (eh("aberta") || desde("vendas_lancadas")) {
+    if (eh(E::Aberta) || desde(E::VendasLancadas)) {
         fin.destino = financeiro;
         fin.cor = AreaCor::Azul;
-        fin.estado = eh("aberta")       ? QStringLiteral("Pré-saída")
-                     : desde("fechada") ? QStringLiteral("Financeiro fechado")
-                                        : QStringLiteral("Fechar");
+        fin.estado = eh(E::Aberta)       ? QStringLiteral("Pré-saída")
+                     : desde(E::Fechada) ? QStringLiteral("Financeiro fechado")
+                                         : QStringLiteral("Fechar");
     }
     areas.append(fin);
     return areas;
 }
 
-bool statusPaletaAmbar(const QString& status) {
-    return status == QLatin1String("descarregando") || status == QLatin1String("conferencia_fechada") ||
-           status == QLatin1String("vendas_lancadas");
+bool statusPaletaAmbar(const ViagemStatus& status) {
+    return status.entre(EtapaViagem::Descarregando, EtapaViagem::VendasLancadas);
 }

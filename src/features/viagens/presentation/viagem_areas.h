@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/viagens/data/models/viagem_status.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -16,7 +18,7 @@ struct AreaViagem {
     std::optional<QString> destino; // the path pushed on a tap, with the trip id in place; none: inert
 };
 
-QList<AreaViagem> areasDaViagem(const QString& status, const QString& viagemId);
+QList<AreaViagem> areasDaViagem(const ViagemStatus& status, const QString& viagemId);
 
 // The amber palette marks the steps between production and the financial close.
-bool statusPaletaAmbar(const QString& status);
+bool statusPaletaAmbar(const ViagemStatus& status);

@@ -44,7 +44,7 @@ const AppPermissionTarget& kEditarDetalhe = AppPermissions::vendasViagemDetalheE
 const AppPermissionTarget& kExcluirDetalhe = AppPermissions::vendasViagemDetalheExcluir;
 
 // Amber between production and the financial close, blue otherwise: fill, text and edge.
-AppBadgeTones paletaDoStatus(const QString& status) {
+AppBadgeTones paletaDoStatus(const ViagemStatus& status) {
     if (statusPaletaAmbar(status))
         return {&AppColorsOf::warningSurface, &AppColorsOf::warning, &AppColorsOf::warningBorder};
     return {&AppColorsOf::primarySoft, &AppColorsOf::primary, &AppColorsOf::primaryBorder};
@@ -179,7 +179,7 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
 
 void ConfirmaDataCard::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
-    const AppBadgeTones p = paletaDoStatus(QStringLiteral("aberta"));
+    const AppBadgeTones p = paletaDoStatus(EtapaViagem::Aberta);
     setStyleSheet(
         QStringLiteral("#confirmaDataCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
             .arg((c.*p.fill)().name(), (c.*p.border)().name()));
@@ -337,7 +337,7 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
     auto* pillRow = new QWidget;
     auto* pillLayout = new QHBoxLayout(pillRow);
     pillLayout->setContentsMargins(0, 0, 0, 0);
-    m_pill = new AppStatusBadge(QString(), paletaDoStatus(QString()), true);
+    m_pill = new AppStatusBadge(QString(), paletaDoStatus(ViagemStatus()), true);
     m_pill->setObjectName(QStringLiteral("statusPill"));
     pillLayout->addWidget(m_pill);
     pillLayout->addStretch();
@@ -461,7 +461,7 @@ void ViagemDetalheScreen::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
     setTextColor(m_resumoDatas, c.textSecondary());
     setTextColor(m_resumoObservacoes, c.textSecondary());
-    const AppBadgeTones amb = paletaDoStatus(QStringLiteral("descarregando"));
+    const AppBadgeTones amb = paletaDoStatus(EtapaViagem::Descarregando);
     m_fechamento->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; "
                        "border-radius: 12px; padding: 10px; }")

@@ -23,9 +23,6 @@ std::optional<BarcoRef> barcoEscolhido(const QList<BarcoRef>& barcos,
 
 QList<Viagem> viagensDoCard(const QList<Viagem>& todas, const std::optional<BarcoRef>& barco,
                             ViagensTab tab) {
-    static const QStringList abertas{QStringLiteral("aberta"), QStringLiteral("em_viagem"),
-                                     QStringLiteral("descarregando"), QStringLiteral("conferencia_fechada"),
-                                     QStringLiteral("vendas_lancadas")};
     QList<Viagem> out;
     if (!barco)
         return out;
@@ -35,7 +32,7 @@ QList<Viagem> viagensDoCard(const QList<Viagem>& todas, const std::optional<Barc
     for (const auto& v : todas) {
         if (v.barcoId != barco->id)
             continue;
-        if (tab == ViagensTab::Abertas && !abertas.contains(v.status))
+        if (tab == ViagensTab::Abertas && !v.status.entre(EtapaViagem::Aberta, EtapaViagem::VendasLancadas))
             continue;
         if (tab == ViagensTab::Fechadas && !viagemFinanceiroFechadoOuAcertada(v.status))
             continue;
@@ -63,16 +60,15 @@ QString viagemDetalheInfo(const Viagem& viagem) {
 }
 
 bool viagemRowClicavel(const Viagem& viagem, bool admin) {
-    return admin || viagem.status != QLatin1String("acertada") || viagem.importada;
+    return admin || viagem.status != EtapaViagem::Acertada || viagem.importada;
 }
 
-StatusCor corDoStatus(const QString& status) {
-    if (status == QLatin1String("em_viagem"))
+StatusCor corDoStatus(const ViagemStatus& status) {
+    if (status == EtapaViagem::EmViagem)
         return StatusCor::Teal;
-    if (status == QLatin1String("descarregando") || status == QLatin1String("conferencia_fechada") ||
-        status == QLatin1String("vendas_lancadas"))
+    if (status.entre(EtapaViagem::Descarregando, EtapaViagem::VendasLancadas))
         return StatusCor::Laranja;
-    if (status == QLatin1String("fechada"))
+    if (status == EtapaViagem::Fechada)
         return StatusCor::Verde;
     return StatusCor::Neutra;
 }

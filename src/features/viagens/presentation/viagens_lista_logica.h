@@ -34,7 +34,7 @@ QString viagemDetalheInfo(const Viagem& viagem);
 bool viagemRowClicavel(const Viagem& viagem, bool admin);
 
 enum class StatusCor { Laranja, Verde, Teal, Neutra };
-StatusCor corDoStatus(const QString& status);
+StatusCor corDoStatus(const ViagemStatus& status);
 
 // The card shows the first three trips until expanded.
 inline constexpr int kViagensVisiveisRecolhido = 3;

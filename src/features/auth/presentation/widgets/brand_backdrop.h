@@ -16,9 +16,16 @@ public:
     static inline const QColor kTextSoft = QColor::fromRgb(0xFFBFD3F5);
 
     explicit BrandBackdrop(QWidget* parent = nullptr);
+    ~BrandBackdrop() override;
+    // Whether the next paint takes the copy of the backdrop kept from an earlier one.
+    bool paintsFromCopy() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    static constexpr int kEsperaDaCopiaMs = 100;
+    bool copiaAgendada_ = false;
 };
 
 // An image from the assets scaled to a width (keeping its ratio), crisp on high-density screens. A

@@ -8,7 +8,14 @@
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/home/data/home_acerto_holders.h"
 #include "features/home/presentation/cards/home_documentos.h"
+#include "features/home/presentation/widgets/home_pdf_export_row.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_card_footer_button.h"
+#include "shared/widgets/app_figure_row.h"
+#include "shared/widgets/app_figure_section_bar.h"
+#include "shared/widgets/app_fit_label.h"
+#include "shared/widgets/app_icon_heading.h"
+#include "shared/widgets/app_tap_surface.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -34,39 +41,24 @@ QWidget* badge(const AppColorsOf& c, const QString& status) {
         return vazio;
     }
     const bool fechado = status == QLatin1String("fechado");
-    const QColor fundo = fechado ? c.successSoft()
-                                 : QColor::fromRgba(c.isDark() ? kBadgeAbertoFundoEscuro : kBadgeAbertoFundoClaro);
-    const QColor cor = fechado ? c.successText()
-                               : QColor::fromRgba(c.isDark() ? kBadgeAbertoTextoEscuro : kBadgeAbertoTextoClaro);
+    const QColor fundo =
+        fechado ? c.successSoft()
+                : QColor::fromRgba(c.isDark() ? kBadgeAbertoFundoEscuro : kBadgeAbertoFundoClaro);
+    const QColor cor = fechado
+                           ? c.successText()
+                           : QColor::fromRgba(c.isDark() ? kBadgeAbertoTextoEscuro : kBadgeAbertoTextoClaro);
     auto* l = new QLabel(t);
     l->setObjectName(QStringLiteral("badgeStatus"));
     QFont f = appFont(10, QFont::Bold, 0.2);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px; padding: 2px 8px; }")
-                         .arg(fundo.name(QColor::HexArgb), cor.name(QColor::HexArgb)));
+    l->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px; padding: 2px 8px; }")
+            .arg(fundo.name(QColor::HexArgb), cor.name(QColor::HexArgb)));
     return l;
 }
 
-// The tile: subtle fill and border, one tap target with the hover tint.
-class ResumoTile : public HomeTappable {
-public:
-    ResumoTile() : HomeTappable(12) { setObjectName(QStringLiteral("resumoTile")); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const AppColorsOf c = AppColorsCtx::col(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(c.border(), 1));
-        p.setBrush(c.surfaceSubtle());
-        p.drawRoundedRect(box, m_radius, m_radius);
-        paintTint(p, box);
-    }
-};
-
-QWidget* linhaResumo(const AppColorsOf& c, const QColor& corValor, const QString& rotulo, const QString& valor,
-                     bool destaque, bool divisor, const QString& nome) {
+QWidget* linhaResumo(const AppColorsOf& c, const QColor& corValor, const QString& rotulo,
+                     const QString& valor, bool destaque, bool divisor, const QString& nome) {
     auto* w = new QWidget;
     w->setObjectName(nome);
     auto* v = new QVBoxLayout(w);
@@ -84,10 +76,11 @@ QWidget* linhaResumo(const AppColorsOf& c, const QColor& corValor, const QString
     auto* h = new QHBoxLayout;
     h->setContentsMargins(0, 8, 0, 8);
     h->setSpacing(12);
-    QLabel* l = texto(rotulo, destaque ? 14 : 11.5, destaque ? QFont::ExtraBold : QFont::DemiBold, c.textPrimary());
+    QLabel* l =
+        texto(rotulo, destaque ? 14 : 11.5, destaque ? QFont::ExtraBold : QFont::DemiBold, c.textPrimary());
     l->setObjectName(QStringLiteral("rotulo"));
     h->addWidget(l, 1);
-    auto* valorLabel = new HomeFitLabel(valor);
+    auto* valorLabel = new AppFitLabel(valor);
     valorLabel->setObjectName(QStringLiteral("valor"));
     valorLabel->setFont(appFont(destaque ? 14.5 : 11.5, QFont::ExtraBold));
     QPalette pv = valorLabel->palette();
@@ -143,7 +136,11 @@ void HomeAcertoCard::abrirHistorico(ProviderContainer& container, Router* router
 
 QWidget* HomeAcertoCard::tile(const AcertoPainelData& d, const QString& status) {
     const AppColorsOf c = cores();
-    auto* t = new ResumoTile;
+    // The tile: subtle fill and border, one control with the hover tint and the ring.
+    auto* t = new AppTapSurface({.radius = 12,
+                                 .fill = [](const AppColorsOf& cor) { return cor.surfaceSubtle(); },
+                                 .border = &AppColorsOf::border});
+    t->setObjectName(QStringLiteral("resumoTile"));
     auto* v = new QVBoxLayout(t);
     v->setContentsMargins(14, 14, 14, 14);
     v->setSpacing(0);
@@ -162,35 +159,40 @@ QWidget* HomeAcertoCard::tile(const AcertoPainelData& d, const QString& status) 
     titulos->addWidget(sub);
     topo->addLayout(titulos, 1);
     auto* chevron = new QLabel;
-    chevron->setPixmap(tintedPixmap(appIcon(AppGlyph::ChevronRight), 20, c.textSecondary(), devicePixelRatioF()));
+    chevron->setPixmap(
+        tintedPixmap(appIcon(AppGlyph::ChevronRight), 20, c.textSecondary(), devicePixelRatioF()));
     topo->addWidget(chevron, 0, Qt::AlignVCenter);
     v->addLayout(topo);
     v->addSpacing(10);
     const AcertoFiguras& f = d.figuras;
-    v->addWidget(linhaResumo(c, corSinal(c, f.lucro), QStringLiteral("Resultado do acerto"), fmtBrlPrefixed(f.lucro),
-                             false, false, QStringLiteral("linhaResultado")));
+    v->addWidget(linhaResumo(c, corSinal(c, f.lucro), QStringLiteral("Resultado do acerto"),
+                             fmtBrlPrefixed(f.lucro), false, false, QStringLiteral("linhaResultado")));
     if (m_lado == Lado::Dono) {
         v->addWidget(linhaResumo(c, corSinal(c, f.valorDonoBruto),
                                  QStringLiteral("Dono (") + fmtPctHome(f.pctDono) + QStringLiteral("%)"),
-                                 fmtBrlPrefixed(f.valorDonoBruto), false, true, QStringLiteral("linhaParte")));
-        v->addWidget(linhaResumo(c, corSinal(c, d.saldoDono), QStringLiteral("Saldo dono"), fmtBrlPrefixed(d.saldoDono),
-                                 true, true, QStringLiteral("linhaSaldo")));
+                                 fmtBrlPrefixed(f.valorDonoBruto), false, true,
+                                 QStringLiteral("linhaParte")));
+        v->addWidget(linhaResumo(c, corSinal(c, d.saldoDono), QStringLiteral("Saldo dono"),
+                                 fmtBrlPrefixed(d.saldoDono), true, true, QStringLiteral("linhaSaldo")));
     } else {
-        v->addWidget(linhaResumo(c, corSinal(c, f.valorTripulacao),
-                                 QStringLiteral("Tripulação (") + fmtPctHome(f.pctTripulacao) + QStringLiteral("%)"),
-                                 fmtBrlPrefixed(f.valorTripulacao), false, true, QStringLiteral("linhaParte")));
+        v->addWidget(
+            linhaResumo(c, corSinal(c, f.valorTripulacao),
+                        QStringLiteral("Tripulação (") + fmtPctHome(f.pctTripulacao) + QStringLiteral("%)"),
+                        fmtBrlPrefixed(f.valorTripulacao), false, true, QStringLiteral("linhaParte")));
         // Decided by the configured rule, not by the one shown.
         if (f.regra.descontarVales && f.totalVales > 0)
             v->addWidget(linhaResumo(c, c.danger(), QStringLiteral("Vales antecipados"),
                                      QStringLiteral("- ") + fmtBrlPrefixed(f.totalVales), false, true,
                                      QStringLiteral("linhaVales")));
         v->addWidget(linhaResumo(c, corSinal(c, d.saldoTripulacaoFinal), QStringLiteral("Saldo tripulação"),
-                                 fmtBrlPrefixed(d.saldoTripulacaoFinal), true, true, QStringLiteral("linhaSaldo")));
+                                 fmtBrlPrefixed(d.saldoTripulacaoFinal), true, true,
+                                 QStringLiteral("linhaSaldo")));
     }
     ProviderContainer* container = contexto().container;
     Router* router = contexto().router;
     const QString lado = ladoTexto();
-    connect(t, &HomeTappable::clicked, this, [container, router, d, lado] { abrirDetalhe(*container, router, d, lado); });
+    connect(t, &AppTapSurface::clicked, this,
+            [container, router, d, lado] { abrirDetalhe(*container, router, d, lado); });
     return t;
 }
 
@@ -207,7 +209,7 @@ void HomeAcertoCard::montar(QVBoxLayout* corpo) {
     auto* v = new QVBoxLayout(conteudo);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    corpo->addWidget(new HomeFormCard(conteudo, false));
+    corpo->addWidget(homeCartao(conteudo));
 
     // The dashboard's boat, as the screen chose it.
     std::optional<Barco> barco;
@@ -219,27 +221,27 @@ void HomeAcertoCard::montar(QVBoxLayout* corpo) {
                     barco = b;
     }
     if (!barco) {
-        v->addWidget(new HomeCardTitle(icone, titulo));
-        v->addWidget(mensagem(c, QStringLiteral("Selecione um barco para acompanhar o acerto.")));
+        v->addWidget(homeTituloCartao(icone, titulo));
+        v->addWidget(homeMensagem(QStringLiteral("Selecione um barco para acompanhar o acerto.")));
         return;
     }
     const HomeAcertoLeitura& l = consumer().watch(homeAcertoLeituraProvider(chaveBarcoHome(*barco)));
     if (!l.falhas.isEmpty()) {
-        v->addWidget(new HomeCardTitle(icone, titulo));
-        v->addWidget(falha(c, contexto().container, l.falhas));
+        v->addWidget(homeTituloCartao(icone, titulo));
+        v->addWidget(falha(contexto().container, l.falhas));
         return;
     }
     // Figures computed while an input is still loading would read it as empty: nothing is shown or printed
     // until every input has answered.
     if (!l.completo) {
-        v->addWidget(new HomeCardTitle(icone, titulo));
-        v->addWidget(carregando(c));
+        v->addWidget(homeTituloCartao(icone, titulo));
+        v->addWidget(homeCarregando());
         return;
     }
     if (!l.painel) {
-        v->addWidget(new HomeCardTitle(icone, titulo));
-        v->addWidget(mensagem(c, tripulacao ? mensagemSemResumoTripulacao(true, l.tripulacaoItens)
-                                            : mensagemSemResumoDono(true, l.donoItens)));
+        v->addWidget(homeTituloCartao(icone, titulo));
+        v->addWidget(homeMensagem(tripulacao ? mensagemSemResumoTripulacao(true, l.tripulacaoItens)
+                                             : mensagemSemResumoDono(true, l.donoItens)));
         return;
     }
     m_painel = l.painel;
@@ -247,7 +249,7 @@ void HomeAcertoCard::montar(QVBoxLayout* corpo) {
     const QString status = acertoPainelStatus(d);
     auto* cab = new QHBoxLayout;
     cab->setContentsMargins(0, 0, 0, 0);
-    cab->addWidget(new HomeCardTitle(icone, titulo), 1);
+    cab->addWidget(homeTituloCartao(icone, titulo), 1);
     cab->addWidget(badge(c, status), 0, Qt::AlignTop);
     v->addLayout(cab);
     v->addWidget(tile(d, status));
@@ -255,37 +257,23 @@ void HomeAcertoCard::montar(QVBoxLayout* corpo) {
     ProviderContainer* container = contexto().container;
     Router* router = contexto().router;
     const QString lado = ladoTexto();
-    auto* detalhes = new HomeCardFooterBtn(QStringLiteral("Detalhes →"));
+    auto* detalhes = new AppCardFooterButton(QStringLiteral("Detalhes →"));
     detalhes->setObjectName(QStringLiteral("detalhes"));
-    connect(detalhes, &HomeCardFooterBtn::clicked, this,
+    connect(detalhes, &AppCardFooterButton::clicked, this,
             [container, router, d, lado] { abrirDetalhe(*container, router, d, lado); });
     v->addWidget(detalhes);
-    v->addWidget(linkHistorico(c, [container, router, lado] { abrirHistorico(*container, router, lado); }));
+    v->addWidget(homeLinkHistorico([container, router, lado] { abrirHistorico(*container, router, lado); }));
     v->addSpacing(8);
 
-    AsyncAction onPdf;
-    AsyncAction onExport;
-    if (!documentosOcupados()) {
-        const QPointer<HomeDocumentos> guarda(contexto().documentos);
-        const AcertoDocumentoBuilder builder = container->read(acertoDocumentoBuilderProvider);
-        const DocumentServices io = container->read(documentServicesProvider);
-        const AcertoPdfTipo t = tipo();
-        const AcertoPdfData dados = acertoPdfDataPainel(d, t, l.agora);
-        PedidoDocumentoHome abrir{AcaoDocumentoHome::Abrir, nomeArquivoAcertoPainel(t, dados.isPrevia, barco->nome),
-                                  QString(), QStringLiteral("Erro ao gerar PDF: ")};
-        PedidoDocumentoHome compartilhar{AcaoDocumentoHome::Compartilhar, abrir.nomeArquivo,
-                                         assuntoAcertoPainel(t, dados.isPrevia, barco->nome),
-                                         QStringLiteral("Erro ao compartilhar PDF: ")};
-        onPdf = [guarda, builder, io, dados, abrir] {
-            return gerarDocumentoHome(guarda, builder, io, DadosDocumentoHome(dados), abrir);
-        };
-        onExport = [guarda, builder, io, dados, compartilhar] {
-            return gerarDocumentoHome(guarda, builder, io, DadosDocumentoHome(dados), compartilhar);
-        };
-    }
-    m_pdfRow = new HomePdfExportRow(onPdf, onExport);
-    m_pdfRow->setObjectName(QStringLiteral("pdfRow"));
-    v->addWidget(m_pdfRow);
+    const AcertoPdfTipo t = tipo();
+    const AcertoPdfData dados = acertoPdfDataPainel(d, t, l.agora);
+    const QString nome = nomeArquivoAcertoPainel(t, dados.isPrevia, barco->nome);
+    const auto [onPdf, onExport] = acoesDocumento(
+        DadosDocumentoHome(dados),
+        {AcaoDocumentoHome::Abrir, nome, QString(), QStringLiteral("Erro ao gerar PDF: ")},
+        {AcaoDocumentoHome::Compartilhar, nome, assuntoAcertoPainel(t, dados.isPrevia, barco->nome),
+         QStringLiteral("Erro ao compartilhar PDF: ")});
+    m_pdfRow = linhaDocumentos(v, onPdf, onExport);
 }
 
 #include "moc_home_acerto_card.cpp"

@@ -2,9 +2,13 @@
 
 #include "design/tokens/app_typography.h"
 #include "features/home/presentation/cards/home_cartao_pecas.h"
-#include "features/home/presentation/widgets/home_widgets.h"
+#include "shared/widgets/app_icon_heading.h"
+#include "shared/widgets/app_link_row.h"
+#include "shared/widgets/app_panel_card.h"
+#include "shared/widgets/app_tint_button.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -38,16 +42,17 @@ HomeReservasCard::HomeReservasCard(const HomeCardContexto& contexto, bool largo,
     Router* router = contexto.router;
     for (const Reserva& r : kReservas) {
         const QString rotulo = QString::fromUtf8(r.rotulo);
-        HomeTintButton* b = largo ? static_cast<HomeTintButton*>(new HomeDesktopActionButton(rotulo, r.icone))
-                                  : new HomeReservaBtn(r.icone, rotulo);
+        auto* b =
+            new AppTintButton(largo ? homeBotaoPainel(rotulo, r.icone)
+                                    : AppTintButtonOptions{.icon = r.icone, .label = rotulo, .iconSize = 16});
         b->setObjectName(QStringLiteral("reserva"));
         const QString rota = QString::fromLatin1(r.rota);
-        connect(b, &HomeTappable::clicked, this, [router, rota] { homeNavegar(router, rota, true); });
+        connect(b, &AppTintButton::clicked, this, [router, rota] { homeNavegar(router, rota, true); });
         m_botoes.append(b);
     }
     if (largo) {
-        auto* painel = new HomePanelCard(AppGlyph::Wallet, QStringLiteral("Reservas"));
-        for (HomeTintButton* b : m_botoes)
+        auto* painel = new AppPanelCard(AppGlyph::Wallet, QStringLiteral("Reservas"));
+        for (AppTintButton* b : m_botoes)
             painel->contentLayout()->addWidget(b);
         layout->addWidget(painel);
         return;
@@ -56,12 +61,12 @@ HomeReservasCard::HomeReservasCard(const HomeCardContexto& contexto, bool largo,
     auto* il = new QVBoxLayout(interno);
     il->setContentsMargins(0, 0, 0, 0);
     il->setSpacing(kEspacoGrade);
-    il->addWidget(new HomeCardTitle(AppGlyph::Wallet, QStringLiteral("Reservas")));
+    il->addWidget(homeTituloCartao(AppGlyph::Wallet, QStringLiteral("Reservas")));
     m_grade = new QGridLayout;
     m_grade->setSpacing(kEspacoGrade);
     il->addLayout(m_grade);
     il->addWidget(m_botoes.at(2));
-    layout->addWidget(new HomeFormCard(interno, false));
+    layout->addWidget(homeCartao(interno));
     arrumarGrade();
 }
 
@@ -100,18 +105,33 @@ HomeConsolidadoCard::HomeConsolidadoCard(const HomeCardContexto& contexto, bool 
     Router* router = contexto.router;
     const auto abrir = [router] { homeNavegar(router, QStringLiteral("/consolidado"), true); };
     if (!largo) {
-        auto* card = new HomeAtalhoPainelCard(AppGlyph::TrendingUp, QStringLiteral("Consolidado Final"),
-                                              QStringLiteral("Visão geral consolidada de todos os barcos"));
-        connect(card, &HomeAtalhoPainelCard::clicked, this, abrir);
-        m_atalho = card->row();
-        layout->addWidget(card);
+        auto* conteudo = new QWidget;
+        auto* col = new QVBoxLayout(conteudo);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+        col->addWidget(homeTituloCartao(AppGlyph::TrendingUp, QStringLiteral("Consolidado Final")));
+        auto* linha = new QWidget;
+        auto* h = new QHBoxLayout(linha);
+        h->setContentsMargins(0, 0, 0, 0);
+        AppTokenLabel* sub =
+            homeTexto(QStringLiteral("Visão geral consolidada de todos os barcos"),
+                      &AppColorsOf::textSecondary, appFont(13), QStringLiteral("atalhoSubtitulo"));
+        h->addWidget(sub, 1);
+        h->addWidget(
+            homeTexto(QStringLiteral("→"), 15, QFont::Bold, &AppColorsOf::textSecondary, false, true));
+        auto* row = new AppLinkRow(linha);
+        connect(row, &AppLinkRow::clicked, this, abrir);
+        m_atalho = row;
+        col->addWidget(row);
+        layout->addWidget(homeCartao(conteudo));
         return;
     }
-    auto* painel = new HomePanelCard(AppGlyph::TrendingUp, QStringLiteral("Consolidado Final"));
+    auto* painel = new AppPanelCard(AppGlyph::TrendingUp, QStringLiteral("Consolidado Final"));
     painel->contentLayout()->addWidget(homeTexto(QStringLiteral("Leitura executiva de todos os barcos"),
                                                  &AppColorsOf::textSecondary, appFont(12.5)));
-    auto* botao = new HomeDesktopActionButton(QStringLiteral("Abrir consolidado"), AppGlyph::ChevronRight);
-    connect(botao, &HomeTappable::clicked, this, abrir);
+    auto* botao =
+        new AppTintButton(homeBotaoPainel(QStringLiteral("Abrir consolidado"), AppGlyph::ChevronRight));
+    connect(botao, &AppTintButton::clicked, this, abrir);
     m_atalho = botao;
     painel->contentLayout()->addWidget(botao);
     layout->addWidget(painel);

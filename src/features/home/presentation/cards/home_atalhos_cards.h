@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class HomeTintButton;
+class AppTintButton;
 
 // The shortcuts to the three reserve boxes, the same for every boat: a grid of two buttons over "Caixa
 // Manutenção" in narrow windows, three panel buttons in the wide layout. Each opens its box over the
@@ -14,7 +14,7 @@ class HomeReservasCard : public QWidget {
 public:
     HomeReservasCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
     // In the order shown: "Caixa Férias", "Caixa 13º", "Caixa Manutenção".
-    QList<HomeTintButton*> botoes() const { return m_botoes; }
+    QList<AppTintButton*> botoes() const { return m_botoes; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -23,7 +23,7 @@ private:
     void arrumarGrade();
 
     bool m_largo;
-    QList<HomeTintButton*> m_botoes;
+    QList<AppTintButton*> m_botoes;
     class QGridLayout* m_grade = nullptr;
     int m_colunas = 0;
 };

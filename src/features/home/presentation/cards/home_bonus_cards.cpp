@@ -9,36 +9,31 @@
 #include "features/acertos/data/acerto_repository.h"
 #include "features/home/data/home_acerto_holders.h"
 #include "features/home/presentation/cards/home_documentos.h"
+#include "features/home/presentation/widgets/home_pdf_export_row.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_card_footer_button.h"
+#include "shared/widgets/app_figure_row.h"
+#include "shared/widgets/app_figure_section_bar.h"
+#include "shared/widgets/app_fit_label.h"
+#include "shared/widgets/app_icon_heading.h"
+#include "shared/widgets/app_tap_surface.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <tuple>
 
 using namespace home_cartao;
 
 namespace {
 
 // A summary row: fill chosen by the card, 10 of inner space, one tap target with the hover tint.
-class LinhaBonus : public HomeTappable {
-public:
-    explicit LinhaBonus(QColor fundo) : HomeTappable(10), m_fundo(std::move(fundo)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_fundo);
-        p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-        paintTint(p, QRectF(rect()));
-    }
-
-private:
-    QColor m_fundo;
-};
+// A bonus row: its fill, one control with the hover tint and the ring.
+AppTapSurface* linhaBonus(QColor fundo) {
+    return new AppTapSurface({.radius = 10, .fill = [fundo](const AppColorsOf&) { return fundo; }});
+}
 
 std::optional<Barco> barcoDoCartao(Consumer& consumer, const std::optional<QString>& id) {
     if (!id)
@@ -130,7 +125,8 @@ QCoro::Task<void> documentoBonusGravado(QPointer<HomeDocumentos> guarda, QPointe
     std::optional<DadosDocumentoHome> dados;
     if (pc) {
         const auto& lista = pc->read(acertosPorBarcoProvider(barcoId));
-        const QList<AcertoPersistido> registros = lista.hasValue() ? lista.value() : QList<AcertoPersistido>{};
+        const QList<AcertoPersistido> registros =
+            lista.hasValue() ? lista.value() : QList<AcertoPersistido>{};
         if (auto d = buildAcertoPdfDataPersistido(registros, persistidoId, barcoNome))
             dados = DadosDocumentoHome(*d);
     }
@@ -153,28 +149,29 @@ void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
     auto* v = new QVBoxLayout(conteudo);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    corpo->addWidget(new HomeFormCard(conteudo, false));
-    v->addWidget(new HomeCardTitle(AppGlyph::TrendingUp, QStringLiteral("Bônus do Mestre")));
+    corpo->addWidget(homeCartao(conteudo));
+    v->addWidget(homeTituloCartao(AppGlyph::TrendingUp, QStringLiteral("Bônus do Mestre")));
 
     const std::optional<Barco> barco = barcoDoCartao(consumer(), contexto().barcoId);
     std::optional<HomeBonusLeitura> l;
     bool carregando = false;
     if (!barco) {
-        v->addWidget(mensagem(c, QStringLiteral("Selecione um barco cadastrado para calcular o bônus.")));
+        v->addWidget(homeMensagem(QStringLiteral("Selecione um barco cadastrado para calcular o bônus.")));
     } else {
         l = consumer().watch(homeBonusLeituraProvider(chaveBarcoHome(*barco)));
         carregando = consumer().watch(viagensAcertoProvider).isLoading() ||
                      consumer().watch(acertosPorBarcoProvider(barco->id)).isLoading();
         if (!l->falhas.isEmpty()) {
-            v->addWidget(falha(c, contexto().container, l->falhas));
+            v->addWidget(falha(contexto().container, l->falhas));
         } else if (!l->completo && !l->acerto) {
-            v->addWidget(home_cartao::carregando(c));
+            v->addWidget(homeCarregando());
         } else if (!l->acerto) {
-            v->addWidget(mensagem(c, QStringLiteral("Nenhum acerto em andamento neste barco.\nA prévia aparece a "
-                                                    "cada viagem fechada.")));
+            v->addWidget(
+                homeMensagem(QStringLiteral("Nenhum acerto em andamento neste barco.\nA prévia aparece a "
+                                            "cada viagem fechada.")));
         } else {
             const BonusCardVista b = bonusCardVista(*l->acerto, l->calculo, l->regra);
-            auto* linha = new LinhaBonus(b.bonus > 0 ? fundoBonus(c) : c.surfaceMuted());
+            auto* linha = linhaBonus(b.bonus > 0 ? homeFundoBonus(c) : c.surfaceMuted());
             linha->setObjectName(QStringLiteral("linhaBonus"));
             auto* h = new QHBoxLayout(linha);
             h->setContentsMargins(10, 10, 10, 10);
@@ -182,9 +179,10 @@ void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
             auto* esq = new QVBoxLayout;
             esq->setSpacing(2);
             esq->addWidget(tituloLinha(c, l->acerto->periodo + QStringLiteral(" →")));
-            QLabel* prog = texto(QStringLiteral("%1/%2 viagens · ").arg(b.k).arg(b.n) +
-                                     (b.k < b.n ? QStringLiteral("Prévia parcial") : QStringLiteral("Pronto para fechar")),
-                                 11.5, QFont::Normal, c.textSecondary());
+            QLabel* prog = texto(
+                QStringLiteral("%1/%2 viagens · ").arg(b.k).arg(b.n) +
+                    (b.k < b.n ? QStringLiteral("Prévia parcial") : QStringLiteral("Pronto para fechar")),
+                11.5, QFont::Normal, c.textSecondary());
             prog->setObjectName(QStringLiteral("progresso"));
             esq->addWidget(prog);
             QLabel* lm = texto(QStringLiteral("Lucro mensal médio: ") + fmtBrlPrefixed(b.lucroMensal), 11.5,
@@ -195,7 +193,8 @@ void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
                 auto* faixa = new QHBoxLayout;
                 faixa->setSpacing(4);
                 auto* check = new QLabel;
-                check->setPixmap(tintedPixmap(appIcon(AppGlyph::Check), 13, c.successText(), devicePixelRatioF()));
+                check->setPixmap(
+                    tintedPixmap(appIcon(AppGlyph::Check), 13, c.successText(), devicePixelRatioF()));
                 faixa->addWidget(check);
                 QLabel* ft = texto(b.faixaLabel.isEmpty() ? QStringLiteral("Faixa atingida")
                                                           : QStringLiteral("Faixa ") + b.faixaLabel,
@@ -204,7 +203,8 @@ void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
                 faixa->addWidget(ft, 1);
                 esq->addLayout(faixa);
             } else {
-                QLabel* sem = texto(QStringLiteral("Sem bônus até agora"), 11.5, QFont::DemiBold, c.textMuted());
+                QLabel* sem =
+                    texto(QStringLiteral("Sem bônus até agora"), 11.5, QFont::DemiBold, c.textMuted());
                 sem->setObjectName(QStringLiteral("faixa"));
                 esq->addWidget(sem);
             }
@@ -213,13 +213,15 @@ void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
             ProviderContainer* container = contexto().container;
             Router* router = contexto().router;
             const QString id = l->acerto->id;
-            connect(linha, &HomeTappable::clicked, this, [container, router, id] { abrirBonus(*container, router, id); });
+            connect(linha, &AppTapSurface::clicked, this,
+                    [container, router, id] { abrirBonus(*container, router, id); });
             v->addWidget(linha);
         }
     }
     v->addWidget(divisor(c));
-    v->addWidget(nota(c, QStringLiteral("Calculado por: lucro do acerto ÷ meses do acerto comparado com as faixas em "
-                                        "Ajustes › Acertos e Bônus.")));
+    v->addWidget(
+        nota(c, QStringLiteral("Calculado por: lucro do acerto ÷ meses do acerto comparado com as faixas em "
+                               "Ajustes › Acertos e Bônus.")));
     v->addSpacing(8);
     if (!barco)
         return;
@@ -228,22 +230,22 @@ void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
     const bool temAcerto = l && l->falhas.isEmpty() && l->acerto.has_value();
     if (temAcerto) {
         const QString id = l->acerto->id;
-        auto* detalhes = new HomeCardFooterBtn(QStringLiteral("Detalhes →"));
+        auto* detalhes = new AppCardFooterButton(QStringLiteral("Detalhes →"));
         detalhes->setObjectName(QStringLiteral("detalhes"));
-        connect(detalhes, &HomeCardFooterBtn::clicked, this, [container, router, id] { abrirBonus(*container, router, id); });
+        connect(detalhes, &AppCardFooterButton::clicked, this,
+                [container, router, id] { abrirBonus(*container, router, id); });
         v->addWidget(detalhes);
-        v->addWidget(linkHistorico(c, [container, router] { abrirHistoricoBonus(*container, router); }));
+        v->addWidget(homeLinkHistorico([container, router] { abrirHistoricoBonus(*container, router); }));
         v->addSpacing(8);
     }
     AsyncAction onPdf;
     AsyncAction onExport;
-    if (!documentosOcupados() && !carregando && temAcerto) {
+    if (!carregando && temAcerto) {
         const QPointer<HomeDocumentos> guarda(contexto().documentos);
         const AcertoDocumentoBuilder builder = container->read(acertoDocumentoBuilderProvider);
         const DocumentServices io = container->read(documentServicesProvider);
         const BonusCardVista b = bonusCardVista(*l->acerto, l->calculo, l->regra);
         const AcertoPdfTipo t = AcertoPdfTipo::bonusMestre;
-        const QString prefixo = AcertoPdfTipoLabel::filenamePrefix(t);
         const QString nomeBarco = barco->nome;
         const QString erroAbrir = QStringLiteral("Erro ao gerar PDF: ");
         const QString erroCompartilhar = QStringLiteral("Erro ao compartilhar PDF: ");
@@ -251,11 +253,10 @@ void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
             const std::optional<DadosDocumentoHome> dados =
                 l->previa ? std::optional<DadosDocumentoHome>(DadosDocumentoHome(*l->previa)) : std::nullopt;
             const QString nome = nomeArquivoAcertoPainel(t, true, nomeBarco);
-            const PedidoDocumentoHome abrir{AcaoDocumentoHome::Abrir, nome, QString(), erroAbrir};
-            const PedidoDocumentoHome comp{AcaoDocumentoHome::Compartilhar, nome,
-                                           assuntoAcertoPainel(t, true, nomeBarco), erroCompartilhar};
-            onPdf = [guarda, builder, io, dados, abrir] { return gerarDocumentoHome(guarda, builder, io, dados, abrir); };
-            onExport = [guarda, builder, io, dados, comp] { return gerarDocumentoHome(guarda, builder, io, dados, comp); };
+            std::tie(onPdf, onExport) =
+                acoesDocumento(dados, {AcaoDocumentoHome::Abrir, nome, QString(), erroAbrir},
+                               {AcaoDocumentoHome::Compartilhar, nome,
+                                assuntoAcertoPainel(t, true, nomeBarco), erroCompartilhar});
         } else {
             const QPointer<ProviderContainer> pc(container);
             const QString barcoId = barco->id;
@@ -271,11 +272,8 @@ void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
                 return documentoBonusGravado(guarda, pc, builder, io, barcoId, nomeBarco, pid, comp);
             };
         }
-        Q_UNUSED(prefixo);
     }
-    m_pdfRow = new HomePdfExportRow(onPdf, onExport);
-    m_pdfRow->setObjectName(QStringLiteral("pdfRow"));
-    v->addWidget(m_pdfRow);
+    m_pdfRow = linhaDocumentos(v, onPdf, onExport);
 }
 
 HomeQuatorzeCard::HomeQuatorzeCard(const HomeCardContexto& contexto, QWidget* parent)
@@ -284,6 +282,7 @@ HomeQuatorzeCard::HomeQuatorzeCard(const HomeCardContexto& contexto, QWidget* pa
     iniciar();
 }
 
+// Long on purpose: the card's states and rows in the order they show, a few lines of set-up each.
 void HomeQuatorzeCard::montar(QVBoxLayout* corpo) {
     const AppColorsOf c = cores();
     m_pdfRow = nullptr;
@@ -291,8 +290,8 @@ void HomeQuatorzeCard::montar(QVBoxLayout* corpo) {
     auto* v = new QVBoxLayout(conteudo);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    corpo->addWidget(new HomeFormCard(conteudo, false));
-    v->addWidget(new HomeCardTitle(AppGlyph::Banknote, QStringLiteral("14º Salário")));
+    corpo->addWidget(homeCartao(conteudo));
+    v->addWidget(homeTituloCartao(AppGlyph::Banknote, QStringLiteral("14º Salário")));
 
     const std::optional<Barco> barco = barcoDoCartao(consumer(), contexto().barcoId);
     ProviderContainer* container = contexto().container;
@@ -300,21 +299,22 @@ void HomeQuatorzeCard::montar(QVBoxLayout* corpo) {
     std::optional<HomeDecimoLeitura> l;
     bool carregando = false;
     if (!barco) {
-        v->addWidget(mensagem(c, QStringLiteral("Cadastre um barco para acompanhar o 14º salário.")));
+        v->addWidget(homeMensagem(QStringLiteral("Cadastre um barco para acompanhar o 14º salário.")));
     } else {
         l = consumer().watch(homeDecimoLeituraProvider(chaveBarcoHome(*barco)));
         carregando = consumer().watch(viagensAcertoProvider).isLoading() ||
                      consumer().watch(acertosDonoPorBarcoProvider(barco->id)).isLoading();
         const DecimoQuartoCalculo& d = l->calculo;
         if (!l->falhas.isEmpty()) {
-            v->addWidget(falha(c, container, l->falhas));
+            v->addWidget(falha(container, l->falhas));
         } else if (!l->completo) {
-            v->addWidget(home_cartao::carregando(c));
+            v->addWidget(homeCarregando());
         } else if (!d.ativo) {
-            v->addWidget(mensagem(c, QStringLiteral("Nenhuma meta definida para este barco.\nConfigure em Ajustes > "
-                                                    "Acertos e Bônus > 14º Salário.")));
+            v->addWidget(
+                homeMensagem(QStringLiteral("Nenhuma meta definida para este barco.\nConfigure em Ajustes > "
+                                            "Acertos e Bônus > 14º Salário.")));
         } else {
-            auto* linha = new LinhaBonus(d.totalAPagar > 0 ? fundoBonus(c) : c.surfaceMuted());
+            auto* linha = linhaBonus(d.totalAPagar > 0 ? homeFundoBonus(c) : c.surfaceMuted());
             linha->setObjectName(QStringLiteral("linhaDecimo"));
             auto* h = new QHBoxLayout(linha);
             h->setContentsMargins(10, 10, 10, 10);
@@ -322,53 +322,52 @@ void HomeQuatorzeCard::montar(QVBoxLayout* corpo) {
             auto* esq = new QVBoxLayout;
             esq->setSpacing(2);
             esq->addWidget(tituloLinha(c, QString::number(d.ano) + QStringLiteral(" →")));
-            esq->addWidget(texto(QStringLiteral("%1 viagens fechadas · fechamento anual").arg(d.viagensConsideradas),
-                                 11.5, QFont::Normal, c.textSecondary()));
-            esq->addWidget(texto(QStringLiteral("Lucro do dono: ") + fmtBrlPrefixed(d.acumulado), 11.5, QFont::Normal,
-                                 c.textSecondary()));
-            QLabel* meta = texto((d.dentroDaMeta ? QStringLiteral("Dentro da meta") : QStringLiteral("Abaixo da meta")) +
-                                     QStringLiteral(" · ") + QString::number(d.percentual, 'f', 1) +
-                                     QStringLiteral("% da meta anual"),
-                                 11.5, QFont::DemiBold, d.dentroDaMeta ? c.success() : c.danger());
+            esq->addWidget(
+                texto(QStringLiteral("%1 viagens fechadas · fechamento anual").arg(d.viagensConsideradas),
+                      11.5, QFont::Normal, c.textSecondary()));
+            esq->addWidget(texto(QStringLiteral("Lucro do dono: ") + fmtBrlPrefixed(d.acumulado), 11.5,
+                                 QFont::Normal, c.textSecondary()));
+            QLabel* meta =
+                texto((d.dentroDaMeta ? QStringLiteral("Dentro da meta") : QStringLiteral("Abaixo da meta")) +
+                          QStringLiteral(" · ") + QString::number(d.percentual, 'f', 1) +
+                          QStringLiteral("% da meta anual"),
+                      11.5, QFont::DemiBold, d.dentroDaMeta ? c.success() : c.danger());
             meta->setObjectName(QStringLiteral("meta"));
             esq->addWidget(meta);
             h->addLayout(esq, 1);
             h->addLayout(colunaValor(c, QStringLiteral("14º a pagar"), d.totalAPagar));
-            connect(linha, &HomeTappable::clicked, this, [container, router] { abrirDecimo(*container, router); });
+            connect(linha, &AppTapSurface::clicked, this,
+                    [container, router] { abrirDecimo(*container, router); });
             v->addWidget(linha);
         }
     }
     v->addWidget(divisor(c));
-    v->addWidget(nota(c, QStringLiteral("Calculado pelo lucro do dono acumulado no ano, comparado com a meta anual da "
-                                        "parte do dono.")));
+    v->addWidget(
+        nota(c, QStringLiteral("Calculado pelo lucro do dono acumulado no ano, comparado com a meta anual da "
+                               "parte do dono.")));
     v->addSpacing(8);
     if (!barco)
         return;
     const bool ativo = l && l->falhas.isEmpty() && l->completo && l->calculo.ativo;
     if (ativo) {
-        auto* detalhes = new HomeCardFooterBtn(QStringLiteral("Detalhes →"));
+        auto* detalhes = new AppCardFooterButton(QStringLiteral("Detalhes →"));
         detalhes->setObjectName(QStringLiteral("detalhes"));
-        connect(detalhes, &HomeCardFooterBtn::clicked, this, [container, router] { abrirDecimo(*container, router); });
+        connect(detalhes, &AppCardFooterButton::clicked, this,
+                [container, router] { abrirDecimo(*container, router); });
         v->addWidget(detalhes);
         v->addSpacing(8);
     }
     AsyncAction onPdf;
     AsyncAction onExport;
-    if (!documentosOcupados() && !carregando && ativo) {
-        const QPointer<HomeDocumentos> guarda(contexto().documentos);
-        const AcertoDocumentoBuilder builder = container->read(acertoDocumentoBuilderProvider);
-        const DocumentServices io = container->read(documentServicesProvider);
-        const std::optional<DadosDocumentoHome> dados(DadosDocumentoHome(buildDecimoPdfDataAnual(barco->nome, l->calculo, l->hoje)));
+    if (!carregando && ativo) {
         const QString nome = nomeArquivoDecimoAnual(barco->nome);
         // The yearly 14th's failures are shown as they describe themselves.
-        const PedidoDocumentoHome abrir{AcaoDocumentoHome::Abrir, nome, QString(), QString()};
-        const PedidoDocumentoHome comp{AcaoDocumentoHome::Compartilhar, nome, assuntoDecimoAnual(barco->nome), QString()};
-        onPdf = [guarda, builder, io, dados, abrir] { return gerarDocumentoHome(guarda, builder, io, dados, abrir); };
-        onExport = [guarda, builder, io, dados, comp] { return gerarDocumentoHome(guarda, builder, io, dados, comp); };
+        std::tie(onPdf, onExport) = acoesDocumento(
+            DadosDocumentoHome(buildDecimoPdfDataAnual(barco->nome, l->calculo, l->hoje)),
+            {AcaoDocumentoHome::Abrir, nome, QString(), QString()},
+            {AcaoDocumentoHome::Compartilhar, nome, assuntoDecimoAnual(barco->nome), QString()});
     }
-    m_pdfRow = new HomePdfExportRow(onPdf, onExport);
-    m_pdfRow->setObjectName(QStringLiteral("pdfRow"));
-    v->addWidget(m_pdfRow);
+    m_pdfRow = linhaDocumentos(v, onPdf, onExport);
 }
 
 #include "moc_home_bonus_cards.cpp"

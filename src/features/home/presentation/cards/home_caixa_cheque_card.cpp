@@ -12,12 +12,16 @@
 #include "features/home/presentation/cards/home_cartao_pecas.h"
 #include "features/home/presentation/cards/home_pacote_cheque_dialog.h"
 #include "features/home/presentation/home_view_models.h"
-#include "features/home/presentation/widgets/home_widgets.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_card_footer_button.h"
 #include "shared/widgets/app_error_state.h"
+#include "shared/widgets/app_fit_label.h"
+#include "shared/widgets/app_icon_heading.h"
 #include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_panel_card.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_spinner.h"
+#include "shared/widgets/app_tint_button.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -130,8 +134,8 @@ HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool 
     kl->setContentsMargins(0, 10, 0, 10);
     kl->addWidget(new AppSpinner(largo ? 18 : AppSpinner::kDiameter), 0, Qt::AlignHCenter);
     if (!largo) {
-        QLabel* t = homeTexto(QStringLiteral("Carregando cheques em carteira..."), &AppColorsOf::textSecondary,
-                              appFont(12.5));
+        QLabel* t = homeTexto(QStringLiteral("Carregando cheques em carteira..."),
+                              &AppColorsOf::textSecondary, appFont(12.5));
         t->setAlignment(Qt::AlignCenter);
         kl->addWidget(t);
     }
@@ -141,8 +145,8 @@ HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool 
     ll->setContentsMargins(0, 0, 0, 0);
     ll->setSpacing(largo ? 8 : 0);
     cl->addWidget(m_lista);
-    m_vazio = homeTexto(QStringLiteral("Nenhum cheque em carteira."), &AppColorsOf::textSecondary, appFont(13),
-                        QStringLiteral("carteiraVazia"));
+    m_vazio = homeTexto(QStringLiteral("Nenhum cheque em carteira."), &AppColorsOf::textSecondary,
+                        appFont(13), QStringLiteral("carteiraVazia"));
     if (!largo) {
         m_vazio->setAlignment(Qt::AlignCenter);
         m_vazio->setContentsMargins(0, 12, 0, 12);
@@ -152,13 +156,14 @@ HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool 
     if (largo) {
         m_chevron = new QLabel;
         m_chevron->setObjectName(QStringLiteral("carteiraChevron"));
-        auto* botao = new HomeDesktopActionButton(QStringLiteral("Selecionar conta a pagar"), AppGlyph::Check);
-        connect(botao, &HomeTappable::clicked, this, &HomeCaixaChequeCard::abrirPacoteCheque);
+        auto* botao =
+            new AppTintButton(homeBotaoPainel(QStringLiteral("Selecionar conta a pagar"), AppGlyph::Check));
+        connect(botao, &AppTintButton::clicked, this, &HomeCaixaChequeCard::abrirPacoteCheque);
         botao->setObjectName(QStringLiteral("selecionarContaPagar"));
         m_botaoPacote = botao;
         cl->addWidget(botao);
         QPointer<HomeCaixaChequeCard> eu(this);
-        auto* painel = new HomePanelCard(
+        auto* painel = new AppPanelCard(
             AppGlyph::Banknote, QStringLiteral("Caixa Cheque"),
             [eu] {
                 if (eu)
@@ -173,25 +178,26 @@ HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool 
         layout->addWidget(painel);
         new TokenContextWatcher(m_chevron, [this] { mostrar(); });
     } else {
-        auto* pacoteBtn = new HomeCardFooterBtn(QStringLiteral("Selecionar conta a pagar"), AppGlyph::Check);
-        connect(pacoteBtn, &HomeCardFooterBtn::clicked, this, &HomeCaixaChequeCard::abrirPacoteCheque);
+        auto* pacoteBtn =
+            new AppCardFooterButton(QStringLiteral("Selecionar conta a pagar"), AppGlyph::Check);
+        connect(pacoteBtn, &AppCardFooterButton::clicked, this, &HomeCaixaChequeCard::abrirPacoteCheque);
         pacoteBtn->button()->setObjectName(QStringLiteral("selecionarContaPagar"));
         m_botaoPacote = pacoteBtn;
         cl->addWidget(pacoteBtn);
-        auto* expandir = new HomeCardFooterBtn(QStringLiteral("Ver Caixa Cheque"), AppGlyph::ChevronDown);
-        connect(expandir, &HomeCardFooterBtn::clicked, this, &HomeCaixaChequeCard::alternar);
+        auto* expandir = new AppCardFooterButton(QStringLiteral("Ver Caixa Cheque"), AppGlyph::ChevronDown);
+        connect(expandir, &AppCardFooterButton::clicked, this, &HomeCaixaChequeCard::alternar);
         expandir->button()->setObjectName(QStringLiteral("verCaixaCheque"));
         m_botaoExpandir = expandir;
         auto* interno = new QWidget;
         auto* il = new QVBoxLayout(interno);
         il->setContentsMargins(0, 0, 0, 0);
         il->setSpacing(0);
-        il->addWidget(new HomeCardTitle(AppGlyph::Banknote, QStringLiteral("Caixa Cheque")));
+        il->addWidget(homeTituloCartao(AppGlyph::Banknote, QStringLiteral("Caixa Cheque")));
         il->addWidget(m_figura);
         il->addWidget(m_erro);
         il->addWidget(m_corpo);
         il->addWidget(expandir);
-        layout->addWidget(new HomeFormCard(interno, false));
+        layout->addWidget(homeCartao(interno));
     }
 
     m_consumer = new Consumer(*contexto.container, this, [this] { onInputs(); });
@@ -199,13 +205,13 @@ HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool 
 }
 
 QWidget* HomeCaixaChequeCard::botaoPacote() const {
-    if (auto* f = qobject_cast<HomeCardFooterBtn*>(m_botaoPacote))
+    if (auto* f = qobject_cast<AppCardFooterButton*>(m_botaoPacote))
         return f->button();
     return m_botaoPacote;
 }
 
 QWidget* HomeCaixaChequeCard::botaoExpandir() const {
-    if (auto* f = qobject_cast<HomeCardFooterBtn*>(m_botaoExpandir))
+    if (auto* f = qobject_cast<AppCardFooterButton*>(m_botaoExpandir))
         return f->button();
     return m_botaoExpandir;
 }
@@ -267,8 +273,9 @@ void HomeCaixaChequeCard::mostrar() {
     const bool falhou = m_erroCarteira.has_value();
     const pacote::CarteiraFiguras f = pacote::carteiraFiguras(m_itens);
     m_total->setText(fmtBrlPrefixed(f.total));
-    m_quantidade->setText(m_largo && m_carregandoCarteira ? QStringLiteral("Carregando cheques...")
-                                                          : QStringLiteral("%1 em carteira").arg(f.quantidade));
+    m_quantidade->setText(m_largo && m_carregandoCarteira
+                              ? QStringLiteral("Carregando cheques...")
+                              : QStringLiteral("%1 em carteira").arg(f.quantidade));
     // A failed read has no figure to show: its error takes the figure's place, with a retry.
     m_figura->setVisible(!falhou);
     if (falhou || m_erroContas) {
@@ -278,7 +285,11 @@ void HomeCaixaChequeCard::mostrar() {
         m_erro->hide();
     }
 
-    homeLimpar(m_lista);
+    // The rows are made only while the wallet is open; a closed card holds none.
+    for (QWidget* l : std::as_const(m_linhas)) {
+        l->hide();
+        l->deleteLater();
+    }
     m_linhas.clear();
     const bool mostraLinhas = aberto && !falhou && !m_carregandoCarteira;
     if (mostraLinhas)
@@ -293,16 +304,14 @@ void HomeCaixaChequeCard::mostrar() {
     m_vazio->setVisible(mostraLinhas && m_itens.isEmpty());
     m_botaoPacote->setVisible(mostraLinhas && !m_itens.isEmpty() && m_podeMontar);
 
-    if (auto* f2 = qobject_cast<HomeCardFooterBtn*>(m_botaoExpandir)) {
+    if (auto* f2 = qobject_cast<AppCardFooterButton*>(m_botaoExpandir)) {
         f2->setLabel(aberto ? QStringLiteral("Recolher") : QStringLiteral("Ver Caixa Cheque"),
                      aberto ? AppGlyph::ChevronUp : AppGlyph::ChevronDown);
-        // The footer puts a new button in for the new label.
-        f2->button()->setObjectName(QStringLiteral("verCaixaCheque"));
     }
     if (m_chevron) {
         const QColor cor = AppColorsCtx::col(m_chevron).textSecondary();
-        m_chevron->setPixmap(tintedPixmap(appIcon(aberto ? AppGlyph::ChevronUp : AppGlyph::ChevronDown), 16, cor,
-                                          m_chevron->devicePixelRatioF()));
+        m_chevron->setPixmap(tintedPixmap(appIcon(aberto ? AppGlyph::ChevronUp : AppGlyph::ChevronDown), 16,
+                                          cor, m_chevron->devicePixelRatioF()));
     }
 }
 
@@ -314,13 +323,14 @@ QWidget* HomeCaixaChequeCard::linhaItem(const CaixaCheque& item) {
     auto* esquerda = new QVBoxLayout;
     esquerda->setSpacing(2);
     esquerda->addWidget(homeTexto(tituloItem(item), &AppColorsOf::textPrimary,
-                                  appFont(m_largo ? 12.5 : 13.5, QFont::DemiBold), QStringLiteral("itemTitulo"), 1));
-    esquerda->addWidget(homeTexto(detalheItem(item), &AppColorsOf::textSecondary, appFont(m_largo ? 11.5 : 12),
-                                  QStringLiteral("itemDetalhe"), 1));
+                                  appFont(m_largo ? 12.5 : 13.5, QFont::DemiBold),
+                                  QStringLiteral("itemTitulo"), 1));
+    esquerda->addWidget(homeTexto(detalheItem(item), &AppColorsOf::textSecondary,
+                                  appFont(m_largo ? 11.5 : 12), QStringLiteral("itemDetalhe"), 1));
     h->addLayout(esquerda, 1);
     auto* direita = new QVBoxLayout;
     direita->setSpacing(2);
-    auto* valor = new HomeFitLabel(fmtBrlPrefixed(item.valor));
+    auto* valor = new AppFitLabel(fmtBrlPrefixed(item.valor));
     valor->setObjectName(QStringLiteral("itemValor"));
     valor->setFont(appFont(m_largo ? 11.5 : 13.5, QFont::Bold));
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -338,8 +348,9 @@ QWidget* HomeCaixaChequeCard::linhaItem(const CaixaCheque& item) {
         compensar->setFont(appFont(12, QFont::DemiBold));
         compensar->setCursor(Qt::PointingHandCursor);
         const auto pintarBotao = [compensar] {
-            compensar->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 0; color: %1; }")
-                                         .arg(AppColorsCtx::col(compensar).primary().name()));
+            compensar->setStyleSheet(
+                QStringLiteral("QPushButton { border: none; padding: 2px 0; color: %1; }")
+                    .arg(AppColorsCtx::col(compensar).primary().name()));
         };
         pintarBotao();
         new TokenContextWatcher(compensar, pintarBotao);
@@ -387,7 +398,8 @@ QCoro::Task<> HomeCaixaChequeCard::fluxoPacote(QPointer<HomeCaixaChequeCard> sel
         co_return;
     }
     if (!self->m_contexto.barcoId) {
-        AppSnackbar::show(tela, QStringLiteral("Selecione um barco antes de montar o pacote."), SnackbarOptions{});
+        AppSnackbar::show(tela, QStringLiteral("Selecione um barco antes de montar o pacote."),
+                          SnackbarOptions{});
         co_return;
     }
     const QString barco = *self->m_contexto.barcoId;
@@ -401,8 +413,9 @@ QCoro::Task<> HomeCaixaChequeCard::fluxoPacote(QPointer<HomeCaixaChequeCard> sel
     } catch (...) {
         // A failed read is never taken for "no open payable".
         if (tela)
-            AppSnackbar::show(tela, userTextOf(std::current_exception(), QStringLiteral("Erro ao listar contas a pagar")),
-                              AppMutation::failureStyle());
+            AppSnackbar::show(
+                tela, userTextOf(std::current_exception(), QStringLiteral("Erro ao listar contas a pagar")),
+                AppMutation::failureStyle());
         co_return;
     }
     if (!self || !tela)
@@ -460,7 +473,8 @@ QCoro::Task<> HomeCaixaChequeCard::fluxoCompensar(QPointer<HomeCaixaChequeCard> 
     AppConfirmOptions o;
     o.title = QStringLiteral("Compensar cheque");
     o.text = QStringLiteral("Compensar CH ") + item.numeroCheque + QStringLiteral(" no valor de ") +
-             fmtBrlPrefixed(item.valor) + QStringLiteral("? O valor entra no Caixa Principal e o cheque sai da carteira.");
+             fmtBrlPrefixed(item.valor) +
+             QStringLiteral("? O valor entra no Caixa Principal e o cheque sai da carteira.");
     o.action = QStringLiteral("Compensar");
     AppDialog* pergunta = AppDialog::confirmation(tela, o);
     QPointer<AppDialog> dialogo(pergunta);

@@ -1,28 +1,63 @@
 #pragma once
 
 #include "design/tokens/app_colors.h"
+#include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_tint_button.h"
+#include "shared/widgets/app_token_label.h"
 
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <optional>
 
+class AppIconHeading;
+class QHBoxLayout;
 class ProviderContainer;
-class QLabel;
 class QWidget;
 class Router;
 
-// Small pieces the informational dashboard cards share.
+// Small pieces the dashboard cards share, assembled from the kit's.
 
 // A label in a colour token of its context, repainted when the theme or the width changes; `linhas` 1 cuts
 // a long text with an ellipsis instead of wrapping.
-QLabel* homeTexto(const QString& texto, AppColorToken tom, const QFont& fonte, const QString& nome = {},
-                  int linhas = 0);
+AppTokenLabel* homeTexto(const QString& texto, AppColorToken tom, const QFont& fonte,
+                         const QString& nome = {}, int linhas = 0);
+// A text in the given size (px), weight and tone; wraps unless `umaLinha`.
+AppTokenLabel* homeTexto(const QString& t, qreal tamanho, QFont::Weight peso, AppColorToken tom,
+                         bool italico = false, bool umaLinha = false);
+
+// The standard dashboard card: a flat card (the alert variant when `alerta`) holding `conteudo`, with a gap
+// above.
+QWidget* homeCartao(QWidget* conteudo, bool alerta = false);
+// The first line of a card: a small icon and the title in capitals, with a gap below.
+AppIconHeading* homeTituloCartao(AppGlyph icone, const QString& titulo);
+// A heading between cards: the icon and the title in capitals, more room above than below.
+AppIconHeading* homeTituloSecao(AppGlyph icone, const QString& titulo);
+
+// A side panel's button: radius 8, icon 14, 34 high.
+AppTintButtonOptions homeBotaoPainel(const QString& rotulo, AppGlyph icone);
+
+// A narrow list row's content: a semi-bold title over a detail, each on one line cut with "…", at the left of
+// `linha`, where the caller adds what stands at the right.
+struct HomeLinhaDupla {
+    QWidget* conteudo;
+    QHBoxLayout* linha;
+    AppTokenLabel* titulo;
+    AppTokenLabel* detalhe;
+};
+HomeLinhaDupla homeLinhaDupla(const QString& nomeTitulo, const QString& nomeDetalhe);
+
+// The centred message of a card without figures (11.5, textSecondary, 14 above and below).
+AppTokenLabel* homeMensagem(const QString& t, const QString& nome = QStringLiteral("mensagem"));
+// "Carregando..." while a card's inputs have not answered yet.
+QWidget* homeCarregando();
+// "Ver todos os acertos" with its arrow, centred, 10 above.
+QWidget* homeLinkHistorico(std::function<void()> aoTocar);
+// The fixed fill of a bonus row that has something to pay.
+QColor homeFundoBonus(const AppColorsOf& c);
 
 // Opens a route from a card: `push` puts it over the dashboard, else it replaces the location.
 void homeNavegar(Router* router, const QString& rota, bool push);
-
-// A list card's rows: its children are taken out and deleted.
-void homeLimpar(QWidget* lista);
 
 // The name of the dashboard's boat as the boats holder has it; empty without a boat or before the boats
 // are known.

@@ -5,6 +5,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/home/presentation/cards/home_documentos.h"
+#include "features/home/presentation/widgets/home_pdf_export_row.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_error_state.h"
 
@@ -12,14 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A bonus row with something to pay sits on this green whatever the width (light / dark theme).
-constexpr QRgb kFundoBonusClaro = 0xFFECFDF5;
-constexpr QRgb kFundoBonusEscuro = 0xFF0A2118;
-
-} // namespace
 
 HomeCartaoReativo::HomeCartaoReativo(const HomeCardContexto& contexto, QWidget* parent)
     : QWidget(parent), m_contexto(contexto) {
@@ -30,7 +23,10 @@ HomeCartaoReativo::HomeCartaoReativo(const HomeCardContexto& contexto, QWidget* 
 void HomeCartaoReativo::iniciar() {
     m_consumer = new Consumer(*m_contexto.container, this, [this] { render(); });
     if (m_contexto.documentos)
-        connect(m_contexto.documentos, &HomeDocumentos::mudou, this, [this] { render(); });
+        connect(m_contexto.documentos, &HomeDocumentos::mudou, this, [this] {
+            if (m_documentos)
+                m_documentos->setOcupado(documentosOcupados());
+        });
     new TokenContextWatcher(this, [this] {
         if (m_conteudo)
             render();
@@ -40,6 +36,30 @@ void HomeCartaoReativo::iniciar() {
 
 bool HomeCartaoReativo::documentosOcupados() const {
     return m_contexto.documentos && m_contexto.documentos->ocupado();
+}
+
+HomePdfExportRow* HomeCartaoReativo::linhaDocumentos(QVBoxLayout* corpo, AsyncAction onPdf,
+                                                     AsyncAction onExport) {
+    auto* linha = new HomePdfExportRow;
+    linha->setObjectName(QStringLiteral("pdfRow"));
+    linha->setActions(std::move(onPdf), std::move(onExport));
+    linha->setOcupado(documentosOcupados());
+    m_documentos = linha;
+    corpo->addWidget(linha);
+    return linha;
+}
+
+std::pair<AsyncAction, AsyncAction>
+HomeCartaoReativo::acoesDocumento(std::optional<DadosDocumentoHome> dados, PedidoDocumentoHome abrir,
+                                  PedidoDocumentoHome compartilhar) const {
+    const QPointer<HomeDocumentos> guarda(m_contexto.documentos);
+    const AcertoDocumentoBuilder builder = m_contexto.container->read(acertoDocumentoBuilderProvider);
+    const DocumentServices io = m_contexto.container->read(documentServicesProvider);
+    return {
+        [guarda, builder, io, dados, abrir] { return gerarDocumentoHome(guarda, builder, io, dados, abrir); },
+        [guarda, builder, io, dados, compartilhar] {
+            return gerarDocumentoHome(guarda, builder, io, dados, compartilhar);
+        }};
 }
 
 AppColorsOf HomeCartaoReativo::cores() const {
@@ -76,15 +96,7 @@ QLabel* texto(const QString& t, qreal tamanho, QFont::Weight peso, const QColor&
     return l;
 }
 
-QWidget* mensagem(const AppColorsOf& c, const QString& t, const QString& nome) {
-    QLabel* l = texto(t, 11.5, QFont::Normal, c.textSecondary());
-    l->setObjectName(nome);
-    l->setAlignment(Qt::AlignCenter);
-    l->setContentsMargins(0, 14, 0, 14);
-    return l;
-}
-
-QWidget* falha(const AppColorsOf&, ProviderContainer* container, const QList<AcertoEntradaFalha>& falhas) {
+QWidget* falha(ProviderContainer* container, const QList<AcertoEntradaFalha>& falhas) {
     QPointer<ProviderContainer> pc(container);
     auto* w = new AppErrorState([pc, falhas] {
         if (!pc)
@@ -97,34 +109,6 @@ QWidget* falha(const AppColorsOf&, ProviderContainer* container, const QList<Ace
     w->label()->setObjectName(QStringLiteral("falhaTexto"));
     w->setText(falhas.isEmpty() ? QString() : falhas.first().texto);
     return w;
-}
-
-QWidget* carregando(const AppColorsOf& c) {
-    return mensagem(c, QStringLiteral("Carregando..."), QStringLiteral("carregando"));
-}
-
-QWidget* linkHistorico(const AppColorsOf& c, std::function<void()> aoTocar) {
-    auto* link = new HomeTappable(6);
-    link->setObjectName(QStringLiteral("verTodosAcertos"));
-    auto* h = new QHBoxLayout(link);
-    h->setContentsMargins(0, 4, 0, 4);
-    h->setSpacing(4);
-    h->addStretch();
-    h->addWidget(texto(QStringLiteral("Ver todos os acertos"), 11.5, QFont::Bold, c.primary(), false, true));
-    auto* seta = new QLabel;
-    seta->setPixmap(tintedPixmap(appIcon(AppGlyph::ChevronRight), 14, c.primary(), link->devicePixelRatioF()));
-    h->addWidget(seta);
-    h->addStretch();
-    QObject::connect(link, &HomeTappable::clicked, link, std::move(aoTocar));
-    auto* wrap = new QWidget;
-    auto* v = new QVBoxLayout(wrap);
-    v->setContentsMargins(0, 10, 0, 0);
-    v->addWidget(link);
-    return wrap;
-}
-
-QColor fundoBonus(const AppColorsOf& c) {
-    return QColor::fromRgba(c.isDark() ? kFundoBonusEscuro : kFundoBonusClaro);
 }
 
 } // namespace home_cartao

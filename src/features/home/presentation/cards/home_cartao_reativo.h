@@ -3,17 +3,22 @@
 #include "design/tokens/app_colors.h"
 #include "features/acertos/data/acerto_leitor_holders.h"
 #include "features/home/presentation/cards/home_card_contexto.h"
-#include "features/home/presentation/widgets/home_widgets.h"
+#include "features/home/presentation/cards/home_cartao_pecas.h"
+#include "features/home/presentation/cards/home_documentos.h"
+#include "shared/widgets/app_async_action_button.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
+#include <utility>
 
 class Consumer;
+class HomePdfExportRow;
 class QVBoxLayout;
 
-// A dashboard card that draws itself again whenever a holder it watched changes, the theme or width
-// changes, or the dashboard's document flag flips (its document rows then lose or regain their actions).
-// The card widget stays; only its content is replaced, so what it started keeps running.
+// A dashboard card that draws itself again whenever a holder it watched changes or the theme or width
+// changes. The card widget stays; only its content is replaced, so what it started keeps running. The
+// dashboard's document flag redraws nothing: it only takes the actions off the card's document row.
 class HomeCartaoReativo : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +35,14 @@ protected:
     Consumer& consumer() const { return *m_consumer; }
     const HomeCardContexto& contexto() const { return m_contexto; }
     AppColorsOf cores() const;
+    // The card's document row under `corpo`, with these actions (none: nothing to print yet); it follows the
+    // dashboard's document flag from now on.
+    HomePdfExportRow* linhaDocumentos(QVBoxLayout* corpo, AsyncAction onPdf, AsyncAction onExport);
+    // "PDF" opens `dados` as `abrir` says, "Exportar" shares it as `compartilhar` says, through the
+    // dashboard's one document at a time.
+    std::pair<AsyncAction, AsyncAction> acoesDocumento(std::optional<DadosDocumentoHome> dados,
+                                                       PedidoDocumentoHome abrir,
+                                                       PedidoDocumentoHome compartilhar) const;
     // Draws the card again now (a flag of the card changed).
     void redesenhar() { render(); }
 
@@ -40,22 +53,17 @@ private:
     Consumer* m_consumer = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_conteudo = nullptr;
+    QPointer<HomePdfExportRow> m_documentos;
 };
 
 namespace home_cartao {
 
-// A text in the given size (px), weight and colour; wraps unless `umaLinha`.
+// A text in the given size (px), weight and colour, for a card drawn again on every change; wraps unless
+// `umaLinha`.
 QLabel* texto(const QString& t, qreal tamanho, QFont::Weight peso, const QColor& cor, bool italico = false,
               bool umaLinha = false);
-// The centred message of a card without figures (11.5, textSecondary, 14 above and below).
-QWidget* mensagem(const AppColorsOf& c, const QString& t, const QString& nome = QStringLiteral("mensagem"));
+
 // A failed input: its text and "Tentar novamente", which reads every failed input again.
-QWidget* falha(const AppColorsOf& c, ProviderContainer* container, const QList<AcertoEntradaFalha>& falhas);
-// "Carregando..." while the inputs have not answered yet.
-QWidget* carregando(const AppColorsOf& c);
-// "Ver todos os acertos" with its arrow, centred, 10 above.
-QWidget* linkHistorico(const AppColorsOf& c, std::function<void()> aoTocar);
-// The fixed fill of a bonus row that has something to pay.
-QColor fundoBonus(const AppColorsOf& c);
+QWidget* falha(ProviderContainer* container, const QList<AcertoEntradaFalha>& falhas);
 
 } // namespace home_cartao

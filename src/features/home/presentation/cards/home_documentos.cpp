@@ -9,7 +9,8 @@
 
 #include <QWidget>
 
-HomeDocumentos::HomeDocumentos(HomePainelEstado* estado, QObject* parent) : QObject(parent), m_estado(estado) {
+HomeDocumentos::HomeDocumentos(HomePainelEstado* estado, QObject* parent)
+    : QObject(parent), m_estado(estado) {
     if (m_estado)
         m_estado->gerandoPdf = false;
 }
@@ -52,8 +53,9 @@ QCoro::Task<QByteArray> documentoManutencaoBytes(ManutencaoFechamentoPdfData d) 
     co_return doc.save();
 }
 
-QCoro::Task<void> gerarDocumentoHome(QPointer<HomeDocumentos> guarda, AcertoDocumentoBuilder builder, DocumentServices io,
-                                     std::optional<DadosDocumentoHome> dados, PedidoDocumentoHome pedido) {
+QCoro::Task<void> gerarDocumentoHome(QPointer<HomeDocumentos> guarda, AcertoDocumentoBuilder builder,
+                                     DocumentServices io, std::optional<DadosDocumentoHome> dados,
+                                     PedidoDocumentoHome pedido) {
     if (!guarda || !guarda->comecar())
         co_return;
     // The dashboard owns the flag: a card rebuilt meanwhile does not end the document.

@@ -53,8 +53,9 @@ using DadosDocumentoHome = std::variant<AcertoPdfData, ManutencaoFechamentoPdfDa
 // The flag's owner (the dashboard) is the screen the document belongs to.
 // Runs one document under the flag: nothing when another runs; no data: the flag comes back without a
 // message; once the dashboard is gone nothing more is shown or opened and the flag is left to it.
-QCoro::Task<void> gerarDocumentoHome(QPointer<HomeDocumentos> guarda, AcertoDocumentoBuilder builder, DocumentServices io,
-                                     std::optional<DadosDocumentoHome> dados, PedidoDocumentoHome pedido);
+QCoro::Task<void> gerarDocumentoHome(QPointer<HomeDocumentos> guarda, AcertoDocumentoBuilder builder,
+                                     DocumentServices io, std::optional<DadosDocumentoHome> dados,
+                                     PedidoDocumentoHome pedido);
 
 // The maintenance closing's layout, saved to bytes.
 QCoro::Task<QByteArray> documentoManutencaoBytes(ManutencaoFechamentoPdfData d);

@@ -5,7 +5,7 @@
 #include "features/financeiro/data/contas_abertas.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/data/home_figuras.h"
-#include "features/home/presentation/widgets/home_widgets.h"
+#include "features/home/presentation/widgets/home_kpi_cell.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_async_section.h"
 

@@ -8,6 +8,8 @@
 #include "features/financeiro/data/financeiro_providers.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_tap_target.h"
+#include "shared/widgets/focus_ring.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QLabel>
@@ -23,13 +25,23 @@
 namespace {
 constexpr int kRaio = 16;
 constexpr QRgb kGradienteInicio = 0xFF1D4ED8;
+// The card is blue in every face, so its texts are light in every face: the page's text colours (a navy
+// text in the light face, a dark red for a negative balance in the dark one) do not stand out from it.
+// The figure keeps the navy's hue, the negative figure the red's; both read at 3:1 or more over the whole
+// blue, as large text must, and the title and the "Saldo negativo" line at 4.5:1 over the part they sit on.
+constexpr QRgb kFigura = 0xFFEAEEF5;
+constexpr QRgb kFiguraNegativa = 0xFFFFE4E6;
 } // namespace
 
 HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_titulo(new QLabel(QStringLiteral("SALDO CAIXA PRINCIPAL"))),
-      m_figura(new QLabel), m_negativoLabel(new QLabel(QStringLiteral("Saldo negativo"))) {
+      m_figura(new QLabel), m_negativoLabel(new QLabel(QStringLiteral("Saldo negativo"))),
+      m_toque(new AppTapTarget(this, {.radius = kRaio})) {
     setObjectName(QStringLiteral("kpiPrincipal"));
-    setCursor(Qt::PointingHandCursor);
+    connect(m_toque, &AppTapTarget::activated, this, [this] {
+        if (m_contexto.router)
+            m_contexto.router->push(QStringLiteral("/caixa"));
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 18);
     layout->setSpacing(6);
@@ -97,15 +109,9 @@ void HomeKpiPrincipalCard::mostrar(std::optional<double> saldo) {
 }
 
 void HomeKpiPrincipalCard::restyle() {
-    const AppColorsOf c = AppColorsCtx::col(this);
-    QColor titulo(255, 255, 255, 0xE0);
-    titulo.setAlphaF(titulo.alphaF() * 0.85);
-    setTextColor(m_titulo, titulo);
-    const QColor figura = m_negativo ? c.dangerBorder() : c.textPrimary();
-    setTextColor(m_figura, figura);
-    QColor linha = c.dangerBorder();
-    linha.setAlphaF(0.8);
-    setTextColor(m_negativoLabel, linha);
+    setTextColor(m_titulo, Qt::white);
+    setTextColor(m_figura, QColor::fromRgba(m_negativo ? kFiguraNegativa : kFigura));
+    setTextColor(m_negativoLabel, QColor::fromRgba(kFiguraNegativa));
     update();
 }
 
@@ -120,19 +126,8 @@ void HomeKpiPrincipalCard::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(box, kRaio, kRaio);
     p.fillPath(path, g);
-}
-
-void HomeKpiPrincipalCard::mousePressEvent(QMouseEvent* event) {
-    m_pressionado = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void HomeKpiPrincipalCard::mouseReleaseEvent(QMouseEvent* event) {
-    const bool toque = m_pressionado && rect().contains(event->position().toPoint());
-    m_pressionado = false;
-    event->accept();
-    if (toque && m_contexto.router)
-        m_contexto.router->push(QStringLiteral("/caixa"));
+    if (m_toque->showsFocus())
+        paintFocusRing(p, this, box, kRaio);
 }
 
 #include "moc_home_kpi_principal_card.cpp"

@@ -6,6 +6,7 @@
 #include <optional>
 
 class AppAsyncSectionBase;
+class AppTapTarget;
 class QLabel;
 
 // The main cash box of the dashboard's boat: its balance without a sign, in the danger border colour with
@@ -25,8 +26,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void mostrar(std::optional<double> saldo);
@@ -38,5 +37,5 @@ private:
     QLabel* m_negativoLabel;
     AppAsyncSectionBase* m_secao = nullptr;
     bool m_negativo = false;
-    bool m_pressionado = false;
+    AppTapTarget* m_toque;
 };

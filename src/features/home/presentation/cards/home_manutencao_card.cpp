@@ -15,10 +15,17 @@
 #include "features/home/data/home_acerto_painel.h"
 #include "features/home/data/home_manutencao.h"
 #include "features/home/presentation/cards/home_documentos.h"
+#include "features/home/presentation/widgets/home_pdf_export_row.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card_footer_button.h"
 #include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_figure_row.h"
+#include "shared/widgets/app_figure_section_bar.h"
+#include "shared/widgets/app_fit_label.h"
+#include "shared/widgets/app_icon_heading.h"
 #include "shared/widgets/app_mutation.h"
+#include "shared/widgets/app_tap_surface.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -39,8 +46,8 @@ QWidget* comFundo(QWidget* filho, const QColor& fundo) {
     return w;
 }
 
-HomeDreRow* linha(const QString& nome, HomeDreRow::Options o) {
-    auto* r = new HomeDreRow(std::move(o));
+AppFigureRow* linha(const QString& nome, AppFigureRow::Options o) {
+    auto* r = new AppFigureRow(std::move(o));
     r->setObjectName(nome);
     return r;
 }
@@ -72,8 +79,8 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
     auto* v = new QVBoxLayout(conteudo);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    corpo->addWidget(new HomeFormCard(conteudo, false));
-    v->addWidget(new HomeCardTitle(AppGlyph::Wrench, QStringLiteral("Fechamento Manutenção · %1").arg(ano)));
+    corpo->addWidget(homeCartao(conteudo));
+    v->addWidget(homeTituloCartao(AppGlyph::Wrench, QStringLiteral("Fechamento Manutenção · %1").arg(ano)));
 
     // The dashboard's rule for its boat, without writing the selection back.
     const auto& barcos = consumer().watch(barcosProvider);
@@ -102,7 +109,7 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
         const bool erro =
             (ciclo.hasError() && !ciclo.isLoading()) || (fechamentos.hasError() && !fechamentos.isLoading());
         const bool carregando = ciclo.isLoading() || fechamentos.isLoading();
-        HomeDreRow::Options o{.label = QStringLiteral("Saldo atual")};
+        AppFigureRow::Options o{.label = QStringLiteral("Saldo atual")};
         if (erro) {
             o.detail = QStringLiteral("Erro ao carregar Caixa Manutenção");
             o.value = QStringLiteral("!");
@@ -122,22 +129,21 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
     // do, since a figure computed from a missing input would be wrong money.
     if (!doAno && (configs.isLoading() || !configs.hasValue() || configs.hasError())) {
         if (configs.hasError() && !configs.isLoading())
-            v->addWidget(
-                falha(c, container,
-                      {AcertoEntradaFalha{
-                          userTextOf(configs.exception(), QStringLiteral("Não foi possível carregar a "
-                                                                         "configuração do acerto.")),
-                          [](ProviderContainer& pc) { pc.invalidate(acertoConfigProvider); }}}));
+            v->addWidget(falha(
+                container, {AcertoEntradaFalha{
+                               userTextOf(configs.exception(), QStringLiteral("Não foi possível carregar a "
+                                                                              "configuração do acerto.")),
+                               [](ProviderContainer& pc) { pc.invalidate(acertoConfigProvider); }}}));
         else
-            v->addWidget(carregando(c));
+            v->addWidget(homeCarregando());
         return;
     }
     const bool expandido = estado && estado->manutExpandido;
-    auto* alternar = new HomeCardFooterBtn(expandido ? QStringLiteral("Recolher")
-                                                     : QStringLiteral("Ver distribuição e histórico"),
-                                           expandido ? AppGlyph::ChevronUp : AppGlyph::ChevronDown);
+    auto* alternar = new AppCardFooterButton(expandido ? QStringLiteral("Recolher")
+                                                       : QStringLiteral("Ver distribuição e histórico"),
+                                             expandido ? AppGlyph::ChevronUp : AppGlyph::ChevronDown);
     alternar->setObjectName(QStringLiteral("alternar"));
-    connect(alternar, &HomeCardFooterBtn::clicked, this, [this, estado] {
+    connect(alternar, &AppCardFooterButton::clicked, this, [this, estado] {
         if (estado)
             estado->manutExpandido = !estado->manutExpandido;
         redesenhar();
@@ -203,21 +209,21 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
                                                        .labelColor = &AppColorsOf::danger}),
                      c.dangerSoft()));
     }
-    auto* detalhes = new HomeCardFooterBtn(QStringLiteral("Detalhes →"));
+    auto* detalhes = new AppCardFooterButton(QStringLiteral("Detalhes →"));
     detalhes->setObjectName(QStringLiteral("detalhes"));
-    connect(detalhes, &HomeCardFooterBtn::clicked, this, irDetalhe);
+    connect(detalhes, &AppCardFooterButton::clicked, this, irDetalhe);
     v->addWidget(detalhes);
 
     const auto& papel = consumer().watch(currentPapelProvider);
     // Administrators alone close the year: neither the owner flag nor the permission map counts.
     const bool podeFechar = papel.hasValue() && papel.value() && isAdminPapel(*papel.value());
     if (!fechado && podeFechar) {
-        auto* fechar = new HomeCardFooterBtn(QStringLiteral("Fechar ano"), AppGlyph::Lock);
+        auto* fechar = new AppCardFooterButton(QStringLiteral("Fechar ano"), AppGlyph::Lock);
         fechar->setObjectName(QStringLiteral("fecharAno"));
         const QString barcoId = barco->id;
         QPointer<HomeManutencaoCard> self(this);
         // The closing sends the figures the card shows.
-        connect(fechar, &HomeCardFooterBtn::clicked, this, [self, barcoId, d] {
+        connect(fechar, &AppCardFooterButton::clicked, this, [self, barcoId, d] {
             if (self)
                 QCoro::connect(self->fecharAno(barcoId, d), self.data(), [] {});
         });
@@ -226,52 +232,36 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
         v->addSpacing(8);
     }
 
-    AsyncAction onPdf;
-    AsyncAction onExport;
-    if (!documentosOcupados()) {
-        const QPointer<HomeDocumentos> guarda(contexto().documentos);
-        const AcertoDocumentoBuilder builder = container->read(acertoDocumentoBuilderProvider);
-        const DocumentServices io = container->read(documentServicesProvider);
-        const std::optional<DadosDocumentoHome> dados(DadosDocumentoHome{d});
-        const QString nome = nomeArquivoManutencaoPainel(barco->nome, d.ano);
-        const PedidoDocumentoHome abrir{AcaoDocumentoHome::Abrir, nome, QString(), QString()};
-        const PedidoDocumentoHome comp{AcaoDocumentoHome::Compartilhar, nome,
-                                       assuntoManutencaoPainel(barco->nome, d.ano), QString()};
-        onPdf = [guarda, builder, io, dados, abrir] {
-            return gerarDocumentoHome(guarda, builder, io, dados, abrir);
-        };
-        onExport = [guarda, builder, io, dados, comp] {
-            return gerarDocumentoHome(guarda, builder, io, dados, comp);
-        };
-    }
-    m_pdfRow = new HomePdfExportRow(onPdf, onExport);
-    m_pdfRow->setObjectName(QStringLiteral("pdfRow"));
-    v->addWidget(m_pdfRow);
+    const QString nome = nomeArquivoManutencaoPainel(barco->nome, d.ano);
+    const auto [onPdf, onExport] = acoesDocumento(
+        DadosDocumentoHome{d}, {AcaoDocumentoHome::Abrir, nome, QString(), QString()},
+        {AcaoDocumentoHome::Compartilhar, nome, assuntoManutencaoPainel(barco->nome, d.ano), QString()});
+    m_pdfRow = linhaDocumentos(v, onPdf, onExport);
 
     if (!expandido)
         return;
     if (s > 0) {
-        v->addWidget(new HomeDreSectionHeader(QStringLiteral("Distribuição do lado Dono")));
+        v->addWidget(new AppFigureSectionBar(QStringLiteral("Distribuição do lado Dono")));
         for (const ManutencaoReceptorPdf& r : d.receptoresSnapshot) {
-            auto* row = new HomeTappable;
+            auto* row = new AppTapSurface;
             row->setObjectName(QStringLiteral("receptor"));
             auto* rl = new QVBoxLayout(row);
             rl->setContentsMargins(0, 0, 0, 0);
-            rl->addWidget(new HomeDreRow(
+            rl->addWidget(new AppFigureRow(
                 {.label = r.nome + QStringLiteral(" →"),
                  .detail = r.perfil + QStringLiteral(" · ") + fmtPctHome(r.pct) + QStringLiteral("%"),
                  .value = fmtBrlPrefixed(r.valor),
                  .valueColor = &AppColorsOf::success,
                  .bold = true,
                  .labelColor = &AppColorsOf::primaryStrong}));
-            connect(row, &HomeTappable::clicked, this, irDetalhe);
+            connect(row, &AppTapSurface::clicked, this, irDetalhe);
             v->addWidget(row);
         }
     }
     const QList<ManutencaoFechamentoPersistido> anteriores = fechamentosAnteriores(lista, ano);
     if (!anteriores.isEmpty()) {
         v->addSpacing(10);
-        v->addWidget(new HomeDreSectionHeader(QStringLiteral("Fechamentos anteriores")));
+        v->addWidget(new AppFigureSectionBar(QStringLiteral("Fechamentos anteriores")));
         for (const ManutencaoFechamentoPersistido& f : anteriores)
             v->addWidget(
                 linha(QStringLiteral("anterior"),

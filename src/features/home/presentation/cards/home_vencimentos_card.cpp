@@ -6,9 +6,14 @@
 #include "design/tokens/app_typography.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/presentation/cards/home_cartao_pecas.h"
-#include "features/home/presentation/widgets/home_widgets.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_card_footer_button.h"
+#include "shared/widgets/app_icon_heading.h"
+#include "shared/widgets/app_link_row.h"
+#include "shared/widgets/app_panel_card.h"
+#include "shared/widgets/app_panel_row.h"
+#include "shared/widgets/app_tint_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,36 +22,9 @@
 
 namespace {
 
-QWidget* linhaEstreita(const LinhaVencimento& l, const QString& barco) {
-    auto* conteudo = new QWidget;
-    auto* h = new QHBoxLayout(conteudo);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(10);
-    auto* esquerda = new QVBoxLayout;
-    esquerda->setSpacing(2);
-    esquerda->addWidget(homeTexto(l.conta.descricao, &AppColorsOf::textPrimary,
-                                  appFont(13.5, QFont::DemiBold), QStringLiteral("vencimentoTitulo"), 1));
-    esquerda->addWidget(homeTexto(l.conta.categoria + QStringLiteral(" · ") + barco,
-                                  &AppColorsOf::textSecondary, appFont(12),
-                                  QStringLiteral("vencimentoDetalhe"), 1));
-    h->addLayout(esquerda, 1);
-    auto* direita = new QVBoxLayout;
-    direita->setSpacing(2);
-    QLabel* valor = homeTexto(fmtBrlPrefixed(l.conta.valor), &AppColorsOf::textPrimary,
-                              appFont(13.5, QFont::Bold), QStringLiteral("vencimentoValor"));
-    valor->setAlignment(Qt::AlignRight);
-    valor->setWordWrap(false);
-    QLabel* dias = homeTexto(labelDias(l.dias), corDias(l.dias), appFont(12, QFont::DemiBold),
-                             QStringLiteral("vencimentoDias"));
-    dias->setAlignment(Qt::AlignRight);
-    dias->setWordWrap(false);
-    direita->addWidget(valor);
-    direita->addWidget(dias);
-    h->addLayout(direita);
-    return new HomeLinkableRow(conteudo);
-}
 
 } // namespace
+
 
 HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_largo(largo) {
@@ -99,35 +77,41 @@ HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool 
     });
 
     if (largo) {
-        auto* botao = new HomeDesktopActionButton(QStringLiteral("Expandir"), AppGlyph::ChevronDown);
-        connect(botao, &HomeTappable::clicked, this, &HomeVencimentosCard::alternar);
+        auto* botao = new AppTintButton(homeBotaoPainel(QStringLiteral("Expandir"), AppGlyph::ChevronDown));
+        connect(botao, &AppTintButton::clicked, this, &HomeVencimentosCard::alternar);
         botao->setObjectName(QStringLiteral("vencimentosExpandir"));
         m_botao = botao;
-        auto* painel = new HomePanelCard(AppGlyph::Calendar, QStringLiteral("Vencimentos (7 dias)"));
+        auto* painel = new AppPanelCard(AppGlyph::Calendar, QStringLiteral("Vencimentos (7 dias)"));
         painel->contentLayout()->addWidget(secao);
         painel->contentLayout()->addWidget(botao);
         layout->addWidget(painel);
     } else {
-        auto* footer = new HomeCardFooterBtn(QStringLiteral("Expandir"), AppGlyph::ChevronDown);
-        connect(footer, &HomeCardFooterBtn::clicked, this, &HomeVencimentosCard::alternar);
+        auto* footer = new AppCardFooterButton(QStringLiteral("Expandir"), AppGlyph::ChevronDown);
+        connect(footer, &AppCardFooterButton::clicked, this, &HomeVencimentosCard::alternar);
         footer->button()->setObjectName(QStringLiteral("vencimentosExpandir"));
         m_botao = footer;
         auto* interno = new QWidget;
         auto* il = new QVBoxLayout(interno);
         il->setContentsMargins(0, 0, 0, 0);
         il->setSpacing(0);
-        il->addWidget(new HomeCardTitle(AppGlyph::Calendar, QStringLiteral("Próximos vencimentos (7 dias)")));
+        il->addWidget(homeTituloCartao(AppGlyph::Calendar, QStringLiteral("Próximos vencimentos (7 dias)")));
         il->addWidget(secao);
         il->addWidget(footer);
-        layout->addWidget(new HomeFormCard(interno, false));
+        layout->addWidget(homeCartao(interno));
     }
     mostrar();
 }
 
+QWidget* HomeVencimentosCard::botaoExpandir() const {
+    if (auto* f = qobject_cast<AppCardFooterButton*>(m_botao))
+        return f->button();
+    return m_botao;
+}
+
 QString HomeVencimentosCard::textoBotao() const {
-    if (auto* f = qobject_cast<HomeCardFooterBtn*>(m_botao))
+    if (auto* f = qobject_cast<AppCardFooterButton*>(m_botao))
         return f->button()->label();
-    if (auto* b = qobject_cast<HomeTintButton*>(m_botao))
+    if (auto* b = qobject_cast<AppTintButton*>(m_botao))
         return b->label();
     return {};
 }
@@ -149,46 +133,78 @@ void HomeVencimentosCard::mostrar() {
     // it.
     if (!m_botao)
         return;
-    homeLimpar(m_lista);
-    m_mostradas.clear();
     const bool expandido = m_contexto.estado && m_contexto.estado->vencimentosExpandido;
     const int limite = m_largo ? kLinhasLargo : kLinhasEstreito;
     const qsizetype n = expandido ? m_linhas.size() : std::min<qsizetype>(m_linhas.size(), limite);
-    Router* router = m_contexto.router;
-    for (qsizetype i = 0; i < n; ++i) {
-        const LinhaVencimento& l = m_linhas.at(i);
-        HomeTappable* linha = nullptr;
-        if (m_largo)
-            linha = new HomeDesktopInfoRow(l.conta.descricao, fmtBrlPrefixed(l.conta.valor) +
-                                                                  QStringLiteral(" · ") + labelDias(l.dias));
-        else
-            linha = static_cast<HomeTappable*>(linhaEstreita(l, m_nomeBarco));
-        linha->setObjectName(QStringLiteral("linhaVencimento"));
-        connect(linha, &HomeTappable::clicked, this,
-                [router] { homeNavegar(router, QStringLiteral("/pagar"), false); });
-        m_lista->layout()->addWidget(linha);
-        m_mostradas.append(linha);
+    m_nMostradas = n;
+    while (m_feitas.size() < n)
+        m_feitas.append(linhaNova());
+    for (qsizetype i = 0; i < m_feitas.size(); ++i) {
+        if (i < n)
+            encher(i, m_linhas.at(i));
+        m_feitas.at(i)->setVisible(i < n);
     }
     m_vazio->setVisible(m_linhas.isEmpty());
     m_lista->setVisible(!m_linhas.isEmpty());
     m_botao->setVisible(m_linhas.size() > limite);
     const QString rotulo = expandido ? QStringLiteral("Recolher") : QStringLiteral("Expandir");
     const AppGlyph icone = expandido ? AppGlyph::ChevronUp : AppGlyph::ChevronDown;
-    if (auto* f = qobject_cast<HomeCardFooterBtn*>(m_botao)) {
+    if (auto* f = qobject_cast<AppCardFooterButton*>(m_botao))
         f->setLabel(rotulo, icone);
-        // The footer puts a new button in for the new label.
-        f->button()->setObjectName(QStringLiteral("vencimentosExpandir"));
-    } else if (auto* b = qobject_cast<HomeDesktopActionButton*>(m_botao)) {
-        // The panel's button has no setter: a new one takes its place.
-        auto* novo = new HomeDesktopActionButton(rotulo, icone);
-        connect(novo, &HomeTappable::clicked, this, &HomeVencimentosCard::alternar);
-        novo->setObjectName(QStringLiteral("vencimentosExpandir"));
-        novo->setVisible(b->isVisible());
-        b->parentWidget()->layout()->replaceWidget(b, novo);
-        b->hide();
-        b->deleteLater();
-        m_botao = novo;
+    else if (auto* b = qobject_cast<AppTintButton*>(m_botao))
+        b->setLabel(rotulo, icone);
+}
+
+QWidget* HomeVencimentosCard::linhaNova() {
+    Router* router = m_contexto.router;
+    const auto abrir = [router] { homeNavegar(router, QStringLiteral("/pagar"), false); };
+    QWidget* linha = nullptr;
+    if (m_largo) {
+        auto* row = new AppPanelRow(QString(), QString());
+        connect(row, &AppPanelRow::clicked, this, abrir);
+        linha = row;
+    } else {
+        const HomeLinhaDupla dupla =
+            homeLinhaDupla(QStringLiteral("vencimentoTitulo"), QStringLiteral("vencimentoDetalhe"));
+        TextosEstreitos t;
+        t.titulo = dupla.titulo;
+        t.detalhe = dupla.detalhe;
+        auto* direita = new QVBoxLayout;
+        direita->setSpacing(2);
+        t.valor = homeTexto(QString(), &AppColorsOf::textPrimary, appFont(13.5, QFont::Bold),
+                            QStringLiteral("vencimentoValor"));
+        t.valor->setAlignment(Qt::AlignRight);
+        t.valor->setWordWrap(false);
+        t.dias = homeTexto(QString(), &AppColorsOf::textSecondary, appFont(12, QFont::DemiBold),
+                           QStringLiteral("vencimentoDias"));
+        t.dias->setAlignment(Qt::AlignRight);
+        t.dias->setWordWrap(false);
+        direita->addWidget(t.valor);
+        direita->addWidget(t.dias);
+        dupla.linha->addLayout(direita);
+        auto* row = new AppLinkRow(dupla.conteudo);
+        connect(row, &AppLinkRow::clicked, this, abrir);
+        m_textos.append(t);
+        linha = row;
     }
+    linha->setObjectName(QStringLiteral("linhaVencimento"));
+    m_lista->layout()->addWidget(linha);
+    return linha;
+}
+
+void HomeVencimentosCard::encher(qsizetype indice, const LinhaVencimento& l) {
+    if (m_largo) {
+        static_cast<AppPanelRow*>(m_feitas.at(indice))
+            ->setTexts(l.conta.descricao,
+                       fmtBrlPrefixed(l.conta.valor) + QStringLiteral(" · ") + labelDias(l.dias));
+        return;
+    }
+    const TextosEstreitos& t = m_textos.at(indice);
+    t.titulo->setFullText(l.conta.descricao);
+    t.detalhe->setFullText(l.conta.categoria + QStringLiteral(" · ") + m_nomeBarco);
+    t.valor->setFullText(fmtBrlPrefixed(l.conta.valor));
+    t.dias->setFullText(labelDias(l.dias));
+    t.dias->setTone(corDias(l.dias));
 }
 
 #include "moc_home_vencimentos_card.cpp"

@@ -6,12 +6,14 @@
 #include <QWidget>
 
 class AppAsyncSectionBase;
+class AppTokenLabel;
 class Consumer;
 class QLabel;
 
 // The dashboard boat's payables due within a week and the overdue ones, the most overdue first. Narrow:
 // three rows with the category and the boat, the day count in its colour; wide: five rows. Both expand to
-// every row by the dashboard's shared flag. A failed read shows its error, never the empty text.
+// every row by the dashboard's shared flag. A failed read shows its error, never the empty text. Rows are
+// made for what is shown and take the next list's texts; "Expandir" is one button relabelled in place.
 class HomeVencimentosCard : public QWidget {
     Q_OBJECT
 public:
@@ -22,9 +24,9 @@ public:
 
     const QList<LinhaVencimento>& linhas() const { return m_linhas; }
     // The rows shown now (the first three or five, or all when expanded).
-    QList<QWidget*> linhasMostradas() const { return m_mostradas; }
+    QList<QWidget*> linhasMostradas() const { return m_feitas.mid(0, m_nMostradas); }
     // "Expandir" / "Recolher"; hidden when every row fits.
-    QWidget* botaoExpandir() const { return m_botao; }
+    QWidget* botaoExpandir() const;
     QString textoBotao() const;
     QLabel* vazio() const { return m_vazio; }
     AppAsyncSectionBase* secao() const { return m_secao; }
@@ -33,12 +35,24 @@ private:
     void preencher(const QList<ContaPagar>& contas);
     void mostrar();
     void alternar();
+    QWidget* linhaNova();
+    void encher(qsizetype indice, const LinhaVencimento& l);
+
+    // A narrow row's texts, kept to be filled again.
+    struct TextosEstreitos {
+        AppTokenLabel* titulo;
+        AppTokenLabel* detalhe;
+        AppTokenLabel* valor;
+        AppTokenLabel* dias;
+    };
 
     HomeCardContexto m_contexto;
     bool m_largo;
     QString m_nomeBarco;
     QList<LinhaVencimento> m_linhas;
-    QList<QWidget*> m_mostradas;
+    QList<QWidget*> m_feitas;
+    QList<TextosEstreitos> m_textos;
+    qsizetype m_nMostradas = 0;
     QWidget* m_lista = nullptr;
     QLabel* m_vazio = nullptr;
     QWidget* m_botao = nullptr;

@@ -3,16 +3,23 @@
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/viagens/data/viagem_providers.h"
 #include "features/home/data/home_vencimentos.h"
 #include "features/home/presentation/cards/home_cartao_pecas.h"
-#include "features/home/presentation/widgets/home_widgets.h"
+#include "features/home/presentation/widgets/home_desktop_value_line.h"
+#include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_card_footer_button.h"
+#include "shared/widgets/app_icon_heading.h"
+#include "shared/widgets/app_link_row.h"
+#include "shared/widgets/app_panel_card.h"
+#include "shared/widgets/app_panel_row.h"
+#include "shared/widgets/app_tint_button.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,29 +40,14 @@ QLabel* pilula(const QString& texto) {
     return l;
 }
 
-QWidget* linhaEstreita(const Viagem& v, const QString& barco) {
-    auto* conteudo = new QWidget;
-    auto* h = new QHBoxLayout(conteudo);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(10);
-    auto* esquerda = new QVBoxLayout;
-    esquerda->setSpacing(2);
-    esquerda->addWidget(homeTexto(QStringLiteral("Viagem %1 · %2").arg(v.numero).arg(barco),
-                                  &AppColorsOf::textPrimary, appFont(13.5, QFont::DemiBold),
-                                  QStringLiteral("viagemTitulo"), 1));
-    esquerda->addWidget(homeTexto(viagemStatusLabel(v.status), &AppColorsOf::textSecondary, appFont(12),
-                                  QStringLiteral("viagemStatus"), 1));
-    h->addLayout(esquerda, 1);
-    h->addWidget(pilula(QStringLiteral("Em andamento")), 0, Qt::AlignVCenter);
-    return new HomeLinkableRow(conteudo);
-}
-
 } // namespace
 
 // Long on purpose: builds the card's states and rows in the order they show.
-HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
+HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& contexto, bool largo,
+                                                   QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_largo(largo) {
-    setObjectName(largo ? QStringLiteral("desktopViagensAndamentoCard") : QStringLiteral("viagensAndamentoCard"));
+    setObjectName(largo ? QStringLiteral("desktopViagensAndamentoCard")
+                        : QStringLiteral("viagensAndamentoCard"));
     m_nomeBarco = homeNomeDoBarco(*contexto.container, contexto.barcoId);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -111,25 +103,26 @@ HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& conte
     Router* router = contexto.router;
     const auto verTodas = [router] { homeNavegar(router, QStringLiteral("/viagens"), false); };
     if (largo) {
-        auto* botao = new HomeDesktopActionButton(QStringLiteral("Ver viagens"), AppGlyph::ChevronRight);
-        connect(botao, &HomeTappable::clicked, this, verTodas);
+        auto* botao =
+            new AppTintButton(homeBotaoPainel(QStringLiteral("Ver viagens"), AppGlyph::ChevronRight));
+        connect(botao, &AppTintButton::clicked, this, verTodas);
         m_botao = botao;
-        auto* painel = new HomePanelCard(AppGlyph::Sailboat, QStringLiteral("Viagens em andamento"));
+        auto* painel = new AppPanelCard(AppGlyph::Sailboat, QStringLiteral("Viagens em andamento"));
         painel->contentLayout()->addWidget(secao);
         painel->contentLayout()->addWidget(botao);
         layout->addWidget(painel);
     } else {
-        auto* footer = new HomeCardFooterBtn(QStringLiteral("Ver todas as viagens →"));
-        connect(footer, &HomeCardFooterBtn::clicked, this, verTodas);
+        auto* footer = new AppCardFooterButton(QStringLiteral("Ver todas as viagens →"));
+        connect(footer, &AppCardFooterButton::clicked, this, verTodas);
         m_botao = footer;
         auto* interno = new QWidget;
         auto* il = new QVBoxLayout(interno);
         il->setContentsMargins(0, 0, 0, 0);
         il->setSpacing(0);
-        il->addWidget(new HomeCardTitle(AppGlyph::Sailboat, QStringLiteral("Viagens em andamento")));
+        il->addWidget(homeTituloCartao(AppGlyph::Sailboat, QStringLiteral("Viagens em andamento")));
         il->addWidget(secao);
         il->addWidget(footer);
-        layout->addWidget(new HomeFormCard(interno, false));
+        layout->addWidget(homeCartao(interno));
     }
     // A summary already there was filled by the section; without one the card starts empty.
     if (!secao->value().hasValue())
@@ -142,33 +135,77 @@ QString HomeViagensAndamentoCard::legenda() const {
 
 void HomeViagensAndamentoCard::preencher(const QList<Viagem>& emFluxo) {
     m_viagens = viagensEmAndamento(emFluxo, m_contexto.barcoId);
-    homeLimpar(m_lista);
-    m_linhas.clear();
-    Router* router = m_contexto.router;
     const qsizetype n = m_largo ? std::min<qsizetype>(1, m_viagens.size()) : m_viagens.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const Viagem& v = m_viagens.at(i);
-        HomeTappable* linha = m_largo ? new HomeDesktopInfoRow(QStringLiteral("Viagem %1").arg(v.numero),
-                                                               viagemStatusLabel(v.status), m_nomeBarco)
-                                      : static_cast<HomeTappable*>(linhaEstreita(v, m_nomeBarco));
-        linha->setObjectName(QStringLiteral("linhaViagem"));
-        const QString rota = QStringLiteral("/viagem-detalhe/") + v.id;
-        connect(linha, &HomeTappable::clicked, this, [router, rota] { homeNavegar(router, rota, false); });
-        m_lista->layout()->addWidget(linha);
-        m_linhas.append(linha);
+    m_mostradas = n;
+    for (qsizetype i = 0; i < m_linhas.size(); ++i) {
+        m_linhas.at(i)->setVisible(i < n);
+        if (i < n)
+            encher(i);
     }
+    fazerLinhas();
     m_lista->setVisible(n > 0);
     if (m_vazio)
         m_vazio->setVisible(m_viagens.isEmpty());
     if (m_figura) {
-        // The caption is fixed at construction: a new line takes the old one's place when it changes.
-        auto* nova = new HomeDesktopValueLine(legenda(), QString::number(m_viagens.size()));
-        nova->setObjectName(QStringLiteral("viagensAbertas"));
-        m_figura->parentWidget()->layout()->replaceWidget(m_figura, nova);
-        m_figura->hide();
-        m_figura->deleteLater();
-        m_figura = nova;
+        m_figura->setValue(QString::number(m_viagens.size()));
+        m_figura->setCaption(legenda());
     }
+}
+
+void HomeViagensAndamentoCard::fazerLinhas() {
+    // A first screen of rows at once; a long list's others in batches after each frame, so that a thousand
+    // trips never hold the page back.
+    constexpr qsizetype kLote = 20;
+    const qsizetype ate = std::min(m_mostradas, m_linhas.size() + kLote);
+    while (m_linhas.size() < ate) {
+        m_linhas.append(linhaNova(m_linhas.size()));
+        encher(m_linhas.size() - 1);
+        m_linhas.last()->setVisible(true);
+    }
+    if (m_linhas.size() < m_mostradas && !m_loteAgendado) {
+        m_loteAgendado = true;
+        QTimer::singleShot(0, this, [this] {
+            m_loteAgendado = false;
+            fazerLinhas();
+        });
+    }
+}
+
+void HomeViagensAndamentoCard::encher(qsizetype indice) {
+    const Viagem& v = m_viagens.at(indice);
+    if (m_largo) {
+        static_cast<AppPanelRow*>(m_linhas.at(indice))
+            ->setTexts(QStringLiteral("Viagem %1").arg(v.numero), viagemStatusLabel(v.status), m_nomeBarco);
+        return;
+    }
+    const LinhaEstreita& e = m_estreitas.at(indice);
+    e.titulo->setFullText(QStringLiteral("Viagem %1 · %2").arg(v.numero).arg(m_nomeBarco));
+    e.status->setFullText(viagemStatusLabel(v.status));
+}
+
+QWidget* HomeViagensAndamentoCard::linhaNova(qsizetype indice) {
+    QWidget* linha = nullptr;
+    if (m_largo) {
+        auto* row = new AppPanelRow(QString(), QString());
+        connect(row, &AppPanelRow::clicked, this, [this, indice] { abrir(indice); });
+        linha = row;
+    } else {
+        const HomeLinhaDupla dupla =
+            homeLinhaDupla(QStringLiteral("viagemTitulo"), QStringLiteral("viagemStatus"));
+        dupla.linha->addWidget(pilula(QStringLiteral("Em andamento")), 0, Qt::AlignVCenter);
+        auto* row = new AppLinkRow(dupla.conteudo);
+        connect(row, &AppLinkRow::clicked, this, [this, indice] { abrir(indice); });
+        m_estreitas.append({row, dupla.titulo, dupla.detalhe});
+        linha = row;
+    }
+    linha->setObjectName(QStringLiteral("linhaViagem"));
+    m_lista->layout()->addWidget(linha);
+    return linha;
+}
+
+void HomeViagensAndamentoCard::abrir(qsizetype indice) {
+    if (indice < m_viagens.size())
+        homeNavegar(m_contexto.router, QStringLiteral("/viagem-detalhe/") + m_viagens.at(indice).id, false);
 }
 
 #include "moc_home_viagens_andamento_card.cpp"

@@ -1,5 +1,6 @@
 #include "features/viagens/data/models/conferencia_item.h"
 
+#include "core/json/json_numero.h"
 #include "core/storage/preferences.h"
 
 #include <QJsonArray>
@@ -46,9 +47,7 @@ ItemConferencia::ItemConferencia(QString peixe_, double qtdInicial, double qtdLa
       justificativaTexto(std::move(o.justificativa)), conferido(o.conferido), adicionado(o.adicionado) {}
 
 double ItemConferencia::qtdConferida() const {
-    bool ok = false;
-    const double d = qtdTexto.trimmed().toDouble(&ok);
-    return ok && std::isfinite(d) ? d : qtdLancada;
+    return jsonnum::lerTexto(qtdTexto).value_or(qtdLancada);
 }
 
 Acumulado buildAcumulado(const QList<Largada>& largadas) {

@@ -1,6 +1,7 @@
 #include "features/viagens/data/models/largada.h"
 
 #include "core/http/idempotency_key.h"
+#include "core/json/json_numero.h"
 
 #include <cmath>
 
@@ -23,14 +24,7 @@ PeixeEntry::PeixeEntry(QString peixe_, std::optional<double> qtd_) : peixe(std::
 }
 
 std::optional<double> PeixeEntry::qtd() const {
-    const QString t = qtdTexto.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+    return jsonnum::lerTexto(qtdTexto);
 }
 
 LargadaEntry::LargadaEntry(int numero_, Opcoes o)

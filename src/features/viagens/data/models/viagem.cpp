@@ -86,7 +86,7 @@ Viagem Viagem::fromJson(const QJsonObject& json) {
     v.id = requiredText(json, "id");
     v.barcoId = requiredText(json, "barco_id");
     v.numero = viagem_json::safeInt(json.value(QLatin1String("numero")));
-    v.status = requiredText(json, "status");
+    v.status = ViagemStatus::fromJson(requiredText(json, "status"));
     v.dataSaida = optionalText(json, "data_saida");
     v.dataRetorno = optionalText(json, "data_retorno");
     v.observacoes = optionalText(json, "observacoes");
@@ -110,7 +110,7 @@ QJsonObject Viagem::toJson() const {
         {QStringLiteral("id"), id},
         {QStringLiteral("barco_id"), barcoId},
         {QStringLiteral("numero"), numero},
-        {QStringLiteral("status"), status},
+        {QStringLiteral("status"), status.toJson()},
         {QStringLiteral("data_saida"), textOrNull(dataSaida)},
         {QStringLiteral("data_retorno"), textOrNull(dataRetorno)},
         {QStringLiteral("observacoes"), textOrNull(observacoes)},
@@ -121,57 +121,57 @@ QJsonObject Viagem::toJson() const {
     };
 }
 
-bool viagemStatusDesde(const QString& status, const QString& referencia) {
-    const qsizetype i = viagemStatusOrdem.indexOf(status);
-    const qsizetype r = viagemStatusOrdem.indexOf(referencia);
-    return i >= 0 && r >= 0 && i >= r;
-}
-
-bool viagemAbertaOuEmFluxo(const QString& status) {
+bool viagemAbertaOuEmFluxo(const ViagemStatus& status) {
     return !viagemFinanceiroFechadoOuAcertada(status);
 }
 
-bool viagemFinanceiroFechadoOuAcertada(const QString& status) {
-    return status == QLatin1String("fechada") || status == QLatin1String("acertada");
+bool viagemFinanceiroFechadoOuAcertada(const ViagemStatus& status) {
+    return status.financeiroFechado();
 }
 
-QString viagemStatusLabel(const QString& status) {
-    if (status == QLatin1String("aberta"))
+QString viagemStatusLabel(const ViagemStatus& status) {
+    if (!status.etapa())
+        return status.toJson();
+    switch (*status.etapa()) {
+    case EtapaViagem::Aberta:
         return QStringLiteral("Aberta");
-    if (status == QLatin1String("em_viagem"))
+    case EtapaViagem::EmViagem:
         return QStringLiteral("Produção liberada");
-    if (status == QLatin1String("descarregando"))
+    case EtapaViagem::Descarregando:
         return QStringLiteral("Produção fechada");
-    if (status == QLatin1String("conferencia_fechada"))
+    case EtapaViagem::ConferenciaFechada:
         return QStringLiteral("Conferência fechada");
-    if (status == QLatin1String("vendas_lancadas"))
+    case EtapaViagem::VendasLancadas:
         return QStringLiteral("Vendas fechadas");
-    if (status == QLatin1String("fechada"))
+    case EtapaViagem::Fechada:
         return QStringLiteral("Financeiro fechado");
-    if (status == QLatin1String("acertada"))
+    case EtapaViagem::Acertada:
         return QStringLiteral("Acertada");
-    return status;
+    }
+    return status.toJson();
 }
 
 QString viagemStatusInfo(const Viagem& viagem) {
-    const QString& s = viagem.status;
-    if (s == QLatin1String("aberta"))
+    if (!viagem.status.etapa())
+        return viagem.status.toJson();
+    switch (*viagem.status.etapa()) {
+    case EtapaViagem::Aberta:
         return QStringLiteral("Aguardando despesas pré-saída");
-    if (s == QLatin1String("em_viagem")) {
+    case EtapaViagem::EmViagem:
         // An empty departure text still counts as a departure: only "none" reads as plain "Em produção".
         if (viagem.dataSaida)
             return QStringLiteral("Saída ") + fmtDiaMes(*viagem.dataSaida) + QStringLiteral(" · em produção");
         return QStringLiteral("Em produção");
-    }
-    if (s == QLatin1String("descarregando"))
+    case EtapaViagem::Descarregando:
         return QStringLiteral("Produção fechada · aguardando conferência");
-    if (s == QLatin1String("conferencia_fechada"))
+    case EtapaViagem::ConferenciaFechada:
         return QStringLiteral("Conferência fechada · aguardando vendas");
-    if (s == QLatin1String("vendas_lancadas"))
+    case EtapaViagem::VendasLancadas:
         return QStringLiteral("Vendas fechadas · aguardando financeiro");
-    if (s == QLatin1String("fechada"))
+    case EtapaViagem::Fechada:
         return QStringLiteral("Financeiro fechado · aguardando acerto");
-    if (s == QLatin1String("acertada"))
+    case EtapaViagem::Acertada:
         return QStringLiteral("Acertada");
-    return s;
+    }
+    return viagem.status.toJson();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/viagens/data/models/viagem_status.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -21,7 +23,7 @@ struct Viagem {
     QString id;
     QString barcoId;
     int numero = 0;
-    QString status;
+    ViagemStatus status;
     std::optional<QString> dataSaida;   // yyyy-mm-dd as the service sends it; never parsed here
     std::optional<QString> dataRetorno; // yyyy-mm-dd
     std::optional<QString> observacoes;
@@ -54,18 +56,10 @@ int safeInt(const QJsonValue& value);
 QList<QJsonObject> safeListMap(const QJsonValue& value);
 } // namespace viagem_json
 
-// The fixed order of the trip flow, first to last.
-inline const QStringList viagemStatusOrdem{
-    QStringLiteral("aberta"),          QStringLiteral("em_viagem"),
-    QStringLiteral("descarregando"),   QStringLiteral("conferencia_fechada"),
-    QStringLiteral("vendas_lancadas"), QStringLiteral("fechada"),
-    QStringLiteral("acertada")};
-
-// True when both texts are in the status order and `status` stands at or after `referencia`.
-bool viagemStatusDesde(const QString& status, const QString& referencia);
 // False only for "fechada" and "acertada"; texts outside the order count as still in the flow.
-bool viagemAbertaOuEmFluxo(const QString& status);
+bool viagemAbertaOuEmFluxo(const ViagemStatus& status);
 // True exactly for "fechada" and "acertada".
-bool viagemFinanceiroFechadoOuAcertada(const QString& status);
-QString viagemStatusLabel(const QString& status);
+bool viagemFinanceiroFechadoOuAcertada(const ViagemStatus& status);
+// The stage's name; a text outside the flow as it came.
+QString viagemStatusLabel(const ViagemStatus& status);
 QString viagemStatusInfo(const Viagem& viagem);

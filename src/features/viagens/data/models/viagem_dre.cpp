@@ -1,6 +1,6 @@
 #include "features/viagens/data/models/viagem_dre.h"
 
-#include "shared/utils/numero_texto.h"
+#include "core/json/json_numero.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,17 +9,7 @@
 namespace dre {
 
 double numero(const QJsonValue& value) {
-    if (value.isDouble())
-        return value.toDouble();
-    QString texto;
-    if (value.isString())
-        texto = value.toString();
-    else if (value.isBool())
-        texto = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    else
-        texto = QStringLiteral("null"); // null, a list or a map: never a number
-    // Always a decimal point, whatever the machine's locale.
-    return numtexto::finito(numtexto::lerC(texto.trimmed())).value_or(0);
+    return jsonnum::ouZero(value);
 }
 
 QList<Item> itensDe(const QJsonValue& value) {

@@ -1,7 +1,7 @@
 #include "features/viagens/data/models/viagem_producao.h"
 
+#include "core/json/json_numero.h"
 #include "features/viagens/data/models/viagem.h"
-#include "shared/utils/numero_texto.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,12 +30,7 @@ bool absent(const QJsonValue& v) {
 // A number as is; anything else through its text form, with "." as the decimal mark. Never the machine's
 // locale.
 std::optional<double> number(const QJsonValue& v, bool commaAsPoint = false) {
-    if (v.isDouble())
-        return v.toDouble();
-    if (absent(v))
-        return std::nullopt;
-    const QString text = textForm(v).trimmed();
-    return numtexto::lerC(commaAsPoint ? numtexto::virgulaComoPonto(text) : text);
+    return jsonnum::lerJson(v, commaAsPoint ? jsonnum::Marcas::VirgulaComoPonto : jsonnum::Marcas::Ponto);
 }
 
 QJsonArray listOrEmpty(const QJsonObject& json, const char* key, const char* record) {

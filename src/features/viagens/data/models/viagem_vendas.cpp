@@ -1,6 +1,6 @@
 #include "features/viagens/data/models/viagem_vendas.h"
 
-#include "shared/utils/numero_texto.h"
+#include "core/json/json_numero.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,11 +34,7 @@ QString text(const QJsonObject& json, const char* key) {
 // A number unchanged; anything else from its text form with "." as the mark, 0 when that fails. Never the
 // machine's locale.
 double number(const QJsonValue& v) {
-    if (v.isDouble())
-        return v.toDouble();
-    bool ok = false;
-    const double parsed = textForm(v).trimmed().toDouble(&ok);
-    return ok ? parsed : 0;
+    return jsonnum::ouZero(v);
 }
 
 QList<QJsonObject> maps(const QJsonValue& list) {
@@ -53,11 +49,7 @@ QList<QJsonObject> maps(const QJsonValue& list) {
 
 // A figure of the statement: a number, or a text with a decimal comma ("1.234,56") or point ("1234.56").
 std::optional<double> figure(const QJsonValue& v) {
-    if (v.isDouble())
-        return v.toDouble();
-    if (!v.isString())
-        return std::nullopt;
-    return numtexto::lerC(numtexto::normalizarPtBr(v.toString().trimmed()));
+    return jsonnum::lerJson(v, jsonnum::Marcas::PtBr);
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+#include "features/ajustes/presentation/funcao_sheet.h"
+
+template <> FormaSheet<FuncaoItem> formaSimples<FuncaoItem>() {
+    return {QStringLiteral("FuncaoSheet"),
+            QStringLiteral("Nova Função"),
+            QStringLiteral("Editar Função"),
+            {campos_sheet::campoTexto("nome", "Nome da função", &FuncaoItem::nome, 80),
+             campos_sheet::campoTexto("descricao", "Descrição", &FuncaoItem::descricao, 250),
+             campos_sheet::dinheiro("salario", "Salário base", &FuncaoItem::salarioBase)}};
+}
+
+#include "moc_funcao_sheet.cpp"

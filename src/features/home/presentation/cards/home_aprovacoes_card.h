@@ -1,0 +1,24 @@
+#pragma once
+
+#include "features/home/presentation/cards/home_card_contexto.h"
+
+#include <QWidget>
+
+class AppAsyncSectionBase;
+class HomeAprovacoesPendentesCard;
+
+// What waits for a decision on the dashboard's boat (on every boat without one): the payables waiting for
+// payment authorisation, or the stand-alone expenses waiting for approval. A row opens the approval modal.
+// The expanded flag is the dashboard's, so it survives the dashboard's rebuilds.
+class HomeAprovacoesCard : public QWidget {
+    Q_OBJECT
+public:
+    enum class Tipo { Contas, Despesas };
+    HomeAprovacoesCard(const HomeCardContexto& contexto, Tipo tipo, QWidget* parent = nullptr);
+    HomeAprovacoesPendentesCard* cartao() const { return m_cartao; }
+    AppAsyncSectionBase* secao() const { return m_secao; }
+
+private:
+    HomeAprovacoesPendentesCard* m_cartao;
+    AppAsyncSectionBase* m_secao = nullptr;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+// The dark navy panel of the money summaries (the settlement figures, a reserve box's balance): the same
+// navy in either face, white text at a given strength on it.
+namespace app_navy {
+
+inline QColor navy() {
+    return QColor(0x0A, 0x17, 0x33);
+}
+// White at `pct` percent, the text colours on the panel.
+inline QColor branco(int pct) {
+    QColor c(Qt::white);
+    c.setAlphaF(pct / 100.0);
+    return c;
+}
+
+// A plain-text label that wraps, in `cor`, at `pt` points (0: the default size) and `peso` (-1: normal).
+QLabel* texto(const QString& t, QColor cor, int pt = 0, int peso = -1);
+// The panel with its rounded navy fill; `layout` receives the column its rows go in.
+QWidget* navyBox(QVBoxLayout** layout);
+
+} // namespace app_navy

@@ -1,0 +1,50 @@
+#include "shared/widgets/app_token_label.h"
+
+#include "design/tokens/theme_context.h"
+#include "shared/widgets/widget_style.h"
+
+AppTokenLabel::AppTokenLabel(const QString& text, AppColorToken tone, const QFont& font, AppTextFit fit,
+                             QWidget* parent)
+    : QLabel(text, parent), m_tone(tone), m_fit(fit), m_full(text) {
+    setFont(font);
+    if (fit == AppTextFit::Elide) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setToolTip(text);
+    }
+    setWordWrap(fit == AppTextFit::Wrap);
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+void AppTokenLabel::setTone(AppColorToken tone) {
+    if (tone == m_tone)
+        return;
+    m_tone = tone;
+    restyle();
+}
+
+void AppTokenLabel::setFullText(const QString& text) {
+    m_full = text;
+    if (m_fit == AppTextFit::Elide)
+        setToolTip(text);
+    fit();
+}
+
+void AppTokenLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    if (m_fit == AppTextFit::Elide)
+        fit();
+}
+
+void AppTokenLabel::restyle() {
+    setTextColor(this, (AppColorsCtx::col(this).*m_tone)());
+}
+
+void AppTokenLabel::fit() {
+    if (m_fit == AppTextFit::Elide)
+        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
+    else
+        setText(m_full);
+}
+
+#include "moc_app_token_label.cpp"

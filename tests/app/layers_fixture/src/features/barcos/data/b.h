@@ -1,0 +1,1 @@
+#include "features/viagens/data/c.h"
