@@ -12,6 +12,43 @@ namespace {
 
 constexpr qreal kUnbounded = 1e6;
 constexpr qreal kWrapSlack = 0.05;
+constexpr QChar kWordJoiner(0x2060);
+
+// A text as the line breaker sees it, and where each of its characters stands in the text as written.
+struct Joined {
+    QString text;
+    std::vector<qsizetype> origin;
+};
+
+// "- R$ 1,00" and "+ R$ 1,00" are written with a plain blank after the sign, where a line may break and leave
+// the sign alone at its end, reading as a dash. For breaking, that blank is a non-breaking one and a word
+// joiner holds the sign to it (a break may otherwise come after a hyphen-minus); the text drawn is unchanged.
+Joined joinSigns(const QString& text) {
+    Joined j;
+    if (!text.contains(QLatin1String(" R$"))) {
+        j.text = text;
+        j.origin.resize(size_t(text.size()));
+        std::iota(j.origin.begin(), j.origin.end(), qsizetype(0));
+        return j;
+    }
+    j.text.reserve(text.size() + 4);
+    j.origin.reserve(size_t(text.size()) + 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        const bool sign = (ch == u'-' || ch == u'+') && (i == 0 || text[i - 1].isSpace()) &&
+                          QStringView(text).mid(i + 1, 3) == QLatin1String(" R$");
+        j.text.append(ch);
+        j.origin.push_back(i);
+        if (sign) {
+            j.text.append(kWordJoiner);
+            j.origin.push_back(i + 1);
+            j.text.append(QChar(0x00A0));
+            j.origin.push_back(i + 1);
+            ++i;
+        }
+    }
+    return j;
+}
 
 class TextNode final : public Node {
 public:
@@ -26,14 +63,15 @@ public:
         return w;
     }
 
-    // The widest word: a break comes only at a blank, so a non-breaking space keeps "R$" with its figure.
+    // The widest word: a break comes only at a blank, so a non-breaking space keeps "R$" with its figure, and
+    // a sign before "R$" is one word with them.
     qreal minimumWidth(const LayoutContext& ctx) const override {
         const TextStyle style = ctx.resolve(m_style);
         const QFontMetricsF fm(fontFor(*ctx.theme, style), ctx.device);
         qreal w = 0;
-        for (const QString& word :
-             m_text.split(QRegularExpression(QStringLiteral("[ \t\n]+")), Qt::SkipEmptyParts))
-            w = std::max(w, fm.horizontalAdvance(word));
+        for (QString word : joinSigns(m_text).text.split(QRegularExpression(QStringLiteral("[ \t\n]+")),
+                                                          Qt::SkipEmptyParts))
+            w = std::max(w, fm.horizontalAdvance(word.remove(kWordJoiner)));
         return w + kWrapSlack;
     }
 
@@ -115,14 +153,20 @@ private:
                 c.lines.push_back({part, fm.horizontalAdvance(part)});
                 continue;
             }
-            QTextLayout layout(paragraph, font, ctx.device);
+            // Broken where the joined text may break; each line keeps the paragraph's own characters.
+            const Joined joined = joinSigns(paragraph);
+            const auto origin = [&](int at) {
+                return at >= joined.text.size() ? paragraph.size() : joined.origin[size_t(at)];
+            };
+            QTextLayout layout(joined.text, font, ctx.device);
             layout.setTextOption(option);
             layout.beginLayout();
             for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
                 // Shaping and plain advances differ by a hair: without the slack a text laid out at its own
                 // natural width would wrap its last letter.
                 line.setLineWidth(std::max<qreal>(width, 1) + kWrapSlack);
-                QString part = paragraph.mid(line.textStart(), line.textLength());
+                const qsizetype start = origin(line.textStart());
+                QString part = paragraph.mid(start, origin(line.textStart() + line.textLength()) - start);
                 while (!part.isEmpty() && part.back().isSpace())
                     part.chop(1);
                 c.lines.push_back({part, std::max(fm.horizontalAdvance(part), line.naturalTextWidth())});

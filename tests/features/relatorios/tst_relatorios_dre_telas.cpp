@@ -438,37 +438,32 @@ private Q_SLOTS:
     }
 
     // "Today" follows the date: past New Year the old year is no longer partial on the open report, and the
-    // new year is among the choices of a report opened after.
+    // new year joins the year choices of a report already open.
     void theNewYearReachesTheReports() {
         RelatoriosHarness h;
         int ano = 0;
         {
-            auto s = h.open<RelFiscalScreen>();
+            auto s = h.open(relFiscalDescricao());
             QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-            QVERIFY(!s->linhas().isEmpty());
-            ano = s->linhas().front().ano.toInt();
+            QVERIFY(!tabelaDe(*s)->linhas().isEmpty());
+            ano = tabelaDe(*s)->linhas().front().ano.toInt();
         }
         *h.agora = QDateTime(QDate(ano, 12, 31), QTime(23, 59, 50));
-        const auto parcial = [](const RelFiscalScreen& s, int a) {
-            for (const RelFiscalScreen::Linha& l : s.linhas())
+        const auto parcial = [](const RelRelatorioScreen& s, int a) {
+            for (const RelFiscalTabela::Linha& l : tabelaDe(s)->linhas())
                 if (l.ano == QString::number(a))
                     return l.parcial;
             return false;
         };
-        auto s = h.open<RelFiscalScreen>();
+        auto s = h.open(relFiscalDescricao());
         QTRY_VERIFY(parcial(*s, ano));
+        auto periodo = h.open(relPeriodoDescricao());
+        QTRY_VERIFY(periodo->filtros()->ano() &&
+                    periodo->filtros()->ano()->itemTexts().contains(QString::number(ano)));
+        QVERIFY(!periodo->filtros()->ano()->itemTexts().contains(QString::number(ano + 1)));
         *h.agora = QDateTime(QDate(ano + 1, 1, 1), QTime(0, 0, 10));
         QTRY_VERIFY(!parcial(*s, ano));
-        s.reset();
-
-        auto periodo = h.open<RelPeriodoScreen>();
-        const auto temAno = [&] {
-            for (const RelDropdown* d : periodo->findChildren<RelDropdown*>())
-                if (d->findText(QString::number(ano + 1)) >= 0)
-                    return true;
-            return false;
-        };
-        QTRY_VERIFY(temAno());
+        QTRY_VERIFY(periodo->filtros()->ano()->itemTexts().contains(QString::number(ano + 1)));
     }
 
     // A report open within a sign-in follows "Atualizar dados" and the money and trip writes: its figures
@@ -487,7 +482,7 @@ private Q_SLOTS:
         const LifetimeEvent eventos[] = {LifetimeEvent::Refresh, financeiroBarcoAlterado, acertosAlterados,
                                          viagemAlterada, vendasAlteradas};
         RelatoriosHarness h;
-        auto s = h.open<RelFiscalScreen>();
+        auto s = h.open(relFiscalDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         const size_t antes = h.fixture.requests("GET", "/relatorios/dre-viagens").size();
         h.container->raise(eventos[evento], QStringLiteral("algum-barco"));

@@ -93,11 +93,12 @@ inline QString folded(const QString& text) {
 }
 
 // The lines of a document's text layer (pdftotext -raw) where a figure, a date or a word was cut by a line
-// break: "R$" at a line's end, a money figure without its two decimals, a date without its full year, or a
-// line of one to three letters alone (a title cut to letter pairs).
+// break: "R$" at a line's end, a money figure without its two decimals, a date without its full year, a sign
+// left alone at a line's end (the minus of "- R$ 1,00" reads as a dash there), or a line of one to three
+// letters alone (a title cut to letter pairs).
 inline QStringList cutLines(const QString& path) {
     static const QRegularExpression cut(
-        QStringLiteral(R"((R\$$)|(R\$ -?[\d.]+(,\d?)?$)|(\b\d{1,2}/\d{1,2}/\d{0,3}$)|(^\p{L}{1,3}$))"),
+        QStringLiteral(R"((R\$$)|(R\$ -?[\d.]+(,\d?)?$)|(\b\d{1,2}/\d{1,2}/\d{0,3}$)|((^|\s)[-+\x{2212}]$)|(^\p{L}{1,3}$))"),
         QRegularExpression::UseUnicodePropertiesOption);
     QStringList out;
     const QString text =

@@ -349,6 +349,9 @@ private Q_SLOTS:
               QStringLiteral("- R$ 471.082,65"), QStringLiteral("Ranking por pescador"),
               QStringLiteral("Resultado do período: R$ 471.082,65")})
             QVERIFY2(page.contains(whole), qPrintable(whole + "\n" + page));
+        // Line by line, no sign, "R$", figure or date is left at a line's end.
+        const QStringList cortes = cutLines(dir.filePath(QStringLiteral("doc.pdf")));
+        QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(QStringLiteral(" | "))));
     }
 
     void rowTallerThanAPageStillEnds() {
