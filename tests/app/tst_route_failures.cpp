@@ -244,9 +244,6 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("ends at %1").arg(box.right())));
         }
         QVERIFY(shown);
-        if (location == QLatin1String("/home"))
-            QEXPECT_FAIL("", "the narrow dashboard's totals row still scrolls sideways while a cell fails",
-                         Abort);
         bool sideways = false;
         for (const QScrollArea* area : window->findChildren<QScrollArea*>())
             sideways = sideways || (area->isVisibleTo(window) && area->horizontalScrollBar()->isVisible());

@@ -256,7 +256,7 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet = h.sheet<CaixaSheet>());
         QTest::keyClicks(sheet->campo("nome")->lineEdit(), "Reserva Fiscal");
         QTest::keyClicks(sheet->campo("saldoInicial")->lineEdit(), "200000");
-        QCOMPARE(sheet->campo("saldoInicial")->text(), QString("R$ 2.000,00"));
+        QCOMPARE(sheet->campo("saldoInicial")->text(), QString("R$ 2.000,00"));
         sheet->acoes()->saveButton()->click();
         QTRY_COMPARE(sec->lista()->linhas().last().titulo, QString("Reserva Fiscal"));
         QCOMPARE(sec->lista()->linhas().last().subtitulo, QString(" · Saldo inicial R$ 2.000,00"));
@@ -286,7 +286,7 @@ private Q_SLOTS:
         sheet->acoes()->saveButton()->click();
         QTRY_VERIFY(sheet->falha().contains("não encontrado"));
         QVERIFY(sheet->isVisible());
-        QCOMPARE(sheet->campo("valor")->text(), QString("R$ 250,50"));
+        QCOMPARE(sheet->campo("valor")->text(), QString("R$ 250,50"));
         sheet->campo("fornecedor")->lineEdit()->clear();
         QTest::keyClicks(sheet->campo("dia")->lineEdit(), "0");
         sheet->acoes()->saveButton()->click();

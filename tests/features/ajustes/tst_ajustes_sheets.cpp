@@ -213,16 +213,16 @@ private Q_SLOTS:
         Janela j;
         FuncaoItem f{QString("f1"), "Mestre", "", "2500", true};
         auto* s = j.abrir<FuncaoSheet>(std::optional<FuncaoItem>(f));
-        QCOMPARE(s->campo("salario")->text(), QString("R$ 2.500,00"));
+        QCOMPARE(s->campo("salario")->text(), QString("R$ 2.500,00"));
         QVERIFY(salvar(s));
-        QCOMPARE(s->resultado()->salarioBase, QString("R$ 2.500,00"));
+        QCOMPARE(s->resultado()->salarioBase, QString("R$ 2.500,00"));
 
         CaixaReservaItem c;
         c.nome = "13º";
         c.saldoInicial = "1500.5";
         c.tipo = "Tipo antigo";
         auto* cx = j.abrir<CaixaSheet>(std::optional<CaixaReservaItem>(c));
-        QCOMPARE(cx->campo("saldoInicial")->text(), QString("R$ 1.500,50"));
+        QCOMPARE(cx->campo("saldoInicial")->text(), QString("R$ 1.500,50"));
         QCOMPARE(cx->dropdown("tipo")->currentIndex(), -1); // a type outside the five shows "Selecione..."
         QVERIFY(salvar(cx));
         QCOMPARE(cx->resultado()->tipo, QString("Tipo antigo"));
@@ -232,8 +232,8 @@ private Q_SLOTS:
         Janela j;
         // A stored "1.5" opens with a comma and is returned so; a blank trigger keeps the sheet open.
         auto* f =
-            j.abrir<FaixaSheet>(QString("meta"), std::optional<AcertoFaixa>(AcertoFaixa{"R$ 500,00", "1.5"}));
-        QCOMPARE(f->campo("gatilho")->text(), QString("R$ 500,00"));
+            j.abrir<FaixaSheet>(QString("meta"), std::optional<AcertoFaixa>(AcertoFaixa{"R$ 500,00", "1.5"}));
+        QCOMPARE(f->campo("gatilho")->text(), QString("R$ 500,00"));
         QCOMPARE(f->campo("bonus")->text(), QString("1,5"));
         digitar(f, "gatilho", "");
         QVERIFY(!salvar(f));
@@ -246,7 +246,7 @@ private Q_SLOTS:
         auto* v = j.abrir<FaixaSheet>(QString("valor"), std::optional<AcertoFaixa>());
         digitar(v, "gatilho", "1000000");
         QVERIFY(salvar(v));
-        QCOMPARE(*v->resultado(), (AcertoFaixa{"R$ 10.000,00", ""}));
+        QCOMPARE(*v->resultado(), (AcertoFaixa{"R$ 10.000,00", ""}));
     }
 
     void receiverNeedsAUser() {
@@ -298,9 +298,9 @@ private Q_SLOTS:
         auto* s = j.abrir<PescadorSheet>(std::optional<PescadorItem>(p), funcoes);
         QCOMPARE(s->dropdown("funcao")->currentText(), QString("Mestre")); // by id, under its current name
         escolher(s, "funcao", "Pescador");
-        QCOMPARE(s->campo("salario")->text(), QString("R$ 1.800,00")); // blank salary filled
+        QCOMPARE(s->campo("salario")->text(), QString("R$ 1.800,00")); // blank salary filled
         escolher(s, "funcao", "Mestre");
-        QCOMPARE(s->campo("salario")->text(), QString("R$ 1.800,00")); // a filled one stays
+        QCOMPARE(s->campo("salario")->text(), QString("R$ 1.800,00")); // a filled one stays
         QVERIFY(salvar(s));
         const PescadorItem r = *s->resultado();
         QCOMPARE(r.funcaoId, std::optional<QString>("fm"));

@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(h.container.read(barcosProvider).error(), QString("Erro ao listar barcos"));
         QTRY_VERIFY(h.container.read(peixesProvider).hasError());
         QCOMPARE(h.container.read(peixesProvider).error(),
-                 QString("Exception: Servico indisponivel no momento. Tente novamente em instantes."));
+                 QString("Servico indisponivel no momento. Tente novamente em instantes."));
     }
 };
 

@@ -232,8 +232,7 @@ private slots:
                                  "R$ 650,00",
                                  "12,5%",
                                  "Parte do lucro (12,5%)",
-                                 "Vales / retiradas dos",
-                                 "receptores",
+                                 "Vales / retiradas dos receptores",
                                  "Receptor",
                                  "Descrição",
                                  "Carlos",
@@ -319,7 +318,7 @@ private slots:
         d.mesesAcerto = 1;
         const QStringList t = todosTextos(montar(d));
         QCOMPARE(foraDeOrdem(t, {"Bônus a pagar", "—", "Lucro mensal abaixo da menor faixa de bônus",
-                                 "Cálculo base", "1 mês", "Faixas configuradas", "Nenhuma", "atingida",
+                                 "Cálculo base", "1 mês", "Faixas configuradas", "Nenhuma atingida",
                                  "Resultado do Bônus", "Sem bônus", "Lucro mensal médio insuficiente",
                                  "Não atingiu nenhuma faixa de bônus configurada.", "R$ 12.000,00"}),
                  QString());

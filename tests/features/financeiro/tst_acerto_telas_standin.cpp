@@ -615,7 +615,7 @@ private Q_SLOTS:
         h.fixture.failWith(QStringLiteral("POST"), QStringLiteral("/acertos/fechar"), 422,
                            QJsonObject{{"message", "Campo saldo_tripulacao deve ser um número."}}, 1);
         h.fechar(*tela);
-        QTRY_COMPARE(h.mensagem(), QStringLiteral("Exception: Campo saldo_tripulacao deve ser um número."));
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Campo saldo_tripulacao deve ser um número."));
         QCOMPARE(h.registros(), 0);
         QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")) &&
                     tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto"))->isEnabled());
@@ -684,7 +684,7 @@ private Q_SLOTS:
                          }));
         tela->render();
         testsupport::await(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
-        QTRY_COMPARE(h.mensagem(), QStringLiteral("Erro ao gerar PDF: Exception: sem fontes"));
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Erro ao gerar PDF: sem fontes"));
         QVERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->isInteractive());
         QVERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("compartilhar"))->isInteractive());
     }

@@ -53,7 +53,7 @@ private Q_SLOTS:
         QTest::newRow("point as decimal") << QStringLiteral("1234.56") << 1234.56;
         QTest::newRow("point without comma is decimal") << QStringLiteral("1.234") << 1.234;
         QTest::newRow("blanks inside") << QStringLiteral(" R$ 1 234,5 ") << 1234.5;
-        QTest::newRow("negative") << QStringLiteral("-R$ 10,00") << -10.0;
+        QTest::newRow("negative") << QStringLiteral("-R$ 10,00") << -10.0;
         QTest::newRow("sign first") << QStringLiteral("-10,00") << -10.0;
         QTest::newRow("empty") << QString() << 0.0;
         QTest::newRow("letters") << QStringLiteral("abc") << 0.0;

@@ -388,7 +388,7 @@ private Q_SLOTS:
         QTRY_VERIFY(aberto);
         auto* campo = aberto->findChild<QLineEdit*>("valorPago");
         QCOMPARE(campo->text(), QString("980,00"));
-        QCOMPARE(campo->findChild<QLabel*>("appTextFieldPrefix")->text(), QString("R$ "));
+        QCOMPARE(campo->findChild<QLabel*>("appTextFieldPrefix")->text(), QString("R$ "));
         campo->setText("1.000,00");
         auto* dialog = qobject_cast<AppDialog*>(aberto);
         QVERIFY(!dialog->actionButton()->isEnabled());

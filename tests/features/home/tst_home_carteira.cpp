@@ -219,7 +219,7 @@ private Q_SLOTS:
                 achou = true;
                 QVERIFY(pagarPacotePendente(c));
                 QVERIFY(
-                    pagarResumoPacote(c).contains(QStringLiteral("Pacote aguardando baixa: R$ 1.000,00")));
+                    pagarResumoPacote(c).contains(QStringLiteral("Pacote aguardando baixa: R$ 1.000,00")));
             }
         QVERIFY(achou);
     }

@@ -259,7 +259,7 @@ void PorBarcoPagina::renderCaixas(RegistroSecao* s, const QString& barco, bool s
     m_rotulos.value(QStringLiteral("caixa"))->setText(QStringLiteral("Caixas — ") + barco);
     const auto subtitulo = [](const CaixaReservaItem& c) {
         const QString saldo = c.saldoInicial.trimmed().isEmpty() ? QStringLiteral("0") : c.saldoInicial;
-        return c.tipo + QStringLiteral(" · Saldo inicial ") + formatarMoedaAjuste(saldo);
+        return c.tipo + QStringLiteral(" · Saldo inicial ") + exibirMoedaAjuste(saldo);
     };
     const QList<RegistroLinha> linhas =
         linhasDoBarco(m_dados.caixasPorBarco.value(barco), subtitulo, editar, apagar);
