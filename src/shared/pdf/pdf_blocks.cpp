@@ -69,8 +69,8 @@ public:
         const TextStyle style = ctx.resolve(m_style);
         const QFontMetricsF fm(fontFor(*ctx.theme, style), ctx.device);
         qreal w = 0;
-        for (QString word : joinSigns(m_text).text.split(QRegularExpression(QStringLiteral("[ \t\n]+")),
-                                                          Qt::SkipEmptyParts))
+        for (QString word :
+             joinSigns(m_text).text.split(QRegularExpression(QStringLiteral("[ \t\n]+")), Qt::SkipEmptyParts))
             w = std::max(w, fm.horizontalAdvance(word.remove(kWordJoiner)));
         return w + kWrapSlack;
     }

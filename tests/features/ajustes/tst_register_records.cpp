@@ -1,10 +1,10 @@
 #include "core/json/json_fields.h"
+#include "features/barcos/data/barco.h"
+#include "features/barcos/data/barco_repository.h"
 #include "features/cadastros/data/acerto_config.h"
 #include "features/cadastros/data/cadastro_items.h"
 #include "features/cadastros/data/caixa_reserva_item.h"
 #include "features/cadastros/data/pescador_item.h"
-#include "features/barcos/data/barco.h"
-#include "features/barcos/data/barco_repository.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,17 +2,17 @@
 #include "core/storage/preferences.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
-#include <QTemporaryDir>
-#include <QJsonObject>
 #include <QFile>
-#include <QUrl>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using testsupport::await;
 

@@ -202,8 +202,7 @@ private Q_SLOTS:
         f_->s.fixture.setFault("POST", path, falha);
         s->acoes()->confirmar()->click();
         QTRY_COMPARE_WITH_TIMEOUT(
-            f_->mensagem(),
-            QString("Servico indisponivel no momento. Tente novamente em instantes."), 10000);
+            f_->mensagem(), QString("Servico indisponivel no momento. Tente novamente em instantes."), 10000);
         QTRY_VERIFY(!s->acoes()->ocupado());
         QVERIFY(!s->isReadOnly());
         QVERIFY(f_->prefs->getString(draftKey(id))); // the checks were kept as a draft
@@ -300,15 +299,18 @@ private Q_SLOTS:
     void headingNamesTheTripsBoat_data() {
         QTest::addColumn<QString>("barco");
         QTest::addColumn<QString>("nome");
-        QTest::newRow("first boat") << "b1" << "Estrela do Mar";
-        QTest::newRow("second boat") << "b2" << "Netuno";
+        QTest::newRow("first boat") << "b1"
+                                    << "Estrela do Mar";
+        QTest::newRow("second boat") << "b2"
+                                     << "Netuno";
     }
     void headingNamesTheTripsBoat() {
         QFETCH(QString, barco);
         QFETCH(QString, nome);
         const QJsonObject v = f_->trip("descarregando", barco);
         auto s = open("admin", v.value("id").toString());
-        QCOMPARE(s->scaffold()->subtitle(), QStringLiteral("Viagem %1 · ").arg(v.value("numero").toInt()) + nome);
+        QCOMPARE(s->scaffold()->subtitle(),
+                 QStringLiteral("Viagem %1 · ").arg(v.value("numero").toInt()) + nome);
     }
 
     void withoutATripNothingIsRead() {

@@ -160,9 +160,8 @@ private Q_SLOTS:
             card->salvarButton()->click();
             QTRY_VERIFY_WITH_TIMEOUT(!s->isSalvando(), 15000);
             if (tentativa == 0 && !respostaPerdida) {
-                QCOMPARE(f_->mensagem(),
-                         QString("Servico indisponivel no momento. Tente novamente em "
-                                 "instantes."));
+                QCOMPARE(f_->mensagem(), QString("Servico indisponivel no momento. Tente novamente em "
+                                                 "instantes."));
                 QCOMPARE(card->salvarButton()->text(), QString("Salvar Largada 3")); // still unsaved
                 QCOMPARE(s->largadas().last().idempotencyKey, chave);
             }

@@ -263,10 +263,9 @@ private Q_SLOTS:
         const auto erro =
             waitForError(repo()->fecharVendas(id, FechamentoVendas{}, IdempotencyKey::generate()));
         QVERIFY(erro);
-        QCOMPARE(
-            exceptionText(erro),
-            QString("Vendas divergem da conferência; informe a justificativa da divergência.\n"
-                    "A: conferido 100, vendido 103 (excesso 3)"));
+        QCOMPARE(exceptionText(erro),
+                 QString("Vendas divergem da conferência; informe a justificativa da divergência.\n"
+                         "A: conferido 100, vendido 103 (excesso 3)"));
         QCOMPARE(tripIn("b1", "conferencia_fechada").value("id").toString(), id);
 
         const Viagem v = await(
@@ -507,8 +506,8 @@ private Q_SLOTS:
         recusa.times = 1;
         s_->fixture.setFault("POST", path, recusa);
         s->finalizar();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            mensagem(), QString("Venda acima\nA: conferido 100, vendido 101 (excesso 1)"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(),
+                                  QString("Venda acima\nA: conferido 100, vendido 101 (excesso 1)"), 10000);
         QTRY_VERIFY(!s->ocupado());
         QCOMPARE(router_->currentLocation(), "/viagens/" + id + "/vendas-lancar");
 

@@ -10,16 +10,16 @@
 #include "viagens_tela_fixture.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDate>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QToolButton>
-#include <QJsonObject>
-#include <QDate>
-#include <QCoreApplication>
-#include <QPointer>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 
 namespace {
@@ -252,9 +252,9 @@ private Q_SLOTS:
         f_->papel = papel;
         f_->dono = dono;
         if (papel == "mestre") // the trip's money and its sales taken away from the role's defaults
-            f_->permissoes = QJsonObject{
-                {"financeiro", QJsonObject{{"viagem-financeiro", QJsonObject{{"ver", false}}}}},
-                {"vendas", QJsonObject{{"vendas", QJsonObject{{"ver", false}}}}}};
+            f_->permissoes =
+                QJsonObject{{"financeiro", QJsonObject{{"viagem-financeiro", QJsonObject{{"ver", false}}}}},
+                            {"vendas", QJsonObject{{"vendas", QJsonObject{{"ver", false}}}}}};
         auto s = open(status, "2025-03-05");
         QTRY_COMPARE(areaTexts(s.get()), expected);
         auto* l = areaList(s.get());

@@ -10,11 +10,11 @@
 #include "viagens_standin_setup.h"
 
 #include <QJsonArray>
-#include <QLabel>
-#include <QPushButton>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 // The trip detail's writes against the real stand-in over HTTP: what reaches the service, what the user

@@ -9,9 +9,9 @@
 #include "viagens_card_util.h"
 #include "viagens_tela_fixture.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QJsonObject>
 #include <QTest>
 
 using namespace viagens_test;

@@ -98,7 +98,8 @@ inline QString folded(const QString& text) {
 // letters alone (a title cut to letter pairs).
 inline QStringList cutLines(const QString& path) {
     static const QRegularExpression cut(
-        QStringLiteral(R"((R\$$)|(R\$ -?[\d.]+(,\d?)?$)|(\b\d{1,2}/\d{1,2}/\d{0,3}$)|((^|\s)[-+\x{2212}]$)|(^\p{L}{1,3}$))"),
+        QStringLiteral(
+            R"((R\$$)|(R\$ -?[\d.]+(,\d?)?$)|(\b\d{1,2}/\d{1,2}/\d{0,3}$)|((^|\s)[-+\x{2212}]$)|(^\p{L}{1,3}$))"),
         QRegularExpression::UseUnicodePropertiesOption);
     QStringList out;
     const QString text =

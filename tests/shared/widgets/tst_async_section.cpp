@@ -282,8 +282,10 @@ private Q_SLOTS:
     void anUnbreakableErrorTextNeverWidensItsPage() {
         QScrollArea page;
         auto* state = new AppErrorState([] {});
-        state->setText(QStringLiteral("filtro=") + QString(300, QLatin1Char('x')) + QStringLiteral("&pagina=1"));
-        QVERIFY2(state->minimumSizeHint().width() < 200, qPrintable(QString::number(state->minimumSizeHint().width())));
+        state->setText(QStringLiteral("filtro=") + QString(300, QLatin1Char('x')) +
+                       QStringLiteral("&pagina=1"));
+        QVERIFY2(state->minimumSizeHint().width() < 200,
+                 qPrintable(QString::number(state->minimumSizeHint().width())));
         page.setWidgetResizable(true);
         page.setWidget(state);
         page.resize(400, 600);

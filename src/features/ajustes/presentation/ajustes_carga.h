@@ -1,9 +1,9 @@
 #pragma once
 
-#include "features/cadastros/data/acerto_config.h"
-#include "features/cadastros/data/ajustes_registros_repository.h"
 #include "features/ajustes/presentation/ajustes_logica.h"
 #include "features/barcos/data/barco.h"
+#include "features/cadastros/data/acerto_config.h"
+#include "features/cadastros/data/ajustes_registros_repository.h"
 
 #include <QHash>
 #include <QJsonObject>

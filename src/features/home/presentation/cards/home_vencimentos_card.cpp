@@ -20,11 +20,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
-
-
-} // namespace
-
+namespace {} // namespace
 
 HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_largo(largo) {
