@@ -85,7 +85,8 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Binds 127.0.0.1 and starts serving on a thread; throws std::runtime_error when it cannot bind.
+    // Binds 127.0.0.1 and starts serving on a thread; throws std::runtime_error when it cannot bind. Started
+    // again after stop(), it binds the port it had, with its data as it was.
     void start();
     // Stops serving; a hung call is released first. Safe to call twice.
     void stop();

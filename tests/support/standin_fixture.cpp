@@ -31,6 +31,14 @@ StandinFixture::~StandinFixture() {
     server_->stop();
 }
 
+void StandinFixture::goOffline() {
+    server_->stop();
+}
+
+void StandinFixture::comeBack() {
+    server_->start();
+}
+
 QString StandinFixture::baseUrl() const {
     return server_->baseUrl();
 }

@@ -66,6 +66,11 @@ public:
     std::vector<standin::RecordedRequest> requests() const;
     std::vector<standin::RecordedRequest> requests(const QString& method, const QString& path) const;
 
+    // The service unreachable: the port refuses connections (as a service that is down) until comeBack(),
+    // which serves the same data on the same port again.
+    void goOffline();
+    void comeBack();
+
     void expireAccessTokens(); // access tokens fail with 401; refresh still works
     void expireAllTokens();    // refresh fails too
     void closeOrganization();  // every call answers 403 {"error": "account_closed"}

@@ -40,6 +40,11 @@ bool isZeroText(const QString& fixed) {
 
 namespace {
 
+// "R$" and the figure are held together by a non-breaking space: a wrapping line never leaves "R$" at its
+// end and the figure on the next.
+const QString kReais = QStringLiteral("R$\u00A0");
+const QString kMenosReais = QStringLiteral("- R$\u00A0");
+
 // Below this magnitude a two-decimal text read back to the nearest double prints as the same text again
 // (the doubles there are less than a thousandth apart), so rounding first and formatting the rounded value
 // give the digits of the first rounding.
@@ -78,7 +83,7 @@ QString brlPrefixadoDireto(double value) {
         negativo = false; // "-0.00" reads back as -0.0, which is not below zero
     QString out;
     out.reserve(8 + (fim - inicio) * 4 / 3);
-    out.append(negativo ? QLatin1String("- R$ ") : QLatin1String("R$ "));
+    out.append(negativo ? kMenosReais : kReais);
     for (const char* p = inicio; p < ponto; ++p) {
         out.append(QLatin1Char(*p));
         const auto restantes = ponto - p - 1;
@@ -109,14 +114,14 @@ QString fmtBrlPrefixed(double value) {
         return brlPrefixadoDireto(value);
     const double rounded = roundMoney(value);
     if (rounded < 0)
-        return QStringLiteral("- R$ ") + fmtBrl(std::fabs(rounded));
-    return QStringLiteral("R$ ") + fmtBrl(std::fabs(rounded));
+        return kMenosReais + fmtBrl(std::fabs(rounded));
+    return kReais + fmtBrl(std::fabs(rounded));
 }
 
 QString fmtBrlSigned(double value) {
     if (value < 0)
-        return QStringLiteral("- R$ ") + fmtBrl(std::fabs(value));
-    return QStringLiteral("R$ ") + fmtBrl(value);
+        return kMenosReais + fmtBrl(std::fabs(value));
+    return kReais + fmtBrl(value);
 }
 
 QString fmtBrl(Dinheiro value) {

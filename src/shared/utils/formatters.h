@@ -15,7 +15,8 @@
 
 // 1234.5 -> "1.234,50", -1234.5 -> "-1.234,50"; an amount that rounds to zero is "0,00", never "-0,00".
 QString fmtBrl(double value);
-// Round first, then test the sign: -0.004 -> "R$ 0,00", -0.006 -> "- R$ 0,01".
+// Round first, then test the sign: -0.004 -> "R$ 0,00", -0.006 -> "- R$ 0,01" (each blank a non-breaking
+// space).
 QString fmtBrlPrefixed(double value);
 // Test the sign first, then round: -0.004 -> "- R$ 0,00".
 QString fmtBrlSigned(double value);

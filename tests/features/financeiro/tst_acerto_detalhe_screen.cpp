@@ -162,13 +162,13 @@ private Q_SLOTS:
         QCOMPARE(resultado->findChild<QLabel*>(QStringLiteral("navyTitulo"))->text(),
                  QStringLiteral("Prejuízo do Acerto · Março/2024"));
         QCOMPARE(resultado->findChild<QLabel*>(QStringLiteral("navyValor"))->text(),
-                 QStringLiteral("R$ 1.500,00"));
+                 QStringLiteral("R$ 1.500,00"));
         QCOMPARE(tela->scaffold()->title(), QStringLiteral("Acerto Tripulação"));
         const QStringList t = textos(tela->findChild<QWidget*>(QStringLiteral("saldoTripulacao")));
         QVERIFY(t.contains(QStringLiteral("Saldo anterior")));
-        QVERIFY(t.contains(QStringLiteral("- R$ 1.000,00")));
+        QVERIFY(t.contains(QStringLiteral("- R$ 1.000,00")));
         QVERIFY(t.contains(QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO")));
-        QVERIFY(t.contains(QStringLiteral("- R$ 200,00")));
+        QVERIFY(t.contains(QStringLiteral("- R$ 200,00")));
     }
 
     void voltaPelaOrigem_data() {

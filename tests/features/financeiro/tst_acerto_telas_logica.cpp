@@ -58,9 +58,9 @@ private Q_SLOTS:
         QTest::newRow("vale vazio") << "vale" << 0.0 << ""
                                     << "";
         QTest::newRow("deducao zero") << "deducao" << 0.0 << ""
-                                      << "- R$ 0,00";
+                                      << "- R$ 0,00";
         QTest::newRow("deducao negativa") << "deducao" << -1000.0 << ""
-                                          << "- R$ 1.000,00";
+                                          << "- R$ 1.000,00";
     }
     void textos() {
         QFETCH(QString, tipo);
@@ -209,7 +209,7 @@ private Q_SLOTS:
 
     void faixasDoSnapshot() {
         const QJsonObject m{
-            {"faixas", QJsonArray{QJsonObject{{"gatilho", "R$ 10.000"}},
+            {"faixas", QJsonArray{QJsonObject{{"gatilho", "R$ 10.000"}},
                                   QJsonObject{{"label", "80% · 2 partes"}, {"atingida", "TRUE"}},
                                   QJsonObject{{"gatilho", "90%"}, {"bonus", "3"}, {"atingida", true}},
                                   QJsonObject{{"label", QJsonValue::Null}}, 7}}};
@@ -221,7 +221,7 @@ private Q_SLOTS:
             rotulos << bonus_snapshot::rotuloFaixa(o);
             atingidas << bonus_snapshot::verdadeiro(o.value("atingida"));
         }
-        QCOMPARE(rotulos, (QStringList{"R$ 10.000", "80% · 2 partes", "90% · 3", "Faixa"}));
+        QCOMPARE(rotulos, (QStringList{"R$ 10.000", "80% · 2 partes", "90% · 3", "Faixa"}));
         QCOMPARE(atingidas, (QList<bool>{false, true, true, false}));
         QVERIFY(bonus_snapshot::faixas(QJsonObject{{"faixas", "nada"}}).isEmpty());
 

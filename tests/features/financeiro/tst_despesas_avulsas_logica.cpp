@@ -119,7 +119,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("le");
         QTest::addColumn<double>("valor");
         QTest::newRow("masked") << "1.234,56" << true << 1234.56;
-        QTest::newRow("with currency") << "R$ 10,50" << true << 10.5;
+        QTest::newRow("with currency") << "R$ 10,50" << true << 10.5;
         QTest::newRow("point without comma is decimal") << "12.5" << true << 12.5;
         QTest::newRow("more than two decimals") << "1.234" << false << 0.0;
         QTest::newRow("minus") << "-5" << false << 0.0;

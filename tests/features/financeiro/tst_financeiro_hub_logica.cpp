@@ -149,12 +149,12 @@ private Q_SLOTS:
         const int primario = int(TomBadge::Primario), aviso = int(TomBadge::Aviso),
                   perigo = int(TomBadge::Perigo);
         QTest::newRow("pending bundle wins")
-            << "vencida" << 400.0 << true << "Pacote cheque" << primario << "Saldo R$ 600,00";
-        QTest::newRow("partly paid") << "vencida" << 400.0 << false << "Parcial" << primario << "R$ 600,00";
-        QTest::newRow("open") << "aberta" << 0.0 << false << "Aberta" << aviso << "R$ 1.000,00";
+            << "vencida" << 400.0 << true << "Pacote cheque" << primario << "Saldo R$ 600,00";
+        QTest::newRow("partly paid") << "vencida" << 400.0 << false << "Parcial" << primario << "R$ 600,00";
+        QTest::newRow("open") << "aberta" << 0.0 << false << "Aberta" << aviso << "R$ 1.000,00";
         QTest::newRow("awaiting authorisation")
-            << "aguardando_autorizacao" << 0.0 << false << "Aberta" << aviso << "R$ 1.000,00";
-        QTest::newRow("overdue") << "vencida" << 0.0 << false << "Vencida" << perigo << "R$ 1.000,00";
+            << "aguardando_autorizacao" << 0.0 << false << "Aberta" << aviso << "R$ 1.000,00";
+        QTest::newRow("overdue") << "vencida" << 0.0 << false << "Vencida" << perigo << "R$ 1.000,00";
     }
     void badgePagar() {
         QFETCH(QString, status);

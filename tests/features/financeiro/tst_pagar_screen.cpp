@@ -273,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(linhas.filter(QRegularExpression("^CH ")).size(), 3);
         QCOMPARE(linhas.filter(QRegularExpression("^Credito - ")).size(), 3);
         QCOMPARE(linhas.last(), QString("+1 cheque(s) no pacote"));
-        QVERIFY(linhas.contains("Pacote aguardando baixa: R$ 450,00"));
+        QVERIFY(linhas.contains("Pacote aguardando baixa: R$ 450,00"));
         QVERIFY(pagarResumoPacote(conta("aberta", 5, 0)).isEmpty());
     }
 
@@ -403,10 +403,10 @@ private Q_SLOTS:
         auto* dialog = qobject_cast<AppDialog*>(aberto);
         QVERIFY(!dialog->actionButton()->isEnabled());
         QCOMPARE(aberto->findChild<QLabel*>("statusPagamento")->text(),
-                 QString("Informe um valor até R$ 980,00"));
+                 QString("Informe um valor até R$ 980,00"));
         campo->setText("979,99");
         QCOMPARE(aberto->findChild<QLabel*>("statusPagamento")->text(),
-                 QString("Saldo após pagamento: R$ 0,01"));
+                 QString("Saldo após pagamento: R$ 0,01"));
         campo->setText("100,00");
         dialog->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Pagamento parcial registrado."), 10000);
@@ -499,7 +499,7 @@ private Q_SLOTS:
         }
         campo->selectAll();
         QTest::keyClicks(campo, "2.119,68");
-        QCOMPARE(validacao->text(), QString("Valor não pode exceder R$ 2.119,67"));
+        QCOMPARE(validacao->text(), QString("Valor não pode exceder R$ 2.119,67"));
         campo->selectAll();
         QTest::keyClicks(campo, "2.119,67");
         QVERIFY(validacao->isHidden());

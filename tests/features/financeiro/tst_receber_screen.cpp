@@ -200,9 +200,9 @@ private Q_SLOTS:
         d->valorChequeField()->setText(QStringLiteral("1,00"));
         d->setVencimentoCheque(QDate(2031, 6, 2));
         d->adicionarCheque();
-        QCOMPARE(d->lancadoLabel()->text(), QStringLiteral("Lancado: R$ 451,59"));
+        QCOMPARE(d->lancadoLabel()->text(), QStringLiteral("Lancado: R$ 451,59"));
         d->removerCheque(2); // removing a tile lowers Lancado at once
-        QCOMPARE(d->lancadoLabel()->text(), QStringLiteral("Lancado: R$ 450,59"));
+        QCOMPARE(d->lancadoLabel()->text(), QStringLiteral("Lancado: R$ 450,59"));
         QCOMPARE(d->removerButtons().size(), 2);
 
         const QString path = QStringLiteral("/contas-receber/%1/receber").arg(conta.id);

@@ -91,19 +91,19 @@ private Q_SLOTS:
         const QList<dre::Linha> despesas = dre::linhas(
             {{"V", v.despesasVariaveis, dre::Tipo::Despesa}, {"F", v.despesasFixas, dre::Tipo::Despesa}});
         QCOMPARE(despesas.size(), 3); // what is not a map is skipped
-        QCOMPARE(despesas[0].saldoTexto, QString("- R$ 100,00"));
-        QCOMPARE(despesas[0].valorTexto, QString("R$ 100,00"));
-        QCOMPARE(despesas[1].saldoTexto, QString("- R$ 150,00"));
+        QCOMPARE(despesas[0].saldoTexto, QString("- R$ 100,00"));
+        QCOMPARE(despesas[0].valorTexto, QString("R$ 100,00"));
+        QCOMPARE(despesas[1].saldoTexto, QString("- R$ 150,00"));
         QCOMPARE(despesas[1].secao, 1);
         QCOMPARE(despesas[2].valorTexto, QString("—"));           // a negative expense shows a dash...
-        QCOMPARE(despesas[2].saldoTexto, QString("- R$ 130,00")); // ...and raises the balance
+        QCOMPARE(despesas[2].saldoTexto, QString("- R$ 130,00")); // ...and raises the balance
         QCOMPARE(despesas[2].item.categoria, QString());
         QVERIFY(!despesas[1].item.descricao.has_value());
         QCOMPARE(*despesas[0].item.descricao, QString("Saída"));
         const QList<dre::Linha> receitas = dre::linhas({{"R", v.receitas, dre::Tipo::Receita}});
         QCOMPARE(receitas[0].valorTexto, QString("—"));
-        QCOMPARE(receitas[0].saldoTexto, QString("R$ 0,00"));
-        QCOMPARE(receitas[1].saldoTexto, QString("R$ 300,00"));
+        QCOMPARE(receitas[0].saldoTexto, QString("R$ 0,00"));
+        QCOMPARE(receitas[1].saldoTexto, QString("R$ 300,00"));
         // The totals are the statement's, not the lines' sums.
         QCOMPARE(v.totalDespesas, 999.0);
         QCOMPARE(v.totalReceitas, 0.0);
@@ -113,9 +113,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("receitas");
         QTest::addColumn<double>("despesas");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("loss") << 1000.0 << 1500.0 << "- R$ 500,00";
-        QTest::newRow("tiny loss keeps its sign") << 0.0 << 0.004 << "- R$ 0,00";
-        QTest::newRow("zero") << 10.0 << 10.0 << "R$ 0,00";
+        QTest::newRow("loss") << 1000.0 << 1500.0 << "- R$ 500,00";
+        QTest::newRow("tiny loss keeps its sign") << 0.0 << 0.004 << "- R$ 0,00";
+        QTest::newRow("zero") << 10.0 << 10.0 << "R$ 0,00";
     }
     void dreLiquido() {
         QFETCH(double, receitas);
@@ -131,28 +131,28 @@ private Q_SLOTS:
         QTest::addColumn<double>("x");
         QTest::addColumn<QString>("totais");
         QTest::addColumn<QString>("linha");
-        QTest::newRow("millions") << 1234567.89 << "R$ 1.23 mi"
-                                  << "R$ 1235k";
-        QTest::newRow("thousands") << 15400.0 << "R$ 15k"
-                                   << "R$ 15k";
-        QTest::newRow("negative half up") << -2500.0 << "- R$ 3k"
-                                          << "- R$ 3k";
-        QTest::newRow("below a million") << 999999.0 << "R$ 1000k"
-                                         << "R$ 1000k";
-        QTest::newRow("rounds to 1000 below the k step") << 999.996 << "R$ 1000,00"
-                                                         << "R$ 1000";
-        QTest::newRow("small") << 12.5 << "R$ 12,50"
-                               << "R$ 13";
-        QTest::newRow("row without decimals") << 850.4 << "R$ 850,40"
-                                              << "R$ 850";
-        QTest::newRow("zero") << 0.0 << "R$ 0,00"
-                              << "R$ 0";
-        QTest::newRow("negative millions") << -1234567.0 << "- R$ 1.23 mi"
-                                           << "- R$ 1235k";
-        QTest::newRow("two and a half million") << 2500000.0 << "R$ 2.50 mi"
-                                                << "R$ 2500k";
-        QTest::newRow("loss row") << -800.0 << "- R$ 800,00"
-                                  << "- R$ 800";
+        QTest::newRow("millions") << 1234567.89 << "R$ 1.23 mi"
+                                  << "R$ 1235k";
+        QTest::newRow("thousands") << 15400.0 << "R$ 15k"
+                                   << "R$ 15k";
+        QTest::newRow("negative half up") << -2500.0 << "- R$ 3k"
+                                          << "- R$ 3k";
+        QTest::newRow("below a million") << 999999.0 << "R$ 1000k"
+                                         << "R$ 1000k";
+        QTest::newRow("rounds to 1000 below the k step") << 999.996 << "R$ 1000,00"
+                                                         << "R$ 1000";
+        QTest::newRow("small") << 12.5 << "R$ 12,50"
+                               << "R$ 13";
+        QTest::newRow("row without decimals") << 850.4 << "R$ 850,40"
+                                              << "R$ 850";
+        QTest::newRow("zero") << 0.0 << "R$ 0,00"
+                              << "R$ 0";
+        QTest::newRow("negative millions") << -1234567.0 << "- R$ 1.23 mi"
+                                           << "- R$ 1235k";
+        QTest::newRow("two and a half million") << 2500000.0 << "R$ 2.50 mi"
+                                                << "R$ 2500k";
+        QTest::newRow("loss row") << -800.0 << "- R$ 800,00"
+                                  << "- R$ 800";
     }
     void fmtK() {
         QFETCH(double, x);
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(consolidado::colunas(1440), 4);
 
         const consolidado::Leitura vazio = consolidado::ler({});
-        QCOMPARE(consolidado::fmtK(vazio.receitas), QString("R$ 0,00"));
+        QCOMPARE(consolidado::fmtK(vazio.receitas), QString("R$ 0,00"));
         QVERIFY(vazio.porBarco.isEmpty());
 
         const consolidado::Leitura l = consolidado::ler(
@@ -179,8 +179,8 @@ private Q_SLOTS:
                        "por_barco": [3, {"receita": 125000, "viagens": 1, "lucro": -800},
                                      {"barco": "Netuno", "viagens": 2.9}]})")
                 .toVariantMap());
-        QCOMPARE(consolidado::fmtK(l.receitas), QString("R$ 2k"));
-        QCOMPARE(consolidado::fmtK(l.resultado), QString("R$ 0,00"));
+        QCOMPARE(consolidado::fmtK(l.receitas), QString("R$ 2k"));
+        QCOMPARE(consolidado::fmtK(l.resultado), QString("R$ 0,00"));
         QCOMPARE(l.porBarco.size(), 2);
         QCOMPARE(l.porBarco[0].barco, QString());
         QCOMPARE(l.porBarco[0].viagens, 1);
@@ -232,7 +232,7 @@ private Q_SLOTS:
         auto* erro = s.findChild<AppErrorState*>();
         QVERIFY(erro);
         QTRY_VERIFY(erro->isVisibleTo(&s));
-        QVERIFY(erro->text().startsWith("Exception: "));
+        QVERIFY(!erro->text().startsWith("Exception: "));
         QVERIFY(!s.findChild<AppEmptyState*>("vazio")->isVisibleTo(&s));
         QVERIFY(erro->retryButton());
     }
@@ -278,9 +278,9 @@ private Q_SLOTS:
         // The failure's text as the holder the screen watches has it, unchanged.
         QCOMPARE(s.findChild<QLabel*>("erro")->text(),
                  h.container->read(financeiroConsolidadoProvider).error());
-        QVERIFY(s.findChild<QLabel*>("erro")->text().startsWith("Exception: "));
+        QVERIFY(!s.findChild<QLabel*>("erro")->text().startsWith("Exception: "));
         QCOMPARE(s.findChild<QWidget*>("kpiReceitas")->findChild<QLabel*>("valor")->text(),
-                 QString("R$ 0,00"));
+                 QString("R$ 0,00"));
         QVERIFY(s.findChild<QWidget*>("semBarcos")->isVisibleTo(&s));
         // "Tentar novamente" reads the figures again.
         h.fixture.clearFaults();

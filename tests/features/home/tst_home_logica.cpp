@@ -56,13 +56,13 @@ private Q_SLOTS:
     void fmtKEscreveMilharesComUmaCasa_data() {
         QTest::addColumn<double>("valor");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("12345") << 12345.0 << "R$ 12.3k";
-        QTest::newRow("500") << 500.0 << "R$ 0.5k";
-        QTest::newRow("zero") << 0.0 << "R$ 0.0k";
-        QTest::newRow("negativo") << -1234.5 << "- R$ 1.2k";
-        QTest::newRow("999 sobe") << 999.0 << "R$ 1.0k";
-        QTest::newRow("949 desce") << 949.0 << "R$ 0.9k";
-        QTest::newRow("sem teto") << 1000000.0 << "R$ 1000.0k";
+        QTest::newRow("12345") << 12345.0 << "R$ 12.3k";
+        QTest::newRow("500") << 500.0 << "R$ 0.5k";
+        QTest::newRow("zero") << 0.0 << "R$ 0.0k";
+        QTest::newRow("negativo") << -1234.5 << "- R$ 1.2k";
+        QTest::newRow("999 sobe") << 999.0 << "R$ 1.0k";
+        QTest::newRow("949 desce") << 949.0 << "R$ 0.9k";
+        QTest::newRow("sem teto") << 1000000.0 << "R$ 1000.0k";
     }
     void fmtKEscreveMilharesComUmaCasa() {
         QFETCH(double, valor);

@@ -190,7 +190,7 @@ private Q_SLOTS:
         auto s = open("admin", f_->tripId("descarregando"));
         f_->s.fixture.failWith("GET", "/peixes", 422, QJsonObject{{"message", "Cadastro indisponível"}});
         s->adicionarButton()->click();
-        QTRY_COMPARE(f_->mensagem(), QString("Exception: Cadastro indisponível"));
+        QTRY_COMPARE(f_->mensagem(), QString("Cadastro indisponível"));
         QCOMPARE(s->itens().size(), 5);
     }
 
@@ -207,8 +207,7 @@ private Q_SLOTS:
         f_->s.fixture.setFault("POST", path, falha);
         s->acoes()->confirmar()->click();
         QTRY_COMPARE_WITH_TIMEOUT(
-            f_->mensagem(),
-            QString("Exception: Servico indisponivel no momento. Tente novamente em instantes."), 10000);
+            f_->mensagem(), QString("Servico indisponivel no momento. Tente novamente em instantes."), 10000);
         QTRY_VERIFY(!s->acoes()->ocupado());
         QVERIFY(!s->isReadOnly());
         QVERIFY(f_->prefs->getString(draftKey(id))); // the checks were kept as a draft

@@ -125,8 +125,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("financeiro");
         QTest::addColumn<QString>("linha");
         QTest::addColumn<QString>("resumo");
-        QTest::newRow("forecast with price") << 10.0 << 12.0 << 240.0 << true << "10 un · 12 kg · R$ 240,00"
-                                             << "10 un · 12 kg · R$ 240,00";
+        QTest::newRow("forecast with price") << 10.0 << 12.0 << 240.0 << true << "10 un · 12 kg · R$ 240,00"
+                                             << "10 un · 12 kg · R$ 240,00";
         QTest::newRow("no price") << 10.0 << 12.0 << 0.0 << true << "10 un · 12 kg · — R$"
                                   << "10 un · 12 kg";
         QTest::newRow("no forecast") << 10.0 << 0.0 << 0.0 << true << "10 un · — kg · — R$"

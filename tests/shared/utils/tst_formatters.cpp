@@ -2,13 +2,13 @@
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/utils/num_parse.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QLineEdit>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 #include <cmath>
 #include <limits>
 
@@ -50,59 +50,59 @@ void TstFormatters::moneyTexts_data() {
     QTest::addColumn<QString>("signed_");
 
     QTest::newRow("zero") << 0.0 << "0,00"
-                          << "R$ 0,00"
-                          << "R$ 0,00";
+                          << "R$ 0,00"
+                          << "R$ 0,00";
     QTest::newRow("five") << 5.0 << "5,00"
-                          << "R$ 5,00"
-                          << "R$ 5,00";
+                          << "R$ 5,00"
+                          << "R$ 5,00";
     QTest::newRow("thousands") << 1234.5 << "1.234,50"
-                               << "R$ 1.234,50"
-                               << "R$ 1.234,50";
+                               << "R$ 1.234,50"
+                               << "R$ 1.234,50";
     QTest::newRow("millions") << 1234567.891 << "1.234.567,89"
-                              << "R$ 1.234.567,89"
-                              << "R$ 1.234.567,89";
+                              << "R$ 1.234.567,89"
+                              << "R$ 1.234.567,89";
     QTest::newRow("negative") << -1234.5 << "-1.234,50"
-                              << "- R$ 1.234,50"
-                              << "- R$ 1.234,50";
+                              << "- R$ 1.234,50"
+                              << "- R$ 1.234,50";
     QTest::newRow("tiny negative rounds to zero") << -0.004 << "0,00"
-                                                  << "R$ 0,00"
-                                                  << "- R$ 0,00";
+                                                  << "R$ 0,00"
+                                                  << "- R$ 0,00";
     QTest::newRow("tiny negative rounds to a cent") << -0.006 << "-0,01"
-                                                    << "- R$ 0,01"
-                                                    << "- R$ 0,01";
+                                                    << "- R$ 0,01"
+                                                    << "- R$ 0,01";
     QTest::newRow("negative zero") << -0.0 << "0,00"
-                                   << "R$ 0,00"
-                                   << "R$ 0,00";
+                                   << "R$ 0,00"
+                                   << "R$ 0,00";
     QTest::newRow("carries into thousands") << 999.999 << "1.000,00"
-                                            << "R$ 1.000,00"
-                                            << "R$ 1.000,00";
+                                            << "R$ 1.000,00"
+                                            << "R$ 1.000,00";
     QTest::newRow("below a thousand") << 999.0 << "999,00"
-                                      << "R$ 999,00"
-                                      << "R$ 999,00";
+                                      << "R$ 999,00"
+                                      << "R$ 999,00";
     QTest::newRow("one thousand") << 1000.0 << "1.000,00"
-                                  << "R$ 1.000,00"
-                                  << "R$ 1.000,00";
+                                  << "R$ 1.000,00"
+                                  << "R$ 1.000,00";
     QTest::newRow("hundred millions") << 100000000.0 << "100.000.000,00"
-                                      << "R$ 100.000.000,00"
-                                      << "R$ 100.000.000,00";
+                                      << "R$ 100.000.000,00"
+                                      << "R$ 100.000.000,00";
     QTest::newRow("integer amount") << double(1500) << "1.500,00"
-                                    << "R$ 1.500,00"
-                                    << "R$ 1.500,00";
+                                    << "R$ 1.500,00"
+                                    << "R$ 1.500,00";
     QTest::newRow("exact tie up") << 0.125 << "0,13"
-                                  << "R$ 0,13"
-                                  << "R$ 0,13";
+                                  << "R$ 0,13"
+                                  << "R$ 0,13";
     QTest::newRow("stored below the tie") << 1.005 << "1,00"
-                                          << "R$ 1,00"
-                                          << "R$ 1,00";
+                                          << "R$ 1,00"
+                                          << "R$ 1,00";
     QTest::newRow("negative exact tie") << -0.125 << "-0,13"
-                                        << "- R$ 0,13"
-                                        << "- R$ 0,13";
+                                        << "- R$ 0,13"
+                                        << "- R$ 0,13";
     QTest::newRow("negative millions") << -1234567.125 << "-1.234.567,13"
-                                       << "- R$ 1.234.567,13"
-                                       << "- R$ 1.234.567,13";
+                                       << "- R$ 1.234.567,13"
+                                       << "- R$ 1.234.567,13";
     QTest::newRow("negative tiny below half cent") << -0.0025 << "0,00"
-                                                   << "R$ 0,00"
-                                                   << "- R$ 0,00";
+                                                   << "R$ 0,00"
+                                                   << "- R$ 0,00";
 }
 
 void TstFormatters::moneyTexts() {
@@ -143,7 +143,7 @@ void TstFormatters::fixedTwoDecimalsRoundsTiesAwayFromZero() {
 
 void TstFormatters::fmtBrlPrefixedIsAFunctionValue() {
     QString (*format)(double) = &fmtBrlPrefixed;
-    QCOMPARE(format(42), QStringLiteral("R$ 42,00"));
+    QCOMPARE(format(42), QStringLiteral("R$ 42,00"));
 }
 
 void TstFormatters::fmtDateTexts_data() {
@@ -254,7 +254,7 @@ void TstFormatters::parseBrlAmount_data() {
     QTest::addColumn<bool>("readable");
     QTest::addColumn<double>("value");
     QTest::newRow("masked") << "1.234,56" << true << 1234.56;
-    QTest::newRow("with prefix") << "R$ 1.500,00" << true << 1500.0;
+    QTest::newRow("with prefix") << "R$ 1.500,00" << true << 1500.0;
     QTest::newRow("point as decimal without comma") << "1500.5" << true << 1500.5;
     QTest::newRow("negative") << "-50,00" << true << -50.0;
     QTest::newRow("comma only") << "12,5" << true << 12.5;
@@ -287,7 +287,7 @@ void TstFormatters::moneyInput_data() {
     QTest::addColumn<QString>("newText");
     QTest::addColumn<QString>("shown");
     QTest::newRow("pasted with prefix") << ""
-                                        << "R$ 1.234,56"
+                                        << "R$ 1.234,56"
                                         << "1.234,56";
     QTest::newRow("single zero") << ""
                                  << "0"
@@ -437,7 +437,7 @@ void TstFormatters::typedMoney_data() {
     QTest::addColumn<double>("valor");
     QTest::addColumn<R>("recusa");
     QTest::newRow("pt-BR with thousands") << "1.234,56" << false << 1234.56 << R::Nenhuma;
-    QTest::newRow("currency sign and blanks") << " R$ 2.119,67 " << false << 2119.67 << R::Nenhuma;
+    QTest::newRow("currency sign and blanks") << " R$ 2.119,67 " << false << 2119.67 << R::Nenhuma;
     QTest::newRow("point as decimal mark") << "12.5" << false << 12.5 << R::Nenhuma;
     QTest::newRow("one decimal") << "0,1" << false << 0.1 << R::Nenhuma;
     QTest::newRow("12 integer digits") << "999999999999,99" << false << 999999999999.99 << R::Nenhuma;

@@ -176,7 +176,7 @@ void TstDataTable::newRowsAreSortedWithTheCurrentChoice() {
     QVERIFY(!table.ascending());
     QCOMPARE(column0(table), (QStringList{"Isca", "Diesel", "Gelo", "anzol", "Rancho"}));
     QCOMPARE(table.displayedRowCount(), 5);
-    QCOMPARE(table.displayedTexts(0), (QStringList{"Isca", "R$ 5.000,00", "01/04/2025", "aberta"}));
+    QCOMPARE(table.displayedTexts(0), (QStringList{"Isca", "R$ 5.000,00", "01/04/2025", "aberta"}));
 }
 
 void TstDataTable::emptyRowsShowTheEmptyStateAlone() {
@@ -444,7 +444,7 @@ void TstDataTable::aTwoLineCellKeepsItsSecondLineWhenCut() {
     QList<AppDataColumn<Conta>> uma{{.label = QStringLiteral("Data · Origem"),
                                      .cell = [](const Conta& c) { return AppDataCell(c.descricao); }}};
     const QList<Conta> linhas{
-        {QStringLiteral("19/12 · Pagamento do 13º salário de toda a tripulação\nSaldo R$ 1.800,00"),
+        {QStringLiteral("19/12 · Pagamento do 13º salário de toda a tripulação\nSaldo R$ 1.800,00"),
          0,
          {},
          {}}};
@@ -491,8 +491,8 @@ void TstDataTable::aFixedColumnFilledByOneRowGivesUpNothing() {
             {QStringLiteral("Compra de gelo em escamas para a viagem de pesca ao norte, lote %1").arg(i),
              0,
              {},
-             i == largo ? QStringLiteral("R$ 1.234.567,89  (pago R$ 1.000.000,00)")
-                        : QStringLiteral("R$ %1,00").arg(i % 10)});
+             i == largo ? QStringLiteral("R$ 1.234.567,89  (pago R$ 1.000.000,00)")
+                        : QStringLiteral("R$ %1,00").arg(i % 10)});
     AppDataTable<Conta> table(colunas, linhas, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
     table.resize(360, table.height());
     table.show();
@@ -604,7 +604,7 @@ void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths() {
             {QStringLiteral("Gelo em escamas para a viagem ao norte, lote %1").arg(i * 7919 % kLinhas),
              0,
              {},
-             QStringLiteral("R$ %1,00").arg(i % 10)});
+             QStringLiteral("R$ %1,00").arg(i % 10)});
     const auto abrir = [&](const QList<Conta>& rows, std::optional<int> coluna) {
         *chamadas = 0;
         auto table = std::make_unique<AppDataTable<Conta>>(colunas(), rows, appIcon(AppGlyph::Inbox),

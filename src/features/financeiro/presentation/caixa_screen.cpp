@@ -144,8 +144,9 @@ CaixaScreen::CaixaScreen(ProviderContainer& container, Router& router, QWidget* 
     auto* semCard = new QWidget;
     auto* semCardLayout = new QVBoxLayout(semCard);
     semCardLayout->addWidget(rotuloLista(QStringLiteral("Saldo do Caixa Principal")));
-    semCardLayout->addWidget(rotuloLista(QStringLiteral("R$ 0,00"), QStringLiteral("semBarcoSaldo")));
-    semCardLayout->addWidget(rotuloLista(QStringLiteral("Entradas  +R$ 0,00     Saídas  -R$ 0,00")));
+    semCardLayout->addWidget(rotuloLista(QStringLiteral("R$\u00A00,00"), QStringLiteral("semBarcoSaldo")));
+    semCardLayout->addWidget(
+        rotuloLista(QStringLiteral("Entradas  +R$\u00A00,00     Saídas  -R$\u00A00,00")));
     sem->addWidget(AppCard::elevated(semCard));
     sem->addWidget(AppCard::flat(rotuloLista(QStringLiteral("Nenhum barco cadastrado."))));
     m_semBarco->setVisible(false);
@@ -178,7 +179,7 @@ QWidget* CaixaScreen::buildDados() {
     auto* saldoBox = new QWidget;
     auto* saldoLayout = new QVBoxLayout(saldoBox);
     m_saldoTitulo = rotuloLista(QStringLiteral("Saldo do Caixa Principal"), QStringLiteral("saldoTitulo"));
-    m_saldo = rotuloLista(QStringLiteral("R$ 0,00"), QStringLiteral("saldo"));
+    m_saldo = rotuloLista(QStringLiteral("R$\u00A00,00"), QStringLiteral("saldo"));
     QFont grande = m_saldo->font();
     grande.setPointSizeF(grande.pointSizeF() * 1.8);
     grande.setBold(true);

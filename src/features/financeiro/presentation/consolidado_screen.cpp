@@ -43,19 +43,19 @@ qint64 inteiro(double m) {
 QString fmtK(double x) {
     const double m = std::fabs(x);
     if (m >= 1000000)
-        return sinal(x) + QStringLiteral("R$ ") + QString::number(m / 1000000, 'f', 2) +
+        return sinal(x) + QStringLiteral("R$\u00A0") + QString::number(m / 1000000, 'f', 2) +
                QStringLiteral(" mi");
     if (m >= 1000)
-        return sinal(x) + QStringLiteral("R$ ") + QString::number(inteiro(m / 1000)) + QLatin1Char('k');
-    return sinal(x) + QStringLiteral("R$ ") +
+        return sinal(x) + QStringLiteral("R$\u00A0") + QString::number(inteiro(m / 1000)) + QLatin1Char('k');
+    return sinal(x) + QStringLiteral("R$\u00A0") +
            QString::number(m, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 QString fmtKLinha(double x) {
     const double m = std::fabs(x);
     if (m >= 1000)
-        return sinal(x) + QStringLiteral("R$ ") + QString::number(inteiro(m / 1000)) + QLatin1Char('k');
-    return sinal(x) + QStringLiteral("R$ ") + QString::number(inteiro(m));
+        return sinal(x) + QStringLiteral("R$\u00A0") + QString::number(inteiro(m / 1000)) + QLatin1Char('k');
+    return sinal(x) + QStringLiteral("R$\u00A0") + QString::number(inteiro(m));
 }
 
 QString viagensTexto(int viagens) {

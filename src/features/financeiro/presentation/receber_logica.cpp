@@ -216,7 +216,7 @@ QString textoLancado(const ResumoRecebimento& r) {
 QString textoRestante(const ResumoRecebimento& r) {
     // Cents left by the sum of doubles are not an amount still to be received.
     return r.restante > 0.004 ? QStringLiteral("Restante: ") + fmtBrlPrefixed(r.restante)
-                              : QStringLiteral("Restante: R$ 0,00");
+                              : QStringLiteral("Restante: R$\u00A00,00");
 }
 
 QString textoCredito(const ResumoRecebimento& r) {

@@ -128,7 +128,8 @@ AppListRow ReceberScreen::linhaDaLista(const ContaReceber& c) const {
     row.subtitle = sub.join(QLatin1Char('\n'));
     const double v = std::abs(valorMostradoReceber(c));
     row.trailing =
-        (c.status == QLatin1String("credito") ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + fmtBrl(v);
+        (c.status == QLatin1String("credito") ? QStringLiteral("-R$\u00A0") : QStringLiteral("R$\u00A0")) +
+        fmtBrl(v);
     row.trailingTones = tonsDaVariante(receberStatusVariant(c.status));
     row.activatable = !acoes.isEmpty();
     return row;

@@ -12,7 +12,7 @@ QString textoPeso(double kg) {
 }
 
 QString textoPrecoKg(double preco) {
-    return preco > 0 ? QStringLiteral("R$ ") + fmtDec(preco) + QStringLiteral("/kg")
+    return preco > 0 ? QStringLiteral("R$\u00A0") + fmtDec(preco) + QStringLiteral("/kg")
                      : QStringLiteral("— R$/kg");
 }
 
