@@ -134,29 +134,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
                     Qt::AlignHCenter);
     form->addSpacing(18);
 
-    const QColor iconColor = BrandBackdrop::kTextSoft;
-    usuario_ = new LoginInputField(QStringLiteral("Usuário"), QStringLiteral("usuario-input"), column);
-    salvarUsuario_ =
-        usuario_->addIconButton(loginIcon(LoginGlyph::Save, iconColor), QStringLiteral("Salvar usuário"),
-                                QStringLiteral("salvarUsuarioButton"));
-    mostrarUsuario_ =
-        usuario_->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor),
-                                QStringLiteral("Mostrar/ocultar"), QStringLiteral("mostrarUsuarioButton"));
-    form->addWidget(usuario_);
-
-    senha_ = new LoginInputField(QStringLiteral("Senha"), QStringLiteral("senha-input"), column);
-    mostrarSenha_ =
-        senha_->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor), QStringLiteral("Mostrar/ocultar"),
-                              QStringLiteral("mostrarSenhaButton"));
-    form->addWidget(senha_);
-
-    pin_ = new LoginInputField(QStringLiteral("PIN de ativacao"), QStringLiteral("pin-input"), column);
-    pin_->edit()->setMaxLength(4);
-    pin_->edit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), pin_));
-    pin_->edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
-    pin_->setVisible(false);
-    form->addWidget(pin_);
+    buildFields(column, form);
 
     form->addSpacing(4);
     entrar_ = new EntrarButton(column);
@@ -191,6 +169,43 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
+    connectActions();
+
+    if (const auto saved = container_.read(preferencesProvider)->getString(kSavedUsuarioKey);
+        saved && !saved->isEmpty()) {
+        usuario_->setText(*saved);
+        usuarioSaved_ = true;
+        updateIcons();
+    }
+}
+
+void LoginScreen::buildFields(QWidget* column, QVBoxLayout* form) {
+    const QColor iconColor = BrandBackdrop::kTextSoft;
+    usuario_ = new LoginInputField(QStringLiteral("Usuário"), QStringLiteral("usuario-input"), column);
+    salvarUsuario_ =
+        usuario_->addIconButton(loginIcon(LoginGlyph::Save, iconColor), QStringLiteral("Salvar usuário"),
+                                QStringLiteral("salvarUsuarioButton"));
+    mostrarUsuario_ =
+        usuario_->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor),
+                                QStringLiteral("Mostrar/ocultar"), QStringLiteral("mostrarUsuarioButton"));
+    form->addWidget(usuario_);
+
+    senha_ = new LoginInputField(QStringLiteral("Senha"), QStringLiteral("senha-input"), column);
+    mostrarSenha_ =
+        senha_->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor), QStringLiteral("Mostrar/ocultar"),
+                              QStringLiteral("mostrarSenhaButton"));
+    form->addWidget(senha_);
+
+    pin_ = new LoginInputField(QStringLiteral("PIN de ativacao"), QStringLiteral("pin-input"), column);
+    pin_->edit()->setMaxLength(4);
+    pin_->edit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), pin_));
+    pin_->edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
+    pin_->setVisible(false);
+    form->addWidget(pin_);
+}
+
+void LoginScreen::connectActions() {
     // Enter: nothing in the user name, submits from the password (but not in PIN mode) and the PIN.
     connect(senha_, &LoginInputField::submitted, this, [this] {
         if (!pinMode_)
@@ -208,13 +223,6 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     consumer_->rebuildNow();
     loginOutcome_ =
         container_.listen(loginControllerProvider, [this](const LoginState& s) { onLoginState(s); });
-
-    if (const auto saved = container_.read(preferencesProvider)->getString(kSavedUsuarioKey);
-        saved && !saved->isEmpty()) {
-        usuario_->setText(*saved);
-        usuarioSaved_ = true;
-        updateIcons();
-    }
 }
 
 LoginScreen::~LoginScreen() = default;

@@ -10,6 +10,7 @@ class Consumer;
 class EntrarButton;
 class LoginInputField;
 class QToolButton;
+class QVBoxLayout;
 class Router;
 struct LoginState;
 
@@ -46,6 +47,8 @@ private:
     void toggleUsuarioVisible();
     void toggleSenhaVisible();
     void updateIcons();
+    void buildFields(QWidget* column, QVBoxLayout* form);
+    void connectActions();
     void showToast(const QString& text, bool isError);
     void onLoginState(const LoginState& state);
     void onLoginSuccess(const LoginState& state);
