@@ -1,11 +1,11 @@
 #pragma once
 
-#include "features/cadastros/data/acerto_config.h"
-#include "features/cadastros/data/pescador_item.h"
 #include "features/acertos/data/acerto_persistido.h"
 #include "features/acertos/data/acerto_regra.h"
 #include "features/acertos/data/acerto_vales.h"
 #include "features/acertos/data/acerto_viagens.h"
+#include "features/cadastros/data/acerto_config.h"
+#include "features/cadastros/data/pescador_item.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -36,7 +36,7 @@ public:
 struct Acerto {
     QString id;
     QString periodo;
-    QString status; // "aberto" or "fechado"
+    AcertoStatus status;
     QString dataInicio;
     QString dataFim;
     std::optional<QString> dataFechamento;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/cadastros/data/pescador_item.h"
 #include "features/acertos/data/acerto_vales.h"
+#include "features/cadastros/data/pescador_item.h"
 #include "features/viagens/data/models/viagem.h"
 
 #include <QJsonObject>
@@ -13,7 +13,7 @@
 struct AcertoViagem {
     QString id;
     int num = 0;
-    QString status;
+    ViagemStatus status;
     QString data;
     double receitas = 0;
     double despesas = 0;
@@ -47,7 +47,7 @@ QList<QJsonObject> normalizarTripulacaoSnapshot(const QList<QJsonObject>& rows);
 // by shares. Not rounded.
 QList<QJsonObject> pescadoresSnapshotParaViagem(const AcertoViagem& v, double pctTripulacao);
 
-// Every fisherman of the worked trips ("fechada" or "acertada") with his summed pay, keyed by id, else by
+// Every fisherman of the worked trips (Fechada or Acertada) with his summed pay, keyed by id, else by
 // normalised name and role; in first-seen order.
 QList<QJsonObject> pescadoresAcertoSnapshot(const QList<AcertoViagem>& viagens, double pctTripulacao);
 

@@ -2,12 +2,12 @@
 
 #include "core/router/router.h"
 #include "core/state/consumer.h"
+#include "core/state/domain_events.h"
 #include "features/acertos/data/acerto_fechar.h"
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/data/acerto_numeros.h"
 #include "features/acertos/data/acerto_repository.h"
 #include "features/acertos/data/acerto_viagens.h"
-#include "core/state/domain_events.h"
 #include "features/acertos/documents/acerto_documentos.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/utils/formatters.h"
@@ -141,8 +141,8 @@ QWidget* AcertoDetalheScreen::cartaoViagens(const Acerto& a, int fechadas) {
         auto* row = new AcertoLinhaClicavel(
             [self, num] {
                 if (self)
-                    AppSnackbar::show(self, QStringLiteral("Viagem ") + num +
-                                                QStringLiteral(" — DRE em breve."));
+                    AppSnackbar::show(self,
+                                      QStringLiteral("Viagem ") + num + QStringLiteral(" — DRE em breve."));
             },
             c.surfaceMuted());
         row->setObjectName(QStringLiteral("viagemLinha"));
@@ -152,19 +152,19 @@ QWidget* AcertoDetalheScreen::cartaoViagens(const Acerto& a, int fechadas) {
         esq->addWidget(texto(QStringLiteral("Viagem ") + num, c.textPrimary(), 10, QFont::DemiBold));
         // Shown as it came; a date with its time may break after the date (an invisible break opportunity)
         // rather than be cut or widen a narrow page.
-        auto* data = texto(QString(v.data).replace(QLatin1Char('T'), QStringLiteral("T\u200B")),
-                           c.textSecondary(), 9);
+        auto* data =
+            texto(QString(v.data).replace(QLatin1Char('T'), QStringLiteral("T\u200B")), c.textSecondary(), 9);
         data->setMinimumWidth(1);
         esq->addWidget(data);
         h->addLayout(esq, 1);
         QString rotulo = QStringLiteral("Acertada");
         AppBadgeVariant variante = AppBadgeVariant::Success;
-        if (v.status == QLatin1String("aberta"))
+        if (v.status == EtapaViagem::Aberta)
             rotulo = QStringLiteral("Aberta"), variante = AppBadgeVariant::Info;
-        else if (v.status == QLatin1String("fechada"))
+        else if (v.status == EtapaViagem::Fechada)
             rotulo = QStringLiteral("Fechada"), variante = AppBadgeVariant::Warning;
         h->addWidget(new AppStatusBadge(rotulo, variante, true), 0, Qt::AlignVCenter);
-        const bool emAndamento = v.status == QLatin1String("aberta");
+        const bool emAndamento = v.status == EtapaViagem::Aberta;
         auto* valor = texto(emAndamento ? QStringLiteral("em andamento") : fmtBrlPrefixed(v.resultado),
                             emAndamento ? c.textSecondary() : corValor(c, v.resultado), 10,
                             emAndamento ? -1 : int(QFont::Bold));
@@ -187,9 +187,8 @@ QWidget* AcertoDetalheScreen::cartaoVales(const Acerto& a, const AcertoFiguras& 
     auto* cab = new QWidget;
     auto* ch = new QHBoxLayout(cab);
     ch->setContentsMargins(0, 0, 0, 4);
-    ch->addWidget(
-        texto(QStringLiteral("Vales pagos antecipadamente"), c.textSecondary(), 9, QFont::DemiBold),
-        1);
+    ch->addWidget(texto(QStringLiteral("Vales pagos antecipadamente"), c.textSecondary(), 9, QFont::DemiBold),
+                  1);
     ch->addWidget(texto(QStringLiteral("Valor"), c.textSecondary(), 9, QFont::DemiBold));
     l->addWidget(cab);
     for (const AcertoVale& v : a.vales) {
@@ -223,10 +222,10 @@ QWidget* AcertoDetalheScreen::saldoTripulacao(const Acerto& a, const AcertoFigur
     if (f.regra.descontarVales && !a.vales.isEmpty())
         l->addWidget(navyDataRow(QStringLiteral("Vales antecipados"), fmtDeducaoAcerto(f.totalVales)));
     if (a.saldoTripulacaoAnterior != 0)
-        l->addWidget(navyDataRow(QStringLiteral("Saldo anterior"),
-                                 a.saldoTripulacaoAnterior >= 0
-                                     ? fmtBrlPrefixed(a.saldoTripulacaoAnterior)
-                                     : fmtDeducaoAcerto(a.saldoTripulacaoAnterior)));
+        l->addWidget(
+            navyDataRow(QStringLiteral("Saldo anterior"), a.saldoTripulacaoAnterior >= 0
+                                                              ? fmtBrlPrefixed(a.saldoTripulacaoAnterior)
+                                                              : fmtDeducaoAcerto(a.saldoTripulacaoAnterior)));
     auto* linha = new QWidget;
     linha->setFixedHeight(1);
     linha->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
@@ -240,8 +239,7 @@ QWidget* AcertoDetalheScreen::saldoTripulacao(const Acerto& a, const AcertoFigur
                                     : QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO"),
                          Qt::white, 10, QFont::Bold);
     rotulo->setObjectName(QStringLiteral("rotulo"));
-    auto* valor =
-        texto(fmtBrlPrefixed(final), final >= 0 ? verdeClaro() : vermelhoClaro(), 14, QFont::Bold);
+    auto* valor = texto(fmtBrlPrefixed(final), final >= 0 ? verdeClaro() : vermelhoClaro(), 14, QFont::Bold);
     valor->setObjectName(QStringLiteral("valor"));
     valor->setWordWrap(false);
     h->addWidget(rotulo, 1);
@@ -256,7 +254,7 @@ void AcertoDetalheScreen::mostrarEstado(QVBoxLayout* corpo, const AcertoDetalhe&
     const AppColorsOf c = AppColorsCtx::col(this);
     const Acerto& a = d.acerto;
     const AcertoFiguras& f = d.figuras;
-    const bool aberto = a.status == QLatin1String("aberto");
+    const bool aberto = a.status == EstadoAcerto::Aberto;
     if (aberto && f.podeFechar) {
         // The kit's buttons paint themselves and ignore a style sheet: the green close is a plain button.
         auto* fechar = new QPushButton(QStringLiteral("Fechar Acerto"));
@@ -405,9 +403,8 @@ QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco
 // The crew side: each fisherman's pay over the settlement's trips and their total.
 void AcertoDetalheScreen::listaTripulacao(QVBoxLayout* l, const Acerto& a, const AcertoFiguras& f) {
     const AppColorsOf c = AppColorsCtx::col(this);
-    l->addWidget(dataRow(c, QStringLiteral("Tripulação (consolidada) ▾"),
-                         fmtBrlPrefixed(f.valorTripulacao), corValor(c, f.valorTripulacao),
-                         QStringLiteral("tripulacaoTotal")));
+    l->addWidget(dataRow(c, QStringLiteral("Tripulação (consolidada) ▾"), fmtBrlPrefixed(f.valorTripulacao),
+                         corValor(c, f.valorTripulacao), QStringLiteral("tripulacaoTotal")));
     const QList<AcertoTripulante> tripulantes = tripulantesAcerto(a.viagens, f.pctTripulacao);
     if (tripulantes.isEmpty()) {
         auto* vazio = texto(QStringLiteral("Nenhuma tripulacao registrada nas viagens deste acerto."),
@@ -506,7 +503,7 @@ QWidget* AcertoDetalheScreen::linhaDocumentos(const AcertoDetalhe& d, const Barc
     // The figures of this build, as the screen shows them.
     AcertoPdfAberto aberto = acertoPdfAbertoDeFiguras(
         barco.id, barco.nome, f, tripulacao ? AcertoPdfTipo::tripulacao : AcertoPdfTipo::dono);
-    aberto.isPrevia = a.status == QLatin1String("aberto");
+    aberto.isPrevia = a.status == EstadoAcerto::Aberto;
     aberto.fechadoEm = a.dataFechamento;
     aberto.dataInicio = dataInicioExibicaoAcerto(a, d.agora);
     const AcertoPdfData doc = AcertoPdfData::fromAcertoAberto(a, aberto, d.agora);

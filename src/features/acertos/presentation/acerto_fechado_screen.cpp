@@ -2,9 +2,9 @@
 
 #include "core/router/router.h"
 #include "core/state/consumer.h"
+#include "features/acertos/presentation/acerto_lista.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/acertos/presentation/acerto_lista.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_card.h"
@@ -141,7 +141,7 @@ void AcertoFechadoScreen::preencher() {
             return;
         for (const Acerto& a :
              consumer().watch(acertosCalculadosProvider(chaveAcertoBarco(barco->id, barco->nome))))
-            if (a.status == QLatin1String("fechado"))
+            if (a.status == EstadoAcerto::Fechado)
                 fechados.append(a);
     }
     m_vazio->setVisible(fechados.isEmpty());

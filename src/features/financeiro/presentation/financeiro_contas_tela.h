@@ -166,9 +166,8 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
         {.label = QStringLiteral("Vencimento"),
          .cell =
              [](const Conta& c) {
-                 return AppDataCell(L::dataDaLinha(c), c.status == QLatin1String("vencida")
-                                                           ? &AppColorsOf::danger
-                                                           : &AppColorsOf::textPrimary);
+                 return AppDataCell(L::dataDaLinha(c),
+                                    L::vencida(c) ? &AppColorsOf::danger : &AppColorsOf::textPrimary);
              },
          .width = 110,
          .sortKey = [](const Conta& c) { return AppSortKey(L::vencimento(c)); },
@@ -190,7 +189,7 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
          .cell =
              [](const Conta& c) { return AppDataCell::badgeCell(L::rotuloStatus(c), L::variante(c.status)); },
          .width = 150,
-         .sortKey = [](const Conta& c) { return AppSortKey(c.status); },
+         .sortKey = [](const Conta& c) { return AppSortKey(c.status.toJson()); },
          .cellFromRecordOnly = true},
         {.label = QString(),
          .cell = [](const Conta&) { return AppDataCell(QStringLiteral("⋮")); },

@@ -24,8 +24,8 @@ bool pagarNaTab(const ContaPagar& c, PagarTab tab);
 double valorMostradoPagar(const ContaPagar& c);
 bool pagarParcial(const ContaPagar& c);
 bool pagarPacotePendente(const ContaPagar& c);
-QString pagarStatusLabel(const QString& status);
-AppBadgeVariant pagarStatusVariant(const QString& status);
+QString pagarStatusLabel(const ContaPagarStatus& status);
+AppBadgeVariant pagarStatusVariant(const ContaPagarStatus& status);
 
 // The five actions, each present or not, as the permissions and the payable allow.
 struct PagarPermissoes {

@@ -71,7 +71,7 @@ QString PagarLista::data(const QDate& d) {
 }
 
 QString PagarLista::dataDaLinha(const ContaPagar& c) {
-    if (c.status == QLatin1String("paga") && c.pagoEm)
+    if (c.status == EstadoContaPagar::Paga && c.pagoEm)
         return fmtDatePagar(*c.pagoEm);
     return fmtDatePagar(c.vencimento);
 }
@@ -127,7 +127,7 @@ AppListRow PagarScreen::linhaDaLista(const ContaPagar& c) const {
     row.title = c.descricao;
     QStringList sub;
     sub << c.categoria;
-    sub << ((c.status == QLatin1String("paga") && c.pagoEm)
+    sub << ((c.status == EstadoContaPagar::Paga && c.pagoEm)
                 ? QStringLiteral("pago em ") + fmtDatePagar(*c.pagoEm)
                 : QStringLiteral("vence ") + fmtDatePagar(c.vencimento));
     sub << PagarLista::rotuloStatus(c);

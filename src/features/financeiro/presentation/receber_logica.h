@@ -22,8 +22,8 @@ bool receberNaTab(const ContaReceber& c, ReceberTab tab);
 double valorMostradoReceber(const ContaReceber& c);
 // What a receipt is measured against: the open amount when above 0, else valor.
 double referenciaRecebimento(const ContaReceber& c);
-QString receberStatusLabel(const QString& status);
-AppBadgeVariant receberStatusVariant(const QString& status);
+QString receberStatusLabel(const ContaReceberStatus& status);
+AppBadgeVariant receberStatusVariant(const ContaReceberStatus& status);
 
 struct ReceberPermissoes {
     bool baixar = false, reabrir = false, excluir = false;

@@ -57,13 +57,13 @@ const QString* ReceberLista::complemento(const ContaReceber& c) {
 
 // The date a row shows: when it was received, for a received one that says so, else its due date.
 QString ReceberLista::dataDaLinha(const ContaReceber& c) {
-    if (c.status == QLatin1String("recebida") && c.recebidoEm)
+    if (c.status == EstadoContaReceber::Recebida && c.recebidoEm)
         return fmtDateReceber(*c.recebidoEm);
     return fmtDateReceber(c.vencimento.value_or(QString()));
 }
 
 QString ReceberLista::parteQuitada(const ContaReceber& c) {
-    if (c.status == QLatin1String("parcial") && c.valorRecebido > 0)
+    if (c.status == EstadoContaReceber::Parcial && c.valorRecebido > 0)
         return QStringLiteral("recebido ") + fmtBrlPrefixed(c.valorRecebido);
     return QString();
 }
@@ -115,10 +115,10 @@ AppListRow ReceberScreen::linhaDaLista(const ContaReceber& c) const {
     QStringList sub;
     if (c.compradorNome)
         sub << *c.compradorNome;
-    const QString data = (c.status == QLatin1String("recebida") && c.recebidoEm)
+    const QString data = (c.status == EstadoContaReceber::Recebida && c.recebidoEm)
                              ? QStringLiteral("recebido em ") + fmtDateReceber(*c.recebidoEm)
                              : fmtDateReceber(c.vencimento.value_or(QString()));
-    if (c.status == QLatin1String("parcial"))
+    if (c.status == EstadoContaReceber::Parcial)
         sub << QStringLiteral("recebido ") + fmtBrlPrefixed(c.valorRecebido) + QStringLiteral(" · ") + data;
     else
         sub << c.categoria + QStringLiteral(" · ") + data;
@@ -129,7 +129,8 @@ AppListRow ReceberScreen::linhaDaLista(const ContaReceber& c) const {
     row.subtitle = sub.join(QLatin1Char('\n'));
     const double v = std::abs(valorMostradoReceber(c));
     row.trailing =
-        (c.status == QLatin1String("credito") ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + fmtBrl(v);
+        (c.status == EstadoContaReceber::Credito ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) +
+        fmtBrl(v);
     row.trailingTones = tonsDaVariante(receberStatusVariant(c.status));
     row.activatable = !acoes.isEmpty();
     return row;

@@ -31,12 +31,13 @@ struct ReceberLista {
     static const QString* complemento(const ContaReceber& c);
     static QString vencimento(const ContaReceber& c) { return c.vencimento.value_or(QString()); }
     static double valorMostrado(const ContaReceber& c) { return valorMostradoReceber(c); }
-    static AppBadgeVariant variante(const QString& status) { return receberStatusVariant(status); }
+    static AppBadgeVariant variante(const ContaReceberStatus& status) { return receberStatusVariant(status); }
     static QString data(const QDate& d);
     static QString dataDaLinha(const ContaReceber& c);
     static double valorDeOrdem(const ContaReceber& c) { return saldoReceber(c); }
     static QString parteQuitada(const ContaReceber& c);
     static QString rotuloStatus(const ContaReceber& c);
+    static bool vencida(const ContaReceber& c) { return c.status == EstadoContaReceber::Vencida; }
     static ReceberPermissoes permissoes(const AcessoUsuario& acesso);
     static ConfirmacaoDeConta confirmacao(const ContaReceber& conta, bool excluir);
 };

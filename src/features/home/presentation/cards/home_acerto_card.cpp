@@ -4,8 +4,8 @@
 #include "core/state/consumer.h"
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
-#include "features/barcos/data/barcos_providers.h"
 #include "features/acertos/data/acerto_navegacao.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/home/data/home_acerto_holders.h"
 #include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/widgets/home_pdf_export_row.h"
@@ -33,14 +33,9 @@ constexpr QRgb kBadgeAbertoFundoEscuro = 0xFF2B1F0A;
 constexpr QRgb kBadgeAbertoTextoClaro = 0xFF92400E;
 constexpr QRgb kBadgeAbertoTextoEscuro = 0xFFFCD34D;
 
-QWidget* badge(const AppColorsOf& c, const QString& status) {
+QWidget* badge(const AppColorsOf& c, EstadoPainelAcerto status) {
     const QString t = acertoStatusBadgeTexto(status);
-    if (t.isEmpty()) {
-        auto* vazio = new QWidget;
-        vazio->setFixedSize(0, 0);
-        return vazio;
-    }
-    const bool fechado = status == QLatin1String("fechado");
+    const bool fechado = status == EstadoPainelAcerto::Fechado;
     const QColor fundo =
         fechado ? c.successSoft()
                 : QColor::fromRgba(c.isDark() ? kBadgeAbertoFundoEscuro : kBadgeAbertoFundoClaro);
@@ -134,7 +129,7 @@ void HomeAcertoCard::abrirHistorico(ProviderContainer& container, Router* router
         router->go(QStringLiteral("/acerto"));
 }
 
-QWidget* HomeAcertoCard::tile(const AcertoPainelData& d, const QString& status) {
+QWidget* HomeAcertoCard::tile(const AcertoPainelData& d, EstadoPainelAcerto status) {
     const AppColorsOf c = cores();
     // The tile: subtle fill and border, one control with the hover tint and the ring.
     auto* t = new AppTapSurface({.radius = 12,
@@ -246,7 +241,7 @@ void HomeAcertoCard::montar(QVBoxLayout* corpo) {
     }
     m_painel = l.painel;
     const AcertoPainelData& d = *l.painel;
-    const QString status = acertoPainelStatus(d);
+    const EstadoPainelAcerto status = acertoPainelStatus(d);
     auto* cab = new QHBoxLayout;
     cab->setContentsMargins(0, 0, 0, 0);
     cab->addWidget(homeTituloCartao(icone, titulo), 1);

@@ -30,7 +30,7 @@ protected:
 private:
     QString ladoTexto() const;
     AcertoPdfTipo tipo() const;
-    QWidget* tile(const AcertoPainelData& d, const QString& status);
+    QWidget* tile(const AcertoPainelData& d, EstadoPainelAcerto status);
 
     Lado m_lado;
     std::optional<AcertoPainelData> m_painel;
