@@ -7,13 +7,13 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/cadastros/data/ajustes_repository.h"
-#include "features/barcos/data/barcos_providers.h"
 #include "features/acertos/data/acerto_fechar.h"
 #include "features/acertos/data/acerto_leitor_holders.h"
 #include "features/acertos/data/acerto_repository.h"
 #include "features/acertos/data/decimo_quarto.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 
@@ -64,7 +64,7 @@ J viagem(const AcertoViagem& v) {
     J o = J::objeto();
     o.add("id", texto(v.id))
         .add("num", J::inteiro(v.num))
-        .add("status", texto(v.status))
+        .add("status", texto(v.status.toJson()))
         .add("data", texto(v.data))
         .add("receitas", numero(v.receitas))
         .add("despesas", numero(v.despesas))
@@ -129,7 +129,7 @@ J acerto(const Acerto& a) {
     J o = J::objeto();
     o.add("id", texto(a.id))
         .add("periodo", texto(a.periodo))
-        .add("status", texto(a.status))
+        .add("status", texto(a.status.toJson()))
         .add("dataInicio", texto(a.dataInicio))
         .add("dataFim", texto(a.dataFim))
         .add("dataFechamento", opcional(a.dataFechamento))

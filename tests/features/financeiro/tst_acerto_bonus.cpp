@@ -1,8 +1,8 @@
 #include "features/acertos/data/acerto_bonus.h"
 
-#include <QJsonObject>
-#include <QJsonArray>
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -35,7 +35,7 @@ QList<AcertoViagem> viagens(const QString& s) {
         const QStringList p = t.split(QLatin1Char(':'));
         AcertoViagem v;
         v.resultado = p.value(0).toDouble();
-        v.status = p.value(1);
+        v.status = ViagemStatus::fromJson(p.value(1));
         out.append(v);
     }
     return out;

@@ -1,20 +1,20 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
-#include "features/barcos/data/barcos_providers.h"
-#include "features/barcos/data/selected_barco.h"
+#include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/data/acerto_repository.h"
 #include "features/acertos/presentation/acerto_detalhe_screen.h"
-#include "features/acertos/data/acerto_navegacao.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 
 Q_DECLARE_METATYPE(AcertoDetalhe)
 
@@ -33,7 +33,7 @@ struct Barcos : BarcosNotifier {
 AcertoViagem trip(int num, const char* status, double resultado) {
     AcertoViagem v;
     v.num = num;
-    v.status = QString::fromLatin1(status);
+    v.status = decltype(v.status)::fromJson(QString::fromLatin1(status));
     v.data = QStringLiteral("2024-03-%1").arg(num, 2, 10, QLatin1Char('0'));
     v.resultado = resultado;
     return v;
@@ -43,12 +43,12 @@ AcertoDetalhe detalhe(QList<AcertoViagem> viagens, bool podeFechar, int faltam) 
     AcertoDetalhe d;
     d.acerto.id = QStringLiteral("a1");
     d.acerto.periodo = QStringLiteral("Março/2024");
-    d.acerto.status = QStringLiteral("aberto");
+    d.acerto.status = EstadoAcerto::Aberto;
     d.acerto.dataInicio = QStringLiteral("2024-03-01");
     d.acerto.dataFim = QStringLiteral("2024-03-31");
     d.acerto.viagens = viagens;
     for (const AcertoViagem& v : viagens)
-        if (v.status != QLatin1String("aberta")) {
+        if (v.status.toJson() != QLatin1String("aberta")) {
             d.figuras.viagensFechadas.append(v);
             d.figuras.lucro += v.resultado;
         }

@@ -1,10 +1,10 @@
 #include "features/acertos/data/acerto_figuras.h"
 
-#include <QJsonObject>
-#include <QDateTime>
 #include <QDate>
-#include <QTime>
+#include <QDateTime>
+#include <QJsonObject>
 #include <QTest>
+#include <QTime>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -25,7 +25,7 @@ struct Leitor : AcertoLeitor {
 
 AcertoViagem trip(double resultado, const char* status = "fechada") {
     AcertoViagem v;
-    v.status = QString::fromLatin1(status);
+    v.status = decltype(v.status)::fromJson(QString::fromLatin1(status));
     v.resultado = resultado;
     v.receitas = resultado > 0 ? resultado * 2 : 0;
     v.despesas = v.receitas - resultado;
@@ -35,7 +35,7 @@ AcertoViagem trip(double resultado, const char* status = "fechada") {
 // Rule 60 % owner / 40 % crew, worked trips of 10000 and −2000 and one still open, advances of 1000.
 Acerto aberto() {
     Acerto a;
-    a.status = QStringLiteral("aberto");
+    a.status = EstadoAcerto::Aberto;
     a.dataInicio = QStringLiteral("2025-03-01");
     a.dataFim = QStringLiteral("2025-03-31");
     a.viagens = {trip(10000), trip(-2000, "acertada"), trip(99999, "aberta")};
@@ -107,7 +107,7 @@ private Q_SLOTS:
         Leitor l = leitor(false);
         ContaPagar r;
         r.origem = QStringLiteral("retirada_dono");
-        r.status = QStringLiteral("paga");
+        r.status = EstadoContaPagar::Paga;
         r.valor = r.valorPago = 750.25;
         r.pagoEm = QStringLiteral("2025-03-10");
         r.barcoId = QStringLiteral("b1");
@@ -119,7 +119,7 @@ private Q_SLOTS:
 
     void closedSidesTakeStoredFiguresEachByItself() {
         Acerto a = aberto();
-        a.status = QStringLiteral("fechado");
+        a.status = EstadoAcerto::Fechado;
         a.acertoPersistidoId.reset();
         a.acertoDonoId = QStringLiteral("d1");
         a.pctDonoSnapshot = 55;
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, papel);
         QFETCH(bool, pode);
         Acerto a = aberto();
-        a.viagens[2].status = QStringLiteral("fechada");
+        a.viagens[2].status = EtapaViagem::Fechada;
         const AcertoFiguras f =
             figurasAcerto(leitor(false), a, "b1", "Mar", AcertoUsuario{papel, std::nullopt});
         QCOMPARE(f.faltam, 0);

@@ -1,13 +1,13 @@
 #include "features/acertos/data/acerto_janelas.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
-#include <QTimeZone>
 #include <QJsonObject>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
+#include <QTimeZone>
 
 namespace {
 // A fixed organisation: what the holders would hold, and a fixed "now" (2025-06-15 10:00 at UTC−3).
@@ -60,7 +60,7 @@ QJsonObject obj(const char* json) {
 QStringList ids(const QList<Acerto>& l) {
     QStringList out;
     for (const Acerto& a : l)
-        out.append(a.id + QLatin1Char(':') + a.status);
+        out.append(a.id + QLatin1Char(':') + a.status.toJson());
     return out;
 }
 
@@ -103,7 +103,7 @@ private Q_SLOTS:
         l.configs.insert(kNome, c);
         ContaPagar vale;
         vale.origem = QStringLiteral("vale_tripulacao");
-        vale.status = QStringLiteral("paga");
+        vale.status = EstadoContaPagar::Paga;
         vale.valor = vale.valorPago = 200;
         vale.pagoEm = QStringLiteral("2025-02-20");
         vale.barcoId = kBarco;
@@ -133,12 +133,14 @@ private Q_SLOTS:
         for (int n = 1; n <= 3; ++n)
             l.viagem(n, "acertada");
         l.viagem(4, "fechada");
-        l.regs = {AcertoPersistido::fromJson(obj(R"({"id":"s1","viagens_snapshot":[{"num":1},{"num":2},{"num":3}],
+        l.regs = {
+            AcertoPersistido::fromJson(obj(R"({"id":"s1","viagens_snapshot":[{"num":1},{"num":2},{"num":3}],
             "valor_dono_liquido":1.8e-12,"saldo_tripulacao":-0.004,"status":"fechado"})"))};
         const QList<Acerto> r = acertosCalculadosPorBarco(l, kBarco, kNome);
         QCOMPARE(ids(r), (QStringList{"acerto-b1-v4-v4:aberto", "acerto-b1-v1-v3:fechado"}));
         QVERIFY2(r[0].saldoDonoAnterior == 0.0, qPrintable(QString::number(r[0].saldoDonoAnterior)));
-        QVERIFY2(r[0].saldoTripulacaoAnterior == 0.0, qPrintable(QString::number(r[0].saldoTripulacaoAnterior)));
+        QVERIFY2(r[0].saldoTripulacaoAnterior == 0.0,
+                 qPrintable(QString::number(r[0].saldoTripulacaoAnterior)));
     }
 
     void windowWithOneUnsettledTripIsOpen() {

@@ -1,19 +1,19 @@
 #include "features/acertos/data/acerto_bonus_snapshot.h"
 #include "features/acertos/presentation/acerto_telas_logica.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 
 namespace {
 AcertoViagem trip(int num, const char* status, const char* data) {
     AcertoViagem v;
     v.num = num;
-    v.status = QString::fromLatin1(status);
+    v.status = decltype(v.status)::fromJson(QString::fromLatin1(status));
     v.data = QString::fromLatin1(data);
     return v;
 }
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QFETCH(bool, podeFechar);
         QFETCH(QString, esperado);
         Acerto a;
-        a.status = status;
+        a.status = decltype(a.status)::fromJson(status);
         // The first settlement starts on the placeholder date: its first trip's date is shown.
         a.dataInicio = QStringLiteral("1900-01-01");
         a.dataFim = QStringLiteral("2024-03-15");
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QFETCH(double, vales);
         QFETCH(double, saldo);
         Acerto a;
-        a.status = QStringLiteral("aberto");
+        a.status = EstadoAcerto::Aberto;
         a.dataInicio = QStringLiteral("2025-03-01");
         a.dataFim = QStringLiteral("2025-03-31");
         a.saldoDonoAnterior = 300;
@@ -164,7 +164,7 @@ private Q_SLOTS:
         ContaPagar vale;
         vale.barcoId = QStringLiteral("b1");
         vale.origem = QStringLiteral("vale_usuario");
-        vale.status = QStringLiteral("paga");
+        vale.status = EstadoContaPagar::Paga;
         vale.descricao = QStringLiteral("Ana");
         vale.valor = 100;
         vale.valorPago = 100;
@@ -225,9 +225,12 @@ private Q_SLOTS:
         QVERIFY(bonus_snapshot::faixas(QJsonObject{{"faixas", "nada"}}).isEmpty());
 
         // The screen's record: the same readings, once; what is missing or unreadable stays none.
-        const BonusMestreSnapshot s = lerBonusMestreSnapshot(QJsonObject{
-            {"lucro_acerto", 1500.5}, {"lucro_mensal", "750.25"}, {"meses_acerto", 2.7},
-            {"valor_por_parte", "x"}, {"faixa_label", QJsonValue::Null}, {"faixas", m.value("faixas")}});
+        const BonusMestreSnapshot s = lerBonusMestreSnapshot(QJsonObject{{"lucro_acerto", 1500.5},
+                                                                         {"lucro_mensal", "750.25"},
+                                                                         {"meses_acerto", 2.7},
+                                                                         {"valor_por_parte", "x"},
+                                                                         {"faixa_label", QJsonValue::Null},
+                                                                         {"faixas", m.value("faixas")}});
         QCOMPARE(s.lucroAcerto, std::optional<double>(1500.5));
         QCOMPARE(s.lucroMensal, std::optional<double>(750.25));
         QCOMPARE(s.meses, std::optional<int>(2));

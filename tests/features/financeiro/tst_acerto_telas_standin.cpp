@@ -8,7 +8,6 @@
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "domain/acertos.h"
-#include "features/barcos/data/selected_barco.h"
 #include "features/acertos/data/acerto_leitor_holders.h"
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/data/acerto_repository.h"
@@ -20,6 +19,7 @@
 #include "features/acertos/presentation/acerto_receptor_screen.h"
 #include "features/acertos/presentation/acerto_screen.h"
 #include "features/acertos/presentation/decimo_quarto_screen.h"
+#include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "server/auth.h"
 #include "shared/widgets/app_async_section.h"
@@ -712,10 +712,10 @@ private Q_SLOTS:
         QFETCH(QString, badge);
         Acerto a;
         a.periodo = QStringLiteral("Março/2025");
-        a.status = status;
+        a.status = decltype(a.status)::fromJson(status);
         for (const QString& v : viagens) {
             AcertoViagem av;
-            av.status = v.section(QLatin1Char(':'), 0, 0);
+            av.status = ViagemStatus::fromJson(v.section(QLatin1Char(':'), 0, 0));
             av.resultado = v.section(QLatin1Char(':'), 1).toDouble();
             a.viagens.append(av);
         }
@@ -752,7 +752,7 @@ private Q_SLOTS:
         QFETCH(bool, saldoVerde);
         Acerto a;
         a.periodo = QStringLiteral("Abril/2025");
-        a.status = QStringLiteral("fechado");
+        a.status = EstadoAcerto::Fechado;
         a.viagens.resize(2);
         a.lucroBrutoSnapshot = 1000;
         a.pctTripulacaoSnapshot = pct;
@@ -781,7 +781,7 @@ private Q_SLOTS:
         longo.periodo = QString(400, QLatin1Char('M'));
         QCOMPARE(AcertoLista::alturaDe(AcertoScreen::vistaDoAcerto(longo)),
                  AcertoLista::alturaDe(AcertoScreen::vistaDoAcerto(curto)));
-        curto.status = longo.status = QStringLiteral("fechado");
+        curto.status = longo.status = EstadoAcerto::Fechado;
         QCOMPARE(AcertoLista::alturaDe(AcertoFechadoScreen::vistaDoFechado(longo)),
                  AcertoLista::alturaDe(AcertoFechadoScreen::vistaDoFechado(curto)));
     }

@@ -4,8 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QVariantMap>
 #include <QTest>
+#include <QVariantMap>
 
 namespace {
 QJsonObject obj(const char* json) {
@@ -22,7 +22,7 @@ AcertoViagem viva(int num, const char* id, double receitas, double despesas, dou
     AcertoViagem a;
     a.id = QString::fromLatin1(id);
     a.num = num;
-    a.status = QString::fromLatin1(status);
+    a.status = decltype(a.status)::fromJson(QString::fromLatin1(status));
     a.data = QStringLiteral("2025-03-0%1").arg(num % 10);
     a.receitas = receitas;
     a.despesas = despesas;
@@ -93,7 +93,7 @@ private Q_SLOTS:
             viagensAcertoDeSnapshot(objs(R"([{"num":4,"data":"2025-04-01","lucro":"R$ 1.000,00"}])"), vivas);
         QCOMPARE(r.size(), 1);
         QCOMPARE(r[0].id, QStringLiteral("v4"));
-        QCOMPARE(r[0].status, QStringLiteral("fechada"));
+        QCOMPARE(r[0].status.toJson(), QStringLiteral("fechada"));
         QCOMPARE(r[0].data, QStringLiteral("2025-04-01"));
         QCOMPARE(r[0].receitas, 900.0);
         QCOMPARE(r[0].despesas, 300.0);
@@ -102,7 +102,7 @@ private Q_SLOTS:
 
         const QList<AcertoViagem> sem = viagensAcertoDeSnapshot(objs(R"([{"num":4,"lucro":10}])"));
         QCOMPARE(sem[0].id, QString());
-        QCOMPARE(sem[0].status, QStringLiteral("acertada"));
+        QCOMPARE(sem[0].status.toJson(), QStringLiteral("acertada"));
         QCOMPARE(sem[0].receitas, 0.0);
         QVERIFY(sem[0].tripulacao.isEmpty());
 

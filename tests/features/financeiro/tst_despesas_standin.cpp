@@ -340,7 +340,7 @@ private Q_SLOTS:
                                                              "Pedro", 612.4, "2026-04-01", "caixa_ferias"));
         QCOMPARE(editada.valor, 612.4);
         QCOMPARE(editada.origem, std::optional<QString>("caixa_ferias"));
-        QCOMPARE(editada.status, QString("aprovada"));
+        QCOMPARE(editada.status.toJson(), QString("aprovada"));
         QJsonObject conta = s_->contaPagar(contaId);
         QCOMPARE(conta.value("valor").toDouble(), 612.4);
         QCOMPARE(conta.value("vencimento").toString(), QString("2026-04-01"));

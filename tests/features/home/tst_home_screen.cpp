@@ -7,8 +7,8 @@
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "design/tokens/app_colors.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/presentation/cards/home_aprovacoes_card.h"
 #include "features/home/presentation/cards/home_kpi_grid_card.h"
@@ -300,7 +300,7 @@ private Q_SLOTS:
         for (const ContaPagar& c : h.container->read(contasPagarProvider(barco)).value())
             if (c.id == id) {
                 achou = true;
-                QCOMPARE(c.status, QStringLiteral("autorizada"));
+                QCOMPARE(c.status.toJson(), QStringLiteral("autorizada"));
             }
         QVERIFY(achou);
         auto* card = cartao<HomeAprovacoesCard>(s.get(), HomeSlot::AprovacaoContas);

@@ -32,8 +32,3 @@ enum class EstadoDespesa {
 };
 std::span<const ChaveStatus<EstadoDespesa>> chavesStatus(EstadoDespesa);
 using DespesaStatus = StatusDoServico<EstadoDespesa>;
-
-// Approved: neither awaiting approval nor refused.
-inline bool despesaAprovada(const DespesaStatus& s) {
-    return !s.umDe({EstadoDespesa::Pendente, EstadoDespesa::Recusada});
-}
