@@ -43,6 +43,9 @@ J opcional(const std::optional<QString>& s) {
 J numero(double d) {
     return J::numero(d);
 }
+J numero(Dinheiro d) {
+    return J::numero(d);
+}
 
 J vale(const AcertoVale& v) {
     J o = J::objeto();

@@ -7,6 +7,7 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_snackbar.h"
+#include "support/dinheiro_qtest.h"
 #include "support/wait.h"
 
 #include <QDate>
@@ -35,7 +36,7 @@ AcertoViagem trip(int num, const char* status, double resultado) {
     v.num = num;
     v.status = decltype(v.status)::fromJson(QString::fromLatin1(status));
     v.data = QStringLiteral("2024-03-%1").arg(num, 2, 10, QLatin1Char('0'));
-    v.resultado = resultado;
+    v.resultado = Dinheiro(resultado);
     return v;
 }
 
@@ -150,9 +151,9 @@ private Q_SLOTS:
 
     void prejuizoEOSaldoDaTripulacao() {
         AcertoDetalhe d = detalhe({trip(1, "fechada", -1500)}, false, 2);
-        d.figuras.saldoTripulacao = 800;
-        d.figuras.valorTripulacao = 800;
-        d.acerto.saldoTripulacaoAnterior = -1000;
+        d.figuras.saldoTripulacao = Dinheiro(800);
+        d.figuras.valorTripulacao = Dinheiro(800);
+        d.acerto.saldoTripulacaoAnterior = Dinheiro(-1000);
         Fixture fx(d);
         fx.container->set(acertoFocoProvider, std::optional<QString>(QStringLiteral("tripulacao")));
         auto tela = fx.open();

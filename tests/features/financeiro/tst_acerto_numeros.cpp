@@ -2,8 +2,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QJsonValue>
+#include <QLocale>
 #include <QTest>
 
 namespace {

@@ -1,5 +1,6 @@
 #include "features/acertos/data/acerto_bonus_snapshot.h"
 #include "features/acertos/presentation/acerto_telas_logica.h"
+#include "support/dinheiro_qtest.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -76,7 +77,7 @@ private Q_SLOTS:
         else if (tipo == "vale")
             obtido = fmtDataValeAcerto(entrada);
         else
-            obtido = fmtDeducaoAcerto(numero);
+            obtido = fmtDeducaoAcerto(Dinheiro(numero));
         QCOMPARE(obtido, esperado);
     }
 
@@ -157,9 +158,9 @@ private Q_SLOTS:
         a.status = EstadoAcerto::Aberto;
         a.dataInicio = QStringLiteral("2025-03-01");
         a.dataFim = QStringLiteral("2025-03-31");
-        a.saldoDonoAnterior = 300;
+        a.saldoDonoAnterior = Dinheiro(300);
         AcertoFiguras f;
-        f.valorDonoBruto = 4800;
+        f.valorDonoBruto = Dinheiro(4800);
         f.regra.descontarValesIndividual = descontar;
         ContaPagar vale;
         vale.barcoId = QStringLiteral("b1");

@@ -45,7 +45,7 @@ void AcertoScreen::mostrarAlternar() {
 // whether it is open.
 AcertoLinhaVista AcertoScreen::vistaDoAcerto(const Acerto& a) {
     int k = 0;
-    double lucro = 0;
+    Dinheiro lucro;
     for (const AcertoViagem& v : a.viagens) {
         if (v.status == EtapaViagem::Aberta)
             continue;
