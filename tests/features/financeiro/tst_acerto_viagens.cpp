@@ -65,7 +65,7 @@ private Q_SLOTS:
         v.criadoEm = QStringLiteral("2025-02-27T10:00:00Z");
         const QList<QJsonObject> padrao = objs(R"([{"nome":"Zé","partes":1}])");
         const AcertoViagem semDre = viagemParaAcerto(v, std::nullopt, padrao);
-        QCOMPARE(semDre.status, esperado);
+        QCOMPARE(semDre.status.toJson(), esperado);
         QCOMPARE(semDre.data, QStringLiteral("2025-03-01"));
         QCOMPARE(semDre.resultado, 0.0);
         QCOMPARE(semDre.tripulacao, padrao);

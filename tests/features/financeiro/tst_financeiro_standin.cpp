@@ -118,7 +118,7 @@ private Q_SLOTS:
         bool parcial = false;
         bool pacotePendente = false;
         for (const ContaPagar& c : await(repo_->listContasPagar(b1))) {
-            statusPagar << c.status;
+            statusPagar << c.status.toJson();
             parcial |= c.status.toJson() != QLatin1String("paga") && c.valorPago > 0;
             for (const ContaPagarPacote& p : c.pacotes)
                 pacotePendente |= !p.pagoEm && !p.cheques.isEmpty() && !p.creditos.isEmpty();
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QSet<QString> statusReceber;
         bool semVencimento = false;
         for (const ContaReceber& c : await(repo_->listContasReceber(b1))) {
-            statusReceber << c.status;
+            statusReceber << c.status.toJson();
             semVencimento |= !c.vencimento;
         }
         QCOMPARE(statusReceber, QSet<QString>({"aberta", "parcial", "vencida", "recebida", "credito"}));
