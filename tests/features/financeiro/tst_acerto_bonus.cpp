@@ -36,7 +36,7 @@ QList<AcertoViagem> viagens(const QString& s) {
         const QStringList p = t.split(QLatin1Char(':'));
         AcertoViagem v;
         v.resultado = Dinheiro(p.value(0).toDouble());
-        v.status = p.value(1);
+        v.status = ViagemStatus::fromJson(p.value(1));
         out.append(v);
     }
     return out;

@@ -279,7 +279,7 @@ private Q_SLOTS:
         const AcertoPersistido a1 = testsupport::await(repo.fecharAcerto(
             JsonOrdenado::de(corpo(b, primeiras, -40.5, 135, 20)), IdempotencyKey::generate()));
         QCOMPARE(a1.numero, 1);
-        QCOMPARE(a1.status, QStringLiteral("fechado"));
+        QCOMPARE(a1.status.toJson(), QStringLiteral("fechado"));
         QCOMPARE(a1.saldoTripulacaoAnterior, 0.0);
         QCOMPARE(a1.saldoTripulacao, -40.5);
         QCOMPARE(a1.numViagensSet(), (QList<int>{901, 902, 903}));

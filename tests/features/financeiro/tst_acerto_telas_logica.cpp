@@ -14,7 +14,7 @@ namespace {
 AcertoViagem trip(int num, const char* status, const char* data) {
     AcertoViagem v;
     v.num = num;
-    v.status = QString::fromLatin1(status);
+    v.status = decltype(v.status)::fromJson(QString::fromLatin1(status));
     v.data = QString::fromLatin1(data);
     return v;
 }
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QFETCH(bool, podeFechar);
         QFETCH(QString, esperado);
         Acerto a;
-        a.status = status;
+        a.status = decltype(a.status)::fromJson(status);
         // The first settlement starts on the placeholder date: its first trip's date is shown.
         a.dataInicio = QStringLiteral("1900-01-01");
         a.dataFim = QStringLiteral("2024-03-15");
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QFETCH(double, vales);
         QFETCH(double, saldo);
         Acerto a;
-        a.status = QStringLiteral("aberto");
+        a.status = EstadoAcerto::Aberto;
         a.dataInicio = QStringLiteral("2025-03-01");
         a.dataFim = QStringLiteral("2025-03-31");
         a.saldoDonoAnterior = Dinheiro(300);
@@ -165,7 +165,7 @@ private Q_SLOTS:
         ContaPagar vale;
         vale.barcoId = QStringLiteral("b1");
         vale.origem = QStringLiteral("vale_usuario");
-        vale.status = QStringLiteral("paga");
+        vale.status = EstadoContaPagar::Paga;
         vale.descricao = QStringLiteral("Ana");
         vale.valor = 100;
         vale.valorPago = 100;

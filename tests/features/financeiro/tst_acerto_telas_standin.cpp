@@ -713,10 +713,10 @@ private Q_SLOTS:
         QFETCH(QString, badge);
         Acerto a;
         a.periodo = QStringLiteral("Março/2025");
-        a.status = status;
+        a.status = decltype(a.status)::fromJson(status);
         for (const QString& v : viagens) {
             AcertoViagem av;
-            av.status = v.section(QLatin1Char(':'), 0, 0);
+            av.status = ViagemStatus::fromJson(v.section(QLatin1Char(':'), 0, 0));
             av.resultado = Dinheiro(v.section(QLatin1Char(':'), 1).toDouble());
             a.viagens.append(av);
         }
@@ -753,7 +753,7 @@ private Q_SLOTS:
         QFETCH(bool, saldoVerde);
         Acerto a;
         a.periodo = QStringLiteral("Abril/2025");
-        a.status = QStringLiteral("fechado");
+        a.status = EstadoAcerto::Fechado;
         a.viagens.resize(2);
         a.lucroBrutoSnapshot = Dinheiro(1000);
         a.pctTripulacaoSnapshot = pct;
@@ -782,7 +782,7 @@ private Q_SLOTS:
         longo.periodo = QString(400, QLatin1Char('M'));
         QCOMPARE(AcertoLista::alturaDe(AcertoScreen::vistaDoAcerto(longo)),
                  AcertoLista::alturaDe(AcertoScreen::vistaDoAcerto(curto)));
-        curto.status = longo.status = QStringLiteral("fechado");
+        curto.status = longo.status = EstadoAcerto::Fechado;
         QCOMPARE(AcertoLista::alturaDe(AcertoFechadoScreen::vistaDoFechado(longo)),
                  AcertoLista::alturaDe(AcertoFechadoScreen::vistaDoFechado(curto)));
     }

@@ -16,7 +16,7 @@ class TstDespesasAvulsasLogica : public QObject {
         d.barcoId = barco;
         d.data = data;
         d.origem = origem;
-        d.status = status;
+        d.status = decltype(d.status)::fromJson(status);
         return d;
     }
 
@@ -244,9 +244,9 @@ private Q_SLOTS:
         for (const Despesa& d : despesasAvulsasDoBarco(todas, "b1", marco()))
             ids << d.id;
         QCOMPARE(ids, QStringList({"fim", "b", "a"}));
-        QCOMPARE(badgeDespesaAvulsa("pendente"), QString("Pendente"));
-        QCOMPARE(badgeDespesaAvulsa(""), QString("Aprovada"));
-        QCOMPARE(badgeDespesaAvulsa("qualquer"), QString("Aprovada"));
+        QCOMPARE(badgeDespesaAvulsa(DespesaStatus::fromJson("pendente")), QString("Pendente"));
+        QCOMPARE(badgeDespesaAvulsa(DespesaStatus::fromJson("")), QString("Aprovada"));
+        QCOMPARE(badgeDespesaAvulsa(DespesaStatus::fromJson("qualquer")), QString("Aprovada"));
     }
 };
 

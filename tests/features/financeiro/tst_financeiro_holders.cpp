@@ -37,7 +37,7 @@ private Q_SLOTS:
         const QList<ContaPagar> depois = testsupport::await(c.future(contasPagarProvider(barco)));
         bool vencida = false;
         for (const ContaPagar& p : depois)
-            vencida = vencida || p.status == QLatin1String("vencida");
+            vencida = vencida || p.status.toJson() == QLatin1String("vencida");
         QVERIFY(vencida);
     }
 
@@ -408,7 +408,7 @@ private Q_SLOTS:
         const QList<ContaPagar> todas = testsupport::await(c.future(contasPagarProvider(std::nullopt)));
         std::optional<ContaPagar> conta;
         for (const ContaPagar& p : todas) {
-            if (p.status == QLatin1String("aguardando_autorizacao") && p.barcoId && !conta)
+            if (p.status.toJson() == QLatin1String("aguardando_autorizacao") && p.barcoId && !conta)
                 conta = p;
         }
         QVERIFY(conta);
@@ -446,7 +446,7 @@ private Q_SLOTS:
         const QList<ContaPagar> todas = testsupport::await(c.future(contasPagarProvider(std::nullopt)));
         std::optional<ContaPagar> aberta;
         for (const ContaPagar& p : todas) {
-            if (p.status == QLatin1String("aberta") && !aberta)
+            if (p.status.toJson() == QLatin1String("aberta") && !aberta)
                 aberta = p;
         }
         QVERIFY(aberta);

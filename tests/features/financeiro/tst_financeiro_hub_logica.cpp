@@ -28,7 +28,7 @@ class TstFinanceiroHubLogica : public QObject {
         c.categoria = QStringLiteral("Combustível");
         c.descricao = id;
         c.vencimento = vencimento;
-        c.status = status;
+        c.status = decltype(c.status)::fromJson(status);
         c.valor = valor;
         c.valorPago = valorPago;
         c.saldoPendente = saldo;
@@ -42,7 +42,7 @@ class TstFinanceiroHubLogica : public QObject {
         c.id = id;
         c.descricao = id;
         c.vencimento = std::move(vencimento);
-        c.status = status;
+        c.status = decltype(c.status)::fromJson(status);
         c.valor = valor;
         c.valorRecebido = recebido;
         c.saldoPendente = status == u"credito" || status == u"recebida" ? 0 : valor - recebido;
@@ -180,10 +180,10 @@ private Q_SLOTS:
         QCOMPARE(badgeContaReceberHub(receber("v", "2026-03-01", "vencida")).texto, QString("Vencida"));
         QCOMPARE(badgeContaReceberHub(receber("p", "2026-03-01", "parcial")).texto, QString("Aberta"));
         Despesa d;
-        d.status = QStringLiteral("pendente");
+        d.status = EstadoDespesa::Pendente;
         QCOMPARE(badgeDespesaAvulsaHub(d).texto, QString("Pendente"));
         QCOMPARE(int(badgeDespesaAvulsaHub(d).tom), int(TomBadge::Aviso));
-        d.status = QString();
+        d.status = {};
         QCOMPARE(badgeDespesaAvulsaHub(d).texto, QString("Aprovada"));
     }
 

@@ -46,7 +46,7 @@ ContaPagar conta(const char* status, double valor, double pago, double saldoPend
     c.id = QStringLiteral("c-%1-%2").arg(QLatin1String(status)).arg(valor);
     c.categoria = QStringLiteral("Gelo");
     c.descricao = QStringLiteral("Gelo em escamas");
-    c.status = QString::fromLatin1(status);
+    c.status = decltype(c.status)::fromJson(QString::fromLatin1(status));
     c.valor = valor;
     c.valorPago = pago;
     c.saldoPendente = saldoPendente;
@@ -172,7 +172,7 @@ private Q_SLOTS:
         pagar.descricao = descricao;
         pagar.categoria = categoria;
         pagar.vencimento = QStringLiteral("2025-03-07");
-        pagar.status = QStringLiteral("autorizada");
+        pagar.status = EstadoContaPagar::Autorizada;
         pagar.valorPago = 10; // " · Parcial"
         QCOMPARE(conferir(colunasDeContas<PagarLista>(), pagar), QStringList());
         // A date of another shape is not given in pieces: its cell is built, and reads as it always did.
@@ -183,7 +183,7 @@ private Q_SLOTS:
         receber.categoria = categoria;
         receber.compradorNome = opcional(comprador);
         receber.vencimento = QStringLiteral("2025-03-07");
-        receber.status = QStringLiteral("parcial");
+        receber.status = EstadoContaReceber::Parcial;
         QCOMPARE(conferir(colunasDeContas<ReceberLista>(), receber), QStringList());
         MovimentoCaixa m;
         m.descricao = descricao;
@@ -360,7 +360,7 @@ private Q_SLOTS:
         const QList<ContaPagar> todas{semData, ate, depois, parcial};
         const QList<ContaPagar> ordem = pagarFiltradas(todas, {});
         QCOMPARE(ordem.first().vencimento, depois.vencimento);
-        QCOMPARE(ordem.last().status, QString("paga"));
+        QCOMPARE(ordem.last().status.toJson(), QString("paga"));
         PagarFiltros f;
         f.fim = QDate(2025, 3, 10);
         const QList<ContaPagar> filtradas = pagarFiltradas(todas, f);
@@ -391,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(s->totalLabel()->text(), total);
 
         ContaPagar redes = porDescricao(*s, "Reparo de redes");
-        QCOMPARE(redes.status, QString("autorizada"));
+        QCOMPARE(redes.status.toJson(), QString("autorizada"));
         QWidget* aberto = nullptr;
         connect(s.get(), &PagarScreen::dialogOpened, this, [&](QWidget* d) { aberto = d; });
         s->executar(redes, "Pagar");
@@ -413,10 +413,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago, 100.0, 10000);
 
         const ContaPagar aberta = porDescricao(*s, "Rancho da tripulação");
-        QCOMPARE(aberta.status, QString("aberta"));
+        QCOMPARE(aberta.status.toJson(), QString("aberta"));
         s->executar(aberta, "Solicitar autorização");
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Autorização solicitada."), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Rancho da tripulação").status,
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Rancho da tripulação").status.toJson(),
                                   QString("aguardando_autorizacao"), 10000);
 
         redes = porDescricao(*s, "Reparo de redes");
@@ -451,7 +451,8 @@ private Q_SLOTS:
                      qPrintable(texto->text()));
         qobject_cast<AppDialog*>(aberto)->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Pacote enviado como pagamento."), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Gelo em escamas").status, QString("paga"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Gelo em escamas").status.toJson(), QString("paga"),
+                                  10000);
 
         // Deleting asks first; a cancelled question sends nothing.
         const ContaPagar diesel = porDescricao(*s, "Óleo diesel - abastecimento de saída");
@@ -505,7 +506,8 @@ private Q_SLOTS:
         QVERIFY(validacao->isHidden());
         dialog->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Conta paga com sucesso."), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").status, QString("paga"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").status.toJson(), QString("paga"),
+                                  10000);
     }
 
     // The wide row menu offers what the narrow row offers for the status: the one main action, then
@@ -610,7 +612,7 @@ private Q_SLOTS:
         if (lida)
             QCOMPARE(*lida, QDate::fromString(texto, Qt::ISODate));
         ContaPagar c;
-        c.status = QStringLiteral("aberta");
+        c.status = decltype(c.status)::fromJson(QStringLiteral("aberta"));
         c.vencimento = texto;
         QDate geral = QDate::fromString(texto, Qt::ISODate);
         if (!geral.isValid())
@@ -896,7 +898,7 @@ private Q_SLOTS:
         QVERIFY(!s->permissoes().aprovar);
         ContaPagar aguardando;
         for (const ContaPagar& c : s->linhas())
-            if (c.status == QLatin1String("aguardando_autorizacao"))
+            if (c.status.toJson() == QLatin1String("aguardando_autorizacao"))
                 aguardando = c;
         QVERIFY(!aguardando.id.isEmpty());
         QVERIFY(!s->acoesDe(aguardando).contains("Autorizar"));

@@ -13,7 +13,7 @@ ContaReceber conta(const char* status, double valor, double recebido = 0, double
     c.id = QStringLiteral("r-%1").arg(QLatin1String(status));
     c.categoria = QStringLiteral("Venda");
     c.descricao = QStringLiteral("Venda de pescado");
-    c.status = QString::fromLatin1(status);
+    c.status = decltype(c.status)::fromJson(QString::fromLatin1(status));
     c.valor = valor;
     c.valorRecebido = recebido;
     c.saldoPendente = saldoPendente;
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QFETCH(bool, excluir);
         QFETCH(QString, esperado);
         ContaReceber c = conta("aberta", 100);
-        c.status = status;
+        c.status = decltype(c.status)::fromJson(status);
         const ReceberAcoes a = receberAcoes(c, {baixar, reabrir, excluir});
         QString got;
         if (a.baixar)
@@ -113,9 +113,12 @@ private Q_SLOTS:
         QTest::newRow("empty") << fmtDateReceber("") << "sem vencimento definido";
         QTest::newRow("blank") << fmtDateReceber("  ") << "sem vencimento definido";
         QTest::newRow("no dashes unchanged") << fmtDateReceber("15/03/2024") << "15/03/2024";
-        QTest::newRow("credit label") << receberStatusLabel("credito") << "Credito";
-        QTest::newRow("overdue label") << receberStatusLabel("vencida") << "Atrasado";
-        QTest::newRow("other status label") << receberStatusLabel("xyz") << "xyz";
+        QTest::newRow("credit label")
+            << receberStatusLabel(ContaReceberStatus::fromJson("credito")) << "Credito";
+        QTest::newRow("overdue label")
+            << receberStatusLabel(ContaReceberStatus::fromJson("vencida")) << "Atrasado";
+        QTest::newRow("other status label")
+            << receberStatusLabel(ContaReceberStatus::fromJson("xyz")) << "xyz";
         const auto servico = [](int status) {
             return failureInfoOf(std::make_exception_ptr(AppException(QStringLiteral("x"), status)));
         };

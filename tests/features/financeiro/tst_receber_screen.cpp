@@ -145,9 +145,10 @@ private Q_SLOTS:
         QVERIFY(!contas.isEmpty());
         double aberto = 0, atrasado = 0;
         for (const ContaReceber& c : contas) {
-            if (c.status == QLatin1String("vencida"))
+            if (c.status.toJson() == QLatin1String("vencida"))
                 atrasado += c.saldoPendente;
-            else if (c.status == QLatin1String("aberta") || c.status == QLatin1String("parcial"))
+            else if (c.status.toJson() == QLatin1String("aberta") ||
+                     c.status.toJson() == QLatin1String("parcial"))
                 aberto += c.saldoPendente > 0 ? c.saldoPendente : c.valor;
             // A customer credit is owed to the customer: not in what is to be received.
         }
@@ -159,7 +160,7 @@ private Q_SLOTS:
         s->setTab(ReceberTab::Recebidos);
         QCOMPARE(s->totalLabel()->text(), total);
         for (const ContaReceber& c : s->linhas())
-            QCOMPARE(c.status, QStringLiteral("recebida"));
+            QCOMPARE(c.status.toJson(), QStringLiteral("recebida"));
         QVERIFY(!s->limparButton()->isVisible());
         QCOMPARE(s->compradorFiltroLabel(), QStringLiteral("Todos os compradores"));
     }
@@ -172,7 +173,7 @@ private Q_SLOTS:
         auto s = h.open<ReceberScreen>();
         QTRY_VERIFY_WITH_TIMEOUT(pronta(*s), 10000);
         const ContaReceber conta = h.receber(QStringLiteral("Venda de pescado - lote 1"));
-        QCOMPARE(conta.status, QStringLiteral("aberta"));
+        QCOMPARE(conta.status.toJson(), QStringLiteral("aberta"));
         const double caixaAntes = h.saldoPrincipal(barco);
         const int chequesAntes = h.cheques(barco);
         QCOMPARE(s->acoesDe(conta), QStringList({"Baixar", "Excluir"}));
@@ -235,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(h.fixture.requestCount("POST", path) >= 3);
 
         const ContaReceber depois = h.receber(conta.descricao);
-        QCOMPARE(depois.status, QStringLiteral("parcial"));
+        QCOMPARE(depois.status.toJson(), QStringLiteral("parcial"));
         QCOMPARE(centavos(depois.valorRecebido), centavos(450.59));
         QCOMPARE(centavos(h.saldoPrincipal(barco)), centavos(caixaAntes + 150.30));
         QCOMPARE(h.cheques(barco), chequesAntes + 2);
@@ -250,7 +251,7 @@ private Q_SLOTS:
         confirma->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(
             h.mensagem(), QStringLiteral("Recebimento estornado. Venda voltou para A receber."), 10000);
-        QCOMPARE(h.receber(conta.descricao).status, QStringLiteral("aberta"));
+        QCOMPARE(h.receber(conta.descricao).status.toJson(), QStringLiteral("aberta"));
         QCOMPARE(centavos(h.saldoPrincipal(barco)), centavos(caixaAntes));
         QCOMPARE(h.cheques(barco), chequesAntes);
     }

@@ -134,8 +134,8 @@ private Q_SLOTS:
         QFETCH(QString, abertas);
         QFETCH(QString, mostradas);
         QFETCH(bool, fechada);
-        const FaseStatus f =
-            resolveStatus(status.isEmpty() ? std::nullopt : std::optional<QString>(status), semViagem, dono);
+        const FaseStatus f = resolveStatus(
+            status.isEmpty() ? std::nullopt : std::optional(ViagemStatus::fromJson(status)), semViagem, dono);
         QCOMPARE(f.chip, chip);
         QCOMPARE(f.subtitulo, subtitulo);
         QString a;

@@ -300,7 +300,7 @@ private Q_SLOTS:
         for (const ContaPagar& c : h.container->read(contasPagarProvider(barco)).value())
             if (c.id == id) {
                 achou = true;
-                QCOMPARE(c.status, QStringLiteral("autorizada"));
+                QCOMPARE(c.status.toJson(), QStringLiteral("autorizada"));
             }
         QVERIFY(achou);
         auto* card = cartao<HomeAprovacoesCard>(s.get(), HomeSlot::AprovacaoContas);

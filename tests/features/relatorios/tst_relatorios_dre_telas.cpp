@@ -311,7 +311,7 @@ private Q_SLOTS:
             if (!ok)
                 continue;
             Acerto janela;
-            janela.status = QStringLiteral("aberto");
+            janela.status = EstadoAcerto::Aberto;
             for (const RelatorioDreViagemResumo& r : resumos) {
                 if (r.dataReferencia.value_or("").left(4).toInt() != ano)
                     continue;

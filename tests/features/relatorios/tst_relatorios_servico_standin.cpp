@@ -232,7 +232,7 @@ private Q_SLOTS:
             for (const ContaPagar& p : contas) {
                 const QString nome =
                     p.fornecedorId ? nomes.value(*p.fornecedorId) : QStringLiteral("(Sem fornecedor)");
-                if (nome == f.fornecedorNome && p.status != QLatin1String("paga"))
+                if (nome == f.fornecedorNome && p.status.toJson() != QLatin1String("paga"))
                     aberto += p.saldoPendente;
             }
             QCOMPARE(centavos(f.valorAberto), centavos(aberto));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_fields.h"
+#include "features/financeiro/data/financeiro_status.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -96,7 +97,7 @@ struct ContaPagar {
     // The due date. A payable sent without one (or with an empty one) has none: it is shown and paid like
     // any other instead of failing the whole list.
     QString vencimento;
-    QString status; // "aberta", "vencida", "aguardando_autorizacao", "autorizada", "paga"
+    ContaPagarStatus status;
     std::optional<QString> barcoId;
     std::optional<QString> fornecedorId;
     std::optional<QString> despesaId;
@@ -123,7 +124,7 @@ struct ContaReceber {
     double saldoPendente = 0;
     double creditoGerado = 0;
     std::optional<QString> vencimento;
-    QString status; // "aberta", "parcial", "vencida", "recebida", "credito"
+    ContaReceberStatus status;
     std::optional<QString> barcoId;
     std::optional<QString> compradorId;
     std::optional<QString> compradorNome;
@@ -164,7 +165,7 @@ struct Despesa {
     QString descricao;
     double valor = 0;
     QString data;
-    QString status; // "pendente", "recusada"; anything else, the empty text included, is approved
+    DespesaStatus status;
     std::optional<QString> origem;
     std::optional<QString> competenciaMes;
 

@@ -97,7 +97,8 @@ const FutureProviderFamily<QList<Despesa>, QString> despesasBarcoProvider{
 const FutureProviderFamily<QList<Despesa>, std::optional<QString>> despesasPendentesBarcoProvider{
     "despesasPendentesBarcoProvider",
     [](Ref ref, std::optional<QString> barcoId) {
-        return ref.watch(financeiroRepositoryProvider)->listDespesas(QStringLiteral("pendente"), barcoId);
+        return ref.watch(financeiroRepositoryProvider)
+            ->listDespesas(DespesaStatus(EstadoDespesa::Pendente).toJson(), barcoId);
     },
     KeepAlive::Yes, Lifetime::perUser().on(financeiroBarcoAlterado, Scope::SubjectAndAll)};
 

@@ -177,9 +177,8 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
         {.label = QStringLiteral("Vencimento"),
          .cell =
              [](const Conta& c) {
-                 return AppDataCell(L::dataDaLinha(c), c.status == QLatin1String("vencida")
-                                                           ? &AppColorsOf::danger
-                                                           : &AppColorsOf::textPrimary);
+                 return AppDataCell(L::dataDaLinha(c),
+                                    L::vencida(c) ? &AppColorsOf::danger : &AppColorsOf::textPrimary);
              },
          .width = 110,
          .sortKey = [](const Conta& c) { return AppSortKey(L::vencimento(c)); },
@@ -208,7 +207,7 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
          .cell =
              [](const Conta& c) { return AppDataCell::badgeCell(L::rotuloStatus(c), L::variante(c.status)); },
          .width = 150,
-         .sortKey = [](const Conta& c) { return AppSortKey(c.status); },
+         .sortKey = [](const Conta& c) { return AppSortKey(c.status.toJson()); },
          .cellFromRecordOnly = true,
          .textPieces =
              [](const Conta& c) {

@@ -130,7 +130,7 @@ AppListRow PagarScreen::linhaDaLista(const ContaPagar& c) const {
     row.title = c.descricao;
     QStringList sub;
     sub << c.categoria;
-    sub << ((c.status == QLatin1String("paga") && c.pagoEm)
+    sub << ((c.status == EstadoContaPagar::Paga && c.pagoEm)
                 ? QStringLiteral("pago em ") + fmtDatePagar(*c.pagoEm)
                 : QStringLiteral("vence ") + fmtDatePagar(c.vencimento));
     sub << PagarLista::rotuloStatus(c);

@@ -32,7 +32,7 @@ struct PagarLista {
     static const QString* complemento(const ContaPagar& c) { return categoriaQueDizMais(c); }
     static QString vencimento(const ContaPagar& c) { return c.vencimento; }
     static double valorMostrado(const ContaPagar& c) { return valorMostradoPagar(c); }
-    static AppBadgeVariant variante(const QString& status) { return pagarStatusVariant(status); }
+    static AppBadgeVariant variante(const ContaPagarStatus& status) { return pagarStatusVariant(status); }
     static QString data(const QDate& d);
     static QString dataDaLinha(const ContaPagar& c);
     static double valorDeOrdem(const ContaPagar& c) { return valorMostradoPagar(c); }
@@ -43,8 +43,9 @@ struct PagarLista {
     static void rotuloEmPedacos(const ContaPagar& c, AppCellPieces& p);
     // The date the row shows, as the service wrote it.
     static const QString* dataIsoDaLinha(const ContaPagar& c) {
-        return c.status == QLatin1String("paga") && c.pagoEm ? &*c.pagoEm : &c.vencimento;
+        return c.status == EstadoContaPagar::Paga && c.pagoEm ? &*c.pagoEm : &c.vencimento;
     }
+    static bool vencida(const ContaPagar& c) { return c.status == EstadoContaPagar::Vencida; }
     static PagarPermissoes permissoes(const AcessoUsuario& acesso);
     static ConfirmacaoDeConta confirmacao(const ContaPagar& conta, bool excluir);
 };

@@ -62,7 +62,7 @@ QString ReceberLista::dataDaLinha(const ContaReceber& c) {
 }
 
 QString ReceberLista::parteQuitada(const ContaReceber& c) {
-    if (c.status == QLatin1String("parcial") && c.valorRecebido > 0)
+    if (c.status == EstadoContaReceber::Parcial && c.valorRecebido > 0)
         return QStringLiteral("recebido ") + fmtBrlPrefixed(c.valorRecebido);
     return QString();
 }
@@ -114,10 +114,10 @@ AppListRow ReceberScreen::linhaDaLista(const ContaReceber& c) const {
     QStringList sub;
     if (c.compradorNome)
         sub << *c.compradorNome;
-    const QString data = (c.status == QLatin1String("recebida") && c.recebidoEm)
+    const QString data = (c.status == EstadoContaReceber::Recebida && c.recebidoEm)
                              ? QStringLiteral("recebido em ") + fmtDateReceber(*c.recebidoEm)
                              : fmtDateReceber(c.vencimento.value_or(QString()));
-    if (c.status == QLatin1String("parcial"))
+    if (c.status == EstadoContaReceber::Parcial)
         sub << QStringLiteral("recebido ") + fmtBrlPrefixed(c.valorRecebido) + QStringLiteral(" · ") + data;
     else
         sub << c.categoria + QStringLiteral(" · ") + data;
@@ -128,7 +128,7 @@ AppListRow ReceberScreen::linhaDaLista(const ContaReceber& c) const {
     row.subtitle = sub.join(QLatin1Char('\n'));
     const double v = std::abs(valorMostradoReceber(c));
     row.trailing =
-        (c.status == QLatin1String("credito") ? QStringLiteral("-R$\u00A0") : QStringLiteral("R$\u00A0")) +
+        (c.status == EstadoContaReceber::Credito ? QStringLiteral("-R$\u00A0") : QStringLiteral("R$\u00A0")) +
         fmtBrl(v);
     row.trailingTones = tonsDaVariante(receberStatusVariant(c.status));
     row.activatable = !acoes.isEmpty();

@@ -31,7 +31,7 @@ struct ReceberLista {
     static const QString* complemento(const ContaReceber& c);
     static QString vencimento(const ContaReceber& c) { return c.vencimento.value_or(QString()); }
     static double valorMostrado(const ContaReceber& c) { return valorMostradoReceber(c); }
-    static AppBadgeVariant variante(const QString& status) { return receberStatusVariant(status); }
+    static AppBadgeVariant variante(const ContaReceberStatus& status) { return receberStatusVariant(status); }
     static QString data(const QDate& d);
     static QString dataDaLinha(const ContaReceber& c);
     static double valorDeOrdem(const ContaReceber& c) { return saldoReceber(c); }
@@ -42,10 +42,11 @@ struct ReceberLista {
     }
     // The date the row shows, as the service wrote it; none without one.
     static const QString* dataIsoDaLinha(const ContaReceber& c) {
-        if (c.status == QLatin1String("recebida") && c.recebidoEm)
+        if (c.status == EstadoContaReceber::Recebida && c.recebidoEm)
             return &*c.recebidoEm;
         return c.vencimento ? &*c.vencimento : nullptr;
     }
+    static bool vencida(const ContaReceber& c) { return c.status == EstadoContaReceber::Vencida; }
     static ReceberPermissoes permissoes(const AcessoUsuario& acesso);
     static ConfirmacaoDeConta confirmacao(const ContaReceber& conta, bool excluir);
 };

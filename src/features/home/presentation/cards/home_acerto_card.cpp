@@ -35,8 +35,8 @@ constexpr QRgb kBadgeAbertoTextoClaro = 0xFF92400E;
 constexpr QRgb kBadgeAbertoTextoEscuro = 0xFFFCD34D;
 
 // The badge's look for a status, in the colours of the face shown.
-void pintarBadge(QLabel* l, const AppColorsOf& c, const QString& status) {
-    const bool fechado = status == QLatin1String("fechado");
+void pintarBadge(QLabel* l, const AppColorsOf& c, EstadoPainelAcerto status) {
+    const bool fechado = status == EstadoPainelAcerto::Fechado;
     const QColor fundo =
         fechado ? c.successSoft()
                 : QColor::fromRgba(c.isDark() ? kBadgeAbertoFundoEscuro : kBadgeAbertoFundoClaro);
@@ -265,7 +265,7 @@ void HomeAcertoCard::preencher(AppAsyncSources& s) {
 void HomeAcertoCard::mostrarResumo(const AcertoPainelData& d, const Barco& barco, const QDateTime& agora) {
     const AppColorsOf c = cores();
     m_painel = d;
-    const QString status = acertoPainelStatus(d);
+    const EstadoPainelAcerto status = acertoPainelStatus(d);
     const QString badge = acertoStatusBadgeTexto(status);
     m_badge->setText(badge);
     if (!badge.isEmpty())
