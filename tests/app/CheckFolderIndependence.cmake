@@ -2,7 +2,7 @@
 # No compile definition holds the checkout's or the build folder's path: the compiler cache keys an object
 # by its definitions, so such a path kept one checkout from reusing another's objects (a fresh clone in CI
 # compiled those units anew). A program the test runs is found from the test's own folder instead
-# (quillmar_test_uses_program).
+# (quillmar_uses_program).
 file(STRINGS ${BUILD}/compile_commands.json commands REGEX "\"command\"")
 set(found "")
 foreach(folder IN ITEMS ${SOURCE} ${BUILD})
