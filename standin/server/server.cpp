@@ -267,6 +267,13 @@ void Server::clearFaults() {
     {
         std::lock_guard lock(faultMutex_);
         faults_.clear();
+    }
+    releaseHeld();
+}
+
+void Server::releaseHeld() {
+    {
+        std::lock_guard lock(faultMutex_);
         ++releaseGeneration_;
     }
     faultCv_.notify_all();

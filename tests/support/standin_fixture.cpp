@@ -87,6 +87,10 @@ void StandinFixture::clearFaults() {
     server_->resetCounts();
 }
 
+void StandinFixture::release() {
+    server_->releaseHeld();
+}
+
 int StandinFixture::requestCount(const QString& method, const QString& path) const {
     return server_->requestCount(method, path);
 }

@@ -124,7 +124,8 @@ private Q_SLOTS:
                                   10000);
         QVERIFY(s->contasSection()->loadingCaption());
         QCOMPARE(s->contasSection()->loadingCaption()->text(), QString("Carregando vendas pendentes..."));
-        QVERIFY(s->contasSection()->loadingCaption()->isVisibleTo(s.get()));
+        // The section is put in place by the page's next pass: the caption shows then.
+        QTRY_VERIFY(s->contasSection()->loadingCaption()->isVisibleTo(s.get()));
 
         h.fixture.clearFaults();
         h.fixture.failWith("GET", "/contas-receber", 500, {{"message", "Banco de dados indisponível"}});
