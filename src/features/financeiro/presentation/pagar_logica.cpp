@@ -59,7 +59,7 @@ bool pagarPacotePendente(const ContaPagar& c) {
 }
 
 QString pagarStatusLabel(const ContaPagarStatus& status) {
-    return status.valor() ? pagarStatusRotulo(status).toString() : status.toJson();
+    return pagarStatusRotulo(status).toString();
 }
 
 QStringView pagarStatusRotulo(const ContaPagarStatus& status) {

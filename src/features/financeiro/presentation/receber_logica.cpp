@@ -50,7 +50,7 @@ double referenciaRecebimento(const ContaReceber& c) {
 }
 
 QString receberStatusLabel(const ContaReceberStatus& status) {
-    return status.valor() ? receberStatusRotulo(status).toString() : status.toJson();
+    return receberStatusRotulo(status).toString();
 }
 
 QStringView receberStatusRotulo(const ContaReceberStatus& status) {
