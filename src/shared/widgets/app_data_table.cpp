@@ -3,6 +3,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_data_table_widths.h"
+#include "shared/utils/ordem_estavel.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_scroll_area.h"
@@ -25,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 int AppSortKey::compare(const AppSortKey& a, const AppSortKey& b) {
@@ -51,14 +53,18 @@ namespace {
 // The one order of every sort: rising by the key, rows with equal keys in the order the screen gives them
 // (its service's order); falling is that order read backwards, so a second tap reverses the rows exactly
 // and a statement the service lists oldest first, shown newest first, still reads as its running balance
-// runs within a day.
-template <class Less> void ordenar(std::vector<int>& order, bool ascending, Less less) {
+// runs within a day. `ordenarEstavel` sorts `order` stably by `less` when it is out of order.
+template <class Less, class Ordenar>
+void ordenarCom(std::vector<int>& order, bool ascending, Less less, Ordenar ordenarEstavel) {
     // Rows the screen already gives in the column's order (a statement it sorted by date) stay as they are:
     // a stable sort would leave them there too.
     if (!std::is_sorted(order.begin(), order.end(), less))
-        std::stable_sort(order.begin(), order.end(), less);
+        ordenarEstavel();
     if (!ascending)
         std::reverse(order.begin(), order.end());
+}
+template <class Less> void ordenar(std::vector<int>& order, bool ascending, Less less) {
+    ordenarCom(order, ascending, less, [&] { std::stable_sort(order.begin(), order.end(), less); });
 }
 
 } // namespace
@@ -79,9 +85,14 @@ std::optional<qint32> AppSortKey::isoDateNumber(QStringView t) {
 }
 
 void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& keys, bool ascending) {
+    // The keys are read in their own order (the records' in the list), not jumping across them in `order`'s.
+    std::vector<int> lidas;
+    lidas.reserve(order.size());
+    for (const int k : indicesByPlace(order, qsizetype(keys.size())))
+        lidas.push_back(order[size_t(k)]);
     const auto todasDoTipo = [&](auto tipo) {
         using V = decltype(tipo);
-        return std::all_of(order.begin(), order.end(),
+        return std::all_of(lidas.begin(), lidas.end(),
                            [&keys](int i) { return std::holds_alternative<V>(keys[size_t(i)].m_value); });
     };
     // compare() of two texts is QString::compare, of two numbers "<" both ways (NaN equal to all): the same
@@ -89,18 +100,21 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
     if (todasDoTipo(QString())) {
         // Dates written "yyyy-MM-dd" (the service's) compare as the number of their digits does: the same
         // answers, without comparing texts.
-        std::vector<qint32> datas(keys.size(), 0);
-        const bool soDatas = std::all_of(order.begin(), order.end(), [&](int i) {
+        std::vector<std::uint32_t> datas(keys.size(), 0);
+        const bool soDatas = std::all_of(lidas.begin(), lidas.end(), [&](int i) {
             const std::optional<qint32> d = isoDateNumber(std::get<QString>(keys[size_t(i)].m_value));
-            datas[size_t(i)] = d.value_or(0);
+            datas[size_t(i)] = std::uint32_t(d.value_or(0));
             return d.has_value();
         });
         if (soDatas) {
-            ordenar(order, ascending, [&datas](int a, int b) { return datas[size_t(a)] < datas[size_t(b)]; });
+            // Counted, not compared: a time that grows with the rows alone.
+            ordenarCom(
+                order, ascending, [&datas](int a, int b) { return datas[size_t(a)] < datas[size_t(b)]; },
+                [&] { ordenarPorChave(order, datas); });
             return;
         }
         std::vector<const QString*> textos(keys.size(), nullptr);
-        for (const int i : order)
+        for (const int i : lidas)
             textos[size_t(i)] = &std::get<QString>(keys[size_t(i)].m_value);
         // Rows the screen gives in the column's order (a statement newest first) are ranked in one pass.
         const std::vector<int> rangos = rangosSeEmOrdem(
@@ -117,7 +131,7 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
     }
     if (todasDoTipo(double())) {
         std::vector<double> numeros(keys.size());
-        for (const int i : order)
+        for (const int i : lidas)
             numeros[size_t(i)] = std::get<double>(keys[size_t(i)].m_value);
         ordenar(order, ascending,
                 [&numeros](int a, int b) { return numeros[size_t(a)] < numeros[size_t(b)]; });
@@ -126,13 +140,31 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
     // Two dates compare as their day numbers (an invalid date's is below every valid one's, as QDate has it).
     if (todasDoTipo(QDate())) {
         std::vector<qint64> dias(keys.size());
-        for (const int i : order)
+        for (const int i : lidas)
             dias[size_t(i)] = std::get<QDate>(keys[size_t(i)].m_value).toJulianDay();
         ordenar(order, ascending, [&dias](int a, int b) { return dias[size_t(a)] < dias[size_t(b)]; });
         return;
     }
     ordenar(order, ascending,
             [&keys](int a, int b) { return compare(keys[size_t(a)], keys[size_t(b)]) < 0; });
+}
+
+std::vector<int> indicesByPlace(const std::vector<int>& order, qsizetype places) {
+    std::vector<int> indexOf(size_t(places), -1);
+    for (size_t k = 0; k < order.size(); ++k)
+        indexOf[size_t(order[k])] = int(k);
+    std::vector<int> out;
+    out.reserve(order.size());
+    for (const int k : indexOf)
+        if (k >= 0)
+            out.push_back(k);
+    return out;
+}
+
+std::vector<int> AppDataTableModelBase::rowsInListOrder() const {
+    std::vector<int> rows(static_cast<size_t>(rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
 }
 
 qsizetype AppCellPieces::size() const {

@@ -73,6 +73,11 @@ std::vector<int> rangosSeEmOrdem(const std::vector<int>& order, qsizetype tamanh
     return rangos;
 }
 
+// The indices of `order` (places in a list of `places` records, each at most once), ordered by the places
+// they hold: one pass over the places. Reading records through them walks the list from its start, where
+// `order` (sorted by some column) jumps across it.
+std::vector<int> indicesByPlace(const std::vector<int>& order, qsizetype places);
+
 // A value rows are sorted by, in its own natural order: numbers by value, texts by character codes,
 // dates by time. An absent key sorts first.
 class AppSortKey {
@@ -155,6 +160,8 @@ public:
     virtual std::optional<int> fixedWidthOf(int column) const = 0;
     virtual bool hasTextPieces(int column) const = 0;
     virtual AppCellPieces textPiecesAt(int row, int column) const = 0;
+    // Every row, ordered by where its record lies in the list the rows are read from.
+    virtual std::vector<int> rowsInListOrder() const;
 
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
@@ -325,9 +332,12 @@ protected:
             !keptOrderOf(m_columns.at(*m_active))) {
             // Keys are read once per row, not per comparison: same order, far fewer calls on 10,000 rows.
             const auto& key = m_columns.at(*m_active).sortKey;
+            // In the list's order: each record read after the one before it.
             std::vector<AppSortKey> keys(size_t(m_rows.size()));
-            for (const int i : m_order)
+            for (const int k : indicesByPlace(m_order, m_rows.size())) {
+                const int i = m_order[size_t(k)];
                 keys[size_t(i)] = key(std::as_const(m_rows).at(i)); // no detach: the screen shares the rows
+            }
             AppSortKey::sort(m_order, keys, m_ascending);
             keepOrder(m_columns.at(*m_active));
         }
@@ -360,6 +370,10 @@ private:
         }
         AppCellPieces textPiecesAt(int row, int column) const override {
             return m_table->m_columns.at(column).textPieces(m_table->displayedRow(row));
+        }
+        // The display rows by their records' places, found in one pass over the list's places.
+        std::vector<int> rowsInListOrder() const override {
+            return indicesByPlace(m_table->m_order, m_table->m_rows.size());
         }
         void beginReset() { beginResetModel(); }
         void endReset() { endResetModel(); }

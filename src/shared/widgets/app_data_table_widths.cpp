@@ -87,7 +87,10 @@ int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional
         }
         return true;
     };
-    const int linhas = model.rowCount();
+    // The rows in the order their records lie in the screen's list: a width is the widest of them in any
+    // order, and read in display order (sorted by another column) each row was a jump to a record far from
+    // the one before, most of the time spent waiting on memory.
+    const std::vector<int> linhas = model.rowsInListOrder();
     // A column that gives its texts in pieces is summed from them, the cells unbuilt: the same sums, in the
     // same order of additions, as summing each built text, and the same lines shaped against `bastante`. A
     // badge's label is measured once per label. Only a text the sum cannot take (a line break, a mark) or one
@@ -96,7 +99,7 @@ int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional
         AppCellPieces anterior;
         bool haAnterior = false;
         std::vector<std::pair<QString, int>> rotulos; // few labels, many rows
-        for (int row = 0; row < linhas; ++row) {
+        for (const int row : linhas) {
             const AppCellPieces p = model.textPiecesAt(row, column);
             if (p.buildCell) {
                 haAnterior = false;
@@ -153,7 +156,7 @@ int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional
         bool anteriorNegrito = false;
         bool anteriorBadge = false;
         bool haAnterior = false;
-        for (int row = 0; row < linhas; ++row) {
+        for (const int row : linhas) {
             const AppDataCell cell = model.cellAt(row, column);
             const bool badge = cell.badge.has_value();
             if (haAnterior && badge == anteriorBadge && (badge || cell.bold == anteriorNegrito) &&

@@ -3,6 +3,7 @@
 #include "core/http/app_exception.h"
 #include "core/state/lifetime.h"
 #include "features/financeiro/presentation/financeiro_ordem.h"
+#include "shared/utils/ordem_estavel.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/num_parse.h"
 #include "shared/widgets/app_data_table.h"
@@ -48,16 +49,16 @@ QList<CaixaLinha> calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
     // the order is the one comparing the texts gives, without comparing texts. The service lists the
     // movements by date, so a list already in order is left as it is. Movements of one day keep the
     // service's order, so the running balance is the same on every reading of the same list.
-    std::vector<qint32> dias(size_t(movimentos.size()), 0);
+    std::vector<std::uint32_t> dias(size_t(movimentos.size()), 0);
     const bool soDatas = std::all_of(ordem.begin(), ordem.end(), [&](int i) {
         const std::optional<qint32> d = AppSortKey::isoDateNumber(movimentos.at(i).data);
-        dias[size_t(i)] = d.value_or(0);
+        dias[size_t(i)] = std::uint32_t(d.value_or(0));
         return d.has_value();
     });
     if (soDatas) {
         const auto antes = [&dias](int a, int b) { return dias[size_t(a)] < dias[size_t(b)]; };
         if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
-            std::stable_sort(ordem.begin(), ordem.end(), antes);
+            ordenarPorChave(ordem, dias);
     } else {
         std::stable_sort(ordem.begin(), ordem.end(), [&movimentos](int a, int b) {
             return movimentos.at(a).data < movimentos.at(b).data;

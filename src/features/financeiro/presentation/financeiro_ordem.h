@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/utils/ordem_estavel.h"
+
 #include <QDate>
 #include <QList>
 #include <QStringView>
@@ -23,13 +25,34 @@ std::vector<int> ordemMaisRecentes(const QList<T>& registros, Data dataDe, Mante
         datas[size_t(i)] = std::move(d);
         ordem.push_back(i);
     }
-    std::stable_sort(ordem.begin(), ordem.end(), [&datas](int a, int b) {
-        const std::optional<QDate>& da = datas[size_t(a)];
-        const std::optional<QDate>& db = datas[size_t(b)];
-        if (da && db)
-            return *da > *db;
-        return da.has_value() && !db.has_value();
-    });
+    // Newest first, undated last: each date's distance from the newest, and past every one for none.
+    std::optional<qint64> maisNovo;
+    std::optional<qint64> maisVelho;
+    for (const int i : ordem)
+        if (const std::optional<QDate>& d = datas[size_t(i)]) {
+            const qint64 dia = d->toJulianDay();
+            maisNovo = std::max(maisNovo.value_or(dia), dia);
+            maisVelho = std::min(maisVelho.value_or(dia), dia);
+        }
+    if (!maisNovo)
+        return ordem;
+    if (*maisNovo - *maisVelho >= qint64(UINT32_MAX)) { // an invalid date among them: compared as dates
+        std::stable_sort(ordem.begin(), ordem.end(), [&datas](int a, int b) {
+            const std::optional<QDate>& da = datas[size_t(a)];
+            const std::optional<QDate>& db = datas[size_t(b)];
+            if (da && db)
+                return *da > *db;
+            return da.has_value() && !db.has_value();
+        });
+        return ordem;
+    }
+    std::vector<std::uint32_t> chave(datas.size(), 0);
+    const auto semData = std::uint32_t(*maisNovo - *maisVelho + 1);
+    for (const int i : ordem) {
+        const std::optional<QDate>& d = datas[size_t(i)];
+        chave[size_t(i)] = d ? std::uint32_t(*maisNovo - d->toJulianDay()) : semData;
+    }
+    ordenarPorChave(ordem, chave);
     return ordem;
 }
 
