@@ -277,13 +277,19 @@ public:
             return;
         m_rows = std::move(rows);
         m_positions.reset();
+        m_sortedBy.reset();
         resort();
     }
     // The records at `positions` of the screen's list, in that order, sorted again with the current column
     // and direction: the table shares the list and copies no record.
-    void setRows(QList<T> rows, std::vector<int> positions) {
+    void setRows(QList<T> rows, std::vector<int> positions) { setRows(std::move(rows), std::move(positions), {}); }
+    // The same, where the screen gives `positions` already in the rising order of column `sortedBy`'s key
+    // (equal keys in the order they are to keep), as a sort by it would leave them: while that column is the
+    // one sorted by, the rows are shown in that order, or in reverse, and not sorted again.
+    void setRows(QList<T> rows, std::vector<int> positions, std::optional<int> sortedBy) {
         m_rows = std::move(rows);
         m_positions = std::move(positions);
+        m_sortedBy = sortedBy;
         resort();
     }
 
@@ -328,8 +334,11 @@ protected:
             m_order.resize(size_t(m_rows.size()));
             std::iota(m_order.begin(), m_order.end(), 0);
         }
-        if (m_active && *m_active >= 0 && *m_active < m_columns.size() && m_columns.at(*m_active).sortKey &&
-            !keptOrderOf(m_columns.at(*m_active))) {
+        if (m_active && m_active == m_sortedBy) {
+            if (!m_ascending)
+                std::reverse(m_order.begin(), m_order.end());
+        } else if (m_active && *m_active >= 0 && *m_active < m_columns.size() &&
+                   m_columns.at(*m_active).sortKey && !keptOrderOf(m_columns.at(*m_active))) {
             // Keys are read once per row, not per comparison: same order, far fewer calls on 10,000 rows.
             const auto& key = m_columns.at(*m_active).sortKey;
             // In the list's order: each record read after the one before it.
@@ -451,6 +460,7 @@ private:
     QList<AppDataColumn<T>> m_columns;
     QList<T> m_rows;
     std::optional<std::vector<int>> m_positions; // the rows shown, when not the whole list
+    std::optional<int> m_sortedBy;               // the column m_positions rise by, as the screen gave them
     std::vector<int> m_order;
     Model* m_model;
 };

@@ -10,6 +10,19 @@
 #include <limits>
 #include <vector>
 
+namespace {
+
+// FNV-1a over the characters of the text the pieces join to, wherever they split.
+quint64 hashDoTexto(const AppCellPieces& p) {
+    quint64 h = 14695981039346656037ull;
+    for (int i = 0; i < p.count; ++i)
+        for (const QChar ch : p.pieces[size_t(i)])
+            h = (h ^ ch.unicode()) * 1099511628211ull;
+    return h;
+}
+
+} // namespace
+
 namespace app_data_table_detail {
 
 QFont headerFont() {
@@ -96,6 +109,20 @@ int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional
     // badge's label is measured once per label. Only a text the sum cannot take (a line break, a mark) or one
     // the column could not give in pieces is built, and measured as any other.
     if (model.hasTextPieces(column)) {
+        // The texts already candidates, by a hash of their characters and then compared: a text that recurs
+        // down the column (a date, a supplier) is a candidate once, as the shaping below measures it once.
+        QHash<quint64, QStringList> vistas[2];
+        const auto jaCandidata = [&vistas](const AppCellPieces& p, int f) {
+            QStringList& mesmas = vistas[f][hashDoTexto(p)];
+            for (const QString& t : mesmas) {
+                AppCellPieces outra;
+                outra << t;
+                if (AppCellPieces::sameText(p, outra))
+                    return true;
+            }
+            mesmas.append(p.joined());
+            return false;
+        };
         AppCellPieces anterior;
         bool haAnterior = false;
         std::vector<std::pair<QString, int>> rotulos; // few labels, many rows
@@ -146,7 +173,7 @@ int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional
                 if (widest >= basta)
                     return *bastante;
             }
-            if (*w >= maiorAproximada - margemDaSoma(maiorAproximada)) {
+            if (*w >= maiorAproximada - margemDaSoma(maiorAproximada) && !jaCandidata(p, f)) {
                 maiorAproximada = std::max(maiorAproximada, *w);
                 candidatas.push_back({*w, row, 0, p.size(), f});
             }

@@ -64,14 +64,25 @@ QList<CaixaLinha> calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
             return movimentos.at(a).data < movimentos.at(b).data;
         });
     }
-    QList<CaixaLinha> linhas(movimentos.size());
-    double saldo = 0;
-    qsizetype destino = movimentos.size();
-    for (const int i : ordem) {
+    // The movements are read and copied in the list's order, each after the one before it (in the date
+    // order, each was a jump across a large list); the balance runs in the date order over what each adds.
+    std::vector<double> soma(size_t(movimentos.size()));
+    for (qsizetype i = 0; i < movimentos.size(); ++i) {
         const MovimentoCaixa& m = movimentos.at(i);
-        saldo += m.tipo == QLatin1String("entrada") ? m.valor : -m.valor;
-        linhas[--destino] = CaixaLinha{m, saldo};
+        soma[size_t(i)] = m.tipo == QLatin1String("entrada") ? m.valor : -m.valor;
     }
+    std::vector<double> saldoApos(soma.size());
+    std::vector<int> destino(soma.size());
+    double saldo = 0;
+    int lugar = int(movimentos.size());
+    for (const int i : ordem) {
+        saldo += soma[size_t(i)];
+        saldoApos[size_t(i)] = saldo;
+        destino[size_t(i)] = --lugar;
+    }
+    QList<CaixaLinha> linhas(movimentos.size());
+    for (qsizetype i = 0; i < movimentos.size(); ++i)
+        linhas[destino[size_t(i)]] = CaixaLinha{movimentos.at(i), saldoApos[size_t(i)]};
     return linhas;
 }
 

@@ -162,10 +162,11 @@ CaixaScreen::CaixaScreen(ProviderContainer& container, Router& router, QWidget* 
                 return;
             }
             // The table is given the statement oldest first, the order the balance ran in: sorted by date
-            // either way, a day's movements then follow their running balance.
+            // either way, a day's movements then follow their running balance. The statement was sorted by
+            // the date's own comparison, so the table by date only reads it backwards or forwards.
             std::vector<int> antigasPrimeiro(size_t(m_linhas.size()));
             std::iota(antigasPrimeiro.rbegin(), antigasPrimeiro.rend(), 0);
-            m_tabela->setRows(m_linhas, std::move(antigasPrimeiro));
+            m_tabela->setRows(m_linhas, std::move(antigasPrimeiro), 0);
         });
     iniciar();
 }

@@ -227,8 +227,9 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
 //   Conta, Tab, Filtros, Permissoes, Totais: its record, tab, filters, permissions and totals; abas() and
 //   rotuloDaAba(): the tabs in their order and their labels; textoDeFalha(): how a failure reads;
 //   permissoes(): what the signed-in user may do; confirmacao(): what reopening or deleting asks;
-//   familia(): the list holder family per boat; ordem(), somar(), naTab(): the order under the filters, the
-//   totals and the tab; celulas(): the figures of the totals in the order of the cells; data(): a filter
+//   familia(): the list holder family per boat; ordem(), somar(), juntar(), naTab(): the order under the
+//   filters, one account's share of the totals and a share added to them (a plain sum per figure), and
+//   the tab; celulas(): the figures of the totals in the order of the cells; data(): a filter
 //   date's text; and what the table's columns read of an account (colunasDeContas).
 template <class L> class FinanceiroContas : public FinanceiroContasTela {
 public:
@@ -348,11 +349,26 @@ protected:
             ultima.tab != m_tab) {
             typename L::Totais t;
             std::vector<int> ordem = L::ordem(m_contas, m_filtros);
+            // Each account is read in the list's order, after the one before it (in the date order, each
+            // was a jump across a large list): its share of the totals and whether the tab shows it. The
+            // shares are then added in the date order, the very sums of adding the accounts in that order.
+            enum : char { Fora, Dentro, NaTab };
+            std::vector<char> lugar(size_t(m_contas.size()), Fora);
+            for (const int i : ordem)
+                lugar[size_t(i)] = Dentro;
+            std::vector<typename L::Totais> partes(size_t(m_contas.size()));
+            for (qsizetype i = 0; i < m_contas.size(); ++i) {
+                if (lugar[size_t(i)] == Fora)
+                    continue;
+                const Conta& c = m_contas.at(i);
+                L::somar(partes[size_t(i)], c);
+                if (L::naTab(c, m_tab))
+                    lugar[size_t(i)] = NaTab;
+            }
             size_t naTab = 0; // the tab's positions are kept in place, ahead of the one read
             for (const int i : ordem) {
-                const Conta& c = m_contas.at(i);
-                L::somar(t, c);
-                if (L::naTab(c, m_tab))
+                L::juntar(t, partes[size_t(i)]);
+                if (lugar[size_t(i)] == NaTab)
                     ordem[naTab++] = i;
             }
             ordem.resize(naTab);

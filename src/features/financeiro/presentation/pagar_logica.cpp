@@ -202,8 +202,8 @@ QString pagarFriendlyError(const QString& errorText, const FailureInfo& falha) {
 }
 
 std::optional<QDate> dataContaPagar(const ContaPagar& c) {
-    const std::optional<QString> texto =
-        c.status == EstadoContaPagar::Paga ? c.pagoEm : std::optional(c.vencimento);
+    // Read in place: a copy of each payable's date text cost more than reading it.
+    const QString* texto = c.status == EstadoContaPagar::Paga ? (c.pagoEm ? &*c.pagoEm : nullptr) : &c.vencimento;
     if (!texto || texto->isEmpty())
         return std::nullopt;
     if (const std::optional<QDate> simples = dataIsoSimples(*texto))

@@ -24,6 +24,12 @@ struct PagarLista {
         return pagarOrdem(contas, f);
     }
     static void somar(PagarTotais& totais, const ContaPagar& c) { somarPagar(totais, c); }
+    static void juntar(PagarTotais& t, const PagarTotais& p) {
+        t.aPagar += p.aPagar;
+        t.atrasado += p.atrasado;
+        t.aguardando += p.aguardando;
+        t.pago += p.pago;
+    }
     static bool naTab(const ContaPagar& c, PagarTab tab) { return pagarNaTab(c, tab); }
     static QList<double> celulas(const PagarTotais& t) {
         return {t.aPagar, t.atrasado, t.aguardando, t.pago};

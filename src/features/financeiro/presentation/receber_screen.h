@@ -25,6 +25,12 @@ struct ReceberLista {
         return receberOrdem(contas, f);
     }
     static void somar(ReceberTotais& totais, const ContaReceber& c) { somarReceber(totais, c); }
+    static void juntar(ReceberTotais& t, const ReceberTotais& p) {
+        t.aReceber += p.aReceber;
+        t.atrasado += p.atrasado;
+        t.recebido += p.recebido;
+        t.creditos += p.creditos;
+    }
     static bool naTab(const ContaReceber& c, ReceberTab tab) { return receberNaTab(c, tab); }
     static QList<double> celulas(const ReceberTotais& t) { return {t.aReceber, t.atrasado, t.recebido}; }
     static QString tituloDescricao() { return QStringLiteral("Cliente / Descrição"); }
