@@ -2,8 +2,8 @@
 
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "shared/widgets/app_data_table_widths.h"
 #include "shared/utils/ordem_estavel.h"
+#include "shared/widgets/app_data_table_widths.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_scroll_area.h"

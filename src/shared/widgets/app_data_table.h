@@ -282,7 +282,9 @@ public:
     }
     // The records at `positions` of the screen's list, in that order, sorted again with the current column
     // and direction: the table shares the list and copies no record.
-    void setRows(QList<T> rows, std::vector<int> positions) { setRows(std::move(rows), std::move(positions), {}); }
+    void setRows(QList<T> rows, std::vector<int> positions) {
+        setRows(std::move(rows), std::move(positions), {});
+    }
     // The same, where the screen gives `positions` already in the rising order of column `sortedBy`'s key
     // (equal keys in the order they are to keep), as a sort by it would leave them: while that column is the
     // one sorted by, the rows are shown in that order, or in reverse, and not sorted again.

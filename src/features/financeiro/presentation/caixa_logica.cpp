@@ -3,9 +3,9 @@
 #include "core/http/app_exception.h"
 #include "core/state/lifetime.h"
 #include "features/financeiro/presentation/financeiro_ordem.h"
-#include "shared/utils/ordem_estavel.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/num_parse.h"
+#include "shared/utils/ordem_estavel.h"
 #include "shared/widgets/app_data_table.h"
 
 #include <QLocale>

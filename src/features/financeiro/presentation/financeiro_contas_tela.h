@@ -348,27 +348,20 @@ protected:
         if (m_contas.isEmpty() || !m_contas.isSharedWith(ultima.contas) || !(ultima.filtros == m_filtros) ||
             ultima.tab != m_tab) {
             typename L::Totais t;
-            std::vector<int> ordem = L::ordem(m_contas, m_filtros);
-            // Each account is read in the list's order, after the one before it (in the date order, each
-            // was a jump across a large list): its share of the totals and whether the tab shows it. The
-            // shares are then added in the date order, the very sums of adding the accounts in that order.
-            enum : char { Fora, Dentro, NaTab };
-            std::vector<char> lugar(size_t(m_contas.size()), Fora);
-            for (const int i : ordem)
-                lugar[size_t(i)] = Dentro;
+            // Each account the filters keep is read once, in the list's order, in the pass that orders them
+            // (in the date order, each was a jump across a large list): its share of the totals and whether
+            // the tab shows it. The shares are then added in the date order, the very sums of adding the
+            // accounts in that order.
             std::vector<typename L::Totais> partes(size_t(m_contas.size()));
-            for (qsizetype i = 0; i < m_contas.size(); ++i) {
-                if (lugar[size_t(i)] == Fora)
-                    continue;
-                const Conta& c = m_contas.at(i);
+            std::vector<char> naTabDe(size_t(m_contas.size()), 0);
+            std::vector<int> ordem = L::ordem(m_contas, m_filtros, [&](int i, const Conta& c) {
                 L::somar(partes[size_t(i)], c);
-                if (L::naTab(c, m_tab))
-                    lugar[size_t(i)] = NaTab;
-            }
+                naTabDe[size_t(i)] = L::naTab(c, m_tab);
+            });
             size_t naTab = 0; // the tab's positions are kept in place, ahead of the one read
             for (const int i : ordem) {
                 L::juntar(t, partes[size_t(i)]);
-                if (lugar[size_t(i)] == NaTab)
+                if (naTabDe[size_t(i)])
                     ordem[naTab++] = i;
             }
             ordem.resize(naTab);

@@ -6,14 +6,17 @@
 #include <QList>
 #include <QStringView>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
 // The order of a finance list: the records a filter keeps, newest first by their date, undated ones last,
 // equal dates in the order the service gave. One pass over the records, each date read once, and no record
-// copied: the answer is their positions in the list.
+// copied: the answer is their positions in the list. `cadaMantido`, when given, sees each record kept, with
+// its position, in that same pass (what else the caller reads of them costs no second pass).
 template <class T, class Data, class Mantem>
-std::vector<int> ordemMaisRecentes(const QList<T>& registros, Data dataDe, Mantem mantem) {
+std::vector<int> ordemMaisRecentes(const QList<T>& registros, Data dataDe, Mantem mantem,
+                                   const std::function<void(int, const T&)>& cadaMantido = {}) {
     std::vector<std::optional<QDate>> datas(size_t(registros.size()));
     std::vector<int> ordem;
     ordem.reserve(size_t(registros.size()));
@@ -24,6 +27,8 @@ std::vector<int> ordemMaisRecentes(const QList<T>& registros, Data dataDe, Mante
             continue;
         datas[size_t(i)] = std::move(d);
         ordem.push_back(i);
+        if (cadaMantido)
+            cadaMantido(i, r);
     }
     // Newest first, undated last: each date's distance from the newest, and past every one for none.
     std::optional<qint64> maisNovo;

@@ -203,7 +203,8 @@ QString pagarFriendlyError(const QString& errorText, const FailureInfo& falha) {
 
 std::optional<QDate> dataContaPagar(const ContaPagar& c) {
     // Read in place: a copy of each payable's date text cost more than reading it.
-    const QString* texto = c.status == EstadoContaPagar::Paga ? (c.pagoEm ? &*c.pagoEm : nullptr) : &c.vencimento;
+    const QString* texto =
+        c.status == EstadoContaPagar::Paga ? (c.pagoEm ? &*c.pagoEm : nullptr) : &c.vencimento;
     if (!texto || texto->isEmpty())
         return std::nullopt;
     if (const std::optional<QDate> simples = dataIsoSimples(*texto))
@@ -214,15 +215,18 @@ std::optional<QDate> dataContaPagar(const ContaPagar& c) {
     return d.isValid() ? std::optional(d) : std::nullopt;
 }
 
-std::vector<int> pagarOrdem(const QList<ContaPagar>& contas, const PagarFiltros& f) {
-    return ordemMaisRecentes(contas, &dataContaPagar,
-                             [&f](const ContaPagar& c, const std::optional<QDate>& d) {
-                                 if (f.fornecedorId && c.fornecedorId != f.fornecedorId)
-                                     return false;
-                                 if ((f.inicio || f.fim) && !d)
-                                     return false;
-                                 return !(d && ((f.inicio && *d < *f.inicio) || (f.fim && *d > *f.fim)));
-                             });
+std::vector<int> pagarOrdem(const QList<ContaPagar>& contas, const PagarFiltros& f,
+                            const std::function<void(int, const ContaPagar&)>& cadaMantida) {
+    return ordemMaisRecentes(
+        contas, &dataContaPagar,
+        [&f](const ContaPagar& c, const std::optional<QDate>& d) {
+            if (f.fornecedorId && c.fornecedorId != f.fornecedorId)
+                return false;
+            if ((f.inicio || f.fim) && !d)
+                return false;
+            return !(d && ((f.inicio && *d < *f.inicio) || (f.fim && *d > *f.fim)));
+        },
+        cadaMantida);
 }
 
 QList<ContaPagar> pagarFiltradas(const QList<ContaPagar>& contas, const PagarFiltros& f) {

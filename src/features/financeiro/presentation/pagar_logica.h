@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,7 +67,8 @@ struct PagarFiltros {
 // Supplier and date filters, then newest first (undated last).
 QList<ContaPagar> pagarFiltradas(const QList<ContaPagar>& contas, const PagarFiltros& filtros);
 // The same, as the positions of the kept payables in `contas`.
-std::vector<int> pagarOrdem(const QList<ContaPagar>& contas, const PagarFiltros& filtros);
+std::vector<int> pagarOrdem(const QList<ContaPagar>& contas, const PagarFiltros& filtros,
+                            const std::function<void(int, const ContaPagar&)>& cadaMantida = {});
 
 struct PagarTotais {
     double aPagar = 0, atrasado = 0, aguardando = 0, pago = 0;

@@ -20,8 +20,9 @@ struct PagarLista {
         return pagarFriendlyError(texto, falha);
     }
     static const auto& familia() { return contasPagarProvider; }
-    static std::vector<int> ordem(const QList<ContaPagar>& contas, const PagarFiltros& f) {
-        return pagarOrdem(contas, f);
+    static std::vector<int> ordem(const QList<ContaPagar>& contas, const PagarFiltros& f,
+                                  const std::function<void(int, const ContaPagar&)>& cadaMantida) {
+        return pagarOrdem(contas, f, cadaMantida);
     }
     static void somar(PagarTotais& totais, const ContaPagar& c) { somarPagar(totais, c); }
     static void juntar(PagarTotais& t, const PagarTotais& p) {

@@ -130,21 +130,24 @@ std::optional<QDate> dataContaReceber(const ContaReceber& c) {
     return lerData(c.vencimento);
 }
 
-std::vector<int> receberOrdem(const QList<ContaReceber>& contas, const ReceberFiltros& f) {
-    return ordemMaisRecentes(contas, &dataContaReceber,
-                             [&f](const ContaReceber& c, const std::optional<QDate>& d) {
-                                 if (f.compradorId && c.compradorId != f.compradorId)
-                                     return false;
-                                 if (f.inicio || f.fim) {
-                                     if (!d)
-                                         return false;
-                                     if (f.inicio && *d < *f.inicio)
-                                         return false;
-                                     if (f.fim && *d > *f.fim)
-                                         return false;
-                                 }
-                                 return true;
-                             });
+std::vector<int> receberOrdem(const QList<ContaReceber>& contas, const ReceberFiltros& f,
+                              const std::function<void(int, const ContaReceber&)>& cadaMantida) {
+    return ordemMaisRecentes(
+        contas, &dataContaReceber,
+        [&f](const ContaReceber& c, const std::optional<QDate>& d) {
+            if (f.compradorId && c.compradorId != f.compradorId)
+                return false;
+            if (f.inicio || f.fim) {
+                if (!d)
+                    return false;
+                if (f.inicio && *d < *f.inicio)
+                    return false;
+                if (f.fim && *d > *f.fim)
+                    return false;
+            }
+            return true;
+        },
+        cadaMantida);
 }
 
 QList<ContaReceber> receberFiltradas(const QList<ContaReceber>& contas, const ReceberFiltros& f) {

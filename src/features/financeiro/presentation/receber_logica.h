@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -57,7 +58,8 @@ struct ReceberFiltros {
 // Buyer and date filters (both bounds inclusive), then newest first (undated last).
 QList<ContaReceber> receberFiltradas(const QList<ContaReceber>& contas, const ReceberFiltros& filtros);
 // The same, as the positions of the kept receivables in `contas`.
-std::vector<int> receberOrdem(const QList<ContaReceber>& contas, const ReceberFiltros& filtros);
+std::vector<int> receberOrdem(const QList<ContaReceber>& contas, const ReceberFiltros& filtros,
+                              const std::function<void(int, const ContaReceber&)>& cadaMantida = {});
 
 // "A receber" and "Atrasado" are the open amounts of what is open, partly received or overdue, as every
 // figure of the ledger counts them; customer credits add up apart.

@@ -21,8 +21,9 @@ struct ReceberLista {
         return receberFriendlyError(texto, falha);
     }
     static const auto& familia() { return contasReceberProvider; }
-    static std::vector<int> ordem(const QList<ContaReceber>& contas, const ReceberFiltros& f) {
-        return receberOrdem(contas, f);
+    static std::vector<int> ordem(const QList<ContaReceber>& contas, const ReceberFiltros& f,
+                                  const std::function<void(int, const ContaReceber&)>& cadaMantida) {
+        return receberOrdem(contas, f, cadaMantida);
     }
     static void somar(ReceberTotais& totais, const ContaReceber& c) { somarReceber(totais, c); }
     static void juntar(ReceberTotais& t, const ReceberTotais& p) {
