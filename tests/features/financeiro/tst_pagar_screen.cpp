@@ -373,6 +373,51 @@ private Q_SLOTS:
         QCOMPARE(t.total(), 480.0);
     }
 
+    // A list of thousands (ordered by counting the days, not by comparing them) takes the order comparing
+    // them gives: newest first, undated and unreadable last, equal days in the list's order, under a filter
+    // too; and what the pass sees is every payable kept, once.
+    void aLargeListOrdersAsComparingTheDatesDoes_data() {
+        QTest::addColumn<int>("passo"); // days between neighbouring dates
+        QTest::addColumn<bool>("filtrada");
+        QTest::newRow("a few days each shared by many") << 1 << false;
+        QTest::newRow("dates over decades, filtered") << 29 << true;
+    }
+    void aLargeListOrdersAsComparingTheDatesDoes() {
+        QFETCH(int, passo);
+        QFETCH(bool, filtrada);
+        QList<ContaPagar> contas;
+        for (int i = 0; i < 3000; ++i) {
+            ContaPagar c = conta(i % 4 == 0 ? "paga" : "aberta", 10 + i, 0);
+            c.id = QString::number(i);
+            c.fornecedorId = QStringLiteral("f%1").arg(i % 3);
+            const QString dia = QDate(1990, 1, 1).addDays((i * 7919 % 401) * passo).toString(Qt::ISODate);
+            c.vencimento = i % 97 == 5 ? QStringLiteral("sem data") : dia;
+            if (i % 4 == 0 && i % 31 != 0)
+                c.pagoEm = dia;
+            contas.append(c);
+        }
+        PagarFiltros f;
+        if (filtrada)
+            f.fornecedorId = QStringLiteral("f1");
+        std::vector<int> esperada;
+        for (int i = 0; i < contas.size(); ++i)
+            if (!filtrada || contas.at(i).fornecedorId == f.fornecedorId)
+                esperada.push_back(i);
+        std::stable_sort(esperada.begin(), esperada.end(), [&contas](int a, int b) {
+            const std::optional<QDate> da = dataContaPagar(contas.at(a));
+            const std::optional<QDate> db = dataContaPagar(contas.at(b));
+            return da && db ? *da > *db : da.has_value() && !db.has_value();
+        });
+        std::vector<int> vistas;
+        const std::vector<int> obtida =
+            pagarOrdem(contas, f, [&vistas](int i, const ContaPagar&) { vistas.push_back(i); });
+        QVERIFY(obtida == esperada);
+        std::sort(vistas.begin(), vistas.end());
+        std::vector<int> mantidas = esperada;
+        std::sort(mantidas.begin(), mantidas.end());
+        QVERIFY(vistas == mantidas);
+    }
+
     // Over the demo: a partial payment through the dialog, a request of authorisation, reopening with its
     // confirmation; each ends with the screen's own message and the list read again.
     void lifeCycleOverTheService() {

@@ -234,7 +234,8 @@ void TstDataTable::sortKeysCompareInTheirNaturalOrder() {
 // rising order reversed. So whether the rows come in the column's order already (ranked in one pass), in
 // the other order, or in none.
 void TstDataTable::sortIsStableAndFallingIsItsReverse_data() {
-    QTest::addColumn<QString>("tipo");  // "texto", "quase" (one text not a date), "numero", "misto" or "dia"
+    QTest::addColumn<QString>("tipo");  // "texto", "seculos" (dates far apart), "quase" (one text not a
+                                        // date), "numero", "misto" or "dia"
     QTest::addColumn<int>("sentido");   // 1 rising, -1 falling, 0 shuffled
     QTest::addColumn<int>("empates");   // rows per repeated key
     QTest::addColumn<bool>("saltadas"); // the positions sorted are every other row, backwards
@@ -242,6 +243,7 @@ void TstDataTable::sortIsStableAndFallingIsItsReverse_data() {
     QTest::newRow("dates falling, runs of 7") << "texto" << -1 << 7 << false;
     QTest::newRow("dates falling, every other row") << "texto" << -1 << 3 << true;
     QTest::newRow("dates shuffled") << "texto" << 0 << 5 << false;
+    QTest::newRow("dates over centuries shuffled") << "seculos" << 0 << 2 << true;
     QTest::newRow("one date for all") << "texto" << 1 << 1000 << false;
     QTest::newRow("dates and a text, rising") << "quase" << 1 << 7 << false;
     QTest::newRow("dates and a text, shuffled") << "quase" << 0 << 5 << true;
@@ -271,6 +273,8 @@ void TstDataTable::sortIsStableAndFallingIsItsReverse() {
             keys.push_back(AppSortKey(QStringLiteral("2099-12-31 (a definir)")));
         else if (tipo == QLatin1String("dia"))
             keys.push_back(i % 50 == 7 ? AppSortKey(QDate()) : AppSortKey(QDate(2020, 1, 1).addDays(v)));
+        else if (tipo == QLatin1String("seculos"))
+            keys.push_back(AppSortKey(QDate(1800, 1, 1).addDays(v * 1201).toString(Qt::ISODate)));
         else
             keys.push_back(texto ? AppSortKey(QDate(2020, 1, 1).addDays(v).toString(Qt::ISODate))
                                  : AppSortKey(v));
@@ -873,7 +877,8 @@ void TstDataTable::fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive() {
     auto construidas = std::make_shared<int>(0);
     const auto colunas = [&](bool emPedacos) {
         QList<AppDataColumn<ContaComStatus>> c{
-            {.label = QStringLiteral("Descrição"), .cell = [](const ContaComStatus& l) { return l.descricao; }},
+            {.label = QStringLiteral("Descrição"),
+             .cell = [](const ContaComStatus& l) { return l.descricao; }},
             {.label = QStringLiteral("Data"),
              .cell =
                  [construidas](const ContaComStatus& l) {
@@ -915,7 +920,7 @@ void TstDataTable::fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive() {
         QWidget janela;
         janela.resize(420, 300);
         auto* table = new AppDataTable<ContaComStatus>(colunas(emPedacos), linhas, appIcon(AppGlyph::Inbox),
-                                                    QStringLiteral("Nada"), 1, false, &janela);
+                                                       QStringLiteral("Nada"), 1, false, &janela);
         table->setGeometry(0, 0, 420, 300);
         *construidas = 0;
         janela.show();
