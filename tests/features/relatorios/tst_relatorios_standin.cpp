@@ -294,8 +294,9 @@ private Q_SLOTS:
         QVERIFY2(texto.contains(figura(*s, "receitaTotal")), qPrintable(texto.left(600)));
     }
 
-    // Every text of a report with data reads on what is behind it, in both widths of the light face (the one
-    // where the danger red is darkest): the dark summary's expenses, debts and losses on its navy fill too.
+    // Every text of a report with data reads on what is behind it and shows whole, in both widths of the
+    // light face (the one where the danger red is darkest): the dark summary's expenses, debts and losses on
+    // its navy fill too.
     void reportsWithDataReadWell_data() {
         QTest::addColumn<int>("relatorio");
         QTest::addColumn<int>("width");
@@ -336,7 +337,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(s->content()->shown(), RelContentStates::Shown::Data, 15000);
         testsupport::settle();
         const QImage grab = h.window.grab().toImage();
-        const QStringList faults = testsupport::contrastFaults(&h.window, grab);
+        const QStringList faults =
+            testsupport::contrastFaults(&h.window, grab) + testsupport::cutTextFaults(&h.window);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
