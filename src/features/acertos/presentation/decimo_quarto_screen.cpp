@@ -228,7 +228,8 @@ void DecimoQuartoScreen::preencher() {
     m_doc = decimoQuartoPdfData(barco->nome, d);
     m_nomeArquivo = nomeArquivoDocumentoAcerto(AcertoDocumentoTipo::BonusDecimo, false, barco->nome);
     m_assunto = QStringLiteral("14º Salário %1 - ").arg(d.ano) + barco->nome;
-    pintarBotoes(c);
+    for (AppAsyncActionButton* b : {m_pdf, m_compartilhar})
+        pintarContorno(b, c);
 }
 
 void DecimoQuartoScreen::preencherPescadores(const AppColorsOf& c, const DecimoQuartoCalculo& d) {
@@ -260,18 +261,6 @@ void DecimoQuartoScreen::preencherPescadores(const AppColorsOf& c, const DecimoQ
         valor->setObjectName(QStringLiteral("valor"));
         h->addWidget(valor);
         l->addWidget(row);
-    }
-}
-
-void DecimoQuartoScreen::pintarBotoes(const AppColorsOf& c) {
-    for (AppAsyncActionButton* b : {m_pdf, m_compartilhar}) {
-        AppAsyncActionButtonOptions o = b->options();
-        if (o.fill == c.surfaceRaised() && o.foreground == c.textPrimary() && o.border == c.border())
-            continue;
-        o.fill = c.surfaceRaised();
-        o.foreground = c.textPrimary();
-        o.border = c.border();
-        b->setOptions(std::move(o));
     }
 }
 

@@ -25,7 +25,6 @@ protected:
 
 private:
     void preencherPescadores(const AppColorsOf& c, const DecimoQuartoCalculo& d);
-    void pintarBotoes(const AppColorsOf& c);
 
     QWidget* m_semBarco = nullptr;
     QWidget* m_resumo = nullptr;
