@@ -179,45 +179,13 @@ void AcertoBonusScreen::construir(QVBoxLayout* corpo) {
 
     // The bonus document: opened or shared as the settlement's other documents are, with the figures on
     // screen when the button is pressed.
-    QPointer<AcertoBonusScreen> self(this);
-    m_pdf = botaoContorno(
-        c, QStringLiteral("PDF"), QString(),
-        [self]() -> QCoro::Task<void> {
-            if (!self)
-                co_return;
-            const AcertoPdfData doc = self->m_doc;
-            const QString nome = self->m_nomeArquivo;
-            const AcertoDocumentoBuilder builder = self->m_container.read(acertoDocumentoBuilderProvider);
-            const DocumentServices io = self->m_container.read(documentServicesProvider);
-            const QPointer<QWidget> tela(self.data());
-            co_await abrirDocumentoAcerto(tela, builder, io, doc, nome,
-                                          QStringLiteral("Erro ao gerar PDF: "));
-        },
-        true, QStringLiteral("pdf"));
-    m_compartilhar = botaoContorno(
-        c, QStringLiteral("Compartilhar"), QString(),
-        [self]() -> QCoro::Task<void> {
-            if (!self)
-                co_return;
-            const AcertoPdfData doc = self->m_doc;
-            const QString nome = self->m_nomeArquivo;
-            const QString assunto = self->m_assunto;
-            const AcertoDocumentoBuilder builder = self->m_container.read(acertoDocumentoBuilderProvider);
-            const DocumentServices io = self->m_container.read(documentServicesProvider);
-            const QPointer<QWidget> tela(self.data());
-            co_await compartilharDocumentoAcerto(tela, builder, io, doc, nome, assunto,
-                                                 QStringLiteral("Erro ao compartilhar: "));
-        },
-        true, QStringLiteral("compartilhar"));
-    m_botoes = lado(m_pdf, m_compartilhar);
+    const BotoesDocumento botoes = botoesDocumento(this, m_container, c, m_documento);
+    m_pdf = botoes.pdf;
+    m_compartilhar = botoes.compartilhar;
+    m_botoes = botoes.linha;
     corpo->addWidget(m_botoes);
-
-    auto* voltar = new AppButton(QStringLiteral("Voltar ao Início"), AppButton::Kind::Outlined);
-    voltar->setObjectName(QStringLiteral("voltarInicio"));
-    Router* router = &m_router;
-    connect(voltar, &QPushButton::clicked, this, [router] { router->go(QStringLiteral("/home")); });
-    m_voltar = voltar;
-    corpo->addWidget(voltar);
+    m_voltar = botaoVoltarInicio(this, m_router);
+    corpo->addWidget(m_voltar);
     for (QWidget* w :
          {m_semBarco, m_semAcerto, m_resumo, m_base, m_faixas, m_calculo, m_semBonus, m_botoes, m_voltar})
         w->hide();
@@ -313,9 +281,11 @@ void AcertoBonusScreen::preencher() {
     m_calculo->setVisible(temBonus);
     m_semBonus->setVisible(!temBonus);
 
-    m_doc = bonusMestrePdfData(a, calc, barco->nome, t->agora);
-    m_nomeArquivo = nomeArquivoDocumentoAcerto(AcertoDocumentoTipo::BonusMestre, false, barco->nome);
-    m_assunto = QStringLiteral("Bônus do Mestre ") + a.periodo + QStringLiteral(" - ") + barco->nome;
+    m_documento->doc = bonusMestrePdfData(a, calc, barco->nome, t->agora);
+    m_documento->nomeArquivo =
+        nomeArquivoDocumentoAcerto(AcertoDocumentoTipo::BonusMestre, false, barco->nome);
+    m_documento->assunto =
+        QStringLiteral("Bônus do Mestre ") + a.periodo + QStringLiteral(" - ") + barco->nome;
     for (AppAsyncActionButton* b : {m_pdf, m_compartilhar})
         pintarContorno(b, c);
 }

@@ -35,7 +35,6 @@ private:
     AppAsyncActionButton* m_compartilhar = nullptr;
     QWidget* m_voltar = nullptr;
     // What the document buttons send: the figures on screen.
-    AcertoPdfData m_doc;
-    QString m_nomeArquivo;
-    QString m_assunto;
+    std::shared_ptr<acerto_pecas::AcertoDocumentoAtual> m_documento =
+        std::make_shared<acerto_pecas::AcertoDocumentoAtual>();
 };

@@ -1,8 +1,10 @@
 #include "features/acertos/presentation/acerto_pecas.h"
 
+#include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "design/tokens/theme_context.h"
 #include "features/acertos/data/acerto_repository.h"
+#include "features/acertos/documents/acerto_documentos.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -248,6 +250,54 @@ void pintarContorno(AppAsyncActionButton* b, const AppColorsOf& c) {
     o.foreground = c.textPrimary();
     o.border = c.border();
     b->setOptions(std::move(o));
+}
+
+BotoesDocumento botoesDocumento(QWidget* tela, ProviderContainer& container, const AppColorsOf& c,
+                                std::shared_ptr<const AcertoDocumentoAtual> atual) {
+    const QPointer<QWidget> self(tela);
+    ProviderContainer* pc = &container;
+    BotoesDocumento b;
+    // Everything is copied into the coroutine's frame before it first waits: a lambda's captures do not
+    // outlive that.
+    b.pdf = botaoContorno(
+        c, QStringLiteral("PDF"), QString(),
+        [self, pc, atual]() -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            const AcertoPdfData doc = atual->doc;
+            const QString nome = atual->nomeArquivo;
+            const AcertoDocumentoBuilder builder = pc->read(acertoDocumentoBuilderProvider);
+            const DocumentServices io = pc->read(documentServicesProvider);
+            const QPointer<QWidget> alvo = self;
+            co_await abrirDocumentoAcerto(alvo, builder, io, doc, nome,
+                                          QStringLiteral("Erro ao gerar PDF: "));
+        },
+        true, QStringLiteral("pdf"));
+    b.compartilhar = botaoContorno(
+        c, QStringLiteral("Compartilhar"), QString(),
+        [self, pc, atual]() -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            const AcertoPdfData doc = atual->doc;
+            const QString nome = atual->nomeArquivo;
+            const QString assunto = atual->assunto;
+            const AcertoDocumentoBuilder builder = pc->read(acertoDocumentoBuilderProvider);
+            const DocumentServices io = pc->read(documentServicesProvider);
+            const QPointer<QWidget> alvo = self;
+            co_await compartilharDocumentoAcerto(alvo, builder, io, doc, nome, assunto,
+                                                 QStringLiteral("Erro ao compartilhar: "));
+        },
+        true, QStringLiteral("compartilhar"));
+    b.linha = lado(b.pdf, b.compartilhar);
+    return b;
+}
+
+QWidget* botaoVoltarInicio(QWidget* tela, Router& router) {
+    auto* voltar = new AppButton(QStringLiteral("Voltar ao Início"), AppButton::Kind::Outlined);
+    voltar->setObjectName(QStringLiteral("voltarInicio"));
+    Router* r = &router;
+    QObject::connect(voltar, &QPushButton::clicked, tela, [r] { r->go(QStringLiteral("/home")); });
+    return voltar;
 }
 
 QWidget* lado(QWidget* a, QWidget* b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/tokens/app_colors.h"
+#include "features/acertos/data/acerto_pdf_data.h"
 #include "features/acertos/presentation/acerto_telas_logica.h"
 #include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_navy_box.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class AppAsyncMultiSection;
 class AppAsyncSources;
@@ -78,6 +80,22 @@ AppAsyncActionButton* botaoContorno(const AppColorsOf& c, const QString& rotulo,
                                     AsyncAction acao, bool habilitado, const QString& nome);
 // A button of botaoContorno() in the colours of `c` (the face changed).
 void pintarContorno(AppAsyncActionButton* botao, const AppColorsOf& c);
+// What a settlement screen's document buttons send: the document it shows, its file name and share subject.
+struct AcertoDocumentoAtual {
+    AcertoPdfData doc;
+    QString nomeArquivo;
+    QString assunto;
+};
+// "PDF" (opens) and "Compartilhar" (shares) side by side, sending what `atual` holds when pressed.
+struct BotoesDocumento {
+    QWidget* linha = nullptr;
+    AppAsyncActionButton* pdf = nullptr;
+    AppAsyncActionButton* compartilhar = nullptr;
+};
+BotoesDocumento botoesDocumento(QWidget* tela, ProviderContainer& container, const AppColorsOf& c,
+                                std::shared_ptr<const AcertoDocumentoAtual> atual);
+// "Voltar ao Início", to the start page.
+QWidget* botaoVoltarInicio(QWidget* tela, Router& router);
 // Two widgets of equal width side by side.
 QWidget* lado(QWidget* a, QWidget* b);
 
