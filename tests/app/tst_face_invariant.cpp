@@ -80,11 +80,6 @@ const KnownReadingFault kKnownReadingFaults[] = {
     {"/conta-encerrada", "edge is at", "a centred page is not a column of stacked blocks"},
     {"/viagem-detalhe/:id", "edge is at",
      "the status pill and the section beside it are read as blocks of the column"},
-    {"/viagens/:id/financeiro", "QWidget in viagemSection",
-     "a block of the trip section sits 3 px in from the page's edges"},
-    {"/vendas-consolidacao", "pageHeader", "the page header ends 5 px before the page's blocks"},
-    {"/viagens/:id/vendas-consolidacao", "pageHeader", "the page header ends 5 px before the page's blocks"},
-    {"/consolidado", "#totais", "the totals block sits 3 px in from the page's edges"},
 };
 
 QtMessageHandler testLogHandler = nullptr;
