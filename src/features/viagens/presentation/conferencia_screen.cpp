@@ -89,35 +89,7 @@ ConferenciaScreen::ConferenciaScreen(ProviderContainer& container, Router& route
     connect(m_manutencao, &ManutencaoConferenciaRow::reabrirPedido, this,
             &ConferenciaScreen::reabrirConferencia);
     m_scaffold->addSection(m_manutencao);
-    // What the hauls and the conference give, in the page's own spacing.
-    auto* corpo = new QWidget;
-    auto* corpoLayout = new QVBoxLayout(corpo);
-    corpoLayout->setContentsMargins(0, 0, 0, 0);
-    corpoLayout->setSpacing(AppPageScaffold::kSectionSpacing);
-    m_spinner = AppSpinner::centred(QStringLiteral("carregandoConferencia"));
-    corpoLayout->addWidget(m_spinner);
-    m_totais = new TotaisConferenciaCard;
-    corpoLayout->addWidget(m_totais);
-    m_lista = new QWidget;
-    m_lista->setObjectName(QStringLiteral("itens"));
-    m_listaLayout = new QVBoxLayout(m_lista);
-    m_listaLayout->setContentsMargins(0, 0, 0, 0);
-    m_listaLayout->setSpacing(10);
-    corpoLayout->addWidget(m_lista);
-    m_adicionar = new AppButton(QStringLiteral("Adicionar peixe não lançado"), AppButton::Kind::Outlined);
-    m_adicionar->setObjectName(QStringLiteral("adicionarPeixe"));
-    m_adicionar->setTones({&AppColorsOf::surface, &AppColorsOf::textSecondary, &AppColorsOf::border});
-    m_adicionar->setIcon(appIcon(AppGlyph::Plus));
-    m_adicionar->setIconSize(QSize(18, 18));
-    connect(m_adicionar, &QPushButton::clicked, this, &ConferenciaScreen::adicionarPeixe);
-    corpoLayout->addWidget(m_adicionar);
-    m_vazio = new QLabel;
-    m_vazio->setObjectName(QStringLiteral("vazio"));
-    m_vazio->setAlignment(Qt::AlignCenter);
-    m_vazio->setWordWrap(true);
-    m_vazio->setFont(appFont(14));
-    m_vazio->setContentsMargins(0, 28, 0, 28);
-    corpoLayout->addWidget(m_vazio);
+    QWidget* corpo = buildCorpo();
     // The trip, its hauls and its conference are read through the kit's section (loading, the failure with
     // "Tentar novamente"): hauls that could not be read are never shown as none. Once read, the items are
     // this screen's, counted here: the section stops watching, so a later reload is neither taken nor
@@ -147,6 +119,40 @@ ConferenciaScreen::ConferenciaScreen(ProviderContainer& container, Router& route
     // The page is whole: the section fills from now on.
     m_montada = true;
     m_secao->refresh();
+}
+
+// What the hauls and the conference give (the totals, an item card per fish, "Adicionar peixe não
+// lançado", the empty text), in the page's own spacing.
+QWidget* ConferenciaScreen::buildCorpo() {
+    auto* corpo = new QWidget;
+    auto* corpoLayout = new QVBoxLayout(corpo);
+    corpoLayout->setContentsMargins(0, 0, 0, 0);
+    corpoLayout->setSpacing(AppPageScaffold::kSectionSpacing);
+    m_spinner = AppSpinner::centred(QStringLiteral("carregandoConferencia"));
+    corpoLayout->addWidget(m_spinner);
+    m_totais = new TotaisConferenciaCard;
+    corpoLayout->addWidget(m_totais);
+    m_lista = new QWidget;
+    m_lista->setObjectName(QStringLiteral("itens"));
+    m_listaLayout = new QVBoxLayout(m_lista);
+    m_listaLayout->setContentsMargins(0, 0, 0, 0);
+    m_listaLayout->setSpacing(10);
+    corpoLayout->addWidget(m_lista);
+    m_adicionar = new AppButton(QStringLiteral("Adicionar peixe não lançado"), AppButton::Kind::Outlined);
+    m_adicionar->setObjectName(QStringLiteral("adicionarPeixe"));
+    m_adicionar->setTones({&AppColorsOf::surface, &AppColorsOf::textSecondary, &AppColorsOf::border});
+    m_adicionar->setIcon(appIcon(AppGlyph::Plus));
+    m_adicionar->setIconSize(QSize(18, 18));
+    connect(m_adicionar, &QPushButton::clicked, this, &ConferenciaScreen::adicionarPeixe);
+    corpoLayout->addWidget(m_adicionar);
+    m_vazio = new QLabel;
+    m_vazio->setObjectName(QStringLiteral("vazio"));
+    m_vazio->setAlignment(Qt::AlignCenter);
+    m_vazio->setWordWrap(true);
+    m_vazio->setFont(appFont(14));
+    m_vazio->setContentsMargins(0, 28, 0, 28);
+    corpoLayout->addWidget(m_vazio);
+    return corpo;
 }
 
 ConferenciaScreen::~ConferenciaScreen() {

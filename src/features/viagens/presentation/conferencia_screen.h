@@ -74,6 +74,7 @@ protected:
 
 private:
     void onInputs();
+    QWidget* buildCorpo();
     void render();
     void setHeading(const QString& subtitle);
     ItemConferenciaCard* novoCard();
