@@ -166,11 +166,11 @@ void ConferenciaScreen::onInputs() {
     m_status.reset();
     m_numero.reset();
     if (m_id) {
-        const auto& viagem = m_consumer->watch(viagemDetalheProvider(*m_id));
-        if (viagem.hasValue() && !viagem.hasError()) {
-            m_status = viagem.value().status;
-            m_numero = viagem.value().numero;
-            m_barcoNome = nomeBarco(*m_consumer, viagem.value().barcoId);
+        if (const auto* viagem =
+                AppAsyncSectionBase::shownValue(m_consumer->watch(viagemDetalheProvider(*m_id)))) {
+            m_status = viagem->status;
+            m_numero = viagem->numero;
+            m_barcoNome = nomeBarco(*m_consumer, viagem->barcoId);
         }
     }
     const AcessoUsuario acesso = acessoAtual(*m_consumer);

@@ -233,7 +233,8 @@ void VendasLancarScreen::onInputs() {
         if (v.hasValue())
             viagem = v.value();
         const auto& c = m_consumer->watch(viagemConferenciaProvider(*m_id));
-        conferenciaCarregando = c.isLoading() && !c.hasValue();
+        conferenciaCarregando = AppAsyncSectionBase::stateFor(c.isLoading(), c.hasValue(), c.hasError(),
+                                                              {}) == AppAsyncSectionBase::State::Loading;
         if (c.hasValue())
             conferencia = c.value();
         const auto& vendas = m_consumer->watch(viagemVendasProvider(*m_id));
