@@ -76,32 +76,10 @@ struct KnownReadingFault {
     const char* why;
 };
 const KnownReadingFault kKnownReadingFaults[] = {
-    {"/caixa", "in lista in dados) keeps",
-     "the narrow statement's rows are one line high; the description needs rows that wrap"},
-    {"/pagar", "in tabela in dados) is cut off",
-     "\"Autorizada · Pacote cheque\" is wider than the 150 px status column"},
-    {"/pagar", "tabs", "the tab pills' round ends read 2 px in from the page's edge"},
-    {"/receber", "tabs", "the tab pills' round ends read 2 px in from the page's edge"},
-    {"/caixa-ferias", "edge is at",
-     "the boat chips, the PDF button and the navy balance card's labels are read as boxes of the column"},
-    {"/caixa-manut", "edge is at",
-     "the boat chips, the PDF button and the navy balance card's labels are read as boxes of the column"},
-    {"/caixa-13", "edge is at",
-     "the boat chips, the PDF button and the navy balance card's labels are read as boxes of the column"},
-    {"/manut-fechamento", "in saldoCard", "a label inside the navy card is read as a box of the column"},
-    {"/decimo-quarto", "navyValor", "a label inside the navy card is read as a box of the column"},
-    {"/acerto-detalhe", "navyValor", "a label inside the navy card is read as a box of the column"},
-    {"/rel-cliente", "resumoNavy", "the navy summary's rows are read as boxes of the column"},
-    {"/rel-fornecedor", "resumoNavy", "the navy summary's rows are read as boxes of the column"},
     {"/login", "edge is at", "a centred sign-in column is not a column of stacked blocks"},
     {"/conta-encerrada", "edge is at", "a centred page is not a column of stacked blocks"},
     {"/viagem-detalhe/:id", "edge is at",
      "the status pill and the section beside it are read as blocks of the column"},
-    {"/viagens/:id/financeiro", "QWidget in viagemSection",
-     "a block of the trip section sits 3 px in from the page's edges"},
-    {"/vendas-consolidacao", "pageHeader", "the page header ends 5 px before the page's blocks"},
-    {"/viagens/:id/vendas-consolidacao", "pageHeader", "the page header ends 5 px before the page's blocks"},
-    {"/consolidado", "#totais", "the totals block sits 3 px in from the page's edges"},
 };
 
 QtMessageHandler testLogHandler = nullptr;

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
@@ -63,18 +64,9 @@ const QSet<QString>& readsNothing() {
 // Routes whose screens still show a failed read as an empty or loading page, each with what is left. A route
 // that starts to pass must leave this list (QtTest then reports an unexpected pass).
 const char* knownFault(const QString& route) {
-    static const QList<std::pair<QString, const char*>> faults{
-        {QStringLiteral("/viagens/:id/conferencia"),
-         "the trip's hauls that failed to load read as none, with two snackbars"},
-        {QStringLiteral("/viagens/:id/vendas-lancar"),
-         "the trip stays loading and its conference reads as none found"},
-        {QStringLiteral("/rel-barco"), "boats that failed to load read as none registered"},
-        {QStringLiteral("/rel-caixas"), "boats that failed to load leave only the scope hint"},
-    };
-    for (const auto& [pattern, why] : faults)
-        if (pattern == route)
-            return why;
-    return nullptr;
+    // None left; a route joins only with the reason, and leaves as soon as it passes.
+    static const QHash<QString, const char*> faults;
+    return faults.value(route, nullptr);
 }
 
 // What a failure's text form or a transport adds that no user should read.

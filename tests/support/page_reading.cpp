@@ -203,7 +203,8 @@ QStringList cutTextFaults(QWidget* window) {
                           .arg(std::lround(room))
                           .arg(std::lround(missing));
         else if (aRowOfItsOwnWouldHoldIt(run.widget, missing))
-            faults << QStringLiteral("%1 (%2) is elided in a row of pieces where a row of its own would hold it")
+            faults << QStringLiteral(
+                          "%1 (%2) is elided in a row of pieces where a row of its own would hold it")
                           .arg(quoted(run.text), nameOf(run.widget));
     }
     faults.removeDuplicates();
@@ -257,12 +258,18 @@ QMap<QString, BoxEdges> pageBoxEdges(QWidget* window, const QImage& grab) {
         }
     // A straight side is a column of drawn pixels this long, without a break: a card's or button's side
     // between its rounded corners; the stems of letters and the round ends of pills are shorter.
-    const auto straightRun = [&](int x, const QRect& r) {
+    const auto drawn = [&](int x, int y) { return maxChannelDelta(image.pixel(x, y), background) > 24; };
+    // The longest run down column `x` of `r`, and the row at its middle.
+    const auto straightRun = [&](int x, const QRect& r, int* middle = nullptr) {
         int best = 0;
         int run = 0;
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            run = maxChannelDelta(image.pixel(x, y), background) > 24 ? run + 1 : 0;
-            best = std::max(best, run);
+            run = drawn(x, y) ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                if (middle)
+                    *middle = y - run / 2;
+            }
         }
         return best;
     };
@@ -270,15 +277,24 @@ QMap<QString, BoxEdges> pageBoxEdges(QWidget* window, const QImage& grab) {
     // is looked into, block by block; a row of pieces side by side counts as one block.
     // The straight sides of a block that stand at its own edges (within the room a card keeps for its
     // shadow and a little more): a side further in belongs to something inside it.
+    // A side is where its shape ends: the round end of a pill, whose straight run starts a few pixels in,
+    // reaches out to the side along the run's middle row.
     const auto sidesOf = [&](const QRect& block, int needs) {
         constexpr int kNear = 12;
         BoxEdges sides;
+        int middle = 0;
         for (int x = block.left(); x <= std::min(block.right(), block.left() + kNear) && !sides.left; ++x)
-            if (straightRun(x, block) >= needs)
+            if (straightRun(x, block, &middle) >= needs) {
+                while (x > block.left() && drawn(x - 1, middle))
+                    --x;
                 sides.left = x;
+            }
         for (int x = block.right(); x >= std::max(block.left(), block.right() - kNear) && !sides.right; --x)
-            if (straightRun(x, block) >= needs)
+            if (straightRun(x, block, &middle) >= needs) {
+                while (x < block.right() && drawn(x + 1, middle))
+                    ++x;
                 sides.right = x;
+            }
         return sides;
     };
     std::function<void(QLayoutItem*, QWidget*, const QString&)> visit = [&](QLayoutItem* item, QWidget* owner,

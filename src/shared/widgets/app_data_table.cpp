@@ -23,6 +23,7 @@
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -545,6 +546,10 @@ public:
         p->setFont(cellFont(cell.bold));
         const QFontMetrics fm(p->font());
         const Qt::Alignment align = (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        if (m_model->wrapsText(index.column())) {
+            p->drawText(area, align, wrapped(cell.text, p->font(), area));
+            return;
+        }
         // Each line is cut on its own: eliding the text whole would drop every line after a long first one.
         // A line whose characters' widths add up well short of the room is drawn whole without shaping it
         // to find out (eliding would give it back unchanged).
@@ -565,6 +570,25 @@ public:
     }
 
 private:
+    // The text broken between words into the lines `area` holds, the last one elided with what is left.
+    static QString wrapped(const QString& text, const QFont& font, const QRect& area) {
+        const QFontMetrics fm(font);
+        const int lines = std::max(1, area.height() / std::max(1, fm.lineSpacing()));
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QStringList out;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(area.width());
+            if (out.size() == lines - 1) {
+                out << fm.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, area.width());
+                break;
+            }
+            out << text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        return out.join(QLatin1Char('\n'));
+    }
+
     AppDataTableModelBase* m_model;
     AppDataTableBase* m_table;
     // The cells' two fonts (regular, bold); the table's fonts never change.

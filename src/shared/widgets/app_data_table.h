@@ -147,6 +147,9 @@ template <typename T> struct AppDataColumn {
     // is then measured by summing each row's characters from the pieces, and only the few rows that could be
     // the widest have their cell built. Must join to the cell's text.
     std::function<AppCellPieces(const T&)> textPieces;
+    // The text wraps between words onto the lines the row has room for, the last one elided: for a long
+    // text in a narrow column, where one elided line would keep a few words of it.
+    bool wraps = false;
 };
 
 // The model/view part shared by every row type.
@@ -159,6 +162,7 @@ public:
     virtual bool isSortable(int column) const = 0;
     virtual std::optional<int> fixedWidthOf(int column) const = 0;
     virtual bool hasTextPieces(int column) const = 0;
+    virtual bool wrapsText(int column) const = 0;
     virtual AppCellPieces textPiecesAt(int row, int column) const = 0;
     // Every row, ordered by where its record lies in the list the rows are read from.
     virtual std::vector<int> rowsInListOrder() const;
@@ -379,6 +383,7 @@ private:
         bool hasTextPieces(int column) const override {
             return bool(m_table->m_columns.at(column).textPieces);
         }
+        bool wrapsText(int column) const override { return m_table->m_columns.at(column).wraps; }
         AppCellPieces textPiecesAt(int row, int column) const override {
             return m_table->m_columns.at(column).textPieces(m_table->displayedRow(row));
         }

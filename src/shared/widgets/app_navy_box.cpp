@@ -1,8 +1,12 @@
 #include "shared/widgets/app_navy_box.h"
 
+#include "design/tokens/app_colors.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
 
 namespace app_navy {
 
@@ -32,9 +36,31 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(navy());
         p.drawRoundedRect(QRectF(rect()), 16, 16);
+        pintarContorno(p, this, 16);
     }
 };
+
+// Below this difference in every channel the fill and the page read as one surface.
+constexpr int kDestaca = 32;
+
+bool destaca(const QColor& a, const QColor& b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                     std::abs(a.blue() - b.blue())}) >= kDestaca;
+}
 } // namespace
+
+void pintarContorno(QPainter& p, const QWidget* panel, qreal radius) {
+    const AppColorsOf c = AppColorsCtx::col(panel);
+    if (destaca(navy(), c.bg()))
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(c.border(), 1));
+    p.setBrush(Qt::NoBrush);
+    // On the half pixel, so that the 1-wide line covers whole pixels.
+    p.drawRoundedRect(QRectF(panel->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    p.restore();
+}
 
 QWidget* navyBox(QVBoxLayout** layout) {
     auto* w = new NavyBox;

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class QPainter;
 class QVBoxLayout;
 class QWidget;
 
@@ -25,5 +26,9 @@ inline QColor branco(int pct) {
 QLabel* texto(const QString& t, QColor cor, int pt = 0, int peso = -1);
 // The panel with its rounded navy fill; `layout` receives the column its rows go in.
 QWidget* navyBox(QVBoxLayout** layout);
+// On a page about as dark as the navy (the dark face) the panel's edge would not show, and its rows would
+// seem to float in from the page's edges: there its outline is drawn in the page's border colour, along the
+// rounded rect of `panel` with `radius`. Nothing where the fill stands out by itself.
+void pintarContorno(QPainter& p, const QWidget* panel, qreal radius);
 
 } // namespace app_navy

@@ -37,7 +37,7 @@ AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
     auto* holder = new QWidget;
     m_column = new QVBoxLayout(holder);
     m_column->setContentsMargins(16, 8, 16, 16);
-    m_column->setSpacing(14);
+    m_column->setSpacing(kSectionSpacing);
     // The heading scrolls with the column it names.
     m_column->addWidget(m_header);
     m_scroll->setWidget(new AppContentConstraint(holder, contentMaxWidth));

@@ -20,6 +20,8 @@ class AppPageScaffold : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDefaultContentWidth = 800;
+    // Between two sections of the column; a group of sections a screen keeps together keeps it too.
+    static constexpr int kSectionSpacing = 14;
 
     explicit AppPageScaffold(int contentMaxWidth = kDefaultContentWidth, QWidget* parent = nullptr);
 

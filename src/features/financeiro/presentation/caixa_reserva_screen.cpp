@@ -160,15 +160,10 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     m_pdf = new AppButton(QStringLiteral("Exportar PDF"), AppButton::Kind::Filled);
     m_pdf->setObjectName(QStringLiteral("exportarPdf"));
     m_pdf->setIcon(appIcon(AppGlyph::Document));
-    m_pdf->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Across the column, its edges on the balance card's.
     connect(m_pdf, &QPushButton::clicked, this, &CaixaReservaScreen::exportarPdf);
-    auto* pdfLinha = new QWidget;
-    auto* pdfLayout = new QHBoxLayout(pdfLinha);
-    pdfLayout->setContentsMargins(0, 0, 0, 0);
-    pdfLayout->addWidget(m_pdf);
-    pdfLayout->addStretch();
     m_pdf->setVisible(false);
-    m_scaffold->addSection(pdfLinha);
+    m_scaffold->addSection(m_pdf);
 
     // The pending expenses, only when there are some.
     auto* pendBox = new QWidget;

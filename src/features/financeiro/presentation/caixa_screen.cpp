@@ -106,7 +106,9 @@ QList<AppDataColumn<CaixaLinha>> colunasEstreitas() {
                      t += QStringLiteral(" · Vínculo: ") + vinculo;
                  return AppDataCell(t);
              },
-         .cellFromRecordOnly = true},
+         .cellFromRecordOnly = true,
+         // Beside the two figures a narrow window leaves this column a few words a line.
+         .wraps = true},
         {.label = QStringLiteral("Valor"),
          .cell = &celulaValorDoCaixa,
          .width = 108,

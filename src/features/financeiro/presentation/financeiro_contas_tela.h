@@ -151,6 +151,16 @@ inline bool dataCurtaEmPedacos(const QString& iso, AppCellPieces& p) {
     return true;
 }
 
+// The status column: as wide as the widest badge it can show (`L::rotulosDeStatus()`), and no narrower
+// than the table has always given it, so no badge is ever cut.
+template <class L> int larguraDoStatus() {
+    constexpr int kMinima = 150;
+    int largura = kMinima;
+    for (const QString& rotulo : L::rotulosDeStatus())
+        largura = std::max(largura, AppStatusBadge::badgeSize(rotulo).width());
+    return largura;
+}
+
 // The accounts' table: the description with what completes it, the due date (in the danger colour while
 // overdue), the amount with what was paid or received of it, the status badge and the menu mark.
 template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
@@ -208,7 +218,7 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
         {.label = QStringLiteral("Status"),
          .cell =
              [](const Conta& c) { return AppDataCell::badgeCell(L::rotuloStatus(c), L::variante(c.status)); },
-         .width = 150,
+         .width = larguraDoStatus<L>(),
          .sortKey = [](const Conta& c) { return AppSortKey(c.status.toJson()); },
          .cellFromRecordOnly = true,
          .textPieces =

@@ -88,6 +88,21 @@ void PagarLista::rotuloEmPedacos(const ContaPagar& c, AppCellPieces& p) {
         p << u" · Pacote cheque";
 }
 
+QStringList PagarLista::rotulosDeStatus() {
+    QStringList rotulos;
+    for (const EstadoContaPagar estado :
+         {EstadoContaPagar::Aberta, EstadoContaPagar::Vencida, EstadoContaPagar::AguardandoAutorizacao,
+          EstadoContaPagar::Autorizada, EstadoContaPagar::Paga}) {
+        const QString base = pagarStatusLabel(ContaPagarStatus(estado));
+        rotulos << base;
+        // What is paid in part and a cheque bundle still pending are told of an unpaid payable only.
+        if (estado != EstadoContaPagar::Paga)
+            rotulos << base + QStringLiteral(" · Parcial") << base + QStringLiteral(" · Pacote cheque")
+                    << base + QStringLiteral(" · Parcial · Pacote cheque");
+    }
+    return rotulos;
+}
+
 PagarScreen::PagarScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : FinanceiroContas(container, router, opcoesDePagar(), parent) {
     construir();

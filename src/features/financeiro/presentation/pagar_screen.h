@@ -48,6 +48,8 @@ struct PagarLista {
     }
     static QString rotuloStatus(const ContaPagar& c);
     static void rotuloEmPedacos(const ContaPagar& c, AppCellPieces& p);
+    // Every label rotuloStatus() gives a known status.
+    static QStringList rotulosDeStatus();
     // The date the row shows, as the service wrote it.
     static const QString* dataIsoDaLinha(const ContaPagar& c) {
         return c.status == EstadoContaPagar::Paga && c.pagoEm ? &*c.pagoEm : &c.vencimento;

@@ -71,6 +71,15 @@ QString ReceberLista::rotuloStatus(const ContaReceber& c) {
     return receberStatusLabel(c.status);
 }
 
+QStringList ReceberLista::rotulosDeStatus() {
+    QStringList rotulos;
+    for (const EstadoContaReceber estado :
+         {EstadoContaReceber::Aberta, EstadoContaReceber::Parcial, EstadoContaReceber::Vencida,
+          EstadoContaReceber::Recebida, EstadoContaReceber::Credito})
+        rotulos << receberStatusLabel(ContaReceberStatus(estado));
+    return rotulos;
+}
+
 ReceberScreen::ReceberScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : FinanceiroContas(container, router, opcoesDeReceber(), parent) {
     construir();

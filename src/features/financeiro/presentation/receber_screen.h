@@ -47,6 +47,8 @@ struct ReceberLista {
     static void rotuloEmPedacos(const ContaReceber& c, AppCellPieces& p) {
         p << receberStatusRotulo(c.status);
     }
+    // Every label rotuloStatus() gives a known status.
+    static QStringList rotulosDeStatus();
     // The date the row shows, as the service wrote it; none without one.
     static const QString* dataIsoDaLinha(const ContaReceber& c) {
         if (c.status == EstadoContaReceber::Recebida && c.recebidoEm)

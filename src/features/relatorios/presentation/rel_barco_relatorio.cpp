@@ -9,7 +9,11 @@ namespace {
 void preencher(RelPreenchimento& p) {
     const RelFiltros& f = p.f;
     const QStringList sel = f.barcos;
-    const auto& barcosV = p.s.consumer().watch(barcosProvider);
+    // The boats are what is chosen from: boats that could not be read are a failure to say, never an empty
+    // fleet nor boats that went missing.
+    const auto& barcosV = p.s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
+    if (!p.s.ready())
+        return;
     if (sel.isEmpty()) {
         p.dica(AppGlyph::Boat, QStringLiteral("Selecione os barcos"),
                QStringLiteral("Marque um ou mais barcos acima para ver a comparação."));
@@ -18,7 +22,7 @@ void preencher(RelPreenchimento& p) {
     // The period rule of every period report: "ano" is the whole year, anything else the chosen months.
     const QString dataInicio = calcDataInicio(f.tipo, f.ano, f.inicio);
     const QString dataFim = calcDataFim(f.tipo, f.ano, f.fim);
-    const QList<Barco> barcos = barcosV.valueOr({});
+    const QList<Barco> barcos = barcosV.value();
     const QList<Barco> escolhidos = relBarcoEscolhidos(barcos, sel);
     const QString erroDre = QStringLiteral("Erro ao carregar DRE");
     QHash<QString, QMap<QString, double>> agregados;
@@ -46,10 +50,6 @@ void preencher(RelPreenchimento& p) {
             agregados.insert(b.id, agregarDreResumos(porBarco.value(b.id)));
     }
     if (escolhidos.isEmpty()) {
-        // Boats that could not be read are a failure to say, not boats that went missing.
-        p.s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
-        if (!p.s.ready())
-            return;
         p.dica(AppGlyph::Boat, QStringLiteral("Barcos não encontrados"),
                QStringLiteral("Recarregue a tela e tente novamente."));
         return;

@@ -23,8 +23,12 @@ QString escopoLabel(const std::optional<QString>& escopo, const AsyncValue<QList
 
 void preencher(RelPreenchimento& p) {
     const CaixasFiltros f = caixasFiltros(p.f);
-    const auto& barcos = p.s.consumer().watch(barcosProvider);
+    // The scope is chosen among the boats: boats that could not be read are a failure to say, never a
+    // scope still to choose.
+    const auto& barcos = p.s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
     p.subtitulo(escopoLabel(f.escopo, barcos) + QStringLiteral(" · ") + caixasPeriodoTexto(f));
+    if (!p.s.ready())
+        return;
     if (!f.escopo) {
         p.dica(AppGlyph::Wallet, QStringLiteral("Selecione o escopo"),
                QStringLiteral("Escolha um barco ou Consolidado para ver os saldos."));

@@ -449,11 +449,13 @@ void RelFiltrosCard::render() {
 }
 
 void RelFiltrosCard::renderBarcos(const RelFiltros& f) {
-    const QList<Barco> barcos = m_consumer->watch(barcosProvider).valueOr({});
+    const auto& lidos = m_consumer->watch(barcosProvider);
+    const QList<Barco> barcos = lidos.valueOr({});
     m_link->setVisible(!barcos.isEmpty());
     m_link->setText(f.barcos.size() == barcos.size() ? QStringLiteral("Desmarcar todos")
                                                      : QStringLiteral("Selecionar todos"));
-    m_nenhumBarco->setVisible(barcos.isEmpty());
+    // Only a fleet read and empty is none registered; a read still out or failed is said by the report.
+    m_nenhumBarco->setVisible(barcos.isEmpty() && lidos.hasValue() && !lidos.hasError());
     m_chipsBox->setVisible(!barcos.isEmpty());
 
     QStringList ids;

@@ -3,6 +3,7 @@
 #include "design/tokens/app_typography.h"
 #include "features/relatorios/presentation/rel_badge.h"
 #include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_navy_box.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -32,6 +33,12 @@ QLabel* relRotuloNavy(const QString& text, qreal size, QFont::Weight weight, QRg
 
 RelResumoCard::RelResumoCard(QWidget* parent)
     : AppSurfaceCard(navy(12, QMargins(16, 16, 16, 16), QColor::fromRgba(relnavy::kFill)), parent) {}
+
+void RelResumoCard::paintEvent(QPaintEvent* event) {
+    AppSurfaceCard::paintEvent(event);
+    QPainter p(this);
+    app_navy::pintarContorno(p, this, options().radius);
+}
 
 QLabel* RelResumoCard::registrar(const QString& nome, QLabel* label) {
     if (!nome.isEmpty()) {

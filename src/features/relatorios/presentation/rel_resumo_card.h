@@ -61,6 +61,10 @@ public:
     QColor cor(const QString& nome) const;
     QLabel* figura(const QString& nome) const { return m_figuras.value(nome); }
 
+protected:
+    // The navy panel's outline where the page is as dark as it.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QLabel* registrar(const QString& nome, QLabel* label);
 

@@ -89,30 +89,14 @@ ConferenciaScreen::ConferenciaScreen(ProviderContainer& container, Router& route
     connect(m_manutencao, &ManutencaoConferenciaRow::reabrirPedido, this,
             &ConferenciaScreen::reabrirConferencia);
     m_scaffold->addSection(m_manutencao);
-    m_spinner = AppSpinner::centred(QStringLiteral("carregandoConferencia"));
-    m_scaffold->addSection(m_spinner);
-    m_totais = new TotaisConferenciaCard;
-    m_scaffold->addSection(m_totais);
-    m_lista = new QWidget;
-    m_lista->setObjectName(QStringLiteral("itens"));
-    m_listaLayout = new QVBoxLayout(m_lista);
-    m_listaLayout->setContentsMargins(0, 0, 0, 0);
-    m_listaLayout->setSpacing(10);
-    m_scaffold->addSection(m_lista);
-    m_adicionar = new AppButton(QStringLiteral("Adicionar peixe não lançado"), AppButton::Kind::Outlined);
-    m_adicionar->setObjectName(QStringLiteral("adicionarPeixe"));
-    m_adicionar->setTones({&AppColorsOf::surface, &AppColorsOf::textSecondary, &AppColorsOf::border});
-    m_adicionar->setIcon(appIcon(AppGlyph::Plus));
-    m_adicionar->setIconSize(QSize(18, 18));
-    connect(m_adicionar, &QPushButton::clicked, this, &ConferenciaScreen::adicionarPeixe);
-    m_scaffold->addSection(m_adicionar);
-    m_vazio = new QLabel;
-    m_vazio->setObjectName(QStringLiteral("vazio"));
-    m_vazio->setAlignment(Qt::AlignCenter);
-    m_vazio->setWordWrap(true);
-    m_vazio->setFont(appFont(14));
-    m_vazio->setContentsMargins(0, 28, 0, 28);
-    m_scaffold->addSection(m_vazio);
+    QWidget* corpo = buildCorpo();
+    // The trip, its hauls and its conference are read through the kit's section (loading, the failure with
+    // "Tentar novamente"): hauls that could not be read are never shown as none. Once read, the items are
+    // this screen's, counted here: the section stops watching, so a later reload is neither taken nor
+    // shown over them.
+    m_secao = new AppAsyncMultiSection(container, corpo, [this](AppAsyncSources& s) { lerItens(s); });
+    m_secao->setObjectName(QStringLiteral("secaoConferencia"));
+    m_scaffold->addSection(m_secao);
     m_acoes = new ConferenciaActionRow;
     connect(m_acoes, &ConferenciaActionRow::confirmarPedido, this, &ConferenciaScreen::confirmar);
     connect(m_acoes, &ConferenciaActionRow::cancelarPedido, this, &ConferenciaScreen::sair);
@@ -132,8 +116,43 @@ ConferenciaScreen::ConferenciaScreen(ProviderContainer& container, Router& route
 
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
-    if (m_id)
-        carregar(QPointer<ConferenciaScreen>(this), container.read(viagemRepositoryProvider), m_prefs, *m_id);
+    // The page is whole: the section fills from now on.
+    m_montada = true;
+    m_secao->refresh();
+}
+
+// What the hauls and the conference give (the totals, an item card per fish, "Adicionar peixe não
+// lançado", the empty text), in the page's own spacing.
+QWidget* ConferenciaScreen::buildCorpo() {
+    auto* corpo = new QWidget;
+    auto* corpoLayout = new QVBoxLayout(corpo);
+    corpoLayout->setContentsMargins(0, 0, 0, 0);
+    corpoLayout->setSpacing(AppPageScaffold::kSectionSpacing);
+    m_spinner = AppSpinner::centred(QStringLiteral("carregandoConferencia"));
+    corpoLayout->addWidget(m_spinner);
+    m_totais = new TotaisConferenciaCard;
+    corpoLayout->addWidget(m_totais);
+    m_lista = new QWidget;
+    m_lista->setObjectName(QStringLiteral("itens"));
+    m_listaLayout = new QVBoxLayout(m_lista);
+    m_listaLayout->setContentsMargins(0, 0, 0, 0);
+    m_listaLayout->setSpacing(10);
+    corpoLayout->addWidget(m_lista);
+    m_adicionar = new AppButton(QStringLiteral("Adicionar peixe não lançado"), AppButton::Kind::Outlined);
+    m_adicionar->setObjectName(QStringLiteral("adicionarPeixe"));
+    m_adicionar->setTones({&AppColorsOf::surface, &AppColorsOf::textSecondary, &AppColorsOf::border});
+    m_adicionar->setIcon(appIcon(AppGlyph::Plus));
+    m_adicionar->setIconSize(QSize(18, 18));
+    connect(m_adicionar, &QPushButton::clicked, this, &ConferenciaScreen::adicionarPeixe);
+    corpoLayout->addWidget(m_adicionar);
+    m_vazio = new QLabel;
+    m_vazio->setObjectName(QStringLiteral("vazio"));
+    m_vazio->setAlignment(Qt::AlignCenter);
+    m_vazio->setWordWrap(true);
+    m_vazio->setFont(appFont(14));
+    m_vazio->setContentsMargins(0, 28, 0, 28);
+    corpoLayout->addWidget(m_vazio);
+    return corpo;
 }
 
 ConferenciaScreen::~ConferenciaScreen() {
@@ -224,13 +243,14 @@ void ConferenciaScreen::render() {
     m_banner->setVisible(m_readOnly);
     m_manutencao->setVisible(m_readOnly && estado.podeManterConferencia && (m_podeEditar || m_podeExcluir));
     m_manutencao->mostrar(m_podeEditar, m_podeExcluir);
-    m_spinner->setVisible(m_carregando);
+    const bool carregando = isCarregando();
+    m_spinner->setVisible(carregando);
 
-    const bool comItens = !m_carregando && !m_itens.isEmpty();
+    const bool comItens = !carregando && !m_itens.isEmpty();
     m_totais->setVisible(comItens);
     m_lista->setVisible(comItens);
     m_adicionar->setVisible(comItens && !m_readOnly);
-    m_vazio->setVisible(!m_carregando && m_itens.isEmpty());
+    m_vazio->setVisible(!carregando && m_itens.isEmpty());
     m_vazio->setText(m_id ? QStringLiteral("Nenhuma produção lançada para conferência.")
                           : QStringLiteral("Abra uma viagem para conferir a produção."));
     m_acoes->setVisible(!m_readOnly && !m_itens.isEmpty() && m_podeConfirmar);
@@ -252,6 +272,10 @@ void ConferenciaScreen::render() {
         m_cards[i]->mostrar(m_itens[i], m_readOnly, desbloqueia);
 }
 
+AppAsyncSectionBase* ConferenciaScreen::secao() const {
+    return m_secao;
+}
+
 void ConferenciaScreen::mousePressEvent(QMouseEvent* event) {
     if (QWidget* foco = focusWidget())
         foco->clearFocus();
@@ -260,51 +284,64 @@ void ConferenciaScreen::mousePressEvent(QMouseEvent* event) {
 
 // ------------------------------------------------------------------------------------------- load
 
-QCoro::Task<> ConferenciaScreen::carregar(QPointer<ConferenciaScreen> self,
-                                          std::shared_ptr<ViagemRepository> repo,
-                                          std::shared_ptr<Preferences> prefs, QString viagemId) {
-    self->m_carregando = true;
-    self->render();
-    std::exception_ptr erro;
-    try {
-        const QList<Largada> largadas = co_await repo->listLargadas(viagemId);
-        const std::optional<Conferencia> conferencia = co_await repo->getConferencia(viagemId);
-        const Acumulado acumulado = buildAcumulado(largadas);
-        // The draft counts only while the service holds no conference for the trip.
-        std::optional<QList<QJsonObject>> rascunho;
-        if (!conferencia)
-            rascunho = lerRascunho(*prefs, viagemId);
-        if (!self)
-            co_return;
-        QList<ItemConferencia> itens;
-        if (conferencia) {
-            itens = itensFromConferencia(*conferencia);
-        } else {
-            itens = itensFromAcumulado(acumulado);
-            if (rascunho)
-                aplicarRascunho(itens, *rascunho); // throws on a malformed draft: a failed load
-        }
-        self->m_itens = itens;
-        self->m_lido = true;
-        if (conferencia) {
-            self->m_conferenciaId = conferencia->id;
-            self->m_dataConferencia =
-                conferencia->data.isEmpty() ? std::nullopt : std::optional<QString>(conferencia->data);
-            self->m_confirmada = true;
-        } else {
-            self->m_conferenciaId.reset();
-            self->m_dataConferencia.reset();
-            self->m_confirmada = false;
-        }
-    } catch (...) {
-        erro = std::current_exception();
+void ConferenciaScreen::lerItens(AppAsyncSources& s) {
+    if (!m_montada)
+        return;
+    if (!m_id) {
+        render();
+        return;
     }
-    if (!self)
-        co_return;
-    self->m_carregando = false;
-    if (erro)
-        toast(self, exceptionText(erro)); // the list keeps what it had
-    self->render();
+    if (!m_lido) {
+        // The status decides what may be done: without the trip nothing is offered.
+        const auto& viagem = s.watch(viagemDetalheProvider(*m_id));
+        const auto& largadas = s.watch(viagemLargadasProvider(*m_id));
+        const auto& conferencia = s.watch(viagemConferenciaProvider(*m_id));
+        if (!s.ready())
+            return;
+        // Read again after a write (a reopened conference, a trip that moved): the items come from the
+        // answers that follow it.
+        if (viagem.isLoading() || largadas.isLoading() || conferencia.isLoading()) {
+            render();
+            return;
+        }
+        tomarItens(largadas.value(), conferencia.value());
+    }
+    render();
+}
+
+void ConferenciaScreen::tomarItens(const QList<Largada>& largadas,
+                                   const std::optional<Conferencia>& conferencia) {
+    QList<ItemConferencia> itens;
+    if (conferencia) {
+        itens = itensFromConferencia(*conferencia);
+    } else {
+        itens = itensFromAcumulado(buildAcumulado(largadas));
+        // The draft counts only while the service holds no conference for the trip.
+        try {
+            if (const std::optional<QList<QJsonObject>> rascunho = lerRascunho(*m_prefs, *m_id))
+                aplicarRascunho(itens, *rascunho);
+        } catch (...) {
+            // A draft that cannot be read is said; the counts start from the hauls, and leaving stores them.
+            toast(this, exceptionText(std::current_exception()));
+        }
+    }
+    m_itens = itens;
+    m_lido = true;
+    if (conferencia) {
+        m_conferenciaId = conferencia->id;
+        m_dataConferencia =
+            conferencia->data.isEmpty() ? std::nullopt : std::optional<QString>(conferencia->data);
+        m_confirmada = true;
+    } else {
+        m_conferenciaId.reset();
+        m_dataConferencia.reset();
+        m_confirmada = false;
+    }
+    if (m_reaberta) {
+        m_reaberta = false;
+        m_reabrindo = false;
+        toast(this, QStringLiteral("Conferência reaberta"));
+    }
 }
 
 // ------------------------------------------------------------------------------------------- items
@@ -456,22 +493,23 @@ QCoro::Task<> ConferenciaScreen::reabrir(QPointer<ConferenciaScreen> self,
     } catch (...) {
         erro = std::current_exception();
     }
-    if (!erro) {
-        if (container)
-            invalidarViagens(*container, id);
-        if (self) {
-            // The items come from the hauls and the draft again.
-            co_await carregar(self, repo, self->m_prefs, id);
-            if (self)
-                toast(self, QStringLiteral("Conferência reaberta"));
-        }
-    } else if (self) {
-        toast(self, exceptionText(erro));
+    if (!erro && self) {
+        // The items come from the hauls and the draft again, once the trip's reads that follow the
+        // removal are in; the section says so then.
+        self->m_lido = false;
+        self->m_reaberta = true;
     }
+    if (!erro && container)
+        invalidarViagens(*container, id);
     if (!self)
         co_return;
-    self->m_reabrindo = false;
-    self->render();
+    if (erro) {
+        toast(self, exceptionText(erro));
+        self->m_reabrindo = false;
+        self->render();
+        co_return;
+    }
+    self->m_secao->refresh();
 }
 
 void ConferenciaScreen::sair() {

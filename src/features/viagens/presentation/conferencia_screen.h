@@ -52,7 +52,9 @@ public:
     AppButton* adicionarButton() const { return m_adicionar; }
     QLabel* vazio() const { return m_vazio; }
     AppPageScaffold* scaffold() const { return m_scaffold; }
-    bool isCarregando() const { return m_carregando; }
+    // Until the trip's items are read (and again after a reopening, until they are read anew).
+    bool isCarregando() const { return m_id && !m_lido; }
+    class AppAsyncSectionBase* secao() const;
     bool isReadOnly() const { return m_readOnly; }
 
     // The screen's actions, as its buttons start them.
@@ -72,12 +74,13 @@ protected:
 
 private:
     void onInputs();
+    QWidget* buildCorpo();
     void render();
     void setHeading(const QString& subtitle);
     ItemConferenciaCard* novoCard();
 
-    static QCoro::Task<> carregar(QPointer<ConferenciaScreen> self, std::shared_ptr<ViagemRepository> repo,
-                                  std::shared_ptr<Preferences> prefs, QString viagemId);
+    void lerItens(class AppAsyncSources& s);
+    void tomarItens(const QList<Largada>& largadas, const std::optional<Conferencia>& conferencia);
     static QCoro::Task<> escolherPeixe(QPointer<ConferenciaScreen> self);
     static QCoro::Task<> reabrir(QPointer<ConferenciaScreen> self, QPointer<ProviderContainer> container);
 
@@ -90,6 +93,7 @@ private:
     AppPageTopBar* m_topbar = nullptr;
     SomenteLeituraBanner* m_banner = nullptr;
     ManutencaoConferenciaRow* m_manutencao = nullptr;
+    class AppAsyncMultiSection* m_secao = nullptr;
     QWidget* m_spinner = nullptr;
     TotaisConferenciaCard* m_totais = nullptr;
     QWidget* m_lista = nullptr;
@@ -105,8 +109,9 @@ private:
     std::optional<QString> m_dataConferencia;
     bool m_confirmada = false;
     bool m_reabrindo = false;
-    bool m_carregando = false;
-    bool m_lido = false; // the items were read at least once
+    bool m_montada = false;  // the page is built: the section may fill it
+    bool m_lido = false;     // the items were read (since the last reopening)
+    bool m_reaberta = false; // reopened: the items read anew say so
 
     std::optional<ViagemStatus> m_status;
     std::optional<int> m_numero;

@@ -91,10 +91,14 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     m_saldoLinhas->setSpacing(8);
     m_saldo = AppCard::titled(QStringLiteral("Saldo a vender"), saldoCorpo);
     m_saldo->setObjectName(QStringLiteral("saldoCard"));
-    m_scaffold->addSection(m_saldo);
-
-    m_scaffold->addSection(buildVendas());
-    m_scaffold->addSection(buildDivergencia());
+    // What the trip's reads give, in the page's own spacing.
+    auto* pagina = new QWidget;
+    auto* paginaLayout = new QVBoxLayout(pagina);
+    paginaLayout->setContentsMargins(0, 0, 0, 0);
+    paginaLayout->setSpacing(AppPageScaffold::kSectionSpacing);
+    paginaLayout->addWidget(m_saldo);
+    paginaLayout->addWidget(buildVendas());
+    paginaLayout->addWidget(buildDivergencia());
 
     // Buttons.
     m_finalizar = new AppButton(QStringLiteral("Finalizar Vendas"), AppButton::Kind::Filled);
@@ -107,7 +111,17 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
             r->pop();
     });
     auto* botoes = linhaH(m_finalizar, m_voltar, 1, 1);
-    m_scaffold->addSection(botoes);
+    paginaLayout->addWidget(botoes);
+    // The trip, its conference, its stored sales and the registers the sales pick from are read through
+    // the kit's section (loading, the failure with "Tentar novamente"): what could not be read never shows
+    // as an empty balance or an empty picker. Once shown, the page is a form being typed in: a reload keeps
+    // it, and one that fails too.
+    AppAsyncSectionBase::Options opcoes;
+    opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    m_secao = new AppAsyncMultiSection(
+        container, pagina, [this](AppAsyncSources& s) { lerEntradas(s); }, opcoes);
+    m_secao->setObjectName(QStringLiteral("secaoVendas"));
+    m_scaffold->addSection(m_secao);
     m_scaffold->addSpacing(80);
     m_scaffold->addStretch();
     new TokenContextWatcher(this, [this] { reconstruirCartoes(); });
@@ -115,6 +129,21 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
     reconstruirCartoes();
+}
+
+// Without a trip nothing is read: the page only says to open one.
+void VendasLancarScreen::lerEntradas(AppAsyncSources& s) {
+    if (!m_id)
+        return;
+    s.watch(viagemDetalheProvider(*m_id));
+    s.watch(viagemConferenciaProvider(*m_id));
+    s.watch(viagemVendasProvider(*m_id));
+    s.watch(peixesProvider);
+    s.watch(compradoresProvider);
+}
+
+AppAsyncSectionBase* VendasLancarScreen::secao() const {
+    return m_secao;
 }
 
 // The sales: "+ Adicionar", one card per sale and the total.

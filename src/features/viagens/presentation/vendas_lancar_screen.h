@@ -50,6 +50,8 @@ public:
     AppButton* adicionarButton() const { return m_adicionar; }
     QLabel* totalLabel() const { return m_total; }
     AppPageScaffold* scaffold() const { return m_scaffold; }
+    // The section the page's reads show their loading and failure in.
+    class AppAsyncSectionBase* secao() const;
 
     // The card actions, by the sale's position.
     void adicionar();
@@ -80,6 +82,7 @@ private:
     QWidget* buildVendas();
     QWidget* buildDivergencia();
     void onInputs();
+    void lerEntradas(class AppAsyncSources& s);
     void mostrarModo(const AcessoUsuario& acesso, const std::optional<Viagem>& viagem);
     void hidratar();
     void reconstruirCartoes();
@@ -122,6 +125,7 @@ private:
     QList<CompradorItem> m_compradores;
     Consumer* m_consumer = nullptr;
     AppPageScaffold* m_scaffold = nullptr;
+    class AppAsyncMultiSection* m_secao = nullptr;
     AppPageTopBar* m_topbar = nullptr;
     AppPageBottomNav* m_nav = nullptr;
     AppStatusBadge* m_chip = nullptr;
