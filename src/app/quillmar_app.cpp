@@ -2,6 +2,7 @@
 
 #include "app/app_routes.h"
 #include "app/error_panel.h"
+#include "app/not_found_page.h"
 #include "app/placeholder_page.h"
 #include "core/reporting/error_reporter.h"
 #include "core/theme/theme_mode.h"

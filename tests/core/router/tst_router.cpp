@@ -1,4 +1,5 @@
 #include "app/app_routes.h"
+#include "app/not_found_page.h"
 #include "app/placeholder_page.h"
 #include "app/quillmar_app.h"
 #include "core/permissions/app_permission.h"

@@ -9,6 +9,7 @@
 #include "features/financeiro/presentation/dialogs/despesa_avulsa_sheet.h"
 #include "features/financeiro/presentation/financeiro_hub_cards.h"
 #include "features/financeiro/presentation/financeiro_screen.h"
+#include "features/financeiro/presentation/hub_metric_box.h"
 #include "features/financeiro/presentation/periodo_filtro_card.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"

@@ -1,4 +1,5 @@
 #include "features/viagens/data/venda_entry.h"
+#include "features/viagens/presentation/editar_venda_dialog.h"
 #include "features/viagens/presentation/vendas_consolidacao_screen.h"
 #include "features/viagens/presentation/vendas_lancar_screen.h"
 

@@ -7,6 +7,7 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/http_viagem_repository.h"
 #include "features/viagens/data/venda_entry.h"
+#include "features/viagens/presentation/editar_venda_dialog.h"
 #include "features/viagens/presentation/vendas_consolidacao_screen.h"
 #include "features/viagens/presentation/vendas_lancar_screen.h"
 #include "features/viagens/presentation/vendas_screen.h"

@@ -1,5 +1,6 @@
 #include "design/tokens/theme_context.h"
 #include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
+#include "features/viagens/presentation/editar_viagem_dialog.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_row_list.h"

@@ -2,6 +2,7 @@
 
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/caixa_logica.h"
+#include "features/financeiro/presentation/filtro_fornecedor.h"
 #include "features/financeiro/presentation/financeiro_lista_tela.h"
 #include "shared/pdf/export_guard.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/financeiro/presentation/caixa_logica.h"
+#include "features/financeiro/presentation/financeiro_abas.h"
 #include "features/financeiro/presentation/financeiro_lista_tela.h"
 #include "features/financeiro/presentation/financeiro_ordem.h"
 #include "shared/utils/formatters.h"

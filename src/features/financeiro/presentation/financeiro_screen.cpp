@@ -12,6 +12,7 @@
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/dialogs/despesa_avulsa_sheet.h"
 #include "features/financeiro/presentation/financeiro_hub_cards.h"
+#include "features/financeiro/presentation/hub_metric_box.h"
 #include "features/financeiro/presentation/pagar_logica.h"
 #include "features/financeiro/presentation/periodo_filtro_card.h"
 #include "features/viagens/data/viagem_providers.h"

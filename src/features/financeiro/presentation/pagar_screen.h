@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/financeiro/presentation/filtro_fornecedor.h"
 #include "features/financeiro/presentation/financeiro_contas_tela.h"
 #include "features/financeiro/presentation/pagar_logica.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/cadastros/data/acesso_usuario.h"
+#include "features/financeiro/presentation/secao_despesas.h"
 #include "features/financeiro/presentation/viagem_financeiro_logica.h"
 #include "features/financeiro/presentation/viagem_financeiro_pecas.h"
 #include "features/viagens/data/models/viagem.h"

@@ -17,6 +17,7 @@
 #include "features/home/presentation/cards/home_bonus_cards.h"
 #include "features/home/presentation/cards/home_caixa_cheque_card.h"
 #include "features/home/presentation/cards/home_cartao_pecas.h"
+#include "features/home/presentation/cards/home_consolidado_card.h"
 #include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/cards/home_kpi_grid_card.h"
 #include "features/home/presentation/cards/home_kpi_principal_card.h"

@@ -1,11 +1,13 @@
 #include "features/viagens/presentation/vendas_comum.h"
 
 #include "core/state/consumer.h"
+#include "design/tokens/app_typography.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "core/state/domain_events.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_snackbar.h"
 
+#include <QLabel>
 #include <chrono>
 
 void vendasToast(const QWidget* context, const QString& message) {
@@ -38,4 +40,11 @@ QString nomeBarco(Consumer& consumer, const QString& barcoId) {
             if (b.id == barcoId)
                 return b.nome;
     return {};
+}
+
+QLabel* rotuloVendas(const QString& texto, qreal tamanho, QFont::Weight peso) {
+    auto* l = new QLabel(texto);
+    l->setFont(appFont(tamanho, peso));
+    l->setWordWrap(true);
+    return l;
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <optional>
 
 class Consumer;
 class ProviderContainer;
+class QLabel;
 class QWidget;
+
+// A wrapping label of the sales screens in the app's font.
+QLabel* rotuloVendas(const QString& texto, qreal tamanho = 13, QFont::Weight peso = QFont::Normal);
 
 // The sales screens' messages: 2 s, neither the error nor the success colour.
 void vendasToast(const QWidget* context, const QString& message);

@@ -2,6 +2,7 @@
 
 #include "features/cadastros/data/cadastro_items.h"
 #include "features/viagens/data/models/viagem_vendas.h"
+#include "features/viagens/presentation/venda_fechada.h"
 #include "shared/widgets/app_dialog.h"
 
 #include <QCoro/QCoroTask>
@@ -22,87 +23,6 @@ class QComboBox;
 class QLabel;
 class QVBoxLayout;
 class Router;
-
-// A finished sale as the consolidation shows it.
-struct VendaFechada {
-    QString id;
-    std::optional<QString> compradorId;
-    QString compradorNome; // "Comprador não informado" when none
-    QString data;          // dd/mm/yyyy
-    double qtd = 0;        // a line without a count counts its weight
-    double kg = 0;
-    double total = 0; // the service's own
-    QString status;
-    bool temDivergencia = false;
-    QString justificativa;
-    QList<VendaItem> itens;
-
-    static VendaFechada from(const Venda& venda);
-};
-
-// Texts of the consolidation: "12,50 un"; "950 kg" / "1,5 t"; editors start as "12.50" / "3".
-QString fmtKgConsolidacao(double kg);
-QString fmtInputConsolidacao(double v);
-// The sale's detail line: count · weight, and what is known of its divergence.
-QString detalheVendaFechada(const VendaFechada& v);
-
-// One line of the edit dialog as typed.
-struct LinhaEdicao {
-    QString produto;
-    QString qtd;
-    QString kg;
-    QString preco;
-};
-
-// The update body of an edited sale, or the message that refuses it (naming the faulty line). Amounts are
-// read the pt-BR way of the sale entry; a by-product line needs weight and price only; the date must be a
-// real dd/mm/yyyy date and goes as yyyy-mm-dd.
-std::variant<VendaEnvio, QString> corpoEdicaoVenda(const std::optional<QString>& compradorId,
-                                                   const QString& data, const QList<LinhaEdicao>& linhas,
-                                                   const QString& justificativa,
-                                                   const QList<PeixeItem>& peixes);
-
-// The edit dialog of one sale; its checks run before it closes, so nothing typed is lost.
-class EditarVendaDialog : public AppDialog {
-    Q_OBJECT
-public:
-    EditarVendaDialog(QWidget* context, const VendaFechada& venda, const QList<PeixeItem>& peixes,
-                      const QList<CompradorItem>& compradores);
-    QComboBox* cliente() const { return m_cliente; }
-    AppTextField* data() const { return m_data; }
-    AppTextField* justificativa() const { return m_justificativa; }
-    QList<LinhaEdicao> linhas() const;
-    int linhaCount() const { return int(m_linhas.size()); }
-    // The editors of line n (0 produto combo is separate): 0 qtd, 1 kg, 2 preço.
-    AppTextField* campo(int linha, int qual) const;
-    QComboBox* produto(int linha) const;
-    void adicionarLinha(const LinhaEdicao& linha = {});
-    void removerLinha(int linha);
-    std::optional<VendaEnvio> corpo() const { return m_corpo; }
-    QLabel* erro() const { return m_erro; }
-
-private:
-    struct Linha {
-        QWidget* bloco;
-        QComboBox* produto;
-        AppTextField* qtd;
-        AppTextField* kg;
-        AppTextField* preco;
-    };
-    void renumerar();
-    void validar();
-
-    QStringList m_produtos;
-    QList<PeixeItem> m_peixes;
-    std::optional<QString> m_compradorId;
-    QComboBox* m_cliente;
-    AppTextField* m_data;
-    AppTextField* m_justificativa;
-    QVBoxLayout* m_linhasLayout;
-    QList<Linha> m_linhas;
-    QLabel* m_erro;
-    std::optional<VendaEnvio> m_corpo;
-};
 
 // The finished sales of one trip, per buyer, with their edit and delete for those allowed.
 class VendasConsolidacaoScreen : public QWidget {

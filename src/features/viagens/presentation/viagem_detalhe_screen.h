@@ -2,6 +2,7 @@
 
 #include "features/cadastros/data/acesso_usuario.h"
 #include "features/viagens/data/models/viagem.h"
+#include "features/viagens/presentation/confirma_data_card.h"
 #include "shared/widgets/app_dialog.h"
 
 #include <QCoro/QCoroTask>
@@ -28,65 +29,6 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class Router;
-
-// Asks an editor to confirm the trip number and the departure date while the trip has none.
-class ConfirmaDataCard : public QWidget {
-    Q_OBJECT
-public:
-    ConfirmaDataCard(ProviderContainer& container, Viagem viagem, const QString& barcoNome,
-                     QWidget* parent = nullptr);
-
-    AppTextField* numeroField() const { return m_numero; }
-    AppTextField* dataField() const { return m_data; }
-    QPushButton* confirmarButton() const { return m_confirmar; }
-    const QString& viagemId() const { return m_viagem.id; }
-    void setBarcoNome(const QString& nome);
-
-    void confirmar();
-    bool isSalvando() const;
-
-Q_SIGNALS:
-    // The date picker opened (tests answer it).
-    void calendarioAberto(QDialog* calendario);
-
-private:
-    void escolherData();
-    void restyle();
-    void setSalvando(bool salvando);
-
-    ProviderContainer& m_container;
-    Viagem m_viagem;
-    QString m_barcoNome;
-    QLabel* m_titulo;
-    QLabel* m_barco;
-    QToolButton* m_calendario;
-    AppTextField* m_numero;
-    AppTextField* m_data;
-    QPushButton* m_confirmar;
-    AppMutation* m_salvar;
-};
-
-// The administrator's edit of a trip: number, departure date and notes, each handed back trimmed.
-class EditarViagemDialog : public AppDialog {
-    Q_OBJECT
-public:
-    EditarViagemDialog(const Viagem& viagem, QWidget* parent = nullptr);
-    AppTextField* numeroField() const { return m_numero; }
-    AppTextField* dataField() const { return m_data; }
-    AppTextField* observacoesField() const { return m_obs; }
-
-Q_SIGNALS:
-    // The date picker opened (tests answer it).
-    void calendarioAberto(QDialog* calendario);
-
-private:
-    void escolherData();
-
-    AppTextField* m_numero;
-    AppTextField* m_data;
-    AppTextField* m_obs;
-    std::optional<QDate> m_dataGuardada;
-};
 
 // The hub of one trip: status, summary, the five areas and, for those allowed, its administration. A page
 // scaffold with two sections of the trip (the status pill, which shows the loading and the error, and the

@@ -27,15 +27,3 @@ private:
     class QGridLayout* m_grade = nullptr;
     int m_colunas = 0;
 };
-
-// The shortcut to the consolidated view of every boat.
-class HomeConsolidadoCard : public QWidget {
-    Q_OBJECT
-public:
-    HomeConsolidadoCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
-    // The narrow card's row or the panel's "Abrir consolidado".
-    QWidget* atalho() const { return m_atalho; }
-
-private:
-    QWidget* m_atalho = nullptr;
-};

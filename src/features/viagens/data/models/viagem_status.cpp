@@ -4,13 +4,8 @@
 
 namespace {
 
-struct Chave {
-    EtapaViagem etapa;
-    const char* texto;
-};
-
 // The service's keys of the stages, in the flow's order.
-constexpr std::array<Chave, 7> kChaves{{
+constexpr std::array<ChaveStatus<EtapaViagem>, 7> kChaves{{
     {EtapaViagem::Aberta, "aberta"},
     {EtapaViagem::EmViagem, "em_viagem"},
     {EtapaViagem::Descarregando, "descarregando"},
@@ -22,17 +17,6 @@ constexpr std::array<Chave, 7> kChaves{{
 
 } // namespace
 
-ViagemStatus ViagemStatus::fromJson(const QString& texto) {
-    for (const Chave& c : kChaves)
-        if (texto == QLatin1String(c.texto))
-            return ViagemStatus(c.etapa);
-    ViagemStatus s;
-    s.m_fora = texto;
-    return s;
-}
-
-QString ViagemStatus::toJson() const {
-    if (!m_etapa)
-        return m_fora;
-    return QLatin1String(kChaves[size_t(*m_etapa)].texto);
+std::span<const ChaveStatus<EtapaViagem>> chavesStatus(EtapaViagem) {
+    return kChaves;
 }
