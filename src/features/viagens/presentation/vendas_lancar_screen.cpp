@@ -6,10 +6,10 @@
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/cadastros/data/acesso_usuario.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/acesso_usuario.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/vendas_comum.h"
 #include "shared/utils/input_formatter_validator.h"
@@ -224,6 +224,7 @@ void VendasLancarScreen::onInputs() {
         QTimer::singleShot(0, this, [this] { reconstruirCartoes(); });
 
     const bool editavelAntes = m_editavel;
+    m_conferenciaCarregando = conferenciaCarregando;
     mostrarModo(acesso, viagem);
     if (editavelAntes != m_editavel && !m_vendas.isEmpty() && !registrosMudaram)
         QTimer::singleShot(0, this, [this] { reconstruirCartoes(); });
@@ -281,7 +282,7 @@ void VendasLancarScreen::mostrarModo(const AcessoUsuario& acesso, const std::opt
     if (m_topbar)
         m_topbar->setSubtitle(subtitulo);
     m_adicionar->setEnabled(m_editavel);
-    m_finalizar->setEnabled(m_pendente);
+    m_finalizar->setEnabled(m_pendente && !m_conferenciaCarregando);
 }
 
 void VendasLancarScreen::hidratar() {
