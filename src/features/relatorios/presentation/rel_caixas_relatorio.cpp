@@ -43,8 +43,7 @@ void preencher(RelPreenchimento& p) {
     const QColor rosa = QColor::fromRgba(relnavy::kNegativeSoft);
     const CaixasTotais& t = r.totais;
     RelResumoCard* card = p.corpo.resumo();
-    card->set(QStringLiteral("saldoAtual"), relDinheiroSinal(t.saldoAtual),
-              t.saldoAtual >= 0 ? verde : p.cores.danger());
+    card->set(QStringLiteral("saldoAtual"), relDinheiroSinal(t.saldoAtual), t.saldoAtual >= 0 ? verde : rosa);
     card->set(QStringLiteral("creditos"), relDinheiro(t.entradas), verde);
     card->set(QStringLiteral("debitos"), relDinheiro(t.saidas), rosa);
     card->set(QStringLiteral("variacao"), caixasVariacaoTexto(t.variacao), t.variacao >= 0 ? verde : rosa);

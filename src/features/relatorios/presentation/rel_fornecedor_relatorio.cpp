@@ -22,16 +22,17 @@ RelRankingLinha linha(const GastosFornecedorItem& item, int posicao, const QStri
     l.cabecalho = QString::number(posicao) + QStringLiteral(". ") + item.fornecedorNome;
     if (item.categoria && !item.categoria->isEmpty())
         l.linhas.append({*item.categoria, c.textSecondary()});
+    // Each count keeps its amount on its line ("R$" already holds to its figure).
     QString contagens;
     if (item.qtdContasPagas > 0)
         contagens +=
             relSpan(relContagem(item.qtdContasPagas, QStringLiteral("paga"), QStringLiteral("pagas")) +
-                        QStringLiteral(" · ") + relDinheiro(item.valorPago),
+                        QStringLiteral(" ·\u00A0") + relDinheiro(item.valorPago),
                     c.success());
     if (item.qtdContasPagas > 0 && item.qtdContasAbertas > 0)
         contagens += relSpan(QStringLiteral("  ·  "), c.textMuted());
     if (item.qtdContasAbertas > 0)
-        contagens += relSpan(QString::number(item.qtdContasAbertas) + QStringLiteral(" em aberto · ") +
+        contagens += relSpan(QString::number(item.qtdContasAbertas) + QStringLiteral(" em aberto ·\u00A0") +
                                  relDinheiro(item.valorAberto),
                              c.danger());
     if (!contagens.isEmpty())
@@ -76,7 +77,8 @@ void preencher(RelPreenchimento& p) {
     r.caixas = {{relDinheiro(t.pago), QColor::fromRgba(relnavy::kPositive)},
                 {relDinheiro(t.aberto), QColor::fromRgba(relnavy::kNegativeSoft)}};
     r.rodape = fornecedorLinhaVencidas(t.contasVencidas, t.vencido);
-    r.corRodape = t.vencido > 0 ? QColor::fromRgba(relnavy::kNegativeSoft) : QColor::fromRgba(relnavy::kCaption);
+    r.corRodape =
+        t.vencido > 0 ? QColor::fromRgba(relnavy::kNegativeSoft) : QColor::fromRgba(relnavy::kCaption);
     relPreencherRankingComResumo(p.corpo, kCaixas, r);
 
     QList<RelRankingLinha> linhas;
