@@ -3,8 +3,10 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -23,7 +25,8 @@
 //                                       test fails through QtTest (naming what was awaited) and the
 //                                       result is null, so the caller returns instead of crashing:
 //   QTRY_FIND(button, visibleButton(screen, "salvar"));  // fails and returns from the test slot
-//   testsupport::waitFor(condition)     QTest::qWaitFor with the scaled time; its answer must be used
+//   testsupport::waitFor(condition)     true once the condition holds, false past the scaled time; its
+//                                       answer must be used
 //   testsupport::settle()               runs the event loop until nothing is left to run at once: before
 //                                       checking that something in this process did NOT happen
 //
@@ -32,7 +35,8 @@
 // Every time-out here, and every QTRY_* of a test that includes this header (the time written in the
 // test or QtTest's default), is stretched by one factor, so a loaded or small machine fails no test
 // only for being slow: QUILLMAR_TEST_TIME_SCALE (a positive number, 3 when unset or unreadable).
-// A wait that stands for the absence of an event uses QTest::qWaitFor directly and is not stretched.
+// A wait that stands for the absence of an event uses QTest::qWaitFor or qWait directly and is not
+// stretched.
 namespace testsupport {
 
 inline double timeScale() {
@@ -54,9 +58,36 @@ inline int scaledTimeout(int ms) {
 inline constexpr int kWaitTimeoutMs = 5000;
 inline constexpr int kAwaitTimeoutMs = 30000;
 
-// QTest::qWaitFor over the stretched time.
+namespace detail {
+// How often a wait wakes to look again at a condition that changes on another thread without an event
+// (the in-process stand-in's request counts).
+inline constexpr int kWakeIntervalMs = 2;
+
+// QTest::qWaitFor sleeps 10 ms at a time without running the event loop, and QtTest's QTRY_* look at their
+// condition every 50 ms: a screen that reads a dozen answers one after another spent most of its test
+// asleep. This wait sleeps in the event loop itself, so an answer, a timer or a queued call wakes it at
+// once, and looks at the condition after every pass.
+template <class Condition> bool waitUntil(Condition& condition, int timeoutMs) {
+    // Not one pass when the condition already holds: the pass could undo it.
+    if (condition())
+        return true;
+    const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(kWakeIntervalMs);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (condition())
+            return true;
+    } while (!deadline.hasExpired());
+    return false;
+}
+} // namespace detail
+
+// Runs the event loop until the condition holds (true) or the stretched time has passed (false).
 template <class Condition> [[nodiscard]] bool waitFor(Condition condition, int timeoutMs = kWaitTimeoutMs) {
-    return QTest::qWaitFor(std::move(condition), scaledTimeout(timeoutMs));
+    return detail::waitUntil(condition, scaledTimeout(timeoutMs));
 }
 
 // An awaited task that did not finish in time (a holder stuck loading, a reply that never came).
@@ -116,7 +147,8 @@ template <class T> std::shared_ptr<Outcome<T>> run(QCoro::Task<T> task, int time
     auto out = std::make_shared<Outcome<T>>();
     auto runner = capture(std::move(task), out);
     const int limit = scaledTimeout(timeoutMs);
-    if (!out->done && !QTest::qWaitFor([&out] { return out->done; }, limit))
+    auto done = [&out] { return out->done; };
+    if (!detail::waitUntil(done, limit))
         throw AwaitTimeout("awaited task did not finish within " + std::to_string(limit) + " ms");
     return out;
 }
@@ -189,9 +221,11 @@ auto waitForWidget(Find find, const char* what = "widget", int timeoutMs = kWait
             return;                                                                                          \
     } while (false)
 
-// Every QTRY_* macro expands through QTRY_IMPL when used, so stretching its time here governs them all,
-// with or without a time written in the test. Guarded: a second definition (a header forced into every
-// test) keeps this one.
+// Every QTRY_* macro expands through QTRY_IMPL when used, so defining it here governs them all, with or
+// without a time written in the test: the time is stretched, and the wait is testsupport's, which wakes
+// on events instead of polling. A test that failed meanwhile stops waiting. QtTest's second wait, on a
+// time-out only, still says whether a longer time would have passed. Guarded: a second definition (a
+// header forced into every test) keeps this one.
 #ifndef QUILLMAR_SCALED_QTRY
 #define QUILLMAR_SCALED_QTRY
 #ifndef QTRY_IMPL
@@ -201,6 +235,9 @@ auto waitForWidget(Find find, const char* what = "widget", int timeoutMs = kWait
 #define QTRY_IMPL(expr, timeout)                                                                             \
     const int qt_test_timeoutValue = testsupport::scaledTimeout(timeout);                                    \
     const int qt_test_step = qt_test_timeoutValue < 350 ? qt_test_timeoutValue / 7 + 1 : 50;                 \
-    {QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step)} QTRY_TIMEOUT_DEBUG_IMPL(                      \
-        expr, qt_test_timeoutValue, qt_test_step)
+    {                                                                                                        \
+        auto qt_test_done = [&] { return (QTest::runningTest() && QTest::currentTestFailed()) || (expr); };  \
+        (void)testsupport::detail::waitUntil(qt_test_done, qt_test_timeoutValue);                            \
+    }                                                                                                        \
+    QTRY_TIMEOUT_DEBUG_IMPL(expr, qt_test_timeoutValue, qt_test_step)
 #endif

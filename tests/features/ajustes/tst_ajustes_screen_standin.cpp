@@ -319,6 +319,9 @@ private Q_SLOTS:
         const auto posts = h.fixture.requests("POST", "/compradores");
         QCOMPARE(posts.size(), size_t(1));
         QVERIFY(!posts.front().header("Idempotency-Key").isEmpty());
+        // The creation's sheet is deleted soon after it closes; the edit's sheet is another.
+        const QPointer<CompradorSheet> criacao(sheet);
+        QTRY_VERIFY(!criacao);
 
         // Edit: the answer replaces the record with its id.
         sec->lista()->acionar(linhaDe(sec, "Mercado do Porto"), AcaoRegistro::Editar);

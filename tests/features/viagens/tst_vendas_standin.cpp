@@ -5,8 +5,10 @@
 #include "core/router/router.h"
 #include "design/tokens/app_colors.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/viagens/data/http_viagem_repository.h"
 #include "features/viagens/data/venda_entry.h"
+#include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/editar_venda_dialog.h"
 #include "features/viagens/presentation/vendas_consolidacao_screen.h"
 #include "features/viagens/presentation/vendas_lancar_screen.h"
@@ -126,8 +128,8 @@ class TstVendasStandin : public QObject {
             currentIsAccountOwnerProvider.overrideWith([dono](Ref) -> QCoro::Task<bool> { co_return dono; }),
         });
     }
-    std::unique_ptr<VendasLancarScreen> lancar(const QString& id, bool nova = false,
-                                               const QString& role = "admin", bool dono = false) {
+    std::unique_ptr<VendasLancarScreen> abrir(const QString& id, bool nova = false,
+                                              const QString& role = "admin", bool dono = false) {
         container(role, dono);
         router_->go("/viagens");
         router_->push("/viagens/" + id + "/vendas-lancar");
@@ -137,6 +139,24 @@ class TstVendasStandin : public QObject {
         s->resize(1280, 800);
         s->show();
         return s;
+    }
+    std::unique_ptr<VendasLancarScreen> lancar(const QString& id, bool nova = false,
+                                               const QString& role = "admin", bool dono = false) {
+        auto s = abrir(id, nova, role, dono);
+        // The screen asks for the trip, its conference, its stored sales and the registers at once, and its
+        // mode shows with the first two; a test acts as a user who sees the screen filled, once every answer
+        // came and what the screen does with them has run.
+        if (!testsupport::waitFor([this, &id] { return leuTudo(id); }, 10000))
+            QTest::qFail("the sales screen did not receive its answers", __FILE__, __LINE__);
+        testsupport::settle();
+        return s;
+    }
+    bool leuTudo(const QString& id) const {
+        const auto veio = [](const auto& v) { return !v.isLoading() && (v.hasValue() || v.hasError()); };
+        return veio(container_->read(viagemDetalheProvider(id))) &&
+               veio(container_->read(viagemConferenciaProvider(id))) &&
+               veio(container_->read(viagemVendasProvider(id))) && veio(container_->read(peixesProvider)) &&
+               veio(container_->read(compradoresProvider));
     }
     // Fills sale `i` with one line through the screen's own writes.
     static void preencher(VendasLancarScreen* s, int i, const char* cliente, const char* clienteId,
@@ -449,8 +469,7 @@ private Q_SLOTS:
                 });
         campo->abrir();
         QTRY_VERIFY(lista);
-        // The buyers arrive after the sheet opens.
-        QTRY_COMPARE(lista->count(), 2);
+        QCOMPARE(lista->count(), 2);
         busca->setText("cen");
         QTRY_COMPARE(lista->count(), 1);
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
@@ -485,6 +504,31 @@ private Q_SLOTS:
         s->finalizar();
         QCOMPARE(mensagem(), QString("Justificativa obrigatória quando há divergência na venda"));
         QCOMPARE(s_->fixture.requestCount("POST", "/viagens/" + id + "/vendas/fechar"), 0);
+    }
+
+    // Finishing checks the sales against the conference: while it is still on its way the button waits, and a
+    // press neither claims there is none nor sends anything.
+    void finishingWaitsForTheConference() {
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        conferencia(id);
+        as("POST", "/viagens/" + id + "/vendas",
+           venda("c-porto", {peixe("pa", 100, 1, 1), peixe("pb", 40, 1, 1)}));
+        s_->fixture.delay("GET", "/viagens/" + id + "/conferencia", 60000);
+        auto s = abrir(id);
+        QTRY_COMPARE_WITH_TIMEOUT(s->vendas().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(s->modo(), QString("Pendente"), 10000);
+        QVERIFY(!s->finalizarButton()->isEnabled());
+        s->finalizar();
+        testsupport::settle();
+        QCOMPARE(mensagem(), QString());
+        const QString fechar = "/viagens/" + id + "/vendas/fechar";
+        QCOMPARE(s_->fixture.requestCount("POST", fechar), 0);
+
+        s_->fixture.release();
+        QTRY_VERIFY_WITH_TIMEOUT(s->finalizarButton()->isEnabled(), 10000);
+        s->finalizar();
+        QCOMPARE(mensagem(), QString("Justificativa obrigatória quando há divergência na venda"));
+        QCOMPARE(s_->fixture.requestCount("POST", fechar), 0);
     }
 
     // With a justification: refused, the service's lines; accepted, the trip moves, its boat is selected

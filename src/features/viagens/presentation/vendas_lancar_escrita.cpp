@@ -4,10 +4,10 @@
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/cadastros/data/acesso_usuario.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/acesso_usuario.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/vendas_comum.h"
 #include "features/viagens/presentation/vendas_lancar_screen.h"
@@ -250,7 +250,7 @@ QCoro::Task<> VendasLancarScreen::removerVenda(QPointer<VendasLancarScreen> self
 }
 
 QCoro::Task<> VendasLancarScreen::finalizarVendas(QPointer<VendasLancarScreen> self) {
-    if (!self || self->m_ocupado || !self->m_id || !self->m_pendente)
+    if (!self || self->m_ocupado || !self->m_id || !self->m_pendente || self->m_conferenciaCarregando)
         co_return;
     for (const VendaEntry& v : self->m_vendas)
         if (v.temDados() && !v.salva) {

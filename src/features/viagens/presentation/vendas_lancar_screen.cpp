@@ -255,6 +255,7 @@ void VendasLancarScreen::onInputs() {
         QTimer::singleShot(0, this, [this] { reconstruirCartoes(); });
 
     const bool editavelAntes = m_editavel;
+    m_conferenciaCarregando = conferenciaCarregando;
     mostrarModo(acesso, viagem);
     if (editavelAntes != m_editavel && !m_vendas.isEmpty() && !registrosMudaram)
         QTimer::singleShot(0, this, [this] { reconstruirCartoes(); });
@@ -312,7 +313,7 @@ void VendasLancarScreen::mostrarModo(const AcessoUsuario& acesso, const std::opt
     if (m_topbar)
         m_topbar->setSubtitle(subtitulo);
     m_adicionar->setEnabled(m_editavel);
-    m_finalizar->setEnabled(m_pendente);
+    m_finalizar->setEnabled(m_pendente && !m_conferenciaCarregando);
 }
 
 void VendasLancarScreen::hidratar() {

@@ -118,6 +118,8 @@ private:
     AppMutation* m_escrita = nullptr;
     bool m_editavel = false;
     bool m_pendente = false;
+    // Finishing checks the sales against the conference: not before it came.
+    bool m_conferenciaCarregando = false;
     int m_atrasoSaida = 700;
     QList<VendaEntry> m_vendas;
     MapaQtd m_conferido;
