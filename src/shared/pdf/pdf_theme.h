@@ -3,6 +3,7 @@
 // The shared look of the documents the client lays out itself: page, header card, footer, table pieces,
 // text styles, colours and the number and date formats used inside documents.
 
+#include "core/numeros/dinheiro.h"
 #include "shared/pdf/pdf_layout.h"
 
 #include <QCoro/QCoroTask>
@@ -76,6 +77,7 @@ public:
 
     // Document money: the sign is read before rounding, so -0.004 gives "- R$ 0,00".
     static QString fmtBrl(double value);
+    static QString fmtBrl(Dinheiro value) { return fmtBrl(value.valor()); }
     static QString fmtNum(int decimals, double value);
     static QString fmtDate(const QString& isoText);
     static QString fmtDateTime(const QDateTime& value);

@@ -12,12 +12,12 @@ bool contaPagarEntraNoAcerto(const ContaPagar& c) {
 }
 
 double valorDescontoContaAcerto(const ContaPagar& c) {
-    if (!contaPagarEntraNoAcerto(c) || !(c.valorPago > 0))
+    if (!contaPagarEntraNoAcerto(c) || !(c.valorPago.valor() > 0))
         return 0;
     // A negative face value leaves no amount between 0 and it: nothing is discounted.
-    if (c.valor < 0)
+    if (c.valor.valor() < 0)
         return 0;
-    return std::min(c.valorPago, c.valor);
+    return std::min(c.valorPago.valor(), c.valor.valor());
 }
 
 namespace {

@@ -103,14 +103,14 @@ ManutFechamentoVista vistaFechamentoManutencao(const std::optional<Barco>& barco
             v.fechamento = f;
             break;
         }
-    v.saldo = v.fechamento ? v.fechamento->saldoAtual : (barco ? saldoCiclo.value_or(0) : 0);
+    v.saldo = v.fechamento ? v.fechamento->saldoAtual.valor() : (barco ? saldoCiclo.value_or(0) : 0);
     const AcertoConfig config = configs.value(v.barcoNome, AcertoConfig{});
     if (v.fechamento) {
         v.pct = {v.fechamento->pctDistribuicao, v.fechamento->pctDono, v.fechamento->pctMestre,
                  v.fechamento->pctNovoCaixa};
-        v.valorDistribuicao = v.fechamento->valorDistribuicao;
-        v.valorMestre = v.fechamento->valorMestre;
-        v.valorDono = v.fechamento->valorDono;
+        v.valorDistribuicao = v.fechamento->valorDistribuicao.valor();
+        v.valorMestre = v.fechamento->valorMestre.valor();
+        v.valorDono = v.fechamento->valorDono.valor();
         v.receptores = receptoresFechados(*v.fechamento);
     } else {
         v.pct = percentuaisManutencao(config);

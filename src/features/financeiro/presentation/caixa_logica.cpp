@@ -7,7 +7,6 @@
 #include "shared/utils/num_parse.h"
 #include "shared/widgets/app_data_table.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -57,7 +56,7 @@ QList<CaixaLinha> calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
             return movimentos.at(a).data < movimentos.at(b).data;
         });
     QList<CaixaLinha> linhas(movimentos.size());
-    double saldo = 0;
+    Dinheiro saldo;
     qsizetype destino = movimentos.size();
     for (const int i : ordem) {
         const MovimentoCaixa& m = movimentos.at(i);
@@ -157,8 +156,8 @@ QString valorLinhaCaixa(const MovimentoCaixa& m) {
            fmtBrlPrefixed(m.valor);
 }
 
-QString saldoLinhaCaixa(double saldo) {
-    return fmtBrlPrefixed(std::abs(saldo));
+QString saldoLinhaCaixa(Dinheiro saldo) {
+    return fmtBrlPrefixed(saldo.absoluto());
 }
 
 bool mesmoTextoMinusculo(const QString& a, const QString& b) {
@@ -176,9 +175,9 @@ bool mesmoTextoMinusculo(const QString& a, const QString& b) {
     return true;
 }
 
-double saldoCaixaArredondado(double saldo) {
-    const double r = QLocale::c().toDouble(QString::number(saldo, 'f', 2));
-    return r == 0.0 ? 0.0 : r; // no negative zero
+Dinheiro saldoCaixaArredondado(Dinheiro saldo) {
+    const Dinheiro r = saldo.aoCentavo();
+    return r == Dinheiro() ? Dinheiro() : r; // no negative zero
 }
 
 std::optional<Barco> barcoDoCaixa(const QList<Barco>& barcos, const std::optional<QString>& selecionado) {

@@ -63,7 +63,7 @@ QString ReceberLista::dataDaLinha(const ContaReceber& c) {
 }
 
 QString ReceberLista::parteQuitada(const ContaReceber& c) {
-    if (c.status == QLatin1String("parcial") && c.valorRecebido > 0)
+    if (c.status == QLatin1String("parcial") && c.valorRecebido > Dinheiro())
         return QStringLiteral("recebido ") + fmtBrlPrefixed(c.valorRecebido);
     return QString();
 }
@@ -127,7 +127,7 @@ AppListRow ReceberScreen::linhaDaLista(const ContaReceber& c) const {
     if (!acoes.isEmpty())
         sub << acoes.join(QStringLiteral(" · "));
     row.subtitle = sub.join(QLatin1Char('\n'));
-    const double v = std::abs(valorMostradoReceber(c));
+    const Dinheiro v = valorMostradoReceber(c).absoluto();
     row.trailing =
         (c.status == QLatin1String("credito") ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + fmtBrl(v);
     row.trailingTones = tonsDaVariante(receberStatusVariant(c.status));
@@ -211,7 +211,7 @@ ConfirmacaoDeConta ReceberLista::confirmacao(const ContaReceber& conta, bool exc
     } else {
         o.title = QStringLiteral("Estornar recebimento?");
         o.text = conta.descricao + QStringLiteral("\n\n") +
-                 fmtBrlPrefixed(conta.valorRecebido > 0 ? conta.valorRecebido : conta.valor) +
+                 fmtBrlPrefixed(conta.valorRecebido > Dinheiro() ? conta.valorRecebido : conta.valor) +
                  QStringLiteral("\n\nRemove as entradas do Caixa Principal e do Caixa Cheque e volta a venda "
                                 "para A receber.");
         o.action = QStringLiteral("Estornar");
@@ -254,7 +254,7 @@ void ReceberScreen::enviarRecebimento(const ContaReceber& conta, QPointer<Recebi
     QStringList intent{QStringLiteral("receber"), conta.id};
     for (const RecebimentoPagamento& p : pagamentos)
         intent << QStringLiteral("%1=%2/%3/%4")
-                      .arg(p.formaPagamento, QString::number(p.valor, 'f', 2),
+                      .arg(p.formaPagamento, QString::number(p.valor.valor(), 'f', 2),
                            p.numeroCheque.value_or(QString()), p.vencimentoCheque.value_or(QString()));
     ProviderContainer* pc = &m_container;
     const std::optional<QString> barco = m_barcoId;

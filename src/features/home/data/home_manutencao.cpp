@@ -32,15 +32,15 @@ manutencaoPdfDataPainel(const QString& barcoNome, double saldo,
     if (fechamento) {
         const auto& f = *fechamento;
         d.ano = f.ano;
-        d.saldoAtual = f.saldoAtual;
+        d.saldoAtual = f.saldoAtual.valor();
         d.pctNovoCaixa = f.pctNovoCaixa;
         d.pctDistribuicao = f.pctDistribuicao;
         d.pctMestre = f.pctMestre;
         d.pctDono = f.pctDono;
-        d.valorNovoCaixa = f.valorNovoCaixa;
-        d.valorDistribuicao = f.valorDistribuicao;
-        d.valorMestre = f.valorMestre;
-        d.valorDono = f.valorDono;
+        d.valorNovoCaixa = f.valorNovoCaixa.valor();
+        d.valorDistribuicao = f.valorDistribuicao.valor();
+        d.valorMestre = f.valorMestre.valor();
+        d.valorDono = f.valorDono.valor();
         for (const QVariantMap& m : f.receptoresSnapshot) {
             const QVariant nome = m.value(QStringLiteral("nome"));
             const QString n = nome.isValid() && !nome.isNull() ? nome.toString() : QString();

@@ -102,9 +102,9 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
     const std::optional<ManutencaoFechamentoPersistido> doAno = fechamentoDoAno(lista, ano);
     std::optional<double> saldo;
     if (doAno)
-        saldo = doAno->saldoAtual;
+        saldo = doAno->saldoAtual.valor();
     else if (ciclo.hasValue() && !ciclo.hasError())
-        saldo = ciclo.value();
+        saldo = ciclo.value().valor();
     if (!saldo) {
         const bool erro =
             (ciclo.hasError() && !ciclo.isLoading()) || (fechamentos.hasError() && !fechamentos.isLoading());
@@ -268,7 +268,7 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
                       {.label = QStringLiteral("Fechamento %1").arg(f.ano),
                        .detail = QStringLiteral("Próximo ciclo ") + fmtBrlPrefixed(f.saldoProximoAno),
                        .value = fmtBrlPrefixed(f.saldoAtual),
-                       .valueColor = corSaldo(f.saldoAtual),
+                       .valueColor = corSaldo(f.saldoAtual.valor()),
                        .bold = true,
                        .divider = true}));
     }
