@@ -31,7 +31,7 @@ class TstDespesasStandin : public QObject {
         d.descricao = categoria;
         d.data = "2025-03-10";
         d.origem = origem;
-        d.valor = valor;
+        d.valor = Dinheiro(valor);
         return d;
     }
     // A boat-level expense of the first demo boat, as the expense sheet sends it.
@@ -43,7 +43,7 @@ class TstDespesasStandin : public QObject {
         d.descricao = "Beneficiário";
         d.data = "2026-03-31";
         d.origem = origem;
-        d.valor = valor;
+        d.valor = Dinheiro(valor);
         return d;
     }
     // The boat-level expense as the service lists it, with its payable id.
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(conta.value("valor").toDouble(), 1234.56);
         QCOMPARE(conta.value("vencimento").toString(), QString("2025-03-10"));
 
-        d.valor = 99.9;
+        d.valor = Dinheiro(99.9);
         d.data = "2025-04-01";
         QCOMPARE(await(r->updateDespesa(criada.id, d)).valor, 99.9);
         conta = s_->contaPagar(contaId);

@@ -348,10 +348,10 @@ private Q_SLOTS:
         auto fake = std::make_shared<FakeFinanceiroRepository>();
         MovimentoCaixa in;
         in.tipo = "entrada";
-        in.valor = 100;
+        in.valor = Dinheiro(100);
         MovimentoCaixa out = in;
         out.tipo = "saida";
-        out.valor = 30;
+        out.valor = Dinheiro(30);
         fake->movimentosDoBarco = {in, out};
         ProviderContainer c({financeiroRepositoryProvider.overrideWithValue(
             std::static_pointer_cast<FinanceiroRepository>(fake))});
@@ -405,13 +405,13 @@ private Q_SLOTS:
         auto& pagar = c.notifier(contasPagarProvider(barco));
         testsupport::await(c.future(contasPagarProvider(barco)));
         testsupport::await(pagar.autorizarPagamento(conta->id, QStringLiteral("chave-autorizar")));
-        const double antes = testsupport::await(c.future(saldoCaixaPrincipalProvider(barco)));
+        const double antes = testsupport::await(c.future(saldoCaixaPrincipalProvider(barco))).valor();
 
         const QString chave = QStringLiteral("chave-pagamento-1");
         testsupport::await(pagar.pagar(conta->id, QStringLiteral("2024-05-01"), chave, 100.0));
         // The same intent again, as a screen repeats it after an unknown outcome.
         testsupport::await(pagar.pagar(conta->id, QStringLiteral("2024-05-01"), chave, 100.0));
-        const double depois = testsupport::await(c.future(saldoCaixaPrincipalProvider(barco)));
+        const double depois = testsupport::await(c.future(saldoCaixaPrincipalProvider(barco))).valor();
         QCOMPARE(depois, antes - 100.0);
         for (const ContaPagar& p : testsupport::await(c.future(contasPagarProvider(barco)))) {
             if (p.id == conta->id)

@@ -9,7 +9,7 @@ MovimentoCaixa mov(const char* tipo, double valor, const QString& data = QString
     MovimentoCaixa m;
     m.id = QStringLiteral("m");
     m.tipo = QLatin1String(tipo);
-    m.valor = valor;
+    m.valor = Dinheiro(valor);
     m.descricao = QStringLiteral("d");
     m.data = data;
     return m;
@@ -26,8 +26,8 @@ CaixaReservaItem item(const QString& nome, const QString& saldo, bool ativo = tr
 ManutencaoFechamentoPersistido fechamento(int ano, double saldoAtual, double proximo) {
     ManutencaoFechamentoPersistido f;
     f.ano = ano;
-    f.saldoAtual = saldoAtual;
-    f.saldoProximoAno = proximo;
+    f.saldoAtual = Dinheiro(saldoAtual);
+    f.saldoProximoAno = Dinheiro(proximo);
     return f;
 }
 
@@ -41,9 +41,9 @@ class TstFinanceiroSaldos : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void mainBalanceCountsOnlyEntradaAndSaida() {
-        QCOMPARE(saldoMovimentos({mov("entrada", 100), mov("saida", 30), mov("ajuste", 50)}), 70.0);
-        QCOMPARE(saldoMovimentos({}), 0.0);
-        QCOMPARE(saldoMovimentos({mov("saida", 10)}, 5), -5.0);
+        QCOMPARE(saldoMovimentos({mov("entrada", 100), mov("saida", 30), mov("ajuste", 50)}).valor(), 70.0);
+        QCOMPARE(saldoMovimentos({}).valor(), 0.0);
+        QCOMPARE(saldoMovimentos({mov("saida", 10)}, Dinheiro(5)).valor(), -5.0);
     }
 
     void openingBalanceTexts_data() {

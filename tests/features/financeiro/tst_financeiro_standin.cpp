@@ -26,6 +26,9 @@ namespace {
 qint64 centavos(double v) {
     return std::llround(v * 100.0);
 }
+qint64 centavos(Dinheiro v) {
+    return centavos(v.valor());
+}
 
 // The repository's message, without the "Exception: " of its text form.
 QString errorText(const std::exception_ptr& e) {
@@ -41,7 +44,7 @@ QString errorText(const std::exception_ptr& e) {
 }
 
 double saldoEmAberto(const ContaPagar& c) {
-    return c.status == QLatin1String("paga") ? 0.0 : c.valor - c.valorPago;
+    return c.status == QLatin1String("paga") ? 0.0 : (c.valor - c.valorPago).valor();
 }
 
 } // namespace
@@ -69,7 +72,7 @@ class TstFinanceiroStandin : public QObject {
     }
 
     double saldoPrincipal(const QString& barco) {
-        return saldoMovimentos(await(repo_->listMovimentos(barco)));
+        return saldoMovimentos(await(repo_->listMovimentos(barco))).valor();
     }
     ContaPagar pagar(const QString& barco, const QString& descricao) {
         for (const ContaPagar& c : await(repo_->listContasPagar(barco)))
@@ -119,7 +122,7 @@ private Q_SLOTS:
         bool pacotePendente = false;
         for (const ContaPagar& c : await(repo_->listContasPagar(b1))) {
             statusPagar << c.status;
-            parcial |= c.status != QLatin1String("paga") && c.valorPago > 0;
+            parcial |= c.status != QLatin1String("paga") && c.valorPago > Dinheiro();
             for (const ContaPagarPacote& p : c.pacotes)
                 pacotePendente |= !p.pagoEm && !p.cheques.isEmpty() && !p.creditos.isEmpty();
         }
@@ -169,7 +172,7 @@ private Q_SLOTS:
         double corrente = 0;
         bool negativo = false;
         for (const MovimentoCaixa& m : b2) {
-            corrente += m.tipo == QLatin1String("entrada") ? m.valor : -m.valor;
+            corrente += (m.tipo == QLatin1String("entrada") ? m.valor : -m.valor).valor();
             negativo |= corrente < 0;
         }
         QVERIFY(negativo);
@@ -179,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(fechamentos.size(), 2);
         QCOMPARE(fechamentos.at(0).ano, anoAtual - 2);
         QCOMPARE(fechamentos.at(1).ano, anoAtual - 1);
-        QVERIFY(fechamentos.at(1).saldoProximoAno > 0);
+        QVERIFY(fechamentos.at(1).saldoProximoAno > Dinheiro());
     }
 
     // The consolidated figures, the per-boat statements and the open lists tell one story, to the cent.
@@ -203,7 +206,7 @@ private Q_SLOTS:
         double aReceber = 0;
         for (const ContaReceber& c : await(repo_->listContasReceber(std::nullopt)))
             if (c.status != QLatin1String("recebida") && c.status != QLatin1String("credito"))
-                aReceber += c.saldoPendente;
+                aReceber += c.saldoPendente.valor();
         QCOMPARE(centavos(aReceber), centavos(totais.value("a_receber").toDouble()));
     }
 
@@ -228,13 +231,13 @@ private Q_SLOTS:
         f_->setFault("POST", path, drop);
         const QString key = chave();
         await(repo_->receberConta(conta.id, "Dinheiro", key,
-                                  {{"Dinheiro", 250.75, std::nullopt, std::nullopt}}));
+                                  {{"Dinheiro", Dinheiro(250.75), std::nullopt, std::nullopt}}));
         // Two calls reached the service and one receipt was booked: the repeat carried the first call's key
         // (with another key the service would have booked it again).
         QCOMPARE(f_->requestCount("POST", path), 2);
         QCOMPARE(centavos(saldoPrincipal(barco)), centavos(caixaAntes + 250.75));
         QCOMPARE(centavos(receber(barco, conta.descricao).valorRecebido),
-                 centavos(conta.valorRecebido + 250.75));
+                 centavos(conta.valorRecebido.valor() + 250.75));
     }
 
     // A receipt whose answer is lost, sent again with its key, books its cash and its two cheques once.
@@ -244,9 +247,9 @@ private Q_SLOTS:
         QCOMPARE(conta.status, QString("aberta"));
         const double caixaAntes = saldoPrincipal(b1);
         const int chequesAntes = carteira(b1).size();
-        const QList<RecebimentoPagamento> partes{{"Dinheiro", 400.25, std::nullopt, std::nullopt},
-                                                 {"CH", 1000.0, QString("123456"), QString("2030-01-10")},
-                                                 {"CH", 500.5, QString("123457"), std::nullopt}};
+        const QList<RecebimentoPagamento> partes{{"Dinheiro", Dinheiro(400.25), std::nullopt, std::nullopt},
+                                                 {"CH", Dinheiro(1000.0), QString("123456"), QString("2030-01-10")},
+                                                 {"CH", Dinheiro(500.5), QString("123457"), std::nullopt}};
         const QString path = "/contas-receber/" + conta.id + "/receber";
         standin::Fault drop;
         drop.dropAfterHandling = true;
@@ -260,7 +263,7 @@ private Q_SLOTS:
 
         // The same key with other parts names another request: refused, nothing booked.
         QList<RecebimentoPagamento> outras = partes;
-        outras[0].valor = 10;
+        outras[0].valor = Dinheiro(10);
         const QString refused = errorText(awaitError(repo_->receberConta(conta.id, "Dinheiro", key, outras)));
         QVERIFY2(!refused.isEmpty() && refused != QLatin1String("Erro ao receber conta"),
                  qPrintable(refused));
@@ -268,7 +271,7 @@ private Q_SLOTS:
         const ContaReceber depois = receber(b1, conta.descricao);
         QCOMPARE(depois.status, QString("parcial"));
         QCOMPARE(centavos(depois.valorRecebido), centavos(1900.75));
-        QCOMPARE(centavos(depois.saldoPendente), centavos(conta.valor - 1900.75));
+        QCOMPARE(centavos(depois.saldoPendente), centavos(conta.valor.valor() - 1900.75));
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes + 400.25));
         QList<CaixaCheque> novos;
         for (const CaixaCheque& c : carteira(b1))
@@ -289,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(carteira(b1).size(), chequesAntes);
         QCOMPARE(movimentosDe(conta.id), 0);
 
-        const QList<RecebimentoPagamento> excesso{{"PIX", conta.valor + 75.5, std::nullopt, std::nullopt}};
+        const QList<RecebimentoPagamento> excesso{{"PIX", conta.valor + Dinheiro(75.5), std::nullopt, std::nullopt}};
         await(repo_->receberConta(conta.id, "PIX", chave(), excesso));
         const ContaReceber quitada = receber(b1, conta.descricao);
         QCOMPARE(quitada.status, QString("recebida"));
@@ -317,7 +320,7 @@ private Q_SLOTS:
         QVERIFY(!cheque.id.isEmpty());
         const double antes = saldoPrincipal(b1);
         await(repo_->compensarCheque(cheque.id, chave()));
-        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes + cheque.valor));
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes + cheque.valor.valor()));
         QCOMPARE(errorText(awaitError(repo_->compensarCheque(cheque.id, chave()))),
                  QString("Este cheque já saiu do Caixa Cheque."));
         QCOMPARE(errorText(awaitError(repo_->reabrirContaReceber(conta.id))),
@@ -374,17 +377,17 @@ private Q_SLOTS:
         for (const CaixaCheque& c : carteira(b1))
             if (!c.isCreditoFornecedor() && cheques.size() < 1) {
                 cheques << c.id;
-                totalCheques += c.valor;
+                totalCheques += c.valor.valor();
             }
         QCOMPARE(centavos(totalCheques), centavos(1000.0));
         const int walletAntes = carteira(b1).size();
         const double caixaAntes = saldoPrincipal(b1);
-        await(repo_->montarPacoteCheque(conta.id, cheques, {}, 0, chave()));
+        await(repo_->montarPacoteCheque(conta.id, cheques, {}, Dinheiro(), chave()));
         QCOMPARE(carteira(b1).size(), walletAntes - 1);
         conta = pagar(b1, conta.descricao);
         QCOMPARE(conta.pacotes.size(), 1);
         QCOMPARE(conta.pacotes.at(0).pagoEm, std::nullopt);
-        QCOMPARE(errorText(awaitError(repo_->montarPacoteCheque(conta.id, cheques, {}, 0, chave()))),
+        QCOMPARE(errorText(awaitError(repo_->montarPacoteCheque(conta.id, cheques, {}, Dinheiro(), chave()))),
                  QString("Esta conta já tem um pacote de cheques aguardando baixa."));
         QCOMPARE(errorText(awaitError(repo_->deleteContaPagar(conta.id))),
                  QString("Uma conta com pacote de cheques não pode ser excluída."));
@@ -414,7 +417,7 @@ private Q_SLOTS:
         QCOMPARE(gelo.pacotes.size(), 1);
         await(repo_->pagarConta(gelo.id, hoje, chave()));
         QCOMPARE(pagar(b1, gelo.descricao).status, QString("paga"));
-        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes - gelo.pacotes.at(0).complementoDinheiro));
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes - gelo.pacotes.at(0).complementoDinheiro.valor()));
     }
 
     // One maintenance expense of 500, entered by a user who may not approve, approved, then offered to every
@@ -429,7 +432,7 @@ private Q_SLOTS:
         auto caixas = [&] {
             double total = saldoPrincipal(b1);
             for (const QString& o : {kCaixa13, kCaixaFerias, kCaixaManutencao})
-                total += saldoMovimentos(await(repo_->listMovimentos(b1, o)));
+                total += saldoMovimentos(await(repo_->listMovimentos(b1, o))).valor();
             return centavos(total);
         };
         const qint64 antes = caixas();
@@ -439,7 +442,7 @@ private Q_SLOTS:
         nova.data = QDate::currentDate().toString(Qt::ISODate);
         nova.descricao = "Oficina Naval: troca do eixo";
         nova.origem = kCaixaManutencao;
-        nova.valor = 500;
+        nova.valor = Dinheiro(500);
         const Despesa d = await(lancador.createDespesa(nova, chave()));
         QCOMPARE(d.status, QString("pendente"));
         await(repo_->aprovarDespesa(d.id, chave()));
@@ -465,7 +468,7 @@ private Q_SLOTS:
         const QString recusa = errorText(awaitError(repo_->pagarConta(conta.id, hoje, chave(), 500.0)));
         QVERIFY(recusa.contains("caixa de reserva"));
         QVERIFY(!errorText(awaitError(repo_->pagarConta(conta.id, hoje, chave()))).isEmpty());
-        QVERIFY(!errorText(awaitError(repo_->montarPacoteCheque(conta.id, {cheque}, {}, 500.0, chave())))
+        QVERIFY(!errorText(awaitError(repo_->montarPacoteCheque(conta.id, {cheque}, {}, Dinheiro(500.0), chave())))
                      .isEmpty());
         QVERIFY(!errorText(awaitError(repo_->reabrirContaPagar(conta.id))).isEmpty());
         QVERIFY(!errorText(awaitError(repo_->solicitarAutorizacao(conta.id, chave()))).isEmpty());

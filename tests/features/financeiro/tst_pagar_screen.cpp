@@ -47,9 +47,9 @@ ContaPagar conta(const char* status, double valor, double pago, double saldoPend
     c.categoria = QStringLiteral("Gelo");
     c.descricao = QStringLiteral("Gelo em escamas");
     c.status = QString::fromLatin1(status);
-    c.valor = valor;
-    c.valorPago = pago;
-    c.saldoPendente = saldoPendente;
+    c.valor = Dinheiro(valor);
+    c.valorPago = Dinheiro(pago);
+    c.saldoPendente = Dinheiro(saldoPendente);
     c.vencimento = QStringLiteral("2025-03-05");
     return c;
 }
@@ -58,12 +58,12 @@ ContaPagarPacote pacote(int cheques, int creditos, bool pago) {
     ContaPagarPacote p;
     p.id = QStringLiteral("pk");
     for (int i = 0; i < cheques; ++i)
-        p.cheques.append({QStringLiteral("ch%1").arg(i), QStringLiteral("10%1").arg(i), 100, "2025-04-01",
+        p.cheques.append({QStringLiteral("ch%1").arg(i), QStringLiteral("10%1").arg(i), Dinheiro(100), "2025-04-01",
                           "Venda", std::nullopt});
     for (int i = 0; i < creditos; ++i)
-        p.creditos.append({QStringLiteral("cr%1").arg(i), 10, "Crédito", std::nullopt,
+        p.creditos.append({QStringLiteral("cr%1").arg(i), Dinheiro(10), "Crédito", std::nullopt,
                            QStringLiteral("Gelo Sul"), std::nullopt});
-    p.totalPacote = cheques * 100 + creditos * 10;
+    p.totalPacote = Dinheiro(cheques * 100 + creditos * 10);
     if (pago)
         p.pagoEm = QStringLiteral("2025-03-01");
     return p;
@@ -400,7 +400,7 @@ private Q_SLOTS:
         campo->setText("100,00");
         dialog->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Pagamento parcial registrado."), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago, 100.0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago.valor(), 100.0, 10000);
 
         const ContaPagar aberta = porDescricao(*s, "Rancho da tripulação");
         QCOMPARE(aberta.status, QString("aberta"));
@@ -417,7 +417,7 @@ private Q_SLOTS:
         QCOMPARE(h.confirmacao()->title(), QString("Voltar para a pagar?"));
         h.confirmacao()->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Conta voltou para a pagar."), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago, 0.0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago.valor(), 0.0, 10000);
 
         // The pending bundle pays with the date alone.
         const ContaPagar gelo = porDescricao(*s, "Gelo em escamas");
@@ -645,7 +645,7 @@ private Q_SLOTS:
         } else if (sujeito.startsWith("aprovacao")) {
             AprovacaoInfo info;
             info.titulo = QStringLiteral("Reparo de redes");
-            info.valor = 980;
+            info.valor = Dinheiro(980);
             info.linhas = {{QStringLiteral("Vencimento"), QStringLiteral("05/03/2025")}};
             if (sujeito != "aprovacaoSemRecusa")
                 info.contaPagarId = porDescricao(*s, "Reparo de redes").id;

@@ -20,7 +20,7 @@ ContaPagar conta(const QString& id, const QString& vencimento,
     c.vencimento = vencimento;
     c.status = status;
     c.barcoId = barco;
-    c.valor = 100;
+    c.valor = Dinheiro(100);
     return c;
 }
 
@@ -32,7 +32,7 @@ CaixaCheque umCheque(const QString& id, double valor) {
     CaixaCheque c;
     c.id = id;
     c.numeroCheque = id;
-    c.valor = valor;
+    c.valor = Dinheiro(valor);
     c.barcoId = kBarco;
     return c;
 }
@@ -47,7 +47,7 @@ CaixaCheque credito(const QString& id, double valor, const QString& fornecedor) 
 ContaPagar pagavel(const QString& id, double saldo, const QString& fornecedor,
                    const QString& vencimento = {}) {
     ContaPagar c = conta(id, vencimento);
-    c.valor = saldo;
+    c.valor = Dinheiro(saldo);
     c.fornecedorId = fornecedor;
     return c;
 }
@@ -197,8 +197,8 @@ private Q_SLOTS:
             e.cheques = {"ch"};
         e.complemento = complemento;
         const pacote::Resumo r = pacote::resumir(contas, {umCheque("ch", cheque)}, e);
-        QCOMPARE(qRound64(r.falta * 100), qRound64(falta * 100));
-        QCOMPARE(qRound64(r.excesso * 100), qRound64(excesso * 100));
+        QCOMPARE(qRound64(r.falta.valor() * 100), qRound64(falta * 100));
+        QCOMPARE(qRound64(r.excesso.valor() * 100), qRound64(excesso * 100));
         QCOMPARE(r.fechada, fechada);
         QCOMPARE(r.podeGerar, podeGerar);
         QCOMPARE(pacote::resultado(r, e).complemento, pacote::parseValor(complemento));
@@ -268,7 +268,7 @@ private Q_SLOTS:
             ids << c.id;
         QCOMPARE(ids, QStringList({"pacote pago", "antes", "depois", "sem"}));
         ContaPagar parcial = pagavel("parcial", 300, "f");
-        parcial.saldoPendente = 120;
+        parcial.saldoPendente = Dinheiro(120);
         QCOMPARE(pacote::saldoDaConta(parcial), 120.0);
         QCOMPARE(pacote::saldoDaConta(pagavel("x", 300, "f")), 300.0);
     }

@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(h.fixture.requestCount("GET", "/relatorios/caixas"), 0);
         double soma = 0;
         for (const Barco& b : barcos) {
-            const double saldo = await(h.container->future(saldoCaixaPrincipalProvider(b.id)));
+            const double saldo = await(h.container->future(saldoCaixaPrincipalProvider(b.id))).valor();
             soma += saldo;
             QTRY_VERIFY(s->filtros()->escopo()->findData(b.id) >= 0);
             escolher(s->filtros()->escopo(), b.id);
@@ -177,7 +177,7 @@ private Q_SLOTS:
             double aberto = 0;
             for (const ContaReceber& r : contas)
                 if (r.compradorNome.value_or(QString()) == c.comprador)
-                    aberto += r.saldoPendente;
+                    aberto += r.saldoPendente.valor();
             QCOMPARE(centavos(c.valorAberto), centavos(aberto));
             abertoTotal += c.valorAberto;
         }
@@ -230,7 +230,7 @@ private Q_SLOTS:
                 const QString nome =
                     p.fornecedorId ? nomes.value(*p.fornecedorId) : QStringLiteral("(Sem fornecedor)");
                 if (nome == f.fornecedorNome && p.status != QLatin1String("paga"))
-                    aberto += p.saldoPendente;
+                    aberto += p.saldoPendente.valor();
             }
             QCOMPARE(centavos(f.valorAberto), centavos(aberto));
             abertoTotal += f.valorAberto;
