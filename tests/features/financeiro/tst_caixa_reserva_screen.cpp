@@ -141,8 +141,8 @@ private Q_SLOTS:
         QCOMPARE(dataLinhaCaixa(linhas.at(1).mov.data), QString("17/05"));
         QCOMPARE(dataLinhaCaixa("17/05/2024"), QString("17/05/2024"));
         const CaixaTotais t = totaisCaixa(lista);
-        QCOMPARE(t.entradas, 50.0);
-        QCOMPARE(t.saidas, 30.0);
+        QCOMPARE(t.entradas.valor(), 50.0);
+        QCOMPARE(t.saidas.valor(), 30.0);
     }
 
     void boatChoice_data() {

@@ -106,11 +106,11 @@ private Q_SLOTS:
         QCOMPARE(valorLinhaCaixa(linhas.at(1).mov), QString("- R$ 30,00"));
         QCOMPARE(saldoLinhaCaixa(linhas.at(1).saldo), QString("R$ 120,00"));
         QCOMPARE(valorLinhaCaixa(linhas.at(2).mov), QString("+ R$ 50,00"));
-        QCOMPARE(linhas.at(2).saldo, 150.0);
-        QCOMPARE(linhas.at(3).saldo, 100.0);
+        QCOMPARE(linhas.at(2).saldo.valor(), 150.0);
+        QCOMPARE(linhas.at(3).saldo.valor(), 100.0);
         const CaixaTotais t = totaisCaixa(lista);
-        QCOMPARE(t.entradas, 150.0);
-        QCOMPARE(t.saidas, 30.0);
+        QCOMPARE(t.entradas.valor(), 150.0);
+        QCOMPARE(t.saidas.valor(), 30.0);
         QCOMPARE(dataLinhaCaixa("20240105"), QString("20240105"));
         MovimentoCaixa v = mov("saida", 1, "2024-01-01");
         QCOMPARE(vinculoCaixa(v), QString());
@@ -125,15 +125,15 @@ private Q_SLOTS:
         QList<MovimentoCaixa> lista{mov("entrada", 100, "2024-01-02"), mov("saida", 30, "2024-01-05")};
         const QList<CaixaLinha> primeira = extratoCaixa(lista);
         QVERIFY(extratoCaixa(lista).isSharedWith(primeira));
-        QCOMPARE(primeira.first().saldo, 70.0);
+        QCOMPARE(primeira.first().saldo.valor(), 70.0);
 
         lista[1].valor = Dinheiro(40); // detaches from the copy the statement was made from
-        QCOMPARE(extratoCaixa(lista).first().saldo, 60.0);
-        QCOMPARE(primeira.first().saldo, 70.0);
+        QCOMPARE(extratoCaixa(lista).first().saldo.valor(), 60.0);
+        QCOMPARE(primeira.first().saldo.valor(), 70.0);
 
         const QList<MovimentoCaixa> outra{mov("entrada", 100, "2024-01-02"), mov("entrada", 5, "2024-01-05")};
-        QCOMPARE(extratoCaixa(outra).first().saldo, 105.0);
-        QCOMPARE(extratoCaixa(lista).first().saldo, 60.0);
+        QCOMPARE(extratoCaixa(outra).first().saldo.valor(), 105.0);
+        QCOMPARE(extratoCaixa(lista).first().saldo.valor(), 60.0);
         QVERIFY(extratoCaixa({}).isEmpty());
 
         // The copy kept of the movements goes at sign-out, with the holders.

@@ -355,10 +355,10 @@ private Q_SLOTS:
         fake->movimentosDoBarco = {in, out};
         ProviderContainer c({financeiroRepositoryProvider.overrideWithValue(
             std::static_pointer_cast<FinanceiroRepository>(fake))});
-        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(QStringLiteral("B")))), 70.0);
+        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(QStringLiteral("B")))).valor(), 70.0);
         fake->movimentosDoBarco.append(out);
         invalidateFinanceiroBarco(c, QStringLiteral("B"));
-        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(QStringLiteral("B")))), 40.0);
+        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(QStringLiteral("B")))).valor(), 40.0);
     }
 
     // Against the stand-in: the statement of the boat with a long history comes in the pages it needs.
@@ -415,7 +415,7 @@ private Q_SLOTS:
         QCOMPARE(depois, antes - 100.0);
         for (const ContaPagar& p : testsupport::await(c.future(contasPagarProvider(barco)))) {
             if (p.id == conta->id)
-                QCOMPARE(p.valorPago, 100.0);
+                QCOMPARE(p.valorPago.valor(), 100.0);
         }
 
         QString recusa;

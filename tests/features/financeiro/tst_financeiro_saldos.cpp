@@ -62,7 +62,7 @@ private Q_SLOTS:
     void openingBalanceTexts() {
         QFETCH(QString, text);
         QFETCH(double, expected);
-        QCOMPARE(parseSaldoInicial(text), expected);
+        QCOMPARE(parseSaldoInicial(text).valor(), expected);
     }
 
     void registerItemsMatchTheirBoxByName_data() {
@@ -89,8 +89,8 @@ private Q_SLOTS:
             item(QStringLiteral("Caixa 13º"), QStringLiteral("500")),
             item(QStringLiteral("Reserva Férias"), QStringLiteral("300"), false),
             item(QStringLiteral("13º extra"), QStringLiteral("R$ 1.000,50"))};
-        QCOMPARE(saldoInicialCaixaReserva(items, kCaixa13), 1500.5);
-        QCOMPARE(saldoInicialCaixaReserva(items, kCaixaFerias), 0.0);
+        QCOMPARE(saldoInicialCaixaReserva(items, kCaixa13).valor(), 1500.5);
+        QCOMPARE(saldoInicialCaixaReserva(items, kCaixaFerias).valor(), 0.0);
     }
 
     void maintenanceCycle() {

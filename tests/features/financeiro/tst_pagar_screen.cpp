@@ -198,8 +198,8 @@ private Q_SLOTS:
         QFETCH(ContaPagar, c);
         QFETCH(double, saldo);
         QFETCH(double, mostrado);
-        QCOMPARE(saldoPagar(c), saldo);
-        QCOMPARE(valorMostradoPagar(c), mostrado);
+        QCOMPARE(saldoPagar(c).valor(), saldo);
+        QCOMPARE(valorMostradoPagar(c).valor(), mostrado);
     }
 
     void actionsAndMainAction() {
@@ -356,11 +356,11 @@ private Q_SLOTS:
         const QList<ContaPagar> filtradas = pagarFiltradas(todas, f);
         QCOMPARE(filtradas.size(), 2); // "ate" and "parcial"
         const PagarTotais t = pagarTotais(todas);
-        QCOMPARE(t.aPagar, 300.0);
+        QCOMPARE(t.aPagar.valor(), 300.0);
         QCOMPARE(t.atrasado, 100.0);
         QCOMPARE(t.aguardando, 180.0);
         QCOMPARE(t.pago, 170.0);
-        QCOMPARE(t.total(), 480.0);
+        QCOMPARE(t.total().valor(), 480.0);
     }
 
     // Over the demo: a partial payment through the dialog, a request of authorisation, reopening with its

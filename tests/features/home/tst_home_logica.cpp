@@ -99,8 +99,8 @@ private Q_SLOTS:
             pagar("paga", 999, 0, 999, "b1"),
             pagar("aberta", 60, 60, 0, "b2"),
         };
-        QCOMPARE(totalAReceberEmAberto(receberLista, barcoId), aReceber);
-        QCOMPARE(totalAPagarEmAberto(pagarLista, barcoId), aPagar);
+        QCOMPARE(totalAReceberEmAberto(receberLista, barcoId).valor(), aReceber);
+        QCOMPARE(totalAPagarEmAberto(pagarLista, barcoId).valor(), aPagar);
     }
 
     void viagensEmFluxoContamSoAbertas() {
@@ -240,12 +240,12 @@ private Q_SLOTS:
         c.descricao = QStringLiteral("Revisão");
         c.categoria = QStringLiteral("Manutenção");
         AprovacaoInfo info = aprovacaoDaConta(c);
-        QCOMPARE(info.valor, 150.0);
+        QCOMPARE(info.valor.valor(), 150.0);
         QCOMPARE(info.linhas.at(1), (QPair<QString, QString>{"Vencimento", "sem vencimento"}));
         QVERIFY(info.ehContaPagar());
         QCOMPARE(decisaoAutorizar(info), DecisaoAprovacao::AutorizarConta);
         c.saldoPendente = Dinheiro(40);
-        QCOMPARE(aprovacaoDaConta(c).valor, 40.0);
+        QCOMPARE(aprovacaoDaConta(c).valor.valor(), 40.0);
 
         Despesa d;
         d.id = QStringLiteral("d1");

@@ -201,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(qRound64(r.excesso.valor() * 100), qRound64(excesso * 100));
         QCOMPARE(r.fechada, fechada);
         QCOMPARE(r.podeGerar, podeGerar);
-        QCOMPARE(pacote::resultado(r, e).complemento, pacote::parseValor(complemento));
+        QCOMPARE(pacote::resultado(r, e).complemento.valor(), pacote::parseValor(complemento));
     }
 
     // Credits follow the chosen payable's supplier; a ticked credit of another supplier leaves the selection
@@ -217,14 +217,14 @@ private Q_SLOTS:
         pacote::Resumo r = pacote::resumir(contas, carteira, e);
         QCOMPARE(r.creditos.size(), 1);
         QCOMPARE(r.creditos.first().id, QStringLiteral("cr1"));
-        QCOMPARE(r.total, 150.0);
-        QCOMPARE(r.totalCreditos, 50.0);
+        QCOMPARE(r.total.valor(), 150.0);
+        QCOMPARE(r.totalCreditos.valor(), 50.0);
 
         e.contaId = "p2";
         r = pacote::resumir(contas, carteira, e);
         QCOMPARE(r.creditos.first().id, QStringLiteral("cr2"));
         QVERIFY(r.creditosEscolhidos.isEmpty());
-        QCOMPARE(r.total, 100.0);
+        QCOMPARE(r.total.valor(), 100.0);
         const pacote::Resultado out = pacote::resultado(r, e);
         QCOMPARE(out.chequeIds, QStringList{"ch"});
         QVERIFY(out.creditoIds.isEmpty());
@@ -277,7 +277,7 @@ private Q_SLOTS:
         const pacote::CarteiraFiguras f =
             pacote::carteiraFiguras({umCheque("a", 1000), credito("b", 250.5, "f"), umCheque("c", 0.5)});
         QCOMPARE(f.quantidade, 3);
-        QCOMPARE(f.total, 1251.0);
+        QCOMPARE(f.total.valor(), 1251.0);
     }
 };
 

@@ -27,7 +27,7 @@ ValeRetiradaItem vale(const QString& tipo, const QString& pessoa, double valor, 
     ValeRetiradaItem i;
     i.origemLabel = tipo;
     i.pessoa = pessoa;
-    i.valor = valor;
+    i.valor = Dinheiro(valor);
     i.descricao = descricao;
     i.acertoPeriodo = std::move(acerto);
     return i;
@@ -149,7 +149,7 @@ private Q_SLOTS:
     void fmtSaida() {
         QFETCH(double, valor);
         QFETCH(QString, texto);
-        QCOMPARE(valesFmtSaida(valor), texto);
+        QCOMPARE(valesFmtSaida(Dinheiro(valor)), texto);
     }
 
     void fmtPeso_data() {
@@ -218,16 +218,16 @@ private Q_SLOTS:
             vale("Vale tripulação", "", 30, "Rancho"), vale("Vale tripulação", "", 70, "Rancho")};
         const auto tipos = valesPorTipo(itens);
         QCOMPARE(tipos.size(), 3);
-        QCOMPARE(tipos[0], (std::pair<QString, double>{"Vale tripulação", 200}));
-        QCOMPARE(tipos[1], (std::pair<QString, double>{"Retirada do dono", 100}));
-        QCOMPARE(tipos[2], (std::pair<QString, double>{"Vale receptor", 100}));
+        QCOMPARE(tipos[0], (std::pair<QString, Dinheiro>{"Vale tripulação", Dinheiro(200)}));
+        QCOMPARE(tipos[1], (std::pair<QString, Dinheiro>{"Retirada do dono", Dinheiro(100)}));
+        QCOMPARE(tipos[2], (std::pair<QString, Dinheiro>{"Vale receptor", Dinheiro(100)}));
         const QList<ValesGrupo> grupos = valesAgruparPorPessoa(itens);
         QStringList nomes;
         for (const ValesGrupo& g : grupos)
-            nomes << g.pessoa + "=" + QString::number(g.total) + "/" + QString::number(g.itens.size());
+            nomes << g.pessoa + "=" + QString::number(g.total.valor()) + "/" + QString::number(g.itens.size());
         // Zé, Ana, Bia and Rancho all total 100: the order they first appeared in.
         QCOMPARE(nomes, (QStringList{"Zé=100/1", "Ana=100/2", "Bia=100/1", "Rancho=100/2"}));
-        QCOMPARE(valesTotal(itens), 400.0);
+        QCOMPARE(valesTotal(itens).valor(), 400.0);
     }
 
     void oneSettlementPeriodOrNone() {

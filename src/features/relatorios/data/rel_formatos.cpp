@@ -14,6 +14,10 @@ QString relDinheiro(double valor) {
     return fmtBrlPrefixed(valor);
 }
 
+QString relDinheiro(Dinheiro valor) {
+    return fmtBrlPrefixed(valor);
+}
+
 QString relDinheiroSinal(double valor) {
     return fmtBrlSigned(valor);
 }

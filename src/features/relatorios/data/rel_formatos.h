@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -11,6 +13,7 @@
 // Money as the reports show it ("R$ 1.234,56"), and with its sign in front: the one place the reports
 // format money.
 QString relDinheiro(double valor);
+QString relDinheiro(Dinheiro valor);
 QString relDinheiroSinal(double valor);
 
 // A share with exactly one decimal and a point ("12.5%"), unlike money, which takes the decimal comma.
