@@ -419,8 +419,8 @@ private Q_SLOTS:
         MovimentoCaixa estorno = mov("estorno", 10, "05/01/2024");
         estorno.descricao = QStringLiteral("Estorno");
         outro.movimentos = {estorno};
-        QCOMPARE(outro.totalSaidas(), 0.0);
-        QCOMPARE(outro.saldoFinal(), 50.0);
+        QCOMPARE(outro.totalSaidas().valor(), 0.0);
+        QCOMPARE(outro.saldoFinal().valor(), 50.0);
         t = textos(textosDoExtrato(outro));
         const int linha = t.indexOf("Estorno");
         QCOMPARE(t.at(linha - 1), QString("05/01/2024"));

@@ -425,7 +425,7 @@ private Q_SLOTS:
             recusa = e.message();
         }
         QVERIFY2(recusa.contains(QStringLiteral("Idempotency-Key")) || !recusa.isEmpty(), qPrintable(recusa));
-        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(barco))), antes - 100.0);
+        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(barco))).valor(), antes - 100.0);
     }
 
     void payingWhatIsNotAuthorisedIsRefused() {

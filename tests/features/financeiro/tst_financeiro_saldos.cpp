@@ -101,13 +101,13 @@ private Q_SLOTS:
             mov("entrada", 50, ymd(y - 1, "-06-01")), mov("entrada", 200, ymd(y, "-02-01")),
             mov("saida", 120, ymd(y, "-03-01")), mov("saida", 10, ymd(y + 1, "-01-05")),
             mov("entrada", 999, QStringLiteral("sem data"))};
-        QCOMPARE(saldoManutencaoCicloSemFechamento(fechamentos, {}, movimentos, y), 1070.0);
+        QCOMPARE(saldoManutencaoCicloSemFechamento(fechamentos, {}, movimentos, y).valor(), 1070.0);
         // The latest earlier closing counts, whatever the list order.
-        QCOMPARE(saldoManutencaoCicloSemFechamento({fechamentos[1], fechamentos[0]}, {}, movimentos, y),
+        QCOMPARE(saldoManutencaoCicloSemFechamento({fechamentos[1], fechamentos[0]}, {}, movimentos, y).valor(),
                  1070.0);
         // This year's closing is the balance.
         QVERIFY(!fechamentoDoAno(fechamentos, y));
-        QCOMPARE(fechamentoDoAno(fechamentos + QList{fechamento(y, 900, 0)}, y)->saldoAtual, 900.0);
+        QCOMPARE(fechamentoDoAno(fechamentos + QList{fechamento(y, 900, 0)}, y)->saldoAtual.valor(), 900.0);
         // No closing at all: the opening balance and every movement, as the maintenance box itself.
         const QList<CaixaReservaItem> items = {item(QStringLiteral("Manutenção"), QStringLiteral("100"))};
         QCOMPARE(saldoManutencaoCicloSemFechamento({}, items, movimentos, y),

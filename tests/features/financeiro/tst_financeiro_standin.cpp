@@ -287,7 +287,7 @@ private Q_SLOTS:
         await(repo_->reabrirContaReceber(conta.id));
         const ContaReceber estornada = receber(b1, conta.descricao);
         QCOMPARE(estornada.status, conta.status);
-        QCOMPARE(estornada.valorRecebido, 0.0);
+        QCOMPARE(estornada.valorRecebido.valor(), 0.0);
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes));
         QCOMPARE(carteira(b1).size(), chequesAntes);
         QCOMPARE(movimentosDe(conta.id), 0);
@@ -361,7 +361,7 @@ private Q_SLOTS:
         await(repo_->reabrirContaPagar(conta.id));
         const ContaPagar reaberta = pagar(b1, conta.descricao);
         QCOMPARE(reaberta.status, QString("vencida"));
-        QCOMPARE(reaberta.valorPago, 0.0);
+        QCOMPARE(reaberta.valorPago.valor(), 0.0);
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes));
         QCOMPARE(errorText(awaitError(repo_->reabrirContaPagar(conta.id))),
                  QString("Esta conta não tem pagamento para desfazer."));
@@ -409,7 +409,7 @@ private Q_SLOTS:
         await(repo_->reabrirContaPagar(conta.id));
         conta = pagar(b1, conta.descricao);
         QVERIFY(conta.pacotes.isEmpty());
-        QCOMPARE(conta.valorPago, 0.0);
+        QCOMPARE(conta.valorPago.valor(), 0.0);
         QCOMPARE(carteira(b1).size(), walletAntes);
 
         // The seeded pending bundle pays its cash complement out of the main box.
@@ -453,7 +453,7 @@ private Q_SLOTS:
             if (c.despesaId == d.id)
                 conta = c;
         QCOMPARE(conta.status, QString("paga"));
-        QCOMPARE(conta.valorPago, 500.0);
+        QCOMPARE(conta.valorPago.valor(), 500.0);
         const PagarAcoes acoes = pagarAcoes(conta, PagarPermissoes{true, true, true, true, true});
         QVERIFY(!acoes.solicitar && !acoes.autorizar && !acoes.pagar && !acoes.reabrir && !acoes.excluir);
         // Nor is the demo's ice payable, whose bundle waits to be paid.
@@ -475,7 +475,7 @@ private Q_SLOTS:
         QVERIFY(!errorText(awaitError(repo_->autorizarPagamento(conta.id, chave()))).isEmpty());
         QVERIFY(!errorText(awaitError(repo_->deleteContaPagar(conta.id))).isEmpty());
         QCOMPARE(caixas(), antes - 50000);
-        QCOMPARE(pagar(b1, conta.descricao).valorPago, 500.0);
+        QCOMPARE(pagar(b1, conta.descricao).valorPago.valor(), 500.0);
     }
 
     // Adjustment, transfer and loan: each books where it should, and the transfer is one pair.

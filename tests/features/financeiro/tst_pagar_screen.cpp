@@ -357,9 +357,9 @@ private Q_SLOTS:
         QCOMPARE(filtradas.size(), 2); // "ate" and "parcial"
         const PagarTotais t = pagarTotais(todas);
         QCOMPARE(t.aPagar.valor(), 300.0);
-        QCOMPARE(t.atrasado, 100.0);
-        QCOMPARE(t.aguardando, 180.0);
-        QCOMPARE(t.pago, 170.0);
+        QCOMPARE(t.atrasado.valor(), 100.0);
+        QCOMPARE(t.aguardando.valor(), 180.0);
+        QCOMPARE(t.pago.valor(), 170.0);
         QCOMPARE(t.total().valor(), 480.0);
     }
 

@@ -282,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(grupos[0].first, QString("Gelo"));
         QCOMPARE(grupos[0].second.size(), 2);
         QCOMPARE(grupos[1].first, QString("gelo"));
-        QCOMPARE(totalGeral(lista), 116.3);
+        QCOMPARE(totalGeral(lista).valor(), 116.3);
     }
 
     void shortcutColumns_data() {

@@ -269,8 +269,8 @@ private Q_SLOTS:
         QCOMPARE(ids, QStringList({"pacote pago", "antes", "depois", "sem"}));
         ContaPagar parcial = pagavel("parcial", 300, "f");
         parcial.saldoPendente = Dinheiro(120);
-        QCOMPARE(pacote::saldoDaConta(parcial), 120.0);
-        QCOMPARE(pacote::saldoDaConta(pagavel("x", 300, "f")), 300.0);
+        QCOMPARE(pacote::saldoDaConta(parcial).valor(), 120.0);
+        QCOMPARE(pacote::saldoDaConta(pagavel("x", 300, "f")).valor(), 300.0);
     }
 
     void figurasDaCarteira() {
