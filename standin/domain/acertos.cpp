@@ -4,9 +4,9 @@
 #include "domain/financeiro_ledger.h"
 #include "domain/registros_crud.h"
 #include "domain/viagens_vendas.h"
-#include "features/cadastros/data/acerto_config.h"
 #include "features/acertos/data/acerto_bonus.h"
 #include "features/acertos/data/acerto_numeros.h"
+#include "features/cadastros/data/acerto_config.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
@@ -200,7 +200,7 @@ QJsonObject gravarFechamento(Store& store, const QString& contaId, const QString
                              {"pescadores_snapshot", v("pescadores_snapshot")},
                              {"receptores_snapshot", v("receptores_snapshot")},
                              {"vales_snapshot", v("vales_snapshot")},
-                             {"bonus_mestre_valor", bonus.valorBonus},
+                             {"bonus_mestre_valor", bonus.valorBonus.valor()},
                              {"bonus_mestre_partes", bonus.partesBonus},
                              {"bonus_mestre_snapshot", bonusMestreSnapshot(bonus)},
                              {"bonus_decimo_valor", 0.0},
@@ -305,10 +305,10 @@ Reply fechar(Request& req) {
         const QJsonObject dre = dreOuVazio(store, user.contaId, id);
         AcertoViagem av;
         av.status = QStringLiteral("fechada");
-        av.resultado = dreNumToDouble(dre.value(QLatin1String("resultado")));
+        av.resultado = dreDinheiro(dre.value(QLatin1String("resultado")));
         receitas += dreNumToDouble(dre.value(QLatin1String("total_receitas")));
         despesas += dreNumToDouble(dre.value(QLatin1String("total_despesas")));
-        lucro += av.resultado;
+        lucro += av.resultado.valor();
         viagens.append(av);
     }
     // The figures must be those of the trips' statements; a cent of rounding is allowed.
@@ -486,7 +486,7 @@ void historicoDemo(Store& store, const QString& conta, const QString& barco, con
                 {"num", v.numero}, {"data", v.retorno}, {"lucro", r}, {"pescadores", QJsonArray()}});
             AcertoViagem av;
             av.status = QStringLiteral("fechada");
-            av.resultado = r;
+            av.resultado = Dinheiro(r);
             bonusViagens.append(av);
         }
         const double bruto = pctDono * lucro / 100;

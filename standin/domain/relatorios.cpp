@@ -569,7 +569,7 @@ QJsonArray valesRetiradasDados(Request& req) {
         if (!r.value(QStringLiteral("origem")).isNull())
             c.origem = r.value(QStringLiteral("origem")).toString();
         const QString tipo = tipoDeVale(c);
-        const double valor = valorDescontoContaAcerto(c);
+        const double valor = valorDescontoContaAcerto(c).valor();
         const QDate dia = diaDoPagamentoAcerto(c.pagoEm.value_or(QString()));
         if (tipo.isEmpty() || !(valor > 0) || !dia.isValid())
             continue;

@@ -7,13 +7,13 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/cadastros/data/ajustes_repository.h"
-#include "features/barcos/data/barcos_providers.h"
 #include "features/acertos/data/acerto_fechar.h"
 #include "features/acertos/data/acerto_leitor_holders.h"
 #include "features/acertos/data/acerto_repository.h"
 #include "features/acertos/data/decimo_quarto.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 
@@ -41,6 +41,9 @@ J opcional(const std::optional<QString>& s) {
     return s ? J::texto(*s) : J();
 }
 J numero(double d) {
+    return J::numero(d);
+}
+J numero(Dinheiro d) {
     return J::numero(d);
 }
 

@@ -1,8 +1,9 @@
 #include "features/acertos/data/acerto_bonus.h"
+#include "support/dinheiro_qtest.h"
 
-#include <QJsonObject>
-#include <QJsonArray>
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -34,7 +35,7 @@ QList<AcertoViagem> viagens(const QString& s) {
     for (const QString& t : s.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList p = t.split(QLatin1Char(':'));
         AcertoViagem v;
-        v.resultado = p.value(0).toDouble();
+        v.resultado = Dinheiro(p.value(0).toDouble());
         v.status = p.value(1);
         out.append(v);
     }
@@ -182,7 +183,7 @@ private slots:
         QFETCH(int, meses);
         const BonusMestreCalculo c =
             bonusMestreDaRegra(config(metrica, meta, bandas), alocacoes(alocs), viagens(trips), meses);
-        QTEST(c.lucroAcerto, "lucroAcerto");
+        QTEST(c.lucroAcerto.valor(), "lucroAcerto");
         QTEST(c.indicador, "indicador");
         QFETCH(QString, atingidas);
         QString flags;
@@ -198,8 +199,8 @@ private slots:
         QCOMPARE(c.valorTripulacao, 40 * c.lucroAcerto / 100);
         QTEST(c.partesBase, "partesBase");
         QCOMPARE(c.partesTotal, c.partesBase + c.partesBonus);
-        QTEST(c.valorParte, "valorParte");
-        QTEST(c.valorBonus, "valorBonus");
+        QTEST(c.valorParte.valor(), "valorParte");
+        QTEST(c.valorBonus.valor(), "valorBonus");
     }
 
     void labels_data() {

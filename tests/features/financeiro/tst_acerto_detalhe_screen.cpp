@@ -1,20 +1,21 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
-#include "features/barcos/data/barcos_providers.h"
-#include "features/barcos/data/selected_barco.h"
+#include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/data/acerto_repository.h"
 #include "features/acertos/presentation/acerto_detalhe_screen.h"
-#include "features/acertos/data/acerto_navegacao.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_snackbar.h"
+#include "support/dinheiro_qtest.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 
 Q_DECLARE_METATYPE(AcertoDetalhe)
 
@@ -35,7 +36,7 @@ AcertoViagem trip(int num, const char* status, double resultado) {
     v.num = num;
     v.status = QString::fromLatin1(status);
     v.data = QStringLiteral("2024-03-%1").arg(num, 2, 10, QLatin1Char('0'));
-    v.resultado = resultado;
+    v.resultado = Dinheiro(resultado);
     return v;
 }
 
@@ -150,9 +151,9 @@ private Q_SLOTS:
 
     void prejuizoEOSaldoDaTripulacao() {
         AcertoDetalhe d = detalhe({trip(1, "fechada", -1500)}, false, 2);
-        d.figuras.saldoTripulacao = 800;
-        d.figuras.valorTripulacao = 800;
-        d.acerto.saldoTripulacaoAnterior = -1000;
+        d.figuras.saldoTripulacao = Dinheiro(800);
+        d.figuras.valorTripulacao = Dinheiro(800);
+        d.acerto.saldoTripulacaoAnterior = Dinheiro(-1000);
         Fixture fx(d);
         fx.container->set(acertoFocoProvider, std::optional<QString>(QStringLiteral("tripulacao")));
         auto tela = fx.open();

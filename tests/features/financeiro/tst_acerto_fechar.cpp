@@ -1,12 +1,13 @@
 #include "features/acertos/data/acerto_fechar.h"
+#include "support/dinheiro_qtest.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 
 namespace {
 struct Leitor : AcertoLeitor {
@@ -54,24 +55,24 @@ struct Cenario {
         a.dataInicio = QStringLiteral("1900-01-01");
         a.dataFim = QStringLiteral("2025-06-15");
         a.mesesAcerto = 2;
-        a.saldoDonoAnterior = 1000;
+        a.saldoDonoAnterior = Dinheiro(1000);
         AcertoViagem v1;
         v1.id = QStringLiteral("v1");
         v1.num = 1;
         v1.status = QStringLiteral("fechada");
         v1.data = QStringLiteral("2025-02-10");
-        v1.receitas = 9000;
-        v1.despesas = 3000;
-        v1.resultado = 6000;
+        v1.receitas = Dinheiro(9000);
+        v1.despesas = Dinheiro(3000);
+        v1.resultado = Dinheiro(6000);
         v1.tripulacao = {QJsonObject{{"nome", "Zé"}, {"partes", 1}},
                          QJsonObject{{"nome", "Rui"}, {"partes", 3}}};
         AcertoViagem v2 = v1;
         v2.id = QStringLiteral("v2");
         v2.num = 2;
         v2.data = QStringLiteral("2025-03-01");
-        v2.resultado = 4000;
+        v2.resultado = Dinheiro(4000);
         a.viagens = {v1, v2};
-        a.vales = {{"2025-03-02", "Vale", 300}};
+        a.vales = {{"2025-03-02", "Vale", Dinheiro(300)}};
     }
     QJsonObject corpo(QByteArray* bruto = nullptr) const {
         const AcertoFiguras f = figurasAcerto(l, a, "b1", "Mar", {QStringLiteral("admin"), std::nullopt});

@@ -1,10 +1,11 @@
 #include "features/acertos/data/acerto_figuras.h"
+#include "support/dinheiro_qtest.h"
 
-#include <QJsonObject>
-#include <QDateTime>
 #include <QDate>
-#include <QTime>
+#include <QDateTime>
+#include <QJsonObject>
 #include <QTest>
+#include <QTime>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -26,9 +27,9 @@ struct Leitor : AcertoLeitor {
 AcertoViagem trip(double resultado, const char* status = "fechada") {
     AcertoViagem v;
     v.status = QString::fromLatin1(status);
-    v.resultado = resultado;
-    v.receitas = resultado > 0 ? resultado * 2 : 0;
-    v.despesas = v.receitas - resultado;
+    v.resultado = Dinheiro(resultado);
+    v.receitas = Dinheiro(resultado > 0 ? resultado * 2 : 0);
+    v.despesas = v.receitas - Dinheiro(resultado);
     return v;
 }
 
@@ -39,10 +40,10 @@ Acerto aberto() {
     a.dataInicio = QStringLiteral("2025-03-01");
     a.dataFim = QStringLiteral("2025-03-31");
     a.viagens = {trip(10000), trip(-2000, "acertada"), trip(99999, "aberta")};
-    a.vales = {{"2025-03-02", "Vale", 600}, {"2025-03-03", "Vale", 400}};
+    a.vales = {{"2025-03-02", "Vale", Dinheiro(600)}, {"2025-03-03", "Vale", Dinheiro(400)}};
     a.acertoPersistidoId = QStringLiteral("s1"); // matched, but open: still computed
     a.pctDonoSnapshot = 1;
-    a.valorDonoBrutoSnapshot = 1;
+    a.valorDonoBrutoSnapshot = Dinheiro(1);
     return a;
 }
 
@@ -99,8 +100,9 @@ private Q_SLOTS:
         a.viagens = {trip(10000.1), trip(-2000.05)};
         const AcertoFiguras f =
             figurasAcerto(leitor(false, {{"ana", "10"}, {"bia", "90"}}), a, "b1", "Mar", kFinanceiro);
-        QVERIFY(f.valorDonoBruto > 4800);
-        QVERIFY2(f.valorDonoLiquido == 0.0, qPrintable(QString::number(f.valorDonoLiquido, 'g', 17)));
+        QVERIFY(f.valorDonoBruto > Dinheiro(4800));
+        QVERIFY2(f.valorDonoLiquido == Dinheiro(0.0),
+                 qPrintable(QString::number(f.valorDonoLiquido.valor(), 'g', 17)));
     }
 
     void withdrawalsOfThePeriod() {
@@ -123,9 +125,9 @@ private Q_SLOTS:
         a.acertoPersistidoId.reset();
         a.acertoDonoId = QStringLiteral("d1");
         a.pctDonoSnapshot = 55;
-        a.valorDonoBrutoSnapshot = 4400;
-        a.valorDonoLiquidoSnapshot = 4000;
-        a.totalRetiradasDonoSnapshot = 123;
+        a.valorDonoBrutoSnapshot = Dinheiro(4400);
+        a.valorDonoLiquidoSnapshot = Dinheiro(4000);
+        a.totalRetiradasDonoSnapshot = Dinheiro(123);
         const AcertoFiguras so = figurasAcerto(leitor(true), a, "b1", "Mar", kFinanceiro);
         QVERIFY(so.usaSnapshotDono && !so.usaSnapshotTripulacao);
         QCOMPARE(so.pctDono, 55.0);
@@ -139,9 +141,9 @@ private Q_SLOTS:
         // A stored crew percentage of 0 shows the present rule's, but the stored amounts stay.
         a.acertoTripulacaoId = QStringLiteral("t1");
         a.pctTripulacaoSnapshot = 0;
-        a.valorTripulacaoSnapshot = 2900;
-        a.totalValesSnapshot = 300;
-        a.saldoTripulacaoSnapshot = 2600;
+        a.valorTripulacaoSnapshot = Dinheiro(2900);
+        a.totalValesSnapshot = Dinheiro(300);
+        a.saldoTripulacaoSnapshot = Dinheiro(2600);
         const AcertoFiguras ambos = figurasAcerto(leitor(true), a, "b1", "Mar", kFinanceiro);
         QCOMPARE(ambos.pctTripulacao, 40.0);
         QCOMPARE(ambos.valorTripulacao, 2900.0);

@@ -1,21 +1,22 @@
 #include "../ajustes/registers_session.h"
 #include "core/http/http_client_provider.h"
 #include "domain/acertos.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/acertos/data/acerto_leitor_holders.h"
 #include "features/acertos/data/acerto_repository.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "server/server.h"
 #include "store/store.h"
+#include "support/dinheiro_qtest.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 
 namespace {
 // The settlements of one boat, named "Teste", computed by a holder from the application's own holders.
@@ -125,7 +126,8 @@ private Q_SLOTS:
                    c.read(acertosDonoPorBarcoProvider(barco)).hasValue() &&
                    c.read(acertosTripulacaoPorBarcoProvider(barco)).hasValue();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(pronto() && c.read(figurasDaViagem950(barco)).lucro == 1000.0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pronto() && c.read(figurasDaViagem950(barco)).lucro == Dinheiro(1000.0),
+                                 20000);
         const AcertoFiguras antes = c.read(figurasDaViagem950(barco));
         QCOMPARE(antes.pctTripulacao, 40.0);
 
@@ -134,7 +136,7 @@ private Q_SLOTS:
                 store, conta, QStringLiteral("teste-v1"),
                 {{"total_receitas", 4500.0}, {"total_despesas", 2000.0}, {"resultado", 2500.0}});
             c.invalidate(viagemDreProvider("teste-v1"));
-            QTRY_COMPARE(c.read(figurasDaViagem950(barco)).lucro, 2500.0);
+            QTRY_COMPARE(c.read(figurasDaViagem950(barco)).lucro.valor(), 2500.0);
         } else if (entrada == QLatin1String("conta")) {
             store.exec(QStringLiteral(
                            "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
@@ -142,7 +144,7 @@ private Q_SLOTS:
                            "'Tripulação', 123, 123, ?, 'paga', ?)"),
                        {conta, barco, hoje, hoje});
             c.invalidate(contasPagarProvider(std::nullopt));
-            QTRY_COMPARE(c.read(figurasDaViagem950(barco)).totalVales, antes.totalVales + 123);
+            QTRY_COMPARE(c.read(figurasDaViagem950(barco)).totalVales, antes.totalVales + Dinheiro(123));
         } else {
             const QString config =
                 store.scalar(QStringLiteral("SELECT config FROM acerto_config WHERE barco_id = ?"), {barco})

@@ -1,13 +1,14 @@
 #include "features/acertos/data/acerto_janelas.h"
+#include "support/dinheiro_qtest.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
-#include <QTimeZone>
 #include <QJsonObject>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
+#include <QTimeZone>
 
 namespace {
 // A fixed organisation: what the holders would hold, and a fixed "now" (2025-06-15 10:00 at UTC−3).
@@ -117,7 +118,7 @@ private Q_SLOTS:
         // After the last trip (2025-02-16) and up to today.
         QCOMPARE(prox.dataInicio, QStringLiteral("2025-02-17"));
         QCOMPARE(prox.dataFim, QStringLiteral("2025-06-15"));
-        QCOMPARE(prox.vales, (QList<AcertoVale>{{"2025-02-20", "", 200}}));
+        QCOMPARE(prox.vales, (QList<AcertoVale>{{"2025-02-20", "", Dinheiro(200)}}));
         // Window 4–6 is closed on its last return and discounted the advance paid inside it.
         QCOMPARE(r[1].dataFim, QStringLiteral("2025-02-16"));
         QCOMPARE(r[1].vales.size(), 0);
@@ -133,12 +134,15 @@ private Q_SLOTS:
         for (int n = 1; n <= 3; ++n)
             l.viagem(n, "acertada");
         l.viagem(4, "fechada");
-        l.regs = {AcertoPersistido::fromJson(obj(R"({"id":"s1","viagens_snapshot":[{"num":1},{"num":2},{"num":3}],
+        l.regs = {
+            AcertoPersistido::fromJson(obj(R"({"id":"s1","viagens_snapshot":[{"num":1},{"num":2},{"num":3}],
             "valor_dono_liquido":1.8e-12,"saldo_tripulacao":-0.004,"status":"fechado"})"))};
         const QList<Acerto> r = acertosCalculadosPorBarco(l, kBarco, kNome);
         QCOMPARE(ids(r), (QStringList{"acerto-b1-v4-v4:aberto", "acerto-b1-v1-v3:fechado"}));
-        QVERIFY2(r[0].saldoDonoAnterior == 0.0, qPrintable(QString::number(r[0].saldoDonoAnterior)));
-        QVERIFY2(r[0].saldoTripulacaoAnterior == 0.0, qPrintable(QString::number(r[0].saldoTripulacaoAnterior)));
+        QVERIFY2(r[0].saldoDonoAnterior == Dinheiro(0.0),
+                 qPrintable(QString::number(r[0].saldoDonoAnterior.valor())));
+        QVERIFY2(r[0].saldoTripulacaoAnterior == Dinheiro(0.0),
+                 qPrintable(QString::number(r[0].saldoTripulacaoAnterior.valor())));
     }
 
     void windowWithOneUnsettledTripIsOpen() {
@@ -172,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(w2.acertoDonoId, std::nullopt);
         QCOMPARE(w2.lucroBrutoSnapshot, 14000.0);
         QCOMPARE(w2.pctDonoSnapshot, 40.0);
-        QCOMPARE(w2.vales, (QList<AcertoVale>{{"2025-02-01", "Vale", 80}}));
+        QCOMPARE(w2.vales, (QList<AcertoVale>{{"2025-02-01", "Vale", Dinheiro(80)}}));
         QCOMPARE(w2.saldoTripulacaoAnterior, 100.0);
         QCOMPARE(w2.saldoDonoAnterior, 50.0);
         // Window 1–3 matches nothing: it carries in the first records' carry-outs.

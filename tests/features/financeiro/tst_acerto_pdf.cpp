@@ -1,13 +1,14 @@
 #include "../../shared/pdf/pdf_test_document.h"
 #include "features/acertos/documents/acerto_pdf.h"
+#include "support/dinheiro_qtest.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 
 using namespace pdf;
 
@@ -61,18 +62,18 @@ AcertoPdfData base(AcertoPdfTipo tipo) {
     d.dataInicio = QStringLiteral("2024-03-01");
     d.dataFim = QStringLiteral("2024-03-31");
     d.fechadoEm = QStringLiteral("2024-04-01T15:45:00Z");
-    d.lucro = 12000;
+    d.lucro = Dinheiro(12000);
     d.qtdViagens = 2;
-    d.totalReceitas = 30000;
-    d.totalDespesas = 18000;
+    d.totalReceitas = Dinheiro(30000);
+    d.totalDespesas = Dinheiro(18000);
     d.pctDono = 60;
     d.pctTripulacao = 40;
-    d.valorDonoBruto = 7200;
-    d.valorDonoLiquido = 6480;
-    d.totalRetiradas = 500;
-    d.valorTripulacao = 4800;
-    d.totalVales = 300;
-    d.saldoTripulacao = 4500;
+    d.valorDonoBruto = Dinheiro(7200);
+    d.valorDonoLiquido = Dinheiro(6480);
+    d.totalRetiradas = Dinheiro(500);
+    d.valorTripulacao = Dinheiro(4800);
+    d.totalVales = Dinheiro(300);
+    d.saldoTripulacao = Dinheiro(4500);
     d.viagens = {QJsonObject{{"num", 11}, {"data", "2024-03-10"}, {"lucro", 8000.0}},
                  QJsonObject{{"num", 12}, {"data", "2024-03-25"}, {"lucro", "4000"}}};
     d.pescadores = {
@@ -167,11 +168,11 @@ private slots:
         d.viagens.clear();
         d.pescadores.clear();
         d.vales.clear();
-        d.totalVales = 0;
+        d.totalVales = Dinheiro(0);
         d.qtdViagens = 1;
-        d.totalReceitas = 0;
+        d.totalReceitas = Dinheiro(0);
         d.isPrevia = true;
-        d.lucro = -150;
+        d.lucro = Dinheiro(-150);
         const QStringList t = todosTextos(montar(d));
         for (const char* ausente :
              {"Viagens do Acerto", "Nome", "Vales Antecipados", "Vales antecipados", "Acerto nº 7"})
@@ -261,7 +262,7 @@ private slots:
 
     void bonusMestre() {
         AcertoPdfData d = base(AcertoPdfTipo::bonusMestre);
-        d.bonusMestreValor = 800;
+        d.bonusMestreValor = Dinheiro(800);
         d.bonusMestrePartes = 1;
         d.bonusMestreSnapshot = {
             {"faixa_label", "R$ 5.000,00 · 1 parte"},
@@ -329,7 +330,7 @@ private slots:
     void decimo() {
         AcertoPdfData d = base(AcertoPdfTipo::bonusDecimo);
         d.qtdViagens = 1;
-        d.bonusDecimoValor = 1500;
+        d.bonusDecimoValor = Dinheiro(1500);
         d.bonusDecimoSnapshot = {
             {"meta_anual", 120000.0},
             {"meses_passados", 6},

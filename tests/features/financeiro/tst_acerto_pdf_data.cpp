@@ -1,11 +1,12 @@
 #include "features/acertos/data/acerto_pdf_data.h"
+#include "support/dinheiro_qtest.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 
 Q_DECLARE_METATYPE(AcertoPdfTipo)
 
@@ -17,7 +18,7 @@ AcertoViagem trip(int num, double resultado, const char* status, const char* dat
     v.id = QStringLiteral("v%1").arg(num);
     v.num = num;
     v.status = QString::fromLatin1(status);
-    v.resultado = resultado;
+    v.resultado = Dinheiro(resultado);
     v.data = QString::fromLatin1(data);
     v.tripulacao = {QJsonObject{{"nome", "Zé"}, {"funcao", "Mestre"}, {"partes", 2.0}},
                     QJsonObject{{"nome", "Ana"}, {"funcao", "Cozinheira"}, {"partes", 1.0}}};
@@ -43,11 +44,11 @@ Acerto acerto() {
     a.dataInicio = QStringLiteral("2025-03-01");
     a.dataFim = QStringLiteral("2025-03-31");
     a.mesesAcerto = 1;
-    a.saldoDonoAnterior = 1000;
+    a.saldoDonoAnterior = Dinheiro(1000);
     a.viagens = {trip(7, 900, "fechada", "2025-03-10"), trip(8, 300, "acertada", "2025-03-05"),
                  trip(9, 5000, "aberta", "2025-03-20")};
-    a.vales = {{"2025-03-02", "Vale Zé", 50}};
-    a.bonusMestreValor = 7;
+    a.vales = {{"2025-03-02", "Vale Zé", Dinheiro(50)}};
+    a.bonusMestreValor = Dinheiro(7);
     a.bonusMestrePartes = 1;
     return a;
 }
@@ -58,8 +59,8 @@ AcertoPdfAberto parametros(bool descontarIndividual) {
     p.barcoNome = QStringLiteral("Mar Azul");
     p.receptores = {{QStringLiteral("Carlos"), QStringLiteral("Receptor"), 10}};
     p.contas = {valeReceptor("carlos", 80, "2025-03-15"), valeReceptor("Carlos", 20, "2025-04-02")};
-    p.lucro = 1200;
-    p.valorDonoBruto = 5000;
+    p.lucro = Dinheiro(1200);
+    p.valorDonoBruto = Dinheiro(5000);
     p.regra.pctDono = 60;
     p.regra.pctTripulacao = 40;
     p.regra.descontarValesIndividual = descontarIndividual;
@@ -140,7 +141,7 @@ private slots:
 
     void parametrosOpcionaisSubstituem() {
         AcertoPdfAberto p = parametros(false);
-        p.bonusMestreValor = 99;
+        p.bonusMestreValor = Dinheiro(99);
         p.bonusMestreSnapshot = QJsonObject{{"faixa_label", "X"}};
         p.dataInicio = QStringLiteral("2025-02-28");
         p.fechadoEm = QStringLiteral("2025-04-01T10:00:00Z");
@@ -193,7 +194,7 @@ private slots:
     void bonusDoMestre() {
         Acerto a = acerto();
         BonusMestreCalculo c;
-        c.valorBonus = 321;
+        c.valorBonus = Dinheiro(321);
         c.partesBonus = 2;
         c.faixas = {BonusMestreFaixaCalculada{"80", "2", 80, 2, true, true}};
         c.faixaAtingida = c.faixas.first();

@@ -1,4 +1,5 @@
 #include "features/acertos/data/acerto_persistido.h"
+#include "support/dinheiro_qtest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,13 +1,14 @@
 #include "features/acertos/data/acerto_bonus_snapshot.h"
 #include "features/acertos/presentation/acerto_telas_logica.h"
+#include "support/dinheiro_qtest.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 
 namespace {
 AcertoViagem trip(int num, const char* status, const char* data) {
@@ -76,7 +77,7 @@ private Q_SLOTS:
         else if (tipo == "vale")
             obtido = fmtDataValeAcerto(entrada);
         else
-            obtido = fmtDeducaoAcerto(numero);
+            obtido = fmtDeducaoAcerto(Dinheiro(numero));
         QCOMPARE(obtido, esperado);
     }
 
@@ -157,9 +158,9 @@ private Q_SLOTS:
         a.status = QStringLiteral("aberto");
         a.dataInicio = QStringLiteral("2025-03-01");
         a.dataFim = QStringLiteral("2025-03-31");
-        a.saldoDonoAnterior = 300;
+        a.saldoDonoAnterior = Dinheiro(300);
         AcertoFiguras f;
-        f.valorDonoBruto = 4800;
+        f.valorDonoBruto = Dinheiro(4800);
         f.regra.descontarValesIndividual = descontar;
         ContaPagar vale;
         vale.barcoId = QStringLiteral("b1");
@@ -225,9 +226,12 @@ private Q_SLOTS:
         QVERIFY(bonus_snapshot::faixas(QJsonObject{{"faixas", "nada"}}).isEmpty());
 
         // The screen's record: the same readings, once; what is missing or unreadable stays none.
-        const BonusMestreSnapshot s = lerBonusMestreSnapshot(QJsonObject{
-            {"lucro_acerto", 1500.5}, {"lucro_mensal", "750.25"}, {"meses_acerto", 2.7},
-            {"valor_por_parte", "x"}, {"faixa_label", QJsonValue::Null}, {"faixas", m.value("faixas")}});
+        const BonusMestreSnapshot s = lerBonusMestreSnapshot(QJsonObject{{"lucro_acerto", 1500.5},
+                                                                         {"lucro_mensal", "750.25"},
+                                                                         {"meses_acerto", 2.7},
+                                                                         {"valor_por_parte", "x"},
+                                                                         {"faixa_label", QJsonValue::Null},
+                                                                         {"faixas", m.value("faixas")}});
         QCOMPARE(s.lucroAcerto, std::optional<double>(1500.5));
         QCOMPARE(s.lucroMensal, std::optional<double>(750.25));
         QCOMPARE(s.meses, std::optional<int>(2));

@@ -8,7 +8,6 @@
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "domain/acertos.h"
-#include "features/barcos/data/selected_barco.h"
 #include "features/acertos/data/acerto_leitor_holders.h"
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/data/acerto_repository.h"
@@ -20,6 +19,7 @@
 #include "features/acertos/presentation/acerto_receptor_screen.h"
 #include "features/acertos/presentation/acerto_screen.h"
 #include "features/acertos/presentation/decimo_quarto_screen.h"
+#include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "server/auth.h"
 #include "shared/widgets/app_async_section.h"
@@ -29,6 +29,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
 #include "store/store.h"
+#include "support/dinheiro_qtest.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -716,7 +717,7 @@ private Q_SLOTS:
         for (const QString& v : viagens) {
             AcertoViagem av;
             av.status = v.section(QLatin1Char(':'), 0, 0);
-            av.resultado = v.section(QLatin1Char(':'), 1).toDouble();
+            av.resultado = Dinheiro(v.section(QLatin1Char(':'), 1).toDouble());
             a.viagens.append(av);
         }
         const AcertoLinhaVista l = AcertoScreen::vistaDoAcerto(a);
@@ -754,11 +755,11 @@ private Q_SLOTS:
         a.periodo = QStringLiteral("Abril/2025");
         a.status = QStringLiteral("fechado");
         a.viagens.resize(2);
-        a.lucroBrutoSnapshot = 1000;
+        a.lucroBrutoSnapshot = Dinheiro(1000);
         a.pctTripulacaoSnapshot = pct;
-        a.valorTripulacaoSnapshot = 400;
-        a.totalValesSnapshot = vales;
-        a.saldoTripulacaoSnapshot = saldo;
+        a.valorTripulacaoSnapshot = Dinheiro(400);
+        a.totalValesSnapshot = Dinheiro(vales);
+        a.saldoTripulacaoSnapshot = Dinheiro(saldo);
         const AcertoLinhaVista l = AcertoFechadoScreen::vistaDoFechado(a);
         QStringList rotulos;
         for (const auto& i : l.infos)

@@ -1,4 +1,5 @@
 #include "features/acertos/data/acerto_vales.h"
+#include "support/dinheiro_qtest.h"
 
 #include <QDate>
 #include <QTest>
@@ -150,13 +151,13 @@ private Q_SLOTS:
             conta(nullptr, "Vale", "tripulacao", 50, 20, "2025-03-31T10:00:00"),
         };
         const QList<AcertoVale> vales = valesTripulacaoDoPeriodo(contas, "b1", "2025-03-01", "2025-03-31");
-        const QList<AcertoVale> esperado{{"2025-03-05", "Vale A", 100},
-                                         {"2025-03-31T10:00:00", "tripulacao", 20}};
+        const QList<AcertoVale> esperado{{"2025-03-05", "Vale A", Dinheiro(100)},
+                                         {"2025-03-31T10:00:00", "tripulacao", Dinheiro(20)}};
         QCOMPARE(vales, esperado);
         QCOMPARE(retiradasDonoDoPeriodo(contas, "b1", "2025-03-01", "2025-03-31"),
-                 (QList<AcertoVale>{{"2025-03-06", "Retirada", 200}}));
+                 (QList<AcertoVale>{{"2025-03-06", "Retirada", Dinheiro(200)}}));
         QCOMPARE(valesReceptorDoPeriodo(contas, "b1", "2025-03-01", "2025-03-31", QStringLiteral("jose")),
-                 (QList<AcertoVale>{{"2025-03-07", "  José ", 60}}));
+                 (QList<AcertoVale>{{"2025-03-07", "  José ", Dinheiro(60)}}));
         QVERIFY(
             valesReceptorDoPeriodo(contas, "b1", "2025-03-01", "2025-03-31", QStringLiteral("  ")).isEmpty());
     }

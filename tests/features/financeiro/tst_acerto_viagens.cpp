@@ -1,11 +1,12 @@
 #include "features/acertos/data/acerto_viagens.h"
+#include "support/dinheiro_qtest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QVariantMap>
 #include <QTest>
+#include <QVariantMap>
 
 namespace {
 QJsonObject obj(const char* json) {
@@ -24,9 +25,9 @@ AcertoViagem viva(int num, const char* id, double receitas, double despesas, dou
     a.num = num;
     a.status = QString::fromLatin1(status);
     a.data = QStringLiteral("2025-03-0%1").arg(num % 10);
-    a.receitas = receitas;
-    a.despesas = despesas;
-    a.resultado = resultado;
+    a.receitas = Dinheiro(receitas);
+    a.despesas = Dinheiro(despesas);
+    a.resultado = Dinheiro(resultado);
     a.tripulacao = objs(tripulacao);
     return a;
 }
@@ -121,7 +122,7 @@ private Q_SLOTS:
     void storedAdvances() {
         const QList<AcertoVale> v = valesTripulacaoFromSnapshot(objs(
             R"([{"data":"2025-03-01","descricao":"Vale","valor":"150,5"},{"data":null,"valor":"1.500,00"}])"));
-        QCOMPARE(v, (QList<AcertoVale>{{"2025-03-01", "Vale", 150.5}, {"", "", 1500}}));
+        QCOMPARE(v, (QList<AcertoVale>{{"2025-03-01", "Vale", Dinheiro(150.5)}, {"", "", Dinheiro(1500)}}));
     }
 
     void crewRowsNormalised() {

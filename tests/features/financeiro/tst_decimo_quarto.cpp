@@ -1,12 +1,13 @@
 #include "features/acertos/data/decimo_quarto.h"
+#include "support/dinheiro_qtest.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
-#include <QHash>
 #include <QTest>
+#include <QTime>
 
 namespace {
 
@@ -166,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(d.totalAPagar, total);
         QCOMPARE(d.pescadores.size(), 2);
         for (const auto& p : d.pescadores)
-            QCOMPARE(p.aPagar, dentro ? p.salario : 0.0);
+            QCOMPARE(p.aPagar, dentro ? p.salario : Dinheiro());
     }
 
     // A year's last day and the next day follow different years.
@@ -200,13 +201,15 @@ private Q_SLOTS:
         l.alocs = QList<BarcoAlocacao>{a1, a2, a3, a4};
         auto rows = pescadoresDecimoQuarto(l, lista, QStringLiteral("Mar"), true);
         // The later "Ana" replaces the earlier; an inactive or unknown fisherman earns 0; blank names drop.
-        QCOMPARE(rows, (QList<DecimoQuartoPescadorCalculo>{
-                           {"Ana ", "Mestre", 1800, 1800}, {"Bia", "Cozinheira", 0, 0}, {"Dora", "", 0, 0}}));
+        QCOMPARE(rows, (QList<DecimoQuartoPescadorCalculo>{{"Ana ", "Mestre", Dinheiro(1800), Dinheiro(1800)},
+                                                           {"Bia", "Cozinheira", Dinheiro(0), Dinheiro(0)},
+                                                           {"Dora", "", Dinheiro(0), Dinheiro(0)}}));
         l.alocs = QList<BarcoAlocacao>{};
         rows = pescadoresDecimoQuarto(l, lista, QStringLiteral("Mar"), false);
-        QCOMPARE(rows, (QList<DecimoQuartoPescadorCalculo>{{" Ana ", "Proeiro", 1500.5, 0},
-                                                           {"Ana", "Proeiro", 1800, 0},
-                                                           {"Caio", "Proeiro", 700, 0}}));
+        QCOMPARE(rows,
+                 (QList<DecimoQuartoPescadorCalculo>{{" Ana ", "Proeiro", Dinheiro(1500.5), Dinheiro(0)},
+                                                     {"Ana", "Proeiro", Dinheiro(1800), Dinheiro(0)},
+                                                     {"Caio", "Proeiro", Dinheiro(700), Dinheiro(0)}}));
     }
 };
 

@@ -1,10 +1,11 @@
 #include "features/acertos/data/manut_fechamento_logica.h"
 #include "features/acertos/documents/manutencao_fechamento_pdf_builder.h"
+#include "support/dinheiro_qtest.h"
 
-#include <QDateTime>
 #include <QDate>
-#include <QTime>
+#include <QDateTime>
 #include <QTest>
+#include <QTime>
 #include <cmath>
 
 namespace {
@@ -91,8 +92,8 @@ private Q_SLOTS:
                         {QStringLiteral("  "), QStringLiteral("10")},
                         {QStringLiteral("Zé"), QStringLiteral("x")},
                         {QStringLiteral("Lia"), QStringLiteral("0")}};
-        const auto v = vistaFechamentoManutencao(barco("b1", "Mar Azul"), {fechamento(2024, 500)}, 1000.0,
-                                                 configDe("Mar Azul", c), 2025);
+        const auto v = vistaFechamentoManutencao(barco("b1", "Mar Azul"), {fechamento(2024, 500)},
+                                                 Dinheiro(1000.0), configDe("Mar Azul", c), 2025);
         QVERIFY(!v.fechado());
         QCOMPARE(v.proximoAno, 300.0);
         QCOMPARE(v.valorDistribuicao, 700.0);
@@ -113,7 +114,7 @@ private Q_SLOTS:
     // A negative balance distributes nothing and carries no next-year part into the document.
     void negativeBalanceIsDebt() {
         const auto v =
-            vistaFechamentoManutencao(barco("b1", "Mar Azul"), {}, -250.0, AcertoConfigMap{}, 2025);
+            vistaFechamentoManutencao(barco("b1", "Mar Azul"), {}, Dinheiro(-250.0), AcertoConfigMap{}, 2025);
         QCOMPARE(v.valorDistribuicao, 0.0);
         QCOMPARE(v.valorDono, 0.0);
         QCOMPARE(pdfDataFechamento(v).valorNovoCaixa, 0.0);
@@ -139,8 +140,8 @@ private Q_SLOTS:
         AcertoConfig c;
         c.receptores = {{QStringLiteral("Ana"), QStringLiteral("100")}};
         const auto v = vistaFechamentoManutencao(barco("b1", "Mar Azul"),
-                                                 {fechamento(2023, -10), f, fechamento(2024, 300)}, 5.0,
-                                                 configDe("Mar Azul", c), 2025);
+                                                 {fechamento(2023, -10), f, fechamento(2024, 300)},
+                                                 Dinheiro(5.0), configDe("Mar Azul", c), 2025);
         QVERIFY(v.fechado());
         QCOMPARE(v.saldo, 1000.0);
         QCOMPARE(v.proximoAno, 200.0);
@@ -181,8 +182,8 @@ private Q_SLOTS:
     void noBoatAndNames() {
         AcertoConfig c;
         c.manutPctNovoCaixa = QStringLiteral("10");
-        const auto v =
-            vistaFechamentoManutencao(std::nullopt, {fechamento(2025, 99)}, 50.0, configDe("Barco", c), 2025);
+        const auto v = vistaFechamentoManutencao(std::nullopt, {fechamento(2025, 99)}, Dinheiro(50.0),
+                                                 configDe("Barco", c), 2025);
         QCOMPARE(v.barcoNome, QString("Barco"));
         QVERIFY(!v.fechado());
         QCOMPARE(v.saldo, 0.0);
@@ -200,7 +201,8 @@ private Q_SLOTS:
 
     // The preview document: its labels and the distribution rows' percent texts.
     void previewDocument() {
-        const auto v = vistaFechamentoManutencao(barco("b1", "Mar Azul"), {}, 0.0, AcertoConfigMap{}, 2025);
+        const auto v =
+            vistaFechamentoManutencao(barco("b1", "Mar Azul"), {}, Dinheiro(0.0), AcertoConfigMap{}, 2025);
         const QStringList t = textosDoDocumento(pdfDataFechamento(v));
         QVERIFY(t.contains("Prévia anual"));
         QVERIFY(t.contains("Saldo atual"));

@@ -8,12 +8,12 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/barcos/data/selected_barco.h"
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/data/acerto_repository.h"
-#include "features/financeiro/data/financeiro_providers.h"
 #include "features/acertos/documents/acerto_documentos.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/data/home_acerto_holders.h"
 #include "features/home/data/home_manutencao.h"
 #include "features/home/presentation/cards/home_acerto_card.h"
@@ -35,6 +35,7 @@
 #include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/built_program.h"
+#include "support/dinheiro_qtest.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -279,13 +280,13 @@ private Q_SLOTS:
             const double saldoTrip = numeroDe(a, "saldoTripulacaoAnterior") + numeroDe(f, "saldoTripulacao");
             // The data layer, figure by figure (to the cent).
             const auto centavos = [](double v) { return qRound64(v * 100); };
-            QCOMPARE(centavos(d.figuras.lucro), centavos(numeroDe(f, "lucro")));
-            QCOMPARE(centavos(d.figuras.valorDonoBruto), centavos(numeroDe(f, "valorDonoBruto")));
-            QCOMPARE(centavos(d.figuras.valorDonoLiquido), centavos(numeroDe(f, "valorDonoLiquido")));
-            QCOMPARE(centavos(d.figuras.totalRetiradas), centavos(numeroDe(f, "totalRetiradas")));
-            QCOMPARE(centavos(d.figuras.valorTripulacao), centavos(numeroDe(f, "valorTripulacao")));
-            QCOMPARE(centavos(d.figuras.totalVales), centavos(numeroDe(f, "totalVales")));
-            QCOMPARE(centavos(d.figuras.saldoTripulacao), centavos(numeroDe(f, "saldoTripulacao")));
+            QCOMPARE(centavos(d.figuras.lucro.valor()), centavos(numeroDe(f, "lucro")));
+            QCOMPARE(centavos(d.figuras.valorDonoBruto.valor()), centavos(numeroDe(f, "valorDonoBruto")));
+            QCOMPARE(centavos(d.figuras.valorDonoLiquido.valor()), centavos(numeroDe(f, "valorDonoLiquido")));
+            QCOMPARE(centavos(d.figuras.totalRetiradas.valor()), centavos(numeroDe(f, "totalRetiradas")));
+            QCOMPARE(centavos(d.figuras.valorTripulacao.valor()), centavos(numeroDe(f, "valorTripulacao")));
+            QCOMPARE(centavos(d.figuras.totalVales.valor()), centavos(numeroDe(f, "totalVales")));
+            QCOMPARE(centavos(d.figuras.saldoTripulacao.valor()), centavos(numeroDe(f, "saldoTripulacao")));
             QCOMPARE(centavos(d.saldoDono), centavos(saldoDono));
             QCOMPARE(centavos(trip->painel()->saldoTripulacaoFinal), centavos(saldoTrip));
             QCOMPARE(int(d.figuras.viagensFechadas.size()), int(f.value("viagensFechadas").toArray().size()));

@@ -1,5 +1,6 @@
 #include "features/home/data/home_acerto_painel.h"
 #include "features/home/data/home_manutencao.h"
+#include "support/dinheiro_qtest.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -184,9 +185,9 @@ private Q_SLOTS:
         QCOMPARE(d->figuras.valorTripulacao, 600.0);
         QCOMPARE(d->figuras.totalVales, 200.0);
         QCOMPARE(d->figuras.saldoTripulacao, 400.0);
-        QCOMPARE(d->saldoTripulacaoFinal, 400.0 + d->acerto.saldoTripulacaoAnterior);
+        QCOMPARE(d->saldoTripulacaoFinal, 400.0 + d->acerto.saldoTripulacaoAnterior.valor());
         QCOMPARE(d->figuras.valorDonoLiquido, 900.0 * 0.85);
-        QCOMPARE(d->saldoDono, 900.0 * 0.85 + d->acerto.saldoDonoAnterior);
+        QCOMPARE(d->saldoDono, 900.0 * 0.85 + d->acerto.saldoDonoAnterior.valor());
         QCOMPARE(acertoPainelStatus(*d), QStringLiteral("em_andamento"));
         QCOMPARE(acertoStatusBadgeTexto(acertoPainelStatus(*d)), QStringLiteral("EM ANDAMENTO"));
         const AcertoPdfData doc = acertoPdfDataPainel(*d, AcertoPdfTipo::dono, l.agora());
@@ -313,11 +314,11 @@ private Q_SLOTS:
         Acerto a = acerto("f", "fechado", "2025-03-01", QStringLiteral("2025-03-10"),
                           {"acertada", "acertada", "acertada"});
         a.acertoPersistidoId = QStringLiteral("p1");
-        a.bonusMestreValor = 0;
+        a.bonusMestreValor = Dinheiro(0);
         a.bonusMestreSnapshot = QJsonObject{{"lucro_mensal", "12500.5"}, {"faixa_label", "Gravada"}};
         BonusMestreCalculo c;
-        c.valorBonus = 999;
-        c.lucroMensal = 1;
+        c.valorBonus = Dinheiro(999);
+        c.lucroMensal = Dinheiro(1);
         AcertoRegraCalculada r;
         const BonusCardVista v = bonusCardVista(a, c, r);
         QCOMPARE(v.bonus, 0.0);
@@ -331,8 +332,8 @@ private Q_SLOTS:
         DecimoQuartoCalculo d;
         d.ano = 2025;
         d.mesesPassados = 4;
-        d.acumulado = 45000;
-        d.totalAPagar = 1234;
+        d.acumulado = Dinheiro(45000);
+        d.totalAPagar = Dinheiro(1234);
         d.viagensConsideradas = 5;
         const AcertoPdfData p = buildDecimoPdfDataAnual(QStringLiteral("Mar Azul"), d, QDate(2025, 4, 15));
         QCOMPARE(p.periodo, QStringLiteral("2025"));

@@ -1,7 +1,7 @@
-#include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/barcos/data/barcos_providers.h"
 #include "features/acertos/data/acerto_figuras.h"
 #include "features/acertos/data/acerto_viagens.h"
+#include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/presentation/rel_anual_quadro.h"
 #include "features/relatorios/presentation/rel_barco_comparativo.h"
@@ -19,6 +19,7 @@
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_error_state.h"
 #include "standin/standin_client.h"
+#include "support/dinheiro_qtest.h"
 #include "support/wait.h"
 
 #include <QDate>
@@ -316,10 +317,10 @@ private Q_SLOTS:
                 janela.viagens.append(viagemParaAcerto(*v, dre.json, {}));
             }
             const AcertoFiguras f = figurasAcerto(leitor, janela, barco.id, barco.nome, {});
-            QCOMPARE(cents(linha.tt), cents(f.lucro));
-            QCOMPARE(cents(linha.tripulacao), cents(f.valorTripulacao));
-            QCOMPARE(cents(linha.ll), cents(f.valorDonoBruto));
-            QCOMPARE(cents(linha.receptores.value(0)), cents(f.valorDonoBruto * 10 / 100));
+            QCOMPARE(cents(linha.tt), cents(f.lucro.valor()));
+            QCOMPARE(cents(linha.tripulacao), cents(f.valorTripulacao.valor()));
+            QCOMPARE(cents(linha.ll), cents(f.valorDonoBruto.valor()));
+            QCOMPARE(cents(linha.receptores.value(0)), cents((f.valorDonoBruto * 10 / 100).valor()));
             QCOMPARE(quadroDe(*s)->textoDe(linha.label, "Tripulação"), fmtBrlPrefixed(f.valorTripulacao));
             QCOMPARE(quadroDe(*s)->textoDe(linha.label, "LL"), fmtBrlPrefixed(f.valorDonoBruto));
             ++anosConferidos;

@@ -26,7 +26,7 @@ QString BonusMestreFaixaCalculada::label() const {
     // std::round rounds halves away from zero.
     const QString gatilhoTexto = isPercentual
                                      ? QString::number(std::round(valorGatilho), 'f', 0) + QLatin1Char('%')
-                                     : fmtBrlPrefixed(valorGatilho);
+                                     : fmtBrlPrefixed(Dinheiro(valorGatilho));
     return gatilhoTexto + QStringLiteral(" · ") + _fmtPartesLabel(partes);
 }
 
@@ -44,7 +44,7 @@ BonusMestreCalculo bonusMestreDaRegra(const AcertoConfig& config,
 
     const double meta = parseNumeroAcerto(config.bonusMeta);
     const bool isPercentual = config.bonusMetrica == QLatin1String("meta");
-    c.indicador = isPercentual && meta > 0 ? c.lucroMensal / meta * 100 : c.lucroMensal;
+    c.indicador = isPercentual && meta > 0 ? (c.lucroMensal / meta * 100).valor() : c.lucroMensal.valor();
 
     for (const AcertoFaixa& f : config.bonusFaixas) {
         BonusMestreFaixaCalculada b;
@@ -75,7 +75,7 @@ BonusMestreCalculo bonusMestreDaRegra(const AcertoConfig& config,
     c.partesBonus = c.faixaAtingida ? c.faixaAtingida->partes : 0.0;
     c.valorTripulacao = regra.pctTripulacao * c.lucroAcerto / 100;
     c.partesTotal = c.partesBase + c.partesBonus;
-    c.valorParte = c.partesTotal > 0 ? c.valorTripulacao / c.partesTotal : 0.0;
+    c.valorParte = c.partesTotal > 0 ? c.valorTripulacao / c.partesTotal : Dinheiro();
     c.valorBonus = c.partesBonus * c.valorParte;
     return c;
 }
@@ -98,14 +98,14 @@ QJsonObject bonusMestreSnapshot(const BonusMestreCalculo& c) {
     return QJsonObject{
         {QStringLiteral("faixa_label"), c.faixaAtingida ? c.faixaAtingida->label() : QString()},
         {QStringLiteral("faixa_gatilho"), c.faixaAtingida ? c.faixaAtingida->gatilho : QString()},
-        {QStringLiteral("lucro_acerto"), c.lucroAcerto},
+        {QStringLiteral("lucro_acerto"), c.lucroAcerto.valor()},
         {QStringLiteral("meses_acerto"), c.mesesAcerto},
-        {QStringLiteral("lucro_mensal"), c.lucroMensal},
-        {QStringLiteral("valor_trip"), c.valorTripulacao},
+        {QStringLiteral("lucro_mensal"), c.lucroMensal.valor()},
+        {QStringLiteral("valor_trip"), c.valorTripulacao.valor()},
         {QStringLiteral("total_partes_base"), c.partesBase},
         {QStringLiteral("partes_bonus"), c.partesBonus},
         {QStringLiteral("total_partes_com_bonus"), c.partesTotal},
-        {QStringLiteral("valor_por_parte"), c.valorParte},
-        {QStringLiteral("valor_bonus"), c.valorBonus},
+        {QStringLiteral("valor_por_parte"), c.valorParte.valor()},
+        {QStringLiteral("valor_bonus"), c.valorBonus.valor()},
         {QStringLiteral("faixas"), faixas}};
 }

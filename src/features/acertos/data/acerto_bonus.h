@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
+#include "features/acertos/data/acerto_janelas.h"
 #include "features/cadastros/data/acerto_config.h"
 #include "features/cadastros/data/pescador_item.h"
-#include "features/acertos/data/acerto_janelas.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -11,9 +12,9 @@
 
 // One configured band of the master's bonus, evaluated against a settlement.
 struct BonusMestreFaixaCalculada {
-    QString gatilho; // as configured
-    QString bonus;   // as configured
-    double valorGatilho = 0;
+    QString gatilho;         // as configured
+    QString bonus;           // as configured
+    double valorGatilho = 0; // an amount, or a percentage of the goal when the metric is the goal
     double partes = 0;
     bool atingida = false;
     bool isPercentual = false;
@@ -28,16 +29,16 @@ struct BonusMestreFaixaCalculada {
 // The master's bonus of one settlement: the band reached by its average monthly profit and what it pays out
 // of the crew share.
 struct BonusMestreCalculo {
-    double lucroAcerto = 0;
+    Dinheiro lucroAcerto;
     int mesesAcerto = 1;
-    double lucroMensal = 0;
-    double valorTripulacao = 0;
+    Dinheiro lucroMensal;
+    Dinheiro valorTripulacao;
     double partesBase = 0;
     double partesBonus = 0;
     double partesTotal = 0;
-    double valorParte = 0;
-    double valorBonus = 0;
-    double indicador = 0;
+    Dinheiro valorParte;
+    Dinheiro valorBonus;
+    double indicador = 0; // the monthly profit, or its percentage of the goal when the metric is the goal
     QList<BonusMestreFaixaCalculada> faixas;                // every configured band, in configured order
     std::optional<BonusMestreFaixaCalculada> faixaAtingida; // one of `faixas`
     int indiceFaixaAtingida = -1;                           // its position in `faixas`, -1 without one

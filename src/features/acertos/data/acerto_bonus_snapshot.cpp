@@ -27,6 +27,11 @@ std::optional<double> numeroLido(const QJsonObject& m, const QString& chave) {
     return jsonnum::lerJson(m.value(chave));
 }
 
+std::optional<Dinheiro> dinheiroLido(const QJsonObject& m, const QString& chave) {
+    const std::optional<double> v = numeroLido(m, chave);
+    return v ? std::optional<Dinheiro>(Dinheiro(*v)) : std::nullopt;
+}
+
 double numero(const QJsonObject& m, const QString& chave, double fallback) {
     return numeroLido(m, chave).value_or(fallback);
 }
@@ -79,12 +84,12 @@ bool verdadeiro(const QJsonValue& v) {
 BonusMestreSnapshot lerBonusMestreSnapshot(const QJsonObject& m) {
     using namespace bonus_snapshot;
     BonusMestreSnapshot s;
-    s.lucroAcerto = numeroLido(m, QStringLiteral("lucro_acerto"));
-    s.lucroMensal = numeroLido(m, QStringLiteral("lucro_mensal"));
+    s.lucroAcerto = dinheiroLido(m, QStringLiteral("lucro_acerto"));
+    s.lucroMensal = dinheiroLido(m, QStringLiteral("lucro_mensal"));
     s.partesBase = numeroLido(m, QStringLiteral("total_partes_base"));
     s.partesBonus = numeroLido(m, QStringLiteral("partes_bonus"));
     s.partesTotal = numeroLido(m, QStringLiteral("total_partes_com_bonus"));
-    s.valorParte = numeroLido(m, QStringLiteral("valor_por_parte"));
+    s.valorParte = dinheiroLido(m, QStringLiteral("valor_por_parte"));
     s.meses = mesesLidos(m);
     const QJsonValue label = m.value(QLatin1String("faixa_label"));
     if (!label.isUndefined() && !label.isNull())

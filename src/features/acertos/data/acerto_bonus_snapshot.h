@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -14,6 +16,7 @@ double numero(const QJsonObject& m, const QString& chave, double fallback);
 int meses(const QJsonObject& m, int fallback);
 // The same two without a fallback: none when the value is absent or does not read.
 std::optional<double> numeroLido(const QJsonObject& m, const QString& chave);
+std::optional<Dinheiro> dinheiroLido(const QJsonObject& m, const QString& chave);
 std::optional<int> mesesLidos(const QJsonObject& m);
 // "faixas": its objects, in order; anything else none.
 QList<QJsonObject> faixas(const QJsonObject& m);
@@ -26,12 +29,12 @@ bool verdadeiro(const QJsonValue& v);
 // A closed settlement's stored master's bonus, read once: each figure none when the snapshot lacks it or it
 // does not read (the screen then shows its own computed figure).
 struct BonusMestreSnapshot {
-    std::optional<double> lucroAcerto;
-    std::optional<double> lucroMensal;
+    std::optional<Dinheiro> lucroAcerto;
+    std::optional<Dinheiro> lucroMensal;
     std::optional<double> partesBase;
     std::optional<double> partesBonus;
     std::optional<double> partesTotal;
-    std::optional<double> valorParte;
+    std::optional<Dinheiro> valorParte;
     std::optional<int> meses;
     std::optional<QString> faixaLabel; // present and not null
     struct Faixa {

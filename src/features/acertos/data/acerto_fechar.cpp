@@ -200,6 +200,9 @@ JsonOrdenado linha(const QJsonObject& row, std::initializer_list<const char*> or
 JsonOrdenado numero(double d) {
     return JsonOrdenado::numero(d);
 }
+JsonOrdenado numero(Dinheiro d) {
+    return JsonOrdenado::numero(d);
+}
 } // namespace
 
 // Long on purpose: the close request's body key by key, in the order the service reads it.
@@ -232,14 +235,14 @@ JsonOrdenado corpoFecharAcerto(const Acerto& a, const QString& barcoId, const Ac
             f.regra.descontarValesIndividual
                 ? valesReceptorDoPeriodo(f.contas, barcoId, a.dataInicio, a.dataFim, r.usuario)
                 : QList<AcertoVale>{};
-        double totalVales = 0;
+        Dinheiro totalVales;
         JsonOrdenado valesJson = JsonOrdenado::lista();
         for (const AcertoVale& v : vales) {
             totalVales += v.valor;
             valesJson.append(vale(v));
         }
-        const double parte = f.valorDonoBruto * r.pct / 100;
-        const double saldoAnterior = semResiduoAcerto(a.saldoDonoAnterior * r.pct / 100);
+        const Dinheiro parte = f.valorDonoBruto * r.pct / 100;
+        const Dinheiro saldoAnterior = semResiduoAcerto(a.saldoDonoAnterior * r.pct / 100);
         JsonOrdenado o = JsonOrdenado::objeto();
         o.add("usuario", JsonOrdenado::texto(r.usuario));
         o.add("perfil", JsonOrdenado::texto(r.perfil));

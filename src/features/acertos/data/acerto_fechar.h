@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "features/acertos/data/acerto_figuras.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@ public:
     static JsonOrdenado lista();
     static JsonOrdenado texto(const QString& s);
     static JsonOrdenado numero(double d);
+    static JsonOrdenado numero(Dinheiro d) { return numero(d.valor()); }
     static JsonOrdenado inteiro(qint64 i);
     static JsonOrdenado booleano(bool b);
     // A plain JSON value; objects inside it in their stored order. Numbers holding a whole value are written

@@ -50,7 +50,7 @@ AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, co
     if (f.usaSnapshotDono) {
         f.valorDonoLiquido = acerto.valorDonoLiquidoSnapshot;
     } else {
-        double partes = 0;
+        Dinheiro partes;
         for (const AcertoReceptorCalculado& r : f.receptores)
             partes += f.valorDonoBruto * r.pct / 100;
         f.valorDonoLiquido = f.valorDonoBruto - partes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "core/permissions/app_permission.h"
 #include "features/acertos/data/acerto_janelas.h"
 
@@ -11,23 +12,23 @@
 // owner side and its crew side each from what was stored, when it matched such a record.
 struct AcertoFiguras {
     QList<AcertoViagem> viagensFechadas; // the worked trips (status not "aberta")
-    double totalReceitas = 0;
-    double totalDespesas = 0;
-    double lucro = 0;
+    Dinheiro totalReceitas;
+    Dinheiro totalDespesas;
+    Dinheiro lucro;
     AcertoRegraCalculada regra;
     bool usaSnapshotDono = false;
     bool usaSnapshotTripulacao = false;
     double pctDono = 0;
-    double valorDonoBruto = 0;
+    Dinheiro valorDonoBruto;
     double pctTripulacao = 0;
-    double valorTripulacao = 0;
-    double totalVales = 0;
-    double saldoTripulacao = 0; // this settlement alone, nothing carried in
+    Dinheiro valorTripulacao;
+    Dinheiro totalVales;
+    Dinheiro saldoTripulacao; // this settlement alone, nothing carried in
     QList<AcertoReceptorCalculado> receptores;
     QList<ContaPagar> contas;
     QList<AcertoVale> retiradas;
-    double totalRetiradas = 0;
-    double valorDonoLiquido = 0;
+    Dinheiro totalRetiradas;
+    Dinheiro valorDonoLiquido;
     bool podeFechar = false;
     int faltam = 0;
     AcertoRegraCalculada regraExibida;

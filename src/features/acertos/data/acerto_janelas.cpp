@@ -36,23 +36,23 @@ const R* primeiroQueCasa(const QList<R>& lista, const QList<QList<int>>& numeros
     return nullptr;
 }
 
-double somaResultados(const QList<AcertoViagem>& viagens) {
-    double s = 0;
+Dinheiro somaResultados(const QList<AcertoViagem>& viagens) {
+    Dinheiro s;
     for (const AcertoViagem& v : viagens)
         s += v.resultado;
     return s;
 }
 
-double baseResultado(const Acerto& a) {
-    return a.lucroBrutoSnapshot != 0 ? a.lucroBrutoSnapshot : somaResultados(a.viagens);
+Dinheiro baseResultado(const Acerto& a) {
+    return a.lucroBrutoSnapshot != Dinheiro() ? a.lucroBrutoSnapshot : somaResultados(a.viagens);
 }
 
-double saldoTripulacaoFinalCalculado(const Acerto& a, const AcertoRegraCalculada& regra) {
+Dinheiro saldoTripulacaoFinalCalculado(const Acerto& a, const AcertoRegraCalculada& regra) {
     if (a.pctTripulacaoSnapshot > 0)
         return a.saldoTripulacaoSnapshot + a.saldoTripulacaoAnterior;
-    double valor = baseResultado(a) * regra.pctTripulacao / 100;
+    Dinheiro valor = baseResultado(a) * regra.pctTripulacao / 100;
     if (regra.descontarVales) {
-        double vales = 0;
+        Dinheiro vales;
         for (const AcertoVale& v : a.vales)
             vales += v.valor;
         valor = valor - vales;
@@ -61,11 +61,11 @@ double saldoTripulacaoFinalCalculado(const Acerto& a, const AcertoRegraCalculada
 }
 
 // Withdrawals are not subtracted on this path: the owner's computed carry-out is the net share alone.
-double saldoDonoFinalCalculado(const Acerto& a, const AcertoRegraCalculada& regra) {
+Dinheiro saldoDonoFinalCalculado(const Acerto& a, const AcertoRegraCalculada& regra) {
     if (a.pctDonoSnapshot > 0)
         return a.valorDonoLiquidoSnapshot - a.totalRetiradasDonoSnapshot + a.saldoDonoAnterior;
-    const double bruto = baseResultado(a) * regra.pctDono / 100;
-    const double liquido = bruto - bruto * regra.pctReceptores / 100;
+    const Dinheiro bruto = baseResultado(a) * regra.pctDono / 100;
+    const Dinheiro liquido = bruto - bruto * regra.pctReceptores / 100;
     return liquido + a.saldoDonoAnterior;
 }
 
@@ -212,18 +212,18 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
         a.lucroBrutoSnapshot = o ? o->lucroBruto : s ? s->lucroBruto : somaResultados(a.viagens);
         a.pctTripulacaoSnapshot = c ? c->pctTripulacao : s ? s->pctTripulacao : 0;
         a.pctDonoSnapshot = o ? o->pctDono : s ? s->pctDono : 0;
-        a.valorDonoBrutoSnapshot = o ? o->valorDonoBruto : s ? s->valorDonoBruto : 0;
-        a.totalRetiradasDonoSnapshot = o ? o->totalRetiradasDono : s ? s->totalRetiradasDono : 0;
-        a.valorDonoLiquidoSnapshot = o ? o->valorDonoLiquido : s ? s->valorDonoLiquido : 0;
-        a.valorTripulacaoSnapshot = c ? c->valorTripulacao : s ? s->valorTripulacao : 0;
-        a.totalValesSnapshot = c ? c->totalVales : s ? s->totalVales : 0;
-        a.saldoTripulacaoSnapshot = c ? c->saldoTripulacao : s ? s->saldoTripulacao : 0;
+        a.valorDonoBrutoSnapshot = o ? o->valorDonoBruto : s ? s->valorDonoBruto : Dinheiro();
+        a.totalRetiradasDonoSnapshot = o ? o->totalRetiradasDono : s ? s->totalRetiradasDono : Dinheiro();
+        a.valorDonoLiquidoSnapshot = o ? o->valorDonoLiquido : s ? s->valorDonoLiquido : Dinheiro();
+        a.valorTripulacaoSnapshot = c ? c->valorTripulacao : s ? s->valorTripulacao : Dinheiro();
+        a.totalValesSnapshot = c ? c->totalVales : s ? s->totalVales : Dinheiro();
+        a.saldoTripulacaoSnapshot = c ? c->saldoTripulacao : s ? s->saldoTripulacao : Dinheiro();
         if (s) {
             a.bonusMestreValor = s->bonusMestreValor;
             a.bonusMestrePartes = s->bonusMestrePartes;
             a.bonusMestreSnapshot = s->bonusMestreSnapshot;
         }
-        a.bonusDecimoValor = o ? o->bonusDecimoValor : s ? s->bonusDecimoValor : 0;
+        a.bonusDecimoValor = o ? o->bonusDecimoValor : s ? s->bonusDecimoValor : Dinheiro();
         a.bonusDecimoSnapshot = o ? o->bonusDecimoSnapshot : s ? s->bonusDecimoSnapshot : QJsonObject{};
         lista.append(a);
     }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "features/cadastros/data/acerto_config.h"
-#include "features/cadastros/data/pescador_item.h"
+#include "core/numeros/dinheiro.h"
 #include "features/acertos/data/acerto_persistido.h"
 #include "features/acertos/data/acerto_regra.h"
 #include "features/acertos/data/acerto_vales.h"
 #include "features/acertos/data/acerto_viagens.h"
+#include "features/cadastros/data/acerto_config.h"
+#include "features/cadastros/data/pescador_item.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -50,21 +51,21 @@ struct Acerto {
     std::optional<QString> acertoPersistidoId;
     std::optional<QString> acertoTripulacaoId;
     std::optional<QString> acertoDonoId;
-    double saldoTripulacaoAnterior = 0;
-    double saldoDonoAnterior = 0;
-    double lucroBrutoSnapshot = 0;
+    Dinheiro saldoTripulacaoAnterior;
+    Dinheiro saldoDonoAnterior;
+    Dinheiro lucroBrutoSnapshot;
     double pctTripulacaoSnapshot = 0;
     double pctDonoSnapshot = 0;
-    double valorDonoBrutoSnapshot = 0;
-    double totalRetiradasDonoSnapshot = 0;
-    double valorDonoLiquidoSnapshot = 0;
-    double valorTripulacaoSnapshot = 0;
-    double totalValesSnapshot = 0;
-    double saldoTripulacaoSnapshot = 0;
-    double bonusMestreValor = 0;
+    Dinheiro valorDonoBrutoSnapshot;
+    Dinheiro totalRetiradasDonoSnapshot;
+    Dinheiro valorDonoLiquidoSnapshot;
+    Dinheiro valorTripulacaoSnapshot;
+    Dinheiro totalValesSnapshot;
+    Dinheiro saldoTripulacaoSnapshot;
+    Dinheiro bonusMestreValor;
     double bonusMestrePartes = 0;
     QJsonObject bonusMestreSnapshot;
-    double bonusDecimoValor = 0;
+    Dinheiro bonusDecimoValor;
     QJsonObject bonusDecimoSnapshot;
 };
 

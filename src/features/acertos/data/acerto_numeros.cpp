@@ -53,14 +53,22 @@ double acertoSnapshotNum(const QJsonValue& v) {
     return jsonnum::ouZero(v, jsonnum::Marcas::PtBrSemMoeda);
 }
 
-double semResiduoAcerto(double v) {
-    return Dinheiro(v).zeroAoCentavo() ? 0.0 : v;
+Dinheiro acertoSnapshotDinheiro(const QJsonValue& v) {
+    return Dinheiro(acertoSnapshotNum(v));
+}
+
+Dinheiro semResiduoAcerto(Dinheiro v) {
+    return v.zeroAoCentavo() ? Dinheiro() : v;
 }
 
 double dreNumToDouble(const QJsonValue& v) {
     // With a comma the points group thousands, as the stored snapshots read them: a statement figure is the
     // same number whether a closed settlement or an open one reads it.
     return jsonnum::ouZero(v, jsonnum::Marcas::PtBr);
+}
+
+Dinheiro dreDinheiro(const QJsonValue& v) {
+    return Dinheiro(dreNumToDouble(v));
 }
 
 QString normalizarNomeAcerto(const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <optional>
@@ -26,11 +28,13 @@ double parsePartesBonus(const QString& text);
 // A stored snapshot value: numbers as they are; texts in the Brazilian style read correctly
 // ("R$ 1.234,56" is 1234.56) and a text without a comma keeps its point as the decimal mark.
 double acertoSnapshotNum(const QJsonValue& v);
+Dinheiro acertoSnapshotDinheiro(const QJsonValue& v);
 
 // An income-statement value: numbers as they are; a text with a comma reads its points as thousands marks
 // ("1.234,5" is 1234.5, as a stored snapshot reads it), one without keeps its point as the decimal mark;
 // anything else 0.
 double dreNumToDouble(const QJsonValue& v);
+Dinheiro dreDinheiro(const QJsonValue& v);
 
 // How origins, categories, descriptions and people's names are compared: trimmed, lower case, Portuguese
 // accented vowels and "ç" made plain. Every other character stays.
@@ -38,7 +42,7 @@ QString normalizarNomeAcerto(const QString& text);
 
 // A figure less than half a cent from zero is zero: the residue of a division (a close whose receivers take
 // 100 % leaves 1.8e-12) would otherwise be carried on and shown as a balance of "R$ 0,00".
-double semResiduoAcerto(double v);
+Dinheiro semResiduoAcerto(Dinheiro v);
 
 // A JSON number's value, also for the marked numbers of a parsed answer body; none for other kinds.
 std::optional<double> numeroJsonAcerto(const QJsonValue& v);

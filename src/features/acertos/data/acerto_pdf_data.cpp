@@ -57,7 +57,7 @@ namespace {
 QJsonObject valeMapa(const AcertoVale& v) {
     return {{QStringLiteral("descricao"), v.descricao},
             {QStringLiteral("data"), v.data},
-            {QStringLiteral("valor"), v.valor}};
+            {QStringLiteral("valor"), v.valor.valor()}};
 }
 } // namespace
 
@@ -73,7 +73,7 @@ AcertoPdfData AcertoPdfData::fromAcertoAberto(const Acerto& acerto, const Acerto
             pescadores.append(row);
         d.viagens.append({{QStringLiteral("num"), v.num},
                           {QStringLiteral("data"), v.data},
-                          {QStringLiteral("lucro"), v.resultado},
+                          {QStringLiteral("lucro"), v.resultado.valor()},
                           {QStringLiteral("pescadores"), pescadores}});
     }
     d.qtdViagens = int(d.viagens.size());
@@ -85,22 +85,23 @@ AcertoPdfData AcertoPdfData::fromAcertoAberto(const Acerto& acerto, const Acerto
                 ? valesReceptorDoPeriodo(p.contas, p.barcoId, acerto.dataInicio, acerto.dataFim, r.usuario)
                 : QList<AcertoVale>{};
         const double pct = r.pct;
-        const double parte = p.valorDonoBruto * pct / 100;
-        double totalVales = 0;
+        const Dinheiro parte = p.valorDonoBruto * pct / 100;
+        Dinheiro totalVales;
         QJsonArray valesMapa;
         for (const AcertoVale& v : vales) {
             totalVales += v.valor;
             valesMapa.append(valeMapa(v));
         }
-        const double saldoAnterior = semResiduoAcerto(acerto.saldoDonoAnterior * pct / 100);
-        d.receptores.append({{QStringLiteral("usuario"), r.usuario},
-                             {QStringLiteral("perfil"), r.perfil},
-                             {QStringLiteral("pct"), pct},
-                             {QStringLiteral("parte"), parte},
-                             {QStringLiteral("total_vales"), totalVales},
-                             {QStringLiteral("saldo_anterior"), saldoAnterior},
-                             {QStringLiteral("valor"), semResiduoAcerto(parte - totalVales + saldoAnterior)},
-                             {QStringLiteral("vales"), valesMapa}});
+        const Dinheiro saldoAnterior = semResiduoAcerto(acerto.saldoDonoAnterior * pct / 100);
+        d.receptores.append(
+            {{QStringLiteral("usuario"), r.usuario},
+             {QStringLiteral("perfil"), r.perfil},
+             {QStringLiteral("pct"), pct},
+             {QStringLiteral("parte"), parte.valor()},
+             {QStringLiteral("total_vales"), totalVales.valor()},
+             {QStringLiteral("saldo_anterior"), saldoAnterior.valor()},
+             {QStringLiteral("valor"), semResiduoAcerto(parte - totalVales + saldoAnterior).valor()},
+             {QStringLiteral("vales"), valesMapa}});
     }
     for (const AcertoVale& v : acerto.vales)
         d.vales.append(valeMapa(v));

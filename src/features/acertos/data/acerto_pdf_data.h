@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "features/acertos/data/acerto_bonus.h"
 #include "features/acertos/data/acerto_figuras.h"
 #include "features/acertos/data/acerto_persistido.h"
@@ -30,23 +31,23 @@ struct AcertoPdfAberto {
     QString barcoNome;
     QList<ContaPagar> contas;
     QList<AcertoReceptorCalculado> receptores;
-    double lucro = 0;
-    double saldoTripulacao = 0;
-    double totalDespesas = 0;
-    double totalReceitas = 0;
-    double totalRetiradas = 0;
-    double totalVales = 0;
-    double valorDonoBruto = 0;
-    double valorDonoLiquido = 0;
-    double valorTripulacao = 0;
+    Dinheiro lucro;
+    Dinheiro saldoTripulacao;
+    Dinheiro totalDespesas;
+    Dinheiro totalReceitas;
+    Dinheiro totalRetiradas;
+    Dinheiro totalVales;
+    Dinheiro valorDonoBruto;
+    Dinheiro valorDonoLiquido;
+    Dinheiro valorTripulacao;
     AcertoRegraCalculada regra;
     AcertoPdfTipo tipo = AcertoPdfTipo::tripulacao;
 
     std::optional<QJsonObject> bonusDecimoSnapshot;
-    std::optional<double> bonusDecimoValor;
+    std::optional<Dinheiro> bonusDecimoValor;
     std::optional<double> bonusMestrePartes;
     std::optional<QJsonObject> bonusMestreSnapshot;
-    std::optional<double> bonusMestreValor;
+    std::optional<Dinheiro> bonusMestreValor;
     std::optional<QString> dataInicio;
     std::optional<QString> fechadoEm;
     bool isPrevia = true;
@@ -64,27 +65,27 @@ struct AcertoPdfData {
     QString dataInicio;
     QString dataFim;
     std::optional<QString> fechadoEm;
-    double lucro = 0;
+    Dinheiro lucro;
     int qtdViagens = 0;
     int mesesAcerto = 1;
-    double totalReceitas = 0;
-    double totalDespesas = 0;
+    Dinheiro totalReceitas;
+    Dinheiro totalDespesas;
     double pctDono = 0;
     double pctTripulacao = 0;
-    double valorDonoBruto = 0;
-    double totalRetiradas = 0;
-    double valorDonoLiquido = 0;
-    double valorTripulacao = 0;
-    double totalVales = 0;
-    double saldoTripulacao = 0; // this settlement alone
+    Dinheiro valorDonoBruto;
+    Dinheiro totalRetiradas;
+    Dinheiro valorDonoLiquido;
+    Dinheiro valorTripulacao;
+    Dinheiro totalVales;
+    Dinheiro saldoTripulacao; // this settlement alone
     QList<QJsonObject> viagens;
     QList<QJsonObject> pescadores;
     QList<QJsonObject> receptores;
     QList<QJsonObject> vales;
-    double bonusMestreValor = 0;
+    Dinheiro bonusMestreValor;
     double bonusMestrePartes = 0;
     QJsonObject bonusMestreSnapshot;
-    double bonusDecimoValor = 0;
+    Dinheiro bonusDecimoValor;
     QJsonObject bonusDecimoSnapshot;
     bool isPrevia = false;
 

@@ -38,6 +38,10 @@ double num(const QJsonValue& v) {
     return jsonnum::ouZero(v);
 }
 
+Dinheiro dinheiro(const QJsonValue& v) {
+    return Dinheiro(num(v));
+}
+
 int inteiro(const QJsonValue& v) {
     if (v.isNull() || v.isUndefined())
         return 0;
@@ -108,27 +112,27 @@ AcertoPersistido AcertoPersistido::fromJson(const QJsonObject& o) {
     a.mesesAcerto = inteiro(k("meses_acerto"));
     a.dataInicio = str(k("data_inicio"));
     a.dataFim = str(k("data_fim"));
-    a.totalReceitas = num(k("total_receitas"));
-    a.totalDespesas = num(k("total_despesas"));
-    a.lucroBruto = num(k("lucro_bruto"));
+    a.totalReceitas = dinheiro(k("total_receitas"));
+    a.totalDespesas = dinheiro(k("total_despesas"));
+    a.lucroBruto = dinheiro(k("lucro_bruto"));
     a.pctDono = num(k("pct_dono"));
     a.pctTripulacao = num(k("pct_tripulacao"));
-    a.valorDonoBruto = num(k("valor_dono_bruto"));
-    a.totalRetiradasDono = num(k("total_retiradas_dono"));
-    a.valorDonoLiquido = num(k("valor_dono_liquido"));
-    a.valorTripulacao = num(k("valor_tripulacao"));
-    a.totalVales = num(k("total_vales"));
-    a.saldoTripulacao = num(k("saldo_tripulacao"));
-    a.saldoTripulacaoAnterior = num(k("saldo_tripulacao_anterior"));
-    a.saldoDonoAnterior = num(k("saldo_dono_anterior"));
+    a.valorDonoBruto = dinheiro(k("valor_dono_bruto"));
+    a.totalRetiradasDono = dinheiro(k("total_retiradas_dono"));
+    a.valorDonoLiquido = dinheiro(k("valor_dono_liquido"));
+    a.valorTripulacao = dinheiro(k("valor_tripulacao"));
+    a.totalVales = dinheiro(k("total_vales"));
+    a.saldoTripulacao = dinheiro(k("saldo_tripulacao"));
+    a.saldoTripulacaoAnterior = dinheiro(k("saldo_tripulacao_anterior"));
+    a.saldoDonoAnterior = dinheiro(k("saldo_dono_anterior"));
     a.viagensSnapshot = lista(k("viagens_snapshot"));
     a.pescadoresSnapshot = lista(k("pescadores_snapshot"));
     a.receptoresSnapshot = lista(k("receptores_snapshot"));
     a.valesSnapshot = lista(k("vales_snapshot"));
-    a.bonusMestreValor = num(k("bonus_mestre_valor"));
+    a.bonusMestreValor = dinheiro(k("bonus_mestre_valor"));
     a.bonusMestrePartes = num(k("bonus_mestre_partes"));
     a.bonusMestreSnapshot = mapStr(k("bonus_mestre_snapshot"));
-    a.bonusDecimoValor = num(k("bonus_decimo_valor"));
+    a.bonusDecimoValor = dinheiro(k("bonus_decimo_valor"));
     a.bonusDecimoSnapshot = mapStr(k("bonus_decimo_snapshot"));
     a.status = str(k("status"));
     a.fechadoEm = str(k("fechado_em"));
@@ -142,10 +146,10 @@ AcertoTripulacaoPersistido AcertoTripulacaoPersistido::fromJson(const QJsonObjec
     t.barcoId = str(k("barco_id"));
     t.periodoLabel = str(k("periodo_label"));
     t.pctTripulacao = num(k("pct_tripulacao"));
-    t.valorTripulacao = num(k("valor_tripulacao"));
-    t.totalVales = num(k("total_vales"));
-    t.saldoTripulacao = num(k("saldo_tripulacao"));
-    t.saldoTripulacaoAnterior = num(k("saldo_tripulacao_anterior"));
+    t.valorTripulacao = dinheiro(k("valor_tripulacao"));
+    t.totalVales = dinheiro(k("total_vales"));
+    t.saldoTripulacao = dinheiro(k("saldo_tripulacao"));
+    t.saldoTripulacaoAnterior = dinheiro(k("saldo_tripulacao_anterior"));
     t.viagensSnapshot = lista(k("viagens_snapshot"));
     t.valesSnapshot = lista(k("vales_snapshot"));
     t.fechadoEm = str(k("fechado_em"));
@@ -159,15 +163,15 @@ AcertoDonoPersistido AcertoDonoPersistido::fromJson(const QJsonObject& o) {
     d.barcoId = str(k("barco_id"));
     d.periodoLabel = str(k("periodo_label"));
     d.dataFim = str(k("data_fim"));
-    d.lucroBruto = num(k("lucro_bruto"));
+    d.lucroBruto = dinheiro(k("lucro_bruto"));
     d.pctDono = num(k("pct_dono"));
-    d.valorDonoBruto = num(k("valor_dono_bruto"));
-    d.totalRetiradasDono = num(k("total_retiradas_dono"));
-    d.valorDonoLiquido = num(k("valor_dono_liquido"));
-    d.saldoDonoAnterior = num(k("saldo_dono_anterior"));
+    d.valorDonoBruto = dinheiro(k("valor_dono_bruto"));
+    d.totalRetiradasDono = dinheiro(k("total_retiradas_dono"));
+    d.valorDonoLiquido = dinheiro(k("valor_dono_liquido"));
+    d.saldoDonoAnterior = dinheiro(k("saldo_dono_anterior"));
     d.viagensSnapshot = lista(k("viagens_snapshot"));
     d.fechadoEm = str(k("fechado_em"));
-    d.bonusDecimoValor = num(k("bonus_decimo_valor"));
+    d.bonusDecimoValor = dinheiro(k("bonus_decimo_valor"));
     d.bonusDecimoSnapshot = mapStr(k("bonus_decimo_snapshot"));
     return d;
 }

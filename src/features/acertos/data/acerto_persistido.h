@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -21,23 +23,23 @@ struct AcertoPersistido {
     int mesesAcerto = 0;
     QString dataInicio;
     QString dataFim;
-    double totalReceitas = 0;
-    double totalDespesas = 0;
-    double lucroBruto = 0;
+    Dinheiro totalReceitas;
+    Dinheiro totalDespesas;
+    Dinheiro lucroBruto;
     double pctDono = 0;
     double pctTripulacao = 0;
-    double valorDonoBruto = 0;
-    double totalRetiradasDono = 0;
-    double valorDonoLiquido = 0;
-    double valorTripulacao = 0;
-    double totalVales = 0;
-    double saldoTripulacao = 0;
-    double saldoTripulacaoAnterior = 0;
-    double saldoDonoAnterior = 0;
-    double bonusMestreValor = 0;
+    Dinheiro valorDonoBruto;
+    Dinheiro totalRetiradasDono;
+    Dinheiro valorDonoLiquido;
+    Dinheiro valorTripulacao;
+    Dinheiro totalVales;
+    Dinheiro saldoTripulacao;
+    Dinheiro saldoTripulacaoAnterior;
+    Dinheiro saldoDonoAnterior;
+    Dinheiro bonusMestreValor;
     double bonusMestrePartes = 0;
     QJsonObject bonusMestreSnapshot;
-    double bonusDecimoValor = 0;
+    Dinheiro bonusDecimoValor;
     QJsonObject bonusDecimoSnapshot;
     QList<QJsonObject> viagensSnapshot;
     QList<QJsonObject> pescadoresSnapshot;
@@ -49,8 +51,8 @@ struct AcertoPersistido {
     static AcertoPersistido fromJson(const QJsonObject& o);
     QList<int> numViagensSet() const { return numViagensDeSnapshot(viagensSnapshot); }
     // Balances this settlement hands on to the next one.
-    double saldoTripulacaoCarregado() const { return saldoTripulacao + saldoTripulacaoAnterior; }
-    double saldoDonoCarregado() const { return valorDonoLiquido - totalRetiradasDono + saldoDonoAnterior; }
+    Dinheiro saldoTripulacaoCarregado() const { return saldoTripulacao + saldoTripulacaoAnterior; }
+    Dinheiro saldoDonoCarregado() const { return valorDonoLiquido - totalRetiradasDono + saldoDonoAnterior; }
 };
 
 struct AcertoTripulacaoPersistido {
@@ -58,10 +60,10 @@ struct AcertoTripulacaoPersistido {
     QString barcoId;
     QString periodoLabel;
     double pctTripulacao = 0;
-    double valorTripulacao = 0;
-    double totalVales = 0;
-    double saldoTripulacao = 0;
-    double saldoTripulacaoAnterior = 0;
+    Dinheiro valorTripulacao;
+    Dinheiro totalVales;
+    Dinheiro saldoTripulacao;
+    Dinheiro saldoTripulacaoAnterior;
     QList<QJsonObject> viagensSnapshot;
     QList<QJsonObject> valesSnapshot;
     QString fechadoEm;
@@ -70,7 +72,7 @@ struct AcertoTripulacaoPersistido {
     QList<int> numViagensSet() const { return numViagensDeSnapshot(viagensSnapshot); }
     // Every snapshot item, numbered or not.
     int qtdViagens() const { return int(viagensSnapshot.size()); }
-    double saldoTripulacaoCarregado() const { return saldoTripulacao + saldoTripulacaoAnterior; }
+    Dinheiro saldoTripulacaoCarregado() const { return saldoTripulacao + saldoTripulacaoAnterior; }
 };
 
 struct AcertoDonoPersistido {
@@ -78,26 +80,27 @@ struct AcertoDonoPersistido {
     QString barcoId;
     QString periodoLabel;
     QString dataFim;
-    double lucroBruto = 0;
+    Dinheiro lucroBruto;
     double pctDono = 0;
-    double valorDonoBruto = 0;
-    double totalRetiradasDono = 0;
-    double valorDonoLiquido = 0;
-    double saldoDonoAnterior = 0;
+    Dinheiro valorDonoBruto;
+    Dinheiro totalRetiradasDono;
+    Dinheiro valorDonoLiquido;
+    Dinheiro saldoDonoAnterior;
     QList<QJsonObject> viagensSnapshot;
     QString fechadoEm;
-    double bonusDecimoValor = 0;
+    Dinheiro bonusDecimoValor;
     QJsonObject bonusDecimoSnapshot;
 
     static AcertoDonoPersistido fromJson(const QJsonObject& o);
     QList<int> numViagensSet() const { return numViagensDeSnapshot(viagensSnapshot); }
-    double saldoDonoCarregado() const { return valorDonoLiquido - totalRetiradasDono + saldoDonoAnterior; }
+    Dinheiro saldoDonoCarregado() const { return valorDonoLiquido - totalRetiradasDono + saldoDonoAnterior; }
 };
 
 // The lenient readers the records use, shared so every record reads a key the same way.
 namespace acerto_leitura {
 QString str(const QJsonValue& v);
 double num(const QJsonValue& v);
+Dinheiro dinheiro(const QJsonValue& v);
 int inteiro(const QJsonValue& v);
 QJsonObject mapStr(const QJsonValue& v);
 QList<QJsonObject> lista(const QJsonValue& v);

@@ -11,13 +11,15 @@ bool contaPagarEntraNoAcerto(const ContaPagar& c) {
     return c.status == QLatin1String("paga") && c.pagoEm && !c.pagoEm->isEmpty();
 }
 
-double valorDescontoContaAcerto(const ContaPagar& c) {
-    if (!contaPagarEntraNoAcerto(c) || !(c.valorPago.valor() > 0))
-        return 0;
+Dinheiro valorDescontoContaAcerto(const ContaPagar& c) {
+    const Dinheiro pago(c.valorPago);
+    const Dinheiro face(c.valor);
+    if (!contaPagarEntraNoAcerto(c) || !(pago > Dinheiro()))
+        return Dinheiro();
     // A negative face value leaves no amount between 0 and it: nothing is discounted.
-    if (c.valor.valor() < 0)
-        return 0;
-    return std::min(c.valorPago.valor(), c.valor.valor());
+    if (face < Dinheiro())
+        return Dinheiro();
+    return std::min(pago, face);
 }
 
 namespace {
@@ -127,8 +129,8 @@ ValesIndexados indexarValesAcerto(const QList<ContaPagar>& contas, const QString
     for (const ContaPagar& c : contas) {
         if (!c.barcoId || *c.barcoId != barcoId)
             continue;
-        const double valor = valorDescontoContaAcerto(c);
-        if (!(valor > 0) || !doTipo(c))
+        const Dinheiro valor = valorDescontoContaAcerto(c);
+        if (!(valor > Dinheiro()) || !doTipo(c))
             continue;
         const QDate dia = diaDoPagamentoAcerto(c.pagoEm.value_or(QString()));
         if (dia.isValid())
@@ -163,8 +165,8 @@ QList<AcertoVale> doPeriodo(const QList<ContaPagar>& contas, const QString& barc
     for (const ContaPagar& c : contas) {
         if (!c.barcoId || *c.barcoId != barcoId)
             continue;
-        const double valor = valorDescontoContaAcerto(c);
-        if (!(valor > 0) || !dataDentroDoPeriodo(c.pagoEm.value_or(QString()), di, df) || !doTipo(c))
+        const Dinheiro valor = valorDescontoContaAcerto(c);
+        if (!(valor > Dinheiro()) || !dataDentroDoPeriodo(c.pagoEm.value_or(QString()), di, df) || !doTipo(c))
             continue;
         out.append(AcertoVale{c.pagoEm.value_or(QString()), c.descricao, valor});
     }

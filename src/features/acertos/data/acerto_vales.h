@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "features/financeiro/data/financeiro_models.h"
 
 #include <QDate>
@@ -12,7 +13,7 @@
 struct AcertoVale {
     QString data;
     QString descricao;
-    double valor = 0;
+    Dinheiro valor;
     bool operator==(const AcertoVale&) const = default;
 };
 
@@ -20,7 +21,7 @@ struct AcertoVale {
 bool contaPagarEntraNoAcerto(const ContaPagar& c);
 // What a counted payable discounts: what was paid, at most its face value; 0 when it does not count, nothing
 // was paid or its face value is negative.
-double valorDescontoContaAcerto(const ContaPagar& c);
+Dinheiro valorDescontoContaAcerto(const ContaPagar& c);
 bool contaPagarEhValeTripulacao(const ContaPagar& c);
 bool contaPagarEhValeReceptor(const ContaPagar& c);
 bool contaPagarEhRetiradaDono(const ContaPagar& c);

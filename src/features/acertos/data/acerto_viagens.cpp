@@ -31,8 +31,8 @@ std::optional<QList<QJsonObject>> listaComMapas(const QJsonValue& v) {
 }
 } // namespace
 
-double dreResultadoAcerto(const std::optional<QJsonObject>& dre) {
-    return dre ? dreNumToDouble(dre->value(QLatin1String("resultado"))) : 0.0;
+Dinheiro dreResultadoAcerto(const std::optional<QJsonObject>& dre) {
+    return dre ? dreDinheiro(dre->value(QLatin1String("resultado"))) : Dinheiro();
 }
 
 AcertoViagem viagemParaAcerto(const Viagem& v, const std::optional<QJsonObject>& dre,
@@ -41,8 +41,8 @@ AcertoViagem viagemParaAcerto(const Viagem& v, const std::optional<QJsonObject>&
     a.id = v.id;
     a.num = v.numero;
     if (dre) {
-        a.receitas = dreNumToDouble(dre->value(QLatin1String("total_receitas")));
-        a.despesas = dreNumToDouble(dre->value(QLatin1String("total_despesas")));
+        a.receitas = dreDinheiro(dre->value(QLatin1String("total_receitas")));
+        a.despesas = dreDinheiro(dre->value(QLatin1String("total_despesas")));
     }
     a.resultado = dreResultadoAcerto(dre);
     // A settlement knows its trips as open, closed or settled: every stage in between reads as closed.
@@ -82,15 +82,15 @@ QList<AcertoViagem> viagensAcertoDeSnapshot(const QList<QJsonObject>& snapshot,
         a.status = !status.isUndefined() ? str(status) : viva ? viva->status : QStringLiteral("acertada");
         const QJsonValue data = primeiro(item, {"data", "data_retorno", "data_saida"});
         a.data = !data.isUndefined() ? str(data) : viva ? viva->data : QString();
-        a.receitas = presente(item, "receita") ? acertoSnapshotNum(item.value(QLatin1String("receita")))
+        a.receitas = presente(item, "receita") ? acertoSnapshotDinheiro(item.value(QLatin1String("receita")))
                      : viva                    ? viva->receitas
-                                               : 0.0;
-        a.despesas = presente(item, "despesa") ? acertoSnapshotNum(item.value(QLatin1String("despesa")))
+                                               : Dinheiro();
+        a.despesas = presente(item, "despesa") ? acertoSnapshotDinheiro(item.value(QLatin1String("despesa")))
                      : viva                    ? viva->despesas
-                                               : 0.0;
-        a.resultado = presente(item, "lucro") ? acertoSnapshotNum(item.value(QLatin1String("lucro")))
+                                               : Dinheiro();
+        a.resultado = presente(item, "lucro") ? acertoSnapshotDinheiro(item.value(QLatin1String("lucro")))
                       : viva                  ? viva->resultado
-                                              : 0.0;
+                                              : Dinheiro();
         out.append(a);
     }
     return out.isEmpty() ? fallback : out;
@@ -113,7 +113,7 @@ QList<AcertoVale> valesTripulacaoFromSnapshot(const QList<QJsonObject>& snapshot
     QList<AcertoVale> out;
     for (const QJsonObject& m : snapshot)
         out.append({str(m.value(QLatin1String("data"))), str(m.value(QLatin1String("descricao"))),
-                    dreNumToDouble(m.value(QLatin1String("valor")))});
+                    dreDinheiro(m.value(QLatin1String("valor")))});
     return out;
 }
 
@@ -149,7 +149,7 @@ QList<QJsonObject> pescadoresSnapshotParaViagem(const AcertoViagem& v, double pc
     double totalPartes = 0;
     for (const QJsonObject& r : rows)
         totalPartes += acertoSnapshotNum(r.value(QLatin1String("partes")));
-    const double valorTripulacao = v.resultado * pctTripulacao / 100;
+    const Dinheiro valorTripulacao = v.resultado * pctTripulacao / 100;
     QList<QJsonObject> out;
     for (QJsonObject r : rows) {
         double pagamento = 0;
@@ -157,7 +157,8 @@ QList<QJsonObject> pescadoresSnapshotParaViagem(const AcertoViagem& v, double pc
             pagamento = presente(r, "salario") ? acertoSnapshotNum(r.value(QLatin1String("salario")))
                                                : acertoSnapshotNum(r.value(QLatin1String("valor")));
         else if (totalPartes > 0)
-            pagamento = valorTripulacao * acertoSnapshotNum(r.value(QLatin1String("partes"))) / totalPartes;
+            pagamento =
+                (valorTripulacao * acertoSnapshotNum(r.value(QLatin1String("partes"))) / totalPartes).valor();
         r.insert(QStringLiteral("salario"), pagamento);
         r.insert(QStringLiteral("valor"), pagamento);
         r.insert(QStringLiteral("viagem_num"), v.num);
@@ -220,7 +221,7 @@ QList<AcertoTripulante> tripulantesAcerto(const QList<AcertoViagem>& viagens, do
         const QJsonValue qv = m.value(QLatin1String("qtd_viagens"));
         t.qtdViagens = qv.isDouble() && qv.toDouble() == std::round(qv.toDouble()) ? qv.toInt() : 0;
         const QJsonValue s = m.value(QLatin1String("salario"));
-        t.valor = acertoSnapshotNum(s.isUndefined() || s.isNull() ? m.value(QLatin1String("valor")) : s);
+        t.valor = acertoSnapshotDinheiro(s.isUndefined() || s.isNull() ? m.value(QLatin1String("valor")) : s);
         out.append(t);
     }
     return out;

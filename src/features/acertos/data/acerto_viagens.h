@@ -1,7 +1,8 @@
 #pragma once
 
-#include "features/cadastros/data/pescador_item.h"
+#include "core/numeros/dinheiro.h"
 #include "features/acertos/data/acerto_vales.h"
+#include "features/cadastros/data/pescador_item.h"
 #include "features/viagens/data/models/viagem.h"
 
 #include <QJsonObject>
@@ -15,14 +16,14 @@ struct AcertoViagem {
     int num = 0;
     QString status;
     QString data;
-    double receitas = 0;
-    double despesas = 0;
-    double resultado = 0;
+    Dinheiro receitas;
+    Dinheiro despesas;
+    Dinheiro resultado;
     QList<QJsonObject> tripulacao;
 };
 
 // "resultado" of an income statement read as statements write numbers; 0 without a statement.
-double dreResultadoAcerto(const std::optional<QJsonObject>& dre);
+Dinheiro dreResultadoAcerto(const std::optional<QJsonObject>& dre);
 
 // A live trip with its income statement (none while it loads or failed: zeros) and the crew rows to use
 // when the trip has none of its own.
@@ -56,7 +57,7 @@ struct AcertoTripulante {
     QString nome;
     QString funcao; // trimmed
     double partes = 0;
-    double valor = 0;   // "salario", else "valor" when the row has no "salario"
+    Dinheiro valor;     // "salario", else "valor" when the row has no "salario"
     int qtdViagens = 0; // a whole number, else 0
 };
 QList<AcertoTripulante> tripulantesAcerto(const QList<AcertoViagem>& viagens, double pctTripulacao);

@@ -31,11 +31,11 @@ bool trabalhada(const ViagemStatus& status) {
 QList<DecimoQuartoPescadorCalculo> pescadoresDecimoQuarto(const AcertoLeitor& leitor,
                                                           const QList<PescadorItem>& pescadores,
                                                           const QString& barcoNome, bool dentroDaMeta) {
-    QHash<QString, double> salarios;
+    QHash<QString, Dinheiro> salarios;
     for (const PescadorItem& p : pescadores) {
         const QString nome = p.nome.trimmed();
         if (p.ativo && !nome.isEmpty())
-            salarios.insert(nome, parseNumeroAcerto(p.salario));
+            salarios.insert(nome, Dinheiro(parseNumeroAcerto(p.salario)));
     }
     QList<DecimoQuartoPescadorCalculo> out;
     const std::optional<QList<BarcoAlocacao>> alocacoes = leitor.alocacoes(barcoNome);
@@ -43,16 +43,16 @@ QList<DecimoQuartoPescadorCalculo> pescadoresDecimoQuarto(const AcertoLeitor& le
         for (const BarcoAlocacao& a : *alocacoes) {
             if (a.pescador.trimmed().isEmpty())
                 continue;
-            const double salario = salarios.value(a.pescador.trimmed(), 0.0);
-            out.append({a.pescador, a.funcao, salario, dentroDaMeta ? salario : 0.0});
+            const Dinheiro salario = salarios.value(a.pescador.trimmed(), Dinheiro());
+            out.append({a.pescador, a.funcao, salario, dentroDaMeta ? salario : Dinheiro()});
         }
         return out;
     }
     for (const PescadorItem& p : pescadores) {
         if (!p.ativo || p.nome.trimmed().isEmpty())
             continue;
-        const double salario = parseNumeroAcerto(p.salario);
-        out.append({p.nome, p.funcao, salario, dentroDaMeta ? salario : 0.0});
+        const Dinheiro salario(parseNumeroAcerto(p.salario));
+        out.append({p.nome, p.funcao, salario, dentroDaMeta ? salario : Dinheiro()});
     }
     return out;
 }
@@ -68,12 +68,12 @@ DecimoQuartoCalculo decimoQuartoCalculado(const AcertoLeitor& leitor, const QLis
     const AcertoConfigMap configs = leitor.configuracoes();
     const AcertoConfig config =
         configs.contains(barcoNome) ? configs.value(barcoNome) : AcertoConfig::padrao();
-    r.metaAnual = parseNumeroAcerto(config.decimoMeta);
-    r.ativo = config.pagar14 && r.metaAnual > 0;
+    r.metaAnual = Dinheiro(parseNumeroAcerto(config.decimoMeta));
+    r.ativo = config.pagar14 && r.metaAnual > Dinheiro();
     r.pctDono = regraAcertoCalculada(configs, barcoNome).pctDono;
 
     QSet<int> acertadas;
-    double acumulado = 0;
+    Dinheiro acumulado;
     for (const AcertoDonoPersistido& d : leitor.acertosDono(barcoId)) {
         if (anoDe(d.dataFim) != r.ano)
             continue;
@@ -92,9 +92,9 @@ DecimoQuartoCalculo decimoQuartoCalculado(const AcertoLeitor& leitor, const QLis
         acumulado += dreResultadoAcerto(leitor.dre(v.id)) * r.pctDono / 100.0;
     }
     r.acumulado = acumulado;
-    r.metaProporcional = r.ativo ? r.metaAnual / 12.0 * r.mesesPassados : 0.0;
+    r.metaProporcional = r.ativo ? r.metaAnual / 12.0 * r.mesesPassados : Dinheiro();
     r.dentroDaMeta = r.ativo && r.acumulado >= r.metaProporcional;
-    r.percentual = r.metaAnual > 0 ? r.acumulado / r.metaAnual * 100.0 : 0.0;
+    r.percentual = r.metaAnual > Dinheiro() ? r.acumulado / r.metaAnual * 100.0 : 0.0;
     r.diferenca = r.acumulado - r.metaProporcional;
     r.pescadores = pescadoresDecimoQuarto(leitor, pescadores, barcoNome, r.dentroDaMeta);
     if (r.dentroDaMeta)

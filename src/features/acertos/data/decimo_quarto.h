@@ -1,7 +1,8 @@
 #pragma once
 
-#include "features/cadastros/data/pescador_item.h"
+#include "core/numeros/dinheiro.h"
 #include "features/acertos/data/acerto_janelas.h"
+#include "features/cadastros/data/pescador_item.h"
 
 #include <QList>
 #include <QString>
@@ -10,8 +11,8 @@
 struct DecimoQuartoPescadorCalculo {
     QString nome;
     QString funcao;
-    double salario = 0;
-    double aPagar = 0;
+    Dinheiro salario;
+    Dinheiro aPagar;
     bool operator==(const DecimoQuartoPescadorCalculo&) const = default;
 };
 
@@ -21,15 +22,15 @@ struct DecimoQuartoCalculo {
     QString nomeBarco;
     int ano = 0;
     bool ativo = false;
-    double metaAnual = 0;
+    Dinheiro metaAnual;
     double pctDono = 0;
     int mesesPassados = 1;
-    double metaProporcional = 0;
-    double acumulado = 0;
+    Dinheiro metaProporcional;
+    Dinheiro acumulado;
     bool dentroDaMeta = false;
     double percentual = 0;
-    double diferenca = 0;
-    double totalAPagar = 0;
+    Dinheiro diferenca;
+    Dinheiro totalAPagar;
     int viagensConsideradas = 0;
     QList<DecimoQuartoPescadorCalculo> pescadores;
     bool operator==(const DecimoQuartoCalculo&) const = default;

@@ -91,7 +91,7 @@ std::optional<Barco> barcoDoFechamento(const QList<Barco>& barcos,
 
 ManutFechamentoVista vistaFechamentoManutencao(const std::optional<Barco>& barco,
                                                const QList<ManutencaoFechamentoPersistido>& fechamentos,
-                                               std::optional<double> saldoCiclo,
+                                               std::optional<Dinheiro> saldoCiclo,
                                                const AcertoConfigMap& configs, int ano) {
     ManutFechamentoVista v;
     v.barcoNome = barco ? barco->nome : QStringLiteral("Barco");
@@ -103,18 +103,19 @@ ManutFechamentoVista vistaFechamentoManutencao(const std::optional<Barco>& barco
             v.fechamento = f;
             break;
         }
-    v.saldo = v.fechamento ? v.fechamento->saldoAtual.valor() : (barco ? saldoCiclo.value_or(0) : 0);
+    v.saldo = v.fechamento ? Dinheiro(v.fechamento->saldoAtual)
+                           : (barco ? saldoCiclo.value_or(Dinheiro()) : Dinheiro());
     const AcertoConfig config = configs.value(v.barcoNome, AcertoConfig{});
     if (v.fechamento) {
         v.pct = {v.fechamento->pctDistribuicao, v.fechamento->pctDono, v.fechamento->pctMestre,
                  v.fechamento->pctNovoCaixa};
-        v.valorDistribuicao = v.fechamento->valorDistribuicao.valor();
-        v.valorMestre = v.fechamento->valorMestre.valor();
-        v.valorDono = v.fechamento->valorDono.valor();
+        v.valorDistribuicao = Dinheiro(v.fechamento->valorDistribuicao);
+        v.valorMestre = Dinheiro(v.fechamento->valorMestre);
+        v.valorDono = Dinheiro(v.fechamento->valorDono);
         v.receptores = receptoresFechados(*v.fechamento);
     } else {
         v.pct = percentuaisManutencao(config);
-        v.valorDistribuicao = v.saldo >= 0 ? (v.pct.distribuicao / 100.0) * v.saldo : 0;
+        v.valorDistribuicao = v.saldo >= Dinheiro() ? (v.pct.distribuicao / 100.0) * v.saldo : Dinheiro();
         v.valorMestre = (v.pct.mestre / 100.0) * v.valorDistribuicao;
         v.valorDono = (v.pct.dono / 100.0) * v.valorDistribuicao;
         v.receptores = receptoresConfigurados(config);
@@ -137,7 +138,7 @@ ManutencaoFechamentoPdfData pdfDataFechamento(const ManutFechamentoVista& v) {
     d.pctDistribuicao = v.pct.distribuicao;
     d.pctMestre = v.pct.mestre;
     d.pctDono = v.pct.dono;
-    d.valorNovoCaixa = v.saldo >= 0 ? v.saldo * (v.pct.novoCaixa / 100.0) : 0;
+    d.valorNovoCaixa = v.saldo >= Dinheiro() ? v.saldo * (v.pct.novoCaixa / 100.0) : Dinheiro();
     d.valorDistribuicao = v.valorDistribuicao;
     d.valorMestre = v.valorMestre;
     d.valorDono = v.valorDono;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "features/cadastros/data/acerto_config.h"
-#include "features/barcos/data/barco.h"
-#include "features/financeiro/data/financeiro_models.h"
+#include "core/numeros/dinheiro.h"
 #include "features/acertos/documents/manutencao_fechamento_pdf_builder.h"
+#include "features/barcos/data/barco.h"
+#include "features/cadastros/data/acerto_config.h"
+#include "features/financeiro/data/financeiro_models.h"
 
 #include <QList>
 #include <QString>
@@ -39,17 +40,17 @@ struct ManutFechamentoVista {
     QString barcoNome; // "Barco" without a boat
     int ano = 0;
     std::optional<ManutencaoFechamentoPersistido> fechamento;
-    double saldo = 0;
+    Dinheiro saldo;
     ManutPercentuais pct;
-    double valorDistribuicao = 0;
-    double valorMestre = 0;
-    double valorDono = 0;
-    double proximoAno = 0;
+    Dinheiro valorDistribuicao;
+    Dinheiro valorMestre;
+    Dinheiro valorDono;
+    Dinheiro proximoAno;
     QList<ManutReceptorLinha> receptores;
     QList<ManutencaoFechamentoPersistido> anteriores; // other years, newest first
 
     bool fechado() const { return fechamento.has_value(); }
-    double valorReceptor(const ManutReceptorLinha& r) const { return valorDono * (r.pct / 100.0); }
+    Dinheiro valorReceptor(const ManutReceptorLinha& r) const { return valorDono * (r.pct / 100.0); }
 };
 
 // The boat shown: the selected one when listed, else the first; none without boats.
@@ -57,7 +58,7 @@ std::optional<Barco> barcoDoFechamento(const QList<Barco>& barcos, const std::op
 
 ManutFechamentoVista vistaFechamentoManutencao(const std::optional<Barco>& barco,
                                                const QList<ManutencaoFechamentoPersistido>& fechamentos,
-                                               std::optional<double> saldoCiclo,
+                                               std::optional<Dinheiro> saldoCiclo,
                                                const AcertoConfigMap& configs, int ano);
 
 ManutencaoFechamentoPdfData pdfDataFechamento(const ManutFechamentoVista& v);

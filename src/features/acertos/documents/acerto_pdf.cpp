@@ -14,6 +14,9 @@ namespace {
 double _asDouble(const QJsonValue& v) {
     return acerto_leitura::num(v);
 }
+Dinheiro _asDinheiro(const QJsonValue& v) {
+    return acerto_leitura::dinheiro(v);
+}
 
 QString textoDe(const QJsonValue& v) {
     if (v.isString())
@@ -26,12 +29,12 @@ QString textoDe(const QJsonValue& v) {
 }
 
 // 0 or above green; below 0, or not a number, red.
-QColor sinal(double v) {
-    return v >= 0 ? PdfTheme::colorPositive : PdfTheme::colorNegative;
+QColor sinal(Dinheiro v) {
+    return v >= Dinheiro() ? PdfTheme::colorPositive : PdfTheme::colorNegative;
 }
 
-QString _fmtDeductionPdf(double v) {
-    return QStringLiteral("- ") + PdfTheme::fmtBrl(std::abs(v));
+QString _fmtDeductionPdf(Dinheiro v) {
+    return QStringLiteral("- ") + PdfTheme::fmtBrl(std::abs(v.valor()));
 }
 
 // A percentage or share count: no decimals when whole, else `decimais`.
@@ -167,9 +170,9 @@ Block _header(const AcertoPdfData& d, const QImage& icon, const QImage& logo, co
 }
 
 Block resultadoCard(const AcertoPdfData& d, bool dono) {
-    const double receitas = d.totalReceitas;
-    const double margem = receitas > 0 ? d.lucro / receitas * 100 : 0;
-    const double despesas = receitas > 0 ? d.totalDespesas / receitas * 100 : 0;
+    const Dinheiro receitas = d.totalReceitas;
+    const double margem = receitas > Dinheiro() ? d.lucro / receitas * 100 : 0;
+    const double despesas = receitas > Dinheiro() ? d.totalDespesas / receitas * 100 : 0;
     const QString viagens = viagensTexto(d.qtdViagens) + QStringLiteral(" · ") + d.periodo;
     return resultCard({
         text(QStringLiteral("Resultado líquido"),
@@ -203,7 +206,7 @@ Block resultadoCard(const AcertoPdfData& d, bool dono) {
 Block viagensTable(const AcertoPdfData& d) {
     QList<QPair<QStringList, QList<std::optional<QColor>>>> linhas;
     for (const QJsonObject& v : d.viagens) {
-        const double lucro = _asDouble(v.value(QLatin1String("lucro")));
+        const Dinheiro lucro = _asDinheiro(v.value(QLatin1String("lucro")));
         linhas.append({{QStringLiteral("Viagem nº ") + textoDe(v.value(QLatin1String("num"))),
                         PdfTheme::fmtDate(textoDe(v.value(QLatin1String("data")))), PdfTheme::fmtBrl(lucro)},
                        {PdfTheme::textBody, PdfTheme::textMuted, sinal(lucro)}});
@@ -215,8 +218,8 @@ Block viagensTable(const AcertoPdfData& d) {
 }
 
 Block lucroBrutoItem(const AcertoPdfData& d) {
-    return _rowItem(d.lucro >= 0 ? QStringLiteral("Lucro Bruto") : QStringLiteral("Prejuízo Bruto"), {},
-                    PdfTheme::fmtBrl(d.lucro), sinal(d.lucro));
+    return _rowItem(d.lucro >= Dinheiro() ? QStringLiteral("Lucro Bruto") : QStringLiteral("Prejuízo Bruto"),
+                    {}, PdfTheme::fmtBrl(d.lucro), sinal(d.lucro));
 }
 
 // ---- crew ----
@@ -227,7 +230,7 @@ Block divisaoTripulacaoCard(const AcertoPdfData& d) {
         _rowItem(QStringLiteral("Tripulação (") + pctTexto(d.pctTripulacao) + QStringLiteral("%)"), {},
                  PdfTheme::fmtBrl(d.valorTripulacao), sinal(d.valorTripulacao)),
         totalRule(1)};
-    if (d.totalVales > 0) {
+    if (d.totalVales > Dinheiro()) {
         linhas.push_back(_rowItem(QStringLiteral("Vales antecipados"), {}, _fmtDeductionPdf(d.totalVales),
                                   PdfTheme::colorNegative));
         linhas.push_back(_rowDivider());
@@ -240,10 +243,10 @@ Block divisaoTripulacaoCard(const AcertoPdfData& d) {
 
 Block tripulacaoTable(const AcertoPdfData& d) {
     QList<QPair<QStringList, QList<std::optional<QColor>>>> linhas;
-    double total = 0;
+    Dinheiro total;
     for (const QJsonObject& p : d.pescadores) {
         const double partes = _asDouble(p.value(QLatin1String("partes")));
-        const double salario = _asDouble(p.value(QLatin1String("salario")));
+        const Dinheiro salario = _asDinheiro(p.value(QLatin1String("salario")));
         total += salario;
         linhas.append({{textoDe(p.value(QLatin1String("nome"))), textoDe(p.value(QLatin1String("funcao"))),
                         partes > 0 ? pctTexto(partes, 2) : QString(), PdfTheme::fmtBrl(salario)},
@@ -278,7 +281,7 @@ Block finalTripulacaoCard(const AcertoPdfData& d) {
     std::vector<Block> c{text(QStringLiteral("Resultado Final"), PdfTheme::cardTitle()), gap(4),
                          _finalRow(QStringLiteral("Valor Tripulação"), PdfTheme::fmtBrl(d.valorTripulacao),
                                    sinal(d.valorTripulacao))};
-    if (d.totalVales > 0) {
+    if (d.totalVales > Dinheiro()) {
         c.push_back(_resultDivider());
         c.push_back(_finalRow(QStringLiteral("Vales antecipados"), _fmtDeductionPdf(d.totalVales),
                               PdfTheme::colorNegative));
@@ -291,20 +294,20 @@ Block finalTripulacaoCard(const AcertoPdfData& d) {
 
 // ---- owner ----
 
-double _receptorParte(const AcertoPdfData& d, const QJsonObject& r) {
+Dinheiro _receptorParte(const AcertoPdfData& d, const QJsonObject& r) {
     if (r.contains(QLatin1String("parte")))
-        return _asDouble(r.value(QLatin1String("parte")));
+        return _asDinheiro(r.value(QLatin1String("parte")));
     return d.valorDonoBruto * _asDouble(r.value(QLatin1String("pct"))) / 100;
 }
-double _receptorTotalVales(const QJsonObject& r) {
-    return _asDouble(r.value(QLatin1String("total_vales")));
+Dinheiro _receptorTotalVales(const QJsonObject& r) {
+    return _asDinheiro(r.value(QLatin1String("total_vales")));
 }
-double _receptorSaldoAnterior(const QJsonObject& r) {
-    return _asDouble(r.value(QLatin1String("saldo_anterior")));
+Dinheiro _receptorSaldoAnterior(const QJsonObject& r) {
+    return _asDinheiro(r.value(QLatin1String("saldo_anterior")));
 }
-double _receptorSaldo(const AcertoPdfData& d, const QJsonObject& r) {
+Dinheiro _receptorSaldo(const AcertoPdfData& d, const QJsonObject& r) {
     if (r.contains(QLatin1String("valor")))
-        return _asDouble(r.value(QLatin1String("valor")));
+        return _asDinheiro(r.value(QLatin1String("valor")));
     return _receptorParte(d, r) - _receptorTotalVales(r) + _receptorSaldoAnterior(r);
 }
 
@@ -333,19 +336,19 @@ Block _receptorCalcLinePdf(const QString& label, const QString& valor, const QCo
 Block _receptorCalculoItemPdf(const AcertoPdfData& d, const QJsonObject& r) {
     const QString pct = pctTexto(_asDouble(r.value(QLatin1String("pct")))) + QLatin1Char('%');
     const QString perfil = textoDe(r.value(QLatin1String("perfil")));
-    const double parte = _receptorParte(d, r);
-    const double vales = _receptorTotalVales(r);
-    const double anterior = _receptorSaldoAnterior(r);
-    const double saldo = _receptorSaldo(d, r);
+    const Dinheiro parte = _receptorParte(d, r);
+    const Dinheiro vales = _receptorTotalVales(r);
+    const Dinheiro anterior = _receptorSaldoAnterior(r);
+    const Dinheiro saldo = _receptorSaldo(d, r);
     std::vector<Block> c{
         text(textoDe(r.value(QLatin1String("usuario"))), PdfTheme::body(9.5, FontWeight::Bold)),
         text(perfil.isEmpty() ? pct : pct + QStringLiteral(" · ") + perfil, PdfTheme::muted(7.5)), gap(4),
         _receptorCalcLinePdf(QStringLiteral("Parte do lucro (") + pct + QLatin1Char(')'),
                              PdfTheme::fmtBrl(parte), sinal(parte))};
-    if (vales > 0)
+    if (vales > Dinheiro())
         c.push_back(_receptorCalcLinePdf(QStringLiteral("Vales / retiradas"), _fmtDeductionPdf(vales),
                                          PdfTheme::colorNegative));
-    if (anterior != 0)
+    if (anterior != Dinheiro())
         c.push_back(_receptorCalcLinePdf(QStringLiteral("Saldo anterior"), PdfTheme::fmtBrl(anterior),
                                          sinal(anterior)));
     c.push_back(box({.fill = PdfTheme::rowDivider, .margin = Insets::symmetric(0, 3), .height = 0.5}));
@@ -357,7 +360,7 @@ Block _receptorCalculoItemPdf(const AcertoPdfData& d, const QJsonObject& r) {
 
 Block receptoresCard(const AcertoPdfData& d) {
     std::vector<Block> blocos;
-    double total = 0;
+    Dinheiro total;
     for (qsizetype i = 0; i < d.receptores.size(); ++i) {
         if (i > 0)
             blocos.push_back(_rowDivider());
@@ -370,16 +373,16 @@ Block receptoresCard(const AcertoPdfData& d) {
 
 Block receptoresValesTable(const QList<QJsonObject>& grupos) {
     QList<QPair<QStringList, QList<std::optional<QColor>>>> linhas;
-    double total = 0;
+    Dinheiro total;
     for (const QJsonObject& g : grupos) {
-        total += g.value(QLatin1String("total")).toDouble();
+        total += Dinheiro(g.value(QLatin1String("total")).toDouble());
         for (const QJsonValue& item : g.value(QLatin1String("itens")).toArray()) {
             const QJsonObject o = item.toObject();
             linhas.append(
                 {{g.value(QLatin1String("receptor")).toString(),
                   o.value(QLatin1String("descricao")).toString(),
                   PdfTheme::fmtDate(o.value(QLatin1String("data")).toString()),
-                  _fmtDeductionPdf(o.value(QLatin1String("valor")).toDouble())},
+                  _fmtDeductionPdf(Dinheiro(o.value(QLatin1String("valor")).toDouble()))},
                  {PdfTheme::textBody, PdfTheme::textBody, PdfTheme::textMuted, PdfTheme::colorNegative}});
         }
     }
@@ -399,18 +402,18 @@ Block finalDonoCard(const AcertoPdfData& d) {
     std::vector<Block> c{
         text(QStringLiteral("Resultado Final"), PdfTheme::cardTitle()), gap(4),
         _finalRow(QStringLiteral("Valor Dono"), PdfTheme::fmtBrl(d.valorDonoBruto), sinal(d.valorDonoBruto))};
-    if (d.totalRetiradas > 0) {
+    if (d.totalRetiradas > Dinheiro()) {
         c.push_back(_resultDivider());
         c.push_back(_finalRow(QStringLiteral("Retiradas do dono"), _fmtDeductionPdf(d.totalRetiradas),
                               PdfTheme::colorNegative));
     }
     c.push_back(totalRule(1.5));
-    const double saldo = d.valorDonoLiquido - d.totalRetiradas;
+    const Dinheiro saldo = d.valorDonoLiquido - d.totalRetiradas;
     c.push_back(_finalRow(QStringLiteral("Saldo Dono"), PdfTheme::fmtBrl(saldo), sinal(saldo), true));
     if (!d.receptores.isEmpty()) {
         c.push_back(_resultDivider());
         for (const QJsonObject& r : d.receptores) {
-            const double s = _receptorSaldo(d, r);
+            const Dinheiro s = _receptorSaldo(d, r);
             c.push_back(
                 _finalRow(QStringLiteral("Saldo ") + nomeReceptor(r), PdfTheme::fmtBrl(s), sinal(s), true));
         }
@@ -518,9 +521,12 @@ bool tem(const QJsonObject& o, const char* chave) {
 double numSnap(const QJsonObject& o, const char* chave) {
     return _asDouble(o.value(QLatin1String(chave)));
 }
+Dinheiro dinheiroSnap(const QJsonObject& o, const char* chave) {
+    return _asDinheiro(o.value(QLatin1String(chave)));
+}
 
 Block _bonusMestreResumoCard(const AcertoPdfData& d) {
-    const bool temBonus = d.bonusMestreValor > 0;
+    const bool temBonus = d.bonusMestreValor > Dinheiro();
     const QString faixa = _bonusMestreFaixaAtingidaLabel(d);
     return resultCard(
         {text(QStringLiteral("Bônus a pagar"), PdfTheme::cardTitle()), gap(4),
@@ -539,9 +545,9 @@ Block _bonusMestreBaseCard(const AcertoPdfData& d) {
     int meses = acerto_leitura::inteiro(s.value(QLatin1String("meses_acerto")));
     if (meses < 1)
         meses = d.mesesAcerto;
-    const double mensal = tem(s, "lucro_mensal") ? numSnap(s, "lucro_mensal")
-                          : meses < 1            ? 0.0
-                                                 : d.lucro / meses;
+    const Dinheiro mensal = tem(s, "lucro_mensal") ? dinheiroSnap(s, "lucro_mensal")
+                            : meses < 1            ? Dinheiro()
+                                                   : d.lucro / meses;
     return _sectionCard(
         {_rowItem(QStringLiteral("Lucro do acerto"), {}, PdfTheme::fmtBrl(d.lucro), sinal(d.lucro)),
          _rowDivider(),
@@ -582,7 +588,7 @@ Block _bonusMestreFaixasCard(const AcertoPdfData& d) {
 
 Block _bonusMestreDetalheCard(const AcertoPdfData& d) {
     const QJsonObject& s = d.bonusMestreSnapshot;
-    const double tripulacao = tem(s, "valor_trip") ? numSnap(s, "valor_trip") : d.valorTripulacao;
+    const Dinheiro tripulacao = tem(s, "valor_trip") ? dinheiroSnap(s, "valor_trip") : d.valorTripulacao;
     double base = 0;
     if (tem(s, "total_partes_base")) {
         base = numSnap(s, "total_partes_base");
@@ -592,9 +598,9 @@ Block _bonusMestreDetalheCard(const AcertoPdfData& d) {
     }
     const double total =
         tem(s, "total_partes_com_bonus") ? numSnap(s, "total_partes_com_bonus") : d.bonusMestrePartes + base;
-    const double porParte = tem(s, "valor_por_parte") ? numSnap(s, "valor_por_parte")
-                            : total > 0               ? tripulacao / total
-                                                      : 0.0;
+    const Dinheiro porParte = tem(s, "valor_por_parte") ? dinheiroSnap(s, "valor_por_parte")
+                              : total > 0               ? tripulacao / total
+                                                        : Dinheiro();
     return _sectionCard(
         {_rowItem(QStringLiteral("Valor tripulação"), {}, PdfTheme::fmtBrl(tripulacao), sinal(tripulacao)),
          _rowDivider(),
@@ -613,9 +619,9 @@ Block _bonusMestreDetalheCard(const AcertoPdfData& d) {
 
 Block _bonusMestreSemBonusCard(const AcertoPdfData& d) {
     const QJsonObject& s = d.bonusMestreSnapshot;
-    const double mensal = tem(s, "lucro_mensal") ? numSnap(s, "lucro_mensal")
-                          : d.mesesAcerto < 1    ? 0.0
-                                                 : d.lucro / d.mesesAcerto;
+    const Dinheiro mensal = tem(s, "lucro_mensal") ? dinheiroSnap(s, "lucro_mensal")
+                            : d.mesesAcerto < 1    ? Dinheiro()
+                                                   : d.lucro / d.mesesAcerto;
     return _sectionCard({_rowItem(QStringLiteral("Lucro mensal médio insuficiente"),
                                   QStringLiteral("Não atingiu nenhuma faixa de bônus configurada."),
                                   PdfTheme::fmtBrl(mensal), sinal(mensal))},
@@ -629,9 +635,9 @@ QList<QJsonObject> _bonusDecimoPescadores(const AcertoPdfData& d) {
     return mapasDe(d.bonusDecimoSnapshot.value(QLatin1String("pescadores")));
 }
 
-double acumuladoDecimo(const QJsonObject& s) {
-    return tem(s, "lucro_dono_acumulado") ? numSnap(s, "lucro_dono_acumulado")
-                                          : numSnap(s, "parte_dono_acumulada");
+Dinheiro acumuladoDecimo(const QJsonObject& s) {
+    return tem(s, "lucro_dono_acumulado") ? dinheiroSnap(s, "lucro_dono_acumulado")
+                                          : dinheiroSnap(s, "parte_dono_acumulada");
 }
 
 Block _bonusDecimoResumoCard(const AcertoPdfData& d) {
@@ -640,12 +646,12 @@ Block _bonusDecimoResumoCard(const AcertoPdfData& d) {
     if (s.isEmpty()) {
         status = d.isPrevia ? QStringLiteral("Prévia") : QStringLiteral("Fechado");
     } else {
-        const bool dentro = tem(s, "dentro_da_meta")
-                                ? _asBool(s.value(QLatin1String("dentro_da_meta")))
-                                : numSnap(s, "parte_dono_acumulada") >= numSnap(s, "meta_proporcional");
+        const bool dentro = tem(s, "dentro_da_meta") ? _asBool(s.value(QLatin1String("dentro_da_meta")))
+                                                     : dinheiroSnap(s, "parte_dono_acumulada") >=
+                                                           dinheiroSnap(s, "meta_proporcional");
         status = dentro ? QStringLiteral("Meta atingida") : QStringLiteral("Abaixo da meta");
     }
-    const bool temValor = d.bonusDecimoValor > 0;
+    const bool temValor = d.bonusDecimoValor > Dinheiro();
     return resultCard(
         {text(QStringLiteral("Total 14º a pagar"), PdfTheme::cardTitle()), gap(4),
          temValor ? text(PdfTheme::fmtBrl(d.bonusDecimoValor),
@@ -658,17 +664,17 @@ Block _bonusDecimoResumoCard(const AcertoPdfData& d) {
 }
 
 QPair<QString, QColor> resumoDecimo(const AcertoPdfData& d) {
-    if (d.bonusDecimoValor > 0)
+    if (d.bonusDecimoValor > Dinheiro())
         return {PdfTheme::fmtBrl(d.bonusDecimoValor), PdfTheme::colorPositive};
     return {QStringLiteral("Sem valor"), PdfTheme::textMuted};
 }
 
 Block _bonusDecimoMetaCard(const AcertoPdfData& d) {
     const QJsonObject& s = d.bonusDecimoSnapshot;
-    const double meta = numSnap(s, "meta_anual");
+    const Dinheiro meta = dinheiroSnap(s, "meta_anual");
     const int meses = acerto_leitura::inteiro(s.value(QLatin1String("meses_passados")));
-    double proporcional = numSnap(s, "meta_proporcional");
-    if (!(proporcional > 0) && meses != 0)
+    Dinheiro proporcional = dinheiroSnap(s, "meta_proporcional");
+    if (!(proporcional > Dinheiro()) && meses != 0)
         proporcional = meta / 12 * meses;
     int viagens = acerto_leitura::inteiro(s.value(QLatin1String("viagens_consideradas")));
     if (viagens < 1)
@@ -691,19 +697,20 @@ Block _bonusDecimoMetaCard(const AcertoPdfData& d) {
 
 Block _bonusDecimoStatusCard(const AcertoPdfData& d) {
     const QJsonObject& s = d.bonusDecimoSnapshot;
-    const double meta = numSnap(s, "meta_anual");
-    const double proporcional = numSnap(s, "meta_proporcional");
-    const double acumulado = acumuladoDecimo(s);
+    const Dinheiro meta = dinheiroSnap(s, "meta_anual");
+    const Dinheiro proporcional = dinheiroSnap(s, "meta_proporcional");
+    const Dinheiro acumulado = acumuladoDecimo(s);
     const bool dentro = tem(s, "dentro_da_meta") ? _asBool(s.value(QLatin1String("dentro_da_meta")))
                                                  : acumulado >= proporcional;
     const double pct = tem(s, "percent_meta") ? numSnap(s, "percent_meta")
-                       : meta > 0             ? acumulado / meta * 100
+                       : meta > Dinheiro()    ? acumulado / meta * 100
                                               : 0.0;
-    const double diferenca =
-        tem(s, "diferenca_meta") ? numSnap(s, "diferenca_meta") : acumulado - proporcional;
+    const Dinheiro diferenca =
+        tem(s, "diferenca_meta") ? dinheiroSnap(s, "diferenca_meta") : acumulado - proporcional;
     const QColor cor = dentro ? PdfTheme::colorPositive : PdfTheme::colorNegative;
-    const QString valor = diferenca >= 0 ? QStringLiteral("+ ") + PdfTheme::fmtBrl(diferenca)
-                                         : QStringLiteral("- ") + PdfTheme::fmtBrl(std::abs(diferenca));
+    const QString valor = diferenca >= Dinheiro()
+                              ? QStringLiteral("+ ") + PdfTheme::fmtBrl(diferenca)
+                              : QStringLiteral("- ") + PdfTheme::fmtBrl(std::abs(diferenca.valor()));
     return box(
         {.padding = Insets::all(12),
          .fill = dentro ? PdfTheme::badgeGreenBg : PdfTheme::negBg,
@@ -730,13 +737,13 @@ Block _bonusDecimoPescadoresCard(const AcertoPdfData& d) {
         if (!funcao.isEmpty())
             nota << funcao;
         if (tem(p, "salario"))
-            nota << QStringLiteral("Salário ") + PdfTheme::fmtBrl(numSnap(p, "salario"));
-        const double valor = numSnap(p, "valor");
+            nota << QStringLiteral("Salário ") + PdfTheme::fmtBrl(dinheiroSnap(p, "salario"));
+        const Dinheiro valor = dinheiroSnap(p, "valor");
         linhas.push_back(_rowItem(textoDe(p.value(QLatin1String("nome"))), nota.join(QStringLiteral(" · ")),
                                   PdfTheme::fmtBrl(valor),
-                                  valor > 0   ? PdfTheme::colorPositive
-                                  : valor < 0 ? PdfTheme::colorNegative
-                                              : PdfTheme::textMuted));
+                                  valor > Dinheiro()   ? PdfTheme::colorPositive
+                                  : valor < Dinheiro() ? PdfTheme::colorNegative
+                                                       : PdfTheme::textMuted));
     }
     const auto [resumo, cor] = resumoDecimo(d);
     return _sectionCard(std::move(linhas), cor, resumo, QStringLiteral("Pescadores e 14º a pagar"));
@@ -744,7 +751,7 @@ Block _bonusDecimoPescadoresCard(const AcertoPdfData& d) {
 
 std::vector<Block> bonusSecoes(const AcertoPdfData& d) {
     std::vector<Block> out{_bonusMestreResumoCard(d), _bonusMestreBaseCard(d), _bonusMestreFaixasCard(d)};
-    out.push_back(d.bonusMestreValor > 0 ? _bonusMestreDetalheCard(d) : _bonusMestreSemBonusCard(d));
+    out.push_back(d.bonusMestreValor > Dinheiro() ? _bonusMestreDetalheCard(d) : _bonusMestreSemBonusCard(d));
     return out;
 }
 

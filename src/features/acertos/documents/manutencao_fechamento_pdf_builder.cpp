@@ -10,8 +10,8 @@ QString fmtPctManutencao(double p) {
 
 namespace {
 
-QColor corDe(double v) {
-    return v >= 0 ? PdfTheme::colorPositive : PdfTheme::colorNegative;
+QColor corDe(Dinheiro v) {
+    return v >= Dinheiro() ? PdfTheme::colorPositive : PdfTheme::colorNegative;
 }
 
 pdf::Block resultado(const ManutencaoFechamentoPdfData& d) {
@@ -20,7 +20,7 @@ pdf::Block resultado(const ManutencaoFechamentoPdfData& d) {
     cartao.fill = PdfTheme::resultBg;
     cartao.border = pdf::Border::all(1, PdfTheme::resultBorder);
     cartao.radius = 8;
-    const bool divida = d.saldoAtual < 0;
+    const bool divida = d.saldoAtual < Dinheiro();
     return pdf::box(
         cartao,
         pdf::column({pdf::text(d.fechado ? QStringLiteral("Saldo fechado") : QStringLiteral("Saldo atual"),
@@ -39,7 +39,7 @@ pdf::Block distribuicao(const ManutencaoFechamentoPdfData& d) {
         {QStringLiteral("Destino"), QStringLiteral("Percentual"), QStringLiteral("Valor")}, al)};
     const std::map<int, pdf::ColumnWidth> larguras{
         {0, pdf::ColumnWidth::flex(2)}, {1, pdf::ColumnWidth::flex(3)}, {2, pdf::ColumnWidth::fixed(90)}};
-    if (d.saldoAtual < 0) {
+    if (d.saldoAtual < Dinheiro()) {
         linhas.push_back(PdfTheme::tableDataRow(al,
                                                 {QStringLiteral("Carrega para o próximo ano"),
                                                  QStringLiteral("—"), PdfTheme::fmtBrl(d.saldoAtual)},
@@ -71,7 +71,7 @@ pdf::Block receptores(const ManutencaoFechamentoPdfData& d) {
     std::vector<pdf::TableRow> linhas{PdfTheme::tableHeader(
         {QStringLiteral("Nome"), QStringLiteral("Perfil"), QStringLiteral("%"), QStringLiteral("Valor")},
         al)};
-    double total = 0;
+    Dinheiro total;
     int n = 0;
     for (const ManutencaoReceptorPdf& r : d.receptoresSnapshot) {
         total += r.valor;

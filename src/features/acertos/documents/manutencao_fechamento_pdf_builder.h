@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "shared/pdf/pdf_layout.h"
 #include "shared/pdf/pdf_theme.h"
 
@@ -13,22 +14,22 @@ struct ManutencaoReceptorPdf {
     QString nome;
     QString perfil;
     double pct = 0;
-    double valor = 0;
+    Dinheiro valor;
 };
 
 // One boat's yearly maintenance closing as the document prints it; it computes only the receivers' total.
 struct ManutencaoFechamentoPdfData {
     QString barcoNome;
     int ano = 0;
-    double saldoAtual = 0;
+    Dinheiro saldoAtual;
     double pctNovoCaixa = 0;
     double pctDistribuicao = 0;
     double pctMestre = 0;
     double pctDono = 0;
-    double valorNovoCaixa = 0;
-    double valorDistribuicao = 0;
-    double valorMestre = 0;
-    double valorDono = 0;
+    Dinheiro valorNovoCaixa;
+    Dinheiro valorDistribuicao;
+    Dinheiro valorMestre;
+    Dinheiro valorDono;
     QList<ManutencaoReceptorPdf> receptoresSnapshot;
     bool fechado = false;
     std::optional<QDateTime> fechadoEm;

@@ -46,7 +46,7 @@ const ProviderFamily<std::optional<BonusTela>, QString> bonusTelaProvider{
     }};
 
 // What the bonus is measured on: the settlement's profit over its months.
-QWidget* cartaoBase(const AppColorsOf& c, double lucro, int meses, double lucroMensal) {
+QWidget* cartaoBase(const AppColorsOf& c, Dinheiro lucro, int meses, Dinheiro lucroMensal) {
     QVBoxLayout* l = nullptr;
     QWidget* base = cartao(QStringLiteral("Cálculo base"), &l);
     base->setObjectName(QStringLiteral("base"));
@@ -58,7 +58,8 @@ QWidget* cartaoBase(const AppColorsOf& c, double lucro, int meses, double lucroM
                          c.textPrimary(), QStringLiteral("meses")));
     l->addWidget(new AppDivider);
     l->addWidget(dataRow(c, QStringLiteral("Lucro mensal médio"), fmtBrlPrefixed(lucroMensal),
-                         lucroMensal >= 0 ? c.primary() : c.danger(), QStringLiteral("lucroMensal")));
+                         lucroMensal >= Dinheiro() ? c.primary() : c.danger(),
+                         QStringLiteral("lucroMensal")));
     return base;
 }
 
@@ -95,7 +96,7 @@ QWidget* cartaoFaixas(const AppColorsOf& c, const QList<QPair<QString, bool>>& l
 
 // How the bonus comes out: the shares with the bonus ones and the value of a share.
 QWidget* cartaoCalculo(const AppColorsOf& c, double partesBase, double partesBonus, double partesTotal,
-                       double valorParte, double valor) {
+                       Dinheiro valorParte, Dinheiro valor) {
     QVBoxLayout* b = nullptr;
     QWidget* bonus = cartao(QStringLiteral("Cálculo do bônus"), &b);
     bonus->setObjectName(QStringLiteral("calculoBonus"));
@@ -110,7 +111,7 @@ QWidget* cartaoCalculo(const AppColorsOf& c, double partesBase, double partesBon
                          c.textPrimary(), QStringLiteral("partesTotal")));
     b->addWidget(new AppDivider);
     b->addWidget(dataRow(c, QStringLiteral("Valor por parte"), fmtBrlPrefixed(valorParte),
-                         valorParte >= 0 ? c.primary() : c.danger(), QStringLiteral("valorParte")));
+                         valorParte >= Dinheiro() ? c.primary() : c.danger(), QStringLiteral("valorParte")));
     QVBoxLayout* n = nullptr;
     QWidget* barra = navyBox(&n);
     barra->setObjectName(QStringLiteral("bonusAPagar"));
@@ -222,15 +223,15 @@ void AcertoBonusScreen::montar(QVBoxLayout* corpo) {
     const bool fechado = a.status == QLatin1String("fechado");
     // Without a stored bonus every figure is the computed one.
     const BonusMestreSnapshot snap = t->snapshot.value_or(BonusMestreSnapshot{});
-    const double valor = fechado ? a.bonusMestreValor : calc.valorBonus;
-    const bool temBonus = valor > 0;
-    const double lucro = snap.lucroAcerto.value_or(calc.lucroAcerto);
+    const Dinheiro valor = fechado ? a.bonusMestreValor : calc.valorBonus;
+    const bool temBonus = valor > Dinheiro();
+    const Dinheiro lucro = snap.lucroAcerto.value_or(calc.lucroAcerto);
     const int meses = snap.meses.value_or(calc.mesesAcerto);
-    const double lucroMensal = snap.lucroMensal.value_or(calc.lucroMensal);
+    const Dinheiro lucroMensal = snap.lucroMensal.value_or(calc.lucroMensal);
     const double partesBase = snap.partesBase.value_or(calc.partesBase);
     const double partesBonus = snap.partesBonus.value_or(calc.partesBonus);
     const double partesTotal = snap.partesTotal.value_or(calc.partesTotal);
-    const double valorParte = snap.valorParte.value_or(calc.valorParte);
+    const Dinheiro valorParte = snap.valorParte.value_or(calc.valorParte);
     const QString faixaNome =
         snap.faixaLabel.value_or(calc.faixaAtingida ? calc.faixaAtingida->label() : QString());
 

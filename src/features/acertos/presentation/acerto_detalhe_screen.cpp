@@ -2,12 +2,12 @@
 
 #include "core/router/router.h"
 #include "core/state/consumer.h"
+#include "core/state/domain_events.h"
 #include "features/acertos/data/acerto_fechar.h"
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/data/acerto_numeros.h"
 #include "features/acertos/data/acerto_repository.h"
 #include "features/acertos/data/acerto_viagens.h"
-#include "core/state/domain_events.h"
 #include "features/acertos/documents/acerto_documentos.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/utils/formatters.h"
@@ -94,9 +94,10 @@ void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, co
 
     // The result.
     auto* resultado =
-        navyCard((f.lucro >= 0 ? QStringLiteral("Lucro") : QStringLiteral("Prejuízo")) +
+        navyCard((f.lucro >= Dinheiro() ? QStringLiteral("Lucro") : QStringLiteral("Prejuízo")) +
                      QStringLiteral(" do Acerto · ") + a.periodo,
-                 fmtBrlPrefixed(std::abs(f.lucro)), f.lucro >= 0 ? verdeClaro() : vermelhoClaro(),
+                 fmtBrlPrefixed(Dinheiro(std::abs(f.lucro.valor()))),
+                 f.lucro >= Dinheiro() ? verdeClaro() : vermelhoClaro(),
                  QStringLiteral("%1 de %2 viagens fechadas").arg(k).arg(n));
     resultado->setObjectName(QStringLiteral("resultado"));
     corpo->addWidget(resultado);
@@ -141,8 +142,8 @@ QWidget* AcertoDetalheScreen::cartaoViagens(const Acerto& a, int fechadas) {
         auto* row = new AcertoLinhaClicavel(
             [self, num] {
                 if (self)
-                    AppSnackbar::show(self, QStringLiteral("Viagem ") + num +
-                                                QStringLiteral(" — DRE em breve."));
+                    AppSnackbar::show(self,
+                                      QStringLiteral("Viagem ") + num + QStringLiteral(" — DRE em breve."));
             },
             c.surfaceMuted());
         row->setObjectName(QStringLiteral("viagemLinha"));
@@ -152,8 +153,8 @@ QWidget* AcertoDetalheScreen::cartaoViagens(const Acerto& a, int fechadas) {
         esq->addWidget(texto(QStringLiteral("Viagem ") + num, c.textPrimary(), 10, QFont::DemiBold));
         // Shown as it came; a date with its time may break after the date (an invisible break opportunity)
         // rather than be cut or widen a narrow page.
-        auto* data = texto(QString(v.data).replace(QLatin1Char('T'), QStringLiteral("T\u200B")),
-                           c.textSecondary(), 9);
+        auto* data =
+            texto(QString(v.data).replace(QLatin1Char('T'), QStringLiteral("T\u200B")), c.textSecondary(), 9);
         data->setMinimumWidth(1);
         esq->addWidget(data);
         h->addLayout(esq, 1);
@@ -187,9 +188,8 @@ QWidget* AcertoDetalheScreen::cartaoVales(const Acerto& a, const AcertoFiguras& 
     auto* cab = new QWidget;
     auto* ch = new QHBoxLayout(cab);
     ch->setContentsMargins(0, 0, 0, 4);
-    ch->addWidget(
-        texto(QStringLiteral("Vales pagos antecipadamente"), c.textSecondary(), 9, QFont::DemiBold),
-        1);
+    ch->addWidget(texto(QStringLiteral("Vales pagos antecipadamente"), c.textSecondary(), 9, QFont::DemiBold),
+                  1);
     ch->addWidget(texto(QStringLiteral("Valor"), c.textSecondary(), 9, QFont::DemiBold));
     l->addWidget(cab);
     for (const AcertoVale& v : a.vales) {
@@ -222,26 +222,26 @@ QWidget* AcertoDetalheScreen::saldoTripulacao(const Acerto& a, const AcertoFigur
                              fmtBrlPrefixed(f.valorTripulacao)));
     if (f.regra.descontarVales && !a.vales.isEmpty())
         l->addWidget(navyDataRow(QStringLiteral("Vales antecipados"), fmtDeducaoAcerto(f.totalVales)));
-    if (a.saldoTripulacaoAnterior != 0)
-        l->addWidget(navyDataRow(QStringLiteral("Saldo anterior"),
-                                 a.saldoTripulacaoAnterior >= 0
-                                     ? fmtBrlPrefixed(a.saldoTripulacaoAnterior)
-                                     : fmtDeducaoAcerto(a.saldoTripulacaoAnterior)));
+    if (a.saldoTripulacaoAnterior != Dinheiro())
+        l->addWidget(
+            navyDataRow(QStringLiteral("Saldo anterior"), a.saldoTripulacaoAnterior >= Dinheiro()
+                                                              ? fmtBrlPrefixed(a.saldoTripulacaoAnterior)
+                                                              : fmtDeducaoAcerto(a.saldoTripulacaoAnterior)));
     auto* linha = new QWidget;
     linha->setFixedHeight(1);
     linha->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
     l->addWidget(linha);
-    const double final = semResiduoAcerto(f.saldoTripulacao + a.saldoTripulacaoAnterior);
+    const Dinheiro final = semResiduoAcerto(f.saldoTripulacao + a.saldoTripulacaoAnterior);
     auto* fim = new QWidget;
     fim->setObjectName(QStringLiteral("saldoFinal"));
     auto* h = new QHBoxLayout(fim);
     h->setContentsMargins(0, 4, 0, 0);
-    auto* rotulo = texto(final >= 0 ? QStringLiteral("SALDO A FAVOR DA TRIPULAÇÃO")
-                                    : QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO"),
+    auto* rotulo = texto(final >= Dinheiro() ? QStringLiteral("SALDO A FAVOR DA TRIPULAÇÃO")
+                                             : QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO"),
                          Qt::white, 10, QFont::Bold);
     rotulo->setObjectName(QStringLiteral("rotulo"));
     auto* valor =
-        texto(fmtBrlPrefixed(final), final >= 0 ? verdeClaro() : vermelhoClaro(), 14, QFont::Bold);
+        texto(fmtBrlPrefixed(final), final >= Dinheiro() ? verdeClaro() : vermelhoClaro(), 14, QFont::Bold);
     valor->setObjectName(QStringLiteral("valor"));
     valor->setWordWrap(false);
     h->addWidget(rotulo, 1);
@@ -351,12 +351,12 @@ QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco
     }
 
     QList<AcertoReceptorConta> contas;
-    double somaReceptores = 0;
+    Dinheiro somaReceptores;
     for (const AcertoReceptorCalculado& r : f.receptores) {
         contas.append(contaReceptorAcerto(a, f, barco.id, r));
         somaReceptores += contas.last().parte;
     }
-    const auto linha = [&](const QString& rotulo, double valor, QColor cor, bool destaque,
+    const auto linha = [&](const QString& rotulo, Dinheiro valor, QColor cor, bool destaque,
                            const QString& nome) {
         auto* w = new QWidget;
         w->setObjectName(nome);
@@ -374,16 +374,16 @@ QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco
     };
     linha(QStringLiteral("Dono (") + fmtPctAcerto(f.pctDono) + QStringLiteral("%)"), f.valorDonoBruto,
           corValor(c, f.valorDonoBruto), true, QStringLiteral("dono"));
-    if (f.totalRetiradas > 0)
+    if (f.totalRetiradas > Dinheiro())
         linha(QStringLiteral("Retiradas do dono"), -f.totalRetiradas, c.danger(), false,
               QStringLiteral("retiradas"));
-    if (somaReceptores > 0)
+    if (somaReceptores > Dinheiro())
         linha(QStringLiteral("Receptores"), -somaReceptores, c.danger(), false, QStringLiteral("receptores"));
-    if (a.saldoDonoAnterior != 0)
+    if (a.saldoDonoAnterior != Dinheiro())
         linha(QStringLiteral("Saldo anterior"), a.saldoDonoAnterior, corValor(c, a.saldoDonoAnterior), false,
               QStringLiteral("saldoAnterior"));
-    if (f.totalRetiradas > 0 || somaReceptores > 0 || a.saldoDonoAnterior != 0) {
-        const double saldo = semResiduoAcerto(f.valorDonoLiquido - f.totalRetiradas + a.saldoDonoAnterior);
+    if (f.totalRetiradas > Dinheiro() || somaReceptores > Dinheiro() || a.saldoDonoAnterior != Dinheiro()) {
+        const Dinheiro saldo = semResiduoAcerto(f.valorDonoLiquido - f.totalRetiradas + a.saldoDonoAnterior);
         linha(QStringLiteral("Saldo do dono"), saldo, corValor(c, saldo), true, QStringLiteral("saldoDono"));
     }
     for (const AcertoReceptorConta& rc : contas) {
@@ -392,7 +392,7 @@ QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco
     if (!contas.isEmpty()) {
         l->addWidget(new AppDivider);
         l->addWidget(texto(QStringLiteral("Resultado final"), c.textPrimary(), 10, QFont::Bold));
-        const double saldoDono = semResiduoAcerto(f.valorDonoLiquido - f.totalRetiradas);
+        const Dinheiro saldoDono = semResiduoAcerto(f.valorDonoLiquido - f.totalRetiradas);
         linha(QStringLiteral("Saldo dono"), saldoDono, corValor(c, saldoDono), true,
               QStringLiteral("resultadoDono"));
         for (const AcertoReceptorConta& rc : contas)
@@ -405,9 +405,8 @@ QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco
 // The crew side: each fisherman's pay over the settlement's trips and their total.
 void AcertoDetalheScreen::listaTripulacao(QVBoxLayout* l, const Acerto& a, const AcertoFiguras& f) {
     const AppColorsOf c = AppColorsCtx::col(this);
-    l->addWidget(dataRow(c, QStringLiteral("Tripulação (consolidada) ▾"),
-                         fmtBrlPrefixed(f.valorTripulacao), corValor(c, f.valorTripulacao),
-                         QStringLiteral("tripulacaoTotal")));
+    l->addWidget(dataRow(c, QStringLiteral("Tripulação (consolidada) ▾"), fmtBrlPrefixed(f.valorTripulacao),
+                         corValor(c, f.valorTripulacao), QStringLiteral("tripulacaoTotal")));
     const QList<AcertoTripulante> tripulantes = tripulantesAcerto(a.viagens, f.pctTripulacao);
     if (tripulantes.isEmpty()) {
         auto* vazio = texto(QStringLiteral("Nenhuma tripulacao registrada nas viagens deste acerto."),
@@ -417,9 +416,9 @@ void AcertoDetalheScreen::listaTripulacao(QVBoxLayout* l, const Acerto& a, const
         l->addWidget(vazio);
         return;
     }
-    double soma = 0;
+    Dinheiro soma;
     for (const AcertoTripulante& m : tripulantes) {
-        const double valor = m.valor;
+        const Dinheiro valor = m.valor;
         soma += valor;
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("tripulante"));
@@ -475,7 +474,7 @@ QWidget* AcertoDetalheScreen::cartaoReceptor(const AcertoReceptorConta& rc) {
         tintedPixmap(appIcon(AppGlyph::ChevronRight), 14, c.textSecondary(), devicePixelRatioF()));
     cab->addWidget(seta);
     v->addLayout(cab);
-    const auto calc = [&](const QString& rotulo, double valor, bool negrito, bool deducao) {
+    const auto calc = [&](const QString& rotulo, Dinheiro valor, bool negrito, bool deducao) {
         auto* w = new QWidget;
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
@@ -483,16 +482,16 @@ QWidget* AcertoDetalheScreen::cartaoReceptor(const AcertoReceptorConta& rc) {
                            negrito ? int(QFont::Bold) : int(QFont::Medium)),
                      1);
         auto* t = texto(deducao ? fmtDeducaoAcerto(valor) : fmtBrlPrefixed(valor),
-                        deducao || valor < 0 ? c.danger() : c.success(), 9, QFont::Bold);
+                        deducao || valor < Dinheiro() ? c.danger() : c.success(), 9, QFont::Bold);
         t->setObjectName(QStringLiteral("valor"));
         t->setWordWrap(false);
         h->addWidget(t);
         v->addWidget(w);
     };
     calc(QStringLiteral("Parte do lucro (%1%)").arg(rc.receptor.pct), rc.parte, false, false);
-    if (rc.totalVales > 0)
+    if (rc.totalVales > Dinheiro())
         calc(QStringLiteral("Vales / retiradas"), rc.totalVales, false, true);
-    if (rc.saldoAnterior != 0)
+    if (rc.saldoAnterior != Dinheiro())
         calc(QStringLiteral("Saldo anterior"), rc.saldoAnterior, false, false);
     v->addWidget(new AppDivider);
     calc(QStringLiteral("Saldo do receptor"), rc.saldo, true, false);

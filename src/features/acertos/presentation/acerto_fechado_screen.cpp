@@ -2,9 +2,9 @@
 
 #include "core/router/router.h"
 #include "core/state/consumer.h"
+#include "features/acertos/presentation/acerto_lista.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/acertos/presentation/acerto_lista.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_card.h"
@@ -54,12 +54,12 @@ AcertoLinhaVista AcertoFechadoScreen::vistaDoFechado(const Acerto& a) {
     l.infos.append({QStringLiteral("Lucro bruto"), fmtBrlPrefixed(a.lucroBrutoSnapshot)});
     l.infos.append({QStringLiteral("Parte tripulação (%1%)").arg(qint64(std::round(a.pctTripulacaoSnapshot))),
                     fmtBrlPrefixed(a.valorTripulacaoSnapshot)});
-    if (a.totalValesSnapshot > 0)
+    if (a.totalValesSnapshot > Dinheiro())
         l.infos.append({QStringLiteral("Vales descontados"),
                         QStringLiteral("− ") + fmtBrlPrefixed(a.totalValesSnapshot), &AppColorsOf::danger});
     l.saldoRotulo = QStringLiteral("Saldo tripulação");
     l.saldoValor = fmtBrlPrefixed(a.saldoTripulacaoSnapshot);
-    l.saldoCor = a.saldoTripulacaoSnapshot >= 0 ? &AppColorsOf::success : &AppColorsOf::danger;
+    l.saldoCor = a.saldoTripulacaoSnapshot >= Dinheiro() ? &AppColorsOf::success : &AppColorsOf::danger;
     return l;
 }
 

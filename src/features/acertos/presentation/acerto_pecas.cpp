@@ -2,9 +2,9 @@
 
 #include "core/state/consumer.h"
 #include "design/tokens/theme_context.h"
+#include "features/acertos/data/acerto_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/acertos/data/acerto_repository.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
@@ -24,8 +24,8 @@
 
 namespace acerto_pecas {
 
-QColor corValor(const AppColorsOf& c, double v) {
-    return v >= 0 ? c.success() : c.danger();
+QColor corValor(const AppColorsOf& c, Dinheiro v) {
+    return v >= Dinheiro() ? c.success() : c.danger();
 }
 QColor verdeClaro() {
     return QColor(0x86, 0xEF, 0xAC);

@@ -33,7 +33,7 @@ using app_navy::branco;
 using app_navy::navy;
 
 // Green for 0 or more, red below.
-QColor corValor(const AppColorsOf& c, double v);
+QColor corValor(const AppColorsOf& c, Dinheiro v);
 // The light green of amounts on the dark cards.
 QColor verdeClaro();
 QColor vermelhoClaro();

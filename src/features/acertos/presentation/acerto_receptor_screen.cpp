@@ -139,7 +139,7 @@ void AcertoReceptorScreen::preencher() {
     const AcertoReceptorConta conta = contaReceptorAcerto(a, f, barco->id, *receptor);
     const int n = int(f.viagensFechadas.size());
     const int p = receptor->pct;
-    const bool aPagar = conta.saldo >= 0;
+    const bool aPagar = conta.saldo >= Dinheiro();
     setTitulos(usuario, receptor->perfil + QStringLiteral(" · %1% do lado Dono").arg(p));
     setChip(a.periodo);
     scaffold()->setTitle(QStringLiteral("Receptor do Acerto"));
@@ -156,38 +156,38 @@ void AcertoReceptorScreen::preencher() {
                      corValor(c, conta.parte));
     auto* lucroMes = m_calculo->findChild<QWidget*>(QStringLiteral("lucroMes"));
     if (n >= 1) {
-        const double mes = conta.parte / n;
+        const Dinheiro mes = conta.parte / n;
         preencherDataRow(lucroMes, c, QStringLiteral("Lucro mês (÷ %1)").arg(n), fmtBrlPrefixed(mes),
-                         mes >= 0 ? c.primary() : c.danger());
+                         mes >= Dinheiro() ? c.primary() : c.danger());
     } else {
         preencherDataRow(lucroMes, c, QStringLiteral("Lucro mês (÷ 0)"), QStringLiteral("—"),
                          c.textSecondary());
     }
     auto* vales = m_calculo->findChild<QWidget*>(QStringLiteral("vales"));
-    if (conta.totalVales > 0)
+    if (conta.totalVales > Dinheiro())
         preencherDataRow(vales, c, QStringLiteral("Vales / retiradas"), fmtDeducaoAcerto(conta.totalVales),
                          c.danger());
     else
         preencherDataRow(vales, c, QStringLiteral("Vales / retiradas"), QStringLiteral("—"),
                          c.textSecondary());
-    const double ant = conta.saldoAnterior;
+    const Dinheiro ant = conta.saldoAnterior;
     preencherDataRow(m_calculo->findChild<QWidget*>(QStringLiteral("saldoAnterior")), c,
                      QStringLiteral("Saldo do acerto anterior"),
-                     ant > 0    ? fmtBrlPrefixed(ant)
-                     : ant == 0 ? QStringLiteral("—")
-                                : fmtDeducaoAcerto(ant),
-                     ant > 0    ? c.success()
-                     : ant == 0 ? c.textSecondary()
-                                : c.danger());
+                     ant > Dinheiro()    ? fmtBrlPrefixed(ant)
+                     : ant == Dinheiro() ? QStringLiteral("—")
+                                         : fmtDeducaoAcerto(ant),
+                     ant > Dinheiro()    ? c.success()
+                     : ant == Dinheiro() ? c.textSecondary()
+                                         : c.danger());
 
     preencherVales(c, conta.vales);
 
     preencherNavyRow(m_resumoParte, QStringLiteral("Parte do lucro (%1%)").arg(p),
-                     fmtBrlPrefixed(conta.parte), conta.parte < 0 ? vermelhoClaro() : branco(70));
-    m_resumoVales->setVisible(conta.totalVales > 0);
+                     fmtBrlPrefixed(conta.parte), conta.parte < Dinheiro() ? vermelhoClaro() : branco(70));
+    m_resumoVales->setVisible(conta.totalVales > Dinheiro());
     preencherNavyRow(m_resumoVales, QStringLiteral("Vales / retiradas"),
                      QStringLiteral("- ") + fmtBrlPrefixed(conta.totalVales));
-    m_resumoAnterior->setVisible(ant != 0);
+    m_resumoAnterior->setVisible(ant != Dinheiro());
     preencherNavyRow(m_resumoAnterior, QStringLiteral("Saldo anterior"), fmtBrlPrefixed(ant));
     m_fimRotulo->setText(aPagar ? QStringLiteral("SALDO A PAGAR") : QStringLiteral("SALDO A DESCONTAR"));
     m_fimValor->setText(fmtBrlPrefixed(conta.saldo));

@@ -2,9 +2,9 @@
 
 #include "core/router/router.h"
 #include "core/state/consumer.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/presentation/acerto_lista.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
@@ -45,7 +45,7 @@ void AcertoScreen::mostrarAlternar() {
 // whether it is open.
 AcertoLinhaVista AcertoScreen::vistaDoAcerto(const Acerto& a) {
     int k = 0;
-    double lucro = 0;
+    Dinheiro lucro;
     for (const AcertoViagem& v : a.viagens) {
         if (v.status == QLatin1String("aberta"))
             continue;

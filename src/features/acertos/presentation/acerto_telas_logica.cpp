@@ -103,8 +103,8 @@ QString fmtPartesAcerto(double x) {
     return s.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString fmtDeducaoAcerto(double x) {
-    return QStringLiteral("- ") + fmtBrlPrefixed(std::abs(x));
+QString fmtDeducaoAcerto(Dinheiro x) {
+    return QStringLiteral("- ") + fmtBrlPrefixed(Dinheiro(std::abs(x.valor())));
 }
 
 QString subtituloDetalheAcerto(const QString& barcoNome, const Acerto& a, const AcertoFiguras& f,

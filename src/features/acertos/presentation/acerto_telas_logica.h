@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "core/state/provider.h"
-#include "features/barcos/data/barco.h"
 #include "features/acertos/data/acerto_figuras.h"
 #include "features/acertos/data/acerto_leitor_holders.h"
+#include "features/barcos/data/barco.h"
 
 #include <QDateTime>
 #include <QList>
@@ -47,10 +48,10 @@ struct AcertoFontes {
 struct AcertoReceptorConta {
     AcertoReceptorCalculado receptor;
     QList<AcertoVale> vales;
-    double parte = 0;
-    double totalVales = 0;
-    double saldoAnterior = 0;
-    double saldo = 0;
+    Dinheiro parte;
+    Dinheiro totalVales;
+    Dinheiro saldoAnterior;
+    Dinheiro saldo;
 };
 AcertoReceptorConta contaReceptorAcerto(const Acerto& a, const AcertoFiguras& f, const QString& barcoId,
                                         const AcertoReceptorCalculado& r);
@@ -65,7 +66,7 @@ QString fmtDataValeAcerto(const QString& text);
 // Shares: a whole number without decimals, else at most two decimals without trailing zeros, with a comma.
 QString fmtPartesAcerto(double x);
 // "- " and the amount's magnitude.
-QString fmtDeducaoAcerto(double x);
+QString fmtDeducaoAcerto(Dinheiro x);
 
 // The detail screen's subtitle: boat · start · [extra date ·] status word.
 QString subtituloDetalheAcerto(const QString& barcoNome, const Acerto& a, const AcertoFiguras& f,

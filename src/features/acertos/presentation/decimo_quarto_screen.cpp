@@ -2,9 +2,9 @@
 
 #include "core/router/router.h"
 #include "core/state/consumer.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/acertos/data/acerto_leitor_holders.h"
 #include "features/acertos/documents/acerto_documentos.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_divider.h"
@@ -52,15 +52,15 @@ QJsonObject decimoQuartoSnapshot(const DecimoQuartoCalculo& d) {
     for (const DecimoQuartoPescadorCalculo& p : d.pescadores)
         pescadores.append(QJsonObject{{QStringLiteral("nome"), p.nome},
                                       {QStringLiteral("funcao"), p.funcao},
-                                      {QStringLiteral("salario"), p.salario},
-                                      {QStringLiteral("valor"), p.aPagar}});
-    return QJsonObject{{QStringLiteral("meta_anual"), d.metaAnual},
+                                      {QStringLiteral("salario"), p.salario.valor()},
+                                      {QStringLiteral("valor"), p.aPagar.valor()}});
+    return QJsonObject{{QStringLiteral("meta_anual"), d.metaAnual.valor()},
                        {QStringLiteral("pct_dono"), d.pctDono},
                        {QStringLiteral("meses_passados"), d.mesesPassados},
-                       {QStringLiteral("meta_proporcional"), d.metaProporcional},
-                       {QStringLiteral("parte_dono_acumulada"), d.acumulado},
+                       {QStringLiteral("meta_proporcional"), d.metaProporcional.valor()},
+                       {QStringLiteral("parte_dono_acumulada"), d.acumulado.valor()},
                        {QStringLiteral("dentro_da_meta"), d.dentroDaMeta},
-                       {QStringLiteral("diferenca_meta"), d.diferenca},
+                       {QStringLiteral("diferenca_meta"), d.diferenca.valor()},
                        {QStringLiteral("pescadores"), pescadores}};
 }
 
@@ -197,7 +197,7 @@ void DecimoQuartoScreen::preencher() {
     auto* subtitulo = m_resumo->findChild<QLabel*>(QStringLiteral("navySubtitulo"));
     titulo->setText(QStringLiteral("14º a pagar · %1").arg(d.ano));
     valor->setText(d.ativo ? fmtBrlPrefixed(d.totalAPagar) : QStringLiteral("—"));
-    pintar(valor, d.totalAPagar > 0 ? verdeClaro() : branco(65));
+    pintar(valor, d.totalAPagar > Dinheiro() ? verdeClaro() : branco(65));
     subtitulo->setText(status);
     subtitulo->setVisible(!status.isEmpty());
 
@@ -255,8 +255,8 @@ void DecimoQuartoScreen::preencherPescadores(const AppColorsOf& c, const DecimoQ
         sub->setObjectName(QStringLiteral("subtitulo"));
         esq->addWidget(sub);
         h->addLayout(esq, 1);
-        auto* valor = texto(pc.aPagar > 0 ? fmtBrlPrefixed(pc.aPagar) : QStringLiteral("—"),
-                            pc.aPagar > 0 ? c.success() : c.textSecondary(), 10, QFont::Bold);
+        auto* valor = texto(pc.aPagar > Dinheiro() ? fmtBrlPrefixed(pc.aPagar) : QStringLiteral("—"),
+                            pc.aPagar > Dinheiro() ? c.success() : c.textSecondary(), 10, QFont::Bold);
         valor->setObjectName(QStringLiteral("valor"));
         h->addWidget(valor);
         l->addWidget(row);

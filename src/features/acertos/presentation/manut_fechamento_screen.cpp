@@ -4,11 +4,11 @@
 #include "core/state/consumer.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/acertos/presentation/acerto_pecas.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
-#include "features/acertos/presentation/acerto_pecas.h"
 #include "shared/pdf/export_guard.h"
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/pdf/pdf_viewer_io.h"
@@ -239,14 +239,14 @@ void ManutFechamentoScreen::onInputs(AppAsyncSources& s) {
     const std::optional<Barco> barco =
         barcoDoFechamento(barcos.value(), s.consumer().watch(selectedBarcoProvider));
     QList<ManutencaoFechamentoPersistido> fechamentos;
-    std::optional<double> saldo;
+    std::optional<Dinheiro> saldo;
     if (barco) {
         const auto& f = s.watch(fechamentosManutencaoPorBarcoProvider(barco->id));
         const auto& sc = s.watch(saldoCaixaManutencaoCicloProvider(barco->id));
         if (!s.ready())
             return;
         fechamentos = f.value();
-        saldo = sc.value().valor();
+        saldo = Dinheiro(sc.value());
     }
     m_vista = vistaFechamentoManutencao(barco, fechamentos, saldo, c.value(), m_ano);
     montar();
@@ -278,7 +278,7 @@ void ManutFechamentoScreen::montar() {
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(14);
 
-    const bool positivo = v.saldo >= 0;
+    const bool positivo = v.saldo >= Dinheiro();
     // The balance card is dark in every theme, like the settlement screens' summaries: light texts, and
     // the balance in the dark theme's success or danger tone, which is the one that reads on navy.
     const AppColorsOf sobreNavy(true, false);
@@ -355,7 +355,7 @@ void ManutFechamentoScreen::montar() {
         QList<QWidget*> linhas;
         for (const ManutencaoFechamentoPersistido& f : v.anteriores)
             linhas.append(linhaDado(QStringLiteral("Fechamento %1").arg(f.ano), fmtBrlPrefixed(f.saldoAtual),
-                                    f.saldoAtual >= Dinheiro() ? c.success() : c.danger()));
+                                    f.saldoAtual >= 0 ? c.success() : c.danger()));
         l->addWidget(cartao(QStringLiteral("Fechamentos anteriores"), linhas, QStringLiteral("anteriores")));
     }
     m_corpo->addWidget(m_conteudo);

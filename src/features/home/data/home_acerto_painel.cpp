@@ -51,8 +51,8 @@ QJsonArray pescadoresDecimo(const DecimoQuartoCalculo& d) {
     for (const DecimoQuartoPescadorCalculo& p : d.pescadores)
         out.append(QJsonObject{{QStringLiteral("nome"), p.nome},
                                {QStringLiteral("funcao"), p.funcao},
-                               {QStringLiteral("salario"), p.salario},
-                               {QStringLiteral("valor"), p.aPagar}});
+                               {QStringLiteral("salario"), p.salario.valor()},
+                               {QStringLiteral("valor"), p.aPagar.valor()}});
     return out;
 }
 
@@ -118,8 +118,8 @@ std::optional<AcertoPainelData> buildAcertoPainelData(const AcertoLeitor& leitor
     d.acerto = *acerto;
     // The role only matters to the close decision, which the dashboard does not offer.
     d.figuras = figurasAcerto(leitor, *acerto, barco.id, barco.nome, AcertoUsuario{});
-    d.saldoDono = d.figuras.valorDonoLiquido - d.figuras.totalRetiradas + acerto->saldoDonoAnterior;
-    d.saldoTripulacaoFinal = acerto->saldoTripulacaoAnterior + d.figuras.saldoTripulacao;
+    d.saldoDono = (d.figuras.valorDonoLiquido - d.figuras.totalRetiradas + acerto->saldoDonoAnterior).valor();
+    d.saldoTripulacaoFinal = (acerto->saldoTripulacaoAnterior + d.figuras.saldoTripulacao).valor();
     d.aberto = acerto->status == QLatin1String("aberto");
     return d;
 }
@@ -263,8 +263,8 @@ BonusCardVista bonusCardVista(const Acerto& a, const BonusMestreCalculo& calculo
     if (v.fechado)
         v.persistidoId = a.acertoPersistidoId;
     const QJsonObject snap = v.fechado ? a.bonusMestreSnapshot : QJsonObject();
-    v.bonus = v.fechado ? a.bonusMestreValor : calculo.valorBonus;
-    v.lucroMensal = calculo.lucroMensal;
+    v.bonus = (v.fechado ? a.bonusMestreValor : calculo.valorBonus).valor();
+    v.lucroMensal = calculo.lucroMensal.valor();
     v.faixaLabel = calculo.faixaAtingida ? calculo.faixaAtingida->label() : QString();
     if (v.fechado && !snap.isEmpty()) {
         if (const std::optional<double> lm = jsonnum::lerJson(snap.value(QLatin1String("lucro_mensal"))))
@@ -347,27 +347,27 @@ QJsonObject bonusSnapshotPrevia(const BonusMestreCalculo& c) {
         {QStringLiteral("faixa_bonus"),
          c.faixaAtingida ? partesDecimal(c.partesBonus) + QStringLiteral(" partes") : QString()},
         {QStringLiteral("meses_acerto"), c.mesesAcerto},
-        {QStringLiteral("lucro_mensal"), c.lucroMensal},
+        {QStringLiteral("lucro_mensal"), c.lucroMensal.valor()},
         {QStringLiteral("valor_comparado"), c.indicador},
         {QStringLiteral("partes_bonus"), c.partesBonus},
         {QStringLiteral("total_partes_base"), c.partesBase},
         {QStringLiteral("total_partes_com_bonus"), c.partesTotal},
-        {QStringLiteral("valor_por_parte"), c.valorParte},
-        {QStringLiteral("lucro_acerto"), c.lucroAcerto},
-        {QStringLiteral("valor_trip"), c.valorTripulacao},
+        {QStringLiteral("valor_por_parte"), c.valorParte.valor()},
+        {QStringLiteral("lucro_acerto"), c.lucroAcerto.valor()},
+        {QStringLiteral("valor_trip"), c.valorTripulacao.valor()},
         {QStringLiteral("faixas"), faixas}};
 }
 
 QJsonObject decimoSnapshotPrevia(const DecimoQuartoCalculo& d) {
-    return QJsonObject{{QStringLiteral("meta_anual"), d.metaAnual},
-                       {QStringLiteral("meta_proporcional"), d.metaProporcional},
-                       {QStringLiteral("parte_dono_acumulada"), d.acumulado},
+    return QJsonObject{{QStringLiteral("meta_anual"), d.metaAnual.valor()},
+                       {QStringLiteral("meta_proporcional"), d.metaProporcional.valor()},
+                       {QStringLiteral("parte_dono_acumulada"), d.acumulado.valor()},
                        {QStringLiteral("pct_dono"), d.pctDono},
                        {QStringLiteral("meses_passados"), d.mesesPassados},
                        {QStringLiteral("viagens_consideradas"), d.viagensConsideradas},
                        {QStringLiteral("dentro_da_meta"), d.dentroDaMeta},
                        {QStringLiteral("percent_meta"), d.percentual},
-                       {QStringLiteral("diferenca_meta"), d.diferenca},
+                       {QStringLiteral("diferenca_meta"), d.diferenca.valor()},
                        {QStringLiteral("pescadores"), pescadoresDecimo(d)}};
 }
 
@@ -426,16 +426,16 @@ std::optional<AcertoPdfData> buildAcertoPdfDataPersistido(const QList<AcertoPers
 
 QJsonObject decimoSnapshotAnual(const DecimoQuartoCalculo& d) {
     return QJsonObject{{QStringLiteral("ano"), d.ano},
-                       {QStringLiteral("meta_anual"), d.metaAnual},
-                       {QStringLiteral("meta_proporcional"), d.metaProporcional},
-                       {QStringLiteral("parte_dono_acumulada"), d.acumulado},
-                       {QStringLiteral("lucro_dono_acumulado"), d.acumulado},
+                       {QStringLiteral("meta_anual"), d.metaAnual.valor()},
+                       {QStringLiteral("meta_proporcional"), d.metaProporcional.valor()},
+                       {QStringLiteral("parte_dono_acumulada"), d.acumulado.valor()},
+                       {QStringLiteral("lucro_dono_acumulado"), d.acumulado.valor()},
                        {QStringLiteral("pct_dono"), d.pctDono},
                        {QStringLiteral("meses_passados"), d.mesesPassados},
                        {QStringLiteral("viagens_consideradas"), d.viagensConsideradas},
                        {QStringLiteral("dentro_da_meta"), d.dentroDaMeta},
                        {QStringLiteral("percent_meta"), d.percentual},
-                       {QStringLiteral("diferenca_meta"), d.diferenca},
+                       {QStringLiteral("diferenca_meta"), d.diferenca.valor()},
                        {QStringLiteral("pescadores"), pescadoresDecimo(d)}};
 }
 

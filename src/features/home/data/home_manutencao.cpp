@@ -32,15 +32,15 @@ manutencaoPdfDataPainel(const QString& barcoNome, double saldo,
     if (fechamento) {
         const auto& f = *fechamento;
         d.ano = f.ano;
-        d.saldoAtual = f.saldoAtual.valor();
+        d.saldoAtual = Dinheiro(f.saldoAtual);
         d.pctNovoCaixa = f.pctNovoCaixa;
         d.pctDistribuicao = f.pctDistribuicao;
         d.pctMestre = f.pctMestre;
         d.pctDono = f.pctDono;
-        d.valorNovoCaixa = f.valorNovoCaixa.valor();
-        d.valorDistribuicao = f.valorDistribuicao.valor();
-        d.valorMestre = f.valorMestre.valor();
-        d.valorDono = f.valorDono.valor();
+        d.valorNovoCaixa = Dinheiro(f.valorNovoCaixa);
+        d.valorDistribuicao = Dinheiro(f.valorDistribuicao);
+        d.valorMestre = Dinheiro(f.valorMestre);
+        d.valorDono = Dinheiro(f.valorDono);
         for (const QVariantMap& m : f.receptoresSnapshot) {
             const QVariant nome = m.value(QStringLiteral("nome"));
             const QString n = nome.isValid() && !nome.isNull() ? nome.toString() : QString();
@@ -50,7 +50,7 @@ manutencaoPdfDataPainel(const QString& barcoNome, double saldo,
             d.receptoresSnapshot.append(
                 {n, perfil.isValid() && !perfil.isNull() ? perfil.toString() : QStringLiteral("Receptor"),
                  numeroGravado(m.value(QStringLiteral("pct"))),
-                 numeroGravado(m.value(QStringLiteral("valor")))});
+                 Dinheiro(numeroGravado(m.value(QStringLiteral("valor"))))});
         }
         d.fechado = true;
         const QDateTime t = QDateTime::fromString(f.fechadoEm, Qt::ISODateWithMs);
@@ -61,30 +61,30 @@ manutencaoPdfDataPainel(const QString& barcoNome, double saldo,
     // Every figure in whole cents, each worked out from the figures above it as shown: the closing stores
     // what the card shows, and the service checks each against the one before it.
     const ManutPercentuais p = percentuaisManutencao(config);
-    saldo = roundMoney(saldo);
+    const Dinheiro saldoCentavos = Dinheiro(saldo).aoCentavo();
     d.ano = ano;
-    d.saldoAtual = saldo;
+    d.saldoAtual = saldoCentavos;
     d.pctNovoCaixa = p.novoCaixa;
     d.pctDistribuicao = p.distribuicao;
     d.pctMestre = p.mestre;
     d.pctDono = p.dono;
-    if (saldo > 0) {
-        d.valorNovoCaixa = roundMoney(saldo * p.novoCaixa / 100);
-        d.valorDistribuicao = roundMoney(saldo * p.distribuicao / 100);
-        d.valorMestre = roundMoney(d.valorDistribuicao * p.mestre / 100);
-        d.valorDono = roundMoney(d.valorDistribuicao * p.dono / 100);
+    if (saldoCentavos > Dinheiro()) {
+        d.valorNovoCaixa = (saldoCentavos * p.novoCaixa / 100).aoCentavo();
+        d.valorDistribuicao = (saldoCentavos * p.distribuicao / 100).aoCentavo();
+        d.valorMestre = (d.valorDistribuicao * p.mestre / 100).aoCentavo();
+        d.valorDono = (d.valorDistribuicao * p.dono / 100).aoCentavo();
         for (const ManutReceptorLinha& r : receptoresConfigurados(config))
             d.receptoresSnapshot.append(
-                {r.usuario, QStringLiteral("Receptor"), r.pct, roundMoney(d.valorDono * r.pct / 100)});
+                {r.usuario, QStringLiteral("Receptor"), r.pct, (d.valorDono * r.pct / 100).aoCentavo()});
     } else {
         // A debt (or nothing) goes whole to the next year; nothing is distributed.
-        d.valorNovoCaixa = saldo;
+        d.valorNovoCaixa = saldoCentavos;
     }
     return d;
 }
 
 double saldoProximoAnoManutencao(const ManutencaoFechamentoPdfData& d) {
-    return d.saldoAtual > 0 ? d.valorNovoCaixa : d.saldoAtual;
+    return (d.saldoAtual > Dinheiro() ? d.valorNovoCaixa : d.saldoAtual).valor();
 }
 
 JsonOrdenado manutencaoFechamentoBody(const QString& barcoId, const ManutencaoFechamentoPdfData& d) {

@@ -4,8 +4,8 @@
 #include "core/state/consumer.h"
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
-#include "features/barcos/data/barcos_providers.h"
 #include "features/acertos/data/acerto_navegacao.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/home/data/home_acerto_holders.h"
 #include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/widgets/home_pdf_export_row.h"
@@ -165,10 +165,10 @@ QWidget* HomeAcertoCard::tile(const AcertoPainelData& d, const QString& status) 
     v->addLayout(topo);
     v->addSpacing(10);
     const AcertoFiguras& f = d.figuras;
-    v->addWidget(linhaResumo(c, corSinal(c, f.lucro), QStringLiteral("Resultado do acerto"),
+    v->addWidget(linhaResumo(c, corSinal(c, f.lucro.valor()), QStringLiteral("Resultado do acerto"),
                              fmtBrlPrefixed(f.lucro), false, false, QStringLiteral("linhaResultado")));
     if (m_lado == Lado::Dono) {
-        v->addWidget(linhaResumo(c, corSinal(c, f.valorDonoBruto),
+        v->addWidget(linhaResumo(c, corSinal(c, f.valorDonoBruto.valor()),
                                  QStringLiteral("Dono (") + fmtPctHome(f.pctDono) + QStringLiteral("%)"),
                                  fmtBrlPrefixed(f.valorDonoBruto), false, true,
                                  QStringLiteral("linhaParte")));
@@ -176,11 +176,11 @@ QWidget* HomeAcertoCard::tile(const AcertoPainelData& d, const QString& status) 
                                  fmtBrlPrefixed(d.saldoDono), true, true, QStringLiteral("linhaSaldo")));
     } else {
         v->addWidget(
-            linhaResumo(c, corSinal(c, f.valorTripulacao),
+            linhaResumo(c, corSinal(c, f.valorTripulacao.valor()),
                         QStringLiteral("Tripulação (") + fmtPctHome(f.pctTripulacao) + QStringLiteral("%)"),
                         fmtBrlPrefixed(f.valorTripulacao), false, true, QStringLiteral("linhaParte")));
         // Decided by the configured rule, not by the one shown.
-        if (f.regra.descontarVales && f.totalVales > 0)
+        if (f.regra.descontarVales && f.totalVales > Dinheiro())
             v->addWidget(linhaResumo(c, c.danger(), QStringLiteral("Vales antecipados"),
                                      QStringLiteral("- ") + fmtBrlPrefixed(f.totalVales), false, true,
                                      QStringLiteral("linhaVales")));

@@ -4,9 +4,9 @@
 #include "core/state/consumer.h"
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
-#include "features/barcos/data/barcos_providers.h"
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/data/acerto_repository.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/home/data/home_acerto_holders.h"
 #include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/widgets/home_pdf_export_row.h"
@@ -314,7 +314,7 @@ void HomeQuatorzeCard::montar(QVBoxLayout* corpo) {
                 homeMensagem(QStringLiteral("Nenhuma meta definida para este barco.\nConfigure em Ajustes > "
                                             "Acertos e Bônus > 14º Salário.")));
         } else {
-            auto* linha = linhaBonus(d.totalAPagar > 0 ? homeFundoBonus(c) : c.surfaceMuted());
+            auto* linha = linhaBonus(d.totalAPagar > Dinheiro() ? homeFundoBonus(c) : c.surfaceMuted());
             linha->setObjectName(QStringLiteral("linhaDecimo"));
             auto* h = new QHBoxLayout(linha);
             h->setContentsMargins(10, 10, 10, 10);
@@ -335,7 +335,7 @@ void HomeQuatorzeCard::montar(QVBoxLayout* corpo) {
             meta->setObjectName(QStringLiteral("meta"));
             esq->addWidget(meta);
             h->addLayout(esq, 1);
-            h->addLayout(colunaValor(c, QStringLiteral("14º a pagar"), d.totalAPagar));
+            h->addLayout(colunaValor(c, QStringLiteral("14º a pagar"), d.totalAPagar.valor()));
             connect(linha, &AppTapSurface::clicked, this,
                     [container, router] { abrirDecimo(*container, router); });
             v->addWidget(linha);

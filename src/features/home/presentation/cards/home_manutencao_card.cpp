@@ -6,12 +6,12 @@
 #include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "core/state/provider_container.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/acertos/data/acerto_repository.h"
+#include "features/acertos/data/manut_fechamento_logica.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/acertos/data/acerto_repository.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
-#include "features/acertos/data/manut_fechamento_logica.h"
 #include "features/home/data/home_acerto_painel.h"
 #include "features/home/data/home_manutencao.h"
 #include "features/home/presentation/cards/home_documentos.h"
@@ -153,7 +153,7 @@ void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
     const AcertoConfig config =
         (configs.hasValue() ? configs.value() : AcertoConfigMap{}).value(barco->nome, AcertoConfig{});
     const ManutencaoFechamentoPdfData d = manutencaoPdfDataPainel(barco->nome, *saldo, doAno, config, ano);
-    const double s = d.saldoAtual;
+    const double s = d.saldoAtual.valor();
     const bool fechado = doAno.has_value();
     Router* router = contexto().router;
     const auto irDetalhe = [router] {
