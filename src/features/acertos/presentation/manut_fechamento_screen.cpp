@@ -355,7 +355,7 @@ void ManutFechamentoScreen::montar() {
         QList<QWidget*> linhas;
         for (const ManutencaoFechamentoPersistido& f : v.anteriores)
             linhas.append(linhaDado(QStringLiteral("Fechamento %1").arg(f.ano), fmtBrlPrefixed(f.saldoAtual),
-                                    f.saldoAtual >= 0 ? c.success() : c.danger()));
+                                    f.saldoAtual >= Dinheiro() ? c.success() : c.danger()));
         l->addWidget(cartao(QStringLiteral("Fechamentos anteriores"), linhas, QStringLiteral("anteriores")));
     }
     m_corpo->addWidget(m_conteudo);
