@@ -5,6 +5,9 @@
 // frame beyond the bare repaint, wide and narrow. One payable in five waits for authorisation (1,000).
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_home
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_home
+// Instructions of each side's timed span alone, for one width (QUILLMAR_BENCH_LARGURA=400 or 1280):
+//   QUILLMAR_BENCH_LARGURA=400 valgrind --tool=callgrind --toggle-collect='*contarPagina*'
+//   build/bench/bench_home (and --toggle-collect='*contarRepintura*' for the repainted page)
 #include "app/app_routes.h"
 #include "app/quillmar_app.h"
 #include "bench_common.h"
@@ -44,6 +47,14 @@ constexpr double kQuadro60Hz = 1000.0 / 60.0;
 const char* const kStatusPagar[] = {"aberta", "vencida", "aguardando_autorizacao", "autorizada", "paga"};
 const char* const kStatusReceber[] = {"aberta", "vencida", "parcial", "recebida", "credito"};
 const char* const kStatusViagem[] = {"aberta", "em_viagem", "fechada", "acertada"};
+
+// The timed spans, never inlined nor folded into one: callgrind's --toggle-collect counts each one alone.
+[[gnu::noipa]] double contarPagina(const std::function<void()>& abrir) {
+    return bench::timeMs(abrir);
+}
+[[gnu::noipa]] double contarRepintura(const std::function<void()>& quadro) {
+    return bench::timeMs(quadro);
+}
 
 } // namespace
 
@@ -107,6 +118,21 @@ int main(int argc, char** argv) {
     QCoro::waitFor(container.future(saldoCaixaPrincipalProvider(QStringLiteral("b1"))));
     QCoro::waitFor(container.future(despesasPendentesBarcoProvider(barco)));
     Router router(appRoutes());
+    // The settlement cards' holders (trips of the settlements, stored settlements, the bonus and 14th
+    // readings) are read by the narrow page alone, and a page that goes away lets them go: a page kept open
+    // in a window of its own keeps them loaded, so each timed page reads them from memory as the dashboard
+    // does once it has opened, and no timed span waits for a request or computes a settlement.
+    QWidget guardaJanela;
+    guardaJanela.resize(400, 800);
+    guardaJanela.show();
+    HomeScreen guarda(container, router, std::function<QWidget*()>{}, &guardaJanela);
+    guarda.resize(guardaJanela.size());
+    guarda.show();
+    for (QElapsedTimer espera; !espera.isValid() || espera.elapsed() < 5000;) {
+        if (!espera.isValid())
+            espera.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 
     const auto& pagar = container.read(contasPagarProvider(barco)).value();
     const auto& receber = container.read(contasReceberProvider(barco)).value();
@@ -115,7 +141,10 @@ int main(int argc, char** argv) {
                 (long long)receber.size(), (long long)viagens.size());
 
     // Wide and narrow: the narrow column lists every trip in flow, the wide panel the first one.
+    const int soUma = qEnvironmentVariableIntValue("QUILLMAR_BENCH_LARGURA");
     for (const int largura : {1280, 400}) {
+        if (soUma && soUma != largura)
+            continue;
         QWidget janela;
         janela.resize(largura, 800);
         janela.show();
@@ -130,7 +159,7 @@ int main(int argc, char** argv) {
             bench::interleave(kRuns, {[&] {
                                           screen.reset();
                                           QCoreApplication::processEvents();
-                                          return bench::timeMs([&] {
+                                          return contarPagina([&] {
                                               screen = std::make_unique<HomeScreen>(
                                                   container, router, std::function<QWidget*()>{}, &janela);
                                               screen->resize(janela.size());
@@ -138,7 +167,7 @@ int main(int argc, char** argv) {
                                               quadro();
                                           });
                                       },
-                                      [&] { return bench::timeMs(quadro); },
+                                      [&] { return contarRepintura(quadro); },
                                       [&] {
                                           return bench::timeMs([&] {
                                               volatile double soma = totalAPagarEmAberto(pagar, barco) +

@@ -8,6 +8,7 @@
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_startup
 //   build/bench/bench_startup        (or bench/run_all for every benchmark)
 #include "bench_common.h"
+#include "support/built_program.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,18 +89,18 @@ int main(int argc, char** argv) {
         }
         return times.value(QStringLiteral("first-frame"));
     };
-    firstFrame(QStringLiteral(QUILLMAR_APP), appEnv); // fills the disk cache for both
-    firstFrame(QStringLiteral(BARE_WINDOW), env);
-    const auto s =
-        bench::interleave(kRounds, {[&] { return firstFrame(QStringLiteral(QUILLMAR_APP), appEnv, &appCpu); },
-                                    [&] { return firstFrame(QStringLiteral(BARE_WINDOW), env, &bareCpu); }});
+    firstFrame(testsupport::builtProgram(QUILLMAR_APP), appEnv); // fills the disk cache for both
+    firstFrame(testsupport::builtProgram(BARE_WINDOW), env);
+    const auto s = bench::interleave(
+        kRounds, {[&] { return firstFrame(testsupport::builtProgram(QUILLMAR_APP), appEnv, &appCpu); },
+                  [&] { return firstFrame(testsupport::builtProgram(BARE_WINDOW), env, &bareCpu); }});
     bench::row("start-up: first frame with content", s[0], "bare Qt window's first frame", s[1], 1.5);
     bench::row("start-up: processor time to the first frame", appCpu, "bare Qt window's", bareCpu, 1.5);
 
     appEnv.insert(QStringLiteral("QUILLMAR_FIRST_FRAME_PROBE"), QStringLiteral("login"));
     bench::Samples held, handOver;
     for (int i = 0; i < 5; ++i) {
-        const auto t = run(QStringLiteral(QUILLMAR_APP), appEnv);
+        const auto t = run(testsupport::builtProgram(QUILLMAR_APP), appEnv);
         if (!t.contains(QStringLiteral("login-frame"))) {
             std::printf("the app never painted the login screen\n");
             failed = true;

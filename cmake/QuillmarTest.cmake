@@ -78,10 +78,11 @@ function(quillmar_add_test name)
   quillmar_test_settings(${name} ${ARG_TIMEOUT})
 endfunction()
 
-# quillmar_test_uses_program(test MACRO target): `target` is built before `test`, which finds its program by
-# testsupport::builtProgram(MACRO) (support/built_program.h). MACRO holds the path from the test's folder, the
-# same in every checkout, so the compiler cache serves the test's object to another checkout.
-function(quillmar_test_uses_program test macro target)
+# quillmar_uses_program(test MACRO target): `target` is built before `test` (a test or a benchmark), which
+# finds its program by testsupport::builtProgram(MACRO) (support/built_program.h). MACRO holds the path from
+# the test's folder, the same in every checkout, so the compiler cache serves the test's object to another
+# checkout.
+function(quillmar_uses_program test macro target)
   add_dependencies(${test} ${target})
   target_compile_definitions(${test} PRIVATE
     ${macro}="$<PATH:RELATIVE_PATH,$<TARGET_FILE:${target}>,$<TARGET_FILE_DIR:${test}>>")

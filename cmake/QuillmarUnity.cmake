@@ -19,25 +19,35 @@ if(QUILLMAR_UNITY)
   endforeach()
 endif()
 
-# quillmar_unity(target): the target's listed files compile in CMake's unity build, one UNITY_GROUP per batch,
-# each batch including its files in the list's order.
+# quillmar_unity(target): each batch of the target's listed files is one generated unit,
+# <build folder>/batches/<batch>.cpp, that includes its files in the list's order by their paths in the
+# checkout ("src/app/app_routes.cpp"), found through the checkout's root. No path of the checkout is written
+# in it (CMake's own unity sources include by absolute path), so the compiler cache serves a clone in
+# another folder. The listed files stay in the target, as headers, for automoc and editors.
 function(quillmar_unity target)
   if(NOT QUILLMAR_UNITY)
     quillmar_automoc_follows_sources(${target})
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
-  set(batched "")
+  set(batches "")
   foreach(file IN LISTS QUILLMAR_BATCHED)
     if(file IN_LIST sources)
-      list(APPEND batched ${file})
       get_property(batch GLOBAL PROPERTY "QUILLMAR_BATCH_OF:${file}")
-      set_source_files_properties(${file} PROPERTIES UNITY_GROUP ${batch})
+      list(APPEND batches ${batch})
+      file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${file})
+      string(APPEND includes_${batch} "#include \"${path}\"\n")
+      set_source_files_properties(${file} PROPERTIES HEADER_FILE_ONLY ON)
     endif()
   endforeach()
-  list(REMOVE_ITEM sources ${batched})
-  set_target_properties(${target} PROPERTIES SOURCES "${batched};${sources}" UNITY_BUILD ON
-                                             UNITY_BUILD_MODE GROUP)
+  list(REMOVE_DUPLICATES batches)
+  foreach(batch IN LISTS batches)
+    set(unit ${CMAKE_CURRENT_BINARY_DIR}/batches/${batch}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT
+         "// Written by CMake (cmake/QuillmarUnity.cmake) from cmake/unity_groups.txt.\n${includes_${batch}}")
+    target_sources(${target} PRIVATE ${unit})
+  endforeach()
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   quillmar_automoc_follows_sources(${target})
   # GCC takes a file included by the batch for a header, and warns when a coroutine's frame there holds a
   # type of the file's unnamed namespace; the frame is the file's own, as when it compiles alone.

@@ -4,12 +4,14 @@
 #include "app/quillmar_app.h"
 #include "app/wrapper_chain.h"
 #include "design/fonts/fonts.h"
+#include "features/auth/presentation/login_screen.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 bool installQtTranslations() {
@@ -49,6 +51,8 @@ std::unique_ptr<QuillmarApp> composeApplication(ProviderContainer& container) {
     afterFirstFrame(*window, [shown, &container] {
         useBundledFonts();
         installServiceWrappers(*shown, container);
+        // While the splash waits out its minimum, not in the login's first frame.
+        QTimer::singleShot(0, shown, [] { LoginScreen::prepareFonts(); });
     });
     return window;
 }

@@ -304,7 +304,7 @@ Reply fechar(Request& req) {
         viagemIds.append(id);
         const QJsonObject dre = dreOuVazio(store, user.contaId, id);
         AcertoViagem av;
-        av.status = QStringLiteral("fechada");
+        av.status = EtapaViagem::Fechada;
         av.resultado = dreDinheiro(dre.value(QLatin1String("resultado")));
         receitas += dreNumToDouble(dre.value(QLatin1String("total_receitas")));
         despesas += dreNumToDouble(dre.value(QLatin1String("total_despesas")));
@@ -485,7 +485,7 @@ void historicoDemo(Store& store, const QString& conta, const QString& barco, con
             snapshot.append(QJsonObject{
                 {"num", v.numero}, {"data", v.retorno}, {"lucro", r}, {"pescadores", QJsonArray()}});
             AcertoViagem av;
-            av.status = QStringLiteral("fechada");
+            av.status = EtapaViagem::Fechada;
             av.resultado = Dinheiro(r);
             bonusViagens.append(av);
         }

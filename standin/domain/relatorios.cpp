@@ -563,7 +563,7 @@ QJsonArray valesRetiradasDados(Request& req) {
         c.descricao = r.value(QStringLiteral("descricao")).toString();
         c.valor = Dinheiro(r.value(QStringLiteral("valor")).toDouble());
         c.valorPago = Dinheiro(r.value(QStringLiteral("valor_pago")).toDouble());
-        c.status = r.value(QStringLiteral("status")).toString();
+        c.status = ContaPagarStatus::fromJson(r.value(QStringLiteral("status")).toString());
         if (!r.value(QStringLiteral("pago_em")).isNull())
             c.pagoEm = r.value(QStringLiteral("pago_em")).toString();
         if (!r.value(QStringLiteral("origem")).isNull())

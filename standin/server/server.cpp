@@ -187,10 +187,15 @@ Server::~Server() {
 void Server::start() {
     if (thread_.joinable())
         return;
-    port_ = options_.port == 0 ? http_->bind_to_any_port(kHost)
-                               : (http_->bind_to_port(kHost, options_.port) ? options_.port : -1);
+    {
+        std::lock_guard lock(faultMutex_);
+        stopping_ = false;
+    }
+    // Started again after a stop, it comes back where its clients left it.
+    const int wanted = port_ > 0 ? port_ : options_.port;
+    port_ = wanted == 0 ? http_->bind_to_any_port(kHost) : (http_->bind_to_port(kHost, wanted) ? wanted : -1);
     if (port_ <= 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options_.port));
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(wanted));
     // A second listen() on a listening socket only changes its backlog.
     if (listenSocket_ >= 0)
         ::listen(listenSocket_, kListenBacklog);
@@ -262,6 +267,13 @@ void Server::clearFaults() {
     {
         std::lock_guard lock(faultMutex_);
         faults_.clear();
+    }
+    releaseHeld();
+}
+
+void Server::releaseHeld() {
+    {
+        std::lock_guard lock(faultMutex_);
         ++releaseGeneration_;
     }
     faultCv_.notify_all();

@@ -62,10 +62,10 @@ struct RecordedRequest {
 
 // What the fault injector does to a call on one method and path, before routing.
 struct Fault {
-    int delayMs = 0;   // wait first (until the faults are cleared at most), then go on as below or normally
-    bool hang = false; // never answer until the faults are cleared or the server stops
-    int status = 0;    // answer with this status and body instead of routing (0: route normally)
-    QByteArray body;   // JSON text of that answer
+    int delayMs = 0;        // wait first (until released at most), then go on as below or normally
+    bool hang = false;      // never answer until released or the server stops
+    int status = 0;         // answer with this status and body instead of routing (0: route normally)
+    QByteArray body;        // JSON text of that answer
     bool malformed = false; // answer 200 with a body that is not JSON
     int times = -1;         // how many calls it applies to (-1: every call)
     // Handle the call normally (its write is saved), then close the connection without answering: the
@@ -85,7 +85,8 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Binds 127.0.0.1 and starts serving on a thread; throws std::runtime_error when it cannot bind.
+    // Binds 127.0.0.1 and starts serving on a thread; throws std::runtime_error when it cannot bind. Started
+    // again after stop(), it binds the port it had, with its data as it was.
     void start();
     // Stops serving; a hung call is released first. Safe to call twice.
     void stop();
@@ -111,6 +112,8 @@ public:
     // without the "/v1" root: "/auth/refresh" and "/v1/auth/refresh" are the same key.
     void setFault(const QString& method, const QString& path, const Fault& fault);
     void clearFaults(); // also releases hung and delayed calls
+    void
+    releaseHeld(); // hung and delayed calls go on now (a hung one fails); the faults stay for later calls
     int requestCount(const QString& method, const QString& path) const;
     void resetCounts(); // also forgets the recorded calls
     // The calls received since the start or the last resetCounts(), oldest first (see recordRequests).

@@ -6,20 +6,15 @@
 // by side, each program well inside a minute. With QUILLMAR_DUMP_READS set, each screen opens in an
 // application of its own and prints every call it makes: the list a new screen's rows of the service's table
 // of readers are taken from.
-#include "app/app_routes.h"
 #include "app/quillmar_app.h"
-#include "core/http/http_client.h"
-#include "core/http/http_client_provider.h"
 #include "support/app_over_standin.h"
+#include "support/route_walk.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
 #include <QApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
-#include <httplib.h>
 #include <mutex>
 
 namespace {
@@ -51,21 +46,6 @@ private:
     QStringList m_lines;
 };
 
-// A trip that shows the most on the trip screens: a closed one, with sales, figures and documents.
-QString closedTripId(const StandinFixture& standin, const QString& token) {
-    httplib::Client cli("127.0.0.1", standin.port());
-    const httplib::Headers headers{{"Authorization", "Bearer " + token.toStdString()}};
-    const auto res = cli.Get("/v1/viagens?page=1&page_size=50", headers);
-    if (!res || res->status != 200)
-        return {};
-    const QJsonArray items =
-        QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object().value("items").toArray();
-    for (const auto& v : items)
-        if (v.toObject().value(QStringLiteral("status")).toString() == QLatin1String("fechada"))
-            return v.toObject().value(QStringLiteral("id")).toString();
-    return items.isEmpty() ? QString() : items.first().toObject().value(QStringLiteral("id")).toString();
-}
-
 } // namespace
 
 class TstRouteReads : public QObject {
@@ -75,19 +55,8 @@ class TstRouteReads : public QObject {
     std::shared_ptr<RequestLog> log_ = std::make_shared<RequestLog>();
     QString tripId_;
 
-    // Still: no request out once the event loop has run everything it could, twice in a row. A holder that
-    // loads after another starts its read while the loop runs the first one's answer, so it is out by then.
     static void settle(ProviderContainer& container) {
-        const std::shared_ptr<HttpClient> client = container.read(httpClientProvider);
-        int quiet = 0;
-        const bool still = testsupport::waitFor(
-            [&] {
-                testsupport::settle();
-                quiet = client->requestsInFlight() == 0 ? quiet + 1 : 0;
-                return quiet >= 2;
-            },
-            8000);
-        if (!still)
+        if (!routewalk::settleReads(container))
             qWarning("the screen kept reading");
     }
 
@@ -99,8 +68,8 @@ private Q_SLOTS:
         config.recordRequests = false;
         config.logTo = [log = log_](const std::string& line) { log->add(line); };
         standin_ = std::make_unique<StandinFixture>(config);
-        tripId_ = closedTripId(*standin_,
-                               standin_->signIn(QStringLiteral("dono")).value("access_token").toString());
+        tripId_ = routewalk::closedTripId(
+            *standin_, standin_->signIn(QStringLiteral("dono")).value("access_token").toString());
         QVERIFY2(!tripId_.isEmpty(), "the demo organisation has no trip");
     }
 
@@ -126,11 +95,7 @@ private Q_SLOTS:
 
         QStringList refused;
         int opened = 0;
-        for (const RouteDefinition& route : appRoutes()) {
-            QString location = route.pattern;
-            location.replace(QStringLiteral(":id"), tripId_);
-            if (location == QLatin1String("/") || location == QLatin1String("/login"))
-                continue; // the splash and the sign-in screen lead elsewhere or end the session
+        for (const QString& location : routewalk::locations(tripId_)) {
             if (dump) {
                 app.reset();
                 app = openApp();
@@ -156,7 +121,7 @@ private Q_SLOTS:
             const QStringList lines = log_->take();
             if (dump)
                 for (const QString& line : lines)
-                    qInfo().noquote() << "READ" << route.pattern << line;
+                    qInfo().noquote() << "READ" << location << line;
             // Reads only: the payables list also marks overdue payables, a write the client makes and
             // ignores.
             for (const QString& line : lines)

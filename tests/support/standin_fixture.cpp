@@ -31,6 +31,14 @@ StandinFixture::~StandinFixture() {
     server_->stop();
 }
 
+void StandinFixture::goOffline() {
+    server_->stop();
+}
+
+void StandinFixture::comeBack() {
+    server_->start();
+}
+
 QString StandinFixture::baseUrl() const {
     return server_->baseUrl();
 }
@@ -77,6 +85,10 @@ void StandinFixture::setFault(const QString& method, const QString& path, const 
 void StandinFixture::clearFaults() {
     server_->clearFaults();
     server_->resetCounts();
+}
+
+void StandinFixture::release() {
+    server_->releaseHeld();
 }
 
 int StandinFixture::requestCount(const QString& method, const QString& path) const {

@@ -49,8 +49,8 @@ public:
                        const QString& pin = {}) const;
 
     // Faults on one method and path ("/auth/refresh" or "/v1/auth/refresh"), cleared by clearFaults().
-    void delay(const QString& method, const QString& path, int ms); // or until clearFaults()
-    void hang(const QString& method, const QString& path);          // until clearFaults() or the fixture ends
+    void delay(const QString& method, const QString& path, int ms); // or until release() or clearFaults()
+    void hang(const QString& method, const QString& path); // until release(), clearFaults() or the end
     void failWith(const QString& method, const QString& path, int status, const QJsonObject& body,
                   int times = -1);
     void failWithRaw(const QString& method, const QString& path, int status, const QByteArray& body,
@@ -58,6 +58,9 @@ public:
     void malformed(const QString& method, const QString& path);
     void setFault(const QString& method, const QString& path, const standin::Fault& fault);
     void clearFaults(); // faults and request counts
+    // The calls held by delay() or hang() go on now (a hung one fails); the faults and counts stay. A test
+    // holds an answer with a long delay() and lets it go once it has looked at what happens meanwhile.
+    void release();
 
     // Calls received on one method and path since the start or the last clearFaults().
     int requestCount(const QString& method, const QString& path) const;
@@ -65,6 +68,11 @@ public:
     // sent; with a method and path, only those calls.
     std::vector<standin::RecordedRequest> requests() const;
     std::vector<standin::RecordedRequest> requests(const QString& method, const QString& path) const;
+
+    // The service unreachable: the port refuses connections (as a service that is down) until comeBack(),
+    // which serves the same data on the same port again.
+    void goOffline();
+    void comeBack();
 
     void expireAccessTokens(); // access tokens fail with 401; refresh still works
     void expireAllTokens();    // refresh fails too

@@ -67,7 +67,7 @@ J viagem(const AcertoViagem& v) {
     J o = J::objeto();
     o.add("id", texto(v.id))
         .add("num", J::inteiro(v.num))
-        .add("status", texto(v.status))
+        .add("status", texto(v.status.toJson()))
         .add("data", texto(v.data))
         .add("receitas", numero(v.receitas))
         .add("despesas", numero(v.despesas))
@@ -132,7 +132,7 @@ J acerto(const Acerto& a) {
     J o = J::objeto();
     o.add("id", texto(a.id))
         .add("periodo", texto(a.periodo))
-        .add("status", texto(a.status))
+        .add("status", texto(a.status.toJson()))
         .add("dataInicio", texto(a.dataInicio))
         .add("dataFim", texto(a.dataFim))
         .add("dataFechamento", opcional(a.dataFechamento))

@@ -15,6 +15,8 @@
 // at 400 px first, so each shot shows the screen after its window crossed 1024 px (to 1280, then back to 400).
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
+#include "app/shell/shell_side_panel.h"
+#include "app/shell/shell_sidebar.h"
 #include "app/shell/shell_widgets.h"
 #include "app/wrapper_chain.h"
 #include "core/config/app_settings.h"

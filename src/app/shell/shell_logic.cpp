@@ -2,10 +2,10 @@
 
 #include "core/state/provider.h"
 #include "core/storage/secure_store.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/auth/data/session_actions.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 
@@ -169,9 +169,12 @@ QList<ShellSearchResult> shellSearch(const QString& query, const ShellSearchSour
     searchSource(
         s.contasReceber, [&](const ContaReceber& c) { return has(c.descricao); },
         [](const ContaReceber& c) {
-            return ShellSearchResult{
-                c.descricao,       blanksForUnderscores(c.status), QStringLiteral("Contas a Receber"),
-                SearchIcon::Quote, QStringLiteral("/receber"),     std::nullopt};
+            return ShellSearchResult{c.descricao,
+                                     blanksForUnderscores(c.status.toJson()),
+                                     QStringLiteral("Contas a Receber"),
+                                     SearchIcon::Quote,
+                                     QStringLiteral("/receber"),
+                                     std::nullopt};
         },
         out);
     searchSource(

@@ -174,6 +174,7 @@ public:
     using DataType = T;
 
     const AsyncValue<T>& value() const { return state_; }
+    bool hasFailed() const override { return state_.hasError(); }
     // Replaces the state (used by notifiers for their mutations and by stream emitters).
     void setState(AsyncValue<T> v) {
         state_ = std::move(v);

@@ -1,5 +1,8 @@
 #include "core/state/provider_container.h"
 
+#include "core/http/app_exception.h"
+#include "core/http/http_messages.h"
+
 #include <QMetaObject>
 #include <algorithm>
 #include <stdexcept>
@@ -7,10 +10,14 @@
 QString exceptionText(const std::exception_ptr& exception) {
     if (!exception)
         return QString();
+    // A failure's text form ("Exception: …", a transport's own words) never reaches a user: a service or
+    // transport failure reads as its user text, by the one rule every failure shown follows.
+    if (failureInfoOf(exception).source != FailureInfo::Source::Other)
+        return userTextOf(exception, QStringLiteral("Não foi possível concluir a operação."));
     try {
         std::rethrow_exception(exception);
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return AppException::withoutPrefix(QString::fromUtf8(e.what()));
     } catch (...) {
         return QStringLiteral("Erro inesperado.");
     }
@@ -277,6 +284,30 @@ void ProviderContainer::invalidateKey(const ProviderKey& key) {
         return;
     }
     e->invalidate();
+}
+
+void ProviderContainer::retryKey(const ProviderKey& key) {
+    auto it = elements_.find(key);
+    if (it == elements_.end())
+        return;
+    std::vector<ProviderKey> failed;
+    std::unordered_set<ElementBase*> seen;
+    std::vector<ElementBase*> open{it->second.get()};
+    while (!open.empty()) {
+        ElementBase* e = open.back();
+        open.pop_back();
+        for (ElementBase* d : e->dependencies_) {
+            if (!seen.insert(d).second)
+                continue;
+            if (d->hasFailed())
+                failed.push_back(d->key());
+            open.push_back(d);
+        }
+    }
+    // Keys, not elements: invalidating one may remove another that nothing watches any more.
+    for (const ProviderKey& k : failed)
+        invalidateKey(k);
+    invalidateKey(key);
 }
 
 int ProviderContainer::raise(const LifetimeEvent& event, const std::optional<QString>& subject) {

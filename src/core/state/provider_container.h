@@ -180,6 +180,8 @@ public:
     bool keepAlive() const { return keepAlive_ == KeepAlive::Yes; }
     bool isDirty() const { return dirty_; }
     bool isBuilding() const { return building_; }
+    // Whether the element's last load ended in failure (an asynchronous one; a value never does).
+    virtual bool hasFailed() const { return false; }
     std::uint64_t generation() const { return generation_; }
     const Lifetime& lifetime() const;
     void setLifetime(std::shared_ptr<const Lifetime> lifetime) { lifetime_ = std::move(lifetime); }
@@ -339,6 +341,15 @@ public:
             invalidateKey(provider.key());
     }
 
+    // Reads again a holder that failed ("Tentar novamente"), with every holder it reads, directly or not,
+    // that failed too: invalidated alone, it would be built again on the same cached failure.
+    template <class P> void retry(const P& provider) {
+        if constexpr (requires { provider.isFamily(); })
+            invalidateDefinition(&provider);
+        else
+            retryKey(provider.key());
+    }
+
     // Invalidates and reads again at once.
     template <class P> decltype(auto) refresh(const P& provider) {
         invalidate(provider);
@@ -415,6 +426,7 @@ public:
         return std::static_pointer_cast<typename P::ElementType>(it->second);
     }
     void invalidateKey(const ProviderKey& key);
+    void retryKey(const ProviderKey& key);
     void invalidateDefinition(const void* definition);
     void scheduleFlush();
     std::weak_ptr<bool> aliveToken() const { return alive_; }

@@ -1,6 +1,7 @@
 #include "shared/pdf/pdf_nodes.h"
 
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
 #include <numeric>
@@ -11,6 +12,43 @@ namespace {
 
 constexpr qreal kUnbounded = 1e6;
 constexpr qreal kWrapSlack = 0.05;
+constexpr QChar kWordJoiner(0x2060);
+
+// A text as the line breaker sees it, and where each of its characters stands in the text as written.
+struct Joined {
+    QString text;
+    std::vector<qsizetype> origin;
+};
+
+// "- R$ 1,00" and "+ R$ 1,00" are written with a plain blank after the sign, where a line may break and leave
+// the sign alone at its end, reading as a dash. For breaking, that blank is a non-breaking one and a word
+// joiner holds the sign to it (a break may otherwise come after a hyphen-minus); the text drawn is unchanged.
+Joined joinSigns(const QString& text) {
+    Joined j;
+    if (!text.contains(QLatin1String(" R$"))) {
+        j.text = text;
+        j.origin.resize(size_t(text.size()));
+        std::iota(j.origin.begin(), j.origin.end(), qsizetype(0));
+        return j;
+    }
+    j.text.reserve(text.size() + 4);
+    j.origin.reserve(size_t(text.size()) + 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        const bool sign = (ch == u'-' || ch == u'+') && (i == 0 || text[i - 1].isSpace()) &&
+                          QStringView(text).mid(i + 1, 3) == QLatin1String(" R$");
+        j.text.append(ch);
+        j.origin.push_back(i);
+        if (sign) {
+            j.text.append(kWordJoiner);
+            j.origin.push_back(i + 1);
+            j.text.append(QChar(0x00A0));
+            j.origin.push_back(i + 1);
+            ++i;
+        }
+    }
+    return j;
+}
 
 class TextNode final : public Node {
 public:
@@ -23,6 +61,18 @@ public:
         for (const auto& line : l.lines)
             w = std::max(w, line.width);
         return w;
+    }
+
+    // The widest word: a break comes only at a blank, so a non-breaking space keeps "R$" with its figure, and
+    // a sign before "R$" is one word with them.
+    qreal minimumWidth(const LayoutContext& ctx) const override {
+        const TextStyle style = ctx.resolve(m_style);
+        const QFontMetricsF fm(fontFor(*ctx.theme, style), ctx.device);
+        qreal w = 0;
+        for (QString word :
+             joinSigns(m_text).text.split(QRegularExpression(QStringLiteral("[ \t\n]+")), Qt::SkipEmptyParts))
+            w = std::max(w, fm.horizontalAdvance(word.remove(kWordJoiner)));
+        return w + kWrapSlack;
     }
 
     qreal height(const LayoutContext& ctx, qreal width) const override {
@@ -103,14 +153,20 @@ private:
                 c.lines.push_back({part, fm.horizontalAdvance(part)});
                 continue;
             }
-            QTextLayout layout(paragraph, font, ctx.device);
+            // Broken where the joined text may break; each line keeps the paragraph's own characters.
+            const Joined joined = joinSigns(paragraph);
+            const auto origin = [&](int at) {
+                return at >= joined.text.size() ? paragraph.size() : joined.origin[size_t(at)];
+            };
+            QTextLayout layout(joined.text, font, ctx.device);
             layout.setTextOption(option);
             layout.beginLayout();
             for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
                 // Shaping and plain advances differ by a hair: without the slack a text laid out at its own
                 // natural width would wrap its last letter.
                 line.setLineWidth(std::max<qreal>(width, 1) + kWrapSlack);
-                QString part = paragraph.mid(line.textStart(), line.textLength());
+                const qsizetype start = origin(line.textStart());
+                QString part = paragraph.mid(start, origin(line.textStart() + line.textLength()) - start);
                 while (!part.isEmpty() && part.back().isSpace())
                     part.chop(1);
                 c.lines.push_back({part, std::max(fm.horizontalAdvance(part), line.naturalTextWidth())});
@@ -131,6 +187,7 @@ class ExpandedNode final : public Node {
 public:
     ExpandedNode(Block child, int flex) : m_child(std::move(child)), m_flex(std::max(1, flex)) {}
     qreal intrinsicWidth(const LayoutContext& ctx) const override { return c()->intrinsicWidth(ctx); }
+    qreal minimumWidth(const LayoutContext& ctx) const override { return c()->minimumWidth(ctx); }
     qreal height(const LayoutContext& ctx, qreal w) const override { return c()->height(ctx, w); }
     void paint(const LayoutContext& ctx, const QRectF& r, std::vector<DrawOp>& out) const override {
         c()->paint(ctx, r, out);
@@ -154,6 +211,11 @@ public:
         if (m_w)
             return *m_w;
         return m_child ? m_child.node()->intrinsicWidth(ctx) : 0;
+    }
+    qreal minimumWidth(const LayoutContext& ctx) const override {
+        if (m_w)
+            return *m_w;
+        return m_child ? m_child.node()->minimumWidth(ctx) : 0;
     }
     qreal height(const LayoutContext& ctx, qreal w) const override {
         if (m_h)
@@ -232,6 +294,12 @@ public:
             w += c.node()->intrinsicWidth(ctx);
         return w;
     }
+    qreal minimumWidth(const LayoutContext& ctx) const override {
+        qreal w = spacingTotal();
+        for (const auto& c : m_children)
+            w += c.node()->minimumWidth(ctx);
+        return w;
+    }
     qreal height(const LayoutContext& ctx, qreal width) const override {
         const auto ws = widths(ctx, width);
         qreal h = 0;
@@ -294,6 +362,31 @@ private:
             for (size_t i = 0; i < m_children.size(); ++i)
                 if (const int f = m_children[i].node()->flex(); f > 0)
                     ws[i] = remaining * f / flexTotal;
+        // A flexible child left narrower than its longest word (a title beside a long meta line) takes the
+        // room from the fixed ones, which wrap between their words instead.
+        qreal deficit = 0;
+        std::vector<qreal> mins(m_children.size(), 0);
+        for (size_t i = 0; i < m_children.size(); ++i) {
+            mins[i] = m_children[i].node()->minimumWidth(ctx);
+            if (m_children[i].node()->flex() > 0)
+                deficit += std::max<qreal>(0, mins[i] - ws[i]);
+        }
+        if (deficit <= 0)
+            return ws;
+        qreal slack = 0;
+        for (size_t i = 0; i < m_children.size(); ++i)
+            if (m_children[i].node()->flex() == 0)
+                slack += std::max<qreal>(0, ws[i] - mins[i]);
+        if (slack <= 0)
+            return ws;
+        const qreal share = std::min<qreal>(1, deficit / slack);
+        for (size_t i = 0; i < m_children.size(); ++i) {
+            const Node* c = m_children[i].node();
+            if (c->flex() == 0)
+                ws[i] -= std::max<qreal>(0, ws[i] - mins[i]) * share;
+            else if (ws[i] < mins[i])
+                ws[i] += (mins[i] - ws[i]) * std::min<qreal>(1, slack / deficit);
+        }
         return ws;
     }
 
@@ -312,6 +405,12 @@ public:
         qreal w = 0;
         for (const auto& c : m_children)
             w = std::max(w, c.node()->intrinsicWidth(ctx));
+        return w;
+    }
+    qreal minimumWidth(const LayoutContext& ctx) const override {
+        qreal w = 0;
+        for (const auto& c : m_children)
+            w = std::max(w, c.node()->minimumWidth(ctx));
         return w;
     }
     qreal height(const LayoutContext& ctx, qreal width) const override {
@@ -391,6 +490,12 @@ public:
         if (m_s.width)
             return *m_s.width + m_s.margin.horizontal();
         const qreal child = m_child ? m_child.node()->intrinsicWidth(ctx) : 0;
+        return child + insets().horizontal() + m_s.margin.horizontal();
+    }
+    qreal minimumWidth(const LayoutContext& ctx) const override {
+        if (m_s.width)
+            return *m_s.width + m_s.margin.horizontal();
+        const qreal child = m_child ? m_child.node()->minimumWidth(ctx) : 0;
         return child + insets().horizontal() + m_s.margin.horizontal();
     }
     qreal height(const LayoutContext& ctx, qreal width) const override {
@@ -519,15 +624,24 @@ public:
         }
         return total;
     }
+    qreal minimumWidth(const LayoutContext& ctx) const override {
+        const std::vector<qreal> mins = minimums(ctx);
+        qreal total = 0;
+        for (int c = 0; c < m_columns; ++c) {
+            const ColumnWidth cw = widthRule(c);
+            total += cw.kind == ColumnWidth::Kind::Fixed ? std::max(cw.value, mins[c]) : mins[c];
+        }
+        return total;
+    }
     qreal height(const LayoutContext& ctx, qreal width) const override {
-        const auto ws = widths(width);
+        const auto ws = widths(ctx, width);
         qreal h = 0;
         for (const auto& r : m_spec.rows)
             h += rowHeight(ctx, r, ws);
         return h;
     }
     void paint(const LayoutContext& ctx, const QRectF& rect, std::vector<DrawOp>& out) const override {
-        const auto ws = widths(rect.width());
+        const auto ws = widths(ctx, rect.width());
         qreal y = rect.top();
         for (const auto& r : m_spec.rows) {
             const qreal h = rowHeight(ctx, r, ws);
@@ -538,7 +652,7 @@ public:
     bool breakable() const override { return true; }
 
     void flow(Paginator& p, qreal x, qreal width) const override {
-        const auto ws = widths(width);
+        const auto ws = widths(p.ctx(), width);
         std::vector<qreal> heights;
         heights.reserve(m_spec.rows.size());
         for (const auto& r : m_spec.rows)
@@ -559,7 +673,7 @@ public:
         if (m_spec.rows.empty())
             return 0;
         // Only the rows that must stay together at the start are measured.
-        const auto ws = widths(width);
+        const auto ws = widths(ctx, width);
         qreal h = 0;
         for (const auto& r : m_spec.rows) {
             h += rowHeight(ctx, r, ws);
@@ -604,27 +718,70 @@ private:
         const auto it = m_spec.columnWidths.find(c);
         return it == m_spec.columnWidths.end() ? ColumnWidth::flex(1) : it->second;
     }
-    std::vector<qreal> widths(qreal width) const {
+    // Each column's longest word, figure or date over the rows it holds.
+    std::vector<qreal> minimums(const LayoutContext& ctx) const {
+        if (m_minimums.theme == ctx.theme && m_minimums.device == ctx.device)
+            return m_minimums.widths;
+        std::vector<qreal> mins(size_t(m_columns), 0);
+        for (const auto& r : m_spec.rows) {
+            if (r.spansAll)
+                continue;
+            for (size_t c = 0; c < r.cells.size() && c < mins.size(); ++c)
+                if (r.cells[c])
+                    mins[c] = std::max(mins[c], r.cells[c].node()->minimumWidth(ctx));
+        }
+        m_minimums = {ctx.theme, ctx.device, mins};
+        return mins;
+    }
+    // Fixed columns keep their width, flexible ones share the rest by weight; a column never gets less than
+    // its longest word or figure (a date would wrap its year), the flexible ones giving up the room.
+    std::vector<qreal> widths(const LayoutContext& ctx, qreal width) const {
+        const std::vector<qreal> mins = minimums(ctx);
         std::vector<qreal> ws(size_t(m_columns), 0);
-        qreal fixed = 0, flexTotal = 0;
+        std::vector<bool> flexible(size_t(m_columns), false);
+        qreal fixed = 0;
         for (int c = 0; c < m_columns; ++c) {
             const ColumnWidth cw = widthRule(c);
             if (cw.kind == ColumnWidth::Kind::Fixed) {
-                ws[c] = cw.value;
-                fixed += cw.value;
+                ws[c] = std::max(cw.value, mins[c]);
+                fixed += ws[c];
             } else {
-                flexTotal += cw.value;
+                flexible[c] = cw.value > 0;
             }
         }
-        const qreal remaining = std::max<qreal>(0, width - fixed);
-        for (int c = 0; c < m_columns; ++c) {
-            const ColumnWidth cw = widthRule(c);
-            if (cw.kind == ColumnWidth::Kind::Flex && flexTotal > 0)
-                ws[c] = remaining * cw.value / flexTotal;
+        // Flexible columns below their minimum are held at it, and the others share what is left; repeated
+        // until none is below (each pass holds at least one more).
+        qreal remaining = std::max<qreal>(0, width - fixed);
+        std::vector<bool> held(size_t(m_columns), false);
+        for (bool again = true; again;) {
+            again = false;
+            qreal flexTotal = 0, heldWidth = 0;
+            for (int c = 0; c < m_columns; ++c) {
+                if (!flexible[c])
+                    continue;
+                if (held[c])
+                    heldWidth += mins[c];
+                else
+                    flexTotal += widthRule(c).value;
+            }
+            const qreal share = std::max<qreal>(0, remaining - heldWidth);
+            for (int c = 0; c < m_columns; ++c) {
+                if (!flexible[c])
+                    continue;
+                ws[c] = held[c] ? mins[c] : (flexTotal > 0 ? share * widthRule(c).value / flexTotal : 0);
+                if (!held[c] && ws[c] < mins[c]) {
+                    held[c] = true;
+                    again = true;
+                }
+            }
         }
         return ws;
     }
     qreal rowHeight(const LayoutContext& ctx, const TableRow& r, const std::vector<qreal>& ws) const {
+        if (r.spansAll)
+            return r.cells.empty() || !r.cells[0]
+                       ? 0
+                       : r.cells[0].node()->height(ctx, std::accumulate(ws.begin(), ws.end(), qreal(0)));
         qreal h = 0;
         for (size_t c = 0; c < r.cells.size() && c < ws.size(); ++c)
             if (r.cells[c])
@@ -639,6 +796,11 @@ private:
             op.fill = r.fill;
             out.push_back(std::move(op));
         }
+        if (r.spansAll) {
+            if (!r.cells.empty() && r.cells[0])
+                r.cells[0].node()->paint(ctx, rect, out);
+            return;
+        }
         qreal x = rect.left();
         for (size_t c = 0; c < ws.size(); ++c) {
             if (c < r.cells.size() && r.cells[c])
@@ -649,6 +811,12 @@ private:
 
     TableSpec m_spec;
     int m_columns = 0;
+    struct Minimums {
+        const PageTheme* theme = nullptr;
+        const void* device = nullptr;
+        std::vector<qreal> widths;
+    };
+    mutable Minimums m_minimums;
 };
 
 } // namespace

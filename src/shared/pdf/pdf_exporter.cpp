@@ -119,7 +119,8 @@ QCoro::Task<void> exportarPdf(QWidget* screen, std::shared_ptr<HttpClient> clien
         message = failureText(failure, QStringLiteral("Erro ao gerar PDF"), policy);
     } catch (const std::exception& error) {
         const AppException* app = dynamic_cast<const AppException*>(&error);
-        const QString text = app ? app->toString() : QString::fromUtf8(error.what());
+        const QString text =
+            app ? app->message() : AppException::withoutPrefix(QString::fromUtf8(error.what()));
         qCDebug(lcPdfExport).noquote() << "[PDF] endpoint: " + endpoint;
         qCDebug(lcPdfExport).noquote() << "[PDF] params: " + mapText(query);
         qCDebug(lcPdfExport).noquote() << "[PDF] erro: " + text;

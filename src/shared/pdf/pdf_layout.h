@@ -135,6 +135,8 @@ struct TableRow {
     bool repeat = false;
     // Never the last row on a page: it moves on with the row after it (titles, header rows).
     bool keepWithNext = false;
+    // Its first cell takes the whole width of the table (a title over the columns); the others are unused.
+    bool spansAll = false;
 };
 
 struct TableSpec {

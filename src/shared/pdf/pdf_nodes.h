@@ -33,6 +33,8 @@ public:
     virtual ~Node() = default;
     // Natural width with no constraint.
     virtual qreal intrinsicWidth(const LayoutContext& ctx) const = 0;
+    // The narrowest width that cuts no word, figure or date (what a table column must keep at least).
+    virtual qreal minimumWidth(const LayoutContext&) const { return 0; }
     virtual qreal height(const LayoutContext& ctx, qreal width) const = 0;
     // Paints into a rect at least height(width) tall; ops go to the end of out.
     virtual void paint(const LayoutContext& ctx, const QRectF& rect, std::vector<DrawOp>& out) const = 0;

@@ -182,13 +182,16 @@ TableRow PdfTheme::tableDataRow(QList<Qt::Alignment> alignments, QStringList cel
 Block PdfTheme::tableCard(std::map<int, ColumnWidth> columnWidths, std::vector<TableRow> rows,
                           QColor summaryColor, QString summaryText, QString title) {
     const size_t n = rows.empty() ? 1 : std::max<size_t>(1, rows.front().cells.size());
-    TableRow titleRow{.keepWithNext = true};
+    // The title and the summary span the columns: in the first column's width alone a title was cut to
+    // letters.
+    TableRow titleRow{.keepWithNext = true, .spansAll = true};
     titleRow.cells.resize(n);
-    titleRow.cells[0] = box({.padding = Insets::only(8, 8, 0, 6)}, text(title, cardTitle(11)));
-    if (n > 1)
-        titleRow.cells[n - 1] =
-            box({.padding = Insets::only(0, 8, 8, 6), .align = Qt::AlignRight | Qt::AlignVCenter},
-                text(summaryText, body(11, FontWeight::Bold, summaryColor), TextAlign::Right));
+    titleRow.cells[0] =
+        row({.spacing = 12, .crossAlign = CrossAlign::Center},
+            {expanded(box({.padding = Insets::only(8, 8, 0, 6)}, text(title, cardTitle(11)))),
+             n > 1 ? box({.padding = Insets::only(0, 8, 8, 6)},
+                         text(summaryText, body(11, FontWeight::Bold, summaryColor), TextAlign::Right))
+                   : Block{}});
     TableRow ruleRow{.keepWithNext = true};
     for (size_t i = 0; i < n; ++i)
         ruleRow.cells.push_back(box({.fill = rowDivider, .height = 1}));
@@ -230,7 +233,8 @@ QString PdfTheme::fmtBrl(double value) {
             grouped += u'.';
         grouped += whole[i];
     }
-    return (value < 0 ? QStringLiteral("- R$ ") : QStringLiteral("R$ ")) + grouped + u',' +
+    // A non-breaking space: a line never ends between "R$" and its figure.
+    return (value < 0 ? QStringLiteral("- R$\u00A0") : QStringLiteral("R$\u00A0")) + grouped + u',' +
            fixed.mid(dot + 1);
 }
 

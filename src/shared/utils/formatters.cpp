@@ -40,6 +40,11 @@ bool isZeroText(const QString& fixed) {
 
 namespace {
 
+// "R$" and the figure are held together by a non-breaking space: a wrapping line never leaves "R$" at its
+// end and the figure on the next.
+const QString kReais = QStringLiteral("R$\u00A0");
+const QString kMenosReais = QStringLiteral("- R$\u00A0");
+
 // Below this magnitude a two-decimal text read back to the nearest double prints as the same text again
 // (the doubles there are less than a thousandth apart), so rounding first and formatting the rounded value
 // give the digits of the first rounding.
@@ -78,7 +83,7 @@ QString brlPrefixadoDireto(double value) {
         negativo = false; // "-0.00" reads back as -0.0, which is not below zero
     QString out;
     out.reserve(8 + (fim - inicio) * 4 / 3);
-    out.append(negativo ? QLatin1String("- R$ ") : QLatin1String("R$ "));
+    out.append(negativo ? kMenosReais : kReais);
     for (const char* p = inicio; p < ponto; ++p) {
         out.append(QLatin1Char(*p));
         const auto restantes = ponto - p - 1;
@@ -109,14 +114,14 @@ QString fmtBrlPrefixed(double value) {
         return brlPrefixadoDireto(value);
     const double rounded = roundMoney(value);
     if (rounded < 0)
-        return QStringLiteral("- R$ ") + fmtBrl(std::fabs(rounded));
-    return QStringLiteral("R$ ") + fmtBrl(std::fabs(rounded));
+        return kMenosReais + fmtBrl(std::fabs(rounded));
+    return kReais + fmtBrl(std::fabs(rounded));
 }
 
 QString fmtBrlSigned(double value) {
     if (value < 0)
-        return QStringLiteral("- R$ ") + fmtBrl(std::fabs(value));
-    return QStringLiteral("R$ ") + fmtBrl(value);
+        return kMenosReais + fmtBrl(std::fabs(value));
+    return kReais + fmtBrl(value);
 }
 
 QString fmtBrl(Dinheiro value) {
@@ -134,7 +139,7 @@ QString fmtBrlSigned(Dinheiro value) {
 QString fmtBrlCompacto(Dinheiro valor, FormaCompacta forma) {
     const double x = valor.valor();
     const double m = std::fabs(x);
-    const QString prefixo = x < 0 ? QStringLiteral("- R$ ") : QStringLiteral("R$ ");
+    const QString& prefixo = x < 0 ? kMenosReais : kReais;
     // Halves up on the magnitude, so a negative amount rounds as its positive twin.
     const auto inteiro = [](double magnitude) { return QString::number(qint64(std::floor(magnitude + 0.5))); };
     switch (forma) {
@@ -142,7 +147,7 @@ QString fmtBrlCompacto(Dinheiro valor, FormaCompacta forma) {
         // One decimal of the exact thousands, never the rounding of an already rounded text.
         return prefixo + QString::number(m / 1000.0, 'f', 1) + QLatin1Char('k');
     case FormaCompacta::MilharesInteiros:
-        return QStringLiteral("R$ ") + QString::number(qint64(std::llround(x / 1000))) + QLatin1Char('k');
+        return kReais + QString::number(qint64(std::llround(x / 1000))) + QLatin1Char('k');
     case FormaCompacta::MilhaoMilReais:
         if (m >= 1000000)
             return prefixo + QString::number(m / 1000000, 'f', 2) + QStringLiteral(" mi");

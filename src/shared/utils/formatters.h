@@ -15,7 +15,8 @@
 
 // 1234.5 -> "1.234,50", -1234.5 -> "-1.234,50"; an amount that rounds to zero is "0,00", never "-0,00".
 QString fmtBrl(double value);
-// Round first, then test the sign: -0.004 -> "R$ 0,00", -0.006 -> "- R$ 0,01".
+// Round first, then test the sign: -0.004 -> "R$ 0,00", -0.006 -> "- R$ 0,01" (each blank a non-breaking
+// space).
 QString fmtBrlPrefixed(double value);
 // Test the sign first, then round: -0.004 -> "- R$ 0,00".
 QString fmtBrlSigned(double value);
@@ -24,7 +25,8 @@ QString fmtBrlPrefixed(Dinheiro value);
 QString fmtBrlSigned(Dinheiro value);
 
 // The short money figures of the dashboards and summary tiles. Each form keeps the rounding and the sign its
-// screens have always written; the thousands and millions use a decimal point, never a comma.
+// screens have always written; the thousands and millions use a decimal point, never a comma. "R$" is held to
+// its figure by a non-breaking space, as in the full money texts.
 enum class FormaCompacta {
     MilharesUmaCasa,  // every amount in thousands with one decimal: "R$ 12.3k", "- R$ 1.2k", "R$ 1000.0k"
     MilharesInteiros, // every amount in whole thousands, halves away from zero: "R$ 12k", "R$ 0k"

@@ -142,8 +142,11 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
                                     const QString& title) {
     m_state = state;
     if (state == State::Error) {
+        // The holder keeps the failure's text form ("Exception: …", a transport's own words): the user reads
+        // its user text, by the one rule every failure shown goes through.
+        const QString text = AppErrorState::failureText(failure, error);
         m_errorBox->setTitle(title);
-        m_error->setText(m_options.errorText ? m_options.errorText(error, failureInfoOf(failure)) : error);
+        m_errorBox->setText(m_options.errorText ? m_options.errorText(text, failureInfoOf(failure)) : text);
     }
     const bool loadingShown = state == State::Loading && !m_options.contentWhileLoading;
     const bool showsFailure = state == State::Error && m_options.showsStates && m_options.showsError;

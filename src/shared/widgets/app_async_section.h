@@ -42,8 +42,8 @@ public:
         bool showsStates = true;
         // Under the loading indicator, saying what loads; empty: the indicator alone.
         QString loadingCaption;
-        // What the holder's failure reads as on this screen, from its text and what failed; none: the text as
-        // the holder has it.
+        // What the holder's failure reads as on this screen, from its user text and what failed; none: the
+        // user text.
         std::function<QString(const QString&, const FailureInfo&)> errorText;
         // For a screen whose failed read shows its figures read as an empty answer under the failure: the
         // content stays shown below the error state, and the fill runs in the error state too.
@@ -136,7 +136,8 @@ public:
     template <class P>
     AppAsyncSection(ProviderContainer& container, const P& provider, QWidget* content,
                     std::function<void(const T&)> onData, Options options = {}, QWidget* parent = nullptr)
-        : AppAsyncSectionBase(content, std::move(options), parent), m_onData(std::move(onData)) {
+        : AppAsyncSectionBase(content, withOwnRetry(std::move(options), container, provider), parent),
+          m_onData(std::move(onData)) {
         // A plain holder is known by its definition's address, so the section keeps the definition itself
         // (a global); a family member carries its family and argument and is kept as a copy.
         if (provider.key().arg) {
@@ -163,6 +164,30 @@ protected:
     }
 
 private:
+    // A failed read always has a way back: "Tentar novamente" runs the screen's own retry, if any, and reads
+    // the holder again with the failed holders under it (invalidated alone, it would meet their cached
+    // failure again).
+    template <class P>
+    static Options withOwnRetry(Options options, ProviderContainer& container, const P& provider) {
+        ProviderContainer* c = &container;
+        std::function<void()> again;
+        if (provider.key().arg) {
+            again = [c, provider] { c->retry(provider); };
+        } else {
+            const P* definition = &provider;
+            again = [c, definition] { c->retry(*definition); };
+        }
+        options.onRetry = [own = std::move(options.onRetry), again = std::move(again)] {
+            // From copies: the screen's retry may rebuild the screen, this section with it.
+            const std::function<void()> ownCopy = own;
+            const std::function<void()> againCopy = again;
+            if (ownCopy)
+                ownCopy();
+            againCopy();
+        };
+        return options;
+    }
+
     std::function<const AsyncValue<T>&(Consumer&)> m_watch;
     std::function<void(const T&)> m_onData;
 };
@@ -191,10 +216,10 @@ public:
         std::function<void()> refresh;
         // As in the one-holder section: a plain holder is its definition (a global), a member a copy.
         if (provider.key().arg) {
-            refresh = [container, provider] { container->invalidate(provider); };
+            refresh = [container, provider] { container->retry(provider); };
         } else {
             const P* definition = &provider;
-            refresh = [container, definition] { container->invalidate(*definition); };
+            refresh = [container, definition] { container->retry(*definition); };
         }
         const QString error = failureFallback.isEmpty() || !v.hasError()
                                   ? v.error()

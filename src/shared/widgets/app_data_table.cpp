@@ -2,6 +2,7 @@
 
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_data_table_widths.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_scroll_area.h"
@@ -12,14 +13,12 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSet>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -62,9 +61,9 @@ template <class Less> void ordenar(std::vector<int>& order, bool ascending, Less
         std::reverse(order.begin(), order.end());
 }
 
-// yyyyMMdd of a text "dddd-dd-dd" in ASCII digits; none for any other text. Two such texts compare as
-// their numbers do.
-std::optional<qint32> dataEmNumero(QStringView t) {
+} // namespace
+
+std::optional<qint32> AppSortKey::isoDateNumber(QStringView t) {
     if (t.size() != 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
         return std::nullopt;
     qint32 n = 0;
@@ -79,8 +78,6 @@ std::optional<qint32> dataEmNumero(QStringView t) {
     return n;
 }
 
-} // namespace
-
 void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& keys, bool ascending) {
     const auto todasDoTipo = [&](auto tipo) {
         using V = decltype(tipo);
@@ -94,7 +91,7 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
         // answers, without comparing texts.
         std::vector<qint32> datas(keys.size(), 0);
         const bool soDatas = std::all_of(order.begin(), order.end(), [&](int i) {
-            const std::optional<qint32> d = dataEmNumero(std::get<QString>(keys[size_t(i)].m_value));
+            const std::optional<qint32> d = isoDateNumber(std::get<QString>(keys[size_t(i)].m_value));
             datas[size_t(i)] = d.value_or(0);
             return d.has_value();
         });
@@ -189,12 +186,11 @@ QVariant AppDataTableModelBase::headerData(int section, Qt::Orientation orientat
 
 namespace {
 
-QFont headerFont() {
-    return appFont(11, QFont::Bold, 0.3);
-}
-QFont cellFont(bool bold) {
-    return appFont(13, bold ? QFont::DemiBold : QFont::Normal);
-}
+using app_data_table_detail::cellFont;
+using app_data_table_detail::contentWidthOf;
+using app_data_table_detail::headerFont;
+using app_data_table_detail::LarguraAproximada;
+using app_data_table_detail::margemDaSoma;
 
 // The rectangle of a cell's content: fixed columns keep 8 on their left, flexible ones 8 on their right.
 QRect contentRect(const QRect& section, bool fixed) {
@@ -482,50 +478,6 @@ private:
     AppDataTableBase* m_table;
 };
 
-// Widths of single characters in one font: a line's width is about the sum of its characters' (kerning
-// moves it by a pixel or so), far cheaper than shaping it.
-class LarguraAproximada {
-public:
-    explicit LarguraAproximada(const QFont& font) : m_fm(font) { m_latinas.fill(-1); }
-    // The sum of the characters' widths; none when a character does not add its own width (controls,
-    // combining marks, surrogates, format characters): such a line is shaped.
-    std::optional<qreal> de(QStringView linha) { return somar(0, linha); }
-    // `soma` and the widths of `linha`'s characters added to it one by one, as de() adds them: the pieces of
-    // a text summed in turn give the very sum of the whole text.
-    std::optional<qreal> somar(qreal soma, QStringView linha) {
-        for (const QChar ch : linha) {
-            const char16_t u = ch.unicode();
-            if (u < 0x20 || (u >= 0x7F && u < 0xA0))
-                return std::nullopt;
-            if (u < kLatinas) {
-                qreal& w = m_latinas[u];
-                if (w < 0)
-                    w = m_fm.horizontalAdvance(ch);
-                soma += w;
-                continue;
-            }
-            if (ch.isSurrogate() || ch.isMark() || ch.category() == QChar::Other_Format)
-                return std::nullopt;
-            auto it = m_outras.constFind(u);
-            if (it == m_outras.cend())
-                it = m_outras.insert(u, m_fm.horizontalAdvance(ch));
-            soma += *it;
-        }
-        return soma;
-    }
-
-private:
-    static constexpr char16_t kLatinas = 0x250;
-    QFontMetricsF m_fm;
-    std::array<qreal, kLatinas> m_latinas;
-    QHash<char16_t, qreal> m_outras;
-};
-
-// How far a line's shaped width can stray from the sum of its characters' (kerning, mostly): less than this.
-qreal margemDaSoma(qreal soma) {
-    return 2 + soma * 0.03;
-}
-
 class CellDelegate final : public QStyledItemDelegate {
 public:
     CellDelegate(AppDataTableModelBase* model, AppDataTableBase* table)
@@ -665,153 +617,6 @@ void AppDataTableBase::detachModel() {
     delete m_model;
     m_model = nullptr;
 }
-
-namespace {
-
-// The width a column's content takes: its header (and sort arrow) and its widest cell, padding included.
-// Shaping every cell of 10,000 rows took longer than building and painting the whole table, so each line is
-// first summed from its characters' widths; the lines whose sum comes close to the widest are shaped, widest
-// first, until the next one could not beat the widest shaped (a sum is off by less than the margin kept).
-// Past a few dozen such lines (a column of amounts of one length), the next sum, rounded up, stands for
-// the rest: never narrower than the text, at most a pixel or two wider. A cell whose text repeats the row
-// before's (a sorted column of dates, a status, a menu mark) adds nothing and is not summed again.
-// With `bastante`, only whether the content takes at least that much matters (a fixed column gives up no
-// room once its content fills it): the rows are read only until one shaped line proves it, and the answer
-// is then `bastante`.
-// Long on purpose: the pass over the rows and the one over the candidates share the widest width found and
-// the early answer; split, that state would travel through every piece.
-int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional<int> bastante) {
-    // The widest line that fills `bastante` with the padding.
-    const int basta =
-        bastante ? *bastante - AppDataTableBase::kCellPadding - 1 : std::numeric_limits<int>::max();
-    const QFontMetrics header(headerFont());
-    int widest =
-        header.horizontalAdvance(model.labelOf(column).toUpper()) + (model.isSortable(column) ? 16 : 0);
-    if (widest >= basta)
-        return *bastante;
-    // A sum is only an estimate: a line whose sum reaches `basta` is shaped to know, a few times at most
-    // (sums that keep landing just over it would shape the whole column).
-    constexpr int kProvas = 4;
-    int provas = 0;
-    const QFont fonts[2] = {cellFont(false), cellFont(true)};
-    const QFontMetrics exatas[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
-    std::optional<LarguraAproximada> aproximadas[2];
-    QHash<QString, int> badges; // few labels, many rows
-    // A line close to the widest: where it sits (its row's cell is built again for the few shaped).
-    struct Candidata {
-        qreal aproximada;
-        int linha;
-        qsizetype inicio;
-        qsizetype tamanho;
-        int fonte;
-    };
-    std::vector<Candidata> candidatas;
-    qreal maiorAproximada = 0;
-    // Each line of a text cell: summed, shaped where its sum cannot be trusted or nears `basta`, and kept
-    // as a candidate when it comes close to the widest sum so far. False once `bastante` is proven.
-    const auto medirTexto = [&](const QString& texto, int f, int row) {
-        if (!aproximadas[f])
-            aproximadas[f].emplace(fonts[f]);
-        for (qsizetype inicio = 0; inicio <= texto.size();) {
-            qsizetype fim = texto.indexOf(QLatin1Char('\n'), inicio);
-            if (fim < 0)
-                fim = texto.size();
-            const QStringView line = QStringView(texto).mid(inicio, fim - inicio);
-            const std::optional<qreal> w = aproximadas[f]->de(line);
-            if (!w || (*w >= basta && provas < kProvas)) {
-                provas += w.has_value();
-                widest = std::max(widest, exatas[f].horizontalAdvance(line.toString()));
-                if (widest >= basta)
-                    return false;
-            }
-            if (w && *w >= maiorAproximada - margemDaSoma(maiorAproximada)) {
-                maiorAproximada = std::max(maiorAproximada, *w);
-                candidatas.push_back({*w, row, inicio, fim - inicio, f});
-            }
-            inicio = fim + 1;
-        }
-        return true;
-    };
-    const int linhas = model.rowCount();
-    // A column that gives its texts in pieces is summed from them, the cells unbuilt: the same sums, in the
-    // same order of additions, as summing each built text. Only a text the sum cannot take (a line break, a
-    // mark) is built, and measured as any other. Without `bastante` (a column that shares the free width).
-    if (!bastante && model.hasTextPieces(column)) {
-        AppCellPieces anterior;
-        for (int row = 0; row < linhas; ++row) {
-            const AppCellPieces p = model.textPiecesAt(row, column);
-            if (row > 0 && p.bold == anterior.bold && AppCellPieces::sameText(p, anterior))
-                continue;
-            anterior = p;
-            const int f = p.bold ? 1 : 0;
-            if (!aproximadas[f])
-                aproximadas[f].emplace(fonts[f]);
-            std::optional<qreal> w = 0;
-            for (int i = 0; i < p.count && w; ++i)
-                w = aproximadas[f]->somar(*w, p.pieces[size_t(i)]);
-            if (!w) {
-                medirTexto(model.cellAt(row, column).text, f, row);
-                continue;
-            }
-            if (*w >= maiorAproximada - margemDaSoma(maiorAproximada)) {
-                maiorAproximada = std::max(maiorAproximada, *w);
-                candidatas.push_back({*w, row, 0, p.size(), f});
-            }
-        }
-    } else {
-        QString anterior;
-        bool anteriorNegrito = false;
-        bool anteriorBadge = false;
-        bool haAnterior = false;
-        for (int row = 0; row < linhas; ++row) {
-            const AppDataCell cell = model.cellAt(row, column);
-            const bool badge = cell.badge.has_value();
-            if (haAnterior && badge == anteriorBadge && (badge || cell.bold == anteriorNegrito) &&
-                cell.text == anterior)
-                continue;
-            haAnterior = true;
-            anterior = cell.text;
-            anteriorNegrito = cell.bold;
-            anteriorBadge = badge;
-            if (badge) {
-                auto it = badges.constFind(cell.text);
-                if (it == badges.cend())
-                    it = badges.insert(cell.text, AppStatusBadge::badgeSize(cell.text).width());
-                widest = std::max(widest, *it);
-                if (widest >= basta)
-                    return *bastante;
-                continue;
-            }
-            if (!medirTexto(cell.text, cell.bold ? 1 : 0, row))
-                return *bastante;
-        }
-    }
-    // Widest first, taken one by one from a heap: only the few shaped are ever ordered.
-    const auto menor = [](const Candidata& a, const Candidata& b) { return a.aproximada < b.aproximada; };
-    std::make_heap(candidatas.begin(), candidatas.end(), menor);
-    constexpr int kMaximoMedidas = 32;
-    int medidas = 0;
-    QSet<QString> medidasPorFonte[2];
-    for (auto fim = candidatas.end(); fim != candidatas.begin(); --fim) {
-        std::pop_heap(candidatas.begin(), fim, menor);
-        const Candidata& c = *(fim - 1);
-        if (c.aproximada + margemDaSoma(c.aproximada) < widest)
-            break;
-        const QString linha = model.cellAt(c.linha, column).text.mid(c.inicio, c.tamanho);
-        if (medidasPorFonte[c.fonte].contains(linha))
-            continue;
-        if (medidas == kMaximoMedidas) {
-            widest = std::max(widest, int(std::ceil(c.aproximada)) + 1);
-            break;
-        }
-        ++medidas;
-        medidasPorFonte[c.fonte].insert(linha);
-        widest = std::max(widest, exatas[c.fonte].horizontalAdvance(linha));
-    }
-    return widest + AppDataTableBase::kCellPadding + 1;
-}
-
-} // namespace
 
 int AppDataTableBase::contentWidth(int column, std::optional<int> bastante) {
     if (size_t(column) >= m_contentWidths.size())

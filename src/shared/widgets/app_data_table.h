@@ -97,18 +97,24 @@ public:
     // `order`; falling is the rising order reversed, equal keys included. Where every key sorted is a text,
     // or every one a number, they are compared as such, with compare()'s answers.
     static void sort(std::vector<int>& order, const std::vector<AppSortKey>& keys, bool ascending);
+    // yyyyMMdd of a text "dddd-dd-dd" in ASCII digits (the service's dates); none for any other text. Two
+    // such texts compare as their numbers do.
+    static std::optional<qint32> isoDateNumber(QStringView text);
 
 private:
     std::variant<std::monostate, double, QString, QDate, QDateTime> m_value;
 };
 
-// A plain text cell's text as pieces that, joined, are that text (views into the record, or into texts that
-// outlive the table), and its weight: enough to measure the cell without building its text.
+// A cell's text as pieces that, joined, are that text (views into the record, or into texts that outlive
+// the table), its weight, and whether it is a badge's label: enough to measure the cell without building it.
+// A row whose text cannot be given so says `buildCell`, and its cell is built to measure it.
 struct AppCellPieces {
     static constexpr int kMaximo = 6;
     std::array<QStringView, kMaximo> pieces{};
     int count = 0;
     bool bold = false;
+    bool badge = false;
+    bool buildCell = false;
 
     AppCellPieces& operator<<(QStringView piece) {
         Q_ASSERT(count < kMaximo);
@@ -134,9 +140,9 @@ template <typename T> struct AppDataColumn {
     // same list (the screen opened again, the data unchanged) neither builds every cell again to measure it
     // nor sorts the rows again.
     bool cellFromRecordOnly = false;
-    // The cell's text in pieces, for a plain text cell (never a badge) of a column without a fixed width:
-    // the column is then measured by summing each row's characters from the pieces, and only the few rows
-    // that could be the widest have their cell built. Must join to the cell's text, in its weight.
+    // The cell's text in pieces (a badge's label, or a plain text in its weight), for every row: the column
+    // is then measured by summing each row's characters from the pieces, and only the few rows that could be
+    // the widest have their cell built. Must join to the cell's text.
     std::function<AppCellPieces(const T&)> textPieces;
 };
 

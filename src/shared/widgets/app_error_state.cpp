@@ -1,8 +1,11 @@
 #include "shared/widgets/app_error_state.h"
 
+#include "core/http/app_exception.h"
+#include "core/http/http_messages.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_break_anywhere_label.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/widget_style.h"
@@ -11,7 +14,8 @@
 #include <QVBoxLayout>
 
 AppErrorState::AppErrorState(std::function<void()> onRetry, QWidget* parent)
-    : QWidget(parent), m_icon(new QLabel), m_title(new QLabel), m_text(new QLabel) {
+    : QWidget(parent), m_icon(new QLabel), m_title(new AppBreakAnywhereLabel),
+      m_text(new AppBreakAnywhereLabel) {
     setObjectName(QStringLiteral("erroEstado"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 24, 16, 24);
@@ -20,14 +24,11 @@ AppErrorState::AppErrorState(std::function<void()> onRetry, QWidget* parent)
     m_icon->setAlignment(Qt::AlignCenter);
     m_title->setObjectName(QStringLiteral("erroTitulo"));
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setWordWrap(true);
     m_title->setFont(appFont(14, QFont::DemiBold));
     m_title->hide();
     m_text->setObjectName(QStringLiteral("erro"));
     m_text->setAlignment(Qt::AlignCenter);
-    m_text->setWordWrap(true);
     m_text->setFont(appFont(14));
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Mark, texts and button stay together in the middle of whatever room the part gives.
     layout->addStretch(1);
     layout->addWidget(m_icon);
@@ -37,6 +38,14 @@ AppErrorState::AppErrorState(std::function<void()> onRetry, QWidget* parent)
     setRetry(std::move(onRetry));
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+QString AppErrorState::failureText(const std::exception_ptr& failure, const QString& holderText) {
+    const QString fixed = QStringLiteral("Não foi possível carregar estes dados.");
+    if (failureInfoOf(failure).source != FailureInfo::Source::Other)
+        return userTextOf(failure, fixed);
+    const QString own = AppException::withoutPrefix(holderText).trimmed();
+    return own.isEmpty() ? fixed : own;
 }
 
 QString AppErrorState::text() const {
@@ -69,6 +78,8 @@ void AppErrorState::setRetry(std::function<void()> onRetry) {
         return;
     m_retry = new AppButton(QStringLiteral("Tentar novamente"), AppButton::Kind::Outlined);
     m_retry->setObjectName(QStringLiteral("tentarNovamente"));
+    // In a narrow cell the button gives way (its text elides) rather than widen the page.
+    m_retry->setMinimumWidth(48);
     // The retry runs from a copy: it may rebuild the screen that owns this piece.
     connect(m_retry, &QPushButton::clicked, this, [this] {
         if (auto retry = m_onRetry)

@@ -1,5 +1,7 @@
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
+#include "app/shell/shell_side_panel.h"
+#include "app/shell/shell_sidebar.h"
 #include "app/wrapper_chain.h"
 #include "core/auth/session_providers.h"
 #include "core/storage/storage_providers.h"

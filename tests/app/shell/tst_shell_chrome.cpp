@@ -1,5 +1,7 @@
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
+#include "app/shell/shell_side_panel.h"
+#include "app/shell/shell_sidebar.h"
 #include "app/shell/shell_logic.h"
 #include "app/shell/shell_navigation.h"
 #include "app/shell/shell_widgets.h"
@@ -9,10 +11,10 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/fake_financeiro_repository.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -573,7 +575,8 @@ private Q_SLOTS:
         };
         QTRY_VERIFY(nothingPending());
         QCOMPARE(groups, (QList<std::optional<QString>>{QStringLiteral("home")}));
-        QCOMPARE(w.shell->sidePanel()->headingText(), QStringLiteral("Painel")); // the entry's own case
+        // The heading follows the group in the panel's next pass; the entry's own case.
+        QTRY_COMPARE(w.shell->sidePanel()->headingText(), QStringLiteral("Painel"));
 
         QElapsedTimer moved;
         moved.start();

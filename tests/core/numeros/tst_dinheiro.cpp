@@ -51,9 +51,9 @@ private slots:
 
     void textsAreTheKits() {
         QCOMPARE(fmtBrl(Dinheiro(1234.5)), QString("1.234,50"));
-        QCOMPARE(fmtBrlPrefixed(Dinheiro(-1234.5)), QString("- R$ 1.234,50"));
-        QCOMPARE(fmtBrlPrefixed(Dinheiro(-0.004)), QString("R$ 0,00"));
-        QCOMPARE(fmtBrlSigned(Dinheiro(-0.004)), QString("- R$ 0,00"));
+        QCOMPARE(fmtBrlPrefixed(Dinheiro(-1234.5)), QString("- R$ 1.234,50"));
+        QCOMPARE(fmtBrlPrefixed(Dinheiro(-0.004)), QString("R$ 0,00"));
+        QCOMPARE(fmtBrlSigned(Dinheiro(-0.004)), QString("- R$ 0,00"));
         QVERIFY(Dinheiro(-0.004).zeroAoCentavo());
         QCOMPARE(Dinheiro(2.675).aoCentavo().valor(), 2.67); // stored just below the tie
     }

@@ -9,7 +9,7 @@
 #include "core/storage/storage_providers.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
 #include "features/ajustes/presentation/ajustes_screen.h"
-#include "features/ajustes/presentation/ajustes_widgets.h"
+#include "features/ajustes/presentation/registro_secao.h"
 #include "server/auth.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_button_group.h"

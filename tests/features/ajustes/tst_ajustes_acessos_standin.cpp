@@ -1,12 +1,12 @@
 #include "ajustes_screen_harness.h"
 #include "core/http/http_client_provider.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/ajustes/presentation/convite_sheet.h"
 #include "features/ajustes/presentation/perfil_sheet.h"
 #include "features/ajustes/presentation/permissoes_editor.h"
 #include "features/ajustes/presentation/permissoes_secao.h"
 #include "features/ajustes/presentation/regenerar_pin_sheet.h"
 #include "features/ajustes/presentation/usuario_sheet.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "support/wait.h"
 
 #include <QCheckBox>
@@ -447,8 +447,8 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("permissoes");
-        constexpr int kAtrasoMs = 300;
-        h.fixture.delay("GET", "/perfis/" + idDe(*s, "Mestre") + "/permissoes", kAtrasoMs);
+        const QString mestre = "/perfis/" + idDe(*s, "Mestre") + "/permissoes";
+        h.fixture.delay("GET", mestre, 60000); // held until the other profile's map was read
         PermissoesSecao* secao = s->permissoesSecao();
         QComboBox* combo = secao->perfilCombo();
         for (const QString& nome : {QString("Mestre"), QString("Operador sem mapa")}) {
@@ -457,6 +457,8 @@ private Q_SLOTS:
             Q_EMIT combo->activated(i);
         }
         QTRY_VERIFY(s->permissoesEditor()->lido());
+        QTRY_COMPARE(h.fixture.requestCount("GET", mestre), 1);
+        h.fixture.release();
         // Nothing marks an answer that is dropped: once the late answer came back and the loop is settled,
         // the view must be unchanged.
         const std::shared_ptr<HttpClient> http = h.container->read(httpClientProvider);

@@ -250,7 +250,7 @@ private Q_SLOTS:
         RegistroSecao* sec = s->registroSecao();
         QTRY_VERIFY(sec->addButton()->isVisibleTo(sec));
         QCOMPARE(sec->lista()->linhas().first().subtitulo,
-                 QString("Provisão anual · Saldo inicial R$ 1.500,00"));
+                 QString("Provisão anual · Saldo inicial R$ 1.500,00"));
         sec->addButton()->click();
         CaixaSheet* sheet = nullptr;
         QTRY_VERIFY(sheet = h.sheet<CaixaSheet>());
@@ -259,7 +259,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->campo("saldoInicial")->text(), QString("R$ 2.000,00"));
         sheet->acoes()->saveButton()->click();
         QTRY_COMPARE(sec->lista()->linhas().last().titulo, QString("Reserva Fiscal"));
-        QCOMPARE(sec->lista()->linhas().last().subtitulo, QString(" · Saldo inicial R$ 2.000,00"));
+        QCOMPARE(sec->lista()->linhas().last().subtitulo, QString(" · Saldo inicial R$ 2.000,00"));
         const QJsonObject post = corpo(h.fixture.requests("POST", "/ajustes/caixa-reservas").front());
         QCOMPARE(post.value("saldo_inicial"), QJsonValue(2000));
         QCOMPARE(post.value("barco_id").toString(), s->dados().barcos.first().id);
@@ -271,8 +271,8 @@ private Q_SLOTS:
         s->abrirSecao("despesasFixas");
         RegistroSecao* sec = s->registroSecao();
         QCOMPARE(titulos(sec), (QStringList{"Seguro do casco", "Rastreador"}));
-        QCOMPARE(s->totalDe("despesasFixas")->text(), QString("R$ 970,90"));
-        QCOMPARE(sec->lista()->linhas().at(1).subtitulo, QString("R$ 120.9 · vence dia 5 · Posto do Cais"));
+        QCOMPARE(s->totalDe("despesasFixas")->text(), QString("R$ 970,90"));
+        QCOMPARE(sec->lista()->linhas().at(1).subtitulo, QString("R$ 120.9 · vence dia 5 · Posto do Cais"));
 
         // A name that matches no supplier and a due day out of 1..31 are refused in the open sheet, before
         // anything is sent; what was typed stays.
@@ -304,12 +304,12 @@ private Q_SLOTS:
         QCOMPARE(post.value("fornecedor_id").toString(), sid("fornecedor:gelo-sul"));
         QCOMPARE(post.value("valor"), QJsonValue(250.5));
         QCOMPARE(post.value("dia_vencimento"), QJsonValue(1));
-        QCOMPARE(s->totalDe("despesasFixas")->text(), QString("R$ 1.221,40"));
+        QCOMPARE(s->totalDe("despesasFixas")->text(), QString("R$ 1.221,40"));
 
         // An inactive entry leaves the total.
         sec->lista()->acionar(0, AcaoRegistro::Alternar);
         QTRY_COMPARE(ativoDe(sec, "Seguro do casco"), std::optional<bool>(false));
-        QCOMPARE(s->totalDe("despesasFixas")->text(), QString("R$ 371,40"));
+        QCOMPARE(s->totalDe("despesasFixas")->text(), QString("R$ 371,40"));
     }
 };
 

@@ -212,7 +212,7 @@ private Q_SLOTS:
     void settlementBandTitlesAndSums() {
         using namespace acerto_regras;
         QCOMPARE(tituloFaixa("meta", {"80", "1.5"}), QString("80% da meta → 1,5"));
-        QCOMPARE(tituloFaixa("valor", {"R$ 10.000,00", "1.5"}), QString("Acima de R$ 10.000,00 → 1,5"));
+        QCOMPARE(tituloFaixa("valor", {"R$ 10.000,00", "1.5"}), QString("Acima de R$ 10.000,00 → 1,5"));
         const double tres = somaReceptores({{"a", "33,33"}, {"b", "33,33"}, {"c", "33,33"}});
         QCOMPARE(formatarPercentual(tres), QString("99,99"));
         QVERIFY(!somaReceptoresCerta(tres));

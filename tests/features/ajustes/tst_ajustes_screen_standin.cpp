@@ -1,4 +1,5 @@
 #include "ajustes_screen_harness.h"
+#include "features/ajustes/presentation/ajuste_menu_card.h"
 #include "features/ajustes/presentation/comprador_sheet.h"
 #include "features/ajustes/presentation/pagamento_sheet.h"
 #include "features/ajustes/presentation/peixe_sheet.h"
@@ -129,7 +130,7 @@ private Q_SLOTS:
         const QString cartao = "/formas-pagamento/" + sid("pagamento:cartao");
         const QString boleto = "/formas-pagamento/" + sid("pagamento:Boleto");
         h.fixture.clearFaults();
-        h.fixture.delay("PUT", cartao, 400);
+        h.fixture.delay("PUT", cartao, 60000); // held until let go below
         sec->lista()->acionar(linhaDe(sec, "Cartão"), AcaoRegistro::Alternar);
         sec->lista()->acionar(linhaDe(sec, "Boleto"), AcaoRegistro::Editar);
         PagamentoSheet* sheet = nullptr;
@@ -139,6 +140,12 @@ private Q_SLOTS:
         sheet->acoes()->saveButton()->click();
         QVERIFY(sheet->ocupado());
         QVERIFY(sheet->isVisible());
+        QTRY_COMPARE(h.fixture.requestCount("PUT", cartao), 1);
+        testsupport::settle();
+        QVERIFY(sheet->ocupado());
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(h.fixture.requestCount("PUT", boleto), 0);
+        h.fixture.release();
         // A closed sheet is deleted soon after: read it only while it lives.
         const QPointer<PagamentoSheet> vivo(sheet);
         QTRY_VERIFY(!vivo || !vivo->isVisible());
@@ -161,12 +168,14 @@ private Q_SLOTS:
         const QString cartao = "/formas-pagamento/" + sid("pagamento:cartao");
         const QString boleto = "/formas-pagamento/" + sid("pagamento:Boleto");
         h.fixture.clearFaults();
-        h.fixture.delay("PUT", cartao, 400);
+        h.fixture.delay("PUT", cartao, 60000); // held until let go below
         QCOMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(false));
         QCOMPARE(ativoDe(sec, "Boleto"), std::optional<bool>(true));
         sec->lista()->acionar(linhaDe(sec, "Cartão"), AcaoRegistro::Alternar);
         sec->lista()->acionar(linhaDe(sec, "Boleto"), AcaoRegistro::Alternar);
         s.reset(); // closed while the first write runs and the second waits
+        QTRY_COMPARE(h.fixture.requestCount("PUT", cartao), 1);
+        h.fixture.release();
         QTRY_COMPARE_WITH_TIMEOUT(h.fixture.requestCount("PUT", boleto), 1, 10000);
         QStringList puts;
         for (const auto& r : h.fixture.requests())
@@ -202,14 +211,14 @@ private Q_SLOTS:
         const QString boleto = "/formas-pagamento/" + sid("pagamento:Boleto");
         const QString dono = "Bearer " + h.storage->readToken().value_or(QString());
         h.fixture.clearFaults();
-        h.fixture.delay("PUT", cartao, 600);
+        h.fixture.delay("PUT", cartao, 60000); // held until let go below
         if (!outraSessao)
             h.fixture.failWith("PUT", boleto, 422, {{"message", "Recusado pelo teste."}});
         sec->lista()->acionar(linhaDe(sec, "Cartão"), AcaoRegistro::Alternar);
         sec->lista()->acionar(linhaDe(sec, "Boleto"), AcaoRegistro::Alternar);
         s.reset(); // closed while the first write runs and the second waits
+        QTRY_COMPARE(h.fixture.requestCount("PUT", cartao), 1);
         if (outraSessao) {
-            QTRY_COMPARE(h.fixture.requestCount("PUT", cartao), 1);
             const QJsonObject admin = h.fixture.signIn("admin");
             h.storage->clearAuth();
             SecureStorageService::Auth auth;
@@ -218,6 +227,7 @@ private Q_SLOTS:
             auth.contaId = admin.value("conta_id").toString();
             h.storage->saveAuth(auth);
         }
+        h.fixture.release();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), "Não foi possível salvar Formas de pagamento: " + motivo,
                                   10000);
         QCOMPARE(h.fixture.requestCount("PUT", boleto), outraSessao ? 0 : 1);
@@ -547,11 +557,15 @@ private Q_SLOTS:
             standin::Fault f;
             f.status = 503;
             f.body = "{}";
-            f.delayMs = 300;
+            f.delayMs = 60000; // held until let go below
             return f;
         }());
         sec->lista()->acionar(linhaDe(sec, "Carlos Nunes"), AcaoRegistro::Alternar);
         QCOMPARE(ativoDe(sec, "Carlos Nunes"), std::optional<bool>(false)); // at once
+        QTRY_COMPARE(h.fixture.requestCount("PUT", path), 1);
+        testsupport::settle();
+        QCOMPARE(ativoDe(sec, "Carlos Nunes"), std::optional<bool>(false)); // while the write is out
+        h.fixture.release();
         QTRY_COMPARE(ativoDe(sec, "Carlos Nunes"), std::optional<bool>(true));
         QCOMPARE(h.mensagem(), QString("Servico indisponivel no momento. Tente novamente em instantes."));
     }

@@ -1,10 +1,10 @@
 #include "core/json/json_fields.h"
+#include "features/barcos/data/barco.h"
+#include "features/barcos/data/barco_repository.h"
 #include "features/cadastros/data/acerto_config.h"
 #include "features/cadastros/data/cadastro_items.h"
 #include "features/cadastros/data/caixa_reserva_item.h"
 #include "features/cadastros/data/pescador_item.h"
-#include "features/barcos/data/barco.h"
-#include "features/barcos/data/barco_repository.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -184,7 +184,7 @@ private Q_SLOTS:
         const QJsonObject f0 = funcaoPayload(funcao);
         QCOMPARE(f0.value("salario_base"), QJsonValue(0.0));
         QVERIFY(f0.value("descricao").isString());
-        funcao.salarioBase = "R$ 1.234,56";
+        funcao.salarioBase = "R$ 1.234,56";
         QCOMPARE(funcaoPayload(funcao).value("salario_base").toDouble(), 1234.56);
 
         QVERIFY(despesaCategoriaCreatePayload("Gelo", false, true).contains("mensal"));
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
         CaixaReservaItem caixa;
         caixa.nome = "13º";
-        caixa.saldoInicial = "R$ 2.000,00";
+        caixa.saldoInicial = "R$ 2.000,00";
         const QJsonObject caixaBody = caixaReservaPayload(caixa);
         QCOMPARE(caixaBody.value("saldo_inicial").toDouble(), 2000.0);
         QVERIFY(caixaBody.value("barco_id").isNull());

@@ -1,7 +1,7 @@
 #include "core/http/app_exception.h"
 #include "core/json/json_fields.h"
-#include "features/cadastros/data/ajustes_registros_repository.h"
 #include "features/barcos/data/barco_repository.h"
+#include "features/cadastros/data/ajustes_registros_repository.h"
 #include "registers_session.h"
 
 #include <QBuffer>
@@ -244,7 +244,7 @@ private Q_SLOTS:
         p.barcoId = marAzul;
         p.funcaoId = funcoes.at(1).id;
         p.partes = "1,5";
-        p.salario = "R$ 1.234,56";
+        p.salario = "R$ 1.234,56";
         p.doc = "123.456.789-01";
         const PescadorItem salvo =
             await(repo->updateRegister(registros::pescadores, p, IdempotencyKey::generate()));

@@ -1,6 +1,7 @@
 // The brand backdrop and images draw in bands (so the first frame starts no painting threads): the bands
 // must give the very pixels one whole call gives, with no seam where a band ends, at any size.
 #include "features/auth/presentation/widgets/brand_backdrop.h"
+#include "features/auth/presentation/widgets/brand_image.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -2,17 +2,17 @@
 #include "core/storage/preferences.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
-#include <QTemporaryDir>
-#include <QJsonObject>
 #include <QFile>
-#include <QUrl>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using testsupport::await;
 
@@ -175,10 +175,10 @@ private Q_SLOTS:
         consumer.watch(barcosProvider);
         consumer.watch(peixesProvider);
         QTRY_VERIFY(h.container.read(barcosProvider).hasError());
-        QCOMPARE(h.container.read(barcosProvider).error(), QString("Exception: Erro ao listar barcos"));
+        QCOMPARE(h.container.read(barcosProvider).error(), QString("Erro ao listar barcos"));
         QTRY_VERIFY(h.container.read(peixesProvider).hasError());
         QCOMPARE(h.container.read(peixesProvider).error(),
-                 QString("Exception: Servico indisponivel no momento. Tente novamente em instantes."));
+                 QString("Servico indisponivel no momento. Tente novamente em instantes."));
     }
 };
 

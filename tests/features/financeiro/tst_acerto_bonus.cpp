@@ -36,7 +36,7 @@ QList<AcertoViagem> viagens(const QString& s) {
         const QStringList p = t.split(QLatin1Char(':'));
         AcertoViagem v;
         v.resultado = Dinheiro(p.value(0).toDouble());
-        v.status = p.value(1);
+        v.status = ViagemStatus::fromJson(p.value(1));
         out.append(v);
     }
     return out;
@@ -132,7 +132,7 @@ private slots:
             << "80:fechada" << 1 << 80.0 << 80.0 << "10" << 0 << 10.0 << 32.0 / 11 << 32.0 / 11;
         QTest::newRow("meta em texto de dinheiro")
             << "meta"
-            << "R$ 20.000,00"
+            << "R$ 20.000,00"
             << "50=1"
             << "4;3;3"
             << "10000:fechada" << 1 << 10000.0 << 50.0 << "1" << 0 << 10.0 << 4000.0 / 11 << 4000.0 / 11;
@@ -211,7 +211,7 @@ private slots:
         QTest::newRow("percentual") << 80.0 << 2.0 << true << "80% · 2 partes";
         QTest::newRow("percentual arredonda metade para longe do zero")
             << 80.5 << 1.25 << true << "81% · 1,25 partes";
-        QTest::newRow("dinheiro, uma parte") << 15000.0 << 1.0 << false << "R$ 15.000,00 · 1 parte";
+        QTest::newRow("dinheiro, uma parte") << 15000.0 << 1.0 << false << "R$ 15.000,00 · 1 parte";
         QTest::newRow("1,5") << 0.0 << 1.5 << true << "0% · 1,5 partes";
         QTest::newRow("0,25") << 0.0 << 0.25 << true << "0% · 0,25 partes";
         QTest::newRow("2,999 vira 3") << 0.0 << 2.999 << true << "0% · 3 partes";

@@ -34,7 +34,7 @@ struct Barcos : BarcosNotifier {
 AcertoViagem trip(int num, const char* status, double resultado) {
     AcertoViagem v;
     v.num = num;
-    v.status = QString::fromLatin1(status);
+    v.status = decltype(v.status)::fromJson(QString::fromLatin1(status));
     v.data = QStringLiteral("2024-03-%1").arg(num, 2, 10, QLatin1Char('0'));
     v.resultado = Dinheiro(resultado);
     return v;
@@ -44,12 +44,12 @@ AcertoDetalhe detalhe(QList<AcertoViagem> viagens, bool podeFechar, int faltam) 
     AcertoDetalhe d;
     d.acerto.id = QStringLiteral("a1");
     d.acerto.periodo = QStringLiteral("Março/2024");
-    d.acerto.status = QStringLiteral("aberto");
+    d.acerto.status = EstadoAcerto::Aberto;
     d.acerto.dataInicio = QStringLiteral("2024-03-01");
     d.acerto.dataFim = QStringLiteral("2024-03-31");
     d.acerto.viagens = viagens;
     for (const AcertoViagem& v : viagens)
-        if (v.status != QLatin1String("aberta")) {
+        if (v.status.toJson() != QLatin1String("aberta")) {
             d.figuras.viagensFechadas.append(v);
             d.figuras.lucro += v.resultado;
         }
@@ -162,13 +162,13 @@ private Q_SLOTS:
         QCOMPARE(resultado->findChild<QLabel*>(QStringLiteral("navyTitulo"))->text(),
                  QStringLiteral("Prejuízo do Acerto · Março/2024"));
         QCOMPARE(resultado->findChild<QLabel*>(QStringLiteral("navyValor"))->text(),
-                 QStringLiteral("R$ 1.500,00"));
+                 QStringLiteral("R$ 1.500,00"));
         QCOMPARE(tela->scaffold()->title(), QStringLiteral("Acerto Tripulação"));
         const QStringList t = textos(tela->findChild<QWidget*>(QStringLiteral("saldoTripulacao")));
         QVERIFY(t.contains(QStringLiteral("Saldo anterior")));
-        QVERIFY(t.contains(QStringLiteral("- R$ 1.000,00")));
+        QVERIFY(t.contains(QStringLiteral("- R$ 1.000,00")));
         QVERIFY(t.contains(QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO")));
-        QVERIFY(t.contains(QStringLiteral("- R$ 200,00")));
+        QVERIFY(t.contains(QStringLiteral("- R$ 200,00")));
     }
 
     void voltaPelaOrigem_data() {

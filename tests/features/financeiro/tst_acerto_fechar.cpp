@@ -28,7 +28,7 @@ ContaPagar paga(const char* origem, const char* descricao, double valor, const c
     ContaPagar c;
     c.origem = QString::fromLatin1(origem);
     c.descricao = QString::fromUtf8(descricao);
-    c.status = QStringLiteral("paga");
+    c.status = EstadoContaPagar::Paga;
     c.valor = c.valorPago = Dinheiro(valor);
     c.pagoEm = QString::fromLatin1(dia);
     c.barcoId = QStringLiteral("b1");
@@ -51,7 +51,7 @@ struct Cenario {
                     paga("vale_usuario", "Ana", 50, "2025-03-06")};
         a.id = QStringLiteral("acerto-b1-v1-v2");
         a.periodo = QStringLiteral("Março/2025");
-        a.status = QStringLiteral("aberto");
+        a.status = EstadoAcerto::Aberto;
         a.dataInicio = QStringLiteral("1900-01-01");
         a.dataFim = QStringLiteral("2025-06-15");
         a.mesesAcerto = 2;
@@ -59,7 +59,7 @@ struct Cenario {
         AcertoViagem v1;
         v1.id = QStringLiteral("v1");
         v1.num = 1;
-        v1.status = QStringLiteral("fechada");
+        v1.status = EtapaViagem::Fechada;
         v1.data = QStringLiteral("2025-02-10");
         v1.receitas = Dinheiro(9000);
         v1.despesas = Dinheiro(3000);

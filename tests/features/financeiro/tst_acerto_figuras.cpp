@@ -26,7 +26,7 @@ struct Leitor : AcertoLeitor {
 
 AcertoViagem trip(double resultado, const char* status = "fechada") {
     AcertoViagem v;
-    v.status = QString::fromLatin1(status);
+    v.status = decltype(v.status)::fromJson(QString::fromLatin1(status));
     v.resultado = Dinheiro(resultado);
     v.receitas = Dinheiro(resultado > 0 ? resultado * 2 : 0);
     v.despesas = v.receitas - Dinheiro(resultado);
@@ -36,7 +36,7 @@ AcertoViagem trip(double resultado, const char* status = "fechada") {
 // Rule 60 % owner / 40 % crew, worked trips of 10000 and −2000 and one still open, advances of 1000.
 Acerto aberto() {
     Acerto a;
-    a.status = QStringLiteral("aberto");
+    a.status = EstadoAcerto::Aberto;
     a.dataInicio = QStringLiteral("2025-03-01");
     a.dataFim = QStringLiteral("2025-03-31");
     a.viagens = {trip(10000), trip(-2000, "acertada"), trip(99999, "aberta")};
@@ -109,7 +109,7 @@ private Q_SLOTS:
         Leitor l = leitor(false);
         ContaPagar r;
         r.origem = QStringLiteral("retirada_dono");
-        r.status = QStringLiteral("paga");
+        r.status = EstadoContaPagar::Paga;
         r.valor = r.valorPago = Dinheiro(750.25);
         r.pagoEm = QStringLiteral("2025-03-10");
         r.barcoId = QStringLiteral("b1");
@@ -121,7 +121,7 @@ private Q_SLOTS:
 
     void closedSidesTakeStoredFiguresEachByItself() {
         Acerto a = aberto();
-        a.status = QStringLiteral("fechado");
+        a.status = EstadoAcerto::Fechado;
         a.acertoPersistidoId.reset();
         a.acertoDonoId = QStringLiteral("d1");
         a.pctDonoSnapshot = 55;
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, papel);
         QFETCH(bool, pode);
         Acerto a = aberto();
-        a.viagens[2].status = QStringLiteral("fechada");
+        a.viagens[2].status = EtapaViagem::Fechada;
         const AcertoFiguras f =
             figurasAcerto(leitor(false), a, "b1", "Mar", AcertoUsuario{papel, std::nullopt});
         QCOMPARE(f.faltam, 0);

@@ -34,7 +34,7 @@ static const char kSemente[] = R"json({
     "Golfinho": {"viagens": "2", "pctDono": "60", "pctTrip": "40", "descontarVales": true,
                  "receptores": [{"usuario": "Sócio Ana", "pct": "25"}], "descontarValesIndividual": true,
                  "bonusMetrica": "valor", "bonusMeta": "",
-                 "bonusFaixas": [{"gatilho": "R$ 5.000,00", "bonus": "1"}],
+                 "bonusFaixas": [{"gatilho": "R$ 5.000,00", "bonus": "1"}],
                  "pagar14": true, "decimoMeta": "36.000,00"}
   },
   "barcos_adm": {
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(r.value("bonus_mestre_partes").toDouble(), 1.0);
         QCOMPARE(r.value("bonus_mestre_valor").toDouble(), tripulacao / 4.5);
         QCOMPARE(r.value("bonus_mestre_snapshot").toObject().value("faixa_label").toString(),
-                 QStringLiteral("R$ 5.000,00 · 1 parte"));
+                 QStringLiteral("R$ 5.000,00 · 1 parte"));
 
         b = barco(figuras(s_), QStringLiteral("Golfinho"));
         const QJsonObject fechadoAgora = acertoComViagem(b, 3);

@@ -61,7 +61,7 @@ QJsonObject obj(const char* json) {
 QStringList ids(const QList<Acerto>& l) {
     QStringList out;
     for (const Acerto& a : l)
-        out.append(a.id + QLatin1Char(':') + a.status);
+        out.append(a.id + QLatin1Char(':') + a.status.toJson());
     return out;
 }
 
@@ -104,7 +104,7 @@ private Q_SLOTS:
         l.configs.insert(kNome, c);
         ContaPagar vale;
         vale.origem = QStringLiteral("vale_tripulacao");
-        vale.status = QStringLiteral("paga");
+        vale.status = EstadoContaPagar::Paga;
         vale.valor = vale.valorPago = Dinheiro(200);
         vale.pagoEm = QStringLiteral("2025-02-20");
         vale.barcoId = kBarco;

@@ -2,8 +2,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QJsonValue>
+#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -25,7 +25,7 @@ private Q_SLOTS:
     void numero_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<double>("esperado");
-        QTest::newRow("reais com milhar e virgula") << "R$ 1.500,00" << 1500.0;
+        QTest::newRow("reais com milhar e virgula") << "R$ 1.500,00" << 1500.0;
         QTest::newRow("milhar sem virgula") << "1.500" << 1500.0;
         QTest::newRow("dois grupos de milhar") << "1.234.567" << 1234567.0;
         QTest::newRow("ponto decimal com dois digitos") << "1.50" << 1.5;

@@ -110,7 +110,7 @@ private slots:
                                  "Fechado em 01/04/2024 15:45",
                                  "Gerado em 02/04/2024 09:30",
                                  "Resultado líquido",
-                                 "R$ 12.000,00",
+                                 "R$ 12.000,00",
                                  "2 viagens · Março/2024",
                                  "Margem do acerto: 40,00%",
                                  "Despesas sobre receita: 60,00%",
@@ -121,14 +121,14 @@ private slots:
                                  "Viagens do Acerto",
                                  "Viagem nº 11",
                                  "10/03/2024",
-                                 "R$ 8.000,00",
+                                 "R$ 8.000,00",
                                  "Viagem nº 12",
-                                 "R$ 4.000,00",
+                                 "R$ 4.000,00",
                                  "Acerto da Tripulação",
                                  "Lucro Bruto",
                                  "Tripulação (40%)",
                                  "Vales antecipados",
-                                 "- R$ 300,00",
+                                 "- R$ 300,00",
                                  "Saldo Tripulação",
                                  "Tripulação",
                                  "Nome",
@@ -138,23 +138,23 @@ private slots:
                                  "Zé",
                                  "Mestre",
                                  "1,50",
-                                 "R$ 2.880,00",
+                                 "R$ 2.880,00",
                                  "Ana",
                                  "1",
-                                 "R$ 1.920,00",
+                                 "R$ 1.920,00",
                                  "Vales Antecipados",
                                  "Vale Zé",
                                  "05/03/2024",
-                                 "R$ 300,00",
+                                 "R$ 300,00",
                                  "Resultado Final",
                                  "Valor Tripulação",
                                  "Vales antecipados",
                                  "Saldo Tripulação",
-                                 "R$ 4.500,00"}),
+                                 "R$ 4.500,00"}),
                  QString());
         QVERIFY(!t.contains(QStringLiteral("Divisão do Dono")));
-        QCOMPARE(textOp(l, QStringLiteral("R$ 12.000,00"))->style.color, PdfTheme::colorPositive);
-        QCOMPARE(textOp(l, QStringLiteral("- R$ 300,00"))->style.color, PdfTheme::colorNegative);
+        QCOMPARE(textOp(l, QStringLiteral("R$ 12.000,00"))->style.color, PdfTheme::colorPositive);
+        QCOMPARE(textOp(l, QStringLiteral("- R$ 300,00"))->style.color, PdfTheme::colorNegative);
         QCOMPARE(textOp(l, QStringLiteral("Resultado líquido"))->style.color, QColor(0x6E, 0x64, 0x3F));
         QCOMPARE(
             textOp(l, QStringLiteral("Pagina 1 de %1  ·  Emitido em 02/04/2024 09:30").arg(l.pages.size()))
@@ -177,7 +177,7 @@ private slots:
         for (const char* ausente :
              {"Viagens do Acerto", "Nome", "Vales Antecipados", "Vales antecipados", "Acerto nº 7"})
             QVERIFY2(!t.contains(QLatin1String(ausente)), ausente);
-        QCOMPARE(foraDeOrdem(t, {"Acerto Tripulação", "Prévia", "Resultado líquido", "- R$ 150,00",
+        QCOMPARE(foraDeOrdem(t, {"Acerto Tripulação", "Prévia", "Resultado líquido", "- R$ 150,00",
                                  "1 viagem · Março/2024", "Margem do acerto: 0,00%",
                                  "Despesas sobre receita: 0,00%", "Acerto da Tripulação", "Prejuízo Bruto",
                                  "Resultado Final", "Saldo Tripulação"}),
@@ -215,49 +215,48 @@ private slots:
                                  "Dono Líquido",
                                  "Viagens do Acerto",
                                  "Divisão do Dono",
-                                 "R$ 6.480,00",
+                                 "R$ 6.480,00",
                                  "Lucro Bruto",
                                  "Dono (60%)",
-                                 "R$ 7.200,00",
+                                 "R$ 7.200,00",
                                  "Dono Líquido",
                                  "Cálculo dos Receptores",
                                  "Carlos",
                                  "10% · Receptor",
                                  "Parte do lucro (10%)",
-                                 "R$ 720,00",
+                                 "R$ 720,00",
                                  "Vales / retiradas",
-                                 "- R$ 120,00",
+                                 "- R$ 120,00",
                                  "Saldo anterior",
-                                 "R$ 50,00",
+                                 "R$ 50,00",
                                  "Saldo do receptor",
-                                 "R$ 650,00",
+                                 "R$ 650,00",
                                  "12,5%",
                                  "Parte do lucro (12,5%)",
-                                 "Vales / retiradas dos",
-                                 "receptores",
+                                 "Vales / retiradas dos receptores",
                                  "Receptor",
                                  "Descrição",
                                  "Carlos",
                                  "Adiantamento",
                                  "08/03/2024",
-                                 "- R$ 120,00",
+                                 "- R$ 120,00",
                                  "Resultado Final",
                                  "Valor Dono",
-                                 "R$ 7.200,00",
+                                 "R$ 7.200,00",
                                  "Retiradas do dono",
-                                 "- R$ 500,00",
+                                 "- R$ 500,00",
                                  "Saldo Dono",
-                                 "R$ 5.980,00",
+                                 "R$ 5.980,00",
                                  "Saldo Carlos",
-                                 "R$ 650,00",
+                                 "R$ 650,00",
                                  "Saldo Receptor"}),
                  QString());
         QVERIFY(!t.contains(QStringLiteral("Zerado")));
         QVERIFY(!t.contains(QStringLiteral("Acerto da Tripulação")));
         // The second receiver has neither parte nor valor: 7200 × 12,5 % = 900.
-        QVERIFY(t.contains(QStringLiteral("R$ 900,00")));
+        QVERIFY(t.contains(QStringLiteral("R$ 900,00")));
         QCOMPARE(textOp(l, QStringLiteral("Retiradas do dono"))->style.weight, FontWeight::Normal);
-        QCOMPARE(textOp(l, QStringLiteral("- R$ 500,00"))->style.color, PdfTheme::colorNegative);
+        QCOMPARE(textOp(l, QStringLiteral("- R$ 500,00"))->style.color, PdfTheme::colorNegative);
     }
 
     void bonusMestre() {
@@ -265,7 +264,7 @@ private slots:
         d.bonusMestreValor = Dinheiro(800);
         d.bonusMestrePartes = 1;
         d.bonusMestreSnapshot = {
-            {"faixa_label", "R$ 5.000,00 · 1 parte"},
+            {"faixa_label", "R$ 5.000,00 · 1 parte"},
             {"meses_acerto", 0},
             {"valor_trip", 4800.0},
             {"total_partes_base", 5.0},
@@ -273,19 +272,19 @@ private slots:
             {"valor_por_parte", 800.0},
             {"faixas",
              QJsonArray{
-                 QJsonObject{{"label", "R$ 5.000,00 · 1 parte"}, {"partes", 1.0}, {"atingida", "TRUE"}},
+                 QJsonObject{{"label", "R$ 5.000,00 · 1 parte"}, {"partes", 1.0}, {"atingida", "TRUE"}},
                  QJsonObject{{"partes", 1.5}, {"atingida", "sim"}}, QJsonObject{}}}};
         d.mesesAcerto = 3;
         const DocumentLayout l = montar(d);
         const QStringList t = todosTextos(l);
         QCOMPARE(foraDeOrdem(t, {"Bônus do Mestre",
                                  "Bônus a pagar",
-                                 "R$ 800,00",
-                                 "Meta atingida: R$ 5.000,00 · 1 parte",
+                                 "R$ 800,00",
+                                 "Meta atingida: R$ 5.000,00 · 1 parte",
                                  "Cálculo base",
-                                 "R$ 4.000,00",
+                                 "R$ 4.000,00",
                                  "Lucro do acerto",
-                                 "R$ 12.000,00",
+                                 "R$ 12.000,00",
                                  "Meses do acerto",
                                  "3 meses",
                                  "Lucro mensal médio",
@@ -293,7 +292,7 @@ private slots:
                                  "Faixa",
                                  "Gatilho",
                                  "Status",
-                                 "R$ 5.000,00 · 1 parte",
+                                 "R$ 5.000,00 · 1 parte",
                                  "1 partes",
                                  "Atingida",
                                  "1,50 partes",
@@ -309,7 +308,7 @@ private slots:
                                  "Total partes c/ bônus",
                                  "6,00",
                                  "Valor por parte",
-                                 "R$ 800,00"}),
+                                 "R$ 800,00"}),
                  QString());
         QCOMPARE(textOp(l, QStringLiteral("Atingida"))->style.weight, FontWeight::Bold);
         QCOMPARE(textOp(l, QStringLiteral("Atingida"))->style.color, PdfTheme::colorPositive);
@@ -320,9 +319,9 @@ private slots:
         d.mesesAcerto = 1;
         const QStringList t = todosTextos(montar(d));
         QCOMPARE(foraDeOrdem(t, {"Bônus a pagar", "—", "Lucro mensal abaixo da menor faixa de bônus",
-                                 "Cálculo base", "1 mês", "Faixas configuradas", "Nenhuma", "atingida",
+                                 "Cálculo base", "1 mês", "Faixas configuradas", "Nenhuma atingida",
                                  "Resultado do Bônus", "Sem bônus", "Lucro mensal médio insuficiente",
-                                 "Não atingiu nenhuma faixa de bônus configurada.", "R$ 12.000,00"}),
+                                 "Não atingiu nenhuma faixa de bônus configurada.", "R$ 12.000,00"}),
                  QString());
         QVERIFY(!t.contains(QStringLiteral("Cálculo do Bônus")));
     }
@@ -346,28 +345,28 @@ private slots:
         const QStringList t = todosTextos(l);
         QCOMPARE(foraDeOrdem(t, {"Bônus 14º",
                                  "Total 14º a pagar",
-                                 "R$ 1.500,00",
+                                 "R$ 1.500,00",
                                  "Meta atingida · 1 viagem · Março/2024",
                                  "Cálculo do 14º",
                                  "Meta anual",
-                                 "R$ 120.000,00",
+                                 "R$ 120.000,00",
                                  "Lucro do dono acumulado",
                                  "1 viagem fechadas · DRE × 60% do dono",
-                                 "R$ 58.765,50",
+                                 "R$ 58.765,50",
                                  "Meta proporcional",
                                  "Meta ÷ 12 × 6 meses",
-                                 "R$ 60.000,00",
+                                 "R$ 60.000,00",
                                  "Dentro da meta",
                                  "49,0% da meta anual",
-                                 "- R$ 1.234,50",
+                                 "- R$ 1.234,50",
                                  "Pescadores e 14º a pagar",
                                  "Zé",
-                                 "Mestre · Salário R$ 3.000,00",
-                                 "R$ 1.500,00",
+                                 "Mestre · Salário R$ 3.000,00",
+                                 "R$ 1.500,00",
                                  "Ana",
-                                 "R$ 0,00"}),
+                                 "R$ 0,00"}),
                  QString());
-        QCOMPARE(textOp(l, QStringLiteral("R$ 0,00"))->style.color, PdfTheme::textMuted);
+        QCOMPARE(textOp(l, QStringLiteral("R$ 0,00"))->style.color, PdfTheme::textMuted);
     }
 
     void decimoSemSnapshot() {
@@ -385,11 +384,11 @@ private slots:
         const AcertoPdfData d = base(AcertoPdfTipo::tripulacao);
         const Document doc = testsupport::await(buildAcertoPdf(d));
         QTemporaryDir dir;
-        const QString texto = pdftest::pdfPages(dir, doc.save()).join(QLatin1Char('\n')).simplified();
+        const QString texto = pdftest::folded(pdftest::pdfPages(dir, doc.save()).join(QLatin1Char('\n')));
         for (const char* esperado :
-             {"Acerto Tripulação", "Mar Azul · Março/2024", "Resultado líquido", "R$ 12.000,00",
-              "Viagem nº 11", "Tripulação (40%)", "Funcão", "R$ 2.880,00", "Vale Zé", "Saldo Tripulação",
-              "R$ 4.500,00", "Pagina 1 de"})
+             {"Acerto Tripulação", "Mar Azul · Março/2024", "Resultado líquido", "R$ 12.000,00",
+              "Viagem nº 11", "Tripulação (40%)", "Funcão", "R$ 2.880,00", "Vale Zé", "Saldo Tripulação",
+              "R$ 4.500,00", "Pagina 1 de"})
             QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
     }
 };

@@ -17,7 +17,7 @@ AcertoViagem trip(int num, double resultado, const char* status, const char* dat
     AcertoViagem v;
     v.id = QStringLiteral("v%1").arg(num);
     v.num = num;
-    v.status = QString::fromLatin1(status);
+    v.status = decltype(v.status)::fromJson(QString::fromLatin1(status));
     v.resultado = Dinheiro(resultado);
     v.data = QString::fromLatin1(data);
     v.tripulacao = {QJsonObject{{"nome", "Zé"}, {"funcao", "Mestre"}, {"partes", 2.0}},
@@ -33,14 +33,14 @@ ContaPagar valeReceptor(const char* quem, double valor, const char* pagoEm) {
     c.valorPago = Dinheiro(valor);
     c.pagoEm = QString::fromLatin1(pagoEm);
     c.barcoId = QStringLiteral("b1");
-    c.status = QStringLiteral("paga");
+    c.status = EstadoContaPagar::Paga;
     return c;
 }
 
 Acerto acerto() {
     Acerto a;
     a.periodo = QStringLiteral("Março/2025");
-    a.status = QStringLiteral("aberto");
+    a.status = EstadoAcerto::Aberto;
     a.dataInicio = QStringLiteral("2025-03-01");
     a.dataFim = QStringLiteral("2025-03-31");
     a.mesesAcerto = 1;
@@ -161,7 +161,7 @@ private slots:
     void todasAbertas() {
         Acerto a = acerto();
         for (AcertoViagem& v : a.viagens)
-            v.status = QStringLiteral("aberta");
+            v.status = EtapaViagem::Aberta;
         const AcertoPdfData d = AcertoPdfData::fromAcertoAberto(a, parametros(false), kAgora);
         QCOMPARE(d.qtdViagens, 0);
         QVERIFY(d.viagens.isEmpty());
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(d.bonusMestrePartes, 2.0);
         QCOMPARE(d.bonusMestreSnapshot.value("faixa_label").toString(), QStringLiteral("80% · 2 partes"));
 
-        a.status = QStringLiteral("fechado");
+        a.status = EstadoAcerto::Fechado;
         a.dataFechamento = QStringLiteral("2025-04-01T10:00:00Z");
         d = acertoPdfBonusMestre(a, QStringLiteral("b1"), QStringLiteral("Mar"), f, c, kAgora);
         QVERIFY(!d.isPrevia);

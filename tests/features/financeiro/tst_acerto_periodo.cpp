@@ -1,10 +1,10 @@
 #include "features/acertos/data/acerto_periodo.h"
 
-#include <QTimeZone>
-#include <QDateTime>
 #include <QDate>
-#include <QTime>
+#include <QDateTime>
 #include <QTest>
+#include <QTime>
+#include <QTimeZone>
 
 Q_DECLARE_METATYPE(Viagem)
 

@@ -18,11 +18,11 @@ class TstAcertoPersistido : public QObject {
 private Q_SLOTS:
     void emptyObjectGivesEmptyClosedRecord() {
         const AcertoPersistido a = AcertoPersistido::fromJson({});
-        QVERIFY(a.id.isEmpty() && a.status.isEmpty() && a.fechadoEm.isEmpty());
+        QVERIFY(a.id.isEmpty() && a.status.toJson().isEmpty() && a.fechadoEm.isEmpty());
         QCOMPARE(a.numero, 0);
         QCOMPARE(a.valorDonoLiquido, 0.0);
         QVERIFY(a.viagensSnapshot.isEmpty() && a.bonusMestreSnapshot.isEmpty());
-        QVERIFY(a.status != QLatin1String("aberto"));
+        QVERIFY(a.status.toJson() != QLatin1String("aberto"));
         const AcertoTripulacaoPersistido t = AcertoTripulacaoPersistido::fromJson({});
         QCOMPARE(t.qtdViagens(), 0);
         QCOMPARE(t.saldoTripulacaoCarregado(), 0.0);
@@ -69,7 +69,7 @@ private Q_SLOTS:
             AcertoPersistido::fromJson(obj(R"({"id":15,"barco_id":null,"status":"fechado"})"));
         QCOMPARE(a.id, QStringLiteral("15"));
         QCOMPARE(a.barcoId, QString());
-        QCOMPARE(a.status, QStringLiteral("fechado"));
+        QCOMPARE(a.status.toJson(), QStringLiteral("fechado"));
     }
 
     void listsKeepOnlyObjects() {

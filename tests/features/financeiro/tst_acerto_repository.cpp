@@ -3,9 +3,9 @@
 #include "core/http/http_client_provider.h"
 #include "core/http/http_messages.h"
 #include "domain/acertos.h"
-#include "features/cadastros/data/acerto_config.h"
 #include "features/acertos/data/acerto_fechar.h"
 #include "features/acertos/data/acerto_repository.h"
+#include "features/cadastros/data/acerto_config.h"
 #include "server/server.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
@@ -279,7 +279,7 @@ private Q_SLOTS:
         const AcertoPersistido a1 = testsupport::await(repo.fecharAcerto(
             JsonOrdenado::de(corpo(b, primeiras, -40.5, 135, 20)), IdempotencyKey::generate()));
         QCOMPARE(a1.numero, 1);
-        QCOMPARE(a1.status, QStringLiteral("fechado"));
+        QCOMPARE(a1.status.toJson(), QStringLiteral("fechado"));
         QCOMPARE(a1.saldoTripulacaoAnterior, 0.0);
         QCOMPARE(a1.saldoTripulacao, -40.5);
         QCOMPARE(a1.numViagensSet(), (QList<int>{901, 902, 903}));
@@ -520,7 +520,7 @@ private Q_SLOTS:
         QCOMPARE(a.bonusMestrePartes, 2.0);
         QCOMPARE(a.bonusMestreValor, 30.0);
         const QJsonObject snap = a.bonusMestreSnapshot;
-        QCOMPARE(snap.value("faixa_label").toString(), QStringLiteral("R$ 200,00 · 2 partes"));
+        QCOMPARE(snap.value("faixa_label").toString(), QStringLiteral("R$ 200,00 · 2 partes"));
         QCOMPARE(snap.value("total_partes_base").toDouble(), 8.0);
         QCOMPARE(snap.value("total_partes_com_bonus").toDouble(), 10.0);
         QCOMPARE(snap.value("valor_por_parte").toDouble(), 15.0);

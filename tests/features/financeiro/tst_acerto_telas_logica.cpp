@@ -14,7 +14,7 @@ namespace {
 AcertoViagem trip(int num, const char* status, const char* data) {
     AcertoViagem v;
     v.num = num;
-    v.status = QString::fromLatin1(status);
+    v.status = decltype(v.status)::fromJson(QString::fromLatin1(status));
     v.data = QString::fromLatin1(data);
     return v;
 }
@@ -58,9 +58,9 @@ private Q_SLOTS:
         QTest::newRow("vale vazio") << "vale" << 0.0 << ""
                                     << "";
         QTest::newRow("deducao zero") << "deducao" << 0.0 << ""
-                                      << "- R$ 0,00";
+                                      << "- R$ 0,00";
         QTest::newRow("deducao negativa") << "deducao" << -1000.0 << ""
-                                          << "- R$ 1.000,00";
+                                          << "- R$ 1.000,00";
     }
     void textos() {
         QFETCH(QString, tipo);
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QFETCH(bool, podeFechar);
         QFETCH(QString, esperado);
         Acerto a;
-        a.status = status;
+        a.status = decltype(a.status)::fromJson(status);
         // The first settlement starts on the placeholder date: its first trip's date is shown.
         a.dataInicio = QStringLiteral("1900-01-01");
         a.dataFim = QStringLiteral("2024-03-15");
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QFETCH(double, vales);
         QFETCH(double, saldo);
         Acerto a;
-        a.status = QStringLiteral("aberto");
+        a.status = EstadoAcerto::Aberto;
         a.dataInicio = QStringLiteral("2025-03-01");
         a.dataFim = QStringLiteral("2025-03-31");
         a.saldoDonoAnterior = Dinheiro(300);
@@ -165,7 +165,7 @@ private Q_SLOTS:
         ContaPagar vale;
         vale.barcoId = QStringLiteral("b1");
         vale.origem = QStringLiteral("vale_usuario");
-        vale.status = QStringLiteral("paga");
+        vale.status = EstadoContaPagar::Paga;
         vale.descricao = QStringLiteral("Ana");
         vale.valor = Dinheiro(100);
         vale.valorPago = Dinheiro(100);
@@ -209,7 +209,7 @@ private Q_SLOTS:
 
     void faixasDoSnapshot() {
         const QJsonObject m{
-            {"faixas", QJsonArray{QJsonObject{{"gatilho", "R$ 10.000"}},
+            {"faixas", QJsonArray{QJsonObject{{"gatilho", "R$ 10.000"}},
                                   QJsonObject{{"label", "80% · 2 partes"}, {"atingida", "TRUE"}},
                                   QJsonObject{{"gatilho", "90%"}, {"bonus", "3"}, {"atingida", true}},
                                   QJsonObject{{"label", QJsonValue::Null}}, 7}}};
@@ -221,7 +221,7 @@ private Q_SLOTS:
             rotulos << bonus_snapshot::rotuloFaixa(o);
             atingidas << bonus_snapshot::verdadeiro(o.value("atingida"));
         }
-        QCOMPARE(rotulos, (QStringList{"R$ 10.000", "80% · 2 partes", "90% · 3", "Faixa"}));
+        QCOMPARE(rotulos, (QStringList{"R$ 10.000", "80% · 2 partes", "90% · 3", "Faixa"}));
         QCOMPARE(atingidas, (QList<bool>{false, true, true, false}));
         QVERIFY(bonus_snapshot::faixas(QJsonObject{{"faixas", "nada"}}).isEmpty());
 

@@ -207,7 +207,7 @@ struct Harness {
         // once they all have: the figures are then the final ones, those the service checks the close with.
         QTRY_VERIFY_WITH_TIMEOUT(botaoFechar(tela) && botaoFechar(tela)->isEnabled(), 15000);
         QVERIFY(textos(&tela).contains(QStringLiteral("Acerto do Dono (60%)")));
-        QCOMPARE(valorDe(&tela, QStringLiteral("saldoDono")), QStringLiteral("R$ 6.120,03"));
+        QCOMPARE(valorDe(&tela, QStringLiteral("saldoDono")), QStringLiteral("R$ 6.120,03"));
         QPointer<QDialog> dialogo;
         QObject::connect(&tela, &AcertoDetalheScreen::dialogOpened, &tela,
                          [&dialogo](QDialog* d) { dialogo = d; });
@@ -241,7 +241,7 @@ private Q_SLOTS:
             const auto linhas = linhasDe(*lista);
             return linhas.isEmpty() ? QString() : linhas.first().resumo;
         };
-        QTRY_COMPARE(resumo(), QStringLiteral("3 viagens · Lucro R$ 11.333,38"));
+        QTRY_COMPARE(resumo(), QStringLiteral("3 viagens · Lucro R$ 11.333,38"));
         QCOMPARE(linhasDe(*lista).size(), 1);
         QVERIFY(linhasDe(*lista).first().titulo.startsWith(QStringLiteral("Acerto ")));
         QCOMPARE(linhasDe(*lista).first().badge, QStringLiteral("Em andamento"));
@@ -265,22 +265,22 @@ private Q_SLOTS:
         QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("resultado"))
                      ->findChild<QLabel*>(QStringLiteral("navyValor"))
                      ->text(),
-                 QStringLiteral("R$ 11.333,38"));
+                 QStringLiteral("R$ 11.333,38"));
         QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("resultado"))
                      ->findChild<QLabel*>(QStringLiteral("navySubtitulo"))
                      ->text(),
                  QStringLiteral("3 de 3 viagens fechadas"));
-        QCOMPARE(valorDe(tela.get(), QStringLiteral("dono")), QStringLiteral("R$ 6.800,03"));
-        QCOMPARE(valorDe(tela.get(), QStringLiteral("receptores")), QStringLiteral("- R$ 680,00"));
-        QCOMPARE(valorDe(tela.get(), QStringLiteral("saldoDono")), QStringLiteral("R$ 6.120,03"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("dono")), QStringLiteral("R$ 6.800,03"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("receptores")), QStringLiteral("- R$ 680,00"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("saldoDono")), QStringLiteral("R$ 6.120,03"));
         QVERIFY(textos(tela.get()).contains(QStringLiteral("Acerto do Dono (60%)")));
         QVERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
 
         // Crew side.
         h.container->set(acertoFocoProvider, std::optional<QString>(QStringLiteral("tripulacao")));
         tela->render();
-        QCOMPARE(valorDe(tela.get(), QStringLiteral("tripulacaoTotal")), QStringLiteral("R$ 4.533,35"));
-        QCOMPARE(valorDe(tela.get(), QStringLiteral("saldoFinal")), QStringLiteral("R$ 4.533,35"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("tripulacaoTotal")), QStringLiteral("R$ 4.533,35"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("saldoFinal")), QStringLiteral("R$ 4.533,35"));
         QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("saldoFinal"))
                      ->findChild<QLabel*>(QStringLiteral("rotulo"))
                      ->text(),
@@ -392,7 +392,7 @@ private Q_SLOTS:
         QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("fechado")));
         QVERIFY(!tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
         QVERIFY(tela->scaffold()->subtitle().endsWith(QStringLiteral("· Fechado")));
-        QCOMPARE(valorDe(tela.get(), QStringLiteral("dono")), QStringLiteral("R$ 6.800,03"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("dono")), QStringLiteral("R$ 6.800,03"));
 
         // The list: the closed window and the next open settlement.
         auto lista = h.open<AcertoScreen>();
@@ -445,7 +445,7 @@ private Q_SLOTS:
             });
         // 10000.10 - 2000.05 without the third trip: owner 60% is 4800.03, less the receiver's 480.00.
         QTRY_COMPARE_WITH_TIMEOUT(valorDe(tela.get(), QStringLiteral("saldoDono")),
-                                  QStringLiteral("R$ 4.320,03"), 7000);
+                                  QStringLiteral("R$ 4.320,03"), 7000);
         QVERIFY(h.fixture.requestCount(QStringLiteral("GET"), caminho) >= 1);
         if (falha)
             QTRY_VERIFY_WITH_TIMEOUT(h.container->read(viagemDreProvider(ultima)).hasError(), 15000);
@@ -602,7 +602,7 @@ private Q_SLOTS:
         testsupport::await(
             h.client()->post(QStringLiteral("/acertos/fechar"), corpo, IdempotencyKey::generate()));
         h.fechar(*tela);
-        QTRY_VERIFY(h.mensagem().startsWith(QStringLiteral("Exception: A viagem ")));
+        QTRY_VERIFY(h.mensagem().startsWith(QStringLiteral("A viagem ")));
         QVERIFY(h.mensagem().contains(QStringLiteral("não está fechada")) ||
                 h.mensagem().contains(QStringLiteral("já está em um acerto fechado")));
         QCOMPARE(h.registros(), 1);
@@ -616,7 +616,7 @@ private Q_SLOTS:
         h.fixture.failWith(QStringLiteral("POST"), QStringLiteral("/acertos/fechar"), 422,
                            QJsonObject{{"message", "Campo saldo_tripulacao deve ser um número."}}, 1);
         h.fechar(*tela);
-        QTRY_COMPARE(h.mensagem(), QStringLiteral("Exception: Campo saldo_tripulacao deve ser um número."));
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Campo saldo_tripulacao deve ser um número."));
         QCOMPARE(h.registros(), 0);
         QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")) &&
                     tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto"))->isEnabled());
@@ -650,12 +650,12 @@ private Q_SLOTS:
         auto tela = h.open<AcertoReceptorScreen>();
         QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("saldoFinal")));
         // The card may show before its figures arrive.
-        QTRY_COMPARE(valorDe(tela.get(), QStringLiteral("saldoFinal")), QStringLiteral("R$ 680,00"));
+        QTRY_COMPARE(valorDe(tela.get(), QStringLiteral("saldoFinal")), QStringLiteral("R$ 680,00"));
         QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("saldoFinal"))
                      ->findChild<QLabel*>(QStringLiteral("rotulo"))
                      ->text(),
                  QStringLiteral("SALDO A PAGAR"));
-        QCOMPARE(valorDe(tela.get(), QStringLiteral("lucroMes")), QStringLiteral("R$ 226,67"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("lucroMes")), QStringLiteral("R$ 226,67"));
         QCOMPARE(valorDe(tela.get(), QStringLiteral("vales")), QStringLiteral("—"));
 
         h.container->set(receptorSelecionadoProvider, QStringLiteral("Beto"));
@@ -685,7 +685,7 @@ private Q_SLOTS:
                          }));
         tela->render();
         testsupport::await(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
-        QTRY_COMPARE(h.mensagem(), QStringLiteral("Erro ao gerar PDF: Exception: sem fontes"));
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Erro ao gerar PDF: sem fontes"));
         QVERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->isInteractive());
         QVERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("compartilhar"))->isInteractive());
     }
@@ -697,13 +697,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("resumo");
         QTest::addColumn<QString>("badge");
         QTest::newRow("open, every trip still open")
-            << "aberto" << QStringList{"aberta:500", "aberta:-20"} << "0 viagens · Lucro R$ 0,00"
+            << "aberto" << QStringList{"aberta:500", "aberta:-20"} << "0 viagens · Lucro R$ 0,00"
             << "Em andamento";
         QTest::newRow("closed, a loss") << "fechado" << QStringList{"acertada:-1000.5", "acertada:-234.067"}
-                                        << "2 viagens · Lucro - R$ 1.234,57"
+                                        << "2 viagens · Lucro - R$ 1.234,57"
                                         << "Fechado";
         QTest::newRow("one worked, one open")
-            << "aberto" << QStringList{"fechada:10.10", "aberta:99"} << "1 viagens · Lucro R$ 10,10"
+            << "aberto" << QStringList{"fechada:10.10", "aberta:99"} << "1 viagens · Lucro R$ 10,10"
             << "Em andamento";
     }
     void linhaDoAcerto() {
@@ -713,10 +713,10 @@ private Q_SLOTS:
         QFETCH(QString, badge);
         Acerto a;
         a.periodo = QStringLiteral("Março/2025");
-        a.status = status;
+        a.status = decltype(a.status)::fromJson(status);
         for (const QString& v : viagens) {
             AcertoViagem av;
-            av.status = v.section(QLatin1Char(':'), 0, 0);
+            av.status = ViagemStatus::fromJson(v.section(QLatin1Char(':'), 0, 0));
             av.resultado = Dinheiro(v.section(QLatin1Char(':'), 1).toDouble());
             a.viagens.append(av);
         }
@@ -738,10 +738,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saldoVerde");
         QTest::newRow("no advances, zero balance") << 40.0 << 0.0 << 0.0 << "Parte tripulação (40%)"
                                                    << ""
-                                                   << "R$ 0,00" << true;
+                                                   << "R$ 0,00" << true;
         QTest::newRow("advances, negative balance") << 49.6 << 250.5 << -80.0 << "Parte tripulação (50%)"
-                                                    << "− R$ 250,50"
-                                                    << "- R$ 80,00" << false;
+                                                    << "− R$ 250,50"
+                                                    << "- R$ 80,00" << false;
     }
     void linhaDoFechado() {
         QFETCH(double, pct);
@@ -753,7 +753,7 @@ private Q_SLOTS:
         QFETCH(bool, saldoVerde);
         Acerto a;
         a.periodo = QStringLiteral("Abril/2025");
-        a.status = QStringLiteral("fechado");
+        a.status = EstadoAcerto::Fechado;
         a.viagens.resize(2);
         a.lucroBrutoSnapshot = Dinheiro(1000);
         a.pctTripulacaoSnapshot = pct;
@@ -782,7 +782,7 @@ private Q_SLOTS:
         longo.periodo = QString(400, QLatin1Char('M'));
         QCOMPARE(AcertoLista::alturaDe(AcertoScreen::vistaDoAcerto(longo)),
                  AcertoLista::alturaDe(AcertoScreen::vistaDoAcerto(curto)));
-        curto.status = longo.status = QStringLiteral("fechado");
+        curto.status = longo.status = EstadoAcerto::Fechado;
         QCOMPARE(AcertoLista::alturaDe(AcertoFechadoScreen::vistaDoFechado(longo)),
                  AcertoLista::alturaDe(AcertoFechadoScreen::vistaDoFechado(curto)));
     }
@@ -822,12 +822,12 @@ private Q_SLOTS:
         QStringList linhas;
         for (const auto& i : fechado.infos)
             linhas << i.rotulo + QStringLiteral("=") + i.valor;
-        QCOMPARE(linhas, (QStringList{QStringLiteral("Viagens=3"), QStringLiteral("Lucro bruto=R$ 11.333,38"),
-                                      QStringLiteral("Parte tripulação (50%)=R$ 5.621,36"),
-                                      QStringLiteral("Vales descontados=− R$ 250,50")}));
+        QCOMPARE(linhas, (QStringList{QStringLiteral("Viagens=3"), QStringLiteral("Lucro bruto=R$ 11.333,38"),
+                                      QStringLiteral("Parte tripulação (50%)=R$ 5.621,36"),
+                                      QStringLiteral("Vales descontados=− R$ 250,50")}));
         QCOMPARE(fechado.infos.last().cor, AppColorToken(&AppColorsOf::danger));
         QCOMPARE(fechado.saldoRotulo, QStringLiteral("Saldo tripulação"));
-        QCOMPARE(fechado.saldoValor, QStringLiteral("- R$ 80,00"));
+        QCOMPARE(fechado.saldoValor, QStringLiteral("- R$ 80,00"));
         QCOMPARE(fechado.saldoCor, AppColorToken(&AppColorsOf::danger));
 
         // The master's bonus of that settlement: the stored amount, with an empty stored detail.
@@ -837,9 +837,9 @@ private Q_SLOTS:
         QCOMPARE(bonus->findChild<QWidget*>(QStringLiteral("resumo"))
                      ->findChild<QLabel*>(QStringLiteral("navyValor"))
                      ->text(),
-                 QStringLiteral("R$ 500,00"));
+                 QStringLiteral("R$ 500,00"));
         QVERIFY(bonus->findChild<QWidget*>(QStringLiteral("calculoBonus")));
-        QCOMPARE(valorDe(bonus.get(), QStringLiteral("lucro")), QStringLiteral("R$ 11.333,38"));
+        QCOMPARE(valorDe(bonus.get(), QStringLiteral("lucro")), QStringLiteral("R$ 11.333,38"));
 
         // Both documents are written under the boat's name, blanks as "_".
         testsupport::await(bonus->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());

@@ -18,7 +18,7 @@ ContaPagar conta(const char* origem, const char* categoria, const char* descrica
         c.pagoEm = QString::fromUtf8(pagoEm);
     if (barco)
         c.barcoId = QString::fromUtf8(barco);
-    c.status = QString::fromUtf8(status);
+    c.status = decltype(c.status)::fromJson(QString::fromUtf8(status));
     return c;
 }
 } // namespace

@@ -23,7 +23,7 @@ AcertoViagem viva(int num, const char* id, double receitas, double despesas, dou
     AcertoViagem a;
     a.id = QString::fromLatin1(id);
     a.num = num;
-    a.status = QString::fromLatin1(status);
+    a.status = decltype(a.status)::fromJson(QString::fromLatin1(status));
     a.data = QStringLiteral("2025-03-0%1").arg(num % 10);
     a.receitas = Dinheiro(receitas);
     a.despesas = Dinheiro(despesas);
@@ -65,7 +65,7 @@ private Q_SLOTS:
         v.criadoEm = QStringLiteral("2025-02-27T10:00:00Z");
         const QList<QJsonObject> padrao = objs(R"([{"nome":"Zé","partes":1}])");
         const AcertoViagem semDre = viagemParaAcerto(v, std::nullopt, padrao);
-        QCOMPARE(semDre.status, esperado);
+        QCOMPARE(semDre.status.toJson(), esperado);
         QCOMPARE(semDre.data, QStringLiteral("2025-03-01"));
         QCOMPARE(semDre.resultado, 0.0);
         QCOMPARE(semDre.tripulacao, padrao);
@@ -94,7 +94,7 @@ private Q_SLOTS:
             viagensAcertoDeSnapshot(objs(R"([{"num":4,"data":"2025-04-01","lucro":"R$ 1.000,00"}])"), vivas);
         QCOMPARE(r.size(), 1);
         QCOMPARE(r[0].id, QStringLiteral("v4"));
-        QCOMPARE(r[0].status, QStringLiteral("fechada"));
+        QCOMPARE(r[0].status.toJson(), QStringLiteral("fechada"));
         QCOMPARE(r[0].data, QStringLiteral("2025-04-01"));
         QCOMPARE(r[0].receitas, 900.0);
         QCOMPARE(r[0].despesas, 300.0);
@@ -103,7 +103,7 @@ private Q_SLOTS:
 
         const QList<AcertoViagem> sem = viagensAcertoDeSnapshot(objs(R"([{"num":4,"lucro":10}])"));
         QCOMPARE(sem[0].id, QString());
-        QCOMPARE(sem[0].status, QStringLiteral("acertada"));
+        QCOMPARE(sem[0].status.toJson(), QStringLiteral("acertada"));
         QCOMPARE(sem[0].receitas, 0.0);
         QVERIFY(sem[0].tripulacao.isEmpty());
 

@@ -136,8 +136,8 @@ private Q_SLOTS:
         const QList<MovimentoCaixa> lista{mov("saida", 30, "2024-05-20"), mov("entrada", 50, "2024-05-17")};
         const QList<CaixaLinha> linhas = extratoCaixa(lista);
         QCOMPARE(linhas.size(), 2);
-        QCOMPARE(fmtBrlPrefixed(linhas.at(0).saldo), QString("R$ 20,00"));
-        QCOMPARE(fmtBrlPrefixed(linhas.at(1).saldo), QString("R$ 50,00"));
+        QCOMPARE(fmtBrlPrefixed(linhas.at(0).saldo), QString("R$ 20,00"));
+        QCOMPARE(fmtBrlPrefixed(linhas.at(1).saldo), QString("R$ 50,00"));
         QCOMPARE(dataLinhaCaixa(linhas.at(1).mov.data), QString("17/05"));
         QCOMPARE(dataLinhaCaixa("17/05/2024"), QString("17/05/2024"));
         const CaixaTotais t = totaisCaixa(lista);
@@ -389,13 +389,13 @@ private Q_SLOTS:
         const int pagamento = t.indexOf("Pagamento");
         QVERIFY(inicial >= 0 && inicial < provisao && provisao < pagamento);
         QCOMPARE(t.at(provisao - 1), QString("15/01/2024"));
-        QCOMPARE(t.at(provisao + 3), QString("R$ 120,00"));
-        QCOMPARE(t.at(pagamento + 3), QString("- R$ 30,00"));
-        QCOMPARE(t.count("- R$ 30,00"), 4); // the row, the total, the card's right side, the summary
+        QCOMPARE(t.at(provisao + 3), QString("R$ 120,00"));
+        QCOMPARE(t.at(pagamento + 3), QString("- R$ 30,00"));
+        QCOMPARE(t.count("- R$ 30,00"), 4); // the row, the total, the card's right side, the summary
         for (const auto& op : ops)
-            if (op.text == QLatin1String("- R$ 30,00"))
+            if (op.text == QStringLiteral("- R$ 30,00"))
                 QCOMPARE(op.style.color, std::optional<QColor>(PdfTheme::colorNegative));
-        QCOMPARE(ultimo(ops, "R$ 120,00")->style.color, std::optional<QColor>(PdfTheme::colorPositive));
+        QCOMPARE(ultimo(ops, "R$ 120,00")->style.color, std::optional<QColor>(PdfTheme::colorPositive));
     }
 
     // No movements: the opening row and the totals only; an empty boat name keeps the separator; a date that
@@ -413,7 +413,7 @@ private Q_SLOTS:
         QVERIFY(t.contains("Saldo inicial"));
         const int total = t.indexOf("Total");
         QVERIFY(total > 0);
-        QCOMPARE(t.mid(total + 1, 3), QStringList({"R$ 0,00", "R$ 0,00", "R$ 50,00"}));
+        QCOMPARE(t.mid(total + 1, 3), QStringList({"R$ 0,00", "R$ 0,00", "R$ 50,00"}));
 
         CaixaExtratoPdfData outro = vazio;
         MovimentoCaixa estorno = mov("estorno", 10, "05/01/2024");
@@ -424,9 +424,9 @@ private Q_SLOTS:
         t = textos(textosDoExtrato(outro));
         const int linha = t.indexOf("Estorno");
         QCOMPARE(t.at(linha - 1), QString("05/01/2024"));
-        QCOMPARE(t.mid(linha + 1, 3), QStringList({"—", "R$ 10,00", "R$ 40,00"}));
+        QCOMPARE(t.mid(linha + 1, 3), QStringList({"—", "R$ 10,00", "R$ 40,00"}));
         const int tot = t.lastIndexOf("Total");
-        QCOMPARE(t.at(tot + 3), QString("R$ 50,00"));
+        QCOMPARE(t.at(tot + 3), QString("R$ 50,00"));
     }
 
     // A double tap on export writes one statement, opened under the box's file name, also when it is

@@ -81,7 +81,9 @@ private Q_SLOTS:
                                  "i",
                                  "",
                                  "ß",
-                                 "SS"};
+                                 "SS",
+                                 QString::fromUtf8("\u212Aelvin"), // the Kelvin sign lowers to a Latin-1 k
+                                 "kelvin"};
         for (const QString& a : textos)
             for (const QString& b : textos)
                 QTest::addRow("%s|%s", qPrintable(a), qPrintable(b)) << a << b;
@@ -100,12 +102,12 @@ private Q_SLOTS:
         const QList<CaixaLinha> linhas = extratoCaixa(lista);
         QCOMPARE(linhas.size(), 4);
         QCOMPARE(dataLinhaCaixa(linhas.at(0).mov.data), QString("06/01"));
-        QCOMPARE(valorLinhaCaixa(linhas.at(0).mov), QString("- R$ 200,00")); // another tipo lowers it
-        QCOMPARE(saldoLinhaCaixa(linhas.at(0).saldo), QString("R$ 80,00"));
+        QCOMPARE(valorLinhaCaixa(linhas.at(0).mov), QString("- R$ 200,00")); // another tipo lowers it
+        QCOMPARE(saldoLinhaCaixa(linhas.at(0).saldo), QString("R$ 80,00"));
         QVERIFY(linhas.at(0).saldo < Dinheiro());
-        QCOMPARE(valorLinhaCaixa(linhas.at(1).mov), QString("- R$ 30,00"));
-        QCOMPARE(saldoLinhaCaixa(linhas.at(1).saldo), QString("R$ 120,00"));
-        QCOMPARE(valorLinhaCaixa(linhas.at(2).mov), QString("+ R$ 50,00"));
+        QCOMPARE(valorLinhaCaixa(linhas.at(1).mov), QString("- R$ 30,00"));
+        QCOMPARE(saldoLinhaCaixa(linhas.at(1).saldo), QString("R$ 120,00"));
+        QCOMPARE(valorLinhaCaixa(linhas.at(2).mov), QString("+ R$ 50,00"));
         QCOMPARE(linhas.at(2).saldo.valor(), 150.0);
         QCOMPARE(linhas.at(3).saldo.valor(), 100.0);
         const CaixaTotais t = totaisCaixa(lista);
@@ -148,7 +150,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("valor");
         QTest::newRow("brazilian") << "1.234,56" << 1234.56;
         QTest::newRow("comma decimal") << "12,5" << 12.5;
-        QTest::newRow("currency sign") << "R$ 10" << 10.0;
+        QTest::newRow("currency sign") << "R$ 10" << 10.0;
         QTest::newRow("point, no comma") << "12.5" << 12.5;
         QTest::newRow("empty") << "" << 0.0;
         QTest::newRow("letters") << "abc" << 0.0;
@@ -179,8 +181,8 @@ private Q_SLOTS:
         QCOMPARE(caixaFriendlyError("Exception: Caixa sem permissão de saldo negativo", falha(422)),
                  QString("Caixa sem permissão de saldo negativo"));
         // A balance that rounds to zero is not negative.
-        QCOMPARE(fmtBrlSigned(saldoCaixaArredondado(Dinheiro(-0.004))), QString("R$ 0,00"));
-        QCOMPARE(fmtBrlSigned(saldoCaixaArredondado(Dinheiro(-25))), QString("- R$ 25,00"));
+        QCOMPARE(fmtBrlSigned(saldoCaixaArredondado(Dinheiro(-0.004))), QString("R$ 0,00"));
+        QCOMPARE(fmtBrlSigned(saldoCaixaArredondado(Dinheiro(-25))), QString("- R$ 25,00"));
         const QDate hoje(2025, 6, 10);
         using Q = QList<std::pair<QString, QString>>;
         QCOMPARE(caixaExportQuery("b1", std::nullopt, std::nullopt, hoje), Q({{"escopo", "b1"},

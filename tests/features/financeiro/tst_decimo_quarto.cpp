@@ -141,7 +141,7 @@ private Q_SLOTS:
         QTest::newRow("nao ativo com meta") << false << "120" << 60.0 << false << 0.0 << false << 50.0 << 0.0;
         QTest::newRow("ativo sem meta") << true << "" << 60.0 << false << 0.0 << false << 0.0 << 0.0;
         QTest::newRow("meta digitada com milhar")
-            << true << "R$ 1.200,00" << 300.0 << true << 300.0 << true << 25.0 << 3000.0;
+            << true << "R$ 1.200,00" << 300.0 << true << 300.0 << true << 25.0 << 3000.0;
     }
     void meta() {
         QFETCH(bool, pagar14);

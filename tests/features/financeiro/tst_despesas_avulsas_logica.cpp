@@ -16,7 +16,7 @@ class TstDespesasAvulsasLogica : public QObject {
         d.barcoId = barco;
         d.data = data;
         d.origem = origem;
-        d.status = status;
+        d.status = decltype(d.status)::fromJson(status);
         return d;
     }
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("le");
         QTest::addColumn<double>("valor");
         QTest::newRow("masked") << "1.234,56" << true << 1234.56;
-        QTest::newRow("with currency") << "R$ 10,50" << true << 10.5;
+        QTest::newRow("with currency") << "R$ 10,50" << true << 10.5;
         QTest::newRow("point without comma is decimal") << "12.5" << true << 12.5;
         QTest::newRow("more than two decimals") << "1.234" << false << 0.0;
         QTest::newRow("minus") << "-5" << false << 0.0;
@@ -244,9 +244,9 @@ private Q_SLOTS:
         for (const Despesa& d : despesasAvulsasDoBarco(todas, "b1", marco()))
             ids << d.id;
         QCOMPARE(ids, QStringList({"fim", "b", "a"}));
-        QCOMPARE(badgeDespesaAvulsa("pendente"), QString("Pendente"));
-        QCOMPARE(badgeDespesaAvulsa(""), QString("Aprovada"));
-        QCOMPARE(badgeDespesaAvulsa("qualquer"), QString("Aprovada"));
+        QCOMPARE(badgeDespesaAvulsa(DespesaStatus::fromJson("pendente")), QString("Pendente"));
+        QCOMPARE(badgeDespesaAvulsa(DespesaStatus::fromJson("")), QString("Aprovada"));
+        QCOMPARE(badgeDespesaAvulsa(DespesaStatus::fromJson("qualquer")), QString("Aprovada"));
     }
 };
 

@@ -261,7 +261,7 @@ private Q_SLOTS:
             s_->as("admin", "GET", "/contas-pagar?page=1&size=1000").object().value("items").toArray().size();
         const Despesa criada =
             await(repo(login)->createDespesa(avulsa(origem, 321.5), generateIdempotencyKey()));
-        QCOMPARE(criada.status, status);
+        QCOMPARE(criada.status.toJson(), status);
         QVERIFY(!criada.viagemId);
         QCOMPARE(criada.origem, std::optional<QString>(origem));
         const QJsonObject listada = despesaListada(criada.id);
@@ -305,7 +305,7 @@ private Q_SLOTS:
         auto r = repo("financeiro");
         if (aceita) {
             QCOMPARE(await(r->createDespesa(avulsa("vale_tripulacao", 40, "Vale"), generateIdempotencyKey()))
-                         .status,
+                         .status.toJson(),
                      QString("aprovada"));
         } else {
             const QString erro = errorText(awaitError(
@@ -340,7 +340,7 @@ private Q_SLOTS:
                                                              "Pedro", 612.4, "2026-04-01", "caixa_ferias"));
         QCOMPARE(editada.valor.valor(), 612.4);
         QCOMPARE(editada.origem, std::optional<QString>("caixa_ferias"));
-        QCOMPARE(editada.status, QString("aprovada"));
+        QCOMPARE(editada.status.toJson(), QString("aprovada"));
         QJsonObject conta = s_->contaPagar(contaId);
         QCOMPARE(conta.value("valor").toDouble(), 612.4);
         QCOMPARE(conta.value("vencimento").toString(), QString("2026-04-01"));

@@ -2,15 +2,15 @@
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
 #include "fake_financeiro_repository.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/acertos/data/acerto_repository.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "support/wait.h"
 
 #include <QMap>
-#include <QVariantMap>
 #include <QTest>
+#include <QVariantMap>
 
 // The finance holders against the stand-in over real HTTP.
 class TstFinanceiroHolders : public QObject {
@@ -37,7 +37,7 @@ private Q_SLOTS:
         const QList<ContaPagar> depois = testsupport::await(c.future(contasPagarProvider(barco)));
         bool vencida = false;
         for (const ContaPagar& p : depois)
-            vencida = vencida || p.status == QLatin1String("vencida");
+            vencida = vencida || p.status.toJson() == QLatin1String("vencida");
         QVERIFY(vencida);
     }
 
@@ -77,7 +77,8 @@ private Q_SLOTS:
         QTest::newRow("a bundle from all boats' wallet")
             << names(montarPacoteInvalidations(std::nullopt)) << QStringList{"contasPagarAlteradas(todos)"};
         QTest::newRow("a bundle from a boat's wallet")
-            << names(montarPacoteInvalidations(QStringLiteral("B"))) << QStringList{"contasPagarAlteradas(B)"};
+            << names(montarPacoteInvalidations(QStringLiteral("B")))
+            << QStringList{"contasPagarAlteradas(B)"};
     }
     void fanOutOrder() {
         QFETCH(QStringList, got);
@@ -123,13 +124,15 @@ private Q_SLOTS:
         // Through the lists of all boats: those lists, the movements and the figures; B's and C's stay.
         QTest::newRow("a payables action through all boats' list")
             << "contasTodos"
-            << QStringList{"pagar(-)",         "vencidas",        "receber(-)", "movimentos(-,-)",
+            << QStringList{"pagar(-)",        "vencidas",        "receber(-)", "movimentos(-,-)",
                            "movimentos(B,-)", "movimentos(C,-)", "consolidado"};
         QTest::newRow("a bundle from B's wallet")
             << "pacoteB" << QStringList{"pagar(B)", "pagar(-)", "vencidas", "vencidas"};
-        QTest::newRow("a bundle from all boats' wallet") << "pacoteTodos" << QStringList{"pagar(-)", "vencidas"};
+        QTest::newRow("a bundle from all boats' wallet")
+            << "pacoteTodos" << QStringList{"pagar(-)", "vencidas"};
         QTest::newRow("an expense of trip V of boat B")
-            << "despesaViagem" << QStringList{"despesas(-,-,V)", "pagar(B)", "pagar(-)", "vencidas", "vencidas"};
+            << "despesaViagem"
+            << QStringList{"despesas(-,-,V)", "pagar(B)", "pagar(-)", "vencidas", "vencidas"};
     }
     void eachMoneyEventReloadsExactlyItsList() {
         QFETCH(QString, evento);
@@ -211,29 +214,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("evento");
         QTest::addColumn<QString>("sujeito");
         QTest::addColumn<QStringList>("caem");
-        QTest::newRow("a sale of trip V") << "vendas" << "V" << QStringList{"vendas(V)"};
-        QTest::newRow("a haul of trip V") << "largadas" << "V" << QStringList{"largadas(V)"};
-        QTest::newRow("an expense of trip V")
-            << "despesasViagem" << "V" << QStringList{"despesasViagem(V)", "dre(V)"};
-        QTest::newRow("the payables of boat B") << "contasPagar" << "B" << QStringList{"pagar(B)", "pagar(-)"};
-        QTest::newRow("the payables of all boats alone") << "contasPagar" << kTodosOsBarcos << QStringList{"pagar(-)"};
+        QTest::newRow("a sale of trip V") << "vendas"
+                                          << "V" << QStringList{"vendas(V)"};
+        QTest::newRow("a haul of trip V") << "largadas"
+                                          << "V" << QStringList{"largadas(V)"};
+        QTest::newRow("an expense of trip V") << "despesasViagem"
+                                              << "V" << QStringList{"despesasViagem(V)", "dre(V)"};
+        QTest::newRow("the payables of boat B") << "contasPagar"
+                                                << "B" << QStringList{"pagar(B)", "pagar(-)"};
+        QTest::newRow("the payables of all boats alone")
+            << "contasPagar" << kTodosOsBarcos << QStringList{"pagar(-)"};
         QTest::newRow("a payables write through all boats' lists")
             << "contasTodos" << kTodosOsBarcos
             << QStringList{"pagar(-)", "receber(-)", "movimentos", "filtro(B)", "filtro(C)", "consolidado"};
         QTest::newRow("a settlement of boat B")
-            << "acertos" << "B" << QStringList{"acertos(B)", "acertosTripulacao(B)", "acertosDono(B)"};
+            << "acertos"
+            << "B" << QStringList{"acertos(B)", "acertosTripulacao(B)", "acertosDono(B)"};
         QTest::newRow("a trip write of V")
-            << "viagem" << "V" << QStringList{"dre(V)", "largadas(V)", "viagens", "detalhe(V)"};
+            << "viagem"
+            << "V" << QStringList{"dre(V)", "largadas(V)", "viagens", "detalhe(V)"};
     }
     void writeEventsDropExactlyTheirHolders() {
         QFETCH(QString, evento);
         QFETCH(QString, sujeito);
         QFETCH(QStringList, caem);
-        const QMap<QString, LifetimeEvent> eventos{
-            {"vendas", vendasAlteradas},         {"largadas", largadasAlteradas},
-            {"despesasViagem", despesasViagemAlteradas}, {"contasPagar", contasPagarAlteradas},
-            {"contasTodos", contasTodosAlteradas}, {"acertos", acertosAlterados},
-            {"viagem", viagemAlterada}};
+        const QMap<QString, LifetimeEvent> eventos{{"vendas", vendasAlteradas},
+                                                   {"largadas", largadasAlteradas},
+                                                   {"despesasViagem", despesasViagemAlteradas},
+                                                   {"contasPagar", contasPagarAlteradas},
+                                                   {"contasTodos", contasTodosAlteradas},
+                                                   {"acertos", acertosAlterados},
+                                                   {"viagem", viagemAlterada}};
         const LifetimeEvent e = eventos.value(evento, LifetimeEvent::Refresh);
         QStringList caiu;
         const auto ver = [&](const QString& nome, const auto& holder) {
@@ -323,7 +334,7 @@ private Q_SLOTS:
             c.notifier(contasReceberProvider(QStringLiteral("B"))).receber("r1", "PIX", {}, "key-r"));
         const AsyncValue<QList<ContaReceber>> state = c.read(contasReceberProvider(QStringLiteral("B")));
         QVERIFY(state.hasError());
-        QCOMPARE(state.error(), QStringLiteral("Exception: Erro ao listar contas a receber"));
+        QCOMPARE(state.error(), QStringLiteral("Erro ao listar contas a receber"));
     }
 
     void aFailedWriteInvalidatesNothing() {
@@ -397,7 +408,7 @@ private Q_SLOTS:
         const QList<ContaPagar> todas = testsupport::await(c.future(contasPagarProvider(std::nullopt)));
         std::optional<ContaPagar> conta;
         for (const ContaPagar& p : todas) {
-            if (p.status == QLatin1String("aguardando_autorizacao") && p.barcoId && !conta)
+            if (p.status.toJson() == QLatin1String("aguardando_autorizacao") && p.barcoId && !conta)
                 conta = p;
         }
         QVERIFY(conta);
@@ -435,7 +446,7 @@ private Q_SLOTS:
         const QList<ContaPagar> todas = testsupport::await(c.future(contasPagarProvider(std::nullopt)));
         std::optional<ContaPagar> aberta;
         for (const ContaPagar& p : todas) {
-            if (p.status == QLatin1String("aberta") && !aberta)
+            if (p.status.toJson() == QLatin1String("aberta") && !aberta)
                 aberta = p;
         }
         QVERIFY(aberta);

@@ -28,7 +28,7 @@ class TstFinanceiroHubLogica : public QObject {
         c.categoria = QStringLiteral("Combustível");
         c.descricao = id;
         c.vencimento = vencimento;
-        c.status = status;
+        c.status = decltype(c.status)::fromJson(status);
         c.valor = Dinheiro(valor);
         c.valorPago = Dinheiro(valorPago);
         c.saldoPendente = Dinheiro(saldo);
@@ -42,7 +42,7 @@ class TstFinanceiroHubLogica : public QObject {
         c.id = id;
         c.descricao = id;
         c.vencimento = std::move(vencimento);
-        c.status = status;
+        c.status = decltype(c.status)::fromJson(status);
         c.valor = Dinheiro(valor);
         c.valorRecebido = Dinheiro(recebido);
         c.saldoPendente = Dinheiro(status == u"credito" || status == u"recebida" ? 0 : valor - recebido);
@@ -149,12 +149,12 @@ private Q_SLOTS:
         const int primario = int(TomBadge::Primario), aviso = int(TomBadge::Aviso),
                   perigo = int(TomBadge::Perigo);
         QTest::newRow("pending bundle wins")
-            << "vencida" << 400.0 << true << "Pacote cheque" << primario << "Saldo R$ 600,00";
-        QTest::newRow("partly paid") << "vencida" << 400.0 << false << "Parcial" << primario << "R$ 600,00";
-        QTest::newRow("open") << "aberta" << 0.0 << false << "Aberta" << aviso << "R$ 1.000,00";
+            << "vencida" << 400.0 << true << "Pacote cheque" << primario << "Saldo R$ 600,00";
+        QTest::newRow("partly paid") << "vencida" << 400.0 << false << "Parcial" << primario << "R$ 600,00";
+        QTest::newRow("open") << "aberta" << 0.0 << false << "Aberta" << aviso << "R$ 1.000,00";
         QTest::newRow("awaiting authorisation")
-            << "aguardando_autorizacao" << 0.0 << false << "Aberta" << aviso << "R$ 1.000,00";
-        QTest::newRow("overdue") << "vencida" << 0.0 << false << "Vencida" << perigo << "R$ 1.000,00";
+            << "aguardando_autorizacao" << 0.0 << false << "Aberta" << aviso << "R$ 1.000,00";
+        QTest::newRow("overdue") << "vencida" << 0.0 << false << "Vencida" << perigo << "R$ 1.000,00";
     }
     void badgePagar() {
         QFETCH(QString, status);
@@ -180,10 +180,10 @@ private Q_SLOTS:
         QCOMPARE(badgeContaReceberHub(receber("v", "2026-03-01", "vencida")).texto, QString("Vencida"));
         QCOMPARE(badgeContaReceberHub(receber("p", "2026-03-01", "parcial")).texto, QString("Aberta"));
         Despesa d;
-        d.status = QStringLiteral("pendente");
+        d.status = EstadoDespesa::Pendente;
         QCOMPARE(badgeDespesaAvulsaHub(d).texto, QString("Pendente"));
         QCOMPARE(int(badgeDespesaAvulsaHub(d).tom), int(TomBadge::Aviso));
-        d.status = QString();
+        d.status = {};
         QCOMPARE(badgeDespesaAvulsaHub(d).texto, QString("Aprovada"));
     }
 

@@ -53,7 +53,7 @@ QVariant readField(const QString& record, const QJsonObject& o, const QString& f
         if (field == QLatin1String("valor"))
             return d.valor.valor();
         if (field == QLatin1String("status"))
-            return d.status;
+            return d.status.toJson();
     } else if (record == QLatin1String("CaixaCheque")) {
         const CaixaCheque c = CaixaCheque::fromJson(o);
         if (field == QLatin1String("valor"))

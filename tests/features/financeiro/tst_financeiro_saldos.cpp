@@ -49,10 +49,10 @@ private Q_SLOTS:
     void openingBalanceTexts_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("expected");
-        QTest::newRow("Brazilian with sign") << QStringLiteral("R$ 1.234,56") << 1234.56;
+        QTest::newRow("Brazilian with sign") << QStringLiteral("R$ 1.234,56") << 1234.56;
         QTest::newRow("point as decimal") << QStringLiteral("1234.56") << 1234.56;
         QTest::newRow("point without comma is decimal") << QStringLiteral("1.234") << 1.234;
-        QTest::newRow("blanks inside") << QStringLiteral(" R$ 1 234,5 ") << 1234.5;
+        QTest::newRow("blanks inside") << QStringLiteral(" R$ 1 234,5 ") << 1234.5;
         QTest::newRow("negative") << QStringLiteral("-R$ 10,00") << -10.0;
         QTest::newRow("sign first") << QStringLiteral("-10,00") << -10.0;
         QTest::newRow("empty") << QString() << 0.0;
@@ -88,7 +88,7 @@ private Q_SLOTS:
         const QList<CaixaReservaItem> items = {
             item(QStringLiteral("Caixa 13º"), QStringLiteral("500")),
             item(QStringLiteral("Reserva Férias"), QStringLiteral("300"), false),
-            item(QStringLiteral("13º extra"), QStringLiteral("R$ 1.000,50"))};
+            item(QStringLiteral("13º extra"), QStringLiteral("R$ 1.000,50"))};
         QCOMPARE(saldoInicialCaixaReserva(items, kCaixa13).valor(), 1500.5);
         QCOMPARE(saldoInicialCaixaReserva(items, kCaixaFerias).valor(), 0.0);
     }

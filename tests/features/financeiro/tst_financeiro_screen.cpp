@@ -272,7 +272,7 @@ private Q_SLOTS:
         bool achou = false;
         for (const HubLinha& l : s->despesasCard()->linhas())
             achou = achou || (l.row.subtitle.startsWith(QStringLiteral("Vale tripulação")) &&
-                              l.row.trailing == QStringLiteral("R$ 80,00"));
+                              l.row.trailing == QStringLiteral("R$ 80,00"));
         QVERIFY(achou);
         QVERIFY(s->despesasCard()->linhas().first().row.activatable); // admin may edit and delete
         // Later changes of the page do not bring the request back.

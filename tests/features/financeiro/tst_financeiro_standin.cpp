@@ -44,7 +44,7 @@ QString errorText(const std::exception_ptr& e) {
 }
 
 double saldoEmAberto(const ContaPagar& c) {
-    return c.status == QLatin1String("paga") ? 0.0 : (c.valor - c.valorPago).valor();
+    return c.status.toJson() == QLatin1String("paga") ? 0.0 : (c.valor - c.valorPago).valor();
 }
 
 } // namespace
@@ -121,8 +121,8 @@ private Q_SLOTS:
         bool parcial = false;
         bool pacotePendente = false;
         for (const ContaPagar& c : await(repo_->listContasPagar(b1))) {
-            statusPagar << c.status;
-            parcial |= c.status != QLatin1String("paga") && c.valorPago > Dinheiro();
+            statusPagar << c.status.toJson();
+            parcial |= c.status.toJson() != QLatin1String("paga") && c.valorPago > Dinheiro();
             for (const ContaPagarPacote& p : c.pacotes)
                 pacotePendente |= !p.pagoEm && !p.cheques.isEmpty() && !p.creditos.isEmpty();
         }
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QSet<QString> statusReceber;
         bool semVencimento = false;
         for (const ContaReceber& c : await(repo_->listContasReceber(b1))) {
-            statusReceber << c.status;
+            statusReceber << c.status.toJson();
             semVencimento |= !c.vencimento;
         }
         QCOMPARE(statusReceber, QSet<QString>({"aberta", "parcial", "vencida", "recebida", "credito"}));
@@ -205,7 +205,8 @@ private Q_SLOTS:
         QCOMPARE(centavos(aPagar), centavos(totais.value("a_pagar").toDouble()));
         double aReceber = 0;
         for (const ContaReceber& c : await(repo_->listContasReceber(std::nullopt)))
-            if (c.status != QLatin1String("recebida") && c.status != QLatin1String("credito"))
+            if (c.status.toJson() != QLatin1String("recebida") &&
+                c.status.toJson() != QLatin1String("credito"))
                 aReceber += c.saldoPendente.valor();
         QCOMPARE(centavos(aReceber), centavos(totais.value("a_receber").toDouble()));
     }
@@ -244,7 +245,7 @@ private Q_SLOTS:
     void receiptWithChequesBooksOnceAfterADroppedAnswer() {
         const QString b1 = barcos_.at(0);
         const ContaReceber conta = receber(b1, "Venda de pescado - lote 1");
-        QCOMPARE(conta.status, QString("aberta"));
+        QCOMPARE(conta.status.toJson(), QString("aberta"));
         const double caixaAntes = saldoPrincipal(b1);
         const int chequesAntes = carteira(b1).size();
         const QList<RecebimentoPagamento> partes{{"Dinheiro", Dinheiro(400.25), std::nullopt, std::nullopt},
@@ -269,7 +270,7 @@ private Q_SLOTS:
                  qPrintable(refused));
 
         const ContaReceber depois = receber(b1, conta.descricao);
-        QCOMPARE(depois.status, QString("parcial"));
+        QCOMPARE(depois.status.toJson(), QString("parcial"));
         QCOMPARE(centavos(depois.valorRecebido), centavos(1900.75));
         QCOMPARE(centavos(depois.saldoPendente), centavos(conta.valor.valor() - 1900.75));
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes + 400.25));
@@ -283,7 +284,7 @@ private Q_SLOTS:
 
         // A receipt beyond the open amount leaves the customer's credit; the reversal takes all of it back.
         await(repo_->receberConta(conta.id, "PIX", chave(), {}));
-        QCOMPARE(receber(b1, conta.descricao).status, QString("recebida"));
+        QCOMPARE(receber(b1, conta.descricao).status.toJson(), QString("recebida"));
         await(repo_->reabrirContaReceber(conta.id));
         const ContaReceber estornada = receber(b1, conta.descricao);
         QCOMPARE(estornada.status, conta.status);
@@ -295,7 +296,7 @@ private Q_SLOTS:
         const QList<RecebimentoPagamento> excesso{{"PIX", conta.valor + Dinheiro(75.5), std::nullopt, std::nullopt}};
         await(repo_->receberConta(conta.id, "PIX", chave(), excesso));
         const ContaReceber quitada = receber(b1, conta.descricao);
-        QCOMPARE(quitada.status, QString("recebida"));
+        QCOMPARE(quitada.status.toJson(), QString("recebida"));
         QCOMPARE(centavos(quitada.creditoGerado), centavos(75.5));
         QCOMPARE(centavos(receber(b1, "Crédito do cliente - " + conta.descricao).valor), centavos(75.5));
         QCOMPARE(errorText(awaitError(repo_->receberConta(conta.id, "PIX", chave(), {}))),
@@ -312,7 +313,7 @@ private Q_SLOTS:
     void reversalRefusedOnceAChequeWasCleared() {
         const QString b1 = barcos_.at(0);
         const ContaReceber conta = receber(b1, "Venda de pescado - lote 3");
-        QCOMPARE(conta.status, QString("recebida"));
+        QCOMPARE(conta.status.toJson(), QString("recebida"));
         CaixaCheque cheque;
         for (const CaixaCheque& c : carteira(b1))
             if (c.descricao == conta.descricao)
@@ -337,7 +338,7 @@ private Q_SLOTS:
     void paymentBooksOnceAfterADroppedConnection() {
         const QString b1 = barcos_.at(0);
         const ContaPagar conta = pagar(b1, "Reparo de redes");
-        QCOMPARE(conta.status, QString("autorizada"));
+        QCOMPARE(conta.status.toJson(), QString("autorizada"));
         const double antes = saldoPrincipal(b1);
         standin::Fault drop;
         drop.dropAfterHandling = true;
@@ -350,17 +351,17 @@ private Q_SLOTS:
         QVERIFY(f_->requestCount("POST", "/contas-pagar/" + conta.id + "/pagar") >= 2);
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes - 400.0));
         const ContaPagar parcial = pagar(b1, conta.descricao);
-        QCOMPARE(parcial.status, QString("autorizada"));
+        QCOMPARE(parcial.status.toJson(), QString("autorizada"));
         QCOMPARE(centavos(parcial.valorPago), centavos(400.0));
         QVERIFY(!errorText(awaitError(repo_->pagarConta(conta.id, hoje, key, 580.0))).isEmpty());
 
         await(repo_->pagarConta(conta.id, hoje, chave(), 580.0));
-        QCOMPARE(pagar(b1, conta.descricao).status, QString("paga"));
+        QCOMPARE(pagar(b1, conta.descricao).status.toJson(), QString("paga"));
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes - 980.0));
         // Reopening takes both payments back out of the statement.
         await(repo_->reabrirContaPagar(conta.id));
         const ContaPagar reaberta = pagar(b1, conta.descricao);
-        QCOMPARE(reaberta.status, QString("vencida"));
+        QCOMPARE(reaberta.status.toJson(), QString("vencida"));
         QCOMPARE(reaberta.valorPago.valor(), 0.0);
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes));
         QCOMPARE(errorText(awaitError(repo_->reabrirContaPagar(conta.id))),
@@ -395,7 +396,7 @@ private Q_SLOTS:
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
         await(repo_->pagarConta(conta.id, hoje, chave()));
         conta = pagar(b1, conta.descricao);
-        QCOMPARE(conta.status, QString("paga"));
+        QCOMPARE(conta.status.toJson(), QString("paga"));
         QCOMPARE(conta.pacotes.at(0).pagoEm, std::optional<QString>(hoje));
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes)); // cheques never were in the main box
         int creditos = 0;
@@ -416,7 +417,7 @@ private Q_SLOTS:
         const ContaPagar gelo = pagar(b1, "Gelo em escamas");
         QCOMPARE(gelo.pacotes.size(), 1);
         await(repo_->pagarConta(gelo.id, hoje, chave()));
-        QCOMPARE(pagar(b1, gelo.descricao).status, QString("paga"));
+        QCOMPARE(pagar(b1, gelo.descricao).status.toJson(), QString("paga"));
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes - gelo.pacotes.at(0).complementoDinheiro.valor()));
     }
 
@@ -444,7 +445,7 @@ private Q_SLOTS:
         nova.origem = kCaixaManutencao;
         nova.valor = Dinheiro(500);
         const Despesa d = await(lancador.createDespesa(nova, chave()));
-        QCOMPARE(d.status, QString("pendente"));
+        QCOMPARE(d.status.toJson(), QString("pendente"));
         await(repo_->aprovarDespesa(d.id, chave()));
         QCOMPARE(caixas(), antes - 50000);
 
@@ -452,7 +453,7 @@ private Q_SLOTS:
         for (const ContaPagar& c : await(repo_->listContasPagar(b1)))
             if (c.despesaId == d.id)
                 conta = c;
-        QCOMPARE(conta.status, QString("paga"));
+        QCOMPARE(conta.status.toJson(), QString("paga"));
         QCOMPARE(conta.valorPago.valor(), 500.0);
         const PagarAcoes acoes = pagarAcoes(conta, PagarPermissoes{true, true, true, true, true});
         QVERIFY(!acoes.solicitar && !acoes.autorizar && !acoes.pagar && !acoes.reabrir && !acoes.excluir);
@@ -505,7 +506,7 @@ private Q_SLOTS:
             repo_->registrarEmprestimoCaixa(b2, std::nullopt, 5000, "2030-06-30", "Banco do Porto", chave()));
         QCOMPARE(centavos(saldoPrincipal(b2)), centavos(s2 + 1500.10 + 5000));
         const ContaPagar devolucao = pagar(b2, "Devolução de empréstimo: Banco do Porto");
-        QCOMPARE(devolucao.status, QString("aberta"));
+        QCOMPARE(devolucao.status.toJson(), QString("aberta"));
         QCOMPARE(devolucao.vencimento, QString("2030-06-30"));
         QCOMPARE(await(repo_->listContasPagar(b2)).size(), pagarAntes + 1);
     }

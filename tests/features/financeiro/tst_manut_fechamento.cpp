@@ -122,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(t.contains("Carrega para o próximo ano"));
         QVERIFY(t.contains("Dívida carregada para o próximo ano"));
         QVERIFY(!t.contains("Mestre"));
-        QVERIFY(t.count("- R$ 250,00") >= 3);
+        QVERIFY(t.count("- R$ 250,00") >= 3);
     }
 
     // The year's closing wins over the configuration, even with an empty receiver snapshot; its time keeps
@@ -175,7 +175,7 @@ private Q_SLOTS:
         const QStringList t = textosDoDocumento(pdfDataFechamento(v));
         QVERIFY(t.contains("33,5%"));
         QVERIFY(t.contains("Receptores"));
-        QVERIFY(t.contains("R$ 350,00"));
+        QVERIFY(t.contains("R$ 350,00"));
     }
 
     // No boats: "Barco" everywhere, the configuration named Barco or the defaults, a zero preview.

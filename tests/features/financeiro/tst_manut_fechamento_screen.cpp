@@ -6,11 +6,11 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/barcos/data/selected_barco.h"
-#include "features/financeiro/data/financeiro_providers.h"
 #include "features/acertos/data/manut_fechamento_logica.h"
 #include "features/acertos/presentation/manut_fechamento_screen.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/financeiro/data/financeiro_providers.h"
 #include "shared/pdf/document_io.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_action_button.h"
@@ -206,14 +206,14 @@ private Q_SLOTS:
         auto s = h.open();
         QTRY_COMPARE_WITH_TIMEOUT(subtitulo(*s),
                                   QStringLiteral("Fechado %1 · %2").arg(h.ano).arg(h.barcoNome), 10000);
-        QCOMPARE(texto(*s, QStringLiteral("saldo")), QStringLiteral("R$ 1.000,00"));
+        QCOMPARE(texto(*s, QStringLiteral("saldo")), QStringLiteral("R$ 1.000,00"));
         QCOMPARE(linhas(*s, QStringLiteral("distribuicao")),
-                 (QStringList{"Cálculo da distribuição", "Próximo ano (20%)=R$ 200,00",
-                              "Total distribuído (80%)=R$ 800,00", "Mestre (25%)=R$ 200,00",
-                              "Dono (75%)=R$ 600,00"}));
+                 (QStringList{"Cálculo da distribuição", "Próximo ano (20%)=R$ 200,00",
+                              "Total distribuído (80%)=R$ 800,00", "Mestre (25%)=R$ 200,00",
+                              "Dono (75%)=R$ 600,00"}));
         QCOMPARE(linhas(*s, QStringLiteral("receptores")),
-                 (QStringList{"Distribuição do lado Dono", "Ana\n60% · Sócio=R$ 360,00",
-                              "Caio\n40% · Receptor=R$ 240,00"}));
+                 (QStringList{"Distribuição do lado Dono", "Ana\n60% · Sócio=R$ 360,00",
+                              "Caio\n40% · Receptor=R$ 240,00"}));
         QTRY_COMPARE(linhas(*s, QStringLiteral("anteriores")).size(), 3);
         QVERIFY(!linhas(*s, QStringLiteral("anteriores")).join('|').contains(QString::number(h.ano) + '='));
     }
@@ -223,10 +223,10 @@ private Q_SLOTS:
         Harness h;
         h.fecharAno(-250, QStringLiteral(R"([{"nome":"Ana","pct":100}])"));
         auto s = h.open();
-        QTRY_COMPARE_WITH_TIMEOUT(texto(*s, QStringLiteral("saldo")), QStringLiteral("- R$ 250,00"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(texto(*s, QStringLiteral("saldo")), QStringLiteral("- R$ 250,00"), 10000);
         QCOMPARE(
             texto(*s, QStringLiteral("dividaTexto")),
-            QStringLiteral("O caixa de manutenção está negativo em R$ 250,00. Este valor será descontado "
+            QStringLiteral("O caixa de manutenção está negativo em R$ 250,00. Este valor será descontado "
                            "do próximo fechamento antes de qualquer distribuição."));
         QCOMPARE(texto(*s, QStringLiteral("avisoDivida")),
                  QStringLiteral("Nenhuma distribuição será feita enquanto o caixa estiver negativo."));

@@ -46,7 +46,7 @@ ContaPagar conta(const char* status, double valor, double pago, double saldoPend
     c.id = QStringLiteral("c-%1-%2").arg(QLatin1String(status)).arg(valor);
     c.categoria = QStringLiteral("Gelo");
     c.descricao = QStringLiteral("Gelo em escamas");
-    c.status = QString::fromLatin1(status);
+    c.status = decltype(c.status)::fromJson(QString::fromLatin1(status));
     c.valor = Dinheiro(valor);
     c.valorPago = Dinheiro(pago);
     c.saldoPendente = Dinheiro(saldoPendente);
@@ -161,7 +161,9 @@ private Q_SLOTS:
                     continue;
                 const AppCellPieces p = c.textPieces(registro);
                 const AppDataCell cell = c.cell(registro);
-                if (p.joined() != cell.text || p.bold != cell.bold || cell.badge)
+                if (p.buildCell)
+                    erradas << c.label + ": built";
+                else if (p.joined() != cell.text || p.bold != cell.bold || p.badge != cell.badge.has_value())
                     erradas << c.label + ": " + p.joined() + " / " + cell.text;
             }
             return erradas;
@@ -169,11 +171,19 @@ private Q_SLOTS:
         ContaPagar pagar;
         pagar.descricao = descricao;
         pagar.categoria = categoria;
+        pagar.vencimento = QStringLiteral("2025-03-07");
+        pagar.status = EstadoContaPagar::Autorizada;
+        pagar.valorPago = Dinheiro(10); // " · Parcial"
         QCOMPARE(conferir(colunasDeContas<PagarLista>(), pagar), QStringList());
+        // A date of another shape is not given in pieces: its cell is built, and reads as it always did.
+        pagar.vencimento = QStringLiteral("2025-3-7");
+        QVERIFY(colunasDeContas<PagarLista>().at(1).textPieces(pagar).buildCell);
         ContaReceber receber;
         receber.descricao = descricao;
         receber.categoria = categoria;
         receber.compradorNome = opcional(comprador);
+        receber.vencimento = QStringLiteral("2025-03-07");
+        receber.status = EstadoContaReceber::Parcial;
         QCOMPARE(conferir(colunasDeContas<ReceberLista>(), receber), QStringList());
         MovimentoCaixa m;
         m.descricao = descricao;
@@ -263,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(linhas.filter(QRegularExpression("^CH ")).size(), 3);
         QCOMPARE(linhas.filter(QRegularExpression("^Credito - ")).size(), 3);
         QCOMPARE(linhas.last(), QString("+1 cheque(s) no pacote"));
-        QVERIFY(linhas.contains("Pacote aguardando baixa: R$ 450,00"));
+        QVERIFY(linhas.contains("Pacote aguardando baixa: R$ 450,00"));
         QVERIFY(pagarResumoPacote(conta("aberta", 5, 0)).isEmpty());
     }
 
@@ -350,7 +360,7 @@ private Q_SLOTS:
         const QList<ContaPagar> todas{semData, ate, depois, parcial};
         const QList<ContaPagar> ordem = pagarFiltradas(todas, {});
         QCOMPARE(ordem.first().vencimento, depois.vencimento);
-        QCOMPARE(ordem.last().status, QString("paga"));
+        QCOMPARE(ordem.last().status.toJson(), QString("paga"));
         PagarFiltros f;
         f.fim = QDate(2025, 3, 10);
         const QList<ContaPagar> filtradas = pagarFiltradas(todas, f);
@@ -381,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(s->totalLabel()->text(), total);
 
         ContaPagar redes = porDescricao(*s, "Reparo de redes");
-        QCOMPARE(redes.status, QString("autorizada"));
+        QCOMPARE(redes.status.toJson(), QString("autorizada"));
         QWidget* aberto = nullptr;
         connect(s.get(), &PagarScreen::dialogOpened, this, [&](QWidget* d) { aberto = d; });
         s->executar(redes, "Pagar");
@@ -393,20 +403,20 @@ private Q_SLOTS:
         auto* dialog = qobject_cast<AppDialog*>(aberto);
         QVERIFY(!dialog->actionButton()->isEnabled());
         QCOMPARE(aberto->findChild<QLabel*>("statusPagamento")->text(),
-                 QString("Informe um valor até R$ 980,00"));
+                 QString("Informe um valor até R$ 980,00"));
         campo->setText("979,99");
         QCOMPARE(aberto->findChild<QLabel*>("statusPagamento")->text(),
-                 QString("Saldo após pagamento: R$ 0,01"));
+                 QString("Saldo após pagamento: R$ 0,01"));
         campo->setText("100,00");
         dialog->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Pagamento parcial registrado."), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago.valor(), 100.0, 10000);
 
         const ContaPagar aberta = porDescricao(*s, "Rancho da tripulação");
-        QCOMPARE(aberta.status, QString("aberta"));
+        QCOMPARE(aberta.status.toJson(), QString("aberta"));
         s->executar(aberta, "Solicitar autorização");
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Autorização solicitada."), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Rancho da tripulação").status,
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Rancho da tripulação").status.toJson(),
                                   QString("aguardando_autorizacao"), 10000);
 
         redes = porDescricao(*s, "Reparo de redes");
@@ -441,7 +451,8 @@ private Q_SLOTS:
                      qPrintable(texto->text()));
         qobject_cast<AppDialog*>(aberto)->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Pacote enviado como pagamento."), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Gelo em escamas").status, QString("paga"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Gelo em escamas").status.toJson(), QString("paga"),
+                                  10000);
 
         // Deleting asks first; a cancelled question sends nothing.
         const ContaPagar diesel = porDescricao(*s, "Óleo diesel - abastecimento de saída");
@@ -489,13 +500,14 @@ private Q_SLOTS:
         }
         campo->selectAll();
         QTest::keyClicks(campo, "2.119,68");
-        QCOMPARE(validacao->text(), QString("Valor não pode exceder R$ 2.119,67"));
+        QCOMPARE(validacao->text(), QString("Valor não pode exceder R$ 2.119,67"));
         campo->selectAll();
         QTest::keyClicks(campo, "2.119,67");
         QVERIFY(validacao->isHidden());
         dialog->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Conta paga com sucesso."), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").status, QString("paga"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").status.toJson(), QString("paga"),
+                                  10000);
     }
 
     // The wide row menu offers what the narrow row offers for the status: the one main action, then
@@ -600,7 +612,7 @@ private Q_SLOTS:
         if (lida)
             QCOMPARE(*lida, QDate::fromString(texto, Qt::ISODate));
         ContaPagar c;
-        c.status = QStringLiteral("aberta");
+        c.status = decltype(c.status)::fromJson(QStringLiteral("aberta"));
         c.vencimento = texto;
         QDate geral = QDate::fromString(texto, Qt::ISODate);
         if (!geral.isValid())
@@ -841,7 +853,8 @@ private Q_SLOTS:
                                   10000);
         QVERIFY(s->contasSection()->loadingCaption());
         QCOMPARE(s->contasSection()->loadingCaption()->text(), QString("Carregando despesas pendentes..."));
-        QVERIFY(s->contasSection()->loadingCaption()->isVisibleTo(s.get()));
+        // The section is put in place by the page's next pass: the caption shows then.
+        QTRY_VERIFY(s->contasSection()->loadingCaption()->isVisibleTo(s.get()));
 
         h.fixture.clearFaults();
         h.fixture.failWith("GET", "/contas-pagar", 500, {{"message", "Banco de dados indisponível"}});
@@ -886,7 +899,7 @@ private Q_SLOTS:
         QVERIFY(!s->permissoes().aprovar);
         ContaPagar aguardando;
         for (const ContaPagar& c : s->linhas())
-            if (c.status == QLatin1String("aguardando_autorizacao"))
+            if (c.status.toJson() == QLatin1String("aguardando_autorizacao"))
                 aguardando = c;
         QVERIFY(!aguardando.id.isEmpty());
         QVERIFY(!s->acoesDe(aguardando).contains("Autorizar"));

@@ -13,7 +13,7 @@ ContaReceber conta(const char* status, double valor, double recebido = 0, double
     c.id = QStringLiteral("r-%1").arg(QLatin1String(status));
     c.categoria = QStringLiteral("Venda");
     c.descricao = QStringLiteral("Venda de pescado");
-    c.status = QString::fromLatin1(status);
+    c.status = decltype(c.status)::fromJson(QString::fromLatin1(status));
     c.valor = Dinheiro(valor);
     c.valorRecebido = Dinheiro(recebido);
     c.saldoPendente = Dinheiro(saldoPendente);
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QFETCH(bool, excluir);
         QFETCH(QString, esperado);
         ContaReceber c = conta("aberta", 100);
-        c.status = status;
+        c.status = decltype(c.status)::fromJson(status);
         const ReceberAcoes a = receberAcoes(c, {baixar, reabrir, excluir});
         QString got;
         if (a.baixar)
@@ -113,9 +113,12 @@ private Q_SLOTS:
         QTest::newRow("empty") << fmtDateReceber("") << "sem vencimento definido";
         QTest::newRow("blank") << fmtDateReceber("  ") << "sem vencimento definido";
         QTest::newRow("no dashes unchanged") << fmtDateReceber("15/03/2024") << "15/03/2024";
-        QTest::newRow("credit label") << receberStatusLabel("credito") << "Credito";
-        QTest::newRow("overdue label") << receberStatusLabel("vencida") << "Atrasado";
-        QTest::newRow("other status label") << receberStatusLabel("xyz") << "xyz";
+        QTest::newRow("credit label")
+            << receberStatusLabel(ContaReceberStatus::fromJson("credito")) << "Credito";
+        QTest::newRow("overdue label")
+            << receberStatusLabel(ContaReceberStatus::fromJson("vencida")) << "Atrasado";
+        QTest::newRow("other status label")
+            << receberStatusLabel(ContaReceberStatus::fromJson("xyz")) << "xyz";
         const auto servico = [](int status) {
             return failureInfoOf(std::make_exception_ptr(AppException(QStringLiteral("x"), status)));
         };
@@ -126,9 +129,9 @@ private Q_SLOTS:
             << receberFriendlyError("Exception: Esta conta não tem recebimento para estornar.", servico(422))
             << "Esta conta não tem recebimento para estornar.";
         QTest::newRow("transport failure no repository read")
-            << receberFriendlyError("HttpFailure(ConnectionError)",
-                                    failureInfoOf(std::make_exception_ptr(
-                                        HttpFailure(HttpFailureKind::ConnectionError))))
+            << receberFriendlyError(
+                   "HttpFailure(ConnectionError)",
+                   failureInfoOf(std::make_exception_ptr(HttpFailure(HttpFailureKind::ConnectionError))))
             << "Nao foi possivel concluir a operacao. Tente novamente.";
     }
     void textsOfDatesStatusesAndFailures() {
@@ -193,50 +196,50 @@ private Q_SLOTS:
         const QString cheque = "Recebimento registrado no Caixa Cheque.";
         const QString ambos = "Recebimento registrado no Caixa Principal e Caixa Cheque.";
         QTest::newRow("excess becomes the customer's credit")
-            << 300.0 << 100.0 << 250.0 << 0 << "" << 0.0 << false << true << "Lancado: R$ 350,00"
-            << "Restante: R$ 0,00"
-            << "Credito do cliente: R$ 50,00"
+            << 300.0 << 100.0 << 250.0 << 0 << "" << 0.0 << false << true << "Lancado: R$ 350,00"
+            << "Restante: R$ 0,00"
+            << "Credito do cliente: R$ 50,00"
             << "Dinheiro,PIX"
             << "Dinheiro" << principal;
         QTest::newRow("part of the amount")
-            << 300.0 << 100.0 << 0.0 << 0 << "" << 0.0 << false << true << "Lancado: R$ 100,00"
-            << "Restante: R$ 200,00"
+            << 300.0 << 100.0 << 0.0 << 0 << "" << 0.0 << false << true << "Lancado: R$ 100,00"
+            << "Restante: R$ 200,00"
             << ""
             << "Dinheiro"
             << "Dinheiro" << principal;
         QTest::newRow("PIX alone") << 300.0 << 0.0 << 300.0 << 0 << "" << 0.0 << false << true
-                                   << "Lancado: R$ 300,00"
-                                   << "Restante: R$ 0,00"
+                                   << "Lancado: R$ 300,00"
+                                   << "Restante: R$ 0,00"
                                    << ""
                                    << "PIX"
                                    << "PIX" << principal;
         QTest::newRow("one cheque only filled in")
-            << 300.0 << 0.0 << 0.0 << 0 << " 000123 " << 120.0 << true << true << "Lancado: R$ 120,00"
-            << "Restante: R$ 180,00"
+            << 300.0 << 0.0 << 0.0 << 0 << " 000123 " << 120.0 << true << true << "Lancado: R$ 120,00"
+            << "Restante: R$ 180,00"
             << ""
             << "CH"
             << "CH" << cheque;
         QTest::newRow("typed cheque sent after the added ones")
-            << 300.0 << 50.0 << 0.0 << 2 << "9" << 10.0 << true << true << "Lancado: R$ 260,00"
-            << "Restante: R$ 40,00"
+            << 300.0 << 50.0 << 0.0 << 2 << "9" << 10.0 << true << true << "Lancado: R$ 260,00"
+            << "Restante: R$ 40,00"
             << ""
             << "Dinheiro,CH,CH,CH"
             << "Dinheiro" << ambos;
         QTest::newRow("number alone blocks, even with cash")
-            << 300.0 << 50.0 << 0.0 << 0 << "77" << 0.0 << false << false << "Lancado: R$ 50,00"
-            << "Restante: R$ 250,00"
+            << 300.0 << 50.0 << 0.0 << 0 << "77" << 0.0 << false << false << "Lancado: R$ 50,00"
+            << "Restante: R$ 250,00"
             << ""
             << "Dinheiro"
             << "Dinheiro" << principal;
         QTest::newRow("date alone blocks")
-            << 300.0 << 50.0 << 0.0 << 0 << "" << 0.0 << true << false << "Lancado: R$ 50,00"
-            << "Restante: R$ 250,00"
+            << 300.0 << 50.0 << 0.0 << 0 << "" << 0.0 << true << false << "Lancado: R$ 50,00"
+            << "Restante: R$ 250,00"
             << ""
             << "Dinheiro"
             << "Dinheiro" << principal;
         QTest::newRow("nothing typed")
-            << 300.0 << 0.0 << 0.0 << 0 << "" << 0.0 << false << false << "Lancado: R$ 0,00"
-            << "Restante: R$ 300,00"
+            << 300.0 << 0.0 << 0.0 << 0 << "" << 0.0 << false << false << "Lancado: R$ 0,00"
+            << "Restante: R$ 300,00"
             << ""
             << ""
             << "Dinheiro" << principal;

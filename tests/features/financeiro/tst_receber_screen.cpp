@@ -127,7 +127,8 @@ private Q_SLOTS:
                                   10000);
         QVERIFY(s->contasSection()->loadingCaption());
         QCOMPARE(s->contasSection()->loadingCaption()->text(), QString("Carregando vendas pendentes..."));
-        QVERIFY(s->contasSection()->loadingCaption()->isVisibleTo(s.get()));
+        // The section is put in place by the page's next pass: the caption shows then.
+        QTRY_VERIFY(s->contasSection()->loadingCaption()->isVisibleTo(s.get()));
 
         h.fixture.clearFaults();
         h.fixture.failWith("GET", "/contas-receber", 500, {{"message", "Banco de dados indisponível"}});
@@ -148,9 +149,10 @@ private Q_SLOTS:
         QVERIFY(!contas.isEmpty());
         double aberto = 0, atrasado = 0;
         for (const ContaReceber& c : contas) {
-            if (c.status == QLatin1String("vencida"))
+            if (c.status.toJson() == QLatin1String("vencida"))
                 atrasado += c.saldoPendente.valor();
-            else if (c.status == QLatin1String("aberta") || c.status == QLatin1String("parcial"))
+            else if (c.status.toJson() == QLatin1String("aberta") ||
+                     c.status.toJson() == QLatin1String("parcial"))
                 aberto += (c.saldoPendente > Dinheiro() ? c.saldoPendente : c.valor).valor();
             // A customer credit is owed to the customer: not in what is to be received.
         }
@@ -162,7 +164,7 @@ private Q_SLOTS:
         s->setTab(ReceberTab::Recebidos);
         QCOMPARE(s->totalLabel()->text(), total);
         for (const ContaReceber& c : s->linhas())
-            QCOMPARE(c.status, QStringLiteral("recebida"));
+            QCOMPARE(c.status.toJson(), QStringLiteral("recebida"));
         QVERIFY(!s->limparButton()->isVisible());
         QCOMPARE(s->compradorFiltroLabel(), QStringLiteral("Todos os compradores"));
     }
@@ -175,7 +177,7 @@ private Q_SLOTS:
         auto s = h.open<ReceberScreen>();
         QTRY_VERIFY_WITH_TIMEOUT(pronta(*s), 10000);
         const ContaReceber conta = h.receber(QStringLiteral("Venda de pescado - lote 1"));
-        QCOMPARE(conta.status, QStringLiteral("aberta"));
+        QCOMPARE(conta.status.toJson(), QStringLiteral("aberta"));
         const double caixaAntes = h.saldoPrincipal(barco);
         const int chequesAntes = h.cheques(barco);
         QCOMPARE(s->acoesDe(conta), QStringList({"Baixar", "Excluir"}));
@@ -203,9 +205,9 @@ private Q_SLOTS:
         d->valorChequeField()->setText(QStringLiteral("1,00"));
         d->setVencimentoCheque(QDate(2031, 6, 2));
         d->adicionarCheque();
-        QCOMPARE(d->lancadoLabel()->text(), QStringLiteral("Lancado: R$ 451,59"));
+        QCOMPARE(d->lancadoLabel()->text(), QStringLiteral("Lancado: R$ 451,59"));
         d->removerCheque(2); // removing a tile lowers Lancado at once
-        QCOMPARE(d->lancadoLabel()->text(), QStringLiteral("Lancado: R$ 450,59"));
+        QCOMPARE(d->lancadoLabel()->text(), QStringLiteral("Lancado: R$ 450,59"));
         QCOMPARE(d->removerButtons().size(), 2);
 
         const QString path = QStringLiteral("/contas-receber/%1/receber").arg(conta.id);
@@ -238,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(h.fixture.requestCount("POST", path) >= 3);
 
         const ContaReceber depois = h.receber(conta.descricao);
-        QCOMPARE(depois.status, QStringLiteral("parcial"));
+        QCOMPARE(depois.status.toJson(), QStringLiteral("parcial"));
         QCOMPARE(centavos(depois.valorRecebido), centavos(450.59));
         QCOMPARE(centavos(h.saldoPrincipal(barco)), centavos(caixaAntes + 150.30));
         QCOMPARE(h.cheques(barco), chequesAntes + 2);
@@ -253,7 +255,7 @@ private Q_SLOTS:
         confirma->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(
             h.mensagem(), QStringLiteral("Recebimento estornado. Venda voltou para A receber."), 10000);
-        QCOMPARE(h.receber(conta.descricao).status, QStringLiteral("aberta"));
+        QCOMPARE(h.receber(conta.descricao).status.toJson(), QStringLiteral("aberta"));
         QCOMPARE(centavos(h.saldoPrincipal(barco)), centavos(caixaAntes));
         QCOMPARE(h.cheques(barco), chequesAntes);
     }

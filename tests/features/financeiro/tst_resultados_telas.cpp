@@ -91,19 +91,19 @@ private Q_SLOTS:
         const QList<dre::Linha> despesas = dre::linhas(
             {{"V", v.despesasVariaveis, dre::Tipo::Despesa}, {"F", v.despesasFixas, dre::Tipo::Despesa}});
         QCOMPARE(despesas.size(), 3); // what is not a map is skipped
-        QCOMPARE(despesas[0].saldoTexto, QString("- R$ 100,00"));
-        QCOMPARE(despesas[0].valorTexto, QString("R$ 100,00"));
-        QCOMPARE(despesas[1].saldoTexto, QString("- R$ 150,00"));
+        QCOMPARE(despesas[0].saldoTexto, QString("- R$ 100,00"));
+        QCOMPARE(despesas[0].valorTexto, QString("R$ 100,00"));
+        QCOMPARE(despesas[1].saldoTexto, QString("- R$ 150,00"));
         QCOMPARE(despesas[1].secao, 1);
         QCOMPARE(despesas[2].valorTexto, QString("—"));           // a negative expense shows a dash...
-        QCOMPARE(despesas[2].saldoTexto, QString("- R$ 130,00")); // ...and raises the balance
+        QCOMPARE(despesas[2].saldoTexto, QString("- R$ 130,00")); // ...and raises the balance
         QCOMPARE(despesas[2].item.categoria, QString());
         QVERIFY(!despesas[1].item.descricao.has_value());
         QCOMPARE(*despesas[0].item.descricao, QString("Saída"));
         const QList<dre::Linha> receitas = dre::linhas({{"R", v.receitas, dre::Tipo::Receita}});
         QCOMPARE(receitas[0].valorTexto, QString("—"));
-        QCOMPARE(receitas[0].saldoTexto, QString("R$ 0,00"));
-        QCOMPARE(receitas[1].saldoTexto, QString("R$ 300,00"));
+        QCOMPARE(receitas[0].saldoTexto, QString("R$ 0,00"));
+        QCOMPARE(receitas[1].saldoTexto, QString("R$ 300,00"));
         // The totals are the statement's, not the lines' sums.
         QCOMPARE(v.totalDespesas, 999.0);
         QCOMPARE(v.totalReceitas, 0.0);
@@ -113,9 +113,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("receitas");
         QTest::addColumn<double>("despesas");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("loss") << 1000.0 << 1500.0 << "- R$ 500,00";
-        QTest::newRow("tiny loss keeps its sign") << 0.0 << 0.004 << "- R$ 0,00";
-        QTest::newRow("zero") << 10.0 << 10.0 << "R$ 0,00";
+        QTest::newRow("loss") << 1000.0 << 1500.0 << "- R$ 500,00";
+        QTest::newRow("tiny loss keeps its sign") << 0.0 << 0.004 << "- R$ 0,00";
+        QTest::newRow("zero") << 10.0 << 10.0 << "R$ 0,00";
     }
     void dreLiquido() {
         QFETCH(double, receitas);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(consolidado::colunas(1440), 4);
 
         const consolidado::Leitura vazio = consolidado::ler({});
-        QCOMPARE(fmtBrlCompacto(vazio.receitas, FormaCompacta::MilhaoMilReais), QString("R$ 0,00"));
+        QCOMPARE(fmtBrlCompacto(vazio.receitas, FormaCompacta::MilhaoMilReais), QString("R$ 0,00"));
         QVERIFY(vazio.porBarco.isEmpty());
 
         const consolidado::Leitura l = consolidado::ler(
@@ -144,8 +144,8 @@ private Q_SLOTS:
                        "por_barco": [3, {"receita": 125000, "viagens": 1, "lucro": -800},
                                      {"barco": "Netuno", "viagens": 2.9}]})")
                 .toVariantMap());
-        QCOMPARE(fmtBrlCompacto(l.receitas, FormaCompacta::MilhaoMilReais), QString("R$ 2k"));
-        QCOMPARE(fmtBrlCompacto(l.resultado, FormaCompacta::MilhaoMilReais), QString("R$ 0,00"));
+        QCOMPARE(fmtBrlCompacto(l.receitas, FormaCompacta::MilhaoMilReais), QString("R$ 2k"));
+        QCOMPARE(fmtBrlCompacto(l.resultado, FormaCompacta::MilhaoMilReais), QString("R$ 0,00"));
         QCOMPARE(l.porBarco.size(), 2);
         QCOMPARE(l.porBarco[0].barco, QString());
         QCOMPARE(l.porBarco[0].viagens, 1);
@@ -197,7 +197,7 @@ private Q_SLOTS:
         auto* erro = s.findChild<AppErrorState*>();
         QVERIFY(erro);
         QTRY_VERIFY(erro->isVisibleTo(&s));
-        QVERIFY(erro->text().startsWith("Exception: "));
+        QVERIFY(!erro->text().startsWith("Exception: "));
         QVERIFY(!s.findChild<AppEmptyState*>("vazio")->isVisibleTo(&s));
         QVERIFY(erro->retryButton());
     }
@@ -243,9 +243,9 @@ private Q_SLOTS:
         // The failure's text as the holder the screen watches has it, unchanged.
         QCOMPARE(s.findChild<QLabel*>("erro")->text(),
                  h.container->read(financeiroConsolidadoProvider).error());
-        QVERIFY(s.findChild<QLabel*>("erro")->text().startsWith("Exception: "));
+        QVERIFY(!s.findChild<QLabel*>("erro")->text().startsWith("Exception: "));
         QCOMPARE(s.findChild<QWidget*>("kpiReceitas")->findChild<QLabel*>("valor")->text(),
-                 QString("R$ 0,00"));
+                 QString("R$ 0,00"));
         QVERIFY(s.findChild<QWidget*>("semBarcos")->isVisibleTo(&s));
         // "Tentar novamente" reads the figures again.
         h.fixture.clearFaults();

@@ -134,8 +134,8 @@ private Q_SLOTS:
         QFETCH(QString, abertas);
         QFETCH(QString, mostradas);
         QFETCH(bool, fechada);
-        const FaseStatus f =
-            resolveStatus(status.isEmpty() ? std::nullopt : std::optional<QString>(status), semViagem, dono);
+        const FaseStatus f = resolveStatus(
+            status.isEmpty() ? std::nullopt : std::optional(ViagemStatus::fromJson(status)), semViagem, dono);
         QCOMPARE(f.chip, chip);
         QCOMPARE(f.subtitulo, subtitulo);
         QString a;
@@ -180,13 +180,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mes");
         QTest::addColumn<QString>("linha");
         QTest::newRow("amount alone") << "" << QDate() << ""
-                                      << "R$ 1.234,50";
+                                      << "R$ 1.234,50";
         QTest::newRow("everything") << "PIX" << QDate(2026, 3, 5) << "2026-03"
-                                    << "R$ 1.234,50 · PIX · vence 05/03/26 · Ref: Mar/2026";
+                                    << "R$ 1.234,50 · PIX · vence 05/03/26 · Ref: Mar/2026";
         QTest::newRow("December reference") << "" << QDate() << "2025-12"
-                                            << "R$ 1.234,50 · Ref: Dez/2025";
+                                            << "R$ 1.234,50 · Ref: Dez/2025";
         QTest::newRow("odd reference shown as it came") << "" << QDate() << "2025-13"
-                                                        << "R$ 1.234,50 · Ref: 2025-13";
+                                                        << "R$ 1.234,50 · Ref: 2025-13";
     }
     void metaLine() {
         QFETCH(QString, forma);

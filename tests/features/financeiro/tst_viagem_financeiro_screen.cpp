@@ -4,8 +4,8 @@
 #include "core/router/router.h"
 #include "despesas_standin.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
+#include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/viagem_areas.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
@@ -17,15 +17,15 @@
 #include "support/wait.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QToolButton>
+#include <QDate>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QDate>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 // The trip financial screen against the stand-in over HTTP: what reaches the service for each action, what
 // the user reads, and what each status of the trip shows.
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QTRY_VERIFY(s->form()->salvar()->isEnabled());
         if (mensagem() != QStringLiteral("Despesa lançada")) {
             // The lost answer reached the user: nothing typed is lost, and the retry repeats the key.
-            QVERIFY2(mensagem().startsWith("Exception: "), qPrintable(mensagem()));
+            QVERIFY2(!mensagem().isEmpty() && !mensagem().startsWith("Exception: "), qPrintable(mensagem()));
             QCOMPARE(s->form()->valor()->text(), QString("1.234,56"));
             s->form()->salvar()->click();
         }
@@ -258,7 +258,8 @@ private Q_SLOTS:
     void releaseWithoutAnExpenseSaysWhy() {
         const QString id = s_->trip("aberta").value("id").toString();
         for (const QJsonValue& d : s_->despesas(id))
-            QCOMPARE(s_->as("admin", "DELETE", "/despesas/" + d.toObject().value("id").toString()).status, 204);
+            QCOMPARE(s_->as("admin", "DELETE", "/despesas/" + d.toObject().value("id").toString()).status,
+                     204);
         auto s = open(id);
         QTRY_VERIFY(carregada(s.get()));
         QTRY_VERIFY(s->liberarMotivo()->isVisibleTo(s.get()));
@@ -291,7 +292,7 @@ private Q_SLOTS:
         auto* dialog = static_cast<FecharViagemDialog*>(lastDialog_.data());
         dialog->dataField()->setText("31/12/2024");
         dialog->fecharButton()->click();
-        QTRY_VERIFY(mensagem().startsWith("Exception: "));
+        QTRY_VERIFY(!mensagem().isEmpty() && !mensagem().startsWith("Exception: "));
         QTRY_VERIFY(s->fecharButton()->isEnabled());
 
         lastDialog_.clear();
@@ -381,22 +382,22 @@ private Q_SLOTS:
         const QStringList todos{"DRE", "Caixa", "Contas a Receber", "Contas a Pagar"};
         QTest::newRow("admin") << "aberta"
                                << "admin" << false << true << true << true << false << todos;
-        QTest::newRow("master posts only") << "aberta"
-                                           << "mestre" << false << true << false << false << false
-                                           << QStringList{};
+        QTest::newRow("master posts only")
+            << "aberta"
+            << "mestre" << false << true << false << false << false << QStringList{};
         QTest::newRow("finance edits, never deletes")
             << "aberta"
             << "financeiro" << false << true << true << false << false << todos;
         QTest::newRow("partner only looks") << "aberta"
                                             << "socio" << false << false << false << false << false << todos;
-        QTest::newRow("role not known yet") << "aberta"
-                                            << "<erro>" << true << false << false << false << false
-                                            << QStringList{};
+        QTest::newRow("role not known yet")
+            << "aberta"
+            << "<erro>" << true << false << false << false << false << QStringList{};
         QTest::newRow("finance closes") << "vendas_lancadas"
                                         << "financeiro" << false << true << true << false << true << todos;
-        QTest::newRow("master may not close") << "vendas_lancadas"
-                                              << "mestre" << false << true << false << false << false
-                                              << QStringList{};
+        QTest::newRow("master may not close")
+            << "vendas_lancadas"
+            << "mestre" << false << true << false << false << false << QStringList{};
         QTest::newRow("owner without the close permission")
             << "vendas_lancadas"
             << "operador" << true << true << true << true << false << todos;

@@ -52,6 +52,7 @@
 #include <QTest>
 #include <QTime>
 #include <QTimeZone>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace {
@@ -151,9 +152,10 @@ template <class W> W* clicavel(W* w) {
 }
 
 // The button of the footer named `nome` in what the card shows now.
-AppTintButton* rodape(HomeCartaoReativo* card, const char* nome) {
-    auto* f = card->conteudo() ? card->conteudo()->findChild<AppCardFooterButton*>(QString::fromLatin1(nome))
-                               : nullptr;
+template <class C> AppTintButton* rodape(C* card, const char* nome) {
+    auto* f = card->conteudo()
+                  ? card->conteudo()->template findChild<AppCardFooterButton*>(QString::fromLatin1(nome))
+                  : nullptr;
     return f ? f->button() : nullptr;
 }
 
@@ -249,8 +251,9 @@ private Q_SLOTS:
             const QJsonArray acertos = daFerramenta.value("acertos").toArray();
             if (acertos.isEmpty()) {
                 // No settlement: both cards give their fallback, never figures.
-                QTRY_VERIFY(dono->conteudo() &&
-                            !dono->conteudo()->findChild<QWidget*>(QStringLiteral("linhaSaldo")));
+                QTRY_VERIFY(
+                    dono->conteudo() &&
+                    !dono->conteudo()->findChild<QWidget*>(QStringLiteral("linhaSaldo"))->isVisibleTo(dono));
                 QVERIFY(!dono->painel() && !trip->painel());
                 continue;
             }
@@ -310,6 +313,56 @@ private Q_SLOTS:
     }
 
     // "Detalhes →" writes the settlement screens' values, then opens the detail of the same settlement;
+    // The settlement cards are built once: a failed read of an input, its "Tentar novamente" and the figures
+    // read again fill the very widgets the cards showed before, so a button found before a change is still
+    // the one to press after it.
+    void settlementCardsKeepTheirWidgetsThroughAFailure() {
+        Harness h;
+        auto s = h.home();
+        auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
+        auto* bonus = cartao<HomeBonusMestreCard>(s.get(), HomeSlot::BonusMestre);
+        auto* decimo = cartao<HomeQuatorzeCard>(s.get(), HomeSlot::Quatorze);
+        QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()) &&
+                    clicavel(rodape(dono, "detalhes")));
+        QTRY_VERIFY(bonus->secao()->state() == AppAsyncSectionBase::State::Data &&
+                    decimo->secao()->state() == AppAsyncSectionBase::State::Data);
+        const QList<QPointer<QWidget>> antes = {dono->conteudo(),
+                                                rodape(dono, "detalhes"),
+                                                dono->findChild<QWidget*>(QStringLiteral("resumoTile")),
+                                                dono->pdfRow(),
+                                                bonus->conteudo(),
+                                                bonus->pdfRow(),
+                                                decimo->conteudo(),
+                                                decimo->pdfRow()};
+        for (const QPointer<QWidget>& w : antes)
+            QVERIFY(w);
+
+        h.fixture.failWith("GET", "/ajustes/acerto-config", 500, {{"message", "Configuração indisponível"}});
+        h.container->invalidate(acertoConfigProvider);
+        QTRY_VERIFY_WITH_TIMEOUT(dono->secao()->state() == AppAsyncSectionBase::State::Error, 10000);
+        QVERIFY(!dono->painel() && !temAcoes(dono->pdfRow()));
+        QVERIFY(!dono->secao()->errorText().isEmpty());
+        QVERIFY(dono->secao()->stateHeading()->isVisibleTo(dono));
+        h.fixture.clearFaults();
+        dono->secao()->retryButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(dono->painel().has_value() && temAcoes(dono->pdfRow()) &&
+                                     clicavel(rodape(dono, "detalhes")),
+                                 10000);
+        QTRY_VERIFY(bonus->secao()->state() == AppAsyncSectionBase::State::Data &&
+                    decimo->secao()->state() == AppAsyncSectionBase::State::Data);
+        const QList<QPointer<QWidget>> depois = {dono->conteudo(),
+                                                 rodape(dono, "detalhes"),
+                                                 dono->findChild<QWidget*>(QStringLiteral("resumoTile")),
+                                                 dono->pdfRow(),
+                                                 bonus->conteudo(),
+                                                 bonus->pdfRow(),
+                                                 decimo->conteudo(),
+                                                 decimo->pdfRow()};
+        QCOMPARE(depois, antes);
+        QTest::mouseClick(rodape(dono, "detalhes"), Qt::LeftButton);
+        QTRY_COMPARE(h.router.currentLocation(), QStringLiteral("/acerto-detalhe"));
+    }
+
     // "Ver todos os acertos" opens the list on the card's side.
     void detailAndHistoryNavigate() {
         Harness h;
@@ -338,6 +391,8 @@ private Q_SLOTS:
         Harness h;
         Portao portao;
         gPortao = &portao;
+        // A failed check returns early; the next test must not find a gate that no longer exists.
+        const auto semPortao = qScopeGuard([] { gPortao = nullptr; });
         auto s = h.home();
         auto* dono = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoDono);
         QTRY_VERIFY(dono->painel().has_value() && temAcoes(dono->pdfRow()) &&
@@ -345,6 +400,9 @@ private Q_SLOTS:
         const bool previa = dono->painel()->aberto;
         auto* trip = cartao<HomeAcertoCard>(s.get(), HomeSlot::AcertoTripulacao);
         auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
+        // Every card has its inputs before the contents are taken: a card still loading refills on its
+        // own answer, which is not what this test looks at.
+        QTRY_VERIFY(temAcoes(trip->pdfRow()) && manut->pdfRow() && temAcoes(manut->pdfRow()));
         const QList<QPointer<QWidget>> conteudos = {dono->conteudo(), trip->conteudo(), manut->conteudo()};
         QScrollBar* barra = s->scaffold()->scrollArea()->verticalScrollBar();
         QTRY_VERIFY(barra->maximum() > 100);

@@ -65,12 +65,12 @@ Acerto acerto(const char* id, const char* status, const char* fim, std::optional
               QStringList viagens) {
     Acerto a;
     a.id = QString::fromLatin1(id);
-    a.status = QString::fromLatin1(status);
+    a.status = decltype(a.status)::fromJson(QString::fromLatin1(status));
     a.dataFim = QString::fromLatin1(fim);
     a.dataFechamento = std::move(fechamento);
     for (const QString& s : viagens) {
         AcertoViagem v;
-        v.status = s;
+        v.status = ViagemStatus::fromJson(s);
         a.viagens.append(v);
     }
     return a;
@@ -174,7 +174,7 @@ private Q_SLOTS:
         vale.descricao = QStringLiteral("Vale João");
         vale.valor = Dinheiro(200);
         vale.valorPago = Dinheiro(200);
-        vale.status = QStringLiteral("paga");
+        vale.status = EstadoContaPagar::Paga;
         vale.pagoEm = QStringLiteral("2025-02-02");
         l.contas = {vale};
         const std::optional<AcertoPainelData> d = buildAcertoPainelData(l, barco());
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(d->saldoTripulacaoFinal, 400.0 + d->acerto.saldoTripulacaoAnterior.valor());
         QCOMPARE(d->figuras.valorDonoLiquido, 900.0 * 0.85);
         QCOMPARE(d->saldoDono, 900.0 * 0.85 + d->acerto.saldoDonoAnterior.valor());
-        QCOMPARE(acertoPainelStatus(*d), QStringLiteral("em_andamento"));
+        QCOMPARE(acertoPainelStatus(*d), EstadoPainelAcerto::EmAndamento);
         QCOMPARE(acertoStatusBadgeTexto(acertoPainelStatus(*d)), QStringLiteral("EM ANDAMENTO"));
         const AcertoPdfData doc = acertoPdfDataPainel(*d, AcertoPdfTipo::dono, l.agora());
         QVERIFY(doc.isPrevia);
@@ -206,23 +206,23 @@ private Q_SLOTS:
 
     void status_data() {
         QTest::addColumn<QStringList>("viagens");
-        QTest::addColumn<QString>("status");
-        QTest::newRow("none worked") << QStringList{"aberta"} << "aberta";
-        QTest::newRow("two of three") << QStringList{"fechada", "fechada", "aberta"} << "em_andamento";
-        QTest::newRow("three of three") << QStringList{"fechada", "fechada", "fechada"} << "finalizada";
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("none worked") << QStringList{"aberta"} << "ABERTA";
+        QTest::newRow("two of three") << QStringList{"fechada", "fechada", "aberta"} << "EM ANDAMENTO";
+        QTest::newRow("three of three") << QStringList{"fechada", "fechada", "fechada"} << "FINALIZADA";
     }
     void status() {
         QFETCH(QStringList, viagens);
-        QFETCH(QString, status);
+        QFETCH(QString, badge);
         AcertoPainelData d;
         d.aberto = true;
         for (const QString& s : viagens)
             if (s != QLatin1String("aberta"))
                 d.figuras.viagensFechadas.append(AcertoViagem{});
         d.figuras.regra.viagensPorAcerto = 3;
-        QCOMPARE(acertoPainelStatus(d), status);
+        QCOMPARE(acertoStatusBadgeTexto(acertoPainelStatus(d)), badge);
         d.aberto = false;
-        QCOMPARE(acertoPainelStatus(d), QStringLiteral("fechado"));
+        QCOMPARE(acertoStatusBadgeTexto(acertoPainelStatus(d)), QStringLiteral("FECHADO"));
     }
 
     // Trips 1–7 in windows of 3, 1–3 settled, 4 closed, 5–7 open: the window is 4–6.

@@ -1,13 +1,14 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
 #include "core/router/router.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/data/financeiro_saldos.h"
 #include "features/financeiro/presentation/pagar_logica.h"
@@ -60,6 +61,8 @@ struct Harness {
     QString token;
     QString barco;
     std::unique_ptr<HomeScreen> tela;
+    // The clock the dashboard reads; invalid: the machine's.
+    std::shared_ptr<QDateTime> agora = std::make_shared<QDateTime>();
 
     explicit Harness(const QString& login = QStringLiteral("dono"), int largura = 1280) {
         const QJsonObject s = fixture.signIn(login);
@@ -74,7 +77,10 @@ struct Harness {
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
             httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
+                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
+            clockProvider.overrideWithValue(
+                [a = agora] { return a->isValid() ? *a : QDateTime::currentDateTime(); }),
+            dateCheckIntervalProvider.overrideWithValue(std::chrono::milliseconds(10))});
         AppSnackbarHost::setRoot(snackbar);
         window.resize(largura, 800);
         window.show();
@@ -178,9 +184,9 @@ private Q_SLOTS:
 
         const QString cheque = marcarCheque(d, 1000.0);
         QVERIFY(!cheque.isEmpty());
-        QCOMPARE(valorDaLinha(d, QStringLiteral("Saldo da conta")), QStringLiteral("R$ 980,00"));
-        QCOMPARE(valorDaLinha(d, QStringLiteral("Total selecionado")), QStringLiteral("R$ 1.000,00"));
-        QCOMPARE(valorDaLinha(d, QStringLiteral("Passou do valor")), QStringLiteral("R$ 20,00"));
+        QCOMPARE(valorDaLinha(d, QStringLiteral("Saldo da conta")), QStringLiteral("R$ 980,00"));
+        QCOMPARE(valorDaLinha(d, QStringLiteral("Total selecionado")), QStringLiteral("R$ 1.000,00"));
+        QCOMPARE(valorDaLinha(d, QStringLiteral("Passou do valor")), QStringLiteral("R$ 20,00"));
         QVERIFY(d->actionButton()->isEnabled());
         const QString contaId = d->resumo().conta->id;
 
@@ -213,7 +219,7 @@ private Q_SLOTS:
                 achou = true;
                 QVERIFY(pagarPacotePendente(c));
                 QVERIFY(
-                    pagarResumoPacote(c).contains(QStringLiteral("Pacote aguardando baixa: R$ 1.000,00")));
+                    pagarResumoPacote(c).contains(QStringLiteral("Pacote aguardando baixa: R$ 1.000,00")));
             }
         QVERIFY(achou);
     }
@@ -226,7 +232,7 @@ private Q_SLOTS:
         HomePacoteChequeDialog* d = h.abrirPacote(card);
         marcarCheque(d, 1000.0);
         d->complementoField()->setText(QStringLiteral("15,50"));
-        QCOMPARE(valorDaLinha(d, QStringLiteral("Total selecionado")), QStringLiteral("R$ 1.015,50"));
+        QCOMPARE(valorDaLinha(d, QStringLiteral("Total selecionado")), QStringLiteral("R$ 1.015,50"));
         h.fixture.clearFaults();
         h.fixture.failWith(
             QStringLiteral("POST"), kPacotes, 409,
@@ -508,6 +514,32 @@ private Q_SLOTS:
             QTest::mouseClick(outro->botaoExpandir(), Qt::LeftButton);
             QCOMPARE(outro->linhasMostradas().size(), limite);
         }
+    }
+
+    // The day counts are today's: the dashboard left open past midnight counts from the new day.
+    void vencimentosContamDoDiaQueMuda() {
+        Harness h(QStringLiteral("dono"), 800);
+        const QDateTime antes(QDate::currentDate(), QTime(23, 59, 30));
+        *h.agora = antes;
+        const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
+        h.fixture.server().store().exec(
+            QStringLiteral(
+                "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                "vencimento, status) VALUES ('teste-meia-noite', ?, ?, 'Gelo', 'Gelo da virada', 100, "
+                "?, 'aberta')"),
+            {conta, h.barco, antes.date().addDays(2).toString(Qt::ISODate)});
+        h.carteira();
+        auto* card = testsupport::waitForWidget(
+            [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::Vencimentos)); });
+        const auto dias = [card] {
+            for (const LinhaVencimento& l : card->linhas())
+                if (l.conta.descricao == QLatin1String("Gelo da virada"))
+                    return l.dias;
+            return -1;
+        };
+        QTRY_COMPARE(dias(), 2);
+        *h.agora = QDateTime(antes.date().addDays(1), QTime(0, 0, 30));
+        QTRY_COMPARE(dias(), 1);
     }
 };
 

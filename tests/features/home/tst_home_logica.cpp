@@ -13,7 +13,7 @@ namespace {
 
 ContaReceber receber(const char* status, double valor, double saldo, double recebido, const char* barco) {
     ContaReceber c;
-    c.status = QString::fromLatin1(status);
+    c.status = decltype(c.status)::fromJson(QString::fromLatin1(status));
     c.valor = Dinheiro(valor);
     c.saldoPendente = Dinheiro(saldo);
     c.valorRecebido = Dinheiro(recebido);
@@ -23,7 +23,7 @@ ContaReceber receber(const char* status, double valor, double saldo, double rece
 
 ContaPagar pagar(const char* status, double valor, double saldo, double pago, const char* barco) {
     ContaPagar c;
-    c.status = QString::fromLatin1(status);
+    c.status = decltype(c.status)::fromJson(QString::fromLatin1(status));
     c.valor = Dinheiro(valor);
     c.saldoPendente = Dinheiro(saldo);
     c.valorPago = Dinheiro(pago);

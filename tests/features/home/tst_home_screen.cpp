@@ -7,8 +7,8 @@
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "design/tokens/app_colors.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/presentation/cards/home_aprovacoes_card.h"
 #include "features/home/presentation/cards/home_kpi_grid_card.h"
@@ -211,7 +211,7 @@ private Q_SLOTS:
         auto s = h.home();
         auto* kpi = testsupport::waitForWidget(
             [&] { return cartao<HomeKpiPrincipalCard>(s.get(), HomeSlot::KpiPrincipal); });
-        QTRY_COMPARE(kpi->figura(), QStringLiteral("R$ 1.500,50"));
+        QTRY_COMPARE(kpi->figura(), QStringLiteral("R$ 1.500,50"));
         QVERIFY(kpi->negativo());
         QVERIFY(kpi->negativoLabel()->isVisible());
         // The light red that reads on the blue card in every face.
@@ -221,7 +221,7 @@ private Q_SLOTS:
         auto s2 = h2.home();
         auto* kpi2 = testsupport::waitForWidget(
             [&] { return cartao<HomeKpiPrincipalCard>(s2.get(), HomeSlot::KpiPrincipal); });
-        QTRY_VERIFY(kpi2->figura().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(kpi2->figura().startsWith(QStringLiteral("R$ ")));
         QVERIFY(!kpi2->negativo());
         QVERIFY(!kpi2->negativoLabel()->isVisible());
     }
@@ -232,8 +232,8 @@ private Q_SLOTS:
         auto s = h.home();
         auto* grid =
             testsupport::waitForWidget([&] { return cartao<HomeKpiGridCard>(s.get(), HomeSlot::KpiGrid3); });
-        QTRY_VERIFY(grid->receber()->value().startsWith(QStringLiteral("R$ ")));
-        QTRY_VERIFY(grid->pagar()->value().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(grid->receber()->value().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(grid->pagar()->value().startsWith(QStringLiteral("R$ ")));
         QTRY_VERIFY(grid->viagens()->value() != QStringLiteral("—"));
         // What the service holds as open for the boat, in thousands.
         const double receber =
@@ -242,7 +242,7 @@ private Q_SLOTS:
                      {h.barco})
                 .toDouble();
         QCOMPARE(grid->receber()->value(),
-                 QStringLiteral("R$ %1k").arg(QString::number(receber / 1000, 'f', 1)));
+                 QStringLiteral("R$ %1k").arg(QString::number(receber / 1000, 'f', 1)));
         QCOMPARE(grid->receber()->caption(), QStringLiteral("—"));
         QCOMPARE(grid->pagar()->caption(), QStringLiteral("em aberto"));
     }
@@ -300,7 +300,7 @@ private Q_SLOTS:
         for (const ContaPagar& c : h.container->read(contasPagarProvider(barco)).value())
             if (c.id == id) {
                 achou = true;
-                QCOMPARE(c.status, QStringLiteral("autorizada"));
+                QCOMPARE(c.status.toJson(), QStringLiteral("autorizada"));
             }
         QVERIFY(achou);
         auto* card = cartao<HomeAprovacoesCard>(s.get(), HomeSlot::AprovacaoContas);
@@ -419,13 +419,13 @@ private Q_SLOTS:
         QVERIFY(grid->secaoReceber()->errorText().contains(QStringLiteral("Leitura recusada pelo serviço")));
         QVERIFY(grid->secaoReceber()->retryButton());
         QVERIFY(!grid->receber()->valueLabel()->isVisible());
-        QTRY_VERIFY(grid->pagar()->value().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(grid->pagar()->value().startsWith(QStringLiteral("R$ ")));
         QTRY_VERIFY(
-            cartao<HomeKpiPrincipalCard>(s.get(), HomeSlot::KpiPrincipal)->figura().startsWith("R$ "));
+            cartao<HomeKpiPrincipalCard>(s.get(), HomeSlot::KpiPrincipal)->figura().startsWith("R$ "));
 
         h.fixture.clearFaults();
         QTest::mouseClick(grid->secaoReceber()->retryButton(), Qt::LeftButton);
-        QTRY_VERIFY(grid->receber()->value().startsWith(QStringLiteral("R$ ")));
+        QTRY_VERIFY(grid->receber()->value().startsWith(QStringLiteral("R$ ")));
         QVERIFY(grid->receber()->valueLabel()->isVisible());
     }
 

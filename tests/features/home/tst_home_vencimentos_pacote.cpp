@@ -18,7 +18,7 @@ ContaPagar conta(const QString& id, const QString& vencimento,
     c.id = id;
     c.descricao = id;
     c.vencimento = vencimento;
-    c.status = status;
+    c.status = decltype(c.status)::fromJson(status);
     c.barcoId = barco;
     c.valor = Dinheiro(100);
     return c;
@@ -241,7 +241,7 @@ private Q_SLOTS:
     // date, undated ones after. A bundle already paid does not stand in the way.
     void contasOferecidas() {
         ContaPagar paga = pagavel("paga", 10, "f", dia(-50));
-        paga.status = "paga";
+        paga.status = EstadoContaPagar::Paga;
         ContaPagar outroBarco = pagavel("outro", 10, "f", dia(-60));
         outroBarco.barcoId = "b2";
         ContaPagar aguardando = pagavel("aguardando", 10, "f", dia(-40));

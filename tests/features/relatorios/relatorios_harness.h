@@ -2,6 +2,7 @@
 
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
 #include "core/router/router.h"
 #include "core/storage/preferences.h"
@@ -34,6 +35,8 @@ struct RelatoriosHarness {
         std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
     std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
     std::unique_ptr<ProviderContainer> container;
+    // The clock the reports read; invalid: the machine's.
+    std::shared_ptr<QDateTime> agora = std::make_shared<QDateTime>();
     Router router{appRoutes()};
     QWidget window;
     AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
@@ -52,7 +55,10 @@ struct RelatoriosHarness {
             secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
             httpClientOptionsProvider.overrideWithValue(
                 HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
-            documentServicesProvider.overrideWithValue(docs.services())});
+            documentServicesProvider.overrideWithValue(docs.services()),
+            clockProvider.overrideWithValue(
+                [a = agora] { return a->isValid() ? *a : QDateTime::currentDateTime(); }),
+            dateCheckIntervalProvider.overrideWithValue(std::chrono::milliseconds(10))});
         AppSnackbarHost::setRoot(snackbar);
         window.resize(1280, 800);
         window.show();

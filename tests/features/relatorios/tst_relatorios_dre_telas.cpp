@@ -38,8 +38,8 @@ using testsupport::await;
 namespace {
 
 QString textoDoPdf(const QString& path) {
-    return pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")})
-        .simplified();
+    return pdftest::folded(
+        pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")}));
 }
 
 qint64 cents(double v) {
@@ -60,6 +60,11 @@ QString exportar(RelatoriosHarness& h, RelExportBar* bar, const QString& arquivo
     [&] { QTRY_COMPARE_WITH_TIMEOUT(h.docs.launcher->launched.size(), qsizetype(1), 20000); }();
     [&] { QCOMPARE(h.docs.launcher->launched.front(), QUrl::fromLocalFile(path)); }();
     [&] { QCOMPARE(h.docs.messages(), QStringList()); }();
+    // No figure, date or title is cut over two lines.
+    [&] {
+        const QStringList cortes = pdftest::cutLines(path);
+        QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(QStringLiteral(" | "))));
+    }();
     return textoDoPdf(path);
 }
 
@@ -306,7 +311,7 @@ private Q_SLOTS:
             if (!ok)
                 continue;
             Acerto janela;
-            janela.status = QStringLiteral("aberto");
+            janela.status = EstadoAcerto::Aberto;
             for (const RelatorioDreViagemResumo& r : resumos) {
                 if (r.dataReferencia.value_or("").left(4).toInt() != ano)
                     continue;
@@ -431,6 +436,59 @@ private Q_SLOTS:
         QTRY_VERIFY(figura(*s, "resumoLabel").endsWith(" · 1 barco"));
         for (const RelFiscalTabela::Linha& l : tabelaDe(*s)->linhas())
             QVERIFY(l.barcos.isEmpty());
+    }
+
+    // "Today" follows the date: past New Year the old year is no longer partial on the open report, and the
+    // new year joins the year choices of a report already open.
+    void theNewYearReachesTheReports() {
+        RelatoriosHarness h;
+        int ano = 0;
+        {
+            auto s = h.open(relFiscalDescricao());
+            QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+            QVERIFY(!tabelaDe(*s)->linhas().isEmpty());
+            ano = tabelaDe(*s)->linhas().front().ano.toInt();
+        }
+        *h.agora = QDateTime(QDate(ano, 12, 31), QTime(23, 59, 50));
+        const auto parcial = [](const RelRelatorioScreen& s, int a) {
+            for (const RelFiscalTabela::Linha& l : tabelaDe(s)->linhas())
+                if (l.ano == QString::number(a))
+                    return l.parcial;
+            return false;
+        };
+        auto s = h.open(relFiscalDescricao());
+        QTRY_VERIFY(parcial(*s, ano));
+        auto periodo = h.open(relPeriodoDescricao());
+        QTRY_VERIFY(periodo->filtros()->ano() &&
+                    periodo->filtros()->ano()->itemTexts().contains(QString::number(ano)));
+        QVERIFY(!periodo->filtros()->ano()->itemTexts().contains(QString::number(ano + 1)));
+        *h.agora = QDateTime(QDate(ano + 1, 1, 1), QTime(0, 0, 10));
+        QTRY_VERIFY(!parcial(*s, ano));
+        QTRY_VERIFY(periodo->filtros()->ano()->itemTexts().contains(QString::number(ano + 1)));
+    }
+
+    // A report open within a sign-in follows "Atualizar dados" and the money and trip writes: its figures
+    // are read again, never kept stale until the next sign-in.
+    void reportsReadAgainAfterRefreshAndWrites_data() {
+        QTest::addColumn<int>("evento");
+        QTest::newRow("Atualizar dados") << 0;
+        QTest::newRow("money of a boat") << 1;
+        QTest::newRow("settlement closed") << 2;
+        QTest::newRow("trip changed") << 3;
+        QTest::newRow("sales saved") << 4;
+    }
+
+    void reportsReadAgainAfterRefreshAndWrites() {
+        QFETCH(int, evento);
+        const LifetimeEvent eventos[] = {LifetimeEvent::Refresh, financeiroBarcoAlterado, acertosAlterados,
+                                         viagemAlterada, vendasAlteradas};
+        RelatoriosHarness h;
+        auto s = h.open(relFiscalDescricao());
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        const size_t antes = h.fixture.requests("GET", "/relatorios/dre-viagens").size();
+        h.container->raise(eventos[evento], QStringLiteral("algum-barco"));
+        QTRY_VERIFY(h.fixture.requests("GET", "/relatorios/dre-viagens").size() > antes);
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
     }
 
     void fiscalFailedReadIsNeverEmpty() {

@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(relViagensChip(int(lista.size())), QString("3 viagens"));
         QCOMPARE(relViagensChip(1), QString("1 viagem"));
         QCOMPARE(relViagensChip(0), QString("0 viagens"));
-        QCOMPARE(fmtBrlSigned(agregarDreResumos(lista).value("resultado")), QString("R$ 50,00"));
+        QCOMPARE(fmtBrlSigned(agregarDreResumos(lista).value("resultado")), QString("R$ 50,00"));
     }
 
     // A download is written only when it is a PDF.

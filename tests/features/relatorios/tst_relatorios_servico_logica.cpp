@@ -110,9 +110,9 @@ private Q_SLOTS:
         QCOMPARE(t.entradas, 10.0);
         QCOMPARE(t.saidas, 5.0);
         QCOMPARE(t.variacao, -1.0);
-        QCOMPARE(caixasVariacaoTexto(0), QString("+ R$ 0,00"));
-        QCOMPARE(caixasVariacaoTexto(-1234.5), QString("- R$ 1.234,50"));
-        QCOMPARE(caixasVariacaoTexto(2), QString("+ R$ 2,00"));
+        QCOMPARE(caixasVariacaoTexto(0), QString("+ R$ 0,00"));
+        QCOMPARE(caixasVariacaoTexto(-1234.5), QString("- R$ 1.234,50"));
+        QCOMPARE(caixasVariacaoTexto(2), QString("+ R$ 2,00"));
     }
 
     // A statement row: figures read as the service writes numbers (text too), the date's text kept as sent.
@@ -138,13 +138,13 @@ private Q_SLOTS:
     void fmtSaida_data() {
         QTest::addColumn<double>("valor");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("zero") << 0.0 << "R$ 0,00";
-        QTest::newRow("below half a cent") << 0.004 << "R$ 0,00";
-        QTest::newRow("negative below half a cent") << -0.004 << "R$ 0,00";
-        QTest::newRow("half a cent") << 0.005 << "- R$ 0,01";
-        QTest::newRow("positive") << 50.0 << "- R$ 50,00";
-        QTest::newRow("negative reads the same") << -50.0 << "- R$ 50,00";
-        QTest::newRow("thousands") << 1234.56 << "- R$ 1.234,56";
+        QTest::newRow("zero") << 0.0 << "R$ 0,00";
+        QTest::newRow("below half a cent") << 0.004 << "R$ 0,00";
+        QTest::newRow("negative below half a cent") << -0.004 << "R$ 0,00";
+        QTest::newRow("half a cent") << 0.005 << "- R$ 0,01";
+        QTest::newRow("positive") << 50.0 << "- R$ 50,00";
+        QTest::newRow("negative reads the same") << -50.0 << "- R$ 50,00";
+        QTest::newRow("thousands") << 1234.56 << "- R$ 1.234,56";
     }
     void fmtSaida() {
         QFETCH(double, valor);
@@ -204,8 +204,8 @@ private Q_SLOTS:
         QCOMPARE(relContagem(2, "cliente", "clientes"), QString("2 clientes"));
         QCOMPARE(fornecedorContagem(1), QString("1 fornecedor"));
         QCOMPARE(fornecedorContagem(0), QString("0 fornecedores"));
-        QCOMPARE(fornecedorLinhaVencidas(1, 5), QString("1 conta vencida · R$ 5,00"));
-        QCOMPARE(fornecedorLinhaVencidas(0, 0), QString("0 contas vencidas · R$ 0,00"));
+        QCOMPARE(fornecedorLinhaVencidas(1, 5), QString("1 conta vencida · R$ 5,00"));
+        QCOMPARE(fornecedorLinhaVencidas(0, 0), QString("0 contas vencidas · R$ 0,00"));
         QCOMPARE(valesMovimentos(1), QString("1 movimento"));
         QCOMPARE(valesMovimentos(3), QString("3 movimentos"));
     }

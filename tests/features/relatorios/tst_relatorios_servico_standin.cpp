@@ -46,8 +46,8 @@ void escolher(AppDropdown* d, const QString& valor) {
 
 // The document's text in reading order.
 QString textoDoPdf(const QString& path) {
-    return pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")})
-        .simplified();
+    return pdftest::folded(
+        pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")}));
 }
 
 // Presses the report's export and answers the text of the PDF it opened.
@@ -62,6 +62,9 @@ QString exportar(RelatoriosHarness& h, RelExportBar* bar, QWidget* screen, const
     const QString path = QDir(h.docs.files->appFolder()).filePath(arquivo);
     if (h.docs.launcher->launched.front() != QUrl::fromLocalFile(path))
         return QStringLiteral("<outro arquivo>");
+    // No figure, date or title is cut over two lines.
+    if (const QStringList cortes = pdftest::cutLines(path); !cortes.isEmpty())
+        return QStringLiteral("<cortado: %1>").arg(cortes.join(QStringLiteral(" | ")));
     return textoDoPdf(path);
 }
 
@@ -144,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(!extratoDe(*s)->lista()->linhas().isEmpty());
         const RelLinha& l = extratoDe(*s)->lista()->linhas().front();
         QVERIFY(l.direita[0].texto == "Crédito" || l.direita[0].texto == "Débito");
-        QVERIFY(l.direita[2].texto.startsWith("Saldo R$ ") || l.direita[2].texto.startsWith("Saldo - R$ "));
+        QVERIFY(l.direita[2].texto.startsWith("Saldo R$ ") || l.direita[2].texto.startsWith("Saldo - R$ "));
         // Crossing the breakpoint switches to the table.
         h.window.resize(1280, 800);
         s->resize(1280, 800);
@@ -229,7 +232,7 @@ private Q_SLOTS:
             for (const ContaPagar& p : contas) {
                 const QString nome =
                     p.fornecedorId ? nomes.value(*p.fornecedorId) : QStringLiteral("(Sem fornecedor)");
-                if (nome == f.fornecedorNome && p.status != QLatin1String("paga"))
+                if (nome == f.fornecedorNome && p.status.toJson() != QLatin1String("paga"))
                     aberto += p.saldoPendente.valor();
             }
             QCOMPARE(centavos(f.valorAberto), centavos(aberto));

@@ -1,5 +1,5 @@
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "features/relatorios/presentation/rel_export_bar.h"
 #include "features/relatorios/presentation/rel_relatorios.h"
@@ -65,8 +65,8 @@ QString textoDoPdf(const QByteArray& bytes) {
         return {};
     f.write(bytes);
     f.close();
-    return pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")})
-        .simplified();
+    return pdftest::folded(
+        pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")}));
 }
 
 double centavos(double v) {

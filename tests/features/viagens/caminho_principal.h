@@ -8,19 +8,27 @@
 #include "core/storage/preferences.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
-#include "features/barcos/data/selected_barco.h"
 #include "features/acertos/presentation/acerto_detalhe_screen.h"
 #include "features/acertos/presentation/acerto_lista.h"
 #include "features/acertos/presentation/acerto_screen.h"
+#include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
 #include "features/viagens/presentation/conferencia_screen.h"
-#include "features/viagens/presentation/conferencia_widgets.h"
 #include "features/viagens/presentation/producao_screen.h"
-#include "features/viagens/presentation/producao_widgets.h"
 #include "features/viagens/presentation/vendas_lancar_screen.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "features/viagens/presentation/viagens_screen.h"
+#include "features/viagens/presentation/widgets/conferencia_action_row.h"
+#include "features/viagens/presentation/widgets/consolidado_card.h"
+#include "features/viagens/presentation/widgets/item_conferencia_card.h"
+#include "features/viagens/presentation/widgets/largada_card.h"
+#include "features/viagens/presentation/widgets/manutencao_conferencia_row.h"
+#include "features/viagens/presentation/widgets/peixe_linha.h"
+#include "features/viagens/presentation/widgets/producao_action_bar.h"
+#include "features/viagens/presentation/widgets/selecionar_peixe_sheet.h"
+#include "features/viagens/presentation/widgets/somente_leitura_banner.h"
+#include "features/viagens/presentation/widgets/totais_conferencia_card.h"
 #include "server/auth.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
@@ -298,7 +306,7 @@ struct CaminhoPrincipal {
         QVERIFY(tela->liberarMotivo()->isVisibleTo(tela.get()));
         PASSO(lancarDespesa(tela.get(), QStringLiteral("viagem_variavel"), QStringLiteral("Gelo"),
                             QStringLiteral("500,00")));
-        QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 500,00"));
+        QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 500,00"));
         QTRY_VERIFY(tela->liberarButton()->isEnabled());
         tela->liberarButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Produção liberada"), 10000);
@@ -324,21 +332,21 @@ struct CaminhoPrincipal {
         PASSO(escolher(card->linhas().at(1)->peixe(), QStringLiteral("Dourado")));
         digitar(card->linhas().at(1)->qtd()->lineEdit(), QStringLiteral("5"));
         QTRY_COMPARE(card->linhas().at(0)->chips(),
-                     verFinanceiro ? (QStringList{"320 kg", "R$ 28,50/kg", "R$ 9.120,00"})
+                     verFinanceiro ? (QStringList{"320 kg", "R$ 28,50/kg", "R$ 9.120,00"})
                                    : QStringList{"320 kg"});
         QTRY_COMPARE(card->linhas().at(1)->chips(), verFinanceiro
-                                                        ? (QStringList{"32 kg", "R$ 19,90/kg", "R$ 636,80"})
+                                                        ? (QStringList{"32 kg", "R$ 19,90/kg", "R$ 636,80"})
                                                         : QStringList{"32 kg"});
         card->salvarButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Largada 1 salva"), 10000);
         card = tela->cards().first();
-        QTRY_COMPARE(card->resumo(), verFinanceiro ? QStringLiteral("15 un · 352 kg · R$ 9.756,80")
+        QTRY_COMPARE(card->resumo(), verFinanceiro ? QStringLiteral("15 un · 352 kg · R$ 9.756,80")
                                                    : QStringLiteral("15 un · 352 kg"));
         QCOMPARE(
             tela->consolidado()->linhas(),
             verFinanceiro
-                ? (QStringList{"Atum: 10 un · 320 kg · R$ 9.120,00", "Dourado: 5 un · 32 kg · R$ 636,80",
-                               "TOTAL: 15 un · 352 kg · R$ 9.756,80"})
+                ? (QStringList{"Atum: 10 un · 320 kg · R$ 9.120,00", "Dourado: 5 un · 32 kg · R$ 636,80",
+                               "TOTAL: 15 un · 352 kg · R$ 9.756,80"})
                 : (QStringList{"Atum: 10 un · 320 kg", "Dourado: 5 un · 32 kg", "TOTAL: 15 un · 352 kg"}));
         tela->acoes()->encerrar()->click();
         QVERIFY(confirmar());
@@ -386,7 +394,7 @@ struct CaminhoPrincipal {
         QTRY_COMPARE(tela->subtitulo(), cabecalho() + QStringLiteral(" · Despesas de descarga"));
         PASSO(lancarDespesa(tela.get(), QStringLiteral("viagem_descarga"), QStringLiteral("Combustível"),
                             QStringLiteral("1.234,56")));
-        QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 1.734,56"));
+        QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 1.734,56"));
         QVERIFY(tela->continuarButton()->isVisibleTo(tela.get()));
         tela->continuarButton()->click();
         QTRY_COMPARE(sessao(login).router->currentLocation(), "/viagens/" + viagemId + "/vendas-lancar");
@@ -417,7 +425,7 @@ struct CaminhoPrincipal {
         tela->editarTexto(0, 1, 2, QStringLiteral("19,90"));
         tela->salvar(0);
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Venda salva"), 10000);
-        QCOMPARE(tela->totalLabel()->text(), QStringLiteral("14 un · 322 kg · R$ 8.901,80"));
+        QCOMPARE(tela->totalLabel()->text(), QStringLiteral("14 un · 322 kg · R$ 8.901,80"));
         QVERIFY(!tela->divergencia()->isVisibleTo(tela.get()));
         const QJsonArray salvas =
             as(login, "GET", "/viagens/" + viagemId + "/vendas").object().value("items").toArray();
@@ -439,7 +447,7 @@ struct CaminhoPrincipal {
         QTRY_COMPARE(tela->subtitulo(), cabecalho() + QStringLiteral(" · Fechamento financeiro"));
         PASSO(lancarDespesa(tela.get(), QStringLiteral("viagem_pos_chegada"), QStringLiteral("Rancho"),
                             QStringLiteral("120,40")));
-        QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 1.854,96"));
+        QTRY_COMPARE(tela->totalLabel()->text(), QStringLiteral("R$ 1.854,96"));
         PASSO(demonstrativo(tela.get()));
         QTRY_COMPARE(tela->chip()->label(),
                      podeFechar ? QStringLiteral("Fechar") : QStringLiteral("Vendas fechadas"));
@@ -447,10 +455,10 @@ struct CaminhoPrincipal {
     }
     // The statement card: the service's figures, which are the ones worked out by hand.
     void demonstrativo(ViagemFinanceiroScreen* tela) {
-        QTRY_COMPARE_WITH_TIMEOUT(tela->dreValor("total_despesas")->text(), QStringLiteral("R$ 1.854,96"),
+        QTRY_COMPARE_WITH_TIMEOUT(tela->dreValor("total_despesas")->text(), QStringLiteral("R$ 1.854,96"),
                                   10000);
-        QCOMPARE(tela->dreValor("total_receitas")->text(), QStringLiteral("R$ 8.901,80"));
-        QCOMPARE(tela->dreValor("resultado")->text(), QStringLiteral("R$ 7.046,84"));
+        QCOMPARE(tela->dreValor("total_receitas")->text(), QStringLiteral("R$ 8.901,80"));
+        QCOMPARE(tela->dreValor("resultado")->text(), QStringLiteral("R$ 7.046,84"));
     }
 
     // Trip financials at "vendas_lancadas": "Fechar viagem" with its dialog's return date.
@@ -478,7 +486,7 @@ struct CaminhoPrincipal {
             AcertoLista* l = lista->lista();
             return l && l->linhas() > 0 ? l->linha(0).resumo : QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(resumo(), QStringLiteral("1 viagens · Lucro R$ 7.046,84"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(resumo(), QStringLiteral("1 viagens · Lucro R$ 7.046,84"), 15000);
         AcertoLista* linhas = lista->lista();
         QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {}, linhas->retangulo(0).center());
         QTRY_COMPARE(s.router->current().path, QStringLiteral("/acerto-detalhe"));
@@ -490,10 +498,10 @@ struct CaminhoPrincipal {
                         return v->text();
             return QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(valor(QStringLiteral("dono")), QStringLiteral("R$ 4.228,10"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(valor(QStringLiteral("dono")), QStringLiteral("R$ 4.228,10"), 15000);
         QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("resultado"))
                      ->findChild<QLabel*>(QStringLiteral("navyValor"))
                      ->text(),
-                 QStringLiteral("R$ 7.046,84"));
+                 QStringLiteral("R$ 7.046,84"));
     }
 };

@@ -1,7 +1,12 @@
 #include "design/tokens/app_colors.h"
 #include "features/viagens/data/models/conferencia_item.h"
 #include "features/viagens/presentation/conferencia_screen.h"
-#include "features/viagens/presentation/conferencia_widgets.h"
+#include "features/viagens/presentation/widgets/conferencia_action_row.h"
+#include "features/viagens/presentation/widgets/item_conferencia_card.h"
+#include "features/viagens/presentation/widgets/manutencao_conferencia_row.h"
+#include "features/viagens/presentation/widgets/selecionar_peixe_sheet.h"
+#include "features/viagens/presentation/widgets/somente_leitura_banner.h"
+#include "features/viagens/presentation/widgets/totais_conferencia_card.h"
 #include "producao_tela_standin.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_page_scaffold.h"
@@ -185,7 +190,7 @@ private Q_SLOTS:
         auto s = open("admin", f_->tripId("descarregando"));
         f_->s.fixture.failWith("GET", "/peixes", 422, QJsonObject{{"message", "Cadastro indisponível"}});
         s->adicionarButton()->click();
-        QTRY_COMPARE(f_->mensagem(), QString("Exception: Cadastro indisponível"));
+        QTRY_COMPARE(f_->mensagem(), QString("Cadastro indisponível"));
         QCOMPARE(s->itens().size(), 5);
     }
 
@@ -202,8 +207,7 @@ private Q_SLOTS:
         f_->s.fixture.setFault("POST", path, falha);
         s->acoes()->confirmar()->click();
         QTRY_COMPARE_WITH_TIMEOUT(
-            f_->mensagem(),
-            QString("Exception: Servico indisponivel no momento. Tente novamente em instantes."), 10000);
+            f_->mensagem(), QString("Servico indisponivel no momento. Tente novamente em instantes."), 10000);
         QTRY_VERIFY(!s->acoes()->ocupado());
         QVERIFY(!s->isReadOnly());
         QVERIFY(f_->prefs->getString(draftKey(id))); // the checks were kept as a draft
@@ -300,15 +304,18 @@ private Q_SLOTS:
     void headingNamesTheTripsBoat_data() {
         QTest::addColumn<QString>("barco");
         QTest::addColumn<QString>("nome");
-        QTest::newRow("first boat") << "b1" << "Estrela do Mar";
-        QTest::newRow("second boat") << "b2" << "Netuno";
+        QTest::newRow("first boat") << "b1"
+                                    << "Estrela do Mar";
+        QTest::newRow("second boat") << "b2"
+                                     << "Netuno";
     }
     void headingNamesTheTripsBoat() {
         QFETCH(QString, barco);
         QFETCH(QString, nome);
         const QJsonObject v = f_->trip("descarregando", barco);
         auto s = open("admin", v.value("id").toString());
-        QCOMPARE(s->scaffold()->subtitle(), QStringLiteral("Viagem %1 · ").arg(v.value("numero").toInt()) + nome);
+        QCOMPARE(s->scaffold()->subtitle(),
+                 QStringLiteral("Viagem %1 · ").arg(v.value("numero").toInt()) + nome);
     }
 
     void withoutATripNothingIsRead() {

@@ -1,6 +1,6 @@
-#include "features/viagens/presentation/conferencia_widgets.h"
 #include "features/viagens/presentation/producao_regras.h"
-#include "features/viagens/presentation/producao_widgets.h"
+#include "features/viagens/presentation/widgets/conferencia_diferenca.h"
+#include "features/viagens/presentation/widgets/producao_textos.h"
 
 #include <QTest>
 
@@ -125,8 +125,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("financeiro");
         QTest::addColumn<QString>("linha");
         QTest::addColumn<QString>("resumo");
-        QTest::newRow("forecast with price") << 10.0 << 12.0 << 240.0 << true << "10 un · 12 kg · R$ 240,00"
-                                             << "10 un · 12 kg · R$ 240,00";
+        QTest::newRow("forecast with price") << 10.0 << 12.0 << 240.0 << true << "10 un · 12 kg · R$ 240,00"
+                                             << "10 un · 12 kg · R$ 240,00";
         QTest::newRow("no price") << 10.0 << 12.0 << 0.0 << true << "10 un · 12 kg · — R$"
                                   << "10 un · 12 kg";
         QTest::newRow("no forecast") << 10.0 << 0.0 << 0.0 << true << "10 un · — kg · — R$"

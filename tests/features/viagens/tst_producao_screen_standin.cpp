@@ -1,6 +1,10 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/producao_screen.h"
-#include "features/viagens/presentation/producao_widgets.h"
+#include "features/viagens/presentation/widgets/consolidado_card.h"
+#include "features/viagens/presentation/widgets/largada_card.h"
+#include "features/viagens/presentation/widgets/peixe_linha.h"
+#include "features/viagens/presentation/widgets/producao_action_bar.h"
+#include "features/viagens/presentation/widgets/somente_leitura_banner.h"
 #include "producao_tela_standin.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
@@ -34,7 +38,9 @@ class TstProducaoScreenStandin : public QObject {
         // The heading names the trip's own boat, not the one selected.
         const QString heading = f_->heading(id);
         if (!testsupport::waitFor(
-                [&] { return !s->carregando()->isVisibleTo(s.get()) && s->scaffold()->subtitle() == heading; },
+                [&] {
+                    return !s->carregando()->isVisibleTo(s.get()) && s->scaffold()->subtitle() == heading;
+                },
                 10000))
             qWarning("the trip did not load");
         return s;
@@ -80,13 +86,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("resumo");
         QTest::addColumn<QStringList>("consolidado");
         QTest::newRow("admin") << "admin"
-                               << "174 un · 704 kg · R$ 17.862,40"
-                               << QStringList{"Atum: 23 un · 736 kg · R$ 20.976,00",
-                                              "Dourado: 40 un · 256 kg · R$ 5.094,40",
+                               << "174 un · 704 kg · R$ 17.862,40"
+                               << QStringList{"Atum: 23 un · 736 kg · R$ 20.976,00",
+                                              "Dourado: 40 un · 256 kg · R$ 5.094,40",
                                               "Galha: 120 un · — kg · — R$",
                                               "Corvina: 60 un · — kg · — R$",
                                               "Espadarte: 2 un · — kg · — R$",
-                                              "TOTAL: 245 un · 992 kg · R$ 26.070,40"};
+                                              "TOTAL: 245 un · 992 kg · R$ 26.070,40"};
         QTest::newRow("without the financial view")
             << "mestre"
             << "174 un · 704 kg"
@@ -114,7 +120,7 @@ private Q_SLOTS:
                  financeiro ? QString("Peixe · Qtd · Peso previsto · Preço/kg · Total previsto")
                             : QString("Peixe · Qtd · Peso previsto"));
         QCOMPARE(primeira->linhas().first()->chips(),
-                 (financeiro ? QStringList{"448 kg", "R$ 28,50/kg", "R$ 12.768,00"} : QStringList{"448 kg"}));
+                 (financeiro ? QStringList{"448 kg", "R$ 28,50/kg", "R$ 12.768,00"} : QStringList{"448 kg"}));
         // Galha: no forecast, shown by its dashes; its name stays though the by-product is never offered.
         QCOMPARE(primeira->linhas().at(2)->peixe()->currentText(), QString("Galha"));
         QCOMPARE(primeira->linhas().at(2)->chips(),
@@ -158,9 +164,8 @@ private Q_SLOTS:
             card->salvarButton()->click();
             QTRY_VERIFY_WITH_TIMEOUT(!s->isSalvando(), 15000);
             if (tentativa == 0 && !respostaPerdida) {
-                QCOMPARE(f_->mensagem(),
-                         QString("Exception: Servico indisponivel no momento. Tente novamente em "
-                                 "instantes."));
+                QCOMPARE(f_->mensagem(), QString("Servico indisponivel no momento. Tente novamente em "
+                                                 "instantes."));
                 QCOMPARE(card->salvarButton()->text(), QString("Salvar Largada 3")); // still unsaved
                 QCOMPARE(s->largadas().last().idempotencyKey, chave);
             }
@@ -207,7 +212,7 @@ private Q_SLOTS:
         f_->s.fixture.failWith("POST", "/viagens/" + id + "/largada", 409,
                                QJsonObject{{"message", "Viagem bloqueada para produção."}});
         card->salvarButton()->click();
-        QTRY_COMPARE(f_->mensagem(), QString("Exception: Viagem bloqueada para produção."));
+        QTRY_COMPARE(f_->mensagem(), QString("Viagem bloqueada para produção."));
         QVERIFY(!s->largadas().last().salva);
 
         // A line with a species and no count is not a haul.
@@ -230,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(f_->answer(true));
         QTRY_COMPARE(segunda->linhas().size(), 2);
         QCOMPARE(segunda->selo(), QString("Alterada"));
-        QCOMPARE(segunda->subtotal(), QString("69 un · 288 kg · R$ 8.208,00"));
+        QCOMPARE(segunda->subtotal(), QString("69 un · 288 kg · R$ 8.208,00"));
         segunda->salvarButton()->click();
         QTRY_COMPARE(f_->mensagem(), QString("Largada 2 salva"));
         QCOMPARE(f_->s.fixture.requestCount("POST", "/viagens/" + id + "/largada"), 0);

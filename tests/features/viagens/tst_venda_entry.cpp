@@ -93,7 +93,7 @@ private Q_SLOTS:
         QTest::newRow("comma decimal") << "12,5" << 12.5 << 12.5;
         QTest::newRow("point decimal") << "12.5" << 12.5 << 12.5;
         QTest::newRow("lone point") << "1.234" << 1.234 << 1.234;
-        QTest::newRow("money text") << "R$ 1.234,56" << 1234.56 << 0.0;
+        QTest::newRow("money text") << "R$ 1.234,56" << 1234.56 << 0.0;
         QTest::newRow("negative") << "-3" << -3.0 << -3.0;
         QTest::newRow("two commas") << "1,2,3" << 0.0 << 0.0;
         QTest::newRow("letters") << "abc" << 0.0 << 0.0;
@@ -207,11 +207,11 @@ private Q_SLOTS:
         QTest::addColumn<QList<VendaEntry>>("vendas");
         QTest::addColumn<QString>("texto");
         QTest::newRow("species") << QList<VendaEntry>{venda({linha("Corvina", "3", "12.5", "10,00")})}
-                                 << "3 un · 13 kg · R$ 125,00";
+                                 << "3 un · 13 kg · R$ 125,00";
         QTest::newRow("by-product only")
-            << QList<VendaEntry>{venda({linha("Galha", "", "1500", "2,00")})} << "1,5 t · R$ 3.000,00";
+            << QList<VendaEntry>{venda({linha("Galha", "", "1500", "2,00")})} << "1,5 t · R$ 3.000,00";
         QTest::newRow("fractional count")
-            << QList<VendaEntry>{venda({linha("Corvina", "", "1", "1,00")})} << "1 kg · R$ 1,00";
+            << QList<VendaEntry>{venda({linha("Corvina", "", "1", "1,00")})} << "1 kg · R$ 1,00";
     }
     void totalLine() {
         QFETCH(QList<VendaEntry>, vendas);

@@ -3,17 +3,17 @@
 #include "core/auth/session_providers.h"
 #include "core/http/http_client_provider.h"
 #include "core/router/router.h"
+#include "design/tokens/app_colors.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/http_viagem_repository.h"
 #include "features/viagens/data/venda_entry.h"
 #include "features/viagens/presentation/vendas_consolidacao_screen.h"
 #include "features/viagens/presentation/vendas_lancar_screen.h"
 #include "features/viagens/presentation/vendas_screen.h"
-#include "design/tokens/app_colors.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
-#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_snackbar.h"
@@ -23,17 +23,17 @@
 #include "viagens_standin_setup.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QJsonArray>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QToolButton>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
-#include <QHash>
+#include <QLabel>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <QToolButton>
 
 using viagens_test::await;
 using viagens_test::waitForError;
@@ -263,10 +263,9 @@ private Q_SLOTS:
         const auto erro =
             waitForError(repo()->fecharVendas(id, FechamentoVendas{}, IdempotencyKey::generate()));
         QVERIFY(erro);
-        QCOMPARE(
-            exceptionText(erro),
-            QString("Exception: Vendas divergem da conferência; informe a justificativa da divergência.\n"
-                    "A: conferido 100, vendido 103 (excesso 3)"));
+        QCOMPARE(exceptionText(erro),
+                 QString("Vendas divergem da conferência; informe a justificativa da divergência.\n"
+                         "A: conferido 100, vendido 103 (excesso 3)"));
         QCOMPARE(tripIn("b1", "conferencia_fechada").value("id").toString(), id);
 
         const Viagem v = await(
@@ -349,7 +348,8 @@ private Q_SLOTS:
         QTRY_COMPARE(s->modo() == QStringLiteral("Visualização"), !oferece);
         const auto botao = [&s](const char* nome) {
             const auto l = s->findChildren<QToolButton*>(QString::fromLatin1(nome));
-            return std::count_if(l.begin(), l.end(), [](QToolButton* b) { return b->isVisibleTo(b->window()); });
+            return std::count_if(l.begin(), l.end(),
+                                 [](QToolButton* b) { return b->isVisibleTo(b->window()); });
         };
         QTRY_COMPARE(int(botao("editar")), oferece ? 1 : 0);
         QCOMPARE(int(botao("excluir")), oferece ? 1 : 0);
@@ -389,7 +389,7 @@ private Q_SLOTS:
             QCOMPARE(p.header("Idempotency-Key"), chave);
         QCOMPARE(s->vendas().size(), 1);
         QVERIFY(s->vendas()[0].salva);
-        QCOMPARE(s->totalLabel()->text(), QString("3 un · 13 kg · R$ 125,00"));
+        QCOMPARE(s->totalLabel()->text(), QString("3 un · 13 kg · R$ 125,00"));
         s->adicionar();
         QVERIFY(s->vendas()[1].idempotencyKey != chave);
     }
@@ -425,7 +425,7 @@ private Q_SLOTS:
         auto* titulo = cartao->findChild<QLabel*>("cardTitle");
         QCOMPARE(titulo->text(), QString("Divergência de venda"));
         QCOMPARE(titulo->palette().color(QPalette::WindowText), AppColorsCtx::col(cartao).warningText());
-        QCOMPARE(s->totalLabel()->text(), QString("140 un · 621 kg · R$ 6.486,97"));
+        QCOMPARE(s->totalLabel()->text(), QString("140 un · 621 kg · R$ 6.486,97"));
     }
 
     // The buyer picker: the sheet lists the active buyers, the search narrows them, a tap chooses one and
@@ -506,8 +506,8 @@ private Q_SLOTS:
         recusa.times = 1;
         s_->fixture.setFault("POST", path, recusa);
         s->finalizar();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            mensagem(), QString("Exception: Venda acima\nA: conferido 100, vendido 101 (excesso 1)"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(),
+                                  QString("Venda acima\nA: conferido 100, vendido 101 (excesso 1)"), 10000);
         QTRY_VERIFY(!s->ocupado());
         QCOMPARE(router_->currentLocation(), "/viagens/" + id + "/vendas-lancar");
 
@@ -538,7 +538,8 @@ private Q_SLOTS:
         drop.dropAfterHandling = true;
         drop.times = 1;
         s_->fixture.setFault("POST", path, drop);
-        const QString finalizadas = QStringLiteral("Vendas finalizadas — viagem marcada como vendas fechadas");
+        const QString finalizadas =
+            QStringLiteral("Vendas finalizadas — viagem marcada como vendas fechadas");
         s->finalizar();
         QTRY_VERIFY_WITH_TIMEOUT(s_->fixture.requestCount("POST", path) >= 1 && !s->ocupado(), 15000);
         if (mensagem() != finalizadas) { // the lost answer reached the screen: the user presses again
@@ -576,7 +577,8 @@ private Q_SLOTS:
         for (int i = 0; i < s.lista()->rowCount(); ++i) {
             const AppListRow row = s.lista()->row(i);
             QVERIFY(row.subtitle.contains(" · "));
-            QVERIFY2(!linhas.contains(row.title + row.subtitle), qPrintable(row.title + " / " + row.subtitle));
+            QVERIFY2(!linhas.contains(row.title + row.subtitle),
+                     qPrintable(row.title + " / " + row.subtitle));
             linhas.insert(row.title + row.subtitle);
             QCOMPARE(row.trailing == "Pendente venda", i < pendentes);
         }
@@ -626,8 +628,9 @@ private Q_SLOTS:
         s.show();
         QTRY_COMPARE_WITH_TIMEOUT(s.vendas().size(), 1, 10000);
         QTRY_VERIFY(s.podeEditar());
-        QCOMPARE(s.totalGeral()->text(), QString("R$ 130,00"));
-        // The same sale counts the same fish here as on the sale entry: the by-product's kilograms are no count.
+        QCOMPARE(s.totalGeral()->text(), QString("R$ 130,00"));
+        // The same sale counts the same fish here as on the sale entry: the by-product's kilograms are no
+        // count.
         const Venda servida = Venda::fromJson(vendasDe(id)[0].toObject());
         QCOMPARE(s.vendas()[0].qtd, vendaFromApi(servida).qtd());
         QCOMPARE(s.vendas()[0].qtd, 3.0);
@@ -655,7 +658,7 @@ private Q_SLOTS:
         QCOMPARE(itens[0].toObject().value("quantidade_kg").toDouble(), 1234.5);
         QCOMPARE(itens[1].toObject().value("tipo_item").toString(), QString("subproduto"));
         QCOMPARE(salva.value("total").toDouble(), 12375.0);
-        QTRY_COMPARE_WITH_TIMEOUT(s.totalGeral()->text(), QString("R$ 12.375,00"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.totalGeral()->text(), QString("R$ 12.375,00"), 10000);
     }
 
     void consolidationDeleteRemovesTheOpenReceivable() {

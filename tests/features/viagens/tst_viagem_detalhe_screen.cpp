@@ -10,16 +10,16 @@
 #include "viagens_tela_fixture.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDate>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QToolButton>
-#include <QJsonObject>
-#include <QDate>
-#include <QCoreApplication>
-#include <QPointer>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 
 namespace {
@@ -252,9 +252,9 @@ private Q_SLOTS:
         f_->papel = papel;
         f_->dono = dono;
         if (papel == "mestre") // the trip's money and its sales taken away from the role's defaults
-            f_->permissoes = QJsonObject{
-                {"financeiro", QJsonObject{{"viagem-financeiro", QJsonObject{{"ver", false}}}}},
-                {"vendas", QJsonObject{{"vendas", QJsonObject{{"ver", false}}}}}};
+            f_->permissoes =
+                QJsonObject{{"financeiro", QJsonObject{{"viagem-financeiro", QJsonObject{{"ver", false}}}}},
+                            {"vendas", QJsonObject{{"vendas", QJsonObject{{"ver", false}}}}}};
         auto s = open(status, "2025-03-05");
         QTRY_COMPARE(areaTexts(s.get()), expected);
         auto* l = areaList(s.get());
@@ -469,7 +469,7 @@ private Q_SLOTS:
         QTRY_VERIFY(s->confirmaCard());
         s->confirmaCard()->confirmarButton()->click();
         QCOMPARE(s->confirmaCard()->confirmarButton()->text(), QString("Salvando..."));
-        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites);
+        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites.mid(11));
         QTRY_VERIFY(s->confirmaCard()->confirmarButton()->isEnabled());
         QCOMPARE(s->confirmaCard()->confirmarButton()->text(), QString("Confirmar e continuar"));
 
@@ -477,7 +477,7 @@ private Q_SLOTS:
         shown<QPushButton>(s.get(), "editarViagem")->click();
         QTRY_VERIFY(lastDialog_);
         lastDialog_->findChild<QPushButton*>("salvar")->click();
-        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites);
+        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites.mid(11));
         QCOMPARE(f_->repo->updateCalls.size(), 2);
 
         f_->router->go("/viagem-detalhe/v7");
@@ -487,7 +487,7 @@ private Q_SLOTS:
         shown<QPushButton>(s.get(), "excluirViagem")->click();
         QTRY_VERIFY(lastDialog_);
         lastDialog_->findChild<QPushButton*>("excluir")->click();
-        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites);
+        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites.mid(11));
         QCOMPARE(f_->repo->deleteCalls.size(), 1);
         // The failure's text is the write's end: a navigation could only have come before it.
         QCoreApplication::processEvents();
@@ -712,7 +712,7 @@ private Q_SLOTS:
         f_->container->invalidate(viagemDetalheProvider("v7"));
         QTRY_COMPARE(s->section()->state(), AppAsyncSectionBase::State::Error);
         QCOMPARE(s->findChild<QLabel*>("title")->text(), QString("Erro"));
-        QCOMPARE(s->findChild<QLabel*>("subtitle")->text(), QString("Exception: Viagem não encontrada."));
+        QCOMPARE(s->findChild<QLabel*>("subtitle")->text(), QString("Viagem não encontrada."));
         QVERIFY(shown<QLabel>(s.get(), "erro")->text().contains("Viagem não encontrada"));
         QVERIFY(!visible<AppStatusBadge>(s.get(), "statusPill"));
         QVERIFY(!areaList(s.get()));

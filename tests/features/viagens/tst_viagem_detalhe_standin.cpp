@@ -10,11 +10,11 @@
 #include "viagens_standin_setup.h"
 
 #include <QJsonArray>
-#include <QLabel>
-#include <QPushButton>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 // The trip detail's writes against the real stand-in over HTTP: what reaches the service, what the user
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(s->confirmaCard(), 10000);
         s->confirmaCard()->numeroField()->setText(QString::number(taken));
         s->confirmaCard()->confirmarButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), "Exception: " + texto, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), texto, 10000);
         QTRY_VERIFY(s->confirmaCard()->confirmarButton()->isEnabled());
         QCOMPARE(s->confirmaCard()->numeroField()->text(), QString::number(taken));
         QVERIFY(as("GET", "/viagens/" + id).object().value("data_saida").isNull());
@@ -150,7 +150,7 @@ private Q_SLOTS:
         excluir->click();
         QTRY_VERIFY(lastDialog_);
         lastDialog_->findChild<QPushButton*>("excluir")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), "Exception: " + texto, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), texto, 10000);
         QCOMPARE(router_->currentLocation(), "/viagem-detalhe/" + id);
     }
 };

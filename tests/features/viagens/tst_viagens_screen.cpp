@@ -9,9 +9,9 @@
 #include "viagens_card_util.h"
 #include "viagens_tela_fixture.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QJsonObject>
 #include <QTest>
 
 using namespace viagens_test;
@@ -156,11 +156,11 @@ private Q_SLOTS:
         auto s = open();
         QTRY_VERIFY(s->addButton()->isVisible());
         s->addButton()->click();
-        QTRY_COMPARE(f_->mensagem(), QString("Exception: Barco não encontrado."));
+        QTRY_COMPARE(f_->mensagem(), QString("Barco não encontrado."));
         QCOMPARE(f_->snackbar->currentBackground(), AppColorsCtx::col(s.get()).danger());
         f_->snackbar->clear();
         s->addButton()->click();
-        QTRY_COMPARE(f_->mensagem(), QString("Exception: Barco não encontrado."));
+        QTRY_COMPARE(f_->mensagem(), QString("Barco não encontrado."));
         QCOMPARE(f_->repo->createCalls.size(), 2);
         // The retry is the same creation: the service may have saved the first one, so the key is the same.
         QCOMPARE(f_->repo->createKeys.at(1), f_->repo->createKeys.at(0));
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QTest::newRow("created") << false << ""
                                  << "Viagem 1 criada.";
         QTest::newRow("failed") << false << "Exception: Sem conexão."
-                                << "Exception: Sem conexão.";
+                                << "Sem conexão.";
     }
     void messagesLastTheDefaultTime() {
         QFETCH(bool, semBarcos);

@@ -131,7 +131,7 @@ private Q_SLOTS:
         h.setup.fixture.failWith("POST", "/viagens", 422, QJsonObject{{"detail", "Barco inativo."}}, 1);
         QTRY_VERIFY(s->addButton()->isVisible());
         s->addButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Exception: Barco inativo."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Barco inativo."), 10000);
         QCOMPARE(h.router.currentLocation(), QString());
         QCOMPARE(rowTitles(s.get()), antes);
         s->addButton()->click(); // the user may try again

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace pdftest {
@@ -32,7 +33,7 @@ inline pdf::Block lancamentosCard(int rowCount) {
     }
     return PdfTheme::tableCard(
         {{0, pdf::ColumnWidth::fixed(80)}, {1, pdf::ColumnWidth::flex(2)}, {2, pdf::ColumnWidth::flex(1)}},
-        std::move(rows), PdfTheme::colorPositive, QStringLiteral("R$ 1.234,50"),
+        std::move(rows), PdfTheme::colorPositive, QStringLiteral("R$ 1.234,50"),
         QStringLiteral("Lançamentos"));
 }
 
@@ -73,10 +74,44 @@ inline QString runTool(const QString& program, const QStringList& args) {
     p.start(program, args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
+    QString out = QString::fromUtf8(p.readAllStandardOutput());
+    // pdftotext reads a non-breaking space as a blank. The documents hold one after every "R$" before its
+    // figure (the money formatter's), so the text is given back as the document holds it, the way the
+    // screens' money texts are written.
+    if (program == QLatin1String("pdftotext")) {
+        static const QRegularExpression reais(QStringLiteral("R\\$ (?=\\d)"));
+        out.replace(reais, QStringLiteral("R$\u00A0"));
+    }
+    return out;
 }
 
 // The text of each page as pdftotext reads it.
+// A text layer's blanks folded as QString::simplified folds them, the non-breaking spaces of money kept.
+inline QString folded(const QString& text) {
+    static const QRegularExpression blanks(QStringLiteral("[ \\t\\r\\n\\f\\v]+"));
+    return QString(text).replace(blanks, QStringLiteral(" ")).trimmed();
+}
+
+// The lines of a document's text layer (pdftotext -raw) where a figure, a date or a word was cut by a line
+// break: "R$" at a line's end, a money figure without its two decimals, a date without its full year, a sign
+// left alone at a line's end (the minus of "- R$ 1,00" reads as a dash there), or a line of one to three
+// letters alone (a title cut to letter pairs).
+inline QStringList cutLines(const QString& path) {
+    static const QRegularExpression cut(
+        QStringLiteral(
+            R"((R\$$)|(R\$ -?[\d.]+(,\d?)?$)|(\b\d{1,2}/\d{1,2}/\d{0,3}$)|((^|\s)[-+\x{2212}]$)|(^\p{L}{1,3}$))"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QStringList out;
+    const QString text =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.replace(QChar(0x00A0), u' ').simplified();
+        if (cut.match(line).hasMatch())
+            out << line;
+    }
+    return out;
+}
+
 inline QStringList pdfPages(const QTemporaryDir& dir, const QByteArray& bytes) {
     const QString path = dir.filePath(QStringLiteral("doc.pdf"));
     QFile f(path);

@@ -1,12 +1,12 @@
 #include "pdf_test_document.h"
 #include "support/wait.h"
 
-#include <QTemporaryDir>
-#include <QFile>
-#include <QDateTime>
 #include <QDate>
-#include <QTime>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 
 using namespace pdf;
 using namespace pdftest;
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(int(layout.pages.size()), 3);
         // On the first page the header row follows the card's title and summary; later pages start with it.
         QCOMPARE(layout.texts(0).mid(4, 5),
-                 (QStringList{"Lançamentos", "R$ 1.234,50", "Data", "Descrição", "Valor"}));
+                 (QStringList{"Lançamentos", "R$ 1.234,50", "Data", "Descrição", "Valor"}));
         for (int page = 1; page < 3; ++page) {
             QCOMPARE(layout.texts(page).mid(0, 3), kHeaderLabels);
             QCOMPARE(layout.texts(page).count(QStringLiteral("Descrição")), 1);
@@ -124,7 +124,7 @@ private Q_SLOTS:
         file.write(settlementDocument(3, PdfTheme::footerBuilder(kIssued)).save());
         file.close();
         const QStringList lines = runTool(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'));
-        for (const QString &font : {QStringLiteral("Roboto-Regular"), QStringLiteral("Roboto-Bold")}) {
+        for (const QString& font : {QStringLiteral("Roboto-Regular"), QStringLiteral("Roboto-Bold")}) {
             const auto it = std::find_if(lines.begin(), lines.end(),
                                          [&](const QString& l) { return l.startsWith(font); });
             QVERIFY2(it != lines.end(), qPrintable(lines.join(u'\n')));
@@ -240,7 +240,7 @@ private Q_SLOTS:
             rows.push_back(
                 PdfTheme::tableDataRow({}, QStringList(cellsPerRow, QStringLiteral("linha %1").arg(i)), {}));
         const DocumentLayout layout =
-            layoutOf({PdfTheme::tableCard({}, rows, PdfTheme::colorNegative, "R$ 9,00", "Caixa")});
+            layoutOf({PdfTheme::tableCard({}, rows, PdfTheme::colorNegative, "R$ 9,00", "Caixa")});
         QCOMPARE(layout.texts(0), expected);
         int rules = 0;
         for (const auto& op : layout.pages[0].layout.ops)
@@ -253,8 +253,8 @@ private Q_SLOTS:
         const QList<Qt::Alignment> al{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight};
         const DocumentLayout layout =
             layoutOf({PdfTheme::tableCard({}, {PdfTheme::tableDataRow(al, {"a", "b", "c"}, {})},
-                                          PdfTheme::colorNegative, "- R$ 9,00", "Caixa")});
-        const DrawOp* summary = textOp(layout, QStringLiteral("- R$ 9,00"));
+                                          PdfTheme::colorNegative, "- R$ 9,00", "Caixa")});
+        const DrawOp* summary = textOp(layout, QStringLiteral("- R$ 9,00"));
         const DrawOp* title = textOp(layout, QStringLiteral("Caixa"));
         QVERIFY(summary && title);
         QCOMPARE(summary->style.color, PdfTheme::colorNegative);
@@ -313,6 +313,47 @@ private Q_SLOTS:
         QCOMPARE(wrapped.join(u' '), words);
     }
 
+    // Narrow columns keep a date, a figure and "R$" with its figure whole (the column widens, the flexible
+    // ones give up the room), and a table's title runs across the columns instead of being cut to letters.
+    void figuresDatesAndTitlesAreNeverCut() {
+        const QList<Qt::Alignment> al{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight};
+        std::vector<TableRow> rows{PdfTheme::tableHeader({"Data", "Pescador", "Total", "Saldo"}, al)};
+        for (int i = 0; i < 3; ++i)
+            rows.push_back(
+                PdfTheme::tableDataRow(al,
+                                       {"01/12/2026", QStringLiteral("Pescador número %1").arg(i),
+                                        PdfTheme::fmtBrl(20965117.28), PdfTheme::fmtBrl(-471082.65)},
+                                       {}));
+        const QString resumo = QStringLiteral("Resultado do período: ") + PdfTheme::fmtBrl(471082.65);
+        Document doc;
+        doc.addPage({.theme = testsupport::await(PdfTheme::loadPageTheme()),
+                     .content = {PdfTheme::tableCard({{0, ColumnWidth::fixed(24)},
+                                                      {1, ColumnWidth::flex(1)},
+                                                      {2, ColumnWidth::fixed(40)},
+                                                      {3, ColumnWidth::fixed(40)}},
+                                                     std::move(rows), PdfTheme::textBody, resumo,
+                                                     QStringLiteral("Ranking por pescador"))}});
+        const DocumentLayout layout = doc.layout();
+        for (const QString& whole :
+             {QStringLiteral("01/12/2026"), PdfTheme::fmtBrl(20965117.28), PdfTheme::fmtBrl(-471082.65),
+              resumo, QStringLiteral("Ranking por pescador")})
+            QVERIFY2(textOp(layout, whole), qPrintable(whole + " | " + layout.texts(0).join(" | ")));
+
+        // The text layer reads the same: nothing split over two lines.
+        QTemporaryDir dir;
+        const QStringList pages = pdfPages(dir, doc.save());
+        QCOMPARE(pages.size(), 1);
+        const QString page = QString(pages[0]).replace(QChar(0x00A0), u' ');
+        for (const QString& whole :
+             {QStringLiteral("01/12/2026"), QStringLiteral("R$ 20.965.117,28"),
+              QStringLiteral("- R$ 471.082,65"), QStringLiteral("Ranking por pescador"),
+              QStringLiteral("Resultado do período: R$ 471.082,65")})
+            QVERIFY2(page.contains(whole), qPrintable(whole + "\n" + page));
+        // Line by line, no sign, "R$", figure or date is left at a line's end.
+        const QStringList cortes = cutLines(dir.filePath(QStringLiteral("doc.pdf")));
+        QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(QStringLiteral(" | "))));
+    }
+
     void rowTallerThanAPageStillEnds() {
         const QString tall = QStringLiteral("linha\n").repeated(120);
         const DocumentLayout layout = layoutOf({table(
@@ -349,17 +390,17 @@ private Q_SLOTS:
     void fmtBrl_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("zero") << 0.0 << "R$ 0,00";
-        QTest::newRow("negative zero") << -0.0 << "R$ 0,00";
-        QTest::newRow("tiny negative keeps its sign") << -0.004 << "- R$ 0,00";
-        QTest::newRow("thousands") << 1234.5 << "R$ 1.234,50";
-        QTest::newRow("negative thousands") << -98765.432 << "- R$ 98.765,43";
-        QTest::newRow("millions") << 1234567.891 << "R$ 1.234.567,89";
-        QTest::newRow("rounding reaches a new group") << 999.999 << "R$ 1.000,00";
-        QTest::newRow("exact tie goes away from zero") << 0.125 << "R$ 0,13";
-        QTest::newRow("negative exact tie") << -0.125 << "- R$ 0,13";
-        QTest::newRow("stored below the tie") << 1.005 << "R$ 1,00";
-        QTest::newRow("hundreds") << 100.0 << "R$ 100,00";
+        QTest::newRow("zero") << 0.0 << "R$ 0,00";
+        QTest::newRow("negative zero") << -0.0 << "R$ 0,00";
+        QTest::newRow("tiny negative keeps its sign") << -0.004 << "- R$ 0,00";
+        QTest::newRow("thousands") << 1234.5 << "R$ 1.234,50";
+        QTest::newRow("negative thousands") << -98765.432 << "- R$ 98.765,43";
+        QTest::newRow("millions") << 1234567.891 << "R$ 1.234.567,89";
+        QTest::newRow("rounding reaches a new group") << 999.999 << "R$ 1.000,00";
+        QTest::newRow("exact tie goes away from zero") << 0.125 << "R$ 0,13";
+        QTest::newRow("negative exact tie") << -0.125 << "- R$ 0,13";
+        QTest::newRow("stored below the tie") << 1.005 << "R$ 1,00";
+        QTest::newRow("hundreds") << 100.0 << "R$ 100,00";
     }
     void fmtBrl() {
         QFETCH(double, value);

@@ -319,8 +319,7 @@ private Q_SLOTS:
         QTest::newRow("service message")
             << 422 << QByteArray(R"({"message":"Período inválido"})") << QString("Período inválido");
         QTest::newRow("no message") << 400 << QByteArray() << "Erro ao gerar PDF";
-        QTest::newRow("empty pdf") << 200 << QByteArray()
-                                   << "Erro ao gerar PDF: Exception: O serviço não enviou o PDF.";
+        QTest::newRow("empty pdf") << 200 << QByteArray() << "Erro ao gerar PDF: O serviço não enviou o PDF.";
     }
     void exportFailuresBecomeMessages() {
         QFETCH(int, status);

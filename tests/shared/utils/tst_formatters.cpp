@@ -2,13 +2,13 @@
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/utils/num_parse.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QLineEdit>
-#include <QDateTime>
-#include <QDate>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 #include <cmath>
 #include <limits>
 
@@ -54,59 +54,59 @@ void TstFormatters::moneyTexts_data() {
     QTest::addColumn<QString>("signed_");
 
     QTest::newRow("zero") << 0.0 << "0,00"
-                          << "R$ 0,00"
-                          << "R$ 0,00";
+                          << "R$ 0,00"
+                          << "R$ 0,00";
     QTest::newRow("five") << 5.0 << "5,00"
-                          << "R$ 5,00"
-                          << "R$ 5,00";
+                          << "R$ 5,00"
+                          << "R$ 5,00";
     QTest::newRow("thousands") << 1234.5 << "1.234,50"
-                               << "R$ 1.234,50"
-                               << "R$ 1.234,50";
+                               << "R$ 1.234,50"
+                               << "R$ 1.234,50";
     QTest::newRow("millions") << 1234567.891 << "1.234.567,89"
-                              << "R$ 1.234.567,89"
-                              << "R$ 1.234.567,89";
+                              << "R$ 1.234.567,89"
+                              << "R$ 1.234.567,89";
     QTest::newRow("negative") << -1234.5 << "-1.234,50"
-                              << "- R$ 1.234,50"
-                              << "- R$ 1.234,50";
+                              << "- R$ 1.234,50"
+                              << "- R$ 1.234,50";
     QTest::newRow("tiny negative rounds to zero") << -0.004 << "0,00"
-                                                  << "R$ 0,00"
-                                                  << "- R$ 0,00";
+                                                  << "R$ 0,00"
+                                                  << "- R$ 0,00";
     QTest::newRow("tiny negative rounds to a cent") << -0.006 << "-0,01"
-                                                    << "- R$ 0,01"
-                                                    << "- R$ 0,01";
+                                                    << "- R$ 0,01"
+                                                    << "- R$ 0,01";
     QTest::newRow("negative zero") << -0.0 << "0,00"
-                                   << "R$ 0,00"
-                                   << "R$ 0,00";
+                                   << "R$ 0,00"
+                                   << "R$ 0,00";
     QTest::newRow("carries into thousands") << 999.999 << "1.000,00"
-                                            << "R$ 1.000,00"
-                                            << "R$ 1.000,00";
+                                            << "R$ 1.000,00"
+                                            << "R$ 1.000,00";
     QTest::newRow("below a thousand") << 999.0 << "999,00"
-                                      << "R$ 999,00"
-                                      << "R$ 999,00";
+                                      << "R$ 999,00"
+                                      << "R$ 999,00";
     QTest::newRow("one thousand") << 1000.0 << "1.000,00"
-                                  << "R$ 1.000,00"
-                                  << "R$ 1.000,00";
+                                  << "R$ 1.000,00"
+                                  << "R$ 1.000,00";
     QTest::newRow("hundred millions") << 100000000.0 << "100.000.000,00"
-                                      << "R$ 100.000.000,00"
-                                      << "R$ 100.000.000,00";
+                                      << "R$ 100.000.000,00"
+                                      << "R$ 100.000.000,00";
     QTest::newRow("integer amount") << double(1500) << "1.500,00"
-                                    << "R$ 1.500,00"
-                                    << "R$ 1.500,00";
+                                    << "R$ 1.500,00"
+                                    << "R$ 1.500,00";
     QTest::newRow("exact tie up") << 0.125 << "0,13"
-                                  << "R$ 0,13"
-                                  << "R$ 0,13";
+                                  << "R$ 0,13"
+                                  << "R$ 0,13";
     QTest::newRow("stored below the tie") << 1.005 << "1,00"
-                                          << "R$ 1,00"
-                                          << "R$ 1,00";
+                                          << "R$ 1,00"
+                                          << "R$ 1,00";
     QTest::newRow("negative exact tie") << -0.125 << "-0,13"
-                                        << "- R$ 0,13"
-                                        << "- R$ 0,13";
+                                        << "- R$ 0,13"
+                                        << "- R$ 0,13";
     QTest::newRow("negative millions") << -1234567.125 << "-1.234.567,13"
-                                       << "- R$ 1.234.567,13"
-                                       << "- R$ 1.234.567,13";
+                                       << "- R$ 1.234.567,13"
+                                       << "- R$ 1.234.567,13";
     QTest::newRow("negative tiny below half cent") << -0.0025 << "0,00"
-                                                   << "R$ 0,00"
-                                                   << "- R$ 0,00";
+                                                   << "R$ 0,00"
+                                                   << "- R$ 0,00";
 }
 
 void TstFormatters::moneyTexts() {
@@ -127,41 +127,41 @@ void TstFormatters::compactMoney_data() {
         QTest::newRow(nome) << valor << forma << QString::fromUtf8(texto);
     };
     // The dashboard's tiles: every amount in thousands, one decimal, never a rounded text rounded again.
-    linha("tile 12345", 12345.0, FormaCompacta::MilharesUmaCasa, "R$ 12.3k");
-    linha("tile 500", 500.0, FormaCompacta::MilharesUmaCasa, "R$ 0.5k");
-    linha("tile zero", 0.0, FormaCompacta::MilharesUmaCasa, "R$ 0.0k");
-    linha("tile negative", -1234.5, FormaCompacta::MilharesUmaCasa, "- R$ 1.2k");
-    linha("tile 999 up", 999.0, FormaCompacta::MilharesUmaCasa, "R$ 1.0k");
-    linha("tile 949 down", 949.0, FormaCompacta::MilharesUmaCasa, "R$ 0.9k");
-    linha("tile no ceiling", 1000000.0, FormaCompacta::MilharesUmaCasa, "R$ 1000.0k");
+    linha("tile 12345", 12345.0, FormaCompacta::MilharesUmaCasa, "R$ 12.3k");
+    linha("tile 500", 500.0, FormaCompacta::MilharesUmaCasa, "R$ 0.5k");
+    linha("tile zero", 0.0, FormaCompacta::MilharesUmaCasa, "R$ 0.0k");
+    linha("tile negative", -1234.5, FormaCompacta::MilharesUmaCasa, "- R$ 1.2k");
+    linha("tile 999 up", 999.0, FormaCompacta::MilharesUmaCasa, "R$ 1.0k");
+    linha("tile 949 down", 949.0, FormaCompacta::MilharesUmaCasa, "R$ 0.9k");
+    linha("tile no ceiling", 1000000.0, FormaCompacta::MilharesUmaCasa, "R$ 1000.0k");
     // The sales consolidation: whole thousands, even below a thousand.
-    linha("sales 12345.67", 12345.67, FormaCompacta::MilharesInteiros, "R$ 12k");
-    linha("sales none", 0.0, FormaCompacta::MilharesInteiros, "R$ 0k");
-    linha("sales half up", 2500.0, FormaCompacta::MilharesInteiros, "R$ 3k");
-    linha("sales below half", 499.0, FormaCompacta::MilharesInteiros, "R$ 0k");
+    linha("sales 12345.67", 12345.67, FormaCompacta::MilharesInteiros, "R$ 12k");
+    linha("sales none", 0.0, FormaCompacta::MilharesInteiros, "R$ 0k");
+    linha("sales half up", 2500.0, FormaCompacta::MilharesInteiros, "R$ 3k");
+    linha("sales below half", 499.0, FormaCompacta::MilharesInteiros, "R$ 0k");
     // The consolidated totals (millions, thousands, else cents) and its boat rows (no million step).
-    linha("totals millions", 1234567.89, FormaCompacta::MilhaoMilReais, "R$ 1.23 mi");
-    linha("row millions", 1234567.89, FormaCompacta::MilReais, "R$ 1235k");
-    linha("totals thousands", 15400.0, FormaCompacta::MilhaoMilReais, "R$ 15k");
-    linha("row thousands", 15400.0, FormaCompacta::MilReais, "R$ 15k");
-    linha("totals negative half up", -2500.0, FormaCompacta::MilhaoMilReais, "- R$ 3k");
-    linha("row negative half up", -2500.0, FormaCompacta::MilReais, "- R$ 3k");
-    linha("totals below a million", 999999.0, FormaCompacta::MilhaoMilReais, "R$ 1000k");
-    linha("row below a million", 999999.0, FormaCompacta::MilReais, "R$ 1000k");
-    linha("totals round to 1000 below the k step", 999.996, FormaCompacta::MilhaoMilReais, "R$ 1000,00");
-    linha("row round to 1000 below the k step", 999.996, FormaCompacta::MilReais, "R$ 1000");
-    linha("totals small", 12.5, FormaCompacta::MilhaoMilReais, "R$ 12,50");
-    linha("row small", 12.5, FormaCompacta::MilReais, "R$ 13");
-    linha("totals cents", 850.4, FormaCompacta::MilhaoMilReais, "R$ 850,40");
-    linha("row without decimals", 850.4, FormaCompacta::MilReais, "R$ 850");
-    linha("totals zero", 0.0, FormaCompacta::MilhaoMilReais, "R$ 0,00");
-    linha("row zero", 0.0, FormaCompacta::MilReais, "R$ 0");
-    linha("totals negative millions", -1234567.0, FormaCompacta::MilhaoMilReais, "- R$ 1.23 mi");
-    linha("row negative millions", -1234567.0, FormaCompacta::MilReais, "- R$ 1235k");
-    linha("totals two and a half million", 2500000.0, FormaCompacta::MilhaoMilReais, "R$ 2.50 mi");
-    linha("row two and a half million", 2500000.0, FormaCompacta::MilReais, "R$ 2500k");
-    linha("totals loss", -800.0, FormaCompacta::MilhaoMilReais, "- R$ 800,00");
-    linha("row loss", -800.0, FormaCompacta::MilReais, "- R$ 800");
+    linha("totals millions", 1234567.89, FormaCompacta::MilhaoMilReais, "R$ 1.23 mi");
+    linha("row millions", 1234567.89, FormaCompacta::MilReais, "R$ 1235k");
+    linha("totals thousands", 15400.0, FormaCompacta::MilhaoMilReais, "R$ 15k");
+    linha("row thousands", 15400.0, FormaCompacta::MilReais, "R$ 15k");
+    linha("totals negative half up", -2500.0, FormaCompacta::MilhaoMilReais, "- R$ 3k");
+    linha("row negative half up", -2500.0, FormaCompacta::MilReais, "- R$ 3k");
+    linha("totals below a million", 999999.0, FormaCompacta::MilhaoMilReais, "R$ 1000k");
+    linha("row below a million", 999999.0, FormaCompacta::MilReais, "R$ 1000k");
+    linha("totals round to 1000 below the k step", 999.996, FormaCompacta::MilhaoMilReais, "R$ 1000,00");
+    linha("row round to 1000 below the k step", 999.996, FormaCompacta::MilReais, "R$ 1000");
+    linha("totals small", 12.5, FormaCompacta::MilhaoMilReais, "R$ 12,50");
+    linha("row small", 12.5, FormaCompacta::MilReais, "R$ 13");
+    linha("totals cents", 850.4, FormaCompacta::MilhaoMilReais, "R$ 850,40");
+    linha("row without decimals", 850.4, FormaCompacta::MilReais, "R$ 850");
+    linha("totals zero", 0.0, FormaCompacta::MilhaoMilReais, "R$ 0,00");
+    linha("row zero", 0.0, FormaCompacta::MilReais, "R$ 0");
+    linha("totals negative millions", -1234567.0, FormaCompacta::MilhaoMilReais, "- R$ 1.23 mi");
+    linha("row negative millions", -1234567.0, FormaCompacta::MilReais, "- R$ 1235k");
+    linha("totals two and a half million", 2500000.0, FormaCompacta::MilhaoMilReais, "R$ 2.50 mi");
+    linha("row two and a half million", 2500000.0, FormaCompacta::MilReais, "R$ 2500k");
+    linha("totals loss", -800.0, FormaCompacta::MilhaoMilReais, "- R$ 800,00");
+    linha("row loss", -800.0, FormaCompacta::MilReais, "- R$ 800");
 }
 
 void TstFormatters::compactMoney() {
@@ -199,7 +199,7 @@ void TstFormatters::fixedTwoDecimalsRoundsTiesAwayFromZero() {
 
 void TstFormatters::fmtBrlPrefixedIsAFunctionValue() {
     QString (*format)(double) = &fmtBrlPrefixed;
-    QCOMPARE(format(42), QStringLiteral("R$ 42,00"));
+    QCOMPARE(format(42), QStringLiteral("R$ 42,00"));
 }
 
 void TstFormatters::fmtDateTexts_data() {
@@ -310,7 +310,7 @@ void TstFormatters::parseBrlAmount_data() {
     QTest::addColumn<bool>("readable");
     QTest::addColumn<double>("value");
     QTest::newRow("masked") << "1.234,56" << true << 1234.56;
-    QTest::newRow("with prefix") << "R$ 1.500,00" << true << 1500.0;
+    QTest::newRow("with prefix") << "R$ 1.500,00" << true << 1500.0;
     QTest::newRow("point as decimal without comma") << "1500.5" << true << 1500.5;
     QTest::newRow("negative") << "-50,00" << true << -50.0;
     QTest::newRow("comma only") << "12,5" << true << 12.5;
@@ -343,7 +343,7 @@ void TstFormatters::moneyInput_data() {
     QTest::addColumn<QString>("newText");
     QTest::addColumn<QString>("shown");
     QTest::newRow("pasted with prefix") << ""
-                                        << "R$ 1.234,56"
+                                        << "R$ 1.234,56"
                                         << "1.234,56";
     QTest::newRow("single zero") << ""
                                  << "0"
@@ -493,7 +493,7 @@ void TstFormatters::typedMoney_data() {
     QTest::addColumn<double>("valor");
     QTest::addColumn<R>("recusa");
     QTest::newRow("pt-BR with thousands") << "1.234,56" << false << 1234.56 << R::Nenhuma;
-    QTest::newRow("currency sign and blanks") << " R$ 2.119,67 " << false << 2119.67 << R::Nenhuma;
+    QTest::newRow("currency sign and blanks") << " R$ 2.119,67 " << false << 2119.67 << R::Nenhuma;
     QTest::newRow("point as decimal mark") << "12.5" << false << 12.5 << R::Nenhuma;
     QTest::newRow("one decimal") << "0,1" << false << 0.1 << R::Nenhuma;
     QTest::newRow("12 integer digits") << "999999999999,99" << false << 999999999999.99 << R::Nenhuma;

@@ -1,3 +1,5 @@
+#include "core/http/app_exception.h"
+#include "core/http/http_failure.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "shared/widgets/app_async_section.h"
@@ -18,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +111,22 @@ QCoro::Task<int> escrever(QPointer<Gate> gate, bool fail, int value) {
     co_return value;
 }
 
+// A read that fails the way `kind` says: 0 the service, 1 a refused connection, 2 an answer with nothing to
+// say, 3 a failure of another kind in a text form.
+QCoro::Task<int> falharCom(int kind) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    switch (kind) {
+    case 0:
+        throw AppException(QStringLiteral("Servico indisponivel no momento. Tente novamente em instantes."));
+    case 1:
+        throw HttpFailure(HttpFailureKind::ConnectionError, QStringLiteral("Connection refused"));
+    case 2:
+        throw HttpFailure(HttpFailureKind::BadResponse, QStringLiteral("Bad Request"), 400);
+    default:
+        throw std::runtime_error("Exception: Recusado");
+    }
+}
+
 // Keeps what a task answers, for a test that goes on while it runs.
 QCoro::Task<> guardar(QCoro::Task<int> task, std::shared_ptr<std::optional<int>> out) {
     *out = co_await std::move(task);
@@ -193,8 +212,9 @@ private Q_SLOTS:
         QCOMPARE(fills, 3);
     }
 
-    // Without a retry there is no button; a second section of the same holder shows only its content.
-    void quietSectionsAndNoRetry() {
+    // Without a retry of the screen's own, "Tentar novamente" reads the holder again; a second section of the
+    // same holder shows only its content.
+    void quietSectionsAndTheirOwnRetry() {
         ProviderContainer container;
         g_next.fail = true;
         AppAsyncSection<int> a(container, dobroProvider(3), new QLabel, {});
@@ -203,16 +223,79 @@ private Q_SLOTS:
         AppAsyncSection<int> b(container, dobroProvider(3), new QLabel, {}, quiet);
         a.show();
         b.show();
-        QVERIFY(!a.retryButton());
         QVERIFY(!b.loadingIndicator()->isVisible());
         QTRY_COMPARE(b.state(), Section::State::Error);
         QVERIFY(a.errorLabel()->isVisible());
+        QVERIFY(a.retryButton() && a.retryButton()->isVisible());
         QVERIFY(!b.errorLabel()->isVisible());
         QVERIFY(!b.content()->isVisible());
         g_next.fail = false;
-        container.invalidate(dobroProvider);
+        a.retryButton()->click();
         QTRY_COMPARE(b.state(), Section::State::Data);
+        QCOMPARE(a.state(), Section::State::Data);
         QVERIFY(b.content()->isVisible());
+    }
+
+    // What a failed read says is its user text, never a failure's text form or a transport's own words.
+    void failedReadShowsTheUserText_data() {
+        QTest::addColumn<int>("kind"); // 0 service, 1 transport, 2 transport without a text, 3 other
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("service") << 0 << "Servico indisponivel no momento. Tente novamente em instantes.";
+        QTest::newRow("refused") << 1
+                                 << "Sem conexao com a internet. Verifique sua conexao e tente novamente.";
+        QTest::newRow("bare 400") << 2 << "Não foi possível carregar estes dados.";
+        QTest::newRow("text form") << 3 << "Recusado";
+    }
+
+    void failedReadShowsTheUserText() {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        const FutureProvider<int> falha{"falhaProvider", [kind](Ref) { return falharCom(kind); }};
+        ProviderContainer container;
+        AppAsyncSection<int> s(container, falha, new QLabel, {});
+        s.show();
+        QTRY_COMPARE(s.state(), Section::State::Error);
+        QCOMPARE(s.errorText(), shown);
+        QCOMPARE(s.errorState()->text(), shown);
+    }
+
+    // "Tentar novamente" on a holder built over another that failed reads that one again too: rebuilt alone,
+    // it would meet the same cached failure.
+    void retryReadsAgainTheFailedHolderUnderneath() {
+        const FutureProvider<int> derivado{"derivadoProvider", [](Ref ref) -> QCoro::Task<int> {
+                                               ref.watch(numeroProvider);
+                                               co_return 10 * co_await ref.container().future(numeroProvider);
+                                           }};
+        ProviderContainer container;
+        g_next.fail = true;
+        AppAsyncSection<int> s(container, derivado, new QLabel, {});
+        s.show();
+        QTRY_COMPARE(s.state(), Section::State::Error);
+        g_next = Next{4, false, g_next.loads};
+        s.retryButton()->click();
+        QTRY_COMPARE(s.state(), Section::State::Data);
+        QCOMPARE(s.value().value(), 40);
+    }
+
+    // A text nobody wrote to fit (a query the service echoes) wraps inside its word rather than widen the
+    // page.
+    void anUnbreakableErrorTextNeverWidensItsPage() {
+        QScrollArea page;
+        auto* state = new AppErrorState([] {});
+        state->setText(QStringLiteral("filtro=") + QString(300, QLatin1Char('x')) +
+                       QStringLiteral("&pagina=1"));
+        QVERIFY2(state->minimumSizeHint().width() < 200,
+                 qPrintable(QString::number(state->minimumSizeHint().width())));
+        page.setWidgetResizable(true);
+        page.setWidget(state);
+        page.resize(400, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(state->width() <= page.viewport()->width());
+        QVERIFY(!page.horizontalScrollBar()->isVisible());
+        // Every character is still there, over several lines.
+        QCOMPARE(state->text().size(), qsizetype(316));
+        QVERIFY(state->label()->height() > 3 * state->label()->fontMetrics().height());
     }
 
     // A part with looks of its own shows them in place of the spinner and of the error state; one whose
@@ -648,7 +731,7 @@ private Q_SLOTS:
         QCOMPARE(keys.size(), 1);
         gate.open();
         QTRY_VERIFY(!m.isBusy());
-        QCOMPARE(host.currentMessage(), QString("Exception: Recusado"));
+        QCOMPARE(host.currentMessage(), QString("Recusado"));
         QVERIFY(m.run(write("a", false))); // the retry of the same intent
         gate.open();
         QTRY_VERIFY(!m.isBusy());

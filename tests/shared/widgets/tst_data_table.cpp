@@ -95,6 +95,8 @@ private Q_SLOTS:
     void aTableShownInAWindowPaintsItsRowsOnce();
     void widthsFromTextPiecesEqualWidthsFromBuiltCells_data();
     void widthsFromTextPiecesEqualWidthsFromBuiltCells();
+    void fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive_data();
+    void fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive();
     void keptWidthsGoAtSignOut();
     void tablesOverOneListKeepTheirOwnOrder();
 };
@@ -174,7 +176,7 @@ void TstDataTable::newRowsAreSortedWithTheCurrentChoice() {
     QVERIFY(!table.ascending());
     QCOMPARE(column0(table), (QStringList{"Isca", "Diesel", "Gelo", "anzol", "Rancho"}));
     QCOMPARE(table.displayedRowCount(), 5);
-    QCOMPARE(table.displayedTexts(0), (QStringList{"Isca", "R$ 5.000,00", "01/04/2025", "aberta"}));
+    QCOMPARE(table.displayedTexts(0), (QStringList{"Isca", "R$ 5.000,00", "01/04/2025", "aberta"}));
 }
 
 void TstDataTable::emptyRowsShowTheEmptyStateAlone() {
@@ -293,23 +295,23 @@ void TstDataTable::sortIsStableAndFallingIsItsReverse() {
 namespace {
 
 // A statement line: its day, its signed amount and the running balance after it.
-struct Lancamento {
+struct LinhaDatada {
     QString dia;
     double valor;
     double saldo;
 };
 
-QList<AppDataColumn<Lancamento>> colunasDoExtrato() {
+QList<AppDataColumn<LinhaDatada>> colunasDoExtrato() {
     return {{.label = QStringLiteral("Data"),
-             .cell = [](const Lancamento& l) { return AppDataCell(l.dia); },
+             .cell = [](const LinhaDatada& l) { return AppDataCell(l.dia); },
              .width = 100,
-             .sortKey = [](const Lancamento& l) { return AppSortKey(l.dia); }},
+             .sortKey = [](const LinhaDatada& l) { return AppSortKey(l.dia); }},
             {.label = QStringLiteral("Valor"),
-             .cell = [](const Lancamento& l) { return AppDataCell(fmtBrlPrefixed(l.valor)); },
+             .cell = [](const LinhaDatada& l) { return AppDataCell(fmtBrlPrefixed(l.valor)); },
              .width = 110,
              .numeric = true},
             {.label = QStringLiteral("Saldo"),
-             .cell = [](const Lancamento& l) { return AppDataCell(fmtBrlPrefixed(l.saldo)); },
+             .cell = [](const LinhaDatada& l) { return AppDataCell(fmtBrlPrefixed(l.saldo)); },
              .width = 110,
              .numeric = true}};
 }
@@ -328,7 +330,7 @@ void TstDataTable::aStatementSortedByDateKeepsItsRunningBalance_data() {
 
 void TstDataTable::aStatementSortedByDateKeepsItsRunningBalance() {
     QFETCH(int, porDia);
-    QList<Lancamento> linhas;
+    QList<LinhaDatada> linhas;
     double saldo = 37323.25;
     for (int dia = 1; dia <= 5; ++dia)
         for (int i = 0; i < porDia; ++i) {
@@ -336,13 +338,13 @@ void TstDataTable::aStatementSortedByDateKeepsItsRunningBalance() {
             saldo += valor;
             linhas.append({QStringLiteral("2025-03-%1").arg(dia, 2, 10, QLatin1Char('0')), valor, saldo});
         }
-    AppDataTable<Lancamento> table(colunasDoExtrato(), linhas, appIcon(AppGlyph::Inbox),
-                                   QStringLiteral("Nada"), 0, false);
+    AppDataTable<LinhaDatada> table(colunasDoExtrato(), linhas, appIcon(AppGlyph::Inbox),
+                                    QStringLiteral("Nada"), 0, false);
     for (const bool newestFirst : {true, false}) {
         QCOMPARE(table.ascending(), !newestFirst);
         for (int r = 0; r + 1 < table.displayedRowCount(); ++r) {
-            const Lancamento& acima = table.displayedRow(r);
-            const Lancamento& abaixo = table.displayedRow(r + 1);
+            const LinhaDatada& acima = table.displayedRow(r);
+            const LinhaDatada& abaixo = table.displayedRow(r + 1);
             const double esperado = newestFirst ? abaixo.saldo + acima.valor : acima.saldo + abaixo.valor;
             QVERIFY2(
                 qAbs((newestFirst ? acima.saldo : abaixo.saldo) - esperado) < 0.005,
@@ -442,7 +444,7 @@ void TstDataTable::aTwoLineCellKeepsItsSecondLineWhenCut() {
     QList<AppDataColumn<Conta>> uma{{.label = QStringLiteral("Data · Origem"),
                                      .cell = [](const Conta& c) { return AppDataCell(c.descricao); }}};
     const QList<Conta> linhas{
-        {QStringLiteral("19/12 · Pagamento do 13º salário de toda a tripulação\nSaldo R$ 1.800,00"),
+        {QStringLiteral("19/12 · Pagamento do 13º salário de toda a tripulação\nSaldo R$ 1.800,00"),
          0,
          {},
          {}}};
@@ -489,8 +491,8 @@ void TstDataTable::aFixedColumnFilledByOneRowGivesUpNothing() {
             {QStringLiteral("Compra de gelo em escamas para a viagem de pesca ao norte, lote %1").arg(i),
              0,
              {},
-             i == largo ? QStringLiteral("R$ 1.234.567,89  (pago R$ 1.000.000,00)")
-                        : QStringLiteral("R$ %1,00").arg(i % 10)});
+             i == largo ? QStringLiteral("R$ 1.234.567,89  (pago R$ 1.000.000,00)")
+                        : QStringLiteral("R$ %1,00").arg(i % 10)});
     AppDataTable<Conta> table(colunas, linhas, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
     table.resize(360, table.height());
     table.show();
@@ -602,7 +604,7 @@ void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths() {
             {QStringLiteral("Gelo em escamas para a viagem ao norte, lote %1").arg(i * 7919 % kLinhas),
              0,
              {},
-             QStringLiteral("R$ %1,00").arg(i % 10)});
+             QStringLiteral("R$ %1,00").arg(i % 10)});
     const auto abrir = [&](const QList<Conta>& rows, std::optional<int> coluna) {
         *chamadas = 0;
         auto table = std::make_unique<AppDataTable<Conta>>(colunas(), rows, appIcon(AppGlyph::Inbox),
@@ -825,6 +827,108 @@ void TstDataTable::widthsFromTextPiecesEqualWidthsFromBuiltCells() {
         QVERIFY2(poucas <= construidasNoMaximo,
                  qPrintable(QStringLiteral("%1 of %2").arg(poucas).arg(todas)));
     }
+}
+
+struct ContaComStatus {
+    QString descricao;
+    QString data;
+    QString rotulo;
+};
+
+QList<ContaComStatus> contasComStatus(int n, const QString& rotuloLongo, bool datasDeOutraForma) {
+    static const char* const kRotulos[] = {"A pagar", "Pago", "Aguardando · Parcial", "Autorizada"};
+    QList<ContaComStatus> out;
+    for (int i = 0; i < n; ++i) {
+        QString data = QDate(2020, 1, 1).addDays(i * 37 % 2000).toString(Qt::ISODate);
+        if (datasDeOutraForma && i % 50 == 7)
+            data = i % 100 == 7 ? QStringLiteral("2024-3-1") : QString();
+        out.append({QStringLiteral("Fornecedor com um nome bem comprido número %1 - óleo diesel").arg(i),
+                    data, QString::fromUtf8(kRotulos[i % 4])});
+    }
+    if (!rotuloLongo.isEmpty() && n > 0)
+        out[n * 2 / 3].rotulo = rotuloLongo;
+    return out;
+}
+
+QString dataCurta(const QString& data) {
+    if (data.size() != 10)
+        return data.isEmpty() ? QStringLiteral("sem data") : data;
+    return data.mid(8, 2) + QLatin1Char('/') + data.mid(5, 2) + QLatin1Char('/') + data.mid(2, 2);
+}
+
+void TstDataTable::fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive_data() {
+    QTest::addColumn<QList<ContaComStatus>>("linhas");
+    QTest::addColumn<int>("construidasNoMaximo"); // date cells the pieces' table may build: the few shaped
+    QTest::newRow("contents narrower than their columns") << contasComStatus(400, {}, false) << 40;
+    QTest::newRow("a label as wide as its column")
+        << contasComStatus(400, QStringLiteral("Aguardando autorização · Pacote cheque"), false) << 40;
+    QTest::newRow("dates the pieces cannot give") << contasComStatus(400, {}, true) << 48;
+}
+
+// A table too narrow for its text takes room from its fixed columns down to their content: measured from
+// the pieces of dates and badge labels, that content gives every column the width the built cells give.
+void TstDataTable::fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive() {
+    QFETCH(QList<ContaComStatus>, linhas);
+    QFETCH(int, construidasNoMaximo);
+    auto construidas = std::make_shared<int>(0);
+    const auto colunas = [&](bool emPedacos) {
+        QList<AppDataColumn<ContaComStatus>> c{
+            {.label = QStringLiteral("Descrição"), .cell = [](const ContaComStatus& l) { return l.descricao; }},
+            {.label = QStringLiteral("Data"),
+             .cell =
+                 [construidas](const ContaComStatus& l) {
+                     ++*construidas;
+                     return AppDataCell(dataCurta(l.data));
+                 },
+             .width = 110,
+             .sortKey = [](const ContaComStatus& l) { return AppSortKey(l.data); }},
+            {.label = QStringLiteral("Status"),
+             .cell =
+                 [](const ContaComStatus& l) {
+                     return AppDataCell::badgeCell(l.rotulo, AppBadgeVariant::Warning);
+                 },
+             .width = 150}};
+        if (emPedacos) {
+            c[1].textPieces = [](const ContaComStatus& l) {
+                AppCellPieces p;
+                if (l.data.size() == 10)
+                    p << QStringView(l.data).sliced(8, 2) << u"/" << QStringView(l.data).sliced(5, 2) << u"/"
+                      << QStringView(l.data).sliced(2, 2);
+                else
+                    p.buildCell = true;
+                return p;
+            };
+            c[2].textPieces = [](const ContaComStatus& l) {
+                AppCellPieces p;
+                p.badge = true;
+                const qsizetype ponto = l.rotulo.indexOf(QStringLiteral(" · "));
+                if (ponto < 0)
+                    p << l.rotulo;
+                else
+                    p << QStringView(l.rotulo).first(ponto) << QStringView(l.rotulo).sliced(ponto);
+                return p;
+            };
+        }
+        return c;
+    };
+    const auto larguras = [&](bool emPedacos) {
+        QWidget janela;
+        janela.resize(420, 300);
+        auto* table = new AppDataTable<ContaComStatus>(colunas(emPedacos), linhas, appIcon(AppGlyph::Inbox),
+                                                    QStringLiteral("Nada"), 1, false, &janela);
+        table->setGeometry(0, 0, 420, 300);
+        *construidas = 0;
+        janela.show();
+        QList<int> out;
+        for (int i = 0; i < 3; ++i)
+            out << table->view()->horizontalHeader()->sectionSize(i);
+        return std::pair{out, *construidas};
+    };
+    const auto [deCelulas, todas] = larguras(false);
+    const auto [dePedacos, poucas] = larguras(true);
+    QCOMPARE(dePedacos, deCelulas);
+    QVERIFY2(todas >= linhas.size() / 4, "the built cells' table measured its dates");
+    QVERIFY2(poucas <= construidasNoMaximo, qPrintable(QStringLiteral("%1 of %2").arg(poucas).arg(todas)));
 }
 
 QTEST_MAIN(TstDataTable)

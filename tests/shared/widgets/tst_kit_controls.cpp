@@ -19,8 +19,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 #include <memory>
 
 namespace {
@@ -251,7 +251,7 @@ private slots:
               .cell = [](const Linha& l) { return AppDataCell(l.valor); },
               .width = 160,
               .numeric = true}},
-            {{QStringLiteral("12/03 · Compra de gelo para a viagem"), QStringLiteral("R$ 90,00")}}, QIcon(),
+            {{QStringLiteral("12/03 · Compra de gelo para a viagem"), QStringLiteral("R$ 90,00")}}, QIcon(),
             QString());
         table->setFixedWidth(380);
         h.column->addWidget(table);

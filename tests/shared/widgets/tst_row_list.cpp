@@ -1,13 +1,15 @@
 #include "shared/widgets/app_row_list.h"
+#include "shared/widgets/app_windowed_rows.h"
 #include "support/wait.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QVBoxLayout>
-#include <QAbstractItemModel>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -48,6 +50,58 @@ class TstRowList : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A column of a thousand items in a scrolled page makes rows only around what is in view, each where a
+    // column of the same rows would put it; the page's scroll gives the same rows other items, and a new
+    // count fills the shown rows again.
+    void windowedRowsMakeOnlyWhatThePageShows() {
+        QScrollArea area;
+        area.resize(300, 400);
+        area.setWidgetResizable(true);
+        auto* pagina = new QWidget;
+        auto* v = new QVBoxLayout(pagina);
+        auto* topo = new QWidget;
+        topo->setFixedHeight(200);
+        v->addWidget(topo);
+        int feitas = 0;
+        auto* lista = new AppWindowedRows(
+            [&feitas] {
+                ++feitas;
+                auto* l = new QLabel;
+                l->setFixedHeight(30);
+                return l;
+            },
+            [](QWidget* linha, qsizetype i) { static_cast<QLabel*>(linha)->setText(QString::number(i)); });
+        v->addWidget(lista);
+        v->addStretch();
+        area.setWidget(pagina);
+        lista->setCount(1000);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTRY_COMPARE(lista->height(), 30000);
+        const auto texto = [](QWidget* w) { return static_cast<QLabel*>(w)->text(); };
+        QTRY_VERIFY(!lista->rows().isEmpty());
+        QCOMPARE(texto(lista->rows().first()), QStringLiteral("0"));
+        QCOMPARE(lista->rows().first()->geometry(), QRect(0, 0, lista->width(), 30));
+        // The viewport and a screen beyond it: a few dozen rows, never a thousand.
+        QVERIFY2(feitas < 60, qPrintable(QString::number(feitas)));
+
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        QTRY_VERIFY(!lista->rows().isEmpty() && texto(lista->rows().last()) == QStringLiteral("999"));
+        QWidget* ultima = lista->rows().last();
+        QCOMPARE(ultima->geometry(), QRect(0, 999 * 30, lista->width(), 30));
+        QCOMPARE(lista->indexOf(ultima), 999);
+        QVERIFY(ultima->isVisible());
+        for (QWidget* w : lista->rows())
+            QCOMPARE(texto(w), QString::number(lista->indexOf(w)));
+        QVERIFY2(feitas < 60, qPrintable(QString::number(feitas)));
+
+        lista->setCount(3);
+        QTRY_COMPARE(lista->rows().size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(texto(lista->rows().at(i)), QString::number(i));
+        QTRY_COMPARE(lista->height(), 90);
+    }
+
     // Rows are as tall as their wrapped subtitle; the list as tall as its rows, and it follows its width.
     void heightsFollowTheTextAndTheWidth() {
         const QString longo = QStringLiteral("Saída 07/03 · em produção - Saída 07/03 - Retorno 12/03 - "

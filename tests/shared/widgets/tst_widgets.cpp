@@ -389,7 +389,7 @@ void TstWidgets::infoRowValueColour() {
     QCOMPARE(plain.valueColor(), AppColorsOf(false, false).textPrimary());
     AppInfoRow negative(QStringLiteral("Saldo"), fmtBrlPrefixed(-10), &AppColorsOf::danger);
     QCOMPARE(negative.valueColor(), AppColorsOf(false, false).danger());
-    QCOMPARE(negative.value(), QStringLiteral("- R$ 10,00"));
+    QCOMPARE(negative.value(), QStringLiteral("- R$ 10,00"));
 }
 
 void TstWidgets::buttonGroupRunsItsActions() {
@@ -479,7 +479,7 @@ void TstWidgets::textFieldPrefixTextIsShownButNotPartOfTheText() {
     AppTextFieldOptions money;
     money.keyboardType = TextInputType::number(false, true);
     money.formatters = {std::make_shared<MoneyInputFormatter>()};
-    money.prefixText = QStringLiteral("R$ ");
+    money.prefixText = QStringLiteral("R$ ");
     AppTextField valor(QStringLiteral("Valor"), money);
     valor.resize(260, valor.sizeHint().height());
     valor.show();
@@ -488,7 +488,7 @@ void TstWidgets::textFieldPrefixTextIsShownButNotPartOfTheText() {
     auto* prefixo = editor->findChild<QLabel*>(QStringLiteral("appTextFieldPrefix"));
     QVERIFY(prefixo);
     QVERIFY(prefixo->isVisible());
-    QCOMPARE(prefixo->text(), QStringLiteral("R$ "));
+    QCOMPARE(prefixo->text(), QStringLiteral("R$ "));
     QVERIFY(prefixo->width() > 0);
 
     QTest::keyClicks(editor, QStringLiteral("123456"));

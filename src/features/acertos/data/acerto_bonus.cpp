@@ -36,7 +36,7 @@ BonusMestreCalculo bonusMestreDaRegra(const AcertoConfig& config,
     const AcertoRegraCalculada regra = regraAcertoDeConfig(config);
     BonusMestreCalculo c;
     for (const AcertoViagem& v : viagens) {
-        if (v.status == QLatin1String("fechada") || v.status == QLatin1String("acertada"))
+        if (v.status.financeiroFechado())
             c.lucroAcerto += v.resultado;
     }
     c.mesesAcerto = std::max(mesesAcerto, 1);

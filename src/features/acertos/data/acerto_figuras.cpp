@@ -6,7 +6,7 @@ AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, co
                             const QString& barcoNome, const AcertoUsuario& usuario) {
     AcertoFiguras f;
     for (const AcertoViagem& v : acerto.viagens) {
-        if (v.status == QLatin1String("aberta"))
+        if (v.status == EtapaViagem::Aberta)
             continue;
         f.viagensFechadas.append(v);
         f.totalReceitas += v.receitas;
@@ -16,7 +16,7 @@ AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, co
     const AcertoConfigMap configs = leitor.configuracoes();
     f.regra = regraAcertoCalculada(configs, barcoNome);
     const int n = f.regra.viagensPorAcerto;
-    const bool fechado = acerto.status != QLatin1String("aberto");
+    const bool fechado = acerto.status != EstadoAcerto::Aberto;
     f.usaSnapshotDono = fechado && (acerto.acertoDonoId || acerto.acertoPersistidoId);
     f.usaSnapshotTripulacao = fechado && (acerto.acertoTripulacaoId || acerto.acertoPersistidoId);
 
@@ -63,7 +63,7 @@ AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, co
         usuario.papel &&
         hasAppPermission(usuario.permissoes, AppPermissions::painelAcertoDetalheFechar, *usuario.papel);
     const int k = int(f.viagensFechadas.size());
-    f.podeFechar = permitido && acerto.status == QLatin1String("aberto") && k >= n;
+    f.podeFechar = permitido && acerto.status == EstadoAcerto::Aberto && k >= n;
     f.faltam = n - k;
 
     if (f.usaSnapshotDono || f.usaSnapshotTripulacao) {

@@ -11,7 +11,7 @@
 // request sends. An open settlement is always computed from the boat's present rule; a closed one takes its
 // owner side and its crew side each from what was stored, when it matched such a record.
 struct AcertoFiguras {
-    QList<AcertoViagem> viagensFechadas; // the worked trips (status not "aberta")
+    QList<AcertoViagem> viagensFechadas; // the worked trips (any status but Aberta)
     Dinheiro totalReceitas;
     Dinheiro totalDespesas;
     Dinheiro lucro;

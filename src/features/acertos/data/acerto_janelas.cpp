@@ -100,7 +100,7 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
 
     const AcertoPersistido* abertoReg = nullptr;
     for (const AcertoPersistido& r : registros) {
-        if (r.status == QLatin1String("aberto")) {
+        if (r.status == EstadoAcerto::Aberto) {
             abertoReg = &r;
             break;
         }
@@ -192,7 +192,7 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
                     : o ? o->periodoLabel
                     : s ? s->periodoLabel
                         : periodoAcerto(janela, agora);
-        a.status = fechado ? QStringLiteral("fechado") : QStringLiteral("aberto");
+        a.status = fechado ? EstadoAcerto::Fechado : EstadoAcerto::Aberto;
         a.dataInicio = periodo.inicio;
         a.dataFim = periodo.fim;
         a.retiradasDono = valesIndexadosDoPeriodo(retiradasDoBarco, a.dataInicio, a.dataFim);
@@ -229,7 +229,7 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
     }
 
     const bool temAberto = std::any_of(lista.cbegin(), lista.cend(),
-                                       [](const Acerto& a) { return a.status == QLatin1String("aberto"); });
+                                       [](const Acerto& a) { return a.status == EstadoAcerto::Aberto; });
     if (!temAberto) {
         if (abertoReg) {
             const AcertoPersistido& r = *abertoReg;
@@ -244,7 +244,7 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
             a.mesesAcerto = r.mesesAcerto >= 1 ? r.mesesAcerto : 1;
             a.saldoTripulacaoAnterior = semResiduoAcerto(r.saldoTripulacaoAnterior);
             a.saldoDonoAnterior = semResiduoAcerto(r.saldoDonoAnterior);
-            a.status = QStringLiteral("aberto");
+            a.status = EstadoAcerto::Aberto;
             a.acertoPersistidoId = r.id;
             a.bonusMestreValor = r.bonusMestreValor;
             a.bonusMestrePartes = r.bonusMestrePartes;
@@ -271,7 +271,7 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
                                                          : saldoDonoFinalCalculado(ultimo, regra);
             a.saldoTripulacaoAnterior = semResiduoAcerto(a.saldoTripulacaoAnterior);
             a.saldoDonoAnterior = semResiduoAcerto(a.saldoDonoAnterior);
-            a.status = QStringLiteral("aberto");
+            a.status = EstadoAcerto::Aberto;
             lista.append(a);
         }
     }
@@ -290,7 +290,7 @@ std::optional<Acerto> acertoSelecionadoCalculado(const AcertoLeitor& leitor, con
             return a;
     }
     for (const Acerto& a : lista) {
-        if (a.status == QLatin1String("aberto"))
+        if (a.status == EstadoAcerto::Aberto)
             return a;
     }
     return lista.first();

@@ -37,7 +37,7 @@ public:
 struct Acerto {
     QString id;
     QString periodo;
-    QString status; // "aberto" or "fechado"
+    AcertoStatus status;
     QString dataInicio;
     QString dataFim;
     std::optional<QString> dataFechamento;

@@ -66,7 +66,7 @@ AcertoPdfData AcertoPdfData::fromAcertoAberto(const Acerto& acerto, const Acerto
     AcertoPdfData d;
     const double pctTrip = p.regra.pctTripulacao;
     for (const AcertoViagem& v : acerto.viagens) {
-        if (v.status != QLatin1String("fechada") && v.status != QLatin1String("acertada"))
+        if (!v.status.financeiroFechado())
             continue;
         QJsonArray pescadores;
         for (const QJsonObject& row : pescadoresSnapshotParaViagem(v, pctTrip))
@@ -197,7 +197,7 @@ AcertoPdfData acertoPdfBonusMestre(const Acerto& acerto, const QString& barcoId,
                                    const AcertoFiguras& figuras, const BonusMestreCalculo& calculo,
                                    const QDateTime& agora) {
     AcertoPdfAberto p = acertoPdfAbertoDeFiguras(barcoId, barcoNome, figuras, AcertoPdfTipo::bonusMestre);
-    const bool fechado = acerto.status == QLatin1String("fechado");
+    const bool fechado = acerto.status == EstadoAcerto::Fechado;
     p.isPrevia = !fechado;
     p.fechadoEm = acerto.dataFechamento;
     if (!fechado) {

@@ -134,7 +134,7 @@ AcertoPersistido AcertoPersistido::fromJson(const QJsonObject& o) {
     a.bonusMestreSnapshot = mapStr(k("bonus_mestre_snapshot"));
     a.bonusDecimoValor = dinheiro(k("bonus_decimo_valor"));
     a.bonusDecimoSnapshot = mapStr(k("bonus_decimo_snapshot"));
-    a.status = str(k("status"));
+    a.status = AcertoStatus::fromJson(str(k("status")));
     a.fechadoEm = str(k("fechado_em"));
     return a;
 }

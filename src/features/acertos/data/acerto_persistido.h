@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/numeros/dinheiro.h"
+#include "features/acertos/data/acerto_status.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -45,7 +46,7 @@ struct AcertoPersistido {
     QList<QJsonObject> pescadoresSnapshot;
     QList<QJsonObject> receptoresSnapshot;
     QList<QJsonObject> valesSnapshot;
-    QString status; // "aberto" while the service holds it open; any other text is closed
+    AcertoStatus status; // a text the service sends outside the known ones is closed
     QString fechadoEm;
 
     static AcertoPersistido fromJson(const QJsonObject& o);

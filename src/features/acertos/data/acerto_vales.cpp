@@ -8,7 +8,7 @@
 #include <optional>
 
 bool contaPagarEntraNoAcerto(const ContaPagar& c) {
-    return c.status == QLatin1String("paga") && c.pagoEm && !c.pagoEm->isEmpty();
+    return c.status == EstadoContaPagar::Paga && c.pagoEm && !c.pagoEm->isEmpty();
 }
 
 Dinheiro valorDescontoContaAcerto(const ContaPagar& c) {

@@ -17,7 +17,7 @@ struct AcertoVale {
     bool operator==(const AcertoVale&) const = default;
 };
 
-// Paid ("paga" exactly) with a payment date.
+// Paid (exactly, not in part) with a payment date.
 bool contaPagarEntraNoAcerto(const ContaPagar& c);
 // What a counted payable discounts: what was paid, at most its face value; 0 when it does not count, nothing
 // was paid or its face value is negative.

@@ -47,7 +47,7 @@ AcertoViagem viagemParaAcerto(const Viagem& v, const std::optional<QJsonObject>&
     a.resultado = dreResultadoAcerto(dre);
     // A settlement knows its trips as open, closed or settled: every stage in between reads as closed.
     const bool propria = v.status == EtapaViagem::Acertada || v.status == EtapaViagem::Aberta;
-    a.status = (propria ? v.status : ViagemStatus(EtapaViagem::Fechada)).toJson();
+    a.status = propria ? v.status : ViagemStatus(EtapaViagem::Fechada);
     a.data = v.dataRetorno ? *v.dataRetorno : v.dataSaida ? *v.dataSaida : v.criadoEm;
     a.tripulacao = v.tripulacaoSnapshot.isEmpty() ? tripulacaoPadrao : v.tripulacaoSnapshot;
     return a;
@@ -79,7 +79,9 @@ QList<AcertoViagem> viagensAcertoDeSnapshot(const QList<QJsonObject>& snapshot,
         const QJsonValue id = primeiro(item, {"id", "viagem_id"});
         a.id = !id.isUndefined() ? str(id) : viva ? viva->id : QString();
         const QJsonValue status = primeiro(item, {"status"});
-        a.status = !status.isUndefined() ? str(status) : viva ? viva->status : QStringLiteral("acertada");
+        a.status = !status.isUndefined() ? ViagemStatus::fromJson(str(status))
+                   : viva                ? viva->status
+                                         : ViagemStatus(EtapaViagem::Acertada);
         const QJsonValue data = primeiro(item, {"data", "data_retorno", "data_saida"});
         a.data = !data.isUndefined() ? str(data) : viva ? viva->data : QString();
         a.receitas = presente(item, "receita") ? acertoSnapshotDinheiro(item.value(QLatin1String("receita")))
@@ -172,7 +174,7 @@ QList<QJsonObject> pescadoresAcertoSnapshot(const QList<AcertoViagem>& viagens, 
     QList<QJsonObject> entradas;
     QHash<QString, qsizetype> indice;
     for (const AcertoViagem& v : viagens) {
-        if (v.status != QLatin1String("fechada") && v.status != QLatin1String("acertada"))
+        if (!v.status.financeiroFechado())
             continue;
         for (const QJsonObject& row : pescadoresSnapshotParaViagem(v, pctTripulacao)) {
             const QString id = str(row.value(QLatin1String("pescador_id")));

@@ -14,7 +14,7 @@
 struct AcertoViagem {
     QString id;
     int num = 0;
-    QString status;
+    ViagemStatus status;
     QString data;
     Dinheiro receitas;
     Dinheiro despesas;
@@ -48,7 +48,7 @@ QList<QJsonObject> normalizarTripulacaoSnapshot(const QList<QJsonObject>& rows);
 // by shares. Not rounded.
 QList<QJsonObject> pescadoresSnapshotParaViagem(const AcertoViagem& v, double pctTripulacao);
 
-// Every fisherman of the worked trips ("fechada" or "acertada") with his summed pay, keyed by id, else by
+// Every fisherman of the worked trips (Fechada or Acertada) with his summed pay, keyed by id, else by
 // normalised name and role; in first-seen order.
 QList<QJsonObject> pescadoresAcertoSnapshot(const QList<AcertoViagem>& viagens, double pctTripulacao);
 

@@ -40,7 +40,7 @@ const ProviderFamily<std::optional<BonusTela>, QString> bonusTelaProvider{
         if (!a)
             return std::nullopt;
         std::optional<BonusMestreSnapshot> snapshot;
-        if (a->status == QLatin1String("fechado") && !a->bonusMestreSnapshot.isEmpty())
+        if (a->status == EstadoAcerto::Fechado && !a->bonusMestreSnapshot.isEmpty())
             snapshot = lerBonusMestreSnapshot(a->bonusMestreSnapshot);
         return BonusTela{*a, bonusMestreCalculado(leitor, *a, p.value(2)), leitor.agora(), snapshot};
     }};
@@ -129,7 +129,7 @@ QWidget* cartaoCalculo(const AppColorsOf& c, double partesBase, double partesBon
 
 AcertoPdfData bonusMestrePdfData(const Acerto& a, const BonusMestreCalculo& calc, const QString& barcoNome,
                                  const QDateTime& agora) {
-    const bool fechado = a.status == QLatin1String("fechado");
+    const bool fechado = a.status == EstadoAcerto::Fechado;
     AcertoPdfData p;
     p.tipo = AcertoPdfTipo::bonusMestre;
     p.barcoNome = barcoNome;
@@ -220,7 +220,7 @@ void AcertoBonusScreen::montar(QVBoxLayout* corpo) {
     const BonusMestreCalculo& calc = t->calculo;
     setTitulos(QStringLiteral("Bônus do Mestre"), a.periodo + QStringLiteral(" · ") + barco->nome);
 
-    const bool fechado = a.status == QLatin1String("fechado");
+    const bool fechado = a.status == EstadoAcerto::Fechado;
     // Without a stored bonus every figure is the computed one.
     const BonusMestreSnapshot snap = t->snapshot.value_or(BonusMestreSnapshot{});
     const Dinheiro valor = fechado ? a.bonusMestreValor : calc.valorBonus;

@@ -160,12 +160,12 @@ QWidget* AcertoDetalheScreen::cartaoViagens(const Acerto& a, int fechadas) {
         h->addLayout(esq, 1);
         QString rotulo = QStringLiteral("Acertada");
         AppBadgeVariant variante = AppBadgeVariant::Success;
-        if (v.status == QLatin1String("aberta"))
+        if (v.status == EtapaViagem::Aberta)
             rotulo = QStringLiteral("Aberta"), variante = AppBadgeVariant::Info;
-        else if (v.status == QLatin1String("fechada"))
+        else if (v.status == EtapaViagem::Fechada)
             rotulo = QStringLiteral("Fechada"), variante = AppBadgeVariant::Warning;
         h->addWidget(new AppStatusBadge(rotulo, variante, true), 0, Qt::AlignVCenter);
-        const bool emAndamento = v.status == QLatin1String("aberta");
+        const bool emAndamento = v.status == EtapaViagem::Aberta;
         auto* valor = texto(emAndamento ? QStringLiteral("em andamento") : fmtBrlPrefixed(v.resultado),
                             emAndamento ? c.textSecondary() : corValor(c, v.resultado), 10,
                             emAndamento ? -1 : int(QFont::Bold));
@@ -256,7 +256,7 @@ void AcertoDetalheScreen::mostrarEstado(QVBoxLayout* corpo, const AcertoDetalhe&
     const AppColorsOf c = AppColorsCtx::col(this);
     const Acerto& a = d.acerto;
     const AcertoFiguras& f = d.figuras;
-    const bool aberto = a.status == QLatin1String("aberto");
+    const bool aberto = a.status == EstadoAcerto::Aberto;
     if (aberto && f.podeFechar) {
         // The kit's buttons paint themselves and ignore a style sheet: the green close is a plain button.
         auto* fechar = new QPushButton(QStringLiteral("Fechar Acerto"));
@@ -505,7 +505,7 @@ QWidget* AcertoDetalheScreen::linhaDocumentos(const AcertoDetalhe& d, const Barc
     // The figures of this build, as the screen shows them.
     AcertoPdfAberto aberto = acertoPdfAbertoDeFiguras(
         barco.id, barco.nome, f, tripulacao ? AcertoPdfTipo::tripulacao : AcertoPdfTipo::dono);
-    aberto.isPrevia = a.status == QLatin1String("aberto");
+    aberto.isPrevia = a.status == EstadoAcerto::Aberto;
     aberto.fechadoEm = a.dataFechamento;
     aberto.dataInicio = dataInicioExibicaoAcerto(a, d.agora);
     const AcertoPdfData doc = AcertoPdfData::fromAcertoAberto(a, aberto, d.agora);

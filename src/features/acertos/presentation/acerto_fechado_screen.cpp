@@ -141,7 +141,7 @@ void AcertoFechadoScreen::preencher() {
             return;
         for (const Acerto& a :
              consumer().watch(acertosCalculadosProvider(chaveAcertoBarco(barco->id, barco->nome))))
-            if (a.status == QLatin1String("fechado"))
+            if (a.status == EstadoAcerto::Fechado)
                 fechados.append(a);
     }
     m_vazio->setVisible(fechados.isEmpty());

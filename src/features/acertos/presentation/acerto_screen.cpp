@@ -41,18 +41,18 @@ void AcertoScreen::mostrarAlternar() {
                     : QStringLiteral("Ver todos os acertos (%1)").arg(m_lista->modelo()->acertos().size()));
 }
 
-// One settlement's row: its period, its worked trips (those not "aberta") with their summed result, and
+// One settlement's row: its period, its worked trips (any status but Aberta) with their summed result, and
 // whether it is open.
 AcertoLinhaVista AcertoScreen::vistaDoAcerto(const Acerto& a) {
     int k = 0;
     Dinheiro lucro;
     for (const AcertoViagem& v : a.viagens) {
-        if (v.status == QLatin1String("aberta"))
+        if (v.status == EtapaViagem::Aberta)
             continue;
         ++k;
         lucro += v.resultado;
     }
-    const bool aberto = a.status == QLatin1String("aberto");
+    const bool aberto = a.status == EstadoAcerto::Aberto;
     AcertoLinhaVista l;
     l.titulo = QStringLiteral("Acerto ") + a.periodo;
     l.resumo = QString::number(k) + QStringLiteral(" viagens · Lucro ") + fmtBrlPrefixed(lucro);

@@ -109,7 +109,7 @@ QString fmtDeducaoAcerto(Dinheiro x) {
 
 QString subtituloDetalheAcerto(const QString& barcoNome, const Acerto& a, const AcertoFiguras& f,
                                const QDateTime& agora) {
-    const bool aberto = a.status == QLatin1String("aberto");
+    const bool aberto = a.status == EstadoAcerto::Aberto;
     QString status;
     std::optional<QString> extra;
     if (aberto && f.podeFechar) {

@@ -101,6 +101,157 @@ QCoro::Task<> proximaVolta() {
     co_await QCoro::sleepFor(agora);
 }
 
+// The balance card is dark in every theme, like the settlement screens' summaries: light texts, and the
+// balance in the dark theme's success or danger tone, which is the one that reads on navy.
+QWidget* cartaoSaldo(const ManutFechamentoVista& v) {
+    const bool positivo = v.saldo >= Dinheiro();
+    const AppColorsOf sobreNavy(true, false);
+    QVBoxLayout* sl = nullptr;
+    QWidget* saldoCard = acerto_pecas::navyBox(&sl);
+    saldoCard->setObjectName(QStringLiteral("saldoCard"));
+    auto* saldoTitulo = acerto_pecas::texto(QStringLiteral("Fechamento Manutenção · %1").arg(v.ano),
+                                            acerto_pecas::branco(70), 9);
+    saldoTitulo->setObjectName(QStringLiteral("saldoTitulo"));
+    sl->addWidget(saldoTitulo);
+    auto* saldo = acerto_pecas::texto(
+        fmtBrlSigned(v.saldo), positivo ? sobreNavy.success() : sobreNavy.danger(), 20, QFont::ExtraBold);
+    saldo->setObjectName(QStringLiteral("saldo"));
+    sl->addWidget(saldo);
+    auto* saldoLegenda = acerto_pecas::texto(positivo ? QStringLiteral("Saldo disponível para distribuição")
+                                                      : QStringLiteral("Dívida no caixa de manutenção"),
+                                             acerto_pecas::branco(70), 9);
+    saldoLegenda->setObjectName(QStringLiteral("saldoLegenda"));
+    sl->addWidget(saldoLegenda);
+    return saldoCard;
+}
+
+// A positive balance: how it is shared out, to whom on the owner's side, and that it is a projection.
+void adicionarDistribuicao(QVBoxLayout* l, const ManutFechamentoVista& v, const AppColorsOf& c) {
+    l->addWidget(cartao(QStringLiteral("Cálculo da distribuição"),
+                        {linhaDado(QStringLiteral("Próximo ano (") + pct(v.pct.novoCaixa),
+                                   fmtBrlPrefixed(v.proximoAno), c.textPrimary()),
+                         linhaDado(QStringLiteral("Total distribuído (") + pct(v.pct.distribuicao),
+                                   fmtBrlPrefixed(v.valorDistribuicao), c.success()),
+                         linhaDado(QStringLiteral("Mestre (") + pct(v.pct.mestre),
+                                   fmtBrlPrefixed(v.valorMestre), c.textPrimary(), true),
+                         linhaDado(QStringLiteral("Dono (") + pct(v.pct.dono), fmtBrlPrefixed(v.valorDono),
+                                   c.textPrimary(), true)},
+                        QStringLiteral("distribuicao")));
+    if (!v.receptores.isEmpty()) {
+        QList<QWidget*> linhas;
+        for (const ManutReceptorLinha& r : v.receptores)
+            linhas.append(linhaDado(r.usuario + QStringLiteral("\n") +
+                                        QStringLiteral("%1% · %2").arg(pctReceptorTela(r.pct)).arg(r.perfil),
+                                    fmtBrlPrefixed(v.valorReceptor(r)), c.success()));
+        l->addWidget(
+            cartao(QStringLiteral("Distribuição do lado Dono"), linhas, QStringLiteral("receptores")));
+    }
+    auto* nota = rotulo(QStringLiteral("Esta é uma projeção. Os valores reais dependem do saldo final "
+                                       "confirmado no fechamento."),
+                        QStringLiteral("nota"));
+    nota->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
+                       "12px; padding: 10px; }")
+            .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name()));
+    l->addWidget(nota);
+}
+
+// A negative balance: the debt carried into the next closing, and that nothing is shared out.
+void adicionarDivida(QVBoxLayout* l, const ManutFechamentoVista& v, const AppColorsOf& c) {
+    auto* divida = new QWidget;
+    auto* dl = new QVBoxLayout(divida);
+    auto* titulo = rotulo(QStringLiteral("Dívida arrastada"));
+    QFont f = titulo->font();
+    f.setBold(true);
+    titulo->setFont(f);
+    titulo->setStyleSheet(QStringLiteral("color: %1;").arg(c.danger().name()));
+    dl->addWidget(titulo);
+    dl->addWidget(rotulo(QStringLiteral("O caixa de manutenção está negativo em ") +
+                             fmtBrlPrefixed(-v.saldo) +
+                             QStringLiteral(". Este valor será descontado do próximo fechamento antes de "
+                                            "qualquer distribuição."),
+                         QStringLiteral("dividaTexto")));
+    auto* card = AppCard::alert(divida);
+    card->setObjectName(QStringLiteral("divida"));
+    l->addWidget(card);
+    l->addWidget(rotulo(QStringLiteral("Nenhuma distribuição será feita enquanto o caixa estiver negativo."),
+                        QStringLiteral("avisoDivida")));
+}
+
+QWidget* cartaoAnteriores(const ManutFechamentoVista& v, const AppColorsOf& c) {
+    QList<QWidget*> linhas;
+    for (const ManutencaoFechamentoPersistido& f : v.anteriores)
+        linhas.append(linhaDado(QStringLiteral("Fechamento %1").arg(f.ano), fmtBrlPrefixed(f.saldoAtual),
+                                f.saldoAtual >= Dinheiro() ? c.success() : c.danger()));
+    return cartao(QStringLiteral("Fechamentos anteriores"), linhas, QStringLiteral("anteriores"));
+}
+
+// The closing on screen, laid out and saved.
+QCoro::Task<QByteArray> documentoFechamento(ManutFechamentoVista v) {
+    // Each argument named before its await: g++ 12 mishandles temporaries inside co_await.
+    const ManutencaoFechamentoPdfData dados = pdfDataFechamento(v);
+    const pdf::Document doc = co_await buildManutencaoFechamentoPdf(dados);
+    co_return doc.save();
+}
+
+QCoro::Task<void> abrirDocumento(QPointer<ManutFechamentoScreen> self, ManutFechamentoVista v,
+                                 DocumentServices io) {
+    try {
+        const QByteArray bytes = co_await documentoFechamento(v);
+        if (!self)
+            co_return;
+        const QString nome = nomeArquivoFechamento(v.barcoNome, v.ano);
+        co_await openPdfBytes(bytes, nome, io, self.data());
+    } catch (...) {
+        if (self)
+            AppSnackbar::show(self,
+                              QStringLiteral("Erro ao gerar PDF: ") + exceptionText(std::current_exception()),
+                              SnackbarOptions{.isError = true});
+    }
+}
+
+// Only a document that could not be written is reported here: the share sheet reports its own failures.
+QCoro::Task<void> compartilharDocumento(QPointer<ManutFechamentoScreen> self, ManutFechamentoVista v,
+                                        DocumentServices io) {
+    QByteArray bytes;
+    try {
+        bytes = co_await documentoFechamento(v);
+    } catch (...) {
+        if (self)
+            AppSnackbar::show(
+                self, QStringLiteral("Erro ao compartilhar: ") + exceptionText(std::current_exception()),
+                SnackbarOptions{.isError = true});
+        co_return;
+    }
+    if (!self)
+        co_return;
+    QWidget* tela = self;
+    const QString nome = nomeArquivoFechamento(v.barcoNome, v.ano);
+    const QString assunto = assuntoFechamento(v.barcoNome, v.ano);
+    co_await compartilharPdf(bytes, tela, nome, assunto, io);
+}
+
+using EntregaDocumento = QCoro::Task<void> (*)(QPointer<ManutFechamentoScreen>, ManutFechamentoVista,
+                                               DocumentServices);
+
+// What a document button does: one export per tap (each button its own guard), with the figures on screen
+// when the tap was taken up.
+AsyncAction acaoDocumento(QPointer<ManutFechamentoScreen> self, ProviderContainer* pc,
+                          EntregaDocumento entregar) {
+    auto guarda = std::make_shared<ExportGuard>();
+    return [self, pc, guarda, entregar]() -> QCoro::Task<void> {
+        if (!self || !guarda->tryStart())
+            co_return;
+        const ExportEnd fim{guarda};
+        co_await proximaVolta();
+        if (!self)
+            co_return;
+        const ManutFechamentoVista v = self->vista();
+        const DocumentServices io = pc->read(documentServicesProvider);
+        co_await entregar(self, v, io);
+    };
+}
+
 } // namespace
 
 ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Router& router, QWidget* parent)
@@ -137,66 +288,13 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
     AppAsyncActionButtonOptions pdf;
     pdf.label = QStringLiteral("PDF");
     pdf.icon = appIcon(AppGlyph::Document);
-    auto guardaPdf = std::make_shared<ExportGuard>();
-    pdf.action = [self, pc, guardaPdf]() -> QCoro::Task<void> {
-        if (!self || !guardaPdf->tryStart())
-            co_return;
-        const ExportEnd fim{guardaPdf};
-        co_await proximaVolta();
-        if (!self)
-            co_return;
-        const ManutFechamentoVista v = self->m_vista;
-        const DocumentServices io = pc->read(documentServicesProvider);
-        try {
-            // Each argument named before its await: g++ 12 mishandles temporaries inside co_await.
-            const ManutencaoFechamentoPdfData dados = pdfDataFechamento(v);
-            const pdf::Document doc = co_await buildManutencaoFechamentoPdf(dados);
-            const QByteArray bytes = doc.save();
-            if (!self)
-                co_return;
-            const QString nome = nomeArquivoFechamento(v.barcoNome, v.ano);
-            co_await openPdfBytes(bytes, nome, io, self.data());
-        } catch (...) {
-            if (self)
-                AppSnackbar::show(
-                    self, QStringLiteral("Erro ao gerar PDF: ") + exceptionText(std::current_exception()),
-                    SnackbarOptions{.isError = true});
-        }
-    };
+    pdf.action = acaoDocumento(self, pc, &abrirDocumento);
     m_pdf = new AppAsyncActionButton(pdf);
     m_pdf->setObjectName(QStringLiteral("pdf"));
     AppAsyncActionButtonOptions share;
     share.label = QStringLiteral("Compartilhar");
     share.icon = appIcon(AppGlyph::Download);
-    auto guardaShare = std::make_shared<ExportGuard>();
-    share.action = [self, pc, guardaShare]() -> QCoro::Task<void> {
-        if (!self || !guardaShare->tryStart())
-            co_return;
-        const ExportEnd fim{guardaShare};
-        co_await proximaVolta();
-        if (!self)
-            co_return;
-        const ManutFechamentoVista v = self->m_vista;
-        const DocumentServices io = pc->read(documentServicesProvider);
-        QByteArray bytes;
-        try {
-            const ManutencaoFechamentoPdfData dados = pdfDataFechamento(v);
-            const pdf::Document doc = co_await buildManutencaoFechamentoPdf(dados);
-            bytes = doc.save();
-        } catch (...) {
-            if (self)
-                AppSnackbar::show(
-                    self, QStringLiteral("Erro ao compartilhar: ") + exceptionText(std::current_exception()),
-                    SnackbarOptions{.isError = true});
-            co_return;
-        }
-        if (!self)
-            co_return;
-        QWidget* tela = self;
-        const QString nome = nomeArquivoFechamento(v.barcoNome, v.ano);
-        const QString assunto = assuntoFechamento(v.barcoNome, v.ano);
-        co_await compartilharPdf(bytes, tela, nome, assunto, io);
-    };
+    share.action = acaoDocumento(self, pc, &compartilharDocumento);
     m_compartilhar = new AppAsyncActionButton(share);
     m_compartilhar->setObjectName(QStringLiteral("compartilhar"));
     auto* botoes = new QWidget;
@@ -277,87 +375,13 @@ void ManutFechamentoScreen::montar() {
     auto* l = new QVBoxLayout(m_conteudo);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(14);
-
-    const bool positivo = v.saldo >= Dinheiro();
-    // The balance card is dark in every theme, like the settlement screens' summaries: light texts, and
-    // the balance in the dark theme's success or danger tone, which is the one that reads on navy.
-    const AppColorsOf sobreNavy(true, false);
-    QVBoxLayout* sl = nullptr;
-    QWidget* saldoCard = acerto_pecas::navyBox(&sl);
-    saldoCard->setObjectName(QStringLiteral("saldoCard"));
-    auto* saldoTitulo = acerto_pecas::texto(QStringLiteral("Fechamento Manutenção · %1").arg(v.ano),
-                                            acerto_pecas::branco(70), 9);
-    saldoTitulo->setObjectName(QStringLiteral("saldoTitulo"));
-    sl->addWidget(saldoTitulo);
-    auto* saldo = acerto_pecas::texto(
-        fmtBrlSigned(v.saldo), positivo ? sobreNavy.success() : sobreNavy.danger(), 20, QFont::ExtraBold);
-    saldo->setObjectName(QStringLiteral("saldo"));
-    sl->addWidget(saldo);
-    auto* saldoLegenda = acerto_pecas::texto(positivo ? QStringLiteral("Saldo disponível para distribuição")
-                                                      : QStringLiteral("Dívida no caixa de manutenção"),
-                                             acerto_pecas::branco(70), 9);
-    saldoLegenda->setObjectName(QStringLiteral("saldoLegenda"));
-    sl->addWidget(saldoLegenda);
-    l->addWidget(saldoCard);
-
-    if (positivo) {
-        l->addWidget(cartao(QStringLiteral("Cálculo da distribuição"),
-                            {linhaDado(QStringLiteral("Próximo ano (") + pct(v.pct.novoCaixa),
-                                       fmtBrlPrefixed(v.proximoAno), c.textPrimary()),
-                             linhaDado(QStringLiteral("Total distribuído (") + pct(v.pct.distribuicao),
-                                       fmtBrlPrefixed(v.valorDistribuicao), c.success()),
-                             linhaDado(QStringLiteral("Mestre (") + pct(v.pct.mestre),
-                                       fmtBrlPrefixed(v.valorMestre), c.textPrimary(), true),
-                             linhaDado(QStringLiteral("Dono (") + pct(v.pct.dono),
-                                       fmtBrlPrefixed(v.valorDono), c.textPrimary(), true)},
-                            QStringLiteral("distribuicao")));
-        if (!v.receptores.isEmpty()) {
-            QList<QWidget*> linhas;
-            for (const ManutReceptorLinha& r : v.receptores)
-                linhas.append(
-                    linhaDado(r.usuario + QStringLiteral("\n") +
-                                  QStringLiteral("%1% · %2").arg(pctReceptorTela(r.pct)).arg(r.perfil),
-                              fmtBrlPrefixed(v.valorReceptor(r)), c.success()));
-            l->addWidget(
-                cartao(QStringLiteral("Distribuição do lado Dono"), linhas, QStringLiteral("receptores")));
-        }
-        auto* nota = rotulo(QStringLiteral("Esta é uma projeção. Os valores reais dependem do saldo final "
-                                           "confirmado no fechamento."),
-                            QStringLiteral("nota"));
-        nota->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
-                           "12px; padding: 10px; }")
-                .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name()));
-        l->addWidget(nota);
-    } else {
-        auto* divida = new QWidget;
-        auto* dl = new QVBoxLayout(divida);
-        auto* titulo = rotulo(QStringLiteral("Dívida arrastada"));
-        QFont f = titulo->font();
-        f.setBold(true);
-        titulo->setFont(f);
-        titulo->setStyleSheet(QStringLiteral("color: %1;").arg(c.danger().name()));
-        dl->addWidget(titulo);
-        dl->addWidget(rotulo(QStringLiteral("O caixa de manutenção está negativo em ") +
-                                 fmtBrlPrefixed(-v.saldo) +
-                                 QStringLiteral(". Este valor será descontado do próximo fechamento antes de "
-                                                "qualquer distribuição."),
-                             QStringLiteral("dividaTexto")));
-        auto* card = AppCard::alert(divida);
-        card->setObjectName(QStringLiteral("divida"));
-        l->addWidget(card);
-        l->addWidget(
-            rotulo(QStringLiteral("Nenhuma distribuição será feita enquanto o caixa estiver negativo."),
-                   QStringLiteral("avisoDivida")));
-    }
-
-    if (!v.anteriores.isEmpty()) {
-        QList<QWidget*> linhas;
-        for (const ManutencaoFechamentoPersistido& f : v.anteriores)
-            linhas.append(linhaDado(QStringLiteral("Fechamento %1").arg(f.ano), fmtBrlPrefixed(f.saldoAtual),
-                                    f.saldoAtual >= Dinheiro() ? c.success() : c.danger()));
-        l->addWidget(cartao(QStringLiteral("Fechamentos anteriores"), linhas, QStringLiteral("anteriores")));
-    }
+    l->addWidget(cartaoSaldo(v));
+    if (v.saldo >= Dinheiro())
+        adicionarDistribuicao(l, v, c);
+    else
+        adicionarDivida(l, v, c);
+    if (!v.anteriores.isEmpty())
+        l->addWidget(cartaoAnteriores(v, c));
     m_corpo->addWidget(m_conteudo);
 }
 

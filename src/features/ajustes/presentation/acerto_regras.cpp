@@ -69,7 +69,8 @@ QString normalizarDecimalPtBr(const QString& texto) {
 }
 
 QString tituloFaixa(const QString& metrica, const AcertoFaixa& faixa) {
-    const QString gatilho = formatarGatilhoBonus(metrica, faixa.gatilho);
+    const QString gatilho = metrica == QLatin1String("meta") ? formatarGatilhoBonus(metrica, faixa.gatilho)
+                                                             : exibirMoedaAjuste(faixa.gatilho);
     const QString bonus = normalizarDecimalPtBr(faixa.bonus);
     if (metrica == QLatin1String("meta"))
         return gatilho + QStringLiteral(" da meta → ") + bonus;

@@ -4,7 +4,7 @@
 #include "core/state/async_value.h"
 #include "core/state/provider.h"
 #include "core/state/domain_events.h"
-#include "features/ajustes/presentation/ajustes_widgets.h"
+#include "features/ajustes/presentation/registro_secao.h"
 #include "features/ajustes/presentation/convite_sheet.h"
 #include "features/ajustes/presentation/perfil_sheet.h"
 #include "features/ajustes/presentation/permissoes_editor.h"

@@ -6,7 +6,7 @@
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
 #include "core/state/domain_events.h"
-#include "features/ajustes/presentation/ajustes_widgets.h"
+#include "features/ajustes/presentation/registro_secao.h"
 #include "features/barcos/data/barco_repository.h"
 
 #include <QJsonDocument>

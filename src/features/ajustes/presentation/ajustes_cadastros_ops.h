@@ -7,7 +7,7 @@
 #include "core/state/domain_events.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
 #include "features/ajustes/presentation/ajustes_cadastros_pagina.h"
-#include "features/ajustes/presentation/ajustes_widgets.h"
+#include "features/ajustes/presentation/registro_secao.h"
 #include "shared/widgets/app_mutation.h"
 
 namespace cadastros_ops {

@@ -8,6 +8,7 @@ namespace {
 
 // Awaits one read; on any failure records its text under the read's name and gives the empty value.
 template <class T> QCoro::Task<T> lerOuVazio(QCoro::Task<T> leitura, QString leituraNome, AjustesDados* d) {
+    ++d->leituras;
     try {
         co_return co_await std::move(leitura);
     } catch (...) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "features/cadastros/data/acerto_config.h"
-#include "features/cadastros/data/ajustes_registros_repository.h"
 #include "features/ajustes/presentation/ajustes_logica.h"
 #include "features/barcos/data/barco.h"
+#include "features/cadastros/data/acerto_config.h"
+#include "features/cadastros/data/ajustes_registros_repository.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -45,6 +45,8 @@ struct AjustesDados {
     // The same texts by read ("conta", "barcos", "perfis", ..., "perms"): a page whose reads failed shows
     // the failure in place of its form or list.
     QHash<QString, QString> falhas;
+    // How many reads were made: all of them failed when `falhas` has as many.
+    int leituras = 0;
 };
 
 // The fifteen reads strictly one after another (each waits for the one before), then the first available

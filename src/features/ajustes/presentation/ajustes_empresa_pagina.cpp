@@ -5,7 +5,7 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
 #include "features/cadastros/formatters/register_input_formatters.h"
-#include "features/ajustes/presentation/ajustes_widgets.h"
+#include "features/ajustes/presentation/registro_secao.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_mutation.h"

@@ -1,15 +1,15 @@
 #include "features/ajustes/presentation/ajustes_por_barco_pagina.h"
 
+#include "core/state/domain_events.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
-#include "core/state/domain_events.h"
-#include "features/cadastros/data/decimal_text.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
-#include "features/ajustes/presentation/ajustes_widgets.h"
+#include "features/ajustes/presentation/registro_secao.h"
 #include "features/ajustes/presentation/alocacao_sheet.h"
 #include "features/ajustes/presentation/caixa_sheet.h"
 #include "features/ajustes/presentation/despesa_sheet.h"
+#include "features/cadastros/data/decimal_text.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_divider.h"
@@ -259,7 +259,7 @@ void PorBarcoPagina::renderCaixas(RegistroSecao* s, const QString& barco, bool s
     m_rotulos.value(QStringLiteral("caixa"))->setText(QStringLiteral("Caixas — ") + barco);
     const auto subtitulo = [](const CaixaReservaItem& c) {
         const QString saldo = c.saldoInicial.trimmed().isEmpty() ? QStringLiteral("0") : c.saldoInicial;
-        return c.tipo + QStringLiteral(" · Saldo inicial ") + formatarMoedaAjuste(saldo);
+        return c.tipo + QStringLiteral(" · Saldo inicial ") + exibirMoedaAjuste(saldo);
     };
     const QList<RegistroLinha> linhas =
         linhasDoBarco(m_dados.caixasPorBarco.value(barco), subtitulo, editar, apagar);
@@ -276,7 +276,7 @@ void PorBarcoPagina::renderDespesas(RegistroSecao* s, const QString& barco, bool
     m_rotulos.value(QStringLiteral("despesasFixas"))->setText(QStringLiteral("Despesas — ") + barco);
     const QList<DespesaFixaItem> lista = m_dados.fixasPorBarco.value(barco);
     const auto subtitulo = [](const DespesaFixaItem& d) {
-        return QStringLiteral("R$ ") + d.valor + QStringLiteral(" · vence dia ") + d.dia +
+        return QStringLiteral("R$\u00A0") + d.valor + QStringLiteral(" · vence dia ") + d.dia +
                QStringLiteral(" · ") + d.fornecedor;
     };
     const QList<RegistroLinha> linhas = linhasDoBarco(lista, subtitulo, editar, apagar);

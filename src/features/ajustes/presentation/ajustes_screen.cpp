@@ -2,24 +2,25 @@
 
 #include "core/auth/session_providers.h"
 #include "core/reporting/error_reporter.h"
+#include "core/state/domain_events.h"
 #include "core/state/provider.h"
 #include "core/text_input/text_input_type.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_face.h"
 #include "design/tokens/theme_context.h"
-#include "features/cadastros/data/acesso_usuario.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/cadastros/data/ajustes_repository.h"
-#include "core/state/domain_events.h"
 #include "features/ajustes/presentation/ajustes_acerto_pagina.h"
 #include "features/ajustes/presentation/ajustes_acessos_pagina.h"
 #include "features/ajustes/presentation/ajustes_barcos_pagina.h"
 #include "features/ajustes/presentation/ajustes_cadastros_pagina.h"
 #include "features/ajustes/presentation/ajustes_empresa_pagina.h"
 #include "features/ajustes/presentation/ajustes_por_barco_pagina.h"
-#include "features/ajustes/presentation/ajustes_widgets.h"
+#include "features/ajustes/presentation/ajuste_menu_card.h"
+#include "features/ajustes/presentation/registro_secao.h"
 #include "features/ajustes/presentation/integracao_secao.h"
 #include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/acesso_usuario.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_error_state.h"
@@ -239,6 +240,11 @@ void AjustesScreen::montarMenu() {
     m_menuVazio = vazio;
     m_menu->addSection(vazio);
 
+    m_falhaMenu = new AppErrorState([this] { recarregar(); });
+    m_falhaMenu->setObjectName(QStringLiteral("menuFalha"));
+    m_falhaMenu->hide();
+    m_menu->addSection(m_falhaMenu);
+
     m_grade = new QWidget;
     m_grade->setObjectName(QStringLiteral("grade"));
     m_gradeLayout = new QGridLayout(m_grade);
@@ -286,9 +292,15 @@ void AjustesScreen::montarGrade() {
         }
         delete it;
     }
+    const bool falhou = !m_carregando && !m_ctx.dados.falhas.isEmpty();
+    const bool nadaLido = falhou && m_ctx.dados.falhas.size() >= m_ctx.dados.leituras;
+    m_falhaMenu->setText(m_ctx.dados.erros.value(0));
+    m_falhaMenu->setVisible(falhou);
     const QList<AjusteMenuItem> itens =
-        ajustes_menu::visiveis(m_buscaTexto, ajustes_menu::podeVerIntegracao(m_ctx.acesso.papel));
-    m_menuVazio->setVisible(itens.isEmpty());
+        nadaLido ? QList<AjusteMenuItem>()
+                 : ajustes_menu::visiveis(m_buscaTexto, ajustes_menu::podeVerIntegracao(m_ctx.acesso.papel));
+    m_busca->setVisible(!nadaLido);
+    m_menuVazio->setVisible(itens.isEmpty() && !nadaLido);
     m_grade->setVisible(!itens.isEmpty());
     m_menuLargo = AppColorsCtx::windowWidth(this) >= ajustes_menu::kLarguraLarga;
     m_gradeLargura = m_grade->width();

@@ -32,6 +32,7 @@ class BarcoRepository;
 class Consumer;
 class ProviderContainer;
 class QGridLayout;
+class AppErrorState;
 class QLineEdit;
 class QStackedWidget;
 class RegistroSecao;
@@ -128,6 +129,8 @@ private:
     QWidget* m_grade = nullptr;
     QGridLayout* m_gradeLayout = nullptr;
     QWidget* m_menuVazio = nullptr;
+    // The menu's failed reads, with "Tentar novamente"; the tiles go while nothing could be read.
+    AppErrorState* m_falhaMenu = nullptr;
     QHash<QString, QWidget*> m_paginas;
     // Pages built as a failure (their reads failed); a successful new read builds them again.
     QSet<QString> m_paginasComFalha;

@@ -4,6 +4,7 @@
 #include "core/router/router.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/widgets/brand_backdrop.h"
+#include "features/auth/presentation/widgets/brand_image.h"
 #include "features/auth/presentation/widgets/login_icons.h"
 #include "shared/widgets/app_scroll_area.h"
 

@@ -7,13 +7,18 @@
 #include "features/auth/data/login_controller.h"
 #include "features/auth/data/session_actions.h"
 #include "features/auth/presentation/widgets/brand_backdrop.h"
+#include "features/auth/presentation/widgets/brand_image.h"
 #include "features/auth/presentation/widgets/entrar_button.h"
+#include "features/auth/presentation/widgets/fitted_line_label.h"
 #include "features/auth/presentation/widgets/login_icons.h"
 #include "features/auth/presentation/widgets/login_input_field.h"
 #include "shared/widgets/app_scroll_area.h"
 #include "shared/widgets/app_snackbar.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -66,6 +71,34 @@ QCoro::Task<void> landAfterLogin(QPointer<LoginScreen> screen, ProviderContainer
 } // namespace
 
 // Long on purpose: builds the sign-in page top to bottom in the order it shows.
+void LoginScreen::prepareFonts() {
+    // The interface font as the fields' labels (8 pt), the footer (0.85), the texts (10 pt), the fields
+    // (11 pt) and the "Entrar" button (1.15, semibold) draw it.
+    struct Tamanho {
+        qreal pontos;
+        QFont::Weight peso;
+    };
+    const QFont base = QApplication::font();
+    const qreal pontos = base.pointSizeF() > 0 ? base.pointSizeF() : 10;
+    const Tamanho tamanhos[] = {{8, QFont::Normal},
+                                {pontos * 0.85, QFont::Normal},
+                                {pontos, QFont::Normal},
+                                {11, QFont::Normal},
+                                {pontos * 1.15, QFont::DemiBold}};
+    const QString letras =
+        QStringLiteral("Usuário Senha PIN de ativação Entrar Quillmar · gestão da frota, das "
+                       "viagens e do caixa da sua pescaria ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789");
+    QImage tela(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&tela);
+    for (const Tamanho& t : tamanhos) {
+        QFont f = base;
+        f.setPointSizeF(t.pontos);
+        f.setWeight(t.peso);
+        p.setFont(f);
+        p.drawText(0, 8, letras);
+    }
+}
+
 LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), container_(container), router_(router) {
     setObjectName(QStringLiteral("loginScreen"));
@@ -101,29 +134,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
                     Qt::AlignHCenter);
     form->addSpacing(18);
 
-    const QColor iconColor = BrandBackdrop::kTextSoft;
-    usuario_ = new LoginInputField(QStringLiteral("Usuário"), QStringLiteral("usuario-input"), column);
-    salvarUsuario_ =
-        usuario_->addIconButton(loginIcon(LoginGlyph::Save, iconColor), QStringLiteral("Salvar usuário"),
-                                QStringLiteral("salvarUsuarioButton"));
-    mostrarUsuario_ =
-        usuario_->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor),
-                                QStringLiteral("Mostrar/ocultar"), QStringLiteral("mostrarUsuarioButton"));
-    form->addWidget(usuario_);
-
-    senha_ = new LoginInputField(QStringLiteral("Senha"), QStringLiteral("senha-input"), column);
-    mostrarSenha_ =
-        senha_->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor), QStringLiteral("Mostrar/ocultar"),
-                              QStringLiteral("mostrarSenhaButton"));
-    form->addWidget(senha_);
-
-    pin_ = new LoginInputField(QStringLiteral("PIN de ativacao"), QStringLiteral("pin-input"), column);
-    pin_->edit()->setMaxLength(4);
-    pin_->edit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), pin_));
-    pin_->edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
-    pin_->setVisible(false);
-    form->addWidget(pin_);
+    buildFields(column, form);
 
     form->addSpacing(4);
     entrar_ = new EntrarButton(column);
@@ -158,6 +169,43 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
+    connectActions();
+
+    if (const auto saved = container_.read(preferencesProvider)->getString(kSavedUsuarioKey);
+        saved && !saved->isEmpty()) {
+        usuario_->setText(*saved);
+        usuarioSaved_ = true;
+        updateIcons();
+    }
+}
+
+void LoginScreen::buildFields(QWidget* column, QVBoxLayout* form) {
+    const QColor iconColor = BrandBackdrop::kTextSoft;
+    usuario_ = new LoginInputField(QStringLiteral("Usuário"), QStringLiteral("usuario-input"), column);
+    salvarUsuario_ =
+        usuario_->addIconButton(loginIcon(LoginGlyph::Save, iconColor), QStringLiteral("Salvar usuário"),
+                                QStringLiteral("salvarUsuarioButton"));
+    mostrarUsuario_ =
+        usuario_->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor),
+                                QStringLiteral("Mostrar/ocultar"), QStringLiteral("mostrarUsuarioButton"));
+    form->addWidget(usuario_);
+
+    senha_ = new LoginInputField(QStringLiteral("Senha"), QStringLiteral("senha-input"), column);
+    mostrarSenha_ =
+        senha_->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor), QStringLiteral("Mostrar/ocultar"),
+                              QStringLiteral("mostrarSenhaButton"));
+    form->addWidget(senha_);
+
+    pin_ = new LoginInputField(QStringLiteral("PIN de ativacao"), QStringLiteral("pin-input"), column);
+    pin_->edit()->setMaxLength(4);
+    pin_->edit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), pin_));
+    pin_->edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
+    pin_->setVisible(false);
+    form->addWidget(pin_);
+}
+
+void LoginScreen::connectActions() {
     // Enter: nothing in the user name, submits from the password (but not in PIN mode) and the PIN.
     connect(senha_, &LoginInputField::submitted, this, [this] {
         if (!pinMode_)
@@ -175,13 +223,6 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     consumer_->rebuildNow();
     loginOutcome_ =
         container_.listen(loginControllerProvider, [this](const LoginState& s) { onLoginState(s); });
-
-    if (const auto saved = container_.read(preferencesProvider)->getString(kSavedUsuarioKey);
-        saved && !saved->isEmpty()) {
-        usuario_->setText(*saved);
-        usuarioSaved_ = true;
-        updateIcons();
-    }
 }
 
 LoginScreen::~LoginScreen() = default;

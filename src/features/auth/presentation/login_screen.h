@@ -10,6 +10,7 @@ class Consumer;
 class EntrarButton;
 class LoginInputField;
 class QToolButton;
+class QVBoxLayout;
 class Router;
 struct LoginState;
 
@@ -24,6 +25,11 @@ public:
 
     LoginScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
     ~LoginScreen() override;
+
+    // Loads the typefaces the screen draws in, at its sizes, and their letters: the first use of a typeface
+    // reads the system's font set-up and rasterises every glyph, which a splash waiting out its minimum
+    // can do instead of the login's first frame. Once the bundled typefaces are registered.
+    static void prepareFonts();
 
     // The check of a typed user name (already trimmed and lower-cased); none when it passes.
     static std::optional<QString> usuarioError(const QString& usuario);
@@ -41,6 +47,8 @@ private:
     void toggleUsuarioVisible();
     void toggleSenhaVisible();
     void updateIcons();
+    void buildFields(QWidget* column, QVBoxLayout* form);
+    void connectActions();
     void showToast(const QString& text, bool isError);
     void onLoginState(const LoginState& state);
     void onLoginSuccess(const LoginState& state);

@@ -6,6 +6,7 @@
 #include "features/auth/data/organization_context_controller.h"
 #include "features/auth/data/session_neighbours.h"
 #include "features/auth/presentation/widgets/brand_backdrop.h"
+#include "features/auth/presentation/widgets/brand_image.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>

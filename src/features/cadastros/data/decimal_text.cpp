@@ -27,3 +27,7 @@ QString formatarMoedaAjuste(const QString& text) {
         return text;
     return RealInputFormatter::format(QString::number(*v, 'f', 2));
 }
+
+QString exibirMoedaAjuste(const QString& text) {
+    return formatarMoedaAjuste(text).replace(QStringLiteral("R$ "), QStringLiteral("R$\u00A0"));
+}

@@ -13,3 +13,6 @@ std::optional<double> lerMoedaAjuste(const QString& text);
 
 // The display form of a money text (R$ 1.500,00); a text that does not read as a number is kept as it is.
 QString formatarMoedaAjuste(const QString& text);
+// The same inside a line that may wrap (a row's title or subtitle): "R$" held to its figure by a
+// non-breaking space. A field keeps the typed form above.
+QString exibirMoedaAjuste(const QString& text);

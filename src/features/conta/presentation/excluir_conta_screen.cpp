@@ -8,7 +8,7 @@
 #include "design/tokens/theme_context.h"
 #include "features/conta/data/conta_providers.h"
 #include "features/conta/presentation/conta_logica.h"
-#include "features/conta/presentation/conta_widgets.h"
+#include "features/conta/presentation/widgets/conta_pagina.h"
 #include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"

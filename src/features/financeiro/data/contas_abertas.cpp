@@ -1,7 +1,7 @@
 #include "features/financeiro/data/contas_abertas.h"
 
 Dinheiro saldoPagar(const ContaPagar& c) {
-    if (c.status == QLatin1String("paga"))
+    if (c.status == EstadoContaPagar::Paga)
         return Dinheiro();
     if (c.saldoPendente > Dinheiro())
         return c.saldoPendente;
@@ -11,9 +11,9 @@ Dinheiro saldoPagar(const ContaPagar& c) {
 }
 
 Dinheiro saldoReceber(const ContaReceber& c) {
-    if (c.status == QLatin1String("recebida"))
+    if (c.status == EstadoContaReceber::Recebida)
         return Dinheiro();
-    if (c.status == QLatin1String("credito"))
+    if (c.status == EstadoContaReceber::Credito)
         return c.valor;
     if (c.saldoPendente > Dinheiro())
         return c.saldoPendente;
@@ -23,8 +23,8 @@ Dinheiro saldoReceber(const ContaReceber& c) {
 }
 
 bool receberEmAberto(const ContaReceber& c) {
-    return c.status == QLatin1String("aberta") || c.status == QLatin1String("vencida") ||
-           c.status == QLatin1String("parcial");
+    return c.status.umDe(
+        {EstadoContaReceber::Aberta, EstadoContaReceber::Vencida, EstadoContaReceber::Parcial});
 }
 
 Dinheiro totalAReceberEmAberto(const QList<ContaReceber>& contas, const std::optional<QString>& barcoId) {
@@ -38,7 +38,7 @@ Dinheiro totalAReceberEmAberto(const QList<ContaReceber>& contas, const std::opt
 Dinheiro totalAPagarEmAberto(const QList<ContaPagar>& contas, const std::optional<QString>& barcoId) {
     Dinheiro total;
     for (const ContaPagar& c : contas)
-        if (c.status != QLatin1String("paga") && (!barcoId || c.barcoId == barcoId))
+        if (c.status != EstadoContaPagar::Paga && (!barcoId || c.barcoId == barcoId))
             total += saldoPagar(c);
     return total;
 }

@@ -17,7 +17,7 @@ Dinheiro saldoPagar(const ContaPagar& c);
 // below) once something was received; else valor.
 Dinheiro saldoReceber(const ContaReceber& c);
 
-// Still to be received: "aberta", "vencida" and "parcial" (a credit is the buyer's, not money coming in).
+// Still to be received: Aberta, Vencida and Parcial (a credit is the buyer's, not money coming in).
 bool receberEmAberto(const ContaReceber& c);
 
 // The open amounts of the receivables still to be received, of one boat or (none) of every boat.

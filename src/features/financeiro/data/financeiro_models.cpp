@@ -209,7 +209,7 @@ ContaPagar ContaPagar::fromJson(const QJsonObject& o) {
     c.valorPago = lenientDinheiro(o, "valor_pago");
     c.saldoPendente = lenientDinheiro(o, "saldo_pendente");
     c.vencimento = orEmpty(o, "vencimento");
-    c.status = required(o, "status");
+    c.status = ContaPagarStatus::fromJson(required(o, "status"));
     c.barcoId = optional(o, "barco_id");
     c.fornecedorId = optional(o, "fornecedor_id");
     c.despesaId = optional(o, "despesa_id");
@@ -234,7 +234,7 @@ OrderedJson ContaPagar::toJson() const {
         .put(QStringLiteral("valor_pago"), valorPago)
         .put(QStringLiteral("saldo_pendente"), saldoPendente)
         .put(QStringLiteral("vencimento"), vencimento)
-        .put(QStringLiteral("status"), status)
+        .put(QStringLiteral("status"), status.toJson())
         .put(QStringLiteral("barco_id"), barcoId)
         .put(QStringLiteral("fornecedor_id"), fornecedorId)
         .put(QStringLiteral("despesa_id"), despesaId)
@@ -260,7 +260,7 @@ ContaReceber ContaReceber::fromJson(const QJsonObject& o) {
     c.saldoPendente = lenientDinheiro(o, "saldo_pendente");
     c.creditoGerado = lenientDinheiro(o, "credito_gerado");
     c.vencimento = optional(o, "vencimento");
-    c.status = required(o, "status");
+    c.status = ContaReceberStatus::fromJson(required(o, "status"));
     c.barcoId = optional(o, "barco_id");
     c.compradorId = optional(o, "comprador_id");
     c.compradorNome = optional(o, "comprador_nome");
@@ -281,7 +281,7 @@ OrderedJson ContaReceber::toJson() const {
         .put(QStringLiteral("saldo_pendente"), saldoPendente)
         .put(QStringLiteral("credito_gerado"), creditoGerado)
         .put(QStringLiteral("vencimento"), vencimento)
-        .put(QStringLiteral("status"), status)
+        .put(QStringLiteral("status"), status.toJson())
         .put(QStringLiteral("barco_id"), barcoId)
         .put(QStringLiteral("comprador_id"), compradorId)
         .put(QStringLiteral("comprador_nome"), compradorNome)
@@ -333,7 +333,7 @@ Despesa Despesa::fromJson(const QJsonObject& o) {
     d.descricao = orEmpty(o, "descricao");
     d.valor = lenientDinheiro(o, "valor");
     d.data = orEmpty(o, "data");
-    d.status = orEmpty(o, "status");
+    d.status = DespesaStatus::fromJson(orEmpty(o, "status"));
     d.origem = optional(o, "origem");
     d.competenciaMes = optional(o, "competencia_mes");
     return d;

@@ -2,6 +2,7 @@
 
 #include "core/json/json_fields.h"
 #include "core/numeros/dinheiro.h"
+#include "features/financeiro/data/financeiro_status.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -98,7 +99,7 @@ struct ContaPagar {
     // The due date. A payable sent without one (or with an empty one) has none: it is shown and paid like
     // any other instead of failing the whole list.
     QString vencimento;
-    QString status; // "aberta", "vencida", "aguardando_autorizacao", "autorizada", "paga"
+    ContaPagarStatus status;
     std::optional<QString> barcoId;
     std::optional<QString> fornecedorId;
     std::optional<QString> despesaId;
@@ -125,7 +126,7 @@ struct ContaReceber {
     Dinheiro saldoPendente;
     Dinheiro creditoGerado;
     std::optional<QString> vencimento;
-    QString status; // "aberta", "parcial", "vencida", "recebida", "credito"
+    ContaReceberStatus status;
     std::optional<QString> barcoId;
     std::optional<QString> compradorId;
     std::optional<QString> compradorNome;
@@ -166,7 +167,7 @@ struct Despesa {
     QString descricao;
     Dinheiro valor;
     QString data;
-    QString status; // "pendente", "recusada"; anything else, the empty text included, is approved
+    DespesaStatus status;
     std::optional<QString> origem;
     std::optional<QString> competenciaMes;
 

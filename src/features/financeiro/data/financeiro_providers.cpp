@@ -1,5 +1,6 @@
 #include "features/financeiro/data/financeiro_providers.h"
 
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/financeiro/data/financeiro_saldos.h"
@@ -96,7 +97,8 @@ const FutureProviderFamily<QList<Despesa>, QString> despesasBarcoProvider{
 const FutureProviderFamily<QList<Despesa>, std::optional<QString>> despesasPendentesBarcoProvider{
     "despesasPendentesBarcoProvider",
     [](Ref ref, std::optional<QString> barcoId) {
-        return ref.watch(financeiroRepositoryProvider)->listDespesas(QStringLiteral("pendente"), barcoId);
+        return ref.watch(financeiroRepositoryProvider)
+            ->listDespesas(DespesaStatus(EstadoDespesa::Pendente).toJson(), barcoId);
     },
     KeepAlive::Yes, Lifetime::perUser().on(financeiroBarcoAlterado, Scope::SubjectAndAll)};
 
@@ -125,7 +127,7 @@ QCoro::Task<Dinheiro> saldoReserva(Ref ref, CaixaReservaKey key) {
 QCoro::Task<Dinheiro> saldoManutencaoCiclo(Ref ref, QString barcoId) {
     const QList<ManutencaoFechamentoPersistido> fechamentos =
         co_await await(ref, fechamentosManutencaoPorBarcoProvider(barcoId));
-    const int ano = ref.watch(anoAtualOverrideProvider).value_or(QDate::currentDate().year());
+    const int ano = ref.watch(anoAtualOverrideProvider).value_or(ref.watch(todayProvider).year());
     if (const auto doAno = fechamentoDoAno(fechamentos, ano))
         co_return doAno->saldoAtual;
     const QList<CaixaReservaItem> items = co_await await(ref, caixaReservasPorBarcoProvider(barcoId));

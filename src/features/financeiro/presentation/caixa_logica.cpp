@@ -43,18 +43,25 @@ QList<CaixaLinha> calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
     // comparisons give the same order as sorting the movements themselves.
     std::vector<int> ordem(size_t(movimentos.size()));
     std::iota(ordem.begin(), ordem.end(), 0);
-    // The service lists the movements by date: ranked in one pass, they are sorted without comparing dates
-    // again (same answers, same order). Movements of one day keep the service's order, so the running
-    // balance is the same on every reading of the same list.
-    const std::vector<int> rangos = rangosSeEmOrdem(
-        ordem, movimentos.size(), [&movimentos](int i) -> const QString& { return movimentos.at(i).data; });
-    if (!rangos.empty())
-        std::stable_sort(ordem.begin(), ordem.end(),
-                         [&rangos](int a, int b) { return rangos[size_t(a)] < rangos[size_t(b)]; });
-    else
+    // Dates written "yyyy-MM-dd" (the service's) compare as the numbers of their digits do: sorted by those,
+    // the order is the one comparing the texts gives, without comparing texts. The service lists the
+    // movements by date, so a list already in order is left as it is. Movements of one day keep the
+    // service's order, so the running balance is the same on every reading of the same list.
+    std::vector<qint32> dias(size_t(movimentos.size()), 0);
+    const bool soDatas = std::all_of(ordem.begin(), ordem.end(), [&](int i) {
+        const std::optional<qint32> d = AppSortKey::isoDateNumber(movimentos.at(i).data);
+        dias[size_t(i)] = d.value_or(0);
+        return d.has_value();
+    });
+    if (soDatas) {
+        const auto antes = [&dias](int a, int b) { return dias[size_t(a)] < dias[size_t(b)]; };
+        if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
+            std::stable_sort(ordem.begin(), ordem.end(), antes);
+    } else {
         std::stable_sort(ordem.begin(), ordem.end(), [&movimentos](int a, int b) {
             return movimentos.at(a).data < movimentos.at(b).data;
         });
+    }
     QList<CaixaLinha> linhas(movimentos.size());
     Dinheiro saldo;
     qsizetype destino = movimentos.size();
@@ -161,6 +168,11 @@ QString saldoLinhaCaixa(Dinheiro saldo) {
 }
 
 bool mesmoTextoMinusculo(const QString& a, const QString& b) {
+    // A Latin-1 letter lowers to one letter: texts whose first letters are Latin-1 and differ in lower case
+    // differ, whatever follows (most rows, read on every measuring of a table).
+    if (!a.isEmpty() && !b.isEmpty() && a.front().unicode() < 0x100 && b.front().unicode() < 0x100 &&
+        a.front().toLower() != b.front().toLower())
+        return false;
     // Latin-1 letters lower one to one (only outside it can lowering change the length, as U+0130 does).
     const auto latina = [](const QString& t) {
         return std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.unicode() < 0x100; });

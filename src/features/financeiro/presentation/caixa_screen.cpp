@@ -8,11 +8,12 @@
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/financeiro/presentation/financeiro_lista_frame.h"
+#include "features/financeiro/presentation/financeiro_ordem.h"
 #include "shared/pdf/pdf_exporter.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
@@ -43,7 +44,17 @@ QList<AppDataColumn<CaixaLinha>> colunasLargas() {
          .cell = [](const CaixaLinha& l) { return AppDataCell(dataLinhaCaixa(l.mov.data)); },
          .width = 80,
          .sortKey = [](const CaixaLinha& l) { return AppSortKey(l.mov.data); },
-         .cellFromRecordOnly = true},
+         .cellFromRecordOnly = true,
+         .textPieces =
+             [](const CaixaLinha& l) {
+                 AppCellPieces p;
+                 if (formaDataIso(l.mov.data))
+                     p << QStringView(l.mov.data).sliced(8, 2) << u"/"
+                       << QStringView(l.mov.data).sliced(5, 2);
+                 else
+                     p.buildCell = true;
+                 return p;
+             }},
         {.label = QStringLiteral("Descrição / Origem"),
          .cell = [](const CaixaLinha& l) { return AppDataCell(descricaoEmPedacos(l.mov).joined()); },
          .cellFromRecordOnly = true,
@@ -56,7 +67,14 @@ QList<AppDataColumn<CaixaLinha>> colunasLargas() {
                             : AppDataCell::badgeCell(QStringLiteral("Débito"), AppBadgeVariant::Error);
              },
          .width = 80,
-         .cellFromRecordOnly = true},
+         .cellFromRecordOnly = true,
+         .textPieces =
+             [](const CaixaLinha& l) {
+                 AppCellPieces p;
+                 p.badge = true;
+                 p << (l.mov.tipo == QLatin1String("entrada") ? u"Crédito" : u"Débito");
+                 return p;
+             }},
         {.label = QStringLiteral("Valor"),
          .cell = &celulaValorDoCaixa,
          .width = 110,
@@ -126,8 +144,9 @@ CaixaScreen::CaixaScreen(ProviderContainer& container, Router& router, QWidget* 
     auto* semCard = new QWidget;
     auto* semCardLayout = new QVBoxLayout(semCard);
     semCardLayout->addWidget(rotuloLista(QStringLiteral("Saldo do Caixa Principal")));
-    semCardLayout->addWidget(rotuloLista(QStringLiteral("R$ 0,00"), QStringLiteral("semBarcoSaldo")));
-    semCardLayout->addWidget(rotuloLista(QStringLiteral("Entradas  +R$ 0,00     Saídas  -R$ 0,00")));
+    semCardLayout->addWidget(rotuloLista(QStringLiteral("R$\u00A00,00"), QStringLiteral("semBarcoSaldo")));
+    semCardLayout->addWidget(
+        rotuloLista(QStringLiteral("Entradas  +R$\u00A00,00     Saídas  -R$\u00A00,00")));
     sem->addWidget(AppCard::elevated(semCard));
     sem->addWidget(AppCard::flat(rotuloLista(QStringLiteral("Nenhum barco cadastrado."))));
     m_semBarco->setVisible(false);
@@ -160,7 +179,7 @@ QWidget* CaixaScreen::buildDados() {
     auto* saldoBox = new QWidget;
     auto* saldoLayout = new QVBoxLayout(saldoBox);
     m_saldoTitulo = rotuloLista(QStringLiteral("Saldo do Caixa Principal"), QStringLiteral("saldoTitulo"));
-    m_saldo = rotuloLista(QStringLiteral("R$ 0,00"), QStringLiteral("saldo"));
+    m_saldo = rotuloLista(QStringLiteral("R$\u00A00,00"), QStringLiteral("saldo"));
     QFont grande = m_saldo->font();
     grande.setPointSizeF(grande.pointSizeF() * 1.8);
     grande.setBold(true);

@@ -158,7 +158,7 @@ QList<Despesa> despesasAvulsasDoBarco(const QList<Despesa>& despesas, const QStr
                                       const PeriodoFinanceiro& periodo) {
     QList<Despesa> out;
     for (const Despesa& d : despesas)
-        if (d.barcoId == barcoId && !d.viagemId && d.status != u"recusada" && d.origem &&
+        if (d.barcoId == barcoId && !d.viagemId && d.status != EstadoDespesa::Recusada && d.origem &&
             isOrigemAvulsa(*d.origem) && inPeriodo(d.data, periodo))
             out.append(d);
     std::stable_sort(out.begin(), out.end(),
@@ -166,6 +166,6 @@ QList<Despesa> despesasAvulsasDoBarco(const QList<Despesa>& despesas, const QStr
     return out;
 }
 
-QString badgeDespesaAvulsa(const QString& status) {
-    return status == u"pendente" ? QStringLiteral("Pendente") : QStringLiteral("Aprovada");
+QString badgeDespesaAvulsa(const DespesaStatus& status) {
+    return status == EstadoDespesa::Pendente ? QStringLiteral("Pendente") : QStringLiteral("Aprovada");
 }

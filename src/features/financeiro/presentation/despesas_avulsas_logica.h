@@ -65,4 +65,4 @@ QString validarDespesaAvulsa(const DescricaoAvulsaEntrada& e, const QString& val
 QList<Despesa> despesasAvulsasDoBarco(const QList<Despesa>& despesas, const QString& barcoId,
                                       const PeriodoFinanceiro& periodo);
 // "Pendente" for a pending expense, "Aprovada" for any other status but a refused one.
-QString badgeDespesaAvulsa(const QString& status);
+QString badgeDespesaAvulsa(const DespesaStatus& status);

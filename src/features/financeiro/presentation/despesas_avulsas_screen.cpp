@@ -94,7 +94,7 @@ DespesasAvulsasScreen::DespesasAvulsasScreen(ProviderContainer& container, Route
             row.trailingTones = {&AppColorsOf::surfaceMuted, &AppColorsOf::textPrimary, nullptr};
             row.trailingBadge = badgeDespesaAvulsa(d.status);
             row.trailingBadgeTones =
-                d.status == u"pendente"
+                d.status == EstadoDespesa::Pendente
                     ? AppBadgeTones{&AppColorsOf::warningSoft, &AppColorsOf::warning, nullptr}
                     : AppBadgeTones{&AppColorsOf::successSoft, &AppColorsOf::successText, nullptr};
             row.activatable = linhasAbrem();
@@ -222,8 +222,9 @@ QCoro::Task<> DespesasAvulsasScreen::abrirSheet(QPointer<DespesasAvulsasScreen> 
         texto =
             *r == u"excluida" ? QStringLiteral("Despesa excluída.") : QStringLiteral("Despesa atualizada.");
     else
-        texto = *r == u"pendente" ? QStringLiteral("Despesa enviada para aprovação.")
-                                  : QStringLiteral("Despesa lançada.");
+        texto = DespesaStatus::fromJson(*r) == EstadoDespesa::Pendente
+                    ? QStringLiteral("Despesa enviada para aprovação.")
+                    : QStringLiteral("Despesa lançada.");
     AppSnackbar::show(self, texto, AppMutation::successStyle());
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/financeiro/presentation/caixa_logica.h"
 #include "features/financeiro/presentation/financeiro_lista_tela.h"
+#include "features/financeiro/presentation/financeiro_ordem.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_dialog.h"
@@ -140,6 +141,16 @@ template <class C> const QString* categoriaQueDizMais(const C& c) {
 // Between a description and what completes it, in a row of the accounts' table.
 inline constexpr QStringView kSeparadorDeComplemento = u"  ·  ";
 
+// A "yyyy-MM-dd" date as the accounts' rows show it, "dd/MM/yy", in pieces of the text itself; false for a
+// text of another shape (the row's cell then says how it reads).
+inline bool dataCurtaEmPedacos(const QString& iso, AppCellPieces& p) {
+    if (!formaDataIso(iso))
+        return false;
+    const QStringView t(iso);
+    p << t.sliced(8, 2) << u"/" << t.sliced(5, 2) << u"/" << t.sliced(2, 2);
+    return true;
+}
+
 // The accounts' table: the description with what completes it, the due date (in the danger colour while
 // overdue), the amount with what was paid or received of it, the status badge and the menu mark.
 template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
@@ -166,13 +177,19 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
         {.label = QStringLiteral("Vencimento"),
          .cell =
              [](const Conta& c) {
-                 return AppDataCell(L::dataDaLinha(c), c.status == QLatin1String("vencida")
-                                                           ? &AppColorsOf::danger
-                                                           : &AppColorsOf::textPrimary);
+                 return AppDataCell(L::dataDaLinha(c),
+                                    L::vencida(c) ? &AppColorsOf::danger : &AppColorsOf::textPrimary);
              },
          .width = 110,
          .sortKey = [](const Conta& c) { return AppSortKey(L::vencimento(c)); },
-         .cellFromRecordOnly = true},
+         .cellFromRecordOnly = true,
+         .textPieces =
+             [](const Conta& c) {
+                 AppCellPieces p;
+                 const QString* data = L::dataIsoDaLinha(c);
+                 p.buildCell = !data || !dataCurtaEmPedacos(*data, p);
+                 return p;
+             }},
         {.label = QStringLiteral("Valor"),
          .cell =
              [](const Conta& c) {
@@ -190,8 +207,15 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
          .cell =
              [](const Conta& c) { return AppDataCell::badgeCell(L::rotuloStatus(c), L::variante(c.status)); },
          .width = 150,
-         .sortKey = [](const Conta& c) { return AppSortKey(c.status); },
-         .cellFromRecordOnly = true},
+         .sortKey = [](const Conta& c) { return AppSortKey(c.status.toJson()); },
+         .cellFromRecordOnly = true,
+         .textPieces =
+             [](const Conta& c) {
+                 AppCellPieces p;
+                 p.badge = true;
+                 L::rotuloEmPedacos(c, p);
+                 return p;
+             }},
         {.label = QString(),
          .cell = [](const Conta&) { return AppDataCell(QStringLiteral("⋮")); },
          .width = 48,

@@ -40,7 +40,7 @@ QList<ContaPagar> contasPagarDoPeriodo(const QList<ContaPagar>& contas, const QS
                                        const PeriodoFinanceiro& periodo) {
     QList<ContaPagar> out;
     for (const ContaPagar& c : contas)
-        if (c.barcoId == barcoId && c.status != QLatin1String("paga") && inPeriodo(c.vencimento, periodo))
+        if (c.barcoId == barcoId && c.status != EstadoContaPagar::Paga && inPeriodo(c.vencimento, periodo))
             out.append(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const ContaPagar& a, const ContaPagar& b) { return a.vencimento < b.vencimento; });
@@ -51,7 +51,7 @@ QList<ContaReceber> contasReceberDoPeriodo(const QList<ContaReceber>& contas, co
                                            const PeriodoFinanceiro& periodo) {
     QList<ContaReceber> out;
     for (const ContaReceber& c : contas)
-        if (c.barcoId == barcoId && c.status != QLatin1String("recebida") && c.vencimento &&
+        if (c.barcoId == barcoId && c.status != EstadoContaReceber::Recebida && c.vencimento &&
             inPeriodo(*c.vencimento, periodo))
             out.append(c);
     std::stable_sort(out.begin(), out.end(), [](const ContaReceber& a, const ContaReceber& b) {
@@ -65,7 +65,7 @@ ResumoFinanceiro resumoFinanceiro(Dinheiro saldoCaixa, const QList<ContaReceber>
     ResumoFinanceiro r;
     r.saldoCaixa = saldoCaixa;
     for (const ContaReceber& c : receber)
-        if (c.status != QLatin1String("credito"))
+        if (c.status != EstadoContaReceber::Credito)
             r.aReceber += saldoReceber(c);
     for (const ContaPagar& c : pagar)
         r.aPagar += saldoPagar(c);
@@ -86,7 +86,7 @@ BadgeHub badgeContaPagarHub(const ContaPagar& conta) {
         return {QStringLiteral("Pacote cheque"), TomBadge::Primario};
     if (pagarParcial(conta))
         return {QStringLiteral("Parcial"), TomBadge::Primario};
-    if (conta.status != QLatin1String("vencida"))
+    if (conta.status != EstadoContaPagar::Vencida)
         return {QStringLiteral("Aberta"), TomBadge::Aviso};
     return {QStringLiteral("Vencida"), TomBadge::Perigo};
 }
@@ -97,13 +97,13 @@ QString valorContaPagarHub(const ContaPagar& conta) {
 }
 
 BadgeHub badgeContaReceberHub(const ContaReceber& conta) {
-    if (conta.status == QLatin1String("vencida"))
+    if (conta.status == EstadoContaReceber::Vencida)
         return {QStringLiteral("Vencida"), TomBadge::Perigo};
     return {QStringLiteral("Aberta"), TomBadge::Sucesso};
 }
 
 BadgeHub badgeDespesaAvulsaHub(const Despesa& despesa) {
-    if (despesa.status == QLatin1String("pendente"))
+    if (despesa.status == EstadoDespesa::Pendente)
         return {badgeDespesaAvulsa(despesa.status), TomBadge::Aviso};
     return {badgeDespesaAvulsa(despesa.status), TomBadge::Sucesso};
 }

@@ -6,9 +6,9 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/cadastros/data/acesso_usuario.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/acesso_usuario.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/dialogs/despesa_avulsa_sheet.h"
 #include "features/financeiro/presentation/financeiro_hub_cards.h"
@@ -518,8 +518,9 @@ QCoro::Task<> FinanceiroScreen::abrirSheet(QPointer<FinanceiroScreen> self, std:
         texto =
             *r == u"excluida" ? QStringLiteral("Despesa excluída.") : QStringLiteral("Despesa atualizada.");
     else
-        texto = *r == u"pendente" ? QStringLiteral("Despesa enviada para aprovação.")
-                                  : QStringLiteral("Despesa lançada.");
+        texto = DespesaStatus::fromJson(*r) == EstadoDespesa::Pendente
+                    ? QStringLiteral("Despesa enviada para aprovação.")
+                    : QStringLiteral("Despesa lançada.");
     AppSnackbar::show(self, texto, AppMutation::successStyle());
 }
 

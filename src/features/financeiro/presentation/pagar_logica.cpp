@@ -25,61 +25,65 @@ QString pagarTabLabel(PagarTab tab) {
 }
 
 bool pagarNaTab(const ContaPagar& c, PagarTab tab) {
-    const QString& s = c.status;
+    const ContaPagarStatus& s = c.status;
     switch (tab) {
     case PagarTab::Todas:
         return true;
     case PagarTab::APagar:
-        return s == QLatin1String("aberta") || s == QLatin1String("vencida");
+        return s == EstadoContaPagar::Aberta || s == EstadoContaPagar::Vencida;
     case PagarTab::Aguardando:
-        return s == QLatin1String("aguardando_autorizacao");
+        return s == EstadoContaPagar::AguardandoAutorizacao;
     case PagarTab::Autorizadas:
-        return s == QLatin1String("autorizada");
+        return s == EstadoContaPagar::Autorizada;
     case PagarTab::Pagos:
-        return s == QLatin1String("paga");
+        return s == EstadoContaPagar::Paga;
     }
     return false;
 }
 
 Dinheiro valorMostradoPagar(const ContaPagar& c) {
-    if (c.status == QLatin1String("paga"))
+    if (c.status == EstadoContaPagar::Paga)
         return c.valor;
     return c.saldoPendente > Dinheiro() ? c.saldoPendente : c.valor - c.valorPago;
 }
 
 bool pagarParcial(const ContaPagar& c) {
-    return c.status != QLatin1String("paga") && c.valorPago > Dinheiro();
+    return c.status != EstadoContaPagar::Paga && c.valorPago > Dinheiro();
 }
 
 bool pagarPacotePendente(const ContaPagar& c) {
-    if (c.status == QLatin1String("paga"))
+    if (c.status == EstadoContaPagar::Paga)
         return false;
     return std::any_of(c.pacotes.begin(), c.pacotes.end(),
                        [](const ContaPagarPacote& p) { return !p.pagoEm; });
 }
 
-QString pagarStatusLabel(const QString& status) {
-    if (status == QLatin1String("aberta"))
-        return QStringLiteral("A pagar");
-    if (status == QLatin1String("vencida"))
-        return QStringLiteral("Atrasado");
-    if (status == QLatin1String("aguardando_autorizacao"))
-        return QStringLiteral("Aguardando");
-    if (status == QLatin1String("autorizada"))
-        return QStringLiteral("Autorizada");
-    if (status == QLatin1String("paga"))
-        return QStringLiteral("Pago");
-    return status;
+QString pagarStatusLabel(const ContaPagarStatus& status) {
+    return pagarStatusRotulo(status).toString();
 }
 
-AppBadgeVariant pagarStatusVariant(const QString& status) {
-    if (status == QLatin1String("aberta"))
+QStringView pagarStatusRotulo(const ContaPagarStatus& status) {
+    if (status == EstadoContaPagar::Aberta)
+        return u"A pagar";
+    if (status == EstadoContaPagar::Vencida)
+        return u"Atrasado";
+    if (status == EstadoContaPagar::AguardandoAutorizacao)
+        return u"Aguardando";
+    if (status == EstadoContaPagar::Autorizada)
+        return u"Autorizada";
+    if (status == EstadoContaPagar::Paga)
+        return u"Pago";
+    return status.textoFora();
+}
+
+AppBadgeVariant pagarStatusVariant(const ContaPagarStatus& status) {
+    if (status == EstadoContaPagar::Aberta)
         return AppBadgeVariant::Warning;
-    if (status == QLatin1String("vencida"))
+    if (status == EstadoContaPagar::Vencida)
         return AppBadgeVariant::Error;
-    if (status == QLatin1String("aguardando_autorizacao"))
+    if (status == EstadoContaPagar::AguardandoAutorizacao)
         return AppBadgeVariant::Warning;
-    if (status == QLatin1String("autorizada") || status == QLatin1String("paga"))
+    if (status == EstadoContaPagar::Autorizada || status == EstadoContaPagar::Paga)
         return AppBadgeVariant::Success;
     return AppBadgeVariant::Neutral;
 }
@@ -92,19 +96,19 @@ PagarAcoes pagarAcoes(const ContaPagar& c, const PagarPermissoes& p) {
     a.solicitar = p.ver;
     a.autorizar = p.aprovar;
     a.pagar = p.pagar;
-    a.reabrir = p.reabrir && (c.status == QLatin1String("paga") || c.valorPago > Dinheiro() || !c.pacotes.isEmpty());
+    a.reabrir = p.reabrir && (c.status == EstadoContaPagar::Paga || c.valorPago > Dinheiro() || !c.pacotes.isEmpty());
     a.excluir = p.excluir && c.valorPago == Dinheiro() && c.pacotes.isEmpty();
     return a;
 }
 
 PagarAcaoPrincipal pagarAcaoPrincipal(const ContaPagar& c, const PagarAcoes& a) {
-    const bool aberta = c.status == QLatin1String("aberta") || c.status == QLatin1String("vencida");
-    const bool aguardando = c.status == QLatin1String("aguardando_autorizacao");
+    const bool aberta = c.status == EstadoContaPagar::Aberta || c.status == EstadoContaPagar::Vencida;
+    const bool aguardando = c.status == EstadoContaPagar::AguardandoAutorizacao;
     if (aberta && a.solicitar)
         return PagarAcaoPrincipal::Solicitar;
     if (aguardando && a.autorizar)
         return PagarAcaoPrincipal::Autorizar;
-    if ((c.status == QLatin1String("autorizada") || pagarPacotePendente(c)) && a.pagar)
+    if ((c.status == EstadoContaPagar::Autorizada || pagarPacotePendente(c)) && a.pagar)
         return PagarAcaoPrincipal::Pagar;
     if (aguardando)
         return PagarAcaoPrincipal::AguardandoTexto;
@@ -115,7 +119,7 @@ QStringList pagarResumoPacote(const ContaPagar& c) {
     if (c.pacotes.isEmpty())
         return {};
     const bool pendente = pagarPacotePendente(c);
-    const Dinheiro s = c.status == QLatin1String("paga") ? Dinheiro() : valorMostradoPagar(c);
+    const Dinheiro s = c.status == EstadoContaPagar::Paga ? Dinheiro() : valorMostradoPagar(c);
     bool algumPago = false;
     Dinheiro aguardando;
     bool algumAguardando = false;
@@ -199,7 +203,7 @@ QString pagarFriendlyError(const QString& errorText, const FailureInfo& falha) {
 
 std::optional<QDate> dataContaPagar(const ContaPagar& c) {
     const std::optional<QString> texto =
-        c.status == QLatin1String("paga") ? c.pagoEm : std::optional(c.vencimento);
+        c.status == EstadoContaPagar::Paga ? c.pagoEm : std::optional(c.vencimento);
     if (!texto || texto->isEmpty())
         return std::nullopt;
     if (const std::optional<QDate> simples = dataIsoSimples(*texto))
@@ -229,12 +233,12 @@ QList<ContaPagar> pagarFiltradas(const QList<ContaPagar>& contas, const PagarFil
 }
 
 void somarPagar(PagarTotais& t, const ContaPagar& c) {
-    const QString& s = c.status;
-    if (s == QLatin1String("aberta") || s == QLatin1String("vencida"))
+    const ContaPagarStatus& s = c.status;
+    if (s == EstadoContaPagar::Aberta || s == EstadoContaPagar::Vencida)
         t.aPagar += saldoPagar(c);
-    if (s == QLatin1String("vencida"))
+    if (s == EstadoContaPagar::Vencida)
         t.atrasado += saldoPagar(c);
-    if (s == QLatin1String("aguardando_autorizacao") || s == QLatin1String("autorizada"))
+    if (s == EstadoContaPagar::AguardandoAutorizacao || s == EstadoContaPagar::Autorizada)
         t.aguardando += saldoPagar(c);
     t.pago += c.valorPago;
 }

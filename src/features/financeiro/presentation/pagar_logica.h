@@ -24,8 +24,10 @@ bool pagarNaTab(const ContaPagar& c, PagarTab tab);
 Dinheiro valorMostradoPagar(const ContaPagar& c);
 bool pagarParcial(const ContaPagar& c);
 bool pagarPacotePendente(const ContaPagar& c);
-QString pagarStatusLabel(const QString& status);
-AppBadgeVariant pagarStatusVariant(const QString& status);
+QString pagarStatusLabel(const ContaPagarStatus& status);
+// The same label, read in place: a view into a fixed text, or into the status's own text when it has none.
+QStringView pagarStatusRotulo(const ContaPagarStatus& status);
+AppBadgeVariant pagarStatusVariant(const ContaPagarStatus& status);
 
 // The five actions, each present or not, as the permissions and the payable allow.
 struct PagarPermissoes {

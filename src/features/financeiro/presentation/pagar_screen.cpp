@@ -71,18 +71,21 @@ QString PagarLista::data(const QDate& d) {
 }
 
 QString PagarLista::dataDaLinha(const ContaPagar& c) {
-    if (c.status == QLatin1String("paga") && c.pagoEm)
-        return fmtDatePagar(*c.pagoEm);
-    return fmtDatePagar(c.vencimento);
+    return fmtDatePagar(*dataIsoDaLinha(c));
 }
 
 QString PagarLista::rotuloStatus(const ContaPagar& c) {
-    QString t = pagarStatusLabel(c.status);
+    AppCellPieces p;
+    rotuloEmPedacos(c, p);
+    return p.count == 1 ? pagarStatusLabel(c.status) : p.joined();
+}
+
+void PagarLista::rotuloEmPedacos(const ContaPagar& c, AppCellPieces& p) {
+    p << pagarStatusRotulo(c.status);
     if (pagarParcial(c))
-        t += QStringLiteral(" · Parcial");
+        p << u" · Parcial";
     if (pagarPacotePendente(c))
-        t += QStringLiteral(" · Pacote cheque");
-    return t;
+        p << u" · Pacote cheque";
 }
 
 PagarScreen::PagarScreen(ProviderContainer& container, Router& router, QWidget* parent)
@@ -127,7 +130,7 @@ AppListRow PagarScreen::linhaDaLista(const ContaPagar& c) const {
     row.title = c.descricao;
     QStringList sub;
     sub << c.categoria;
-    sub << ((c.status == QLatin1String("paga") && c.pagoEm)
+    sub << ((c.status == EstadoContaPagar::Paga && c.pagoEm)
                 ? QStringLiteral("pago em ") + fmtDatePagar(*c.pagoEm)
                 : QStringLiteral("vence ") + fmtDatePagar(c.vencimento));
     sub << PagarLista::rotuloStatus(c);

@@ -32,7 +32,7 @@ struct PagarLista {
     static const QString* complemento(const ContaPagar& c) { return categoriaQueDizMais(c); }
     static QString vencimento(const ContaPagar& c) { return c.vencimento; }
     static Dinheiro valorMostrado(const ContaPagar& c) { return valorMostradoPagar(c); }
-    static AppBadgeVariant variante(const QString& status) { return pagarStatusVariant(status); }
+    static AppBadgeVariant variante(const ContaPagarStatus& status) { return pagarStatusVariant(status); }
     static QString data(const QDate& d);
     static QString dataDaLinha(const ContaPagar& c);
     static Dinheiro valorDeOrdem(const ContaPagar& c) { return valorMostradoPagar(c); }
@@ -40,6 +40,12 @@ struct PagarLista {
         return pagarParcial(c) ? QStringLiteral("pago ") + fmtBrlPrefixed(c.valorPago) : QString();
     }
     static QString rotuloStatus(const ContaPagar& c);
+    static void rotuloEmPedacos(const ContaPagar& c, AppCellPieces& p);
+    // The date the row shows, as the service wrote it.
+    static const QString* dataIsoDaLinha(const ContaPagar& c) {
+        return c.status == EstadoContaPagar::Paga && c.pagoEm ? &*c.pagoEm : &c.vencimento;
+    }
+    static bool vencida(const ContaPagar& c) { return c.status == EstadoContaPagar::Vencida; }
     static PagarPermissoes permissoes(const AcessoUsuario& acesso);
     static ConfirmacaoDeConta confirmacao(const ContaPagar& conta, bool excluir);
 };

@@ -23,22 +23,23 @@ QString receberTabLabel(ReceberTab tab) {
 }
 
 bool receberNaTab(const ContaReceber& c, ReceberTab tab) {
-    const QString& s = c.status;
+    const ContaReceberStatus& s = c.status;
     switch (tab) {
     case ReceberTab::Todas:
         return true;
     case ReceberTab::AReceber:
-        return s == QLatin1String("aberta") || s == QLatin1String("parcial") || s == QLatin1String("credito");
+        return s == EstadoContaReceber::Aberta || s == EstadoContaReceber::Parcial ||
+               s == EstadoContaReceber::Credito;
     case ReceberTab::Atrasados:
-        return s == QLatin1String("vencida");
+        return s == EstadoContaReceber::Vencida;
     case ReceberTab::Recebidos:
-        return s == QLatin1String("recebida");
+        return s == EstadoContaReceber::Recebida;
     }
     return false;
 }
 
 Dinheiro valorMostradoReceber(const ContaReceber& c) {
-    if (c.status == QLatin1String("recebida"))
+    if (c.status == EstadoContaReceber::Recebida)
         return c.valorRecebido > Dinheiro() ? c.valorRecebido : c.valor;
     return saldoReceber(c);
 }
@@ -48,38 +49,42 @@ Dinheiro referenciaRecebimento(const ContaReceber& c) {
     return s > Dinheiro() ? s : c.valor;
 }
 
-QString receberStatusLabel(const QString& status) {
-    if (status == QLatin1String("aberta"))
-        return QStringLiteral("A receber");
-    if (status == QLatin1String("parcial"))
-        return QStringLiteral("Parcial");
-    if (status == QLatin1String("vencida"))
-        return QStringLiteral("Atrasado");
-    if (status == QLatin1String("recebida"))
-        return QStringLiteral("Recebido");
-    if (status == QLatin1String("credito"))
-        return QStringLiteral("Credito");
-    return status;
+QString receberStatusLabel(const ContaReceberStatus& status) {
+    return receberStatusRotulo(status).toString();
 }
 
-AppBadgeVariant receberStatusVariant(const QString& status) {
-    if (status == QLatin1String("aberta"))
+QStringView receberStatusRotulo(const ContaReceberStatus& status) {
+    if (status == EstadoContaReceber::Aberta)
+        return u"A receber";
+    if (status == EstadoContaReceber::Parcial)
+        return u"Parcial";
+    if (status == EstadoContaReceber::Vencida)
+        return u"Atrasado";
+    if (status == EstadoContaReceber::Recebida)
+        return u"Recebido";
+    if (status == EstadoContaReceber::Credito)
+        return u"Credito";
+    return status.textoFora();
+}
+
+AppBadgeVariant receberStatusVariant(const ContaReceberStatus& status) {
+    if (status == EstadoContaReceber::Aberta)
         return AppBadgeVariant::Warning;
-    if (status == QLatin1String("parcial"))
+    if (status == EstadoContaReceber::Parcial)
         return AppBadgeVariant::Info;
-    if (status == QLatin1String("vencida"))
+    if (status == EstadoContaReceber::Vencida)
         return AppBadgeVariant::Error;
-    if (status == QLatin1String("recebida") || status == QLatin1String("credito"))
+    if (status == EstadoContaReceber::Recebida || status == EstadoContaReceber::Credito)
         return AppBadgeVariant::Success;
     return AppBadgeVariant::Neutral;
 }
 
 ReceberAcoes receberAcoes(const ContaReceber& c, const ReceberPermissoes& p) {
     ReceberAcoes a;
-    const QString& s = c.status;
-    const bool aberta = s == QLatin1String("aberta") || s == QLatin1String("vencida");
-    const bool parcial = s == QLatin1String("parcial");
-    const bool recebida = s == QLatin1String("recebida");
+    const ContaReceberStatus& s = c.status;
+    const bool aberta = s == EstadoContaReceber::Aberta || s == EstadoContaReceber::Vencida;
+    const bool parcial = s == EstadoContaReceber::Parcial;
+    const bool recebida = s == EstadoContaReceber::Recebida;
     a.baixar = (aberta || parcial) && p.baixar && c.valor > Dinheiro();
     a.estornar = (parcial || recebida) && p.reabrir;
     a.excluir = !parcial && !recebida && p.excluir;
@@ -120,7 +125,7 @@ std::optional<QDate> lerData(const std::optional<QString>& t) {
 } // namespace
 
 std::optional<QDate> dataContaReceber(const ContaReceber& c) {
-    if (c.status == QLatin1String("recebida"))
+    if (c.status == EstadoContaReceber::Recebida)
         return lerData(c.recebidoEm);
     return lerData(c.vencimento);
 }
@@ -150,15 +155,15 @@ QList<ContaReceber> receberFiltradas(const QList<ContaReceber>& contas, const Re
 }
 
 void somarReceber(ReceberTotais& t, const ContaReceber& c) {
-    const QString& s = c.status;
+    const ContaReceberStatus& s = c.status;
     // A customer credit is owed to the customer: it never adds to what is to be received.
-    if (s == QLatin1String("credito"))
+    if (s == EstadoContaReceber::Credito)
         t.creditos += c.valor;
-    else if (s == QLatin1String("aberta") || s == QLatin1String("parcial"))
+    else if (s == EstadoContaReceber::Aberta || s == EstadoContaReceber::Parcial)
         t.aReceber += saldoReceber(c);
-    else if (s == QLatin1String("vencida"))
+    else if (s == EstadoContaReceber::Vencida)
         t.atrasado += saldoReceber(c);
-    else if (s == QLatin1String("recebida"))
+    else if (s == EstadoContaReceber::Recebida)
         t.recebido += c.valorRecebido > Dinheiro() ? c.valorRecebido : c.valor;
 }
 
@@ -211,7 +216,7 @@ QString textoLancado(const ResumoRecebimento& r) {
 QString textoRestante(const ResumoRecebimento& r) {
     // Fractions of a cent left by the sum of doubles are not an amount still to be received.
     return r.restante.compararAoCentavo(Dinheiro()) > 0 ? QStringLiteral("Restante: ") + fmtBrlPrefixed(r.restante)
-                              : QStringLiteral("Restante: R$ 0,00");
+                              : QStringLiteral("Restante: R$\u00A00,00");
 }
 
 QString textoCredito(const ResumoRecebimento& r) {

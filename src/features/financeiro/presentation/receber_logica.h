@@ -22,8 +22,10 @@ bool receberNaTab(const ContaReceber& c, ReceberTab tab);
 Dinheiro valorMostradoReceber(const ContaReceber& c);
 // What a receipt is measured against: the open amount when above 0, else valor.
 Dinheiro referenciaRecebimento(const ContaReceber& c);
-QString receberStatusLabel(const QString& status);
-AppBadgeVariant receberStatusVariant(const QString& status);
+QString receberStatusLabel(const ContaReceberStatus& status);
+// The same label, read in place: a view into a fixed text, or into the status's own text when it has none.
+QStringView receberStatusRotulo(const ContaReceberStatus& status);
+AppBadgeVariant receberStatusVariant(const ContaReceberStatus& status);
 
 struct ReceberPermissoes {
     bool baixar = false, reabrir = false, excluir = false;

@@ -57,13 +57,12 @@ const QString* ReceberLista::complemento(const ContaReceber& c) {
 
 // The date a row shows: when it was received, for a received one that says so, else its due date.
 QString ReceberLista::dataDaLinha(const ContaReceber& c) {
-    if (c.status == QLatin1String("recebida") && c.recebidoEm)
-        return fmtDateReceber(*c.recebidoEm);
-    return fmtDateReceber(c.vencimento.value_or(QString()));
+    const QString* data = dataIsoDaLinha(c);
+    return fmtDateReceber(data ? *data : QString());
 }
 
 QString ReceberLista::parteQuitada(const ContaReceber& c) {
-    if (c.status == QLatin1String("parcial") && c.valorRecebido > Dinheiro())
+    if (c.status == EstadoContaReceber::Parcial && c.valorRecebido > Dinheiro())
         return QStringLiteral("recebido ") + fmtBrlPrefixed(c.valorRecebido);
     return QString();
 }
@@ -115,10 +114,10 @@ AppListRow ReceberScreen::linhaDaLista(const ContaReceber& c) const {
     QStringList sub;
     if (c.compradorNome)
         sub << *c.compradorNome;
-    const QString data = (c.status == QLatin1String("recebida") && c.recebidoEm)
+    const QString data = (c.status == EstadoContaReceber::Recebida && c.recebidoEm)
                              ? QStringLiteral("recebido em ") + fmtDateReceber(*c.recebidoEm)
                              : fmtDateReceber(c.vencimento.value_or(QString()));
-    if (c.status == QLatin1String("parcial"))
+    if (c.status == EstadoContaReceber::Parcial)
         sub << QStringLiteral("recebido ") + fmtBrlPrefixed(c.valorRecebido) + QStringLiteral(" · ") + data;
     else
         sub << c.categoria + QStringLiteral(" · ") + data;
@@ -129,7 +128,8 @@ AppListRow ReceberScreen::linhaDaLista(const ContaReceber& c) const {
     row.subtitle = sub.join(QLatin1Char('\n'));
     const Dinheiro v = valorMostradoReceber(c).absoluto();
     row.trailing =
-        (c.status == QLatin1String("credito") ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + fmtBrl(v);
+        (c.status == EstadoContaReceber::Credito ? QStringLiteral("-R$\u00A0") : QStringLiteral("R$\u00A0")) +
+        fmtBrl(v);
     row.trailingTones = tonsDaVariante(receberStatusVariant(c.status));
     row.activatable = !acoes.isEmpty();
     return row;

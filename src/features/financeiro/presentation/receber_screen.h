@@ -31,12 +31,22 @@ struct ReceberLista {
     static const QString* complemento(const ContaReceber& c);
     static QString vencimento(const ContaReceber& c) { return c.vencimento.value_or(QString()); }
     static Dinheiro valorMostrado(const ContaReceber& c) { return valorMostradoReceber(c); }
-    static AppBadgeVariant variante(const QString& status) { return receberStatusVariant(status); }
+    static AppBadgeVariant variante(const ContaReceberStatus& status) { return receberStatusVariant(status); }
     static QString data(const QDate& d);
     static QString dataDaLinha(const ContaReceber& c);
     static Dinheiro valorDeOrdem(const ContaReceber& c) { return saldoReceber(c); }
     static QString parteQuitada(const ContaReceber& c);
     static QString rotuloStatus(const ContaReceber& c);
+    static void rotuloEmPedacos(const ContaReceber& c, AppCellPieces& p) {
+        p << receberStatusRotulo(c.status);
+    }
+    // The date the row shows, as the service wrote it; none without one.
+    static const QString* dataIsoDaLinha(const ContaReceber& c) {
+        if (c.status == EstadoContaReceber::Recebida && c.recebidoEm)
+            return &*c.recebidoEm;
+        return c.vencimento ? &*c.vencimento : nullptr;
+    }
+    static bool vencida(const ContaReceber& c) { return c.status == EstadoContaReceber::Vencida; }
     static ReceberPermissoes permissoes(const AcessoUsuario& acesso);
     static ConfirmacaoDeConta confirmacao(const ContaReceber& conta, bool excluir);
 };

@@ -131,49 +131,43 @@ bool FaseStatus::faseAberta(const QString& origem) const {
     return false;
 }
 
-namespace {
-const QStringList kOrdem{QStringLiteral("aberta"),          QStringLiteral("em_viagem"),
-                         QStringLiteral("descarregando"),   QStringLiteral("conferencia_fechada"),
-                         QStringLiteral("vendas_lancadas"), QStringLiteral("fechada"),
-                         QStringLiteral("acertada")};
-}
-
-FaseStatus resolveStatus(const std::optional<QString>& status, bool semViagem, bool dono) {
+FaseStatus resolveStatus(const std::optional<ViagemStatus>& status, bool semViagem, bool dono) {
     FaseStatus f;
-    f.status = status ? *status : (semViagem ? QStringLiteral("sem_viagem") : QStringLiteral("aberta"));
+    // Until it loads, the trip of a screen with a trip id reads as just opened; without a trip id there is
+    // no stage at all.
+    f.status = status ? *status : semViagem ? ViagemStatus() : ViagemStatus(EtapaViagem::Aberta);
     if (status) {
-        const QString& s = *status;
-        f.aberta = s == QLatin1String("aberta");
-        f.vendasLancadas = s == QLatin1String("vendas_lancadas");
-        f.fechada = s == QLatin1String("fechada") || s == QLatin1String("acertada");
-        const bool donoFechada = dono && s == QLatin1String("fechada");
+        const ViagemStatus& s = *status;
+        f.aberta = s == EtapaViagem::Aberta;
+        f.vendasLancadas = s == EtapaViagem::VendasLancadas;
+        f.fechada = s.financeiroFechado();
+        const bool donoFechada = dono && s == EtapaViagem::Fechada;
         f.preSaidaAberta = f.aberta || donoFechada;
-        f.descargaAberta = s == QLatin1String("conferencia_fechada") || donoFechada;
+        f.descargaAberta = s == EtapaViagem::ConferenciaFechada || donoFechada;
         f.posChegadaAberta = f.vendasLancadas || donoFechada;
     }
     if (semViagem)
         f.chip = QStringLiteral("Sem viagem");
-    else if (f.status == QLatin1String("aberta"))
+    else if (f.status == EtapaViagem::Aberta)
         f.chip = QStringLiteral("Pré-saída");
-    else if (f.status == QLatin1String("conferencia_fechada"))
+    else if (f.status == EtapaViagem::ConferenciaFechada)
         f.chip = QStringLiteral("Descarga");
-    else if (f.status == QLatin1String("vendas_lancadas"))
+    else if (f.status == EtapaViagem::VendasLancadas)
         f.chip = QStringLiteral("Fechar");
-    else if (f.status == QLatin1String("fechada") || f.status == QLatin1String("acertada"))
+    else if (f.status.financeiroFechado())
         f.chip = QStringLiteral("Fechada");
     else
         f.chip = QStringLiteral("Bloqueado");
-    if (f.status == QLatin1String("conferencia_fechada"))
+    if (f.status == EtapaViagem::ConferenciaFechada)
         f.subtitulo = QStringLiteral("Despesas de descarga");
-    else if (f.status == QLatin1String("aberta") && !semViagem)
+    else if (f.status == EtapaViagem::Aberta && !semViagem)
         f.subtitulo = QStringLiteral("Financeiro da pré-saída");
-    else if (f.status == QLatin1String("vendas_lancadas"))
+    else if (f.status == EtapaViagem::VendasLancadas)
         f.subtitulo = QStringLiteral("Fechamento financeiro");
     else
         f.subtitulo = QStringLiteral("Financeiro da viagem");
-    const qsizetype pos = kOrdem.indexOf(f.status);
-    f.mostraDescarga = !semViagem && pos >= kOrdem.indexOf(QStringLiteral("conferencia_fechada"));
-    f.mostraPosChegada = !semViagem && f.status != QLatin1String("aberta");
+    f.mostraDescarga = !semViagem && f.status.desde(EtapaViagem::ConferenciaFechada);
+    f.mostraPosChegada = !semViagem && f.status != EtapaViagem::Aberta;
     return f;
 }
 

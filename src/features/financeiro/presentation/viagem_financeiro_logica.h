@@ -2,6 +2,7 @@
 
 #include "features/cadastros/data/cadastro_items.h"
 #include "features/financeiro/data/financeiro_models.h"
+#include "features/viagens/data/models/viagem_status.h"
 
 #include <QDate>
 #include <QList>
@@ -59,13 +60,13 @@ Dinheiro totalGeral(const QList<DespesaEntry>& entries);
 
 // What the trip's status, the owner flag and the presence of a trip id open and show.
 struct FaseStatus {
-    QString status;
+    ViagemStatus status; // outside the flow when the screen has no trip id
     QString chip;
     QString subtitulo;
     bool preSaidaAberta = false;
     bool descargaAberta = false;
     bool posChegadaAberta = false;
-    bool fechada = false; // "fechada" or "acertada"
+    bool fechada = false; // the trip's finances are closed
     bool vendasLancadas = false;
     bool aberta = false;
     bool mostraDescarga = false;
@@ -75,7 +76,7 @@ struct FaseStatus {
     bool faseAberta(const QString& origem) const;
 };
 // `status` is the loaded trip's, none while no trip is loaded; `semViagem` when the screen has no trip id.
-FaseStatus resolveStatus(const std::optional<QString>& status, bool semViagem, bool dono);
+FaseStatus resolveStatus(const std::optional<ViagemStatus>& status, bool semViagem, bool dono);
 QString tituloFinanceiro(const std::optional<int>& numero);
 
 // The name a row shows: the entry's name, or "(sem fornecedor)" when it has none.

@@ -2,15 +2,15 @@
 #include "core/http/idempotency_key.h"
 #include "core/router/router.h"
 #include "core/state/consumer.h"
+#include "core/state/domain_events.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/cadastros/data/ajustes_repository.h"
-#include "features/barcos/data/barcos_providers.h"
-#include "core/state/domain_events.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
@@ -33,8 +33,6 @@
 #include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,6 +43,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 
 using namespace viagem_financeiro;
@@ -266,7 +265,7 @@ void ViagemFinanceiroScreen::renderRodape(const FaseStatus& fase) {
     const bool temDespesa = !m_despesas.isEmpty();
     m_totalCard->setVisible(temDespesa);
     m_total->setText(fmtBrlPrefixed(totalGeral(m_despesas)));
-    m_continuar->setVisible(fase.status == QLatin1String("conferencia_fechada") && m_viagem);
+    m_continuar->setVisible(fase.status == EtapaViagem::ConferenciaFechada && m_viagem);
     m_dreCard->setVisible(m_id && (fase.vendasLancadas || fase.fechada));
 
     const bool ocupado = m_acaoViagem->isBusy();

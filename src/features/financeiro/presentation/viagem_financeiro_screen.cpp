@@ -4,15 +4,15 @@
 #include "core/http/idempotency_key.h"
 #include "core/router/router.h"
 #include "core/state/consumer.h"
+#include "core/state/domain_events.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/cadastros/data/ajustes_repository.h"
-#include "features/barcos/data/barcos_providers.h"
-#include "core/state/domain_events.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
 #include "features/viagens/data/viagem_datas.h"
@@ -288,8 +288,7 @@ void ViagemFinanceiroScreen::showHeading() {
         sub = m_gate->errorText();
     } else {
         const FaseStatus fase =
-            resolveStatus(m_viagem ? std::optional<QString>(m_viagem->status.toJson()) : std::nullopt, !m_id,
-                          m_acesso.dono);
+            resolveStatus(m_viagem ? std::optional(m_viagem->status) : std::nullopt, !m_id, m_acesso.dono);
         titulo = tituloFinanceiro(m_viagem ? std::optional<int>(m_viagem->numero) : std::nullopt);
         sub = fase.subtitulo;
         if (m_viagem && m_nomesBarcos.contains(m_viagem->barcoId))
@@ -330,17 +329,15 @@ void ViagemFinanceiroScreen::onInputs() {
 void ViagemFinanceiroScreen::render() {
     if (!m_consumer || !m_form)
         return;
-    const FaseStatus fase = resolveStatus(
-        m_viagem ? std::optional<QString>(m_viagem->status.toJson()) : std::nullopt, !m_id, m_acesso.dono);
+    const FaseStatus fase =
+        resolveStatus(m_viagem ? std::optional(m_viagem->status) : std::nullopt, !m_id, m_acesso.dono);
     const bool podeLancar = m_papelConhecido && m_acesso.pode(kLancar, true);
     const bool podeEditar = m_papelConhecido && m_acesso.pode(kEditar, true);
     const bool podeExcluir = m_papelConhecido && m_acesso.pode(kExcluir, true);
 
     const bool chipFecha = fase.vendasLancadas && podeFecharViagem();
     // "Fechar" is an action: whoever may not close the trip reads its status instead.
-    const QString chip = fase.vendasLancadas && !chipFecha
-                             ? viagemStatusLabel(ViagemStatus::fromJson(fase.status))
-                             : fase.chip;
+    const QString chip = fase.vendasLancadas && !chipFecha ? viagemStatusLabel(fase.status) : fase.chip;
     m_chip->setLabel(chip);
     if (m_topbar)
         m_topbar->setChipText(chip);
@@ -478,8 +475,8 @@ bool ViagemFinanceiroScreen::eventFilter(QObject* watched, QEvent* event) {
 
 // The status chip closes the trip once its sales are in, for whoever may close it; otherwise it only tells.
 void ViagemFinanceiroScreen::tocarChip() {
-    const FaseStatus fase = resolveStatus(
-        m_viagem ? std::optional<QString>(m_viagem->status.toJson()) : std::nullopt, !m_id, m_acesso.dono);
+    const FaseStatus fase =
+        resolveStatus(m_viagem ? std::optional(m_viagem->status) : std::nullopt, !m_id, m_acesso.dono);
     if (fase.vendasLancadas && podeFecharViagem())
         fecharViagem();
 }

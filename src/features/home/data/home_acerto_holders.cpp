@@ -1,7 +1,7 @@
 #include "features/home/data/home_acerto_holders.h"
 
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/acertos/data/acerto_repository.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ QList<PescadorItem> pescadoresDe(Ref& ref, const QString& barcoId, bool& complet
         completo = false;
     if (p.hasError() && !p.isLoading()) {
         completo = false;
-        falhas.append({p.error(), [barcoId](ProviderContainer& c) { c.invalidate(pescadoresPorBarcoProvider(barcoId)); }});
+        falhas.append({p.error(), [barcoId](ProviderContainer& c) {
+                           c.invalidate(pescadoresPorBarcoProvider(barcoId));
+                       }});
     }
     return p.hasValue() && !p.hasError() ? p.value() : QList<PescadorItem>{};
 }
@@ -54,10 +56,11 @@ const ProviderFamily<HomeAcertoLeitura, QString> homeAcertoLeituraProvider{
         l.donoItens = acertosDonoEmAndamento(barco, viagens, configs);
         const QList<Viagem> janela =
             janelaEmAndamento(viagens, barco.id, regraAcertoTripulacao(barco.nome, configs).nViagens);
-        l.tripulacaoItens = acertosTripulacaoEmAndamento(
-            barco, viagens, configs,
-            janela.isEmpty() && barco.ativo ? leitor.acertosTripulacao(barco.id) : QList<AcertoTripulacaoPersistido>{},
-            l.agora);
+        l.tripulacaoItens = acertosTripulacaoEmAndamento(barco, viagens, configs,
+                                                         janela.isEmpty() && barco.ativo
+                                                             ? leitor.acertosTripulacao(barco.id)
+                                                             : QList<AcertoTripulacaoPersistido>{},
+                                                         l.agora);
         const QStringList ids = idsViagens(l.painel ? std::optional<Acerto>(l.painel->acerto) : std::nullopt);
         l.completo = leitor.completo(ids);
         l.falhas = leitor.falhas(ids);
@@ -75,7 +78,7 @@ const ProviderFamily<HomeBonusLeitura, QString> homeBonusLeituraProvider{
         QList<AcertoEntradaFalha> extra;
         if (l.acerto) {
             l.calculo = bonusMestreCalculado(leitor, *l.acerto, barco.nome);
-            const bool fechado = l.acerto->status == QLatin1String("fechado");
+            const bool fechado = l.acerto->status == EstadoAcerto::Fechado;
             if (!(fechado && l.acerto->acertoPersistidoId)) {
                 const QList<PescadorItem> pescadores = pescadoresDe(ref, barco.id, pescadoresOk, extra);
                 l.previa = buildAcertoPdfDataPrevia(leitor, pescadores, barco.id, barco.nome, l.acerto->id);

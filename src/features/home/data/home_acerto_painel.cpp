@@ -27,12 +27,12 @@ std::optional<QDateTime> lerDataIso(const QString& texto) {
 
 bool temViagemFinalizada(const Acerto& a) {
     return std::any_of(a.viagens.begin(), a.viagens.end(),
-                       [](const AcertoViagem& v) { return v.status != QLatin1String("aberta"); });
+                       [](const AcertoViagem& v) { return v.status != EtapaViagem::Aberta; });
 }
 
 int viagensFinalizadas(const Acerto& a) {
     return int(std::count_if(a.viagens.begin(), a.viagens.end(),
-                             [](const AcertoViagem& v) { return v.status != QLatin1String("aberta"); }));
+                             [](const AcertoViagem& v) { return v.status != EtapaViagem::Aberta; }));
 }
 
 } // namespace
@@ -78,7 +78,7 @@ std::optional<Acerto> selecionarAcertoAtual(const QList<Acerto>& acertos, bool e
         return acertoOrderDate(a) > acertoOrderDate(b);
     });
     for (const Acerto& a : lista)
-        if (a.status == QLatin1String("aberto"))
+        if (a.status == EstadoAcerto::Aberto)
             return a;
     if (lista.isEmpty())
         return std::nullopt;
@@ -120,40 +120,44 @@ std::optional<AcertoPainelData> buildAcertoPainelData(const AcertoLeitor& leitor
     d.figuras = figurasAcerto(leitor, *acerto, barco.id, barco.nome, AcertoUsuario{});
     d.saldoDono = (d.figuras.valorDonoLiquido - d.figuras.totalRetiradas + acerto->saldoDonoAnterior).valor();
     d.saldoTripulacaoFinal = (acerto->saldoTripulacaoAnterior + d.figuras.saldoTripulacao).valor();
-    d.aberto = acerto->status == QLatin1String("aberto");
+    d.aberto = acerto->status == EstadoAcerto::Aberto;
     return d;
 }
 
-QString acertoPainelStatus(const AcertoPainelData& d) {
+EstadoPainelAcerto acertoPainelStatus(const AcertoPainelData& d) {
     if (!d.aberto)
-        return QStringLiteral("fechado");
+        return EstadoPainelAcerto::Fechado;
     const int k = int(d.figuras.viagensFechadas.size());
     if (k >= d.figuras.regra.viagensPorAcerto)
-        return QStringLiteral("finalizada");
-    return k >= 1 ? QStringLiteral("em_andamento") : QStringLiteral("aberta");
+        return EstadoPainelAcerto::Finalizada;
+    return k >= 1 ? EstadoPainelAcerto::EmAndamento : EstadoPainelAcerto::Aberta;
 }
 
-QString acertoStatusBadgeTexto(const QString& status) {
-    if (status == QLatin1String("aberta"))
+QString acertoStatusBadgeTexto(EstadoPainelAcerto status) {
+    switch (status) {
+    case EstadoPainelAcerto::Aberta:
         return QStringLiteral("ABERTA");
-    if (status == QLatin1String("em_andamento"))
+    case EstadoPainelAcerto::EmAndamento:
         return QStringLiteral("EM ANDAMENTO");
-    if (status == QLatin1String("finalizada"))
+    case EstadoPainelAcerto::Finalizada:
         return QStringLiteral("FINALIZADA");
-    if (status == QLatin1String("fechado"))
+    case EstadoPainelAcerto::Fechado:
         return QStringLiteral("FECHADO");
+    }
     return {};
 }
 
-QString acertoPainelTitulo(const QString& status) {
-    if (status == QLatin1String("aberta"))
+QString acertoPainelTitulo(EstadoPainelAcerto status) {
+    switch (status) {
+    case EstadoPainelAcerto::Aberta:
         return QStringLiteral("Acerto aberto");
-    if (status == QLatin1String("em_andamento"))
+    case EstadoPainelAcerto::EmAndamento:
         return QStringLiteral("Acerto em andamento");
-    if (status == QLatin1String("finalizada"))
+    case EstadoPainelAcerto::Finalizada:
         return QStringLiteral("Acerto finalizado");
-    if (status == QLatin1String("fechado"))
+    case EstadoPainelAcerto::Fechado:
         return QStringLiteral("Acerto fechado");
+    }
     return QStringLiteral("Acerto");
 }
 
@@ -259,7 +263,7 @@ QString mensagemSemResumoDono(bool temBarco, const QList<AcertoDonoItem>& itens)
 BonusCardVista bonusCardVista(const Acerto& a, const BonusMestreCalculo& calculo,
                               const AcertoRegraCalculada& regra) {
     BonusCardVista v;
-    v.fechado = a.status == QLatin1String("fechado");
+    v.fechado = a.status == EstadoAcerto::Fechado;
     if (v.fechado)
         v.persistidoId = a.acertoPersistidoId;
     const QJsonObject snap = v.fechado ? a.bonusMestreSnapshot : QJsonObject();
@@ -389,7 +393,7 @@ std::optional<AcertoPdfData> buildAcertoPdfDataPrevia(const AcertoLeitor& leitor
     p.regra = regra;
     p.tipo = AcertoPdfTipo::bonusMestre;
     for (const AcertoViagem& v : a.viagens) {
-        if (v.status == QLatin1String("aberta"))
+        if (v.status == EtapaViagem::Aberta)
             continue;
         p.totalReceitas += v.receitas;
         p.totalDespesas += v.despesas;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "features/cadastros/data/acerto_config.h"
-#include "features/barcos/data/barco.h"
 #include "features/acertos/data/acerto_bonus.h"
 #include "features/acertos/data/acerto_figuras.h"
 #include "features/acertos/data/acerto_pdf_data.h"
 #include "features/acertos/data/decimo_quarto.h"
+#include "features/barcos/data/barco.h"
+#include "features/cadastros/data/acerto_config.h"
 #include "features/viagens/data/models/viagem.h"
 
 #include <QDateTime>
@@ -24,8 +24,9 @@ QDateTime acertoOrderDate(const Acerto& acerto);
 
 // The current settlement among the engine's (newest window first): the first open one once ordered by date,
 // newest first (ties keep the engine's order), else the newest; none for no settlements. With
-// `exigirViagemFinalizada` only settlements with a worked trip (status not "aberta") take part.
-std::optional<Acerto> selecionarAcertoAtual(const QList<Acerto>& acertos, bool exigirViagemFinalizada = false);
+// `exigirViagemFinalizada` only settlements with a worked trip (any status but Aberta) take part.
+std::optional<Acerto> selecionarAcertoAtual(const QList<Acerto>& acertos,
+                                            bool exigirViagemFinalizada = false);
 
 // A whole decimal number above 0 as typed; 3 for anything else ("", "0", "-1", "2.5", "3.0").
 int parseIntMin(const QString& texto);
@@ -42,20 +43,27 @@ struct AcertoPainelData {
     Barco barco;
     Acerto acerto;
     AcertoFiguras figuras;
-    double saldoDono = 0;             // net owner share − withdrawals + carried owner balance
-    double saldoTripulacaoFinal = 0;  // this settlement's crew balance + carried crew balance
+    double saldoDono = 0;            // net owner share − withdrawals + carried owner balance
+    double saldoTripulacaoFinal = 0; // this settlement's crew balance + carried crew balance
     bool aberto = false;
 };
 
 // None when the boat has no settlement.
 std::optional<AcertoPainelData> buildAcertoPainelData(const AcertoLeitor& leitor, const Barco& barco);
 
-// "aberta", "em_andamento", "finalizada" or "fechado".
-QString acertoPainelStatus(const AcertoPainelData& d);
-// The badge text of a status ("ABERTA", ...); empty for none.
-QString acertoStatusBadgeTexto(const QString& status);
+// Where the current settlement stands on the dashboard: open without a worked trip, under way, with as many
+// worked trips as the rule asks for, or closed.
+enum class EstadoPainelAcerto {
+    Aberta,
+    EmAndamento,
+    Finalizada,
+    Fechado,
+};
+EstadoPainelAcerto acertoPainelStatus(const AcertoPainelData& d);
+// The badge text of a status ("ABERTA", ...).
+QString acertoStatusBadgeTexto(EstadoPainelAcerto status);
 // The tile's heading of a status.
-QString acertoPainelTitulo(const QString& status);
+QString acertoPainelTitulo(EstadoPainelAcerto status);
 
 // The dashboard's own reading of a boat's rule, agreeing with the engine's on trips and percentages.
 struct AcertoTripulacaoRegra {
@@ -76,18 +84,16 @@ struct AcertoTripulacaoItem {
     QString resumo;
 };
 
-// The boat's eligible trips (its own, not imported, "aberta", "fechada" or "acertada") from the first window
+// The boat's eligible trips (its own, not imported, Aberta, Fechada or Acertada) from the first window
 // that is not wholly settled, at most one window of them.
 QList<Viagem> janelaEmAndamento(const QList<Viagem>& viagens, const QString& barcoId, int n);
 
 // Empty without a boat or for an inactive one.
 QList<AcertoDonoItem> acertosDonoEmAndamento(const std::optional<Barco>& barco, const QList<Viagem>& viagens,
                                              const AcertoConfigMap& configs);
-QList<AcertoTripulacaoItem>
-acertosTripulacaoEmAndamento(const std::optional<Barco>& barco, const QList<Viagem>& viagens,
-                             const AcertoConfigMap& configs,
-                             const QList<AcertoTripulacaoPersistido>& tripulacaoPersistidos,
-                             const QDateTime& agora);
+QList<AcertoTripulacaoItem> acertosTripulacaoEmAndamento(
+    const std::optional<Barco>& barco, const QList<Viagem>& viagens, const AcertoConfigMap& configs,
+    const QList<AcertoTripulacaoPersistido>& tripulacaoPersistidos, const QDateTime& agora);
 
 // The fallback texts of the cards without a summary.
 QString mensagemSemResumoTripulacao(bool temBarco, const QList<AcertoTripulacaoItem>& itens);
@@ -140,6 +146,6 @@ QJsonObject decimoSnapshotAnual(const DecimoQuartoCalculo& d);
 AcertoPdfData buildDecimoPdfDataAnual(const QString& barcoNome, const DecimoQuartoCalculo& d,
                                       const QDate& hoje);
 
-// A settlement percentage typed in the settings ("," or "." as the mark), held between 0 and 100; none when it
-// does not read.
+// A settlement percentage typed in the settings ("," or "." as the mark), held between 0 and 100; none when
+// it does not read.
 std::optional<double> parsePercentHome(const QString& texto);

@@ -32,7 +32,7 @@ QList<ContaPagar> contasOferecidas(const QList<ContaPagar>& contas, const QStrin
     QList<QPair<QDate, ContaPagar>> datadas;
     QList<ContaPagar> semData;
     for (const ContaPagar& c : contas) {
-        if (c.status == QLatin1String("paga") || c.barcoId != barcoId || contaPagaPelaReserva(c))
+        if (c.status == EstadoContaPagar::Paga || c.barcoId != barcoId || contaPagaPelaReserva(c))
             continue;
         // One bundle waits per payable: the service refuses a second one.
         if (std::any_of(c.pacotes.cbegin(), c.pacotes.cend(),

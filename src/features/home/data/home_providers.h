@@ -5,7 +5,7 @@
 
 #include <QList>
 
-// The dashboard's summary: the trips still in flow (neither "fechada" nor "acertada"), in the trips
+// The dashboard's summary: the trips still in flow (neither Fechada nor Acertada), in the trips
 // holder's order.
 struct HomeSummary {
     QList<Viagem> viagensEmFluxo;

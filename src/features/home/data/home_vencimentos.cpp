@@ -50,7 +50,7 @@ QList<LinhaVencimento> selecionarVencimentos(const QList<ContaPagar>& contas,
     if (!barcoId)
         return out;
     for (const ContaPagar& c : contas) {
-        if (c.status != QLatin1String("aberta") && c.status != QLatin1String("vencida"))
+        if (!c.status.umDe({EstadoContaPagar::Aberta, EstadoContaPagar::Vencida}))
             continue;
         if (c.barcoId != barcoId)
             continue;

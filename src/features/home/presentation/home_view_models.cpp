@@ -3,7 +3,7 @@
 #include "shared/utils/formatters.h"
 
 bool contaPendente(const ContaPagar& conta) {
-    return conta.status == QLatin1String("aguardando_autorizacao");
+    return conta.status == EstadoContaPagar::AguardandoAutorizacao;
 }
 
 QList<ContaPagar> contasPendentes(const QList<ContaPagar>& contas) {

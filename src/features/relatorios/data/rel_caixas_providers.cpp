@@ -152,12 +152,12 @@ QCoro::Task<QList<CaixaMovimentoRel>> lerMovimentos(std::shared_ptr<HttpClient> 
 const FutureProviderFamily<CaixasResumo, CaixasFiltros> relatorioCaixasProvider{
     "relatorioCaixasProvider",
     [](Ref ref, CaixasFiltros f) { return lerResumo(ref.watch(httpClientProvider), f); }, KeepAlive::No,
-    Lifetime::perUser()};
+    relatoriosLifetime()};
 
 const FutureProviderFamily<QList<CaixaMovimentoRel>, CaixasFiltros> relatorioCaixasMovimentosProvider{
     "relatorioCaixasMovimentosProvider",
     [](Ref ref, CaixasFiltros f) { return lerMovimentos(ref.watch(httpClientProvider), f); }, KeepAlive::No,
-    Lifetime::perUser()};
+    relatoriosLifetime()};
 
 QString relCaixasData(const QString& texto) {
     const QDate d = QDate::fromString(texto.left(10), Qt::ISODate);

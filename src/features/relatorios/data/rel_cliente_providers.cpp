@@ -87,7 +87,7 @@ QCoro::Task<QList<ClienteItem>> lerClientes(std::shared_ptr<HttpClient> client, 
 const FutureProviderFamily<QList<ClienteItem>, ClienteKey> relClienteDataProvider{
     "relClienteDataProvider",
     [](Ref ref, ClienteKey key) { return lerClientes(ref.watch(httpClientProvider), std::move(key)); },
-    KeepAlive::Yes, Lifetime::perUser()};
+    KeepAlive::Yes, relatoriosLifetime()};
 
 double clienteValorLinha(const ClienteItem& item, bool modoAberto) {
     return modoAberto ? item.valorAberto : item.valorTotal;

@@ -70,7 +70,7 @@ const FutureProviderFamily<QList<Viagem>, QString> relViagemListProvider{
     [](Ref ref, QString barcoId) {
         return carregarFechadas(ref.watch(viagemRepositoryProvider), std::move(barcoId));
     },
-    KeepAlive::Yes, Lifetime::perUser()};
+    KeepAlive::Yes, relatoriosLifetime()};
 
 QList<Viagem> relViagensFechadas(QList<Viagem> viagens) {
     QList<Viagem> out;

@@ -107,7 +107,7 @@ const FutureProviderFamily<QList<GastosFornecedorItem>, GastosFornecedorKey> gas
     [](Ref ref, GastosFornecedorKey key) {
         return lerFornecedores(ref.watch(httpClientProvider), std::move(key));
     },
-    KeepAlive::Yes, Lifetime::perUser()};
+    KeepAlive::Yes, relatoriosLifetime()};
 
 double fornecedorValorLinha(const GastosFornecedorItem& item, const QString& situacao) {
     if (situacao == QLatin1String("vencido"))

@@ -70,7 +70,7 @@ QCoro::Task<QList<ProducaoItem>> lerProducao(std::shared_ptr<HttpClient> client,
 const FutureProviderFamily<QList<ProducaoItem>, ProducaoKey> relProducaoDataProvider{
     "relProducaoDataProvider",
     [](Ref ref, ProducaoKey key) { return lerProducao(ref.watch(httpClientProvider), std::move(key)); },
-    KeepAlive::Yes, Lifetime::perUser()};
+    KeepAlive::Yes, relatoriosLifetime()};
 
 QString relFmtPeso(double kg) {
     const double magnitude = std::abs(kg);

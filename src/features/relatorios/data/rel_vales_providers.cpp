@@ -110,14 +110,14 @@ QList<std::pair<QString, QString>> valesRetiradasQuery(const ValesRetiradasKey& 
 const FutureProviderFamily<QList<RelValesAcertoFiltro>, RelValesAcertosKey> relValesAcertosProvider{
     "relValesAcertosProvider",
     [](Ref ref, RelValesAcertosKey key) { return lerAcertos(ref.watch(httpClientProvider), std::move(key)); },
-    KeepAlive::Yes, Lifetime::perUser()};
+    KeepAlive::Yes, relatoriosLifetime()};
 
 const FutureProviderFamily<QList<ValeRetiradaItem>, ValesRetiradasKey> valesRetiradasProvider{
     "valesRetiradasProvider",
     [](Ref ref, ValesRetiradasKey key) {
         return lerMovimentos(ref.watch(httpClientProvider), std::move(key));
     },
-    KeepAlive::Yes, Lifetime::perUser()};
+    KeepAlive::Yes, relatoriosLifetime()};
 
 std::pair<QString, QString> valesDatasFiltro(const QString& tipo, int ano, const QDate& inicio,
                                              const QDate& fim) {
@@ -178,7 +178,7 @@ QList<ValesGrupo> valesAgruparPorPessoa(const QList<ValeRetiradaItem>& itens) {
 
 QString valesFmtSaida(Dinheiro valor) {
     if (valor.zeroAoCentavo())
-        return QStringLiteral("R$ 0,00");
+        return relDinheiro(Dinheiro());
     return QStringLiteral("- ") + relDinheiro(valor.absoluto());
 }
 

@@ -2,11 +2,25 @@
 
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
+#include "core/state/domain_events.h"
 #include "shared/utils/num_parse.h"
 
 #include <QJsonArray>
 #include <algorithm>
 #include <cmath>
+
+Lifetime relatoriosLifetime() {
+    return Lifetime::perUser()
+        .on(LifetimeEvent::Refresh)
+        .on(financeiroBarcoAlterado)
+        .on(caixaReservaAlterada)
+        .on(contasTodosAlteradas)
+        .on(contasPagarAlteradas)
+        .on(despesasViagemAlteradas)
+        .on(acertosAlterados)
+        .on(viagemAlterada)
+        .on(vendasAlteradas);
+}
 
 QString dateStr(int ano, int mes, int dia) {
     return QStringLiteral("%1-%2-%3")
@@ -182,7 +196,7 @@ QCoro::Task<QList<RelatorioDreViagemResumo>> fetchResumos(std::shared_ptr<HttpCl
 const FutureProviderFamily<QList<RelatorioDreViagemResumo>, RelatorioDreKey> relatorioDreViagensProvider{
     "relatorioDreViagensProvider",
     [](Ref ref, RelatorioDreKey key) { return fetchResumos(ref.watch(httpClientProvider), std::move(key)); },
-    KeepAlive::Yes, Lifetime::perUser()};
+    KeepAlive::Yes, relatoriosLifetime()};
 
 QMap<QString, double> agregarDreResumos(const QList<RelatorioDreViagemResumo>& resumos) {
     double receitas = 0, var = 0, fix = 0, despesas = 0, resultado = 0;

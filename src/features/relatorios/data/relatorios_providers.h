@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client.h"
 #include "core/state/async_value.h"
 #include "core/state/provider.h"
@@ -19,9 +20,16 @@
 // The reports' state: the filters each report keeps for the whole run, the summaries of the trips' income
 // statements that five reports compute on, and the period rule every period report shares.
 
-// Today's date as the reports see it; the filters' defaults come from it when first read.
-inline const Provider<QDate> relatoriosHojeProvider{
-    "relatoriosHojeProvider", [](Ref) { return QDate::currentDate(); }, KeepAlive::Yes, Lifetime::wholeRun()};
+// Today's date as the reports see it, following the date as it changes; the filters' defaults come from it
+// when first read.
+inline const Provider<QDate> relatoriosHojeProvider{"relatoriosHojeProvider",
+                                                    [](Ref ref) { return ref.watch(todayProvider); },
+                                                    KeepAlive::Yes, Lifetime::wholeRun()};
+
+// What the reports' data holders follow besides the user: "Atualizar dados" and every write that moves money
+// or changes trips (a receipt, a payment, a settlement, a trip or its sales), so figures never go stale
+// within a sign-in.
+Lifetime relatoriosLifetime();
 
 // ---------------------------------------------------------------- period rule
 

@@ -129,7 +129,6 @@ RelFiltrosCard::RelFiltrosCard(ProviderContainer& container, RelRelatorio relato
                 [this, escolher](const QVariant& v) { alterar([&](RelFiltros& f) { escolher(f, v); }); });
     }
     montarPorTipo(col);
-    m_anos = anosRecentes(container.read(relatoriosHojeProvider).year(), m_options.anosAnteriores);
     m_consumer = new Consumer(container, this, [this] { render(); });
     m_consumer->rebuildNow();
 }
@@ -343,8 +342,9 @@ void RelFiltrosCard::alterar(const std::function<void(RelFiltros&)>& mudanca) {
 }
 
 void RelFiltrosCard::setAnos(const QList<int>& anos) {
-    if (m_anos == anos)
+    if (m_anosProprios && m_anos == anos)
         return;
+    m_anosProprios = true;
     m_anos = anos;
     m_consumer->rebuildNow();
 }
@@ -417,6 +417,9 @@ void RelFiltrosCard::render() {
                                               : QStringLiteral("Selecione o barco primeiro"));
         m_viagem->setItems(viagens, f.viagemId ? QVariant(*f.viagemId) : QVariant());
     }
+    // The years run up to today's: a new year joins the list on its first day.
+    if (!m_anosProprios)
+        m_anos = anosRecentes(m_consumer->watch(relatoriosHojeProvider).year(), m_options.anosAnteriores);
     const QList<int>& anos = m_anos;
     if (m_ano)
         m_ano->setItems(itensDeAnos(anos), anos.contains(f.ano)

@@ -99,6 +99,7 @@ private:
     RelRelatorio m_relatorio;
     Options m_options;
     QList<int> m_anos;
+    bool m_anosProprios = false; // the report gave its own years
     Consumer* m_consumer = nullptr;
     QList<AppChip*> m_chips;
     AppDropdown* m_escopo = nullptr;

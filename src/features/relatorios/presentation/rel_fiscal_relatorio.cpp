@@ -35,7 +35,7 @@ void preencher(RelPreenchimento& p) {
     const auto& dre = p.s.watch(relatorioDreViagensProvider(key), QStringLiteral("Erro ao carregar DRE"));
     // Boats that could not be read are a failure to say, not an empty fleet.
     const auto& barcos = p.s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
-    const int anoAtual = p.s.consumer().read(relatoriosHojeProvider).year();
+    const int anoAtual = p.s.consumer().watch(relatoriosHojeProvider).year();
     if (!p.s.ready())
         return;
     const QList<Barco> escopoBarcos = relBarcosDoEscopo(barcos.valueOr({}), p.f.escopo);

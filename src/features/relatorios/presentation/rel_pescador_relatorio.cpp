@@ -1,6 +1,6 @@
 #include "design/tokens/app_typography.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/presentation/rel_export_bar.h"
@@ -74,7 +74,7 @@ void preencher(RelPreenchimento& p) {
     const auto& configs =
         p.s.watch(acertoConfigProvider, QStringLiteral("Erro ao carregar configuração de acerto"));
     const auto& alocacoes = p.s.watch(barcosAdmProvider, QStringLiteral("Erro ao carregar tripulação"));
-    p.anos(relPescadorAnos(viagens.valueOr({}), p.s.consumer().read(relatoriosHojeProvider).year()));
+    p.anos(relPescadorAnos(viagens.valueOr({}), p.s.consumer().watch(relatoriosHojeProvider).year()));
     if (!p.s.ready())
         return;
     const QList<Barco> escopoBarcos = relBarcosDoEscopo(barcos.valueOr({}), f.escopo);

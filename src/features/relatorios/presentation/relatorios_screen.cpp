@@ -8,6 +8,7 @@
 #include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_surface_card.h"
+#include "shared/widgets/app_tap_surface.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QGridLayout>
@@ -102,16 +103,19 @@ private:
     int m_icon;
 };
 
-// One entry: a card of the wide grid or a row of the narrow list; the whole of it opens the report.
-class TipoItem final : public QWidget {
+// One entry: a card of the wide grid or a row of the narrow list; the whole of it opens the report. It is the
+// kit's tap surface, as a card (fill and outline) or a bare row, with the kit's hover tint and focus ring.
+class TipoItem final : public AppTapSurface {
 public:
     TipoItem(const RelTipo& tipo, bool card, std::function<void()> onTap)
-        : m_tipo(tipo), m_card(card), m_onTap(std::move(onTap)) {
+        : AppTapSurface(card ? AppTapSurfaceOptions{.radius = 12,
+                                                    .fill = [](const AppColorsOf& c) { return c.surface(); },
+                                                    .border = &AppColorsOf::divider}
+                             : AppTapSurfaceOptions{}),
+          m_tipo(tipo), m_card(card) {
         setObjectName(card ? QStringLiteral("tipoCard") : QStringLiteral("tipoRow"));
         setProperty("rota", tipo.rota);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_Hover);
+        connect(this, &AppTapSurface::clicked, this, std::move(onTap));
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(card ? QMargins(16, 16, 16, 16) : QMargins(14, 12, 14, 12));
         h->setSpacing(12);
@@ -142,57 +146,9 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        const AppColorsOf c = AppColorsCtx::col(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (m_card) {
-            p.setPen(QPen(c.divider(), 1));
-            p.setBrush(c.surface());
-            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        }
-        if (m_hover) {
-            QColor tint = c.textPrimary();
-            tint.setAlphaF(0.05);
-            p.setPen(Qt::NoPen);
-            p.setBrush(tint);
-            p.drawRoundedRect(rect(), m_card ? 12 : 0, m_card ? 12 : 0);
-        }
-    }
     void resizeEvent(QResizeEvent* e) override {
-        QWidget::resizeEvent(e);
+        AppTapSurface::resizeEvent(e);
         elide();
-    }
-    // A tap is a press and a release on the entry: a release alone (the press closed a panel above it) does
-    // nothing.
-    void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            m_pressed = true;
-        QWidget::mousePressEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        const bool tap =
-            m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-        m_pressed = false;
-        if (tap)
-            m_onTap();
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-            m_onTap();
-            return;
-        }
-        QWidget::keyPressEvent(e);
-    }
-    void enterEvent(QEnterEvent* e) override {
-        QWidget::enterEvent(e);
-        m_hover = true;
-        update();
-    }
-    void leaveEvent(QEvent* e) override {
-        QWidget::leaveEvent(e);
-        m_hover = false;
-        update();
     }
 
 private:
@@ -216,12 +172,9 @@ private:
 
     RelTipo m_tipo;
     bool m_card;
-    std::function<void()> m_onTap;
     QLabel* m_titulo;
     QLabel* m_descricao;
     QLabel* m_chevron;
-    bool m_hover = false;
-    bool m_pressed = false;
 };
 
 } // namespace

@@ -10,10 +10,14 @@
 #include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/cadastros/data/ajustes_registros_repository.h"
 #include "features/viagens/data/viagem_providers.h"
-#include "features/viagens/presentation/conferencia_widgets.h"
 #include "features/viagens/presentation/producao_regras.h"
 #include "features/viagens/presentation/vendas_comum.h"
-#include "features/cadastros/data/acesso_usuario.h"
+#include "features/viagens/presentation/widgets/conferencia_action_row.h"
+#include "features/viagens/presentation/widgets/item_conferencia_card.h"
+#include "features/viagens/presentation/widgets/manutencao_conferencia_row.h"
+#include "features/viagens/presentation/widgets/selecionar_peixe_sheet.h"
+#include "features/viagens/presentation/widgets/somente_leitura_banner.h"
+#include "features/viagens/presentation/widgets/totais_conferencia_card.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
@@ -76,7 +80,7 @@ ConferenciaScreen::ConferenciaScreen(ProviderContainer& container, Router& route
     m_scaffold->useAppBottomNav(container, router, QStringLiteral("viagens"));
     m_scaffold->setTitle(QStringLiteral("Conferência"));
 
-    m_banner = new ConfirmadaBanner;
+    m_banner = SomenteLeituraBanner::conferenciaConfirmada();
     m_scaffold->addSection(m_banner);
     m_manutencao = new ManutencaoConferenciaRow;
     connect(m_manutencao, &ManutencaoConferenciaRow::editarPedido, this,

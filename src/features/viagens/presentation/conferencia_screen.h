@@ -13,7 +13,7 @@ class AppMutation;
 class AppPageScaffold;
 class AppPageTopBar;
 class ConferenciaActionRow;
-class ConfirmadaBanner;
+class SomenteLeituraBanner;
 class Consumer;
 class ItemConferenciaCard;
 class ManutencaoConferenciaRow;
@@ -46,7 +46,7 @@ public:
     const QList<ItemConferencia>& itens() const { return m_itens; }
     QList<ItemConferenciaCard*> cards() const { return m_cards; }
     TotaisConferenciaCard* totais() const { return m_totais; }
-    ConfirmadaBanner* banner() const { return m_banner; }
+    SomenteLeituraBanner* banner() const { return m_banner; }
     ManutencaoConferenciaRow* manutencao() const { return m_manutencao; }
     ConferenciaActionRow* acoes() const { return m_acoes; }
     AppButton* adicionarButton() const { return m_adicionar; }
@@ -88,7 +88,7 @@ private:
     Consumer* m_consumer = nullptr;
     AppPageScaffold* m_scaffold = nullptr;
     AppPageTopBar* m_topbar = nullptr;
-    ConfirmadaBanner* m_banner = nullptr;
+    SomenteLeituraBanner* m_banner = nullptr;
     ManutencaoConferenciaRow* m_manutencao = nullptr;
     QWidget* m_spinner = nullptr;
     TotaisConferenciaCard* m_totais = nullptr;

@@ -10,8 +10,11 @@
 #include "features/viagens/data/viagem_datas.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/producao_regras.h"
-#include "features/viagens/presentation/producao_widgets.h"
 #include "features/viagens/presentation/vendas_comum.h"
+#include "features/viagens/presentation/widgets/consolidado_card.h"
+#include "features/viagens/presentation/widgets/largada_card.h"
+#include "features/viagens/presentation/widgets/producao_action_bar.h"
+#include "features/viagens/presentation/widgets/somente_leitura_banner.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
@@ -73,7 +76,7 @@ ProducaoScreen::ProducaoScreen(ProviderContainer& container, Router& router, std
     connect(m_acoes, &ProducaoActionBar::novaLargadaPedida, this, &ProducaoScreen::novaLargada);
     connect(m_acoes, &ProducaoActionBar::encerrarPedido, this, &ProducaoScreen::encerrarProducao);
     m_scaffold->addSection(m_acoes);
-    m_banner = new EncerradaBanner;
+    m_banner = SomenteLeituraBanner::producaoEncerrada();
     m_scaffold->addSection(m_banner);
     auto* largadas = new QWidget;
     auto* ll = new QVBoxLayout(largadas);

@@ -18,7 +18,7 @@ class AppPageScaffold;
 class AppPageTopBar;
 class ConsolidadoCard;
 class Consumer;
-class EncerradaBanner;
+class SomenteLeituraBanner;
 class LargadaCard;
 class ProducaoActionBar;
 class ProviderContainer;
@@ -43,7 +43,7 @@ public:
 
     QList<LargadaCard*> cards() const;
     ProducaoActionBar* acoes() const { return m_acoes; }
-    EncerradaBanner* banner() const { return m_banner; }
+    SomenteLeituraBanner* banner() const { return m_banner; }
     ConsolidadoCard* consolidado() const { return m_consolidado; }
     QLabel* vazio() const { return m_vazio; }
     // The hauls' loading indicator (the kit's section's).
@@ -99,7 +99,7 @@ private:
     AppPageTopBar* m_topbar = nullptr;
     AppPageBottomNav* m_nav = nullptr;
     ProducaoActionBar* m_acoes = nullptr;
-    EncerradaBanner* m_banner = nullptr;
+    SomenteLeituraBanner* m_banner = nullptr;
     AppAsyncMultiSection* m_secao = nullptr;
     QWidget* m_lista = nullptr;
     QVBoxLayout* m_listaLayout = nullptr;

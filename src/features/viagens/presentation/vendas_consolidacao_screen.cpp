@@ -6,9 +6,9 @@
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/cadastros/data/acesso_usuario.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/barcos/data/barcos_providers.h"
 #include "features/viagens/data/venda_entry.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/vendas_comum.h"
@@ -399,7 +399,7 @@ VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container,
         l->addWidget(linha);
         return AppCard::flat(w);
     };
-    m_totalVendido = rotulo(QStringLiteral("R$ 0k"));
+    m_totalVendido = rotulo(QStringLiteral("R$\u00A00k"));
     m_totalVendido->setObjectName(QStringLiteral("totalVendido"));
     m_totalLinha = rotulo(QString());
     m_totalLinha->setObjectName(QStringLiteral("totalLinha"));

@@ -485,14 +485,12 @@ void DespesaAvulsaSheet::enviar() {
         w.send = [repo, nova, chave](QString) { return repo->createDespesa(nova, chave); };
     }
     // The boat's holders follow a stored write even when the sheet was closed meanwhile.
-    w.settle = [pc, barcoId](const Despesa&) {
-        invalidateFinanceiroBarco(*pc, barcoId);
-    };
+    w.settle = [pc, barcoId](const Despesa&) { invalidateFinanceiroBarco(*pc, barcoId); };
     QPointer<DespesaAvulsaSheet> self(this);
     const bool criando = !m_despesa;
     w.onSuccess = [self, criando](const Despesa& d) {
         if (self)
-            self->concluir(criando ? d.status : QStringLiteral("atualizada"));
+            self->concluir(criando ? d.status.toJson() : QStringLiteral("atualizada"));
     };
     w.onFailure = [self](const WriteFailure& falha) {
         reportar(QStringLiteral("DespesaAvulsaSheet.salvar"), falha.text);
@@ -536,9 +534,7 @@ QCoro::Task<> DespesaAvulsaSheet::excluirFluxo(QPointer<DespesaAvulsaSheet> self
     AppWrite<void> w;
     w.intent = QStringLiteral("excluir:") + id;
     w.send = [repo, id](QString) { return repo->deleteDespesaAvulsa(id); };
-    w.settle = [pc, barcoId] {
-        invalidateFinanceiroBarco(*pc, barcoId);
-    };
+    w.settle = [pc, barcoId] { invalidateFinanceiroBarco(*pc, barcoId); };
     w.onSuccess = [self] {
         if (self)
             self->concluir(QStringLiteral("excluida"));

@@ -8,6 +8,7 @@
 #include "features/acertos/data/acerto_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/home/data/home_acerto_holders.h"
+#include "features/home/presentation/cards/home_cartao_pecas.h"
 #include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/widgets/home_pdf_export_row.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -29,67 +30,10 @@ using namespace home_cartao;
 
 namespace {
 
-// A summary row: fill chosen by the card, 10 of inner space, one tap target with the hover tint.
-// A bonus row: its fill, one control with the hover tint and the ring.
-AppTapSurface* linhaBonus(QColor fundo) {
-    return new AppTapSurface({.radius = 10, .fill = [fundo](const AppColorsOf&) { return fundo; }});
-}
-
-std::optional<Barco> barcoDoCartao(Consumer& consumer, const std::optional<QString>& id) {
-    if (!id)
-        return std::nullopt;
-    const auto& barcos = consumer.watch(barcosProvider);
-    if (barcos.hasValue())
-        for (const Barco& b : barcos.value())
-            if (b.id == *id)
-                return b;
-    return std::nullopt;
-}
-
-QWidget* divisor(const AppColorsOf& c) {
-    auto* w = new QWidget;
-    w->setFixedHeight(20);
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* linha = new QWidget;
-    linha->setFixedHeight(1);
-    linha->setAutoFillBackground(true);
-    QPalette p = linha->palette();
-    p.setColor(QPalette::Window, c.divider());
-    linha->setPalette(p);
-    v->addWidget(linha, 0, Qt::AlignVCenter);
-    return w;
-}
-
-QWidget* nota(const AppColorsOf& c, const QString& t) {
-    QLabel* l = texto(t, 11.5, QFont::Normal, c.textSecondary());
-    l->setAlignment(Qt::AlignCenter);
-    l->setObjectName(QStringLiteral("nota"));
-    return l;
-}
-
-// The right column of a summary row: its caption and the amount, or "—" with nothing to pay.
-QVBoxLayout* colunaValor(const AppColorsOf& c, const QString& legenda, double valor) {
-    auto* col = new QVBoxLayout;
-    col->setSpacing(2);
-    QLabel* cap = texto(legenda, 11.5, QFont::Normal, c.textMuted(), false, true);
-    cap->setAlignment(Qt::AlignRight);
-    col->addWidget(cap);
-    QLabel* v = texto(valor > 0 ? fmtBrlPrefixed(valor) : QStringLiteral("—"), 16, QFont::ExtraBold,
-                      valor > 0 ? c.success() : c.textMuted(), false, true);
-    v->setObjectName(QStringLiteral("valorAPagar"));
-    v->setAlignment(Qt::AlignRight);
-    col->addWidget(v);
-    col->addStretch();
-    return col;
-}
-
-QLabel* tituloLinha(const AppColorsOf& c, const QString& t) {
-    QLabel* l = texto(t, 14, QFont::DemiBold, c.primaryStrong(), false, true);
-    QFont f = l->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, -0.14);
-    l->setFont(f);
-    l->setObjectName(QStringLiteral("linhaTitulo"));
+QLabel* rotuloNomeado(qreal tamanho, QFont::Weight peso, const QString& nome, bool umaLinha = false) {
+    QLabel* l = rotulo(tamanho, peso, false, umaLinha);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
     return l;
 }
 
@@ -135,123 +79,232 @@ QCoro::Task<void> documentoBonusGravado(QPointer<HomeDocumentos> guarda, QPointe
 
 } // namespace
 
-HomeBonusMestreCard::HomeBonusMestreCard(const HomeCardContexto& contexto, QWidget* parent)
-    : HomeCartaoReativo(contexto, parent) {
-    setObjectName(QStringLiteral("bonusMestreCard"));
-    iniciar();
+HomeCartaoBonusBase::HomeCartaoBonusBase(const HomeCardContexto& contexto, QWidget* parent)
+    : HomeCartaoSecao(contexto, parent) {
+    // The row: its fill, 10 of inner space, one control with the hover tint and the ring.
+    m_linha = new AppTapSurface({.radius = 10});
+    auto* h = new QHBoxLayout(m_linha);
+    h->setContentsMargins(10, 10, 10, 10);
+    h->setSpacing(8);
+    m_esquerda = new QVBoxLayout;
+    m_esquerda->setSpacing(2);
+    m_titulo = tituloLinha();
+    m_esquerda->addWidget(m_titulo);
+    h->addLayout(m_esquerda, 1);
+    auto* col = new QVBoxLayout;
+    col->setSpacing(2);
+    m_legendaValor = rotuloNomeado(11.5, QFont::Normal, QString(), true);
+    m_legendaValor->setAlignment(Qt::AlignRight);
+    col->addWidget(m_legendaValor);
+    m_valor = rotuloNomeado(16, QFont::ExtraBold, QStringLiteral("valorAPagar"), true);
+    m_valor->setAlignment(Qt::AlignRight);
+    col->addWidget(m_valor);
+    col->addStretch();
+    h->addLayout(col);
 }
 
-// Long on purpose: the card's states and rows in the order they show, a few lines of set-up each.
-void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
-    const AppColorsOf c = cores();
-    m_pdfRow = nullptr;
+QLabel* HomeCartaoBonusBase::tituloLinha() {
+    QLabel* l = rotuloNomeado(14, QFont::DemiBold, QStringLiteral("linhaTitulo"), true);
+    QFont f = l->font();
+    f.setLetterSpacing(QFont::AbsoluteSpacing, -0.14);
+    l->setFont(f);
+    return l;
+}
+
+// Long on purpose: builds the card's parts in the order they show, a few lines of set-up each.
+void HomeCartaoBonusBase::montar(AppGlyph icone, const QString& titulo, const QString& nota,
+                                 QList<QWidget*> rodape) {
     auto* conteudo = new QWidget;
     auto* v = new QVBoxLayout(conteudo);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    corpo->addWidget(homeCartao(conteudo));
-    v->addWidget(homeTituloCartao(AppGlyph::TrendingUp, QStringLiteral("Bônus do Mestre")));
+    v->addWidget(homeTituloCartao(icone, titulo));
 
-    const std::optional<Barco> barco = barcoDoCartao(consumer(), contexto().barcoId);
-    std::optional<HomeBonusLeitura> l;
-    bool carregando = false;
-    if (!barco) {
-        v->addWidget(homeMensagem(QStringLiteral("Selecione um barco cadastrado para calcular o bônus.")));
-    } else {
-        l = consumer().watch(homeBonusLeituraProvider(chaveBarcoHome(*barco)));
-        carregando = consumer().watch(viagensAcertoProvider).isLoading() ||
-                     consumer().watch(acertosPorBarcoProvider(barco->id)).isLoading();
-        if (!l->falhas.isEmpty()) {
-            v->addWidget(falha(contexto().container, l->falhas));
-        } else if (!l->completo && !l->acerto) {
-            v->addWidget(homeCarregando());
-        } else if (!l->acerto) {
-            v->addWidget(
-                homeMensagem(QStringLiteral("Nenhum acerto em andamento neste barco.\nA prévia aparece a "
-                                            "cada viagem fechada.")));
-        } else {
-            const BonusCardVista b = bonusCardVista(*l->acerto, l->calculo, l->regra);
-            auto* linha = linhaBonus(b.bonus > 0 ? homeFundoBonus(c) : c.surfaceMuted());
-            linha->setObjectName(QStringLiteral("linhaBonus"));
-            auto* h = new QHBoxLayout(linha);
-            h->setContentsMargins(10, 10, 10, 10);
-            h->setSpacing(8);
-            auto* esq = new QVBoxLayout;
-            esq->setSpacing(2);
-            esq->addWidget(tituloLinha(c, l->acerto->periodo + QStringLiteral(" →")));
-            QLabel* prog = texto(
-                QStringLiteral("%1/%2 viagens · ").arg(b.k).arg(b.n) +
-                    (b.k < b.n ? QStringLiteral("Prévia parcial") : QStringLiteral("Pronto para fechar")),
-                11.5, QFont::Normal, c.textSecondary());
-            prog->setObjectName(QStringLiteral("progresso"));
-            esq->addWidget(prog);
-            QLabel* lm = texto(QStringLiteral("Lucro mensal médio: ") + fmtBrlPrefixed(b.lucroMensal), 11.5,
-                               QFont::Normal, c.textSecondary());
-            lm->setObjectName(QStringLiteral("lucroMensal"));
-            esq->addWidget(lm);
-            if (b.bonus > 0) {
-                auto* faixa = new QHBoxLayout;
-                faixa->setSpacing(4);
-                auto* check = new QLabel;
-                check->setPixmap(
-                    tintedPixmap(appIcon(AppGlyph::Check), 13, c.successText(), devicePixelRatioF()));
-                faixa->addWidget(check);
-                QLabel* ft = texto(b.faixaLabel.isEmpty() ? QStringLiteral("Faixa atingida")
-                                                          : QStringLiteral("Faixa ") + b.faixaLabel,
-                                   11.5, QFont::DemiBold, c.successText());
-                ft->setObjectName(QStringLiteral("faixa"));
-                faixa->addWidget(ft, 1);
-                esq->addLayout(faixa);
-            } else {
-                QLabel* sem =
-                    texto(QStringLiteral("Sem bônus até agora"), 11.5, QFont::DemiBold, c.textMuted());
-                sem->setObjectName(QStringLiteral("faixa"));
-                esq->addWidget(sem);
-            }
-            h->addLayout(esq, 1);
-            h->addLayout(colunaValor(c, QStringLiteral("Bônus a pagar"), b.bonus));
-            ProviderContainer* container = contexto().container;
-            Router* router = contexto().router;
-            const QString id = l->acerto->id;
-            connect(linha, &AppTapSurface::clicked, this,
-                    [container, router, id] { abrirBonus(*container, router, id); });
-            v->addWidget(linha);
-        }
-    }
-    v->addWidget(divisor(c));
-    v->addWidget(
-        nota(c, QStringLiteral("Calculado por: lucro do acerto ÷ meses do acerto comparado com as faixas em "
-                               "Ajustes › Acertos e Bônus.")));
-    v->addSpacing(8);
-    if (!barco)
+    auto* estado = new QWidget;
+    auto* ev = new QVBoxLayout(estado);
+    ev->setContentsMargins(0, 0, 0, 0);
+    ev->setSpacing(0);
+    m_mensagem = homeMensagem(QString());
+    ev->addWidget(m_mensagem);
+    ev->addWidget(m_linha);
+    v->addWidget(criarSecao(
+        estado, [this](AppAsyncSources& s) { preencher(s); }, [this] { semDados(); }));
+
+    m_divisor = new QWidget;
+    m_divisor->setFixedHeight(20);
+    auto* dv = new QVBoxLayout(m_divisor);
+    dv->setContentsMargins(0, 0, 0, 0);
+    m_regra = new QWidget;
+    m_regra->setFixedHeight(1);
+    m_regra->setAutoFillBackground(true);
+    dv->addWidget(m_regra, 0, Qt::AlignVCenter);
+    v->addWidget(m_divisor);
+    m_nota = rotuloNomeado(11.5, QFont::Normal, QStringLiteral("nota"));
+    m_nota->setText(nota);
+    m_nota->setAlignment(Qt::AlignCenter);
+    v->addWidget(m_nota);
+    v->addWidget(espaco(8));
+    m_rodape = std::move(rodape);
+    for (QWidget* w : std::as_const(m_rodape))
+        v->addWidget(w);
+    m_pdfRow = linhaDocumentos();
+    v->addWidget(m_pdfRow);
+    layout()->addWidget(homeCartao(conteudo));
+    // The section's first fill ran before the rule and the note were there.
+    secao()->refresh();
+}
+
+void HomeCartaoBonusBase::preencherFixos() {
+    if (!m_regra)
         return;
-    ProviderContainer* container = contexto().container;
-    Router* router = contexto().router;
-    const bool temAcerto = l && l->falhas.isEmpty() && l->acerto.has_value();
-    if (temAcerto) {
-        const QString id = l->acerto->id;
-        auto* detalhes = new AppCardFooterButton(QStringLiteral("Detalhes →"));
-        detalhes->setObjectName(QStringLiteral("detalhes"));
-        connect(detalhes, &AppCardFooterButton::clicked, this,
-                [container, router, id] { abrirBonus(*container, router, id); });
-        v->addWidget(detalhes);
-        v->addWidget(homeLinkHistorico([container, router] { abrirHistoricoBonus(*container, router); }));
-        v->addSpacing(8);
+    const AppColorsOf c = cores();
+    QPalette p = m_regra->palette();
+    p.setColor(QPalette::Window, c.divider());
+    m_regra->setPalette(p);
+    pintar(m_nota, c.textSecondary());
+}
+
+void HomeCartaoBonusBase::mostrarMensagem(const QString& texto, bool documentos) {
+    preencherFixos();
+    m_linha->hide();
+    m_mensagem->setFullText(texto);
+    m_mensagem->show();
+    for (QWidget* w : std::as_const(m_rodape))
+        w->hide();
+    if (m_pdfRow) {
+        m_pdfRow->setActions({}, {});
+        m_pdfRow->setVisible(documentos);
     }
+}
+
+void HomeCartaoBonusBase::mostrarLinha(const QColor& fundo, AsyncAction onPdf, AsyncAction onExport) {
+    preencherFixos();
+    m_mensagem->hide();
+    m_linha->setFill([fundo](const AppColorsOf&) { return fundo; });
+    m_linha->show();
+    for (QWidget* w : std::as_const(m_rodape))
+        w->show();
+    if (m_pdfRow) {
+        m_pdfRow->setActions(std::move(onPdf), std::move(onExport));
+        m_pdfRow->show();
+    }
+}
+
+void HomeCartaoBonusBase::semDados() {
+    preencherFixos();
+    for (QWidget* w : std::as_const(m_rodape))
+        w->hide();
+    if (m_pdfRow) {
+        m_pdfRow->setActions({}, {});
+        m_pdfRow->show();
+    }
+}
+
+void HomeCartaoBonusBase::preencherValor(const QString& legenda, double valor) {
+    const AppColorsOf c = cores();
+    m_legendaValor->setText(legenda);
+    pintar(m_legendaValor, c.textMuted());
+    m_valor->setText(valor > 0 ? fmtBrlPrefixed(valor) : QStringLiteral("—"));
+    pintar(m_valor, valor > 0 ? c.success() : c.textMuted());
+    pintar(m_titulo, c.primaryStrong());
+}
+
+// Long on purpose: builds the row's texts and the footer in the order they show.
+HomeBonusMestreCard::HomeBonusMestreCard(const HomeCardContexto& contexto, QWidget* parent)
+    : HomeCartaoBonusBase(contexto, parent) {
+    setObjectName(QStringLiteral("bonusMestreCard"));
+    m_linha->setObjectName(QStringLiteral("linhaBonus"));
+    m_progresso = rotuloNomeado(11.5, QFont::Normal, QStringLiteral("progresso"));
+    m_esquerda->addWidget(m_progresso);
+    m_lucroMensal = rotuloNomeado(11.5, QFont::Normal, QStringLiteral("lucroMensal"));
+    m_esquerda->addWidget(m_lucroMensal);
+    m_faixa = new QWidget;
+    auto* faixa = new QHBoxLayout(m_faixa);
+    faixa->setContentsMargins(0, 0, 0, 0);
+    faixa->setSpacing(4);
+    m_check = new QLabel;
+    faixa->addWidget(m_check);
+    m_faixaTexto = rotuloNomeado(11.5, QFont::DemiBold, QStringLiteral("faixa"));
+    faixa->addWidget(m_faixaTexto, 1);
+    m_esquerda->addWidget(m_faixa);
+    m_semBonus = rotuloNomeado(11.5, QFont::DemiBold, QStringLiteral("semBonus"));
+    m_semBonus->setText(QStringLiteral("Sem bônus até agora"));
+    m_esquerda->addWidget(m_semBonus);
+
+    ProviderContainer* container = contexto.container;
+    Router* router = contexto.router;
+    const auto abrir = [this, container, router] {
+        if (!m_acertoId.isEmpty())
+            abrirBonus(*container, router, m_acertoId);
+    };
+    connect(m_linha, &AppTapSurface::clicked, this, abrir);
+    auto* detalhes = new AppCardFooterButton(QStringLiteral("Detalhes →"));
+    detalhes->setObjectName(QStringLiteral("detalhes"));
+    connect(detalhes, &AppCardFooterButton::clicked, this, abrir);
+    montar(AppGlyph::TrendingUp, QStringLiteral("Bônus do Mestre"),
+           QStringLiteral("Calculado por: lucro do acerto ÷ meses do acerto comparado com as faixas em "
+                          "Ajustes › Acertos e Bônus."),
+           {detalhes, homeLinkHistorico([container, router] { abrirHistoricoBonus(*container, router); }),
+            espaco(8)});
+}
+
+// Long on purpose: the card's states, then the row's figures and its document, a few lines each.
+void HomeBonusMestreCard::preencher(AppAsyncSources& s) {
+    const std::optional<Barco> barco = barcoDoCartao(s);
+    m_acertoId.clear();
+    if (!barco) {
+        mostrarMensagem(QStringLiteral("Selecione um barco cadastrado para calcular o bônus."), false);
+        return;
+    }
+    const HomeBonusLeitura& l = s.consumer().watch(homeBonusLeituraProvider(chaveBarcoHome(*barco)));
+    const bool carregando = s.consumer().watch(viagensAcertoProvider).isLoading() ||
+                            s.consumer().watch(acertosPorBarcoProvider(barco->id)).isLoading();
+    // A settlement already known shows while the other inputs still load.
+    contarLeitura(s, l.completo || l.acerto.has_value(), l.falhas);
+    if (!s.ready())
+        return;
+    if (!l.acerto) {
+        mostrarMensagem(QStringLiteral("Nenhum acerto em andamento neste barco.\nA prévia aparece a "
+                                       "cada viagem fechada."),
+                        true);
+        return;
+    }
+    const AppColorsOf c = cores();
+    const BonusCardVista b = bonusCardVista(*l.acerto, l.calculo, l.regra);
+    m_acertoId = l.acerto->id;
+    m_titulo->setText(l.acerto->periodo + QStringLiteral(" →"));
+    m_progresso->setText(
+        QStringLiteral("%1/%2 viagens · ").arg(b.k).arg(b.n) +
+        (b.k < b.n ? QStringLiteral("Prévia parcial") : QStringLiteral("Pronto para fechar")));
+    pintar(m_progresso, c.textSecondary());
+    m_lucroMensal->setText(QStringLiteral("Lucro mensal médio: ") + fmtBrlPrefixed(b.lucroMensal));
+    pintar(m_lucroMensal, c.textSecondary());
+    m_faixa->setVisible(b.bonus > 0);
+    m_semBonus->setVisible(b.bonus <= 0);
+    if (b.bonus > 0) {
+        m_check->setPixmap(tintedPixmap(appIcon(AppGlyph::Check), 13, c.successText(), devicePixelRatioF()));
+        m_faixaTexto->setText(b.faixaLabel.isEmpty() ? QStringLiteral("Faixa atingida")
+                                                     : QStringLiteral("Faixa ") + b.faixaLabel);
+        pintar(m_faixaTexto, c.successText());
+    } else {
+        pintar(m_semBonus, c.textMuted());
+    }
+    preencherValor(QStringLiteral("Bônus a pagar"), b.bonus);
+
     AsyncAction onPdf;
     AsyncAction onExport;
-    if (!carregando && temAcerto) {
+    if (!carregando) {
+        ProviderContainer* container = contexto().container;
         const QPointer<HomeDocumentos> guarda(contexto().documentos);
         const AcertoDocumentoBuilder builder = container->read(acertoDocumentoBuilderProvider);
         const DocumentServices io = container->read(documentServicesProvider);
-        const BonusCardVista b = bonusCardVista(*l->acerto, l->calculo, l->regra);
         const AcertoPdfTipo t = AcertoPdfTipo::bonusMestre;
         const QString nomeBarco = barco->nome;
         const QString erroAbrir = QStringLiteral("Erro ao gerar PDF: ");
         const QString erroCompartilhar = QStringLiteral("Erro ao compartilhar PDF: ");
         if (!b.persistidoId) {
             const std::optional<DadosDocumentoHome> dados =
-                l->previa ? std::optional<DadosDocumentoHome>(DadosDocumentoHome(*l->previa)) : std::nullopt;
+                l.previa ? std::optional<DadosDocumentoHome>(DadosDocumentoHome(*l.previa)) : std::nullopt;
             const QString nome = nomeArquivoAcertoPainel(t, true, nomeBarco);
             std::tie(onPdf, onExport) =
                 acoesDocumento(dados, {AcaoDocumentoHome::Abrir, nome, QString(), erroAbrir},
@@ -273,101 +326,73 @@ void HomeBonusMestreCard::montar(QVBoxLayout* corpo) {
             };
         }
     }
-    m_pdfRow = linhaDocumentos(v, onPdf, onExport);
+    mostrarLinha(b.bonus > 0 ? homeFundoBonus(c) : c.surfaceMuted(), onPdf, onExport);
 }
 
 HomeQuatorzeCard::HomeQuatorzeCard(const HomeCardContexto& contexto, QWidget* parent)
-    : HomeCartaoReativo(contexto, parent) {
+    : HomeCartaoBonusBase(contexto, parent) {
     setObjectName(QStringLiteral("quatorzeCard"));
-    iniciar();
+    m_linha->setObjectName(QStringLiteral("linhaDecimo"));
+    m_viagens = rotuloNomeado(11.5, QFont::Normal, QString());
+    m_esquerda->addWidget(m_viagens);
+    m_lucro = rotuloNomeado(11.5, QFont::Normal, QString());
+    m_esquerda->addWidget(m_lucro);
+    m_meta = rotuloNomeado(11.5, QFont::DemiBold, QStringLiteral("meta"));
+    m_esquerda->addWidget(m_meta);
+    ProviderContainer* container = contexto.container;
+    Router* router = contexto.router;
+    connect(m_linha, &AppTapSurface::clicked, this, [container, router] { abrirDecimo(*container, router); });
+    auto* detalhes = new AppCardFooterButton(QStringLiteral("Detalhes →"));
+    detalhes->setObjectName(QStringLiteral("detalhes"));
+    connect(detalhes, &AppCardFooterButton::clicked, this,
+            [container, router] { abrirDecimo(*container, router); });
+    montar(AppGlyph::Banknote, QStringLiteral("14º Salário"),
+           QStringLiteral("Calculado pelo lucro do dono acumulado no ano, comparado com a meta anual da "
+                          "parte do dono."),
+           {detalhes, espaco(8)});
 }
 
-// Long on purpose: the card's states and rows in the order they show, a few lines of set-up each.
-void HomeQuatorzeCard::montar(QVBoxLayout* corpo) {
-    const AppColorsOf c = cores();
-    m_pdfRow = nullptr;
-    auto* conteudo = new QWidget;
-    auto* v = new QVBoxLayout(conteudo);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    corpo->addWidget(homeCartao(conteudo));
-    v->addWidget(homeTituloCartao(AppGlyph::Banknote, QStringLiteral("14º Salário")));
-
-    const std::optional<Barco> barco = barcoDoCartao(consumer(), contexto().barcoId);
-    ProviderContainer* container = contexto().container;
-    Router* router = contexto().router;
-    std::optional<HomeDecimoLeitura> l;
-    bool carregando = false;
+void HomeQuatorzeCard::preencher(AppAsyncSources& s) {
+    const std::optional<Barco> barco = barcoDoCartao(s);
     if (!barco) {
-        v->addWidget(homeMensagem(QStringLiteral("Cadastre um barco para acompanhar o 14º salário.")));
-    } else {
-        l = consumer().watch(homeDecimoLeituraProvider(chaveBarcoHome(*barco)));
-        carregando = consumer().watch(viagensAcertoProvider).isLoading() ||
-                     consumer().watch(acertosDonoPorBarcoProvider(barco->id)).isLoading();
-        const DecimoQuartoCalculo& d = l->calculo;
-        if (!l->falhas.isEmpty()) {
-            v->addWidget(falha(container, l->falhas));
-        } else if (!l->completo) {
-            v->addWidget(homeCarregando());
-        } else if (!d.ativo) {
-            v->addWidget(
-                homeMensagem(QStringLiteral("Nenhuma meta definida para este barco.\nConfigure em Ajustes > "
-                                            "Acertos e Bônus > 14º Salário.")));
-        } else {
-            auto* linha = linhaBonus(d.totalAPagar > Dinheiro() ? homeFundoBonus(c) : c.surfaceMuted());
-            linha->setObjectName(QStringLiteral("linhaDecimo"));
-            auto* h = new QHBoxLayout(linha);
-            h->setContentsMargins(10, 10, 10, 10);
-            h->setSpacing(8);
-            auto* esq = new QVBoxLayout;
-            esq->setSpacing(2);
-            esq->addWidget(tituloLinha(c, QString::number(d.ano) + QStringLiteral(" →")));
-            esq->addWidget(
-                texto(QStringLiteral("%1 viagens fechadas · fechamento anual").arg(d.viagensConsideradas),
-                      11.5, QFont::Normal, c.textSecondary()));
-            esq->addWidget(texto(QStringLiteral("Lucro do dono: ") + fmtBrlPrefixed(d.acumulado), 11.5,
-                                 QFont::Normal, c.textSecondary()));
-            QLabel* meta =
-                texto((d.dentroDaMeta ? QStringLiteral("Dentro da meta") : QStringLiteral("Abaixo da meta")) +
-                          QStringLiteral(" · ") + QString::number(d.percentual, 'f', 1) +
-                          QStringLiteral("% da meta anual"),
-                      11.5, QFont::DemiBold, d.dentroDaMeta ? c.success() : c.danger());
-            meta->setObjectName(QStringLiteral("meta"));
-            esq->addWidget(meta);
-            h->addLayout(esq, 1);
-            h->addLayout(colunaValor(c, QStringLiteral("14º a pagar"), d.totalAPagar.valor()));
-            connect(linha, &AppTapSurface::clicked, this,
-                    [container, router] { abrirDecimo(*container, router); });
-            v->addWidget(linha);
-        }
-    }
-    v->addWidget(divisor(c));
-    v->addWidget(
-        nota(c, QStringLiteral("Calculado pelo lucro do dono acumulado no ano, comparado com a meta anual da "
-                               "parte do dono.")));
-    v->addSpacing(8);
-    if (!barco)
+        mostrarMensagem(QStringLiteral("Cadastre um barco para acompanhar o 14º salário."), false);
         return;
-    const bool ativo = l && l->falhas.isEmpty() && l->completo && l->calculo.ativo;
-    if (ativo) {
-        auto* detalhes = new AppCardFooterButton(QStringLiteral("Detalhes →"));
-        detalhes->setObjectName(QStringLiteral("detalhes"));
-        connect(detalhes, &AppCardFooterButton::clicked, this,
-                [container, router] { abrirDecimo(*container, router); });
-        v->addWidget(detalhes);
-        v->addSpacing(8);
     }
+    const HomeDecimoLeitura& l = s.consumer().watch(homeDecimoLeituraProvider(chaveBarcoHome(*barco)));
+    const bool carregando = s.consumer().watch(viagensAcertoProvider).isLoading() ||
+                            s.consumer().watch(acertosDonoPorBarcoProvider(barco->id)).isLoading();
+    contarLeitura(s, l.completo, l.falhas);
+    if (!s.ready())
+        return;
+    const DecimoQuartoCalculo& d = l.calculo;
+    if (!d.ativo) {
+        mostrarMensagem(QStringLiteral("Nenhuma meta definida para este barco.\nConfigure em Ajustes > "
+                                       "Acertos e Bônus > 14º Salário."),
+                        true);
+        return;
+    }
+    const AppColorsOf c = cores();
+    m_titulo->setText(QString::number(d.ano) + QStringLiteral(" →"));
+    m_viagens->setText(QStringLiteral("%1 viagens fechadas · fechamento anual").arg(d.viagensConsideradas));
+    pintar(m_viagens, c.textSecondary());
+    m_lucro->setText(QStringLiteral("Lucro do dono: ") + fmtBrlPrefixed(d.acumulado));
+    pintar(m_lucro, c.textSecondary());
+    m_meta->setText((d.dentroDaMeta ? QStringLiteral("Dentro da meta") : QStringLiteral("Abaixo da meta")) +
+                    QStringLiteral(" · ") + QString::number(d.percentual, 'f', 1) +
+                    QStringLiteral("% da meta anual"));
+    pintar(m_meta, d.dentroDaMeta ? c.success() : c.danger());
+    preencherValor(QStringLiteral("14º a pagar"), d.totalAPagar.valor());
     AsyncAction onPdf;
     AsyncAction onExport;
-    if (!carregando && ativo) {
+    if (!carregando) {
         const QString nome = nomeArquivoDecimoAnual(barco->nome);
         // The yearly 14th's failures are shown as they describe themselves.
         std::tie(onPdf, onExport) = acoesDocumento(
-            DadosDocumentoHome(buildDecimoPdfDataAnual(barco->nome, l->calculo, l->hoje)),
+            DadosDocumentoHome(buildDecimoPdfDataAnual(barco->nome, d, l.hoje)),
             {AcaoDocumentoHome::Abrir, nome, QString(), QString()},
             {AcaoDocumentoHome::Compartilhar, nome, assuntoDecimoAnual(barco->nome), QString()});
     }
-    m_pdfRow = linhaDocumentos(v, onPdf, onExport);
+    mostrarLinha(d.totalAPagar > Dinheiro() ? homeFundoBonus(c) : c.surfaceMuted(), onPdf, onExport);
 }
 
 #include "moc_home_bonus_cards.cpp"

@@ -231,7 +231,7 @@ QString HomeCaixaChequeCard::quantidadeTexto() const {
 QList<QPushButton*> HomeCaixaChequeCard::botoesCompensar() const {
     QList<QPushButton*> out;
     for (QWidget* l : m_linhas)
-        if (auto* b = l->findChild<QPushButton*>(QStringLiteral("compensar")))
+        if (auto* b = l->findChild<QPushButton*>(QStringLiteral("compensar")); b && !b->isHidden())
             out.append(b);
     return out;
 }
@@ -285,19 +285,20 @@ void HomeCaixaChequeCard::mostrar() {
         m_erro->hide();
     }
 
-    // The rows are made only while the wallet is open; a closed card holds none.
-    for (QWidget* l : std::as_const(m_linhas)) {
-        l->hide();
-        l->deleteLater();
-    }
-    m_linhas.clear();
+    // Rows are made the first time the open wallet needs them and take the next list's items; a closed card
+    // has made none.
     const bool mostraLinhas = aberto && !falhou && !m_carregandoCarteira;
-    if (mostraLinhas)
-        for (const CaixaCheque& item : m_itens) {
-            QWidget* l = linhaItem(item);
-            m_lista->layout()->addWidget(l);
-            m_linhas.append(l);
+    const qsizetype n = mostraLinhas ? m_itens.size() : 0;
+    while (m_linhasFeitas.size() < n)
+        m_linhasFeitas.append(linhaNova());
+    m_linhas.clear();
+    for (qsizetype i = 0; i < m_linhasFeitas.size(); ++i) {
+        if (i < n) {
+            encher(m_linhasFeitas[i], m_itens.at(i));
+            m_linhas.append(m_linhasFeitas[i].linha);
         }
+        m_linhasFeitas[i].linha->setVisible(i < n);
+    }
     m_corpo->setVisible(aberto && !falhou);
     m_carregando->setVisible(aberto && m_carregandoCarteira && !falhou);
     m_lista->setVisible(mostraLinhas && !m_itens.isEmpty());
@@ -315,22 +316,26 @@ void HomeCaixaChequeCard::mostrar() {
     }
 }
 
-QWidget* HomeCaixaChequeCard::linhaItem(const CaixaCheque& item) {
+HomeCaixaChequeCard::LinhaItem HomeCaixaChequeCard::linhaNova() {
+    LinhaItem r;
     auto* linha = new LinhaCarteira(m_largo);
+    r.linha = linha;
     auto* h = new QHBoxLayout(linha);
     h->setContentsMargins(m_largo ? 10 : 0, m_largo ? 8 : 10, m_largo ? 10 : 0, m_largo ? 8 : 10);
     h->setSpacing(10);
     auto* esquerda = new QVBoxLayout;
     esquerda->setSpacing(2);
-    esquerda->addWidget(homeTexto(tituloItem(item), &AppColorsOf::textPrimary,
-                                  appFont(m_largo ? 12.5 : 13.5, QFont::DemiBold),
-                                  QStringLiteral("itemTitulo"), 1));
-    esquerda->addWidget(homeTexto(detalheItem(item), &AppColorsOf::textSecondary,
-                                  appFont(m_largo ? 11.5 : 12), QStringLiteral("itemDetalhe"), 1));
+    r.titulo = homeTexto(QString(), &AppColorsOf::textPrimary,
+                         appFont(m_largo ? 12.5 : 13.5, QFont::DemiBold), QStringLiteral("itemTitulo"), 1);
+    esquerda->addWidget(r.titulo);
+    r.detalhe = homeTexto(QString(), &AppColorsOf::textSecondary, appFont(m_largo ? 11.5 : 12),
+                          QStringLiteral("itemDetalhe"), 1);
+    esquerda->addWidget(r.detalhe);
     h->addLayout(esquerda, 1);
     auto* direita = new QVBoxLayout;
     direita->setSpacing(2);
-    auto* valor = new AppFitLabel(fmtBrlPrefixed(item.valor));
+    auto* valor = new AppFitLabel;
+    r.valor = valor;
     valor->setObjectName(QStringLiteral("itemValor"));
     valor->setFont(appFont(m_largo ? 11.5 : 13.5, QFont::Bold));
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -339,27 +344,37 @@ QWidget* HomeCaixaChequeCard::linhaItem(const CaixaCheque& item) {
     pintar();
     new TokenContextWatcher(valor, pintar);
     direita->addWidget(valor, 0, Qt::AlignRight);
-    // A supplier credit is spent only in a bundle: it is never cleared.
-    if (!item.isCreditoFornecedor() && m_podeCompensar) {
-        // A compact text button: the row stays one amount high.
-        auto* compensar = new QPushButton(QStringLiteral("Compensar"));
-        compensar->setObjectName(QStringLiteral("compensar"));
-        compensar->setFlat(true);
-        compensar->setFont(appFont(12, QFont::DemiBold));
-        compensar->setCursor(Qt::PointingHandCursor);
-        const auto pintarBotao = [compensar] {
-            compensar->setStyleSheet(
-                QStringLiteral("QPushButton { border: none; padding: 2px 0; color: %1; }")
-                    .arg(AppColorsCtx::col(compensar).primary().name()));
-        };
-        pintarBotao();
-        new TokenContextWatcher(compensar, pintarBotao);
-        const CaixaCheque copia = item;
-        connect(compensar, &QPushButton::clicked, this, [this, copia] { compensarCheque(copia); });
-        direita->addWidget(compensar, 0, Qt::AlignRight);
-    }
+    // A compact text button: the row stays one amount high.
+    auto* compensar = new QPushButton(QStringLiteral("Compensar"));
+    r.compensar = compensar;
+    compensar->setObjectName(QStringLiteral("compensar"));
+    compensar->setFlat(true);
+    compensar->setFont(appFont(12, QFont::DemiBold));
+    compensar->setCursor(Qt::PointingHandCursor);
+    const auto pintarBotao = [compensar] {
+        compensar->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 0; color: %1; }")
+                                     .arg(AppColorsCtx::col(compensar).primary().name()));
+    };
+    pintarBotao();
+    new TokenContextWatcher(compensar, pintarBotao);
+    // The row's item as filled last.
+    const qsizetype indice = m_linhasFeitas.size();
+    connect(compensar, &QPushButton::clicked, this, [this, indice] {
+        if (indice < m_itens.size())
+            compensarCheque(m_itens.at(indice));
+    });
+    direita->addWidget(compensar, 0, Qt::AlignRight);
     h->addLayout(direita);
-    return linha;
+    m_lista->layout()->addWidget(linha);
+    return r;
+}
+
+void HomeCaixaChequeCard::encher(const LinhaItem& r, const CaixaCheque& item) {
+    r.titulo->setFullText(tituloItem(item));
+    r.detalhe->setFullText(detalheItem(item));
+    r.valor->setText(fmtBrlPrefixed(item.valor));
+    // A supplier credit is spent only in a bundle: it is never cleared.
+    r.compensar->setVisible(!item.isCreditoFornecedor() && m_podeCompensar);
 }
 
 QWidget* HomeCaixaChequeCard::dono() const {

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class AppErrorState;
+class AppFitLabel;
+class AppTokenLabel;
 class AppMutation;
 class Consumer;
 class HomePacoteChequeDialog;
@@ -57,7 +59,16 @@ private:
     void onInputs();
     void mostrar();
     void alternar();
-    QWidget* linhaItem(const CaixaCheque& item);
+    // A wallet row's parts, kept to be filled again.
+    struct LinhaItem {
+        QWidget* linha = nullptr;
+        AppTokenLabel* titulo = nullptr;
+        AppTokenLabel* detalhe = nullptr;
+        AppFitLabel* valor = nullptr;
+        QPushButton* compensar = nullptr;
+    };
+    LinhaItem linhaNova();
+    void encher(const LinhaItem& r, const CaixaCheque& item);
     QWidget* dono() const;
     AppMutation* mutacao(const QString& nome);
     void enviarPacote(QPointer<HomePacoteChequeDialog> dialogo);
@@ -86,4 +97,5 @@ private:
     QWidget* m_botaoExpandir = nullptr;
     QLabel* m_chevron = nullptr;
     QList<QWidget*> m_linhas;
+    QList<LinhaItem> m_linhasFeitas;
 };

@@ -4,6 +4,7 @@
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/home/presentation/cards/home_cartao_secao.h"
 #include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/widgets/home_pdf_export_row.h"
 #include "shared/widgets/app_button.h"
@@ -52,14 +53,7 @@ HomePdfExportRow* HomeCartaoReativo::linhaDocumentos(QVBoxLayout* corpo, AsyncAc
 std::pair<AsyncAction, AsyncAction>
 HomeCartaoReativo::acoesDocumento(std::optional<DadosDocumentoHome> dados, PedidoDocumentoHome abrir,
                                   PedidoDocumentoHome compartilhar) const {
-    const QPointer<HomeDocumentos> guarda(m_contexto.documentos);
-    const AcertoDocumentoBuilder builder = m_contexto.container->read(acertoDocumentoBuilderProvider);
-    const DocumentServices io = m_contexto.container->read(documentServicesProvider);
-    return {
-        [guarda, builder, io, dados, abrir] { return gerarDocumentoHome(guarda, builder, io, dados, abrir); },
-        [guarda, builder, io, dados, compartilhar] {
-            return gerarDocumentoHome(guarda, builder, io, dados, compartilhar);
-        }};
+    return acoesDocumentoHome(m_contexto, std::move(dados), std::move(abrir), std::move(compartilhar));
 }
 
 AppColorsOf HomeCartaoReativo::cores() const {

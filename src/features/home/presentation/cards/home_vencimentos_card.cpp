@@ -1,5 +1,7 @@
 #include "features/home/presentation/cards/home_vencimentos_card.h"
 
+#include "core/clock/clock_providers.h"
+#include "core/state/consumer.h"
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
 #include "features/financeiro/data/financeiro_providers.h"
@@ -18,22 +20,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
-
-std::function<QDateTime()>& relogio() {
-    static std::function<QDateTime()> r;
-    return r;
-}
-
-QDateTime agora() {
-    return relogio() ? relogio()() : QDateTime::currentDateTime();
-}
-
-} // namespace
-
-void HomeVencimentosCard::setRelogio(std::function<QDateTime()> r) {
-    relogio() = std::move(r);
-}
+namespace {} // namespace
 
 HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_largo(largo) {
@@ -72,6 +59,13 @@ HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool 
         *contexto.container, contasPagarProvider(todos), corpo,
         [this](const QList<ContaPagar>& contas) { preencher(contas); }, std::move(opcoes));
     m_secao = secao;
+    // The day counts are taken at each fill: a new day fills the card again.
+    m_dia = new Consumer(*contexto.container, this, [this] {
+        m_dia->watch(todayProvider);
+        if (m_secao)
+            m_secao->refresh();
+    });
+    m_dia->rebuildNow();
     const std::optional<QString> barcoId = contexto.barcoId;
     connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State) {
         if (secao->value().hasError())
@@ -119,7 +113,7 @@ QString HomeVencimentosCard::textoBotao() const {
 }
 
 void HomeVencimentosCard::preencher(const QList<ContaPagar>& contas) {
-    m_linhas = selecionarVencimentos(contas, m_contexto.barcoId, agora());
+    m_linhas = selecionarVencimentos(contas, m_contexto.barcoId, m_contexto.container->read(clockProvider)());
     mostrar();
 }
 

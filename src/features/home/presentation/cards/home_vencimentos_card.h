@@ -3,12 +3,11 @@
 #include "features/home/data/home_vencimentos.h"
 #include "features/home/presentation/cards/home_card_contexto.h"
 
-#include <QDateTime>
 #include <QWidget>
-#include <functional>
 
 class AppAsyncSectionBase;
 class AppTokenLabel;
+class Consumer;
 class QLabel;
 
 // The dashboard boat's payables due within a week and the overdue ones, the most overdue first. Narrow:
@@ -22,9 +21,6 @@ public:
     static constexpr int kLinhasLargo = 5;
 
     HomeVencimentosCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
-
-    // The clock the day counts are taken from (tests fix it); read at every fill.
-    static void setRelogio(std::function<QDateTime()> relogio);
 
     const QList<LinhaVencimento>& linhas() const { return m_linhas; }
     // The rows shown now (the first three or five, or all when expanded).
@@ -61,4 +57,5 @@ private:
     QLabel* m_vazio = nullptr;
     QWidget* m_botao = nullptr;
     AppAsyncSectionBase* m_secao = nullptr;
+    Consumer* m_dia = nullptr;
 };

@@ -14,12 +14,12 @@
 #include "shared/widgets/app_panel_card.h"
 #include "shared/widgets/app_panel_row.h"
 #include "shared/widgets/app_tint_button.h"
+#include "shared/widgets/app_windowed_rows.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,10 +61,17 @@ HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& conte
         m_figura->setObjectName(QStringLiteral("viagensAbertas"));
         cl->addWidget(m_figura);
     }
-    m_lista = new QWidget;
-    auto* ll = new QVBoxLayout(m_lista);
-    ll->setContentsMargins(0, 0, 0, 0);
-    ll->setSpacing(largo ? 8 : 0);
+    if (largo) {
+        m_lista = new QWidget;
+        auto* ll = new QVBoxLayout(m_lista);
+        ll->setContentsMargins(0, 0, 0, 0);
+        ll->setSpacing(8);
+    } else {
+        // Every trip in flow, a row each: only the rows the page shows are made.
+        m_janela = new AppWindowedRows([this] { return linhaEstreita(); },
+                                       [this](QWidget* linha, qsizetype i) { encherEstreita(linha, i); });
+        m_lista = m_janela;
+    }
     cl->addWidget(m_lista);
     if (!largo) {
         m_vazio = homeTexto(QStringLiteral("Nenhuma viagem em andamento."), &AppColorsOf::textSecondary,
@@ -129,6 +136,12 @@ HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& conte
         preencher({});
 }
 
+QList<QWidget*> HomeViagensAndamentoCard::linhas() const {
+    if (m_janela)
+        return m_janela->rows();
+    return m_viagens.isEmpty() ? QList<QWidget*>{} : m_linhas.mid(0, 1);
+}
+
 QString HomeViagensAndamentoCard::legenda() const {
     return legendaViagensAbertas(int(m_viagens.size()));
 }
@@ -136,13 +149,17 @@ QString HomeViagensAndamentoCard::legenda() const {
 void HomeViagensAndamentoCard::preencher(const QList<Viagem>& emFluxo) {
     m_viagens = viagensEmAndamento(emFluxo, m_contexto.barcoId);
     const qsizetype n = m_largo ? std::min<qsizetype>(1, m_viagens.size()) : m_viagens.size();
-    m_mostradas = n;
-    for (qsizetype i = 0; i < m_linhas.size(); ++i) {
-        m_linhas.at(i)->setVisible(i < n);
-        if (i < n)
-            encher(i);
+    if (m_janela) {
+        m_janela->setCount(n);
+    } else {
+        if (n > 0 && m_linhas.isEmpty())
+            m_linhas.append(linhaLarga());
+        for (qsizetype i = 0; i < m_linhas.size(); ++i) {
+            m_linhas.at(i)->setVisible(i < n);
+            if (i < n)
+                encher(i);
+        }
     }
-    fazerLinhas();
     m_lista->setVisible(n > 0);
     if (m_vazio)
         m_vazio->setVisible(m_viagens.isEmpty());
@@ -152,59 +169,40 @@ void HomeViagensAndamentoCard::preencher(const QList<Viagem>& emFluxo) {
     }
 }
 
-void HomeViagensAndamentoCard::fazerLinhas() {
-    // A first screen of rows at once; a long list's others in batches after each frame, so that a thousand
-    // trips never hold the page back.
-    constexpr qsizetype kLote = 20;
-    const qsizetype ate = std::min(m_mostradas, m_linhas.size() + kLote);
-    while (m_linhas.size() < ate) {
-        m_linhas.append(linhaNova(m_linhas.size()));
-        encher(m_linhas.size() - 1);
-        m_linhas.last()->setVisible(true);
-    }
-    if (m_linhas.size() < m_mostradas && !m_loteAgendado) {
-        m_loteAgendado = true;
-        QTimer::singleShot(0, this, [this] {
-            m_loteAgendado = false;
-            fazerLinhas();
-        });
-    }
-}
-
 void HomeViagensAndamentoCard::encher(qsizetype indice) {
     const Viagem& v = m_viagens.at(indice);
-    if (m_largo) {
-        static_cast<AppPanelRow*>(m_linhas.at(indice))
-            ->setTexts(QStringLiteral("Viagem %1").arg(v.numero), viagemStatusLabel(v.status), m_nomeBarco);
-        return;
-    }
-    const LinhaEstreita& e = m_estreitas.at(indice);
+    static_cast<AppPanelRow*>(m_linhas.at(indice))
+        ->setTexts(QStringLiteral("Viagem %1").arg(v.numero), viagemStatusLabel(v.status), m_nomeBarco);
+}
+
+void HomeViagensAndamentoCard::encherEstreita(QWidget* linha, qsizetype indice) {
+    const Viagem& v = m_viagens.at(indice);
+    const LinhaEstreita& e = m_estreitas.value(linha);
     e.titulo->setFullText(QStringLiteral("Viagem %1 · %2").arg(v.numero).arg(m_nomeBarco));
     e.status->setFullText(viagemStatusLabel(v.status));
 }
 
-QWidget* HomeViagensAndamentoCard::linhaNova(qsizetype indice) {
-    QWidget* linha = nullptr;
-    if (m_largo) {
-        auto* row = new AppPanelRow(QString(), QString());
-        connect(row, &AppPanelRow::clicked, this, [this, indice] { abrir(indice); });
-        linha = row;
-    } else {
-        const HomeLinhaDupla dupla =
-            homeLinhaDupla(QStringLiteral("viagemTitulo"), QStringLiteral("viagemStatus"));
-        dupla.linha->addWidget(pilula(QStringLiteral("Em andamento")), 0, Qt::AlignVCenter);
-        auto* row = new AppLinkRow(dupla.conteudo);
-        connect(row, &AppLinkRow::clicked, this, [this, indice] { abrir(indice); });
-        m_estreitas.append({row, dupla.titulo, dupla.detalhe});
-        linha = row;
-    }
-    linha->setObjectName(QStringLiteral("linhaViagem"));
-    m_lista->layout()->addWidget(linha);
-    return linha;
+QWidget* HomeViagensAndamentoCard::linhaLarga() {
+    auto* row = new AppPanelRow(QString(), QString());
+    row->setObjectName(QStringLiteral("linhaViagem"));
+    connect(row, &AppPanelRow::clicked, this, [this] { abrir(0); });
+    m_lista->layout()->addWidget(row);
+    return row;
+}
+
+QWidget* HomeViagensAndamentoCard::linhaEstreita() {
+    const HomeLinhaDupla dupla =
+        homeLinhaDupla(QStringLiteral("viagemTitulo"), QStringLiteral("viagemStatus"));
+    dupla.linha->addWidget(pilula(QStringLiteral("Em andamento")), 0, Qt::AlignVCenter);
+    auto* row = new AppLinkRow(dupla.conteudo);
+    row->setObjectName(QStringLiteral("linhaViagem"));
+    connect(row, &AppLinkRow::clicked, this, [this, row] { abrir(m_janela->indexOf(row)); });
+    m_estreitas.insert(row, {dupla.titulo, dupla.detalhe});
+    return row;
 }
 
 void HomeViagensAndamentoCard::abrir(qsizetype indice) {
-    if (indice < m_viagens.size())
+    if (indice >= 0 && indice < m_viagens.size())
         homeNavegar(m_contexto.router, QStringLiteral("/viagem-detalhe/") + m_viagens.at(indice).id, false);
 }
 

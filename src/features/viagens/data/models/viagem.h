@@ -56,9 +56,9 @@ int safeInt(const QJsonValue& value);
 QList<QJsonObject> safeListMap(const QJsonValue& value);
 } // namespace viagem_json
 
-// False only for "fechada" and "acertada"; texts outside the order count as still in the flow.
+// False only for Fechada and Acertada; texts outside the order count as still in the flow.
 bool viagemAbertaOuEmFluxo(const ViagemStatus& status);
-// True exactly for "fechada" and "acertada".
+// True exactly for Fechada and Acertada.
 bool viagemFinanceiroFechadoOuAcertada(const ViagemStatus& status);
 // The stage's name; a text outside the flow as it came.
 QString viagemStatusLabel(const ViagemStatus& status);

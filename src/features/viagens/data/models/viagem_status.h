@@ -32,7 +32,7 @@ public:
     bool entre(EtapaViagem primeira, EtapaViagem ultima) const {
         return m_etapa && *m_etapa >= primeira && *m_etapa <= ultima;
     }
-    // "fechada" or "acertada": the trip's finances are closed.
+    // Fechada or Acertada: the trip's finances are closed.
     bool financeiroFechado() const { return desde(EtapaViagem::Fechada); }
 
     friend bool operator==(const ViagemStatus& a, EtapaViagem b) { return a.m_etapa == b; }

@@ -1,51 +1,18 @@
-#include "features/conta/presentation/conta_widgets.h"
+#include "features/conta/presentation/widgets/account_item.h"
 
-#include "core/router/router.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "shared/widgets/app_button.h"
-#include "shared/widgets/app_card.h"
 #include "shared/widgets/app_icons.h"
-#include "shared/widgets/app_page_bars.h"
-#include "shared/widgets/app_page_scaffold.h"
-#include "shared/widgets/widget_style.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kItemHeight = 52;
 constexpr int kItemPadding = 14;
 constexpr int kIconSize = 18;
 } // namespace
-
-SectionHeader::SectionHeader(const QString& title, QWidget* parent) : QLabel(title.toUpper(), parent) {
-    setFont(appFont(11.5, QFont::Bold, 0.8));
-    setContentsMargins(4, 10, 4, 2);
-    restyle();
-    new TokenContextWatcher(this, [this] { restyle(); });
-}
-
-void SectionHeader::restyle() {
-    setTextColor(this, AppColorsCtx::col(this).textSecondary());
-}
-
-AccountCard::AccountCard(QWidget* parent) : QWidget(parent) {
-    auto* content = new QWidget;
-    m_rows = new QVBoxLayout(content);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_card = AppCard::elevated(content, QMargins(6, 6, 6, 6));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_card);
-}
-
-void AccountCard::addRow(QWidget* row) {
-    m_rows->addWidget(row);
-}
 
 AccountItem::AccountItem(const QString& label, Trailing trailing, bool dividerAbove, QWidget* parent)
     : QAbstractButton(parent), m_trailing(trailing), m_divider(dividerAbove) {
@@ -127,29 +94,4 @@ void AccountItem::paintEvent(QPaintEvent*) {
     p.drawLine(tip, tip + QPointF(0, 5));
 }
 
-AppPageScaffold* contaPagina(QWidget* screen, ProviderContainer& container, Router& router,
-                             const QString& title) {
-    auto* outer = new QVBoxLayout(screen);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scaffold = new AppPageScaffold(800);
-    outer->addWidget(scaffold);
-    Router* r = &router;
-    const auto voltar = [r] {
-        if (r->canPop())
-            r->pop();
-    };
-    AppPageTopBarOptions topbar;
-    topbar.title = title;
-    topbar.onBack = voltar;
-    if (AppPageTopBar* bar = scaffold->useAppTopBar(container, router, topbar))
-        bar->setShowBarcoChip(false);
-    scaffold->setTitle(title);
-    auto* voltarBtn = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
-    voltarBtn->setObjectName(QStringLiteral("voltar"));
-    voltarBtn->setIcon(appIcon(AppGlyph::Back));
-    QObject::connect(voltarBtn, &QPushButton::clicked, screen, voltar);
-    scaffold->setHeaderAction(voltarBtn);
-    return scaffold;
-}
-
-#include "moc_conta_widgets.cpp"
+#include "moc_account_item.cpp"

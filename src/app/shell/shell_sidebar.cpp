@@ -1,0 +1,292 @@
+#include "app/shell/shell_sidebar.h"
+
+#include "app/quillmar_app.h"
+#include "app/shell/shell_chrome.h"
+#include "app/shell/shell_widgets.h"
+#include "features/cadastros/data/acesso_usuario.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+// Long on purpose: builds the sidebar's fixed parts top to bottom in the order they show.
+ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers,
+                           QWidget* parent)
+    : QWidget(parent), container_(container), router_(router), timers_(timers) {
+    setObjectName(QStringLiteral("shellSidebar"));
+    setAutoFillBackground(true);
+    auto pal = palette();
+    pal.setColor(QPalette::Window, kChromeNavy);
+    setPalette(pal);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 20, 12, 12);
+    column->setSpacing(0);
+
+    auto* logo = new ChromeButton(this);
+    logo_ = logo;
+    logo->setToolTip(QStringLiteral("Ir para o painel"));
+    logo->setFixedHeight(44);
+    logo->painter = [this](QPainter& p, const QRect& r, bool) {
+        QPixmap image(collapsed_ ? QStringLiteral(":/images/app_ios_1024_sem_transparencia.png")
+                                 : QStringLiteral(":/images/logo_quillmar.png"));
+        if (!image.isNull()) {
+            const QSize target =
+                collapsed_ ? QSize(34, 34) : image.size().scaled(r.size(), Qt::KeepAspectRatio);
+            const QRect box(collapsed_ ? QPoint(r.center().x() - 17, r.center().y() - 17)
+                                       : QPoint(r.left(), r.center().y() - target.height() / 2),
+                            target);
+            p.drawPixmap(box, image);
+            return;
+        }
+        p.setPen(Qt::white);
+        p.setFont(chromeFont(collapsed_ ? 16 : 20, QFont::Bold));
+        p.drawText(r, Qt::AlignVCenter | (collapsed_ ? Qt::AlignHCenter : Qt::AlignLeft),
+                   collapsed_ ? QStringLiteral("Q") : QStringLiteral("Quillmar"));
+    };
+    connect(logo, &QAbstractButton::clicked, this, [this] { router_.go(QStringLiteral("/home")); });
+    column->addWidget(logo);
+    column->addSpacing(16);
+    selector_ = new ShellBarcoSelector(container_, this);
+    column->addWidget(selector_);
+    column->addSpacing(24);
+    auto* rule = new QWidget(this);
+    rule->setFixedHeight(1);
+    rule->setAutoFillBackground(true);
+    auto rulePal = rule->palette();
+    rulePal.setColor(QPalette::Window, kHoverFill);
+    rule->setPalette(rulePal);
+    column->addWidget(rule);
+    column->addSpacing(12);
+    entries_ = new QVBoxLayout;
+    entries_->setSpacing(4);
+    column->addLayout(entries_);
+    column->addStretch(1);
+
+    auto* rule2 = new QWidget(this);
+    rule2->setFixedHeight(1);
+    rule2->setAutoFillBackground(true);
+    rule2->setPalette(rulePal);
+    column->addWidget(rule2);
+    column->addSpacing(8);
+    version_ = new QLabel(this);
+    version_->setObjectName(QStringLiteral("sidebarVersion"));
+    version_->setAlignment(Qt::AlignCenter);
+    version_->setFont(chromeFont(10, QFont::Normal));
+    auto versionPal = version_->palette();
+    versionPal.setColor(QPalette::WindowText, kFaintText);
+    version_->setPalette(versionPal);
+    column->addWidget(version_);
+    column->addSpacing(8);
+
+    auto* collapse = new ChromeButton(this);
+    footer_ = collapse;
+    collapse->setObjectName(QStringLiteral("sidebarCollapse"));
+    collapse->setFixedHeight(38);
+    collapse->painter = [this](QPainter& p, const QRect& r, bool hovered) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(hovered ? kHoverFill : kButtonFill);
+        p.drawRoundedRect(r, 10, 10);
+        p.setPen(QPen(kChromeAccent, 2));
+        const QPoint c = collapsed_ ? r.center() : QPoint(r.left() + 22, r.center().y());
+        const int d = collapsed_ ? 1 : -1;
+        p.drawLine(c + QPoint(-3 * d, -5), c + QPoint(3 * d, 0));
+        p.drawLine(c + QPoint(3 * d, 0), c + QPoint(-3 * d, 5));
+        if (!collapsed_) {
+            p.setPen(kChromeText);
+            p.setFont(chromeFont(12, QFont::Bold));
+            p.drawText(r.adjusted(40, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       QStringLiteral("Reduzir menu"));
+        }
+    };
+    connect(collapse, &QAbstractButton::clicked, this,
+            [this] { container_.set(sidebarCollapsedProvider, !container_.read(sidebarCollapsedProvider)); });
+    column->addWidget(collapse);
+
+    collapse->setToolTip(QString());
+    widthAnimation_ = new QPropertyAnimation(this, "fixedWidthValue", this);
+    widthAnimation_->setDuration(150);
+    widthAnimation_->setEasingCurve(QEasingCurve::OutQuad);
+
+    connect(&router_, &Router::currentChanged, this, [this] { render(); });
+    consumer_ = new Consumer(container_, this, [this] { render(); });
+    consumer_->rebuildNow();
+}
+
+QString ShellSidebar::versionText() const {
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral("v...") : QStringLiteral("v") + v;
+}
+
+QStringList ShellSidebar::visibleEntryLabels() const {
+    QStringList labels;
+    for (const auto& [id, active] : shown_)
+        labels << shellEntryLabel(id);
+    return labels;
+}
+
+QString ShellSidebar::activeEntryLabel() const {
+    for (const auto& [id, active] : shown_)
+        if (active)
+            return shellEntryLabel(id);
+    return {};
+}
+
+void ShellSidebar::activateEntry(const QString& id) {
+    for (const auto& e : shellNavEntries()) {
+        if (e.id != id)
+            continue;
+        const bool active = shellEntryIsActive(router_.current().path, e.route, e.id);
+        if (shellHasPanel(e.id)) {
+            container_.set(sidePanelGroupProvider, std::optional<QString>());
+            router_.go(e.route);
+        } else if (!active) {
+            router_.go(e.route);
+        }
+    }
+}
+
+qreal ShellSidebar::entryProgress(const QString& key) const {
+    return entryProgress_.value(key, 0.0);
+}
+
+void ShellSidebar::animateEntry(const QString& key, qreal target) {
+    auto* animation = entryAnimations_.value(key);
+    if (!entryProgress_.contains(key)) {
+        entryProgress_.insert(key, target); // first sight: no animation
+        return;
+    }
+    if (animation && animation->endValue().toReal() == target &&
+        animation->state() == QAbstractAnimation::Running)
+        return;
+    if (qFuzzyCompare(1.0 + entryProgress_.value(key), 1.0 + target))
+        return;
+    if (!animation) {
+        animation = new QVariantAnimation(this);
+        animation->setDuration(150);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+        connect(animation, &QVariantAnimation::valueChanged, this, [this, key](const QVariant& v) {
+            entryProgress_.insert(key, v.toReal());
+            for (auto* child : findChildren<QAbstractButton*>())
+                child->update();
+        });
+        entryAnimations_.insert(key, animation);
+    }
+    animation->stop();
+    animation->setStartValue(entryProgress_.value(key));
+    animation->setEndValue(target);
+    animation->start();
+}
+
+// Long on purpose: one redraw of the entries in the order they show, from one reading of who is looking.
+void ShellSidebar::render() {
+    const bool collapsed = consumer_->watch(sidebarCollapsedProvider);
+    const int targetWidth = collapsed ? kSidebarCollapsedWidth : kSidebarExpandedWidth;
+    if (collapsed != collapsed_) {
+        collapsed_ = collapsed;
+        container_.set(sidePanelGroupProvider, std::optional<QString>());
+        // Width changes slide over 150 ms; the first layout takes the width at once.
+        if (isVisible()) {
+            widthAnimation_->stop();
+            widthAnimation_->setStartValue(width());
+            widthAnimation_->setEndValue(targetWidth);
+            widthAnimation_->start();
+        } else {
+            setFixedWidth(targetWidth);
+        }
+    } else if (widthAnimation_->state() != QAbstractAnimation::Running) {
+        setFixedWidth(targetWidth);
+    }
+    selector_->setCollapsed(collapsed_);
+    version_->setText(versionText());
+    version_->setToolTip(collapsed_ ? versionText() : QString());
+    footer_->setToolTip(collapsed_ ? QStringLiteral("Expandir menu") : QString());
+    const AcessoUsuario user = acessoAtual(*consumer_);
+    const auto openGroup = consumer_->watch(sidePanelGroupProvider);
+    logo_->update();
+    footer_->update();
+
+    // The entry buttons live as long as the sidebar and are only repainted: a button rebuilt under a
+    // resting pointer would send the hover timers a leave and an enter, and the panel would flicker.
+    shown_.clear();
+    QList<QWidget*> tabChain{logo_, selector_};
+    const QString path = router_.current().path;
+    for (const auto& e : shellNavEntries()) {
+        ChromeButton* button = entryButtons_.value(e.id);
+        if (!button) {
+            button = new ChromeButton(this);
+            button->setObjectName(QStringLiteral("sidebarEntry:") + e.id);
+            button->setFixedHeight(44);
+            button->setAccessibleName(e.label);
+            const QString id = e.id;
+            connect(button, &QAbstractButton::clicked, this, [this, id] { activateEntry(id); });
+            if (shellHasPanel(e.id)) {
+                button->onEnter = [this, id] { timers_->entryEntered(id); };
+                button->onLeave = [this] { timers_->entryLeft(); };
+            }
+            entries_->addWidget(button);
+            entryButtons_.insert(e.id, button);
+        }
+        // A refused entry takes no room at all.
+        const bool permitted = user.pode(e.target, true);
+        button->setVisible(permitted);
+        if (!permitted)
+            continue;
+        const bool active = shellEntryIsActive(path, e.route, e.id);
+        const bool open = openGroup && *openGroup == e.id;
+        shown_.append({e.id, active});
+        button->setToolTip(collapsed_ && !shellHasPanel(e.id) ? e.label : QString());
+        const bool hasPanel = shellHasPanel(e.id);
+        const bool isCollapsed = collapsed_;
+        // The active bar's width and the chevron's quarter turn animate over 150 ms.
+        animateEntry(QStringLiteral("bar:") + e.id, active ? 1.0 : 0.0);
+        animateEntry(QStringLiteral("chevron:") + e.id, open ? 1.0 : 0.0);
+        const ShellSidebar* self = this;
+        button->painter = [self, e, active, open, hasPanel, isCollapsed](QPainter& p, const QRect& r,
+                                                                         bool hovered) {
+            const qreal bar = self->entryProgress(QStringLiteral("bar:") + e.id);
+            const qreal turn = self->entryProgress(QStringLiteral("chevron:") + e.id);
+            const bool lit = active || open;
+            if (lit || hovered) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(kHoverFill);
+                p.drawRoundedRect(r, 10, 10);
+            }
+            if (bar > 0.0) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(kChromeAccent);
+                p.drawRoundedRect(QRectF(r.left(), r.center().y() - 14, 3 * bar, 28), 1.5 * bar, 1.5);
+            }
+            const QColor fg = lit ? QColor(Qt::white) : kChromeText;
+            const QRectF iconBox = isCollapsed ? QRectF(r.center().x() - 10, r.center().y() - 10, 20, 20)
+                                               : QRectF(r.left() + 14, r.center().y() - 10, 20, 20);
+            drawIcon(p, e.icon, iconBox, fg);
+            if (isCollapsed)
+                return;
+            p.setPen(fg);
+            p.setFont(chromeFont(14, lit ? QFont::Bold : QFont::Medium));
+            const QRect textBox = r.adjusted(46, 0, hasPanel ? -30 : -8, 0);
+            p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
+                       p.fontMetrics().elidedText(e.label, Qt::ElideRight, textBox.width()));
+            if (hasPanel) {
+                p.save();
+                p.setPen(QPen(fg, 1.8));
+                p.translate(r.right() - 16, r.center().y());
+                p.rotate(90.0 * turn); // right-pointing at rest, down while the panel is open
+                p.drawLine(QPointF(-2, -4), QPointF(2, 0));
+                p.drawLine(QPointF(2, 0), QPointF(-2, 4));
+                p.restore();
+            }
+        };
+        button->update();
+        tabChain << button;
+    }
+    // Entries are made after the footer exists; keep Tab going top to bottom.
+    tabChain << footer_;
+    for (int i = 0; i + 1 < tabChain.size(); ++i)
+        QWidget::setTabOrder(tabChain[i], tabChain[i + 1]);
+}
+
+#include "moc_shell_sidebar.cpp"

@@ -1,0 +1,65 @@
+#pragma once
+
+// What the table's painting and its column widths share: its fonts, and the width of a line summed from its
+// characters' widths. Private to the table.
+
+#include "shared/widgets/app_data_table.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <array>
+#include <optional>
+
+namespace app_data_table_detail {
+
+QFont headerFont();
+QFont cellFont(bool bold);
+
+// Widths of single characters in one font: a line's width is about the sum of its characters' (kerning
+// moves it by a pixel or so), far cheaper than shaping it.
+class LarguraAproximada {
+public:
+    explicit LarguraAproximada(const QFont& font) : m_fm(font) { m_latinas.fill(-1); }
+    // The sum of the characters' widths; none when a character does not add its own width (controls,
+    // combining marks, surrogates, format characters): such a line is shaped.
+    std::optional<qreal> de(QStringView linha) { return somar(0, linha); }
+    // `soma` and the widths of `linha`'s characters added to it one by one, as de() adds them: the pieces of
+    // a text summed in turn give the very sum of the whole text.
+    std::optional<qreal> somar(qreal soma, QStringView linha) {
+        for (const QChar ch : linha) {
+            const char16_t u = ch.unicode();
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+                return std::nullopt;
+            if (u < kLatinas) {
+                qreal& w = m_latinas[u];
+                if (w < 0)
+                    w = m_fm.horizontalAdvance(ch);
+                soma += w;
+                continue;
+            }
+            if (ch.isSurrogate() || ch.isMark() || ch.category() == QChar::Other_Format)
+                return std::nullopt;
+            auto it = m_outras.constFind(u);
+            if (it == m_outras.cend())
+                it = m_outras.insert(u, m_fm.horizontalAdvance(ch));
+            soma += *it;
+        }
+        return soma;
+    }
+
+private:
+    static constexpr char16_t kLatinas = 0x250;
+    QFontMetricsF m_fm;
+    std::array<qreal, kLatinas> m_latinas;
+    QHash<char16_t, qreal> m_outras;
+};
+
+// How far a line's shaped width can stray from the sum of its characters' (kerning, mostly): less than this.
+qreal margemDaSoma(qreal soma);
+
+// The width a column's content takes over the model's rows: its header (and sort arrow) and its widest
+// cell, padding included; with `bastante`, only whether it takes at least that much.
+int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional<int> bastante);
+
+} // namespace app_data_table_detail
