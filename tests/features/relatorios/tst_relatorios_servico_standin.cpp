@@ -37,6 +37,9 @@ namespace {
 double centavos(double v) {
     return std::round(v * 100) / 100;
 }
+double centavos(Dinheiro v) {
+    return centavos(v.valor());
+}
 
 void escolher(AppDropdown* d, const QString& valor) {
     const int i = d->findData(valor);
@@ -174,7 +177,7 @@ private Q_SLOTS:
         const QList<ClienteItem> itens = h.container->read(relClienteDataProvider(key)).value();
         QVERIFY(itens.size() >= 2);
         const QList<ContaReceber> contas = await(h.container->future(contasReceberProvider(std::nullopt)));
-        double abertoTotal = 0;
+        Dinheiro abertoTotal;
         for (const ClienteItem& c : itens) {
             QCOMPARE(centavos(c.valorRecebido + c.valorAberto), centavos(c.valorTotal));
             double aberto = 0;
@@ -184,7 +187,7 @@ private Q_SLOTS:
             QCOMPARE(centavos(c.valorAberto), centavos(aberto));
             abertoTotal += c.valorAberto;
         }
-        QVERIFY2(abertoTotal > 0, "the demo has open receivables");
+        QVERIFY2(abertoTotal > Dinheiro(), "the demo has open receivables");
         QCOMPARE(figura(*s, "aberto"), fmtBrlPrefixed(abertoTotal));
         QCOMPARE(ranking(*s).size(), itens.size());
         QVERIFY(ranking(*s).front().cabecalho.startsWith("1. "));
@@ -225,7 +228,7 @@ private Q_SLOTS:
         for (const QJsonValue& f :
              call(h.fixture.port(), "GET", "/v1/fornecedores", {}, token).json.toArray())
             nomes.insert(f.toObject().value("id").toString(), f.toObject().value("nome").toString());
-        double abertoTotal = 0;
+        Dinheiro abertoTotal;
         for (const GastosFornecedorItem& f : itens) {
             QCOMPARE(centavos(f.valorPago + f.valorAberto), centavos(f.valorTotal));
             double aberto = 0;

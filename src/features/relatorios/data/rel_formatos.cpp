@@ -22,6 +22,10 @@ QString relDinheiroSinal(double valor) {
     return fmtBrlSigned(valor);
 }
 
+QString relDinheiroSinal(Dinheiro valor) {
+    return fmtBrlSigned(valor);
+}
+
 QString relPct1(double value) {
     // "-0.0" is no share a person reads.
     const double arredondado = std::round(value * 10.0) / 10.0;
@@ -30,6 +34,10 @@ QString relPct1(double value) {
 
 double relShare(double parte, double total) {
     return total > 0 ? parte / total * 100.0 : 0.0;
+}
+
+double relShare(Dinheiro parte, Dinheiro total) {
+    return relShare(parte.valor(), total.valor());
 }
 
 QString relContagem(qint64 n, const QString& singular, const QString& plural) {

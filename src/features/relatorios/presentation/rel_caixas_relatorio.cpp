@@ -44,10 +44,11 @@ void preencher(RelPreenchimento& p) {
     const CaixasTotais& t = r.totais;
     RelResumoCard* card = p.corpo.resumo();
     card->set(QStringLiteral("saldoAtual"), relDinheiroSinal(t.saldoAtual),
-              t.saldoAtual >= 0 ? verde : p.cores.danger());
+              t.saldoAtual >= Dinheiro() ? verde : p.cores.danger());
     card->set(QStringLiteral("creditos"), relDinheiro(t.entradas), verde);
     card->set(QStringLiteral("debitos"), relDinheiro(t.saidas), rosa);
-    card->set(QStringLiteral("variacao"), caixasVariacaoTexto(t.variacao), t.variacao >= 0 ? verde : rosa);
+    card->set(QStringLiteral("variacao"), caixasVariacaoTexto(t.variacao),
+              t.variacao >= Dinheiro() ? verde : rosa);
     p.corpo.exportBar()->setQuery(caixasQuery(f, {{QStringLiteral("origem"), QStringLiteral("principal")},
                                                   {QStringLiteral("formato"), QStringLiteral("a4")}}));
 }

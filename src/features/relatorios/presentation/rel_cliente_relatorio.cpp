@@ -25,7 +25,7 @@ ClienteKey chave(const RelFiltros& f) {
     return key;
 }
 
-RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, double total,
+RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, Dinheiro total,
                       const AppColorsOf& c) {
     RelRankingLinha l;
     l.cabecalho = QString::number(posicao) + QStringLiteral(". ") + item.comprador;
@@ -51,7 +51,7 @@ RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, dou
             {relContagem(item.qtdContasVencidas, QStringLiteral("vencida"), QStringLiteral("vencidas")),
              c.danger(), true});
     QString valores = relSpan(QStringLiteral("recebido ") + relDinheiro(item.valorRecebido), c.success());
-    if (item.valorAberto > 0)
+    if (item.valorAberto > Dinheiro())
         valores += QStringLiteral(" &nbsp;") +
                    relSpan(QStringLiteral("aberto ") + relDinheiro(item.valorAberto), c.danger());
     l.linhas.append({valores, c.textSecondary(), false, true});
@@ -59,7 +59,7 @@ RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, dou
         for (const ClienteContaAberta& conta : item.contasAbertas)
             l.contas.append({conta.descricao + QStringLiteral(" · vence ") + relFmtDateBr(conta.vencimento),
                              relDinheiro(conta.valor), c.textSecondary(), c.danger()});
-    const double valor = clienteValorLinha(item, modoAberto);
+    const Dinheiro valor = clienteValorLinha(item, modoAberto);
     l.valor = relDinheiro(valor);
     l.corValor = modoAberto ? c.danger() : c.success();
     l.valorNegrito = true;
