@@ -54,20 +54,20 @@ QString RelBarcoComparativo::consolidadoTexto() const {
 }
 
 void RelBarcoComparativo::setBarcos(const QList<Barco>& escolhidos,
-                                    const QHash<QString, QMap<QString, double>>& agregados,
+                                    const QHash<QString, QMap<QString, Dinheiro>>& agregados,
                                     const QList<Barco>& ranking) {
     const AppColorsOf c = AppColorsCtx::col(this);
     const bool varios = escolhidos.size() >= 2;
     QString assinatura = QString::number(varios) + QString::number(c.face());
     for (const Barco& b : ranking) {
         assinatura += b.id + b.nome;
-        for (double v : agregados.value(b.id))
-            assinatura += QString::number(v, 'g', 17) + QLatin1Char(';');
+        for (Dinheiro v : agregados.value(b.id))
+            assinatura += QString::number(v.valor(), 'g', 17) + QLatin1Char(';');
     }
     if (assinatura == m_assinatura)
         return;
     m_assinatura = assinatura;
-    double receitas = 0, despesas = 0, resultado = 0;
+    Dinheiro receitas, despesas, resultado;
     for (const Barco& b : escolhidos) {
         receitas += agregados.value(b.id).value(QStringLiteral("receitas"));
         despesas += agregados.value(b.id).value(QStringLiteral("despesas"));
@@ -78,7 +78,7 @@ void RelBarcoComparativo::setBarcos(const QList<Barco>& escolhidos,
     m_resumo->set(QStringLiteral("qtdBarcos"),
                   QString::number(escolhidos.size()) + QStringLiteral(" barcos"));
     m_resumo->set(QStringLiteral("resultadoConsolidado"), relDinheiroSinal(resultado),
-                  resultado >= 0 ? positivo : c.danger());
+                  resultado >= Dinheiro() ? positivo : c.danger());
     m_resumo->set(QStringLiteral("receita"), relDinheiro(receitas), positivo);
     m_resumo->set(QStringLiteral("despesa"), relDinheiro(despesas), c.danger());
 
@@ -88,7 +88,7 @@ void RelBarcoComparativo::setBarcos(const QList<Barco>& escolhidos,
         m_cartoesLayout->addWidget(cartao(ranking[i], agregados.value(ranking[i].id), i, varios));
 }
 
-QWidget* RelBarcoComparativo::cartao(const Barco& b, const QMap<QString, double>& a, int posicao,
+QWidget* RelBarcoComparativo::cartao(const Barco& b, const QMap<QString, Dinheiro>& a, int posicao,
                                      bool varios) {
     const AppColorsOf c = AppColorsCtx::col(this);
     const bool lider = varios && posicao == 0;
