@@ -30,12 +30,12 @@ const Fixture& fixture() {
         d.periodo = QStringLiteral("Março/2024");
         d.dataInicio = QStringLiteral("2024-03-01");
         d.dataFim = QStringLiteral("2024-03-31");
-        d.lucro = 120000;
-        d.totalReceitas = 300000;
-        d.totalDespesas = 180000;
+        d.lucro = Dinheiro(120000);
+        d.totalReceitas = Dinheiro(300000);
+        d.totalDespesas = Dinheiro(180000);
         d.pctTripulacao = 40;
-        d.valorTripulacao = 48000;
-        d.saldoTripulacao = 48000;
+        d.valorTripulacao = Dinheiro(48000);
+        d.saldoTripulacao = Dinheiro(48000);
         d.qtdViagens = 3;
         for (int i = 0; i < 3; ++i)
             d.viagens.append(QJsonObject{{"num", i + 1}, {"data", "2024-03-10"}, {"lucro", 40000.0}});
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
         return it == reporter.samples.end() ? bench::Samples{} : it->second;
     };
     // Blank pages are not the same work: no ratio; the figure stands alone.
-    bench::rowAlone("acerto pdf: 20-page crew settlement laid out and written", at("BM_AcertoTripulacao20Paginas"),
-                    "20 blank pages through the same writer: " + std::to_string(at("BM_VinteEmBranco").median()) +
-                        " ms");
+    bench::rowAlone(
+        "acerto pdf: 20-page crew settlement laid out and written", at("BM_AcertoTripulacao20Paginas"),
+        "20 blank pages through the same writer: " + std::to_string(at("BM_VinteEmBranco").median()) + " ms");
     return 0;
 }

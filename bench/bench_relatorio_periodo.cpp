@@ -8,9 +8,10 @@
 #include "core/auth/session_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider_container.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/relatorios/data/relatorios_providers.h"
+#include "features/relatorios/presentation/rel_lista_view.h"
 #include "features/relatorios/presentation/rel_relatorios.h"
 
 #include <QApplication>
@@ -89,7 +90,9 @@ int main(int argc, char** argv) {
             screen.show();
             while (screen.content()->shown() != RelContentStates::Shown::Data)
                 QCoreApplication::processEvents();
-            if (screen.lista()->resumos().size() != kResumos)
+            const auto* viagens =
+                screen.corpo()->modelo<RelatorioDreViagemResumo>(QStringLiteral("viagensLista"));
+            if (!viagens || viagens->linhas().size() != kResumos)
                 std::abort();
             screen.repaint();
         });

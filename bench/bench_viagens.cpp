@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     const QList<Viagem> lidas = QCoro::waitFor(lerTodas(clientStandin));
     QStringList titulos;
     for (const Viagem& v : lidas)
-        titulos << QStringLiteral("Viagem %1 · %2").arg(v.numero).arg(v.status);
+        titulos << QStringLiteral("Viagem %1 · %2").arg(v.numero).arg(viagemStatusLabel(v.status));
     Barco barco;
     barco.id = "b1";
     barco.contaId = "c1";

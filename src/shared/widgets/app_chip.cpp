@@ -71,12 +71,15 @@ void AppChip::paintEvent(QPaintEvent*) {
     p.setBrush(m_selected ? tinta : c.surfaceMuted());
     p.drawRoundedRect(box, 8, 8);
     int x = 12;
+    // The primary blue reads at 4:1 on its own tint in the light face: the chosen chip's mark and label take
+    // the stronger blue there.
+    const QColor escolhida = c.isDark() ? c.primary() : c.primaryStrong();
     if (m_selected) {
         p.drawPixmap(x, (height() - kCheck) / 2,
-                     tintedPixmap(appIcon(AppGlyph::Check), kCheck, c.primary(), devicePixelRatioF()));
+                     tintedPixmap(appIcon(AppGlyph::Check), kCheck, escolhida, devicePixelRatioF()));
         x += kCheckGap;
     }
-    p.setPen(m_selected ? c.primary() : c.textSecondary());
+    p.setPen(m_selected ? escolhida : c.textSecondary());
     p.setFont(font());
     p.drawText(QRect(x, 0, width() - x - 12, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }

@@ -675,7 +675,10 @@ void AppDataTableBase::applyColumnWidths() {
     for (int i = 0; i < columns && missing > 0; ++i) {
         if (widths[i] < 0)
             continue;
-        const int spare = widths[i] - std::min(widths[i], contentWidth(i, widths[i]));
+        // A fixed column's content ends at its right edge and a flexible column's starts at its left: before
+        // a flexible column, the padding between them stays.
+        const int gutter = i + 1 < columns && widths[i + 1] < 0 ? kCellPadding : 0;
+        const int spare = widths[i] - std::min(widths[i], contentWidth(i, widths[i] - gutter) + gutter);
         const int given = std::min(spare, missing);
         widths[i] -= given;
         missing -= given;

@@ -20,6 +20,7 @@
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
+#include "support/drawn_text.h"
 #include "support/keyboard.h"
 #include "support/signed_in.h"
 #include "support/wait.h"
@@ -508,6 +509,32 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Conta paga com sucesso."), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").status.toJson(), QString("paga"),
                                   10000);
+    }
+
+    // A partly paid payable's amount and what was paid of it each show whole, one over the other, in the
+    // wide table's amount column.
+    void partPaymentShowsWholeUnderTheAmount() {
+        Harness h;
+        h.fixture.server().store().exec("UPDATE contas_pagar SET valor = 12345.67, valor_pago = 4000, "
+                                        "status = 'autorizada' WHERE descricao = 'Reparo de redes'");
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago > Dinheiro(), 10000);
+        QTRY_VERIFY(s->tabela()->isVisible());
+        testsupport::settle();
+        const QString pago = QStringLiteral("pago ") + fmtBrlPrefixed(4000);
+        const QString valor = fmtBrlPrefixed(valorMostradoPagar(porDescricao(*s, "Reparo de redes")));
+        QStringList vistos;
+        for (const testsupport::DrawnText& run : testsupport::drawnTexts(&h.window))
+            if (run.text.contains(QLatin1String("pago")) || run.text.startsWith(valor.left(6)))
+                vistos << run.text;
+        QVERIFY2(vistos.contains(pago) && vistos.contains(valor), qPrintable(vistos.join(" | ")));
+        // The receivables' table shows what was received the same way.
+        ContaReceber r;
+        r.valor = Dinheiro(100);
+        r.valorRecebido = Dinheiro(40);
+        r.status = EstadoContaReceber::Parcial;
+        QCOMPARE(colunasDeContas<ReceberLista>().at(2).cell(r).text.section(QLatin1Char('\n'), 1),
+                 QStringLiteral("recebido ") + fmtBrlPrefixed(40));
     }
 
     // The wide row menu offers what the narrow row offers for the status: the one main action, then

@@ -17,6 +17,7 @@
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_error_state.h"
 #include "standin/standin_client.h"
+#include "support/drawn_text.h"
 #include "support/wait.h"
 
 #include <QDate>
@@ -25,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 #include <cmath>
@@ -206,6 +208,42 @@ private Q_SLOTS:
         QVERIFY(h.fixture.requests("GET", "/relatorios/vendas-por-comprador")
                     .back()
                     .query.endsWith("&somente_aberto=true"));
+    }
+
+    // On the narrow ranking rows an amount stays with its label: "aberto" never ends a line with its figure
+    // on the next.
+    void rankingLabelsKeepTheirFigures_data() {
+        QTest::addColumn<int>("relatorio");
+        QTest::newRow("cliente") << int(RelRelatorio::Cliente);
+        QTest::newRow("fornecedor") << int(RelRelatorio::Fornecedor);
+    }
+    void rankingLabelsKeepTheirFigures() {
+        QFETCH(int, relatorio);
+        RelatoriosHarness h;
+        h.filtrar(RelRelatorio(relatorio), [](RelFiltros& f) {
+            f.tipo = QStringLiteral("personalizado");
+            f.inicio = QDate(2000, 1, 1);
+            f.fim = QDate(2099, 12, 1);
+        });
+        auto s = h.open(RelRelatorio(relatorio) == RelRelatorio::Cliente ? relClienteDescricao()
+                                                                         : relFornecedorDescricao(),
+                        400);
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        testsupport::settle();
+        // A label that ends its run with the next run (the next line) opening on an amount.
+        static const QRegularExpression rotulo(
+            QStringLiteral("^(recebido|aberto|\\d+ (pagas?|em aberto))( ·)?$"));
+        QStringList cortes;
+        int linhas = 0;
+        const QList<testsupport::DrawnText> runs = testsupport::drawnTexts(&h.window);
+        for (qsizetype i = 0; i + 1 < runs.size(); ++i) {
+            const QString t = runs[i].text.simplified();
+            linhas += t.contains(QLatin1String("R$"));
+            if (rotulo.match(t).hasMatch() && runs[i + 1].text.simplified().startsWith(QLatin1String("R$")))
+                cortes << t + QStringLiteral(" / ") + runs[i + 1].text.simplified();
+        }
+        QVERIFY(linhas > 0);
+        QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(QStringLiteral(" | "))));
     }
 
     // Por Fornecedor: each supplier's open amount is what the payables screen holds open for it.

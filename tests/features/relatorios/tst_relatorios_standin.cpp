@@ -14,6 +14,7 @@
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_error_state.h"
 #include "standin/standin_client.h"
+#include "support/page_reading.h"
 #include "support/wait.h"
 
 #include <QDate>
@@ -294,6 +295,54 @@ private Q_SLOTS:
         QVERIFY2(texto.contains(barcos.front().nome), qPrintable(texto.left(300)));
         QVERIFY2(texto.contains("Resultado do período: " + resultado), qPrintable(texto.left(600)));
         QVERIFY2(texto.contains(figura(*s, "receitaTotal")), qPrintable(texto.left(600)));
+    }
+
+    // Every text of a report with data reads on what is behind it and shows whole, in both widths of the
+    // light face (the one where the danger red is darkest): the dark summary's expenses, debts and losses on
+    // its navy fill too.
+    void reportsWithDataReadWell_data() {
+        QTest::addColumn<int>("relatorio");
+        QTest::addColumn<int>("width");
+        const std::pair<const char*, RelRelatorio> relatorios[] = {
+            {"periodo", RelRelatorio::Periodo}, {"barco", RelRelatorio::Barco},
+            {"caixas", RelRelatorio::Caixas},   {"vales", RelRelatorio::ValesRetiradas},
+            {"cliente", RelRelatorio::Cliente}, {"fornecedor", RelRelatorio::Fornecedor}};
+        for (const auto& [nome, relatorio] : relatorios)
+            for (const int width : {1280, 400})
+                QTest::addRow("%s at %d", nome, width) << int(relatorio) << width;
+    }
+    void reportsWithDataReadWell() {
+        QFETCH(int, relatorio);
+        QFETCH(int, width);
+        RelatoriosHarness h;
+        const QList<Barco> barcos = await(h.container->future(barcosProvider));
+        QStringList ids;
+        for (const Barco& b : barcos)
+            ids << b.id;
+        const RelRelatorio r = RelRelatorio(relatorio);
+        h.filtrar(r, [&](RelFiltros& f) {
+            f.escopo = QStringLiteral("todos");
+            f.barcos = ids;
+            f.tipo = r == RelRelatorio::Caixas ? QStringLiteral("data") : QStringLiteral("personalizado");
+            f.inicio = QDate(2000, 1, 1);
+            f.fim = QDate(2099, 12, 1);
+            f.dataInicio = QDate(2000, 1, 1);
+            f.dataFim = QDate::currentDate().addYears(5);
+        });
+        const QMap<RelRelatorio, const RelDescricao*> descricoes{
+            {RelRelatorio::Periodo, &relPeriodoDescricao()},
+            {RelRelatorio::Barco, &relBarcoDescricao()},
+            {RelRelatorio::Caixas, &relCaixasDescricao()},
+            {RelRelatorio::ValesRetiradas, &relValesRetiradasDescricao()},
+            {RelRelatorio::Cliente, &relClienteDescricao()},
+            {RelRelatorio::Fornecedor, &relFornecedorDescricao()}};
+        auto s = h.open(*descricoes.value(r), width);
+        QTRY_COMPARE_WITH_TIMEOUT(s->content()->shown(), RelContentStates::Shown::Data, 15000);
+        testsupport::settle();
+        const QImage grab = h.window.grab().toImage();
+        const QStringList faults =
+            testsupport::contrastFaults(&h.window, grab) + testsupport::cutTextFaults(&h.window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void exportNeedsItsOwnPermission() {

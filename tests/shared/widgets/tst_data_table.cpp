@@ -3,6 +3,7 @@
 #include "design/tokens/app_typography.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_data_table_widths.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
 #include "support/wait.h"
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void aTwoLineCellKeepsItsSecondLineWhenCut();
     void aFixedColumnFilledByOneRowGivesUpNothing_data();
     void aFixedColumnFilledByOneRowGivesUpNothing();
+    void aNarrowedFixedColumnKeepsItsGutter();
     void viewGeometryFollowsEveryChange_data();
     void viewGeometryFollowsEveryChange();
     void aTableOverTheSameListKeepsItsMeasuredWidths_data();
@@ -509,6 +511,35 @@ void TstDataTable::aFixedColumnFilledByOneRowGivesUpNothing() {
     }
 }
 
+// A fixed column's content ends at its right edge and a flexible column's starts at its left: a fixed column
+// that gave up room before a flexible one keeps the padding between them, so a date column's sort arrow
+// never touches the title beside it.
+void TstDataTable::aNarrowedFixedColumnKeepsItsGutter() {
+    QList<AppDataColumn<Conta>> colunas{
+        {.label = QStringLiteral("Data"),
+         .cell = [](const Conta& c) { return AppDataCell(c.vencimento.toString(QStringLiteral("dd/MM"))); },
+         .width = 80,
+         .sortKey = [](const Conta& c) { return AppSortKey(c.vencimento); }},
+        {.label = QStringLiteral("Descrição / Origem"),
+         .cell = [](const Conta& c) { return AppDataCell(c.descricao); }}};
+    QList<Conta> linhas;
+    for (int i = 0; i < 20; ++i)
+        linhas.append({QStringLiteral("Venda de pescado no cais do porto velho, lote %1 (Dinheiro)").arg(i),
+                       0, QDate(2026, 2, 1).addDays(i), QString()});
+    AppDataTable<Conta> table(colunas, linhas, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 0, false);
+    table.resize(360, table.height());
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QHeaderView* header = table.view()->horizontalHeader();
+    QTRY_VERIFY(header->sectionSize(0) < 80 + AppDataTableBase::kCellPadding);
+    // The title, the gap and the 12-pixel arrow after the column's left padding.
+    const int ocupado =
+        AppDataTableBase::kCellPadding +
+        QFontMetrics(app_data_table_detail::headerFont()).horizontalAdvance(QStringLiteral("DATA")) + 4 + 12;
+    QVERIFY2(header->sectionSize(0) - ocupado >= AppDataTableBase::kCellPadding,
+             qPrintable(QStringLiteral("%1 of %2").arg(ocupado).arg(header->sectionSize(0))));
+}
+
 // The view skips a pass over its geometry that would change nothing; after any change the header must still
 // span the rows, and the scroll bars (never shown: the screen scrolls) must match the rows' room.
 void TstDataTable::viewGeometryFollowsEveryChange_data() {
@@ -873,7 +904,8 @@ void TstDataTable::fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive() {
     auto construidas = std::make_shared<int>(0);
     const auto colunas = [&](bool emPedacos) {
         QList<AppDataColumn<ContaComStatus>> c{
-            {.label = QStringLiteral("Descrição"), .cell = [](const ContaComStatus& l) { return l.descricao; }},
+            {.label = QStringLiteral("Descrição"),
+             .cell = [](const ContaComStatus& l) { return l.descricao; }},
             {.label = QStringLiteral("Data"),
              .cell =
                  [construidas](const ContaComStatus& l) {
@@ -915,7 +947,7 @@ void TstDataTable::fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive() {
         QWidget janela;
         janela.resize(420, 300);
         auto* table = new AppDataTable<ContaComStatus>(colunas(emPedacos), linhas, appIcon(AppGlyph::Inbox),
-                                                    QStringLiteral("Nada"), 1, false, &janela);
+                                                       QStringLiteral("Nada"), 1, false, &janela);
         table->setGeometry(0, 0, 420, 300);
         *construidas = 0;
         janela.show();

@@ -195,8 +195,10 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
              [](const Conta& c) {
                  QString t = fmtBrlPrefixed(L::valorMostrado(c));
                  const QString parte = L::parteQuitada(c);
+                 // What was paid of a partly paid account goes on a line of its own: beside the amount,
+                 // the column could only show its first letters.
                  if (!parte.isEmpty())
-                     t += QStringLiteral("  (") + parte + QLatin1Char(')');
+                     t += QLatin1Char('\n') + parte;
                  return AppDataCell(t, &AppColorsOf::textPrimary, true);
              },
          .width = 130,

@@ -74,13 +74,14 @@ void RelBarcoComparativo::setBarcos(const QList<Barco>& escolhidos,
         resultado += agregados.value(b.id).value(QStringLiteral("resultado"));
     }
     const QColor positivo = QColor::fromRgba(relnavy::kPositive);
+    const QColor negativo = QColor::fromRgba(relnavy::kNegativeSoft);
     m_consolidado->setVisible(varios);
     m_resumo->set(QStringLiteral("qtdBarcos"),
                   QString::number(escolhidos.size()) + QStringLiteral(" barcos"));
     m_resumo->set(QStringLiteral("resultadoConsolidado"), relDinheiroSinal(resultado),
-                  resultado >= Dinheiro() ? positivo : c.danger());
+                  resultado >= Dinheiro() ? positivo : negativo);
     m_resumo->set(QStringLiteral("receita"), relDinheiro(receitas), positivo);
-    m_resumo->set(QStringLiteral("despesa"), relDinheiro(despesas), c.danger());
+    m_resumo->set(QStringLiteral("despesa"), relDinheiro(despesas), negativo);
 
     deleteLayoutItems(m_cartoesLayout);
     m_cartoes.clear();
@@ -105,14 +106,17 @@ QWidget* RelBarcoComparativo::cartao(const Barco& b, const QMap<QString, Dinheir
     auto* h = new QHBoxLayout(header);
     h->setContentsMargins(14, 12, 14, 10);
     h->setSpacing(10);
+    // On the light face the success green on the leader's tint and the secondary grey on the border colour
+    // read under 4.5:1: there the texts take the darker token of their hue.
+    const bool claro = !c.isDark();
     if (varios) {
         auto* pos = new RelBadge(cartao.posicao, 11.5, 6);
         if (posicao == 0) {
             QColor t = c.success();
             t.setAlphaF(0.15);
-            pos->setCores(t, c.success());
+            pos->setCores(t, claro ? c.successText() : c.success());
         } else {
-            pos->setCores(c.border(), c.textSecondary());
+            pos->setCores(c.border(), claro ? c.textPrimary() : c.textSecondary());
         }
         h->addWidget(pos);
     }
@@ -123,7 +127,9 @@ QWidget* RelBarcoComparativo::cartao(const Barco& b, const QMap<QString, Dinheir
     h->addWidget(nome, 1);
     auto* res = new QLabel(cartao.resultado);
     res->setFont(appFont(14, QFont::Bold));
-    setTextColor(res, relCorSinal(this, a.value(QStringLiteral("resultado"))));
+    const Dinheiro resultado = a.value(QStringLiteral("resultado"));
+    setTextColor(res,
+                 lider && claro && resultado >= Dinheiro() ? c.successText() : relCorSinal(this, resultado));
     h->addWidget(res);
     card->column()->addWidget(header);
     auto* corpo = new QWidget;

@@ -44,7 +44,7 @@ void preencher(RelPreenchimento& p) {
     const CaixasTotais& t = r.totais;
     RelResumoCard* card = p.corpo.resumo();
     card->set(QStringLiteral("saldoAtual"), relDinheiroSinal(t.saldoAtual),
-              t.saldoAtual >= Dinheiro() ? verde : p.cores.danger());
+              t.saldoAtual >= Dinheiro() ? verde : rosa);
     card->set(QStringLiteral("creditos"), relDinheiro(t.entradas), verde);
     card->set(QStringLiteral("debitos"), relDinheiro(t.saidas), rosa);
     card->set(QStringLiteral("variacao"), caixasVariacaoTexto(t.variacao),

@@ -50,10 +50,12 @@ RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, Din
         l.linhas.append(
             {relContagem(item.qtdContasVencidas, QStringLiteral("vencida"), QStringLiteral("vencidas")),
              c.danger(), true});
-    QString valores = relSpan(QStringLiteral("recebido ") + relDinheiro(item.valorRecebido), c.success());
+    // The line wraps between the two amounts, never between a label and its amount.
+    QString valores =
+        relSpan(QStringLiteral("recebido\u00A0") + relDinheiro(item.valorRecebido), c.success());
     if (item.valorAberto > Dinheiro())
         valores += QStringLiteral(" &nbsp;") +
-                   relSpan(QStringLiteral("aberto ") + relDinheiro(item.valorAberto), c.danger());
+                   relSpan(QStringLiteral("aberto\u00A0") + relDinheiro(item.valorAberto), c.danger());
     l.linhas.append({valores, c.textSecondary(), false, true});
     if (modoAberto)
         for (const ClienteContaAberta& conta : item.contasAbertas)

@@ -22,16 +22,17 @@ RelRankingLinha linha(const GastosFornecedorItem& item, int posicao, const QStri
     l.cabecalho = QString::number(posicao) + QStringLiteral(". ") + item.fornecedorNome;
     if (item.categoria && !item.categoria->isEmpty())
         l.linhas.append({*item.categoria, c.textSecondary()});
+    // Each count keeps its amount on its line ("R$" already holds to its figure).
     QString contagens;
     if (item.qtdContasPagas > 0)
         contagens +=
             relSpan(relContagem(item.qtdContasPagas, QStringLiteral("paga"), QStringLiteral("pagas")) +
-                        QStringLiteral(" · ") + relDinheiro(item.valorPago),
+                        QStringLiteral(" ·\u00A0") + relDinheiro(item.valorPago),
                     c.success());
     if (item.qtdContasPagas > 0 && item.qtdContasAbertas > 0)
         contagens += relSpan(QStringLiteral("  ·  "), c.textMuted());
     if (item.qtdContasAbertas > 0)
-        contagens += relSpan(QString::number(item.qtdContasAbertas) + QStringLiteral(" em aberto · ") +
+        contagens += relSpan(QString::number(item.qtdContasAbertas) + QStringLiteral(" em aberto ·\u00A0") +
                                  relDinheiro(item.valorAberto),
                              c.danger());
     if (!contagens.isEmpty())

@@ -94,16 +94,17 @@ void preencher(RelPreenchimento& p) {
     p.corpo.exportBar()->setQuery(relExportQuery(f.escopo, dataInicio, dataFim));
     const AppColorsOf& c = p.cores;
     const QColor positivo = QColor::fromRgba(relnavy::kPositive);
+    const QColor negativo = QColor::fromRgba(relnavy::kNegativeSoft);
     const QMap<QString, Dinheiro> t = agregarDreResumos(lista);
     const Dinheiro resultado = t.value(QStringLiteral("resultado"));
     RelResumoCard* r = p.corpo.resumo();
     r->set(QStringLiteral("chipViagens"), relViagensChip(int(lista.size())));
     r->set(QStringLiteral("resultadoPeriodo"), relDinheiroSinal(resultado),
-           resultado >= Dinheiro() ? positivo : c.danger());
+           resultado >= Dinheiro() ? positivo : negativo);
     r->set(QStringLiteral("receitaTotal"), relDinheiro(t.value(QStringLiteral("receitas"))), positivo);
-    r->set(QStringLiteral("despesaTotal"), relDinheiro(t.value(QStringLiteral("despesas"))), c.danger());
-    r->set(QStringLiteral("despVariaveis"), relDinheiro(t.value(QStringLiteral("despesas_var"))), c.danger());
-    r->set(QStringLiteral("despFixas"), relDinheiro(t.value(QStringLiteral("despesas_fix"))), c.danger());
+    r->set(QStringLiteral("despesaTotal"), relDinheiro(t.value(QStringLiteral("despesas"))), negativo);
+    r->set(QStringLiteral("despVariaveis"), relDinheiro(t.value(QStringLiteral("despesas_var"))), negativo);
+    r->set(QStringLiteral("despFixas"), relDinheiro(t.value(QStringLiteral("despesas_fix"))), negativo);
     p.corpo.modelo<RelatorioDreViagemResumo>(QStringLiteral("viagensLista"))
         ->setLinhas(ordenarPorDataDesc(lista));
 }

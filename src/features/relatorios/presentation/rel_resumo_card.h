@@ -11,7 +11,8 @@
 class QBoxLayout;
 class QLabel;
 
-// The dark summary card keeps these colours in both themes; negative figures use the danger token.
+// The dark summary card keeps these colours in both themes. Negative figures, expenses and debts take the
+// danger red lightened, keeping its hue: the light theme's danger token reads at 3.3:1 on the navy fill.
 namespace relnavy {
 inline constexpr QRgb kFill = 0xFF0A1733;
 inline constexpr QRgb kCaption = 0xFFB3BDD4;

@@ -74,7 +74,8 @@ void preencher(RelPreenchimento& p) {
     }
     RelResumoCard* r = p.corpo.resumo();
     r->set(QStringLiteral("mancheteTexto"), relValesManchete(f.origem));
-    r->set(QStringLiteral("total"), valesFmtSaida(valesTotal(itens)), p.cores.danger());
+    r->set(QStringLiteral("total"), valesFmtSaida(valesTotal(itens)),
+           QColor::fromRgba(relnavy::kNegativeSoft));
     QString contagem = valesMovimentos(itens.size());
     if (const auto unico = valesPeriodoUnicoAcerto(itens))
         contagem += QStringLiteral(" · Acerto ") + *unico;

@@ -120,17 +120,18 @@ QString RelViagemDre::liquidaTexto() const {
 void RelViagemDre::montar(const ViagemDre& dre) {
     const AppColorsOf c = AppColorsCtx::col(this);
     const QColor positivo = QColor::fromRgba(relnavy::kPositive);
+    const QColor negativo = QColor::fromRgba(relnavy::kNegativeSoft);
     const double receitas = dre.totalReceitas.value_or(0);
     const double despesas = dre.totalDespesas.value_or(0);
     const double resultado = dre.resultado.value_or(0);
     m_resumo->set(QStringLiteral("resultadoViagem"), relDinheiroSinal(resultado),
-                  resultado >= 0 ? positivo : c.danger());
+                  resultado >= 0 ? positivo : negativo);
     m_resumo->set(QStringLiteral("receita"), relDinheiro(receitas), positivo);
-    m_resumo->set(QStringLiteral("despesa"), relDinheiro(despesas), c.danger());
+    m_resumo->set(QStringLiteral("despesa"), relDinheiro(despesas), negativo);
     m_resultadoCard->set(QStringLiteral("resReceitas"), relDinheiro(receitas), positivo);
-    m_resultadoCard->set(QStringLiteral("resDespesas"), relDinheiro(despesas), c.danger());
+    m_resultadoCard->set(QStringLiteral("resDespesas"), relDinheiro(despesas), negativo);
     m_resultadoCard->set(QStringLiteral("receitaLiquida"), relDinheiroSinal(resultado),
-                         resultado >= 0 ? positivo : c.danger());
+                         resultado >= 0 ? positivo : negativo);
 
     deleteLayoutItems(m_secoes);
     m_secoesMostradas.clear();
