@@ -101,7 +101,7 @@ double saldoDoCiclo(Store& store, const QString& contaId, const QString& barcoId
                                                                {"valor", r.value("valor").toDouble()},
                                                                {"descricao", r.value("descricao").toString()},
                                                                {"data", r.value("data").toString()}}));
-    return ledger::centavos(saldoManutencaoCicloSemFechamento(fechamentos, caixas, movimentos, ano));
+    return ledger::centavos(saldoManutencaoCicloSemFechamento(fechamentos, caixas, movimentos, ano).valor());
 }
 
 // The year must be that of the boat's open cycle: not ahead of today anywhere, and after the newest closing.

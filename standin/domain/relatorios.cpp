@@ -561,8 +561,8 @@ QJsonArray valesRetiradasDados(Request& req) {
         ContaPagar c;
         c.categoria = r.value(QStringLiteral("categoria")).toString();
         c.descricao = r.value(QStringLiteral("descricao")).toString();
-        c.valor = r.value(QStringLiteral("valor")).toDouble();
-        c.valorPago = r.value(QStringLiteral("valor_pago")).toDouble();
+        c.valor = Dinheiro(r.value(QStringLiteral("valor")).toDouble());
+        c.valorPago = Dinheiro(r.value(QStringLiteral("valor_pago")).toDouble());
         c.status = ContaPagarStatus::fromJson(r.value(QStringLiteral("status")).toString());
         if (!r.value(QStringLiteral("pago_em")).isNull())
             c.pagoEm = r.value(QStringLiteral("pago_em")).toString();

@@ -25,11 +25,15 @@ namespace {
 QString brl(double v) {
     return PdfTheme::fmtBrl(v);
 }
+QString brl(Dinheiro v) {
+    return brl(v.valor());
+}
 
 QList<Barco> barcosDaConta(Store& store, const QString& contaId) {
     QList<Barco> out;
-    for (const auto& b : store.query(
-             QStringLiteral("SELECT id, nome FROM barcos WHERE conta_id = ? ORDER BY ordem, rowid"), {contaId})) {
+    for (const auto& b :
+         store.query(QStringLiteral("SELECT id, nome FROM barcos WHERE conta_id = ? ORDER BY ordem, rowid"),
+                     {contaId})) {
         Barco barco;
         barco.id = b.value(QStringLiteral("id")).toString();
         barco.nome = b.value(QStringLiteral("nome")).toString();
@@ -46,9 +50,10 @@ AcertoConfigMap configuracoes(Store& store, const QString& contaId) {
              QStringLiteral("SELECT b.nome, c.config FROM acerto_config c JOIN barcos b ON b.id = c.barco_id "
                             "WHERE c.conta_id = ? ORDER BY b.ordem, b.rowid"),
              {contaId}))
-        out.insert(r.value(QStringLiteral("nome")).toString(),
-                   AcertoConfig::fromJson(
-                       QJsonDocument::fromJson(r.value(QStringLiteral("config")).toString().toUtf8()).object()));
+        out.insert(
+            r.value(QStringLiteral("nome")).toString(),
+            AcertoConfig::fromJson(
+                QJsonDocument::fromJson(r.value(QStringLiteral("config")).toString().toUtf8()).object()));
     return out;
 }
 
@@ -58,10 +63,11 @@ BarcosAdmMap alocacoes(Store& store, const QString& contaId) {
     for (const Barco& b : barcosDaConta(store, contaId)) {
         QList<BarcoAlocacao> lista;
         for (const auto& r : store.query(
-                 QStringLiteral("SELECT a.partes, COALESCE(p.nome, '') AS pescador, COALESCE(f.nome, '') AS funcao "
-                                "FROM alocacoes a LEFT JOIN pescadores p ON p.id = a.pescador_id "
-                                "LEFT JOIN funcoes f ON f.id = a.funcao_id WHERE a.conta_id = ? AND a.barco_id = ? "
-                                "ORDER BY a.ordem, a.rowid"),
+                 QStringLiteral(
+                     "SELECT a.partes, COALESCE(p.nome, '') AS pescador, COALESCE(f.nome, '') AS funcao "
+                     "FROM alocacoes a LEFT JOIN pescadores p ON p.id = a.pescador_id "
+                     "LEFT JOIN funcoes f ON f.id = a.funcao_id WHERE a.conta_id = ? AND a.barco_id = ? "
+                     "ORDER BY a.ordem, a.rowid"),
                  {contaId, b.id})) {
             BarcoAlocacao a;
             a.pescador = r.value(QStringLiteral("pescador")).toString();
@@ -79,9 +85,10 @@ QList<Viagem> viagensDaConta(Store& store, const QString& contaId) {
     auto opcional = [](const QVariant& v) {
         return v.isNull() || !v.isValid() ? std::nullopt : std::optional<QString>(v.toString());
     };
-    for (const auto& r : store.query(QStringLiteral("SELECT id, barco_id, numero, status, data_saida, data_retorno, "
-                                                    "criado_em FROM viagens WHERE conta_id = ? ORDER BY seq"),
-                                     {contaId})) {
+    for (const auto& r :
+         store.query(QStringLiteral("SELECT id, barco_id, numero, status, data_saida, data_retorno, "
+                                    "criado_em FROM viagens WHERE conta_id = ? ORDER BY seq"),
+                     {contaId})) {
         Viagem v;
         v.id = r.value(QStringLiteral("id")).toString();
         v.barcoId = r.value(QStringLiteral("barco_id")).toString();
@@ -135,7 +142,8 @@ Reply dreViagem(Request& req) {
     const double receitas = dre.value(QLatin1String("total_receitas")).toDouble();
     const double despesas = dre.value(QLatin1String("total_despesas")).toDouble();
     const double resultado = dre.value(QLatin1String("resultado")).toDouble();
-    t.meta = {QStringLiteral("Receita Total: ") + brl(receitas), QStringLiteral("Despesa Total: ") + brl(despesas)};
+    t.meta = {QStringLiteral("Receita Total: ") + brl(receitas),
+              QStringLiteral("Despesa Total: ") + brl(despesas)};
     t.colunas = {QStringLiteral("Seção"), QStringLiteral("Item"), QStringLiteral("Valor")};
     t.larguras = {110, 0, 95};
     t.aDireita = {false, false, true};
@@ -145,9 +153,11 @@ Reply dreViagem(Request& req) {
     for (const auto& [titulo, chave] : secoes)
         for (const QJsonValue& l : dre.value(QLatin1String(chave)).toArray()) {
             const QJsonObject o = l.toObject();
-            const QString item = chave == std::string_view("receitas") ? o.value(QLatin1String("descricao")).toString()
-                                                                       : o.value(QLatin1String("categoria")).toString();
-            t.linhas.append({QString::fromUtf8(titulo), item, brl(o.value(QLatin1String("valor")).toDouble())});
+            const QString item = chave == std::string_view("receitas")
+                                     ? o.value(QLatin1String("descricao")).toString()
+                                     : o.value(QLatin1String("categoria")).toString();
+            t.linhas.append(
+                {QString::fromUtf8(titulo), item, brl(o.value(QLatin1String("valor")).toDouble())});
         }
     t.resumo = QStringLiteral("Receita líquida: ") + brl(resultado);
     t.tituloTabela = QStringLiteral("Demonstrativo");
@@ -163,7 +173,8 @@ Reply barco(Request& req) {
     relatorios::Filtro f = relatorios::lerFiltro(req, user, true);
     const QList<Barco> barcos = barcosDaConta(store, user.contaId);
     QStringList ids;
-    for (const QString& id : req.query(QStringLiteral("barco_ids")).value_or(QString()).split(QLatin1Char(','))) {
+    for (const QString& id :
+         req.query(QStringLiteral("barco_ids")).value_or(QString()).split(QLatin1Char(','))) {
         if (id.isEmpty() || ids.contains(id))
             continue;
         if (nomeDe(barcos, id).isEmpty())
@@ -177,8 +188,8 @@ Reply barco(Request& req) {
     for (const RelatorioDreViagemResumo& r : resumos(store, user.contaId, f))
         grupos[r.barcoId].append(r);
     const QList<Barco> escolhidos = relBarcoEscolhidos(barcos, ids);
-    QHash<QString, QMap<QString, double>> agregados;
-    double receitas = 0, despesas = 0, resultado = 0;
+    QHash<QString, QMap<QString, Dinheiro>> agregados;
+    Dinheiro receitas, despesas, resultado;
     for (const Barco& b : escolhidos) {
         agregados.insert(b.id, agregarDreResumos(grupos.value(b.id)));
         receitas += agregados[b.id].value(QStringLiteral("receitas"));
@@ -189,16 +200,18 @@ Reply barco(Request& req) {
     t.titulo = QStringLiteral("Relatório por Barco");
     t.subtitulo = QStringLiteral("Comparativo entre barcos");
     t.meta = {relatorios::periodoTexto(f), QString::number(escolhidos.size()) + QStringLiteral(" barco(s)"),
-              QStringLiteral("Receita Total: ") + brl(receitas), QStringLiteral("Despesa Total: ") + brl(despesas)};
+              QStringLiteral("Receita Total: ") + brl(receitas),
+              QStringLiteral("Despesa Total: ") + brl(despesas)};
     t.colunas = {QStringLiteral("#"), QStringLiteral("Barco"), QStringLiteral("Receitas"),
                  QStringLiteral("Despesas"), QStringLiteral("Resultado")};
     t.larguras = {25, 0, 90, 90, 95};
     t.aDireita = {false, false, true, true, true};
     int pos = 0;
     for (const Barco& b : relBarcoRanking(escolhidos, agregados)) {
-        const QMap<QString, double> a = agregados.value(b.id);
+        const QMap<QString, Dinheiro> a = agregados.value(b.id);
         t.linhas.append({QString::number(++pos), b.nome, brl(a.value(QStringLiteral("receitas"))),
-                         brl(a.value(QStringLiteral("despesas"))), brl(a.value(QStringLiteral("resultado")))});
+                         brl(a.value(QStringLiteral("despesas"))),
+                         brl(a.value(QStringLiteral("resultado")))});
     }
     t.resumo = QStringLiteral("Resultado consolidado: ") + brl(resultado);
     t.tituloTabela = QStringLiteral("Ranking por resultado");
@@ -233,9 +246,9 @@ Reply anual(Request& req) {
     for (int i = 0; i < receptores.size(); ++i)
         t.meta.append(receptores[i].usuario + QStringLiteral(" (") + receptores[i].pct +
                       QStringLiteral("% do lado dono): ") +
-                      brl(i < acumulado.receptores.size() ? acumulado.receptores[i] : 0));
-    t.colunas = {QStringLiteral("Ano"), QStringLiteral("Receitas"), QStringLiteral("Despesas"), QStringLiteral("TT"),
-                 QStringLiteral("Tripulação"), QStringLiteral("LL")};
+                      brl(i < acumulado.receptores.size() ? acumulado.receptores[i] : Dinheiro()));
+    t.colunas = {QStringLiteral("Ano"), QStringLiteral("Receitas"),   QStringLiteral("Despesas"),
+                 QStringLiteral("TT"),  QStringLiteral("Tripulação"), QStringLiteral("LL")};
     t.larguras = {78, 0, 80, 80, 80, 90};
     t.aDireita = {false, true, true, true, true, true};
     for (const RelLinhaAnual& l : linhas + resumo)
@@ -267,21 +280,21 @@ Reply pescador(Request& req) {
         relBarcosDoEscopo(barcosDaConta(store, user.contaId), f.barcoId), configuracoes(store, user.contaId),
         QDate(fim.year(), fim.month(), 1), QDate(inicio.year(), inicio.month(), 1), porViagem,
         QStringLiteral("personalizado"));
-    double total = 0;
+    Dinheiro total;
     for (const RelPescadorDado& d : ranking)
         total += d.valor;
     relatorios::TabelaPdf t;
     t.titulo = QStringLiteral("Relatório por Pescador");
     t.subtitulo = relatorios::nomeDoEscopo(store, user.contaId, f.barcoId);
     t.meta = {relatorios::periodoTexto(f), QString::number(ranking.size()) + QStringLiteral(" pescador(es)")};
-    t.colunas = {QStringLiteral("#"), QStringLiteral("Pescador"), QStringLiteral("Função"), QStringLiteral("Viagens"),
-                 QStringLiteral("Participação"), QStringLiteral("Valor")};
+    t.colunas = {QStringLiteral("#"),       QStringLiteral("Pescador"),     QStringLiteral("Função"),
+                 QStringLiteral("Viagens"), QStringLiteral("Participação"), QStringLiteral("Valor")};
     t.larguras = {25, 0, 80, 50, 70, 95};
     t.aDireita = {false, false, false, true, true, true};
     for (int i = 0; i < ranking.size(); ++i)
         t.linhas.append({QString::number(i + 1), ranking[i].nome, ranking[i].funcao,
-                         QString::number(ranking[i].viagens), relPescadorParticipacao(ranking[i].valor, total),
-                         brl(ranking[i].valor)});
+                         QString::number(ranking[i].viagens),
+                         relPescadorParticipacao(ranking[i].valor, total), brl(ranking[i].valor)});
     t.resumo = QStringLiteral("Total pago em acertos: ") + brl(total);
     t.tituloTabela = QStringLiteral("Ranking de pescadores");
     return pdf(t, req);
@@ -297,7 +310,8 @@ Reply fiscal(Request& req) {
     f.dataInicio.reset();
     f.dataFim.reset();
     const QList<Barco> escopo = relBarcosDoEscopo(barcosDaConta(store, user.contaId), f.barcoId);
-    const QMap<int, QHash<QString, double>> porAno = relFiscalDadosPorAno(resumos(store, user.contaId, f), escopo);
+    const QMap<int, QHash<QString, Dinheiro>> porAno =
+        relFiscalDadosPorAno(resumos(store, user.contaId, f), escopo);
     relatorios::TabelaPdf t;
     t.titulo = QStringLiteral("Relatório Fiscal/Contábil");
     t.subtitulo = relatorios::nomeDoEscopo(store, user.contaId, f.barcoId);
@@ -306,15 +320,15 @@ Reply fiscal(Request& req) {
     t.colunas = {QStringLiteral("Ano"), QStringLiteral("Barcos"), QStringLiteral("Faturamento")};
     t.larguras = {50, 0, 110};
     t.aDireita = {false, false, true};
-    double acumulado = 0;
+    Dinheiro acumulado;
     const QList<int> anos = porAno.keys();
     for (auto it = anos.crbegin(); it != anos.crend(); ++it) {
-        double total = 0;
+        Dinheiro total;
         QStringList partes;
         for (const Barco& b : escopo) {
-            const double v = porAno[*it].value(b.id);
+            const Dinheiro v = porAno[*it].value(b.id);
             total += v;
-            if (v > 0 && escopo.size() >= 2)
+            if (v > Dinheiro() && escopo.size() >= 2)
                 partes << b.nome + QLatin1Char(' ') + brl(v);
         }
         acumulado += total;

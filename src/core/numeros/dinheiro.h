@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <cmath>
 #include <compare>
 
 // A money amount: the double the service sends and the rules compute with, carried as its own type so an
@@ -31,6 +32,8 @@ public:
     constexpr Dinheiro operator/(double divisor) const { return Dinheiro(m_valor / divisor); }
     constexpr double operator/(Dinheiro o) const { return m_valor / o.m_valor; }
     friend constexpr Dinheiro operator*(double fator, Dinheiro d) { return Dinheiro(fator * d.m_valor); }
+    // The magnitude, as std::abs gives it (a negative zero becomes zero).
+    Dinheiro absoluto() const { return Dinheiro(std::fabs(m_valor)); }
 
     // The exact double: what the rules compare when they compare amounts.
     friend constexpr bool operator==(Dinheiro a, Dinheiro b) { return a.m_valor == b.m_valor; }

@@ -136,6 +136,32 @@ QString fmtBrlSigned(Dinheiro value) {
     return fmtBrlSigned(value.valor());
 }
 
+QString fmtBrlCompacto(Dinheiro valor, FormaCompacta forma) {
+    const double x = valor.valor();
+    const double m = std::fabs(x);
+    const QString& prefixo = x < 0 ? kMenosReais : kReais;
+    // Halves up on the magnitude, so a negative amount rounds as its positive twin.
+    const auto inteiro = [](double magnitude) { return QString::number(qint64(std::floor(magnitude + 0.5))); };
+    switch (forma) {
+    case FormaCompacta::MilharesUmaCasa:
+        // One decimal of the exact thousands, never the rounding of an already rounded text.
+        return prefixo + QString::number(m / 1000.0, 'f', 1) + QLatin1Char('k');
+    case FormaCompacta::MilharesInteiros:
+        return kReais + QString::number(qint64(std::llround(x / 1000))) + QLatin1Char('k');
+    case FormaCompacta::MilhaoMilReais:
+        if (m >= 1000000)
+            return prefixo + QString::number(m / 1000000, 'f', 2) + QStringLiteral(" mi");
+        if (m >= 1000)
+            return prefixo + inteiro(m / 1000) + QLatin1Char('k');
+        return prefixo + QString::number(m, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    case FormaCompacta::MilReais:
+        if (m >= 1000)
+            return prefixo + inteiro(m / 1000) + QLatin1Char('k');
+        return prefixo + inteiro(m);
+    }
+    return {};
+}
+
 QString fmtDate(const QDate& date) {
     return QStringLiteral("%1/%2/%3")
         .arg(date.day(), 2, 10, QLatin1Char('0'))

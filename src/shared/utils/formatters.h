@@ -24,6 +24,17 @@ QString fmtBrl(Dinheiro value);
 QString fmtBrlPrefixed(Dinheiro value);
 QString fmtBrlSigned(Dinheiro value);
 
+// The short money figures of the dashboards and summary tiles. Each form keeps the rounding and the sign its
+// screens have always written; the thousands and millions use a decimal point, never a comma. "R$" is held to
+// its figure by a non-breaking space, as in the full money texts.
+enum class FormaCompacta {
+    MilharesUmaCasa,  // every amount in thousands with one decimal: "R$ 12.3k", "- R$ 1.2k", "R$ 1000.0k"
+    MilharesInteiros, // every amount in whole thousands, halves away from zero: "R$ 12k", "R$ 0k"
+    MilhaoMilReais,   // "R$ 1.23 mi" from a million, "R$ 15k" from a thousand, else "R$ 12,50"; "- " first
+    MilReais,         // "R$ 2500k" from a thousand, else whole reais ("R$ 850"); "- " first
+};
+QString fmtBrlCompacto(Dinheiro valor, FormaCompacta forma);
+
 // dd/MM/yyyy of a date (the year as its plain number).
 QString fmtDate(const QDate& date);
 QString fmtDate(const QDateTime& dateTime);

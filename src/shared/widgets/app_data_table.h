@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "core/state/lifetime.h"
 #include "design/tokens/app_colors.h"
 #include "shared/widgets/app_status_badge.h"
@@ -85,6 +86,7 @@ public:
     AppSortKey() = default;
     template <typename N>
     requires std::is_arithmetic_v<N> AppSortKey(N v) : m_value(double(v)) {}
+    AppSortKey(Dinheiro v) : m_value(v.valor()) {}
     AppSortKey(QString v) : m_value(std::move(v)) {}
     AppSortKey(const char* v) : m_value(QString::fromUtf8(v)) {}
     AppSortKey(QDate v) : m_value(v) {}

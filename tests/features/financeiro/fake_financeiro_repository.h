@@ -60,7 +60,7 @@ public:
     QCoro::Task<> recusarAutorizacao(QString) override { return write("recusar", {}); }
     QCoro::Task<> reabrirContaPagar(QString) override { return write("reabrirPagar", {}); }
     QCoro::Task<> deleteContaPagar(QString) override { return write("excluirPagar", {}); }
-    QCoro::Task<> montarPacoteCheque(QString, QStringList, QStringList, double, QString k) override {
+    QCoro::Task<> montarPacoteCheque(QString, QStringList, QStringList, Dinheiro, QString k) override {
         return write("pacote", k);
     }
     QCoro::Task<QList<ContaReceber>> listContasReceber(std::optional<QString> b) override {

@@ -29,7 +29,7 @@ ContaPagar paga(const char* origem, const char* descricao, double valor, const c
     c.origem = QString::fromLatin1(origem);
     c.descricao = QString::fromUtf8(descricao);
     c.status = EstadoContaPagar::Paga;
-    c.valor = c.valorPago = valor;
+    c.valor = c.valorPago = Dinheiro(valor);
     c.pagoEm = QString::fromLatin1(dia);
     c.barcoId = QStringLiteral("b1");
     return c;

@@ -110,7 +110,7 @@ private Q_SLOTS:
         ContaPagar r;
         r.origem = QStringLiteral("retirada_dono");
         r.status = EstadoContaPagar::Paga;
-        r.valor = r.valorPago = 750.25;
+        r.valor = r.valorPago = Dinheiro(750.25);
         r.pagoEm = QStringLiteral("2025-03-10");
         r.barcoId = QStringLiteral("b1");
         l.contas = {r};

@@ -105,7 +105,7 @@ private Q_SLOTS:
         ContaPagar vale;
         vale.origem = QStringLiteral("vale_tripulacao");
         vale.status = EstadoContaPagar::Paga;
-        vale.valor = vale.valorPago = 200;
+        vale.valor = vale.valorPago = Dinheiro(200);
         vale.pagoEm = QStringLiteral("2025-02-20");
         vale.barcoId = kBarco;
         l.contas = {vale};

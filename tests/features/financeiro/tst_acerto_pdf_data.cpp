@@ -29,8 +29,8 @@ ContaPagar valeReceptor(const char* quem, double valor, const char* pagoEm) {
     ContaPagar c;
     c.origem = QStringLiteral("vale_usuario");
     c.descricao = QString::fromUtf8(quem);
-    c.valor = valor;
-    c.valorPago = valor;
+    c.valor = Dinheiro(valor);
+    c.valorPago = Dinheiro(valor);
     c.pagoEm = QString::fromLatin1(pagoEm);
     c.barcoId = QStringLiteral("b1");
     c.status = EstadoContaPagar::Paga;

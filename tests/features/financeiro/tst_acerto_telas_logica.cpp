@@ -167,8 +167,8 @@ private Q_SLOTS:
         vale.origem = QStringLiteral("vale_usuario");
         vale.status = EstadoContaPagar::Paga;
         vale.descricao = QStringLiteral("Ana");
-        vale.valor = 100;
-        vale.valorPago = 100;
+        vale.valor = Dinheiro(100);
+        vale.valorPago = Dinheiro(100);
         vale.pagoEm = QStringLiteral("2025-03-10");
         f.contas = {vale};
         const AcertoReceptorConta c = contaReceptorAcerto(

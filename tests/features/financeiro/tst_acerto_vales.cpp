@@ -12,8 +12,8 @@ ContaPagar conta(const char* origem, const char* categoria, const char* descrica
         c.origem = QString::fromUtf8(origem);
     c.categoria = QString::fromUtf8(categoria);
     c.descricao = QString::fromUtf8(descricao);
-    c.valor = valor;
-    c.valorPago = pago;
+    c.valor = Dinheiro(valor);
+    c.valorPago = Dinheiro(pago);
     if (pagoEm)
         c.pagoEm = QString::fromUtf8(pagoEm);
     if (barco)

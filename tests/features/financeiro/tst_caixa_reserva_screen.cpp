@@ -38,7 +38,7 @@ MovimentoCaixa mov(const char* tipo, double valor, const char* data) {
     MovimentoCaixa m;
     m.id = QString::fromLatin1(data) + QString::fromLatin1(tipo);
     m.tipo = QString::fromLatin1(tipo);
-    m.valor = valor;
+    m.valor = Dinheiro(valor);
     m.descricao = QStringLiteral("Movimento");
     m.data = QString::fromLatin1(data);
     return m;
@@ -141,8 +141,8 @@ private Q_SLOTS:
         QCOMPARE(dataLinhaCaixa(linhas.at(1).mov.data), QString("17/05"));
         QCOMPARE(dataLinhaCaixa("17/05/2024"), QString("17/05/2024"));
         const CaixaTotais t = totaisCaixa(lista);
-        QCOMPARE(t.entradas, 50.0);
-        QCOMPARE(t.saidas, 30.0);
+        QCOMPARE(t.entradas.valor(), 50.0);
+        QCOMPARE(t.saidas.valor(), 30.0);
     }
 
     void boatChoice_data() {
@@ -219,7 +219,8 @@ private Q_SLOTS:
         QTRY_COMPARE(s->barcoId(), barcos.at(0).id);
         QTRY_VERIFY(!s->movimentos()->rows().isEmpty());
         const double saldo = testsupport::await(
-            h.container->future(saldoCaixaReservaProvider(CaixaReservaKey{barcos.at(0).id, "caixa_13"})));
+            h.container->future(saldoCaixaReservaProvider(CaixaReservaKey{barcos.at(0).id, "caixa_13"})))
+                                 .valor();
         QTRY_COMPARE(centavos(valorDe(s->saldoLabel())), centavos(saldo));
 
         QVERIFY(s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(1).id));
@@ -372,7 +373,7 @@ private Q_SLOTS:
         d.titulo = QStringLiteral("Caixa 13º");
         d.subtitulo = QStringLiteral("Reserva acumulada por viagem");
         d.barcoNome = QStringLiteral("Mar Azul");
-        d.saldoInicial = 100;
+        d.saldoInicial = Dinheiro(100);
         MovimentoCaixa saida = mov("saida", 150, "2024-02-01");
         saida.descricao = QStringLiteral("Pagamento");
         MovimentoCaixa entrada = mov("entrada", 20, "2024-01-15");
@@ -403,7 +404,7 @@ private Q_SLOTS:
         CaixaExtratoPdfData vazio;
         vazio.titulo = QStringLiteral("Caixa Férias");
         vazio.subtitulo = QStringLiteral("Reserva de férias da tripulação");
-        vazio.saldoInicial = 50;
+        vazio.saldoInicial = Dinheiro(50);
         QStringList t = textos(textosDoExtrato(vazio));
         QVERIFY(t.join(' ').contains("Extrato de movimentos"));
         QVERIFY(!t.join(' ').contains("Extrato de movimentos ("));
@@ -418,8 +419,8 @@ private Q_SLOTS:
         MovimentoCaixa estorno = mov("estorno", 10, "05/01/2024");
         estorno.descricao = QStringLiteral("Estorno");
         outro.movimentos = {estorno};
-        QCOMPARE(outro.totalSaidas(), 0.0);
-        QCOMPARE(outro.saldoFinal(), 50.0);
+        QCOMPARE(outro.totalSaidas().valor(), 0.0);
+        QCOMPARE(outro.saldoFinal().valor(), 50.0);
         t = textos(textosDoExtrato(outro));
         const int linha = t.indexOf("Estorno");
         QCOMPARE(t.at(linha - 1), QString("05/01/2024"));

@@ -34,7 +34,7 @@ MovimentoCaixa mov(const char* tipo, double valor, const char* data) {
     MovimentoCaixa m;
     m.id = QString::fromLatin1(data) + QString::fromLatin1(tipo);
     m.tipo = QString::fromLatin1(tipo);
-    m.valor = valor;
+    m.valor = Dinheiro(valor);
     m.descricao = QStringLiteral("Movimento");
     m.data = QString::fromLatin1(data);
     return m;
@@ -104,15 +104,15 @@ private Q_SLOTS:
         QCOMPARE(dataLinhaCaixa(linhas.at(0).mov.data), QString("06/01"));
         QCOMPARE(valorLinhaCaixa(linhas.at(0).mov), QString("- R$ 200,00")); // another tipo lowers it
         QCOMPARE(saldoLinhaCaixa(linhas.at(0).saldo), QString("R$ 80,00"));
-        QVERIFY(linhas.at(0).saldo < 0);
+        QVERIFY(linhas.at(0).saldo < Dinheiro());
         QCOMPARE(valorLinhaCaixa(linhas.at(1).mov), QString("- R$ 30,00"));
         QCOMPARE(saldoLinhaCaixa(linhas.at(1).saldo), QString("R$ 120,00"));
         QCOMPARE(valorLinhaCaixa(linhas.at(2).mov), QString("+ R$ 50,00"));
-        QCOMPARE(linhas.at(2).saldo, 150.0);
-        QCOMPARE(linhas.at(3).saldo, 100.0);
+        QCOMPARE(linhas.at(2).saldo.valor(), 150.0);
+        QCOMPARE(linhas.at(3).saldo.valor(), 100.0);
         const CaixaTotais t = totaisCaixa(lista);
-        QCOMPARE(t.entradas, 150.0);
-        QCOMPARE(t.saidas, 30.0);
+        QCOMPARE(t.entradas.valor(), 150.0);
+        QCOMPARE(t.saidas.valor(), 30.0);
         QCOMPARE(dataLinhaCaixa("20240105"), QString("20240105"));
         MovimentoCaixa v = mov("saida", 1, "2024-01-01");
         QCOMPARE(vinculoCaixa(v), QString());
@@ -127,19 +127,19 @@ private Q_SLOTS:
         QList<MovimentoCaixa> lista{mov("entrada", 100, "2024-01-02"), mov("saida", 30, "2024-01-05")};
         const QList<CaixaLinha> primeira = extratoCaixa(lista);
         QVERIFY(extratoCaixa(lista).isSharedWith(primeira));
-        QCOMPARE(primeira.first().saldo, 70.0);
+        QCOMPARE(primeira.first().saldo.valor(), 70.0);
 
-        lista[1].valor = 40; // detaches from the copy the statement was made from
-        QCOMPARE(extratoCaixa(lista).first().saldo, 60.0);
-        QCOMPARE(primeira.first().saldo, 70.0);
+        lista[1].valor = Dinheiro(40); // detaches from the copy the statement was made from
+        QCOMPARE(extratoCaixa(lista).first().saldo.valor(), 60.0);
+        QCOMPARE(primeira.first().saldo.valor(), 70.0);
 
         const QList<MovimentoCaixa> outra{mov("entrada", 100, "2024-01-02"), mov("entrada", 5, "2024-01-05")};
-        QCOMPARE(extratoCaixa(outra).first().saldo, 105.0);
-        QCOMPARE(extratoCaixa(lista).first().saldo, 60.0);
+        QCOMPARE(extratoCaixa(outra).first().saldo.valor(), 105.0);
+        QCOMPARE(extratoCaixa(lista).first().saldo.valor(), 60.0);
         QVERIFY(extratoCaixa({}).isEmpty());
 
         // The copy kept of the movements goes at sign-out, with the holders.
-        QVERIFY(extratoCaixa(lista).first().saldo == 60.0 && !lista.isDetached());
+        QVERIFY(extratoCaixa(lista).first().saldo == Dinheiro(60.0) && !lista.isDetached());
         ProviderContainer container;
         container.raise(LifetimeEvent::SignOut);
         QVERIFY(lista.isDetached());
@@ -181,8 +181,8 @@ private Q_SLOTS:
         QCOMPARE(caixaFriendlyError("Exception: Caixa sem permissão de saldo negativo", falha(422)),
                  QString("Caixa sem permissão de saldo negativo"));
         // A balance that rounds to zero is not negative.
-        QCOMPARE(fmtBrlSigned(saldoCaixaArredondado(-0.004)), QString("R$ 0,00"));
-        QCOMPARE(fmtBrlSigned(saldoCaixaArredondado(-25)), QString("- R$ 25,00"));
+        QCOMPARE(fmtBrlSigned(saldoCaixaArredondado(Dinheiro(-0.004))), QString("R$ 0,00"));
+        QCOMPARE(fmtBrlSigned(saldoCaixaArredondado(Dinheiro(-25))), QString("- R$ 25,00"));
         const QDate hoje(2025, 6, 10);
         using Q = QList<std::pair<QString, QString>>;
         QCOMPARE(caixaExportQuery("b1", std::nullopt, std::nullopt, hoje), Q({{"escopo", "b1"},
@@ -211,7 +211,7 @@ private Q_SLOTS:
                                   int(AppAsyncSectionBase::State::Data), 10000);
         auto repo = h.container->read(financeiroRepositoryProvider);
         const QList<MovimentoCaixa> todos = await(repo->listMovimentos(h.barco));
-        const double saldo = saldoMovimentos(todos);
+        const Dinheiro saldo = saldoMovimentos(todos);
         QTRY_COMPARE(s->saldoLabel()->text(), fmtBrlSigned(saldoCaixaArredondado(saldo)));
         QCOMPARE(s->tabela()->rows().size(), todos.size());
         QVERIFY(s->tabela()->isVisibleTo(s.get()));
@@ -253,7 +253,7 @@ private Q_SLOTS:
         // A write elsewhere, then the fan-out: the card shows the new balance.
         await(repo->registrarAcertoCaixa(h.barco, "entrada", 250.5, "Sobra de caixa", "k-acerto-1"));
         invalidateFinanceiroBarco(*h.container, h.barco);
-        QTRY_COMPARE_WITH_TIMEOUT(s->saldoLabel()->text(), fmtBrlSigned(saldoCaixaArredondado(saldo + 250.5)),
+        QTRY_COMPARE_WITH_TIMEOUT(s->saldoLabel()->text(), fmtBrlSigned(saldoCaixaArredondado(saldo + Dinheiro(250.5))),
                                   10000);
         QTRY_COMPARE_WITH_TIMEOUT(s->tabela()->rows().size(), todos.size() + 1, 10000);
     }
@@ -283,8 +283,8 @@ private Q_SLOTS:
             for (qsizetype r = 0; r + 1 < linhas.size(); ++r) {
                 const CaixaLinha& depois = novasPrimeiro ? linhas.at(r) : linhas.at(r + 1);
                 const CaixaLinha& antes = novasPrimeiro ? linhas.at(r + 1) : linhas.at(r);
-                if (qAbs(depois.saldo - (antes.saldo + assinado(depois))) >= 0.005)
-                    return QStringLiteral("row %1: %2 after %3").arg(r).arg(depois.saldo).arg(antes.saldo);
+                if (!(depois.saldo - (antes.saldo + assinado(depois))).zeroAoCentavo())
+                    return QStringLiteral("row %1: %2 after %3").arg(r).arg(depois.saldo.valor()).arg(antes.saldo.valor());
             }
             static const QRegularExpression nosso(QStringLiteral("Acerto \\d\\d$"));
             for (const CaixaLinha& l : linhas)

@@ -105,7 +105,7 @@ class TstDespesaAvulsaSheet : public QObject {
         d.descricao = descricao;
         d.data = data;
         d.origem = origem;
-        d.valor = valor;
+        d.valor = Dinheiro(valor);
         auto repo = std::make_shared<HttpFinanceiroRepository>(s_->clientAs("admin"));
         return await(repo->createDespesa(d, generateIdempotencyKey()));
     }

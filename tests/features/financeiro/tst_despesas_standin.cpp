@@ -31,7 +31,7 @@ class TstDespesasStandin : public QObject {
         d.descricao = categoria;
         d.data = "2025-03-10";
         d.origem = origem;
-        d.valor = valor;
+        d.valor = Dinheiro(valor);
         return d;
     }
     // A boat-level expense of the first demo boat, as the expense sheet sends it.
@@ -43,7 +43,7 @@ class TstDespesasStandin : public QObject {
         d.descricao = "Beneficiário";
         d.data = "2026-03-31";
         d.origem = origem;
-        d.valor = valor;
+        d.valor = Dinheiro(valor);
         return d;
     }
     // The boat-level expense as the service lists it, with its payable id.
@@ -93,7 +93,7 @@ private Q_SLOTS:
         const QList<Despesa> lista = await(r->listDespesas(std::nullopt, std::nullopt, viagemId));
         QCOMPARE(lista.size(), antes + 1);
         QCOMPARE(lista.last().id, criada.id);
-        QCOMPARE(lista.last().valor, 1234.56);
+        QCOMPARE(lista.last().valor.valor(), 1234.56);
         QCOMPARE(lista.last().origem, std::optional<QString>("viagem_variavel"));
 
         const QString contaId = s_->despesas(viagemId).last().toObject().value("conta_pagar_id").toString();
@@ -102,9 +102,9 @@ private Q_SLOTS:
         QCOMPARE(conta.value("valor").toDouble(), 1234.56);
         QCOMPARE(conta.value("vencimento").toString(), QString("2025-03-10"));
 
-        d.valor = 99.9;
+        d.valor = Dinheiro(99.9);
         d.data = "2025-04-01";
-        QCOMPARE(await(r->updateDespesa(criada.id, d)).valor, 99.9);
+        QCOMPARE(await(r->updateDespesa(criada.id, d)).valor.valor(), 99.9);
         conta = s_->contaPagar(contaId);
         QCOMPARE(conta.value("valor").toDouble(), 99.9);
         QCOMPARE(conta.value("vencimento").toString(), QString("2025-04-01"));
@@ -338,7 +338,7 @@ private Q_SLOTS:
         const QString contaId = despesaListada(criada.id).value("conta_pagar_id").toString();
         const Despesa editada = await(r->updateDespesaAvulsa(criada.id, criada.barcoId, "Caixa Férias",
                                                              "Pedro", 612.4, "2026-04-01", "caixa_ferias"));
-        QCOMPARE(editada.valor, 612.4);
+        QCOMPARE(editada.valor.valor(), 612.4);
         QCOMPARE(editada.origem, std::optional<QString>("caixa_ferias"));
         QCOMPARE(editada.status.toJson(), QString("aprovada"));
         QJsonObject conta = s_->contaPagar(contaId);

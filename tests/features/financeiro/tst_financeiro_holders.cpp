@@ -359,17 +359,17 @@ private Q_SLOTS:
         auto fake = std::make_shared<FakeFinanceiroRepository>();
         MovimentoCaixa in;
         in.tipo = "entrada";
-        in.valor = 100;
+        in.valor = Dinheiro(100);
         MovimentoCaixa out = in;
         out.tipo = "saida";
-        out.valor = 30;
+        out.valor = Dinheiro(30);
         fake->movimentosDoBarco = {in, out};
         ProviderContainer c({financeiroRepositoryProvider.overrideWithValue(
             std::static_pointer_cast<FinanceiroRepository>(fake))});
-        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(QStringLiteral("B")))), 70.0);
+        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(QStringLiteral("B")))).valor(), 70.0);
         fake->movimentosDoBarco.append(out);
         invalidateFinanceiroBarco(c, QStringLiteral("B"));
-        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(QStringLiteral("B")))), 40.0);
+        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(QStringLiteral("B")))).valor(), 40.0);
     }
 
     // Against the stand-in: the statement of the boat with a long history comes in the pages it needs.
@@ -416,17 +416,17 @@ private Q_SLOTS:
         auto& pagar = c.notifier(contasPagarProvider(barco));
         testsupport::await(c.future(contasPagarProvider(barco)));
         testsupport::await(pagar.autorizarPagamento(conta->id, QStringLiteral("chave-autorizar")));
-        const double antes = testsupport::await(c.future(saldoCaixaPrincipalProvider(barco)));
+        const double antes = testsupport::await(c.future(saldoCaixaPrincipalProvider(barco))).valor();
 
         const QString chave = QStringLiteral("chave-pagamento-1");
         testsupport::await(pagar.pagar(conta->id, QStringLiteral("2024-05-01"), chave, 100.0));
         // The same intent again, as a screen repeats it after an unknown outcome.
         testsupport::await(pagar.pagar(conta->id, QStringLiteral("2024-05-01"), chave, 100.0));
-        const double depois = testsupport::await(c.future(saldoCaixaPrincipalProvider(barco)));
+        const double depois = testsupport::await(c.future(saldoCaixaPrincipalProvider(barco))).valor();
         QCOMPARE(depois, antes - 100.0);
         for (const ContaPagar& p : testsupport::await(c.future(contasPagarProvider(barco)))) {
             if (p.id == conta->id)
-                QCOMPARE(p.valorPago, 100.0);
+                QCOMPARE(p.valorPago.valor(), 100.0);
         }
 
         QString recusa;
@@ -436,7 +436,7 @@ private Q_SLOTS:
             recusa = e.message();
         }
         QVERIFY2(recusa.contains(QStringLiteral("Idempotency-Key")) || !recusa.isEmpty(), qPrintable(recusa));
-        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(barco))), antes - 100.0);
+        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(barco))).valor(), antes - 100.0);
     }
 
     void payingWhatIsNotAuthorisedIsRefused() {

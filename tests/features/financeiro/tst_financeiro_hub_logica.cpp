@@ -29,9 +29,9 @@ class TstFinanceiroHubLogica : public QObject {
         c.descricao = id;
         c.vencimento = vencimento;
         c.status = decltype(c.status)::fromJson(status);
-        c.valor = valor;
-        c.valorPago = valorPago;
-        c.saldoPendente = saldo;
+        c.valor = Dinheiro(valor);
+        c.valorPago = Dinheiro(valorPago);
+        c.saldoPendente = Dinheiro(saldo);
         c.barcoId = barco;
         return c;
     }
@@ -43,9 +43,9 @@ class TstFinanceiroHubLogica : public QObject {
         c.descricao = id;
         c.vencimento = std::move(vencimento);
         c.status = decltype(c.status)::fromJson(status);
-        c.valor = valor;
-        c.valorRecebido = recebido;
-        c.saldoPendente = status == u"credito" || status == u"recebida" ? 0 : valor - recebido;
+        c.valor = Dinheiro(valor);
+        c.valorRecebido = Dinheiro(recebido);
+        c.saldoPendente = Dinheiro(status == u"credito" || status == u"recebida" ? 0 : valor - recebido);
         c.barcoId = barco;
         return c;
     }
@@ -108,12 +108,12 @@ private Q_SLOTS:
                                     receber("aberta", "2026-03-21", "aberta", 50)};
         const QList<ContaPagar> p{pagar("parcial", "2026-03-05", "aberta", 1000, 400, 0),
                                   pagar("aberta", "2026-03-06", "aberta", 200, 0, 200)};
-        const ResumoFinanceiro f = resumoFinanceiro(500, r, p);
-        QCOMPARE(f.aReceber, 110.0);
-        QCOMPARE(f.aPagar, 800.0);
-        QCOMPARE(f.resultado(), -190.0);
-        const ResumoFinanceiro vazio = resumoFinanceiro(0, {}, {});
-        QCOMPARE(vazio.resultado(), 0.0);
+        const ResumoFinanceiro f = resumoFinanceiro(Dinheiro(500), r, p);
+        QCOMPARE(f.aReceber.valor(), 110.0);
+        QCOMPARE(f.aPagar.valor(), 800.0);
+        QCOMPARE(f.resultado().valor(), -190.0);
+        const ResumoFinanceiro vazio = resumoFinanceiro(Dinheiro(), {}, {});
+        QCOMPARE(vazio.resultado().valor(), 0.0);
     }
 
     void colapsoRows_data() {

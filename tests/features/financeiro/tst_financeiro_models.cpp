@@ -25,9 +25,9 @@ QVariant readField(const QString& record, const QJsonObject& o, const QString& f
     if (record == QLatin1String("ContaPagar")) {
         const ContaPagar c = ContaPagar::fromJson(o);
         if (field == QLatin1String("valor"))
-            return c.valor;
+            return c.valor.valor();
         if (field == QLatin1String("valorPago"))
-            return c.valorPago;
+            return c.valorPago.valor();
         if (field == QLatin1String("vencimento"))
             return c.vencimento;
         if (field == QLatin1String("pacotes"))
@@ -41,23 +41,23 @@ QVariant readField(const QString& record, const QJsonObject& o, const QString& f
         if (field == QLatin1String("vencimento"))
             return opt(c.vencimento);
         if (field == QLatin1String("creditoGerado"))
-            return c.creditoGerado;
+            return c.creditoGerado.valor();
     } else if (record == QLatin1String("MovimentoCaixa")) {
         const MovimentoCaixa m = MovimentoCaixa::fromJson(o);
         if (field == QLatin1String("valor"))
-            return m.valor;
+            return m.valor.valor();
         if (field == QLatin1String("origem"))
             return opt(m.origem);
     } else if (record == QLatin1String("Despesa")) {
         const Despesa d = Despesa::fromJson(o);
         if (field == QLatin1String("valor"))
-            return d.valor;
+            return d.valor.valor();
         if (field == QLatin1String("status"))
             return d.status.toJson();
     } else if (record == QLatin1String("CaixaCheque")) {
         const CaixaCheque c = CaixaCheque::fromJson(o);
         if (field == QLatin1String("valor"))
-            return c.valor;
+            return c.valor.valor();
         if (field == QLatin1String("tipo"))
             return c.tipo;
         if (field == QLatin1String("isCreditoFornecedor"))
@@ -69,7 +69,7 @@ QVariant readField(const QString& record, const QJsonObject& o, const QString& f
         if (field == QLatin1String("receptores"))
             return int(f.receptoresSnapshot.size());
         if (field == QLatin1String("saldoAtual"))
-            return f.saldoAtual;
+            return f.saldoAtual.valor();
     }
     qFatal("no field %s of %s in the test", qPrintable(field), qPrintable(record));
 }
@@ -313,9 +313,9 @@ private Q_SLOTS:
     }
 
     void receiptPartWritesChequeKeysOnlyWhenPresent() {
-        RecebimentoPagamento dinheiro{QStringLiteral("Dinheiro"), 50.0, std::nullopt, std::nullopt};
+        RecebimentoPagamento dinheiro{QStringLiteral("Dinheiro"), Dinheiro(50.0), std::nullopt, std::nullopt};
         QCOMPARE(dinheiro.toJson().toJson(), QByteArray(R"({"forma_pagamento":"Dinheiro","valor":50})"));
-        RecebimentoPagamento cheque{QStringLiteral("CH"), 25.5, QStringLiteral("000123"),
+        RecebimentoPagamento cheque{QStringLiteral("CH"), Dinheiro(25.5), QStringLiteral("000123"),
                                     QStringLiteral("2024-07-01")};
         QCOMPARE(cheque.toJson().toJson(),
                  QByteArray(R"({"forma_pagamento":"CH","valor":25.5,"numero_cheque":"000123",)"

@@ -255,7 +255,7 @@ private Q_SLOTS:
             case 9:
                 return r.deleteContaPagar("p");
             case 10:
-                return r.montarPacoteCheque("p", {}, {}, 0, "k");
+                return r.montarPacoteCheque("p", {}, {}, Dinheiro(), "k");
             case 11:
                 return r.receberConta("c", "PIX", "k", {});
             case 12:
@@ -314,21 +314,21 @@ private Q_SLOTS:
         testsupport::await(r.pagarConta("p1", "2024-05-02", "key-bundle"));
         testsupport::await(r.receberConta("c1", "PIX", "key-r1", {}));
         testsupport::await(r.receberConta("c1", "PIX", "key-r2",
-                                          {{"Dinheiro", 10, std::nullopt, std::nullopt},
-                                           {"CH", 5.5, QStringLiteral("77"), QStringLiteral("2024-08-01")}}));
+                                          {{"Dinheiro", Dinheiro(10), std::nullopt, std::nullopt},
+                                           {"CH", Dinheiro(5.5), QStringLiteral("77"), QStringLiteral("2024-08-01")}}));
         FinanceiroRepository::NovaDespesa semViagem;
         semViagem.barcoId = "b1";
         semViagem.categoria = "Gelo";
         semViagem.data = "2024-05-01";
         semViagem.descricao = "Gelo";
         semViagem.origem = "caixa_13";
-        semViagem.valor = 12.5;
+        semViagem.valor = Dinheiro(12.5);
         testsupport::await(r.createDespesa(semViagem, "key-d"));
         testsupport::await(r.updateDespesa("d1", semViagem));
         testsupport::await(
             r.registrarEmprestimoCaixa("b1", std::nullopt, 100, "2024-09-01", "Emprestimo", "key-e"));
         testsupport::await(r.reabrirContaPagar("p1"));
-        testsupport::await(r.montarPacoteCheque("p1", {"c1", "c2"}, {}, 0, "key-m"));
+        testsupport::await(r.montarPacoteCheque("p1", {"c1", "c2"}, {}, Dinheiro(), "key-m"));
 
         const QList<ScriptedCall> c = service.calls();
         QCOMPARE(c.size(), 9);

@@ -9,7 +9,7 @@ MovimentoCaixa mov(const char* tipo, double valor, const QString& data = QString
     MovimentoCaixa m;
     m.id = QStringLiteral("m");
     m.tipo = QLatin1String(tipo);
-    m.valor = valor;
+    m.valor = Dinheiro(valor);
     m.descricao = QStringLiteral("d");
     m.data = data;
     return m;
@@ -26,8 +26,8 @@ CaixaReservaItem item(const QString& nome, const QString& saldo, bool ativo = tr
 ManutencaoFechamentoPersistido fechamento(int ano, double saldoAtual, double proximo) {
     ManutencaoFechamentoPersistido f;
     f.ano = ano;
-    f.saldoAtual = saldoAtual;
-    f.saldoProximoAno = proximo;
+    f.saldoAtual = Dinheiro(saldoAtual);
+    f.saldoProximoAno = Dinheiro(proximo);
     return f;
 }
 
@@ -41,9 +41,9 @@ class TstFinanceiroSaldos : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void mainBalanceCountsOnlyEntradaAndSaida() {
-        QCOMPARE(saldoMovimentos({mov("entrada", 100), mov("saida", 30), mov("ajuste", 50)}), 70.0);
-        QCOMPARE(saldoMovimentos({}), 0.0);
-        QCOMPARE(saldoMovimentos({mov("saida", 10)}, 5), -5.0);
+        QCOMPARE(saldoMovimentos({mov("entrada", 100), mov("saida", 30), mov("ajuste", 50)}).valor(), 70.0);
+        QCOMPARE(saldoMovimentos({}).valor(), 0.0);
+        QCOMPARE(saldoMovimentos({mov("saida", 10)}, Dinheiro(5)).valor(), -5.0);
     }
 
     void openingBalanceTexts_data() {
@@ -62,7 +62,7 @@ private Q_SLOTS:
     void openingBalanceTexts() {
         QFETCH(QString, text);
         QFETCH(double, expected);
-        QCOMPARE(parseSaldoInicial(text), expected);
+        QCOMPARE(parseSaldoInicial(text).valor(), expected);
     }
 
     void registerItemsMatchTheirBoxByName_data() {
@@ -89,8 +89,8 @@ private Q_SLOTS:
             item(QStringLiteral("Caixa 13º"), QStringLiteral("500")),
             item(QStringLiteral("Reserva Férias"), QStringLiteral("300"), false),
             item(QStringLiteral("13º extra"), QStringLiteral("R$ 1.000,50"))};
-        QCOMPARE(saldoInicialCaixaReserva(items, kCaixa13), 1500.5);
-        QCOMPARE(saldoInicialCaixaReserva(items, kCaixaFerias), 0.0);
+        QCOMPARE(saldoInicialCaixaReserva(items, kCaixa13).valor(), 1500.5);
+        QCOMPARE(saldoInicialCaixaReserva(items, kCaixaFerias).valor(), 0.0);
     }
 
     void maintenanceCycle() {
@@ -101,13 +101,13 @@ private Q_SLOTS:
             mov("entrada", 50, ymd(y - 1, "-06-01")), mov("entrada", 200, ymd(y, "-02-01")),
             mov("saida", 120, ymd(y, "-03-01")), mov("saida", 10, ymd(y + 1, "-01-05")),
             mov("entrada", 999, QStringLiteral("sem data"))};
-        QCOMPARE(saldoManutencaoCicloSemFechamento(fechamentos, {}, movimentos, y), 1070.0);
+        QCOMPARE(saldoManutencaoCicloSemFechamento(fechamentos, {}, movimentos, y).valor(), 1070.0);
         // The latest earlier closing counts, whatever the list order.
-        QCOMPARE(saldoManutencaoCicloSemFechamento({fechamentos[1], fechamentos[0]}, {}, movimentos, y),
+        QCOMPARE(saldoManutencaoCicloSemFechamento({fechamentos[1], fechamentos[0]}, {}, movimentos, y).valor(),
                  1070.0);
         // This year's closing is the balance.
         QVERIFY(!fechamentoDoAno(fechamentos, y));
-        QCOMPARE(fechamentoDoAno(fechamentos + QList{fechamento(y, 900, 0)}, y)->saldoAtual, 900.0);
+        QCOMPARE(fechamentoDoAno(fechamentos + QList{fechamento(y, 900, 0)}, y)->saldoAtual.valor(), 900.0);
         // No closing at all: the opening balance and every movement, as the maintenance box itself.
         const QList<CaixaReservaItem> items = {item(QStringLiteral("Manutenção"), QStringLiteral("100"))};
         QCOMPARE(saldoManutencaoCicloSemFechamento({}, items, movimentos, y),

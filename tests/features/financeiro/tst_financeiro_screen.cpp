@@ -181,9 +181,9 @@ private Q_SLOTS:
             h.scalar("SELECT valor - valor_recebido FROM contas_receber WHERE id = ?", {parcial}).toDouble();
         QVERIFY(metade > 0);
         QVERIFY(receber > 0 && pagar > 0);
-        QCOMPARE(std::round(s->resumo().saldoCaixa * 100), std::round(caixa * 100));
-        QCOMPARE(std::round(s->resumo().aReceber * 100), std::round(receber * 100));
-        QCOMPARE(std::round(s->resumo().aPagar * 100), std::round(pagar * 100));
+        QCOMPARE(std::round(s->resumo().saldoCaixa.valor() * 100), std::round(caixa * 100));
+        QCOMPARE(std::round(s->resumo().aReceber.valor() * 100), std::round(receber * 100));
+        QCOMPARE(std::round(s->resumo().aPagar.valor() * 100), std::round(pagar * 100));
         QCOMPARE(s->saldoBox()->valueText(), fmtBrlPrefixed(caixa));
         QCOMPARE(s->aReceberBox()->valueText(), fmtBrlPrefixed(receber));
         QCOMPARE(s->aPagarBox()->valueText(), fmtBrlPrefixed(pagar));

@@ -26,6 +26,9 @@ namespace {
 qint64 centavos(double v) {
     return std::llround(v * 100.0);
 }
+qint64 centavos(Dinheiro v) {
+    return centavos(v.valor());
+}
 
 // The repository's message, without the "Exception: " of its text form.
 QString errorText(const std::exception_ptr& e) {
@@ -41,7 +44,7 @@ QString errorText(const std::exception_ptr& e) {
 }
 
 double saldoEmAberto(const ContaPagar& c) {
-    return c.status.toJson() == QLatin1String("paga") ? 0.0 : c.valor - c.valorPago;
+    return c.status.toJson() == QLatin1String("paga") ? 0.0 : (c.valor - c.valorPago).valor();
 }
 
 } // namespace
@@ -69,7 +72,7 @@ class TstFinanceiroStandin : public QObject {
     }
 
     double saldoPrincipal(const QString& barco) {
-        return saldoMovimentos(await(repo_->listMovimentos(barco)));
+        return saldoMovimentos(await(repo_->listMovimentos(barco))).valor();
     }
     ContaPagar pagar(const QString& barco, const QString& descricao) {
         for (const ContaPagar& c : await(repo_->listContasPagar(barco)))
@@ -119,7 +122,7 @@ private Q_SLOTS:
         bool pacotePendente = false;
         for (const ContaPagar& c : await(repo_->listContasPagar(b1))) {
             statusPagar << c.status.toJson();
-            parcial |= c.status.toJson() != QLatin1String("paga") && c.valorPago > 0;
+            parcial |= c.status.toJson() != QLatin1String("paga") && c.valorPago > Dinheiro();
             for (const ContaPagarPacote& p : c.pacotes)
                 pacotePendente |= !p.pagoEm && !p.cheques.isEmpty() && !p.creditos.isEmpty();
         }
@@ -169,7 +172,7 @@ private Q_SLOTS:
         double corrente = 0;
         bool negativo = false;
         for (const MovimentoCaixa& m : b2) {
-            corrente += m.tipo == QLatin1String("entrada") ? m.valor : -m.valor;
+            corrente += (m.tipo == QLatin1String("entrada") ? m.valor : -m.valor).valor();
             negativo |= corrente < 0;
         }
         QVERIFY(negativo);
@@ -179,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(fechamentos.size(), 2);
         QCOMPARE(fechamentos.at(0).ano, anoAtual - 2);
         QCOMPARE(fechamentos.at(1).ano, anoAtual - 1);
-        QVERIFY(fechamentos.at(1).saldoProximoAno > 0);
+        QVERIFY(fechamentos.at(1).saldoProximoAno > Dinheiro());
     }
 
     // The consolidated figures, the per-boat statements and the open lists tell one story, to the cent.
@@ -204,7 +207,7 @@ private Q_SLOTS:
         for (const ContaReceber& c : await(repo_->listContasReceber(std::nullopt)))
             if (c.status.toJson() != QLatin1String("recebida") &&
                 c.status.toJson() != QLatin1String("credito"))
-                aReceber += c.saldoPendente;
+                aReceber += c.saldoPendente.valor();
         QCOMPARE(centavos(aReceber), centavos(totais.value("a_receber").toDouble()));
     }
 
@@ -229,13 +232,13 @@ private Q_SLOTS:
         f_->setFault("POST", path, drop);
         const QString key = chave();
         await(repo_->receberConta(conta.id, "Dinheiro", key,
-                                  {{"Dinheiro", 250.75, std::nullopt, std::nullopt}}));
+                                  {{"Dinheiro", Dinheiro(250.75), std::nullopt, std::nullopt}}));
         // Two calls reached the service and one receipt was booked: the repeat carried the first call's key
         // (with another key the service would have booked it again).
         QCOMPARE(f_->requestCount("POST", path), 2);
         QCOMPARE(centavos(saldoPrincipal(barco)), centavos(caixaAntes + 250.75));
         QCOMPARE(centavos(receber(barco, conta.descricao).valorRecebido),
-                 centavos(conta.valorRecebido + 250.75));
+                 centavos(conta.valorRecebido.valor() + 250.75));
     }
 
     // A receipt whose answer is lost, sent again with its key, books its cash and its two cheques once.
@@ -245,9 +248,9 @@ private Q_SLOTS:
         QCOMPARE(conta.status.toJson(), QString("aberta"));
         const double caixaAntes = saldoPrincipal(b1);
         const int chequesAntes = carteira(b1).size();
-        const QList<RecebimentoPagamento> partes{{"Dinheiro", 400.25, std::nullopt, std::nullopt},
-                                                 {"CH", 1000.0, QString("123456"), QString("2030-01-10")},
-                                                 {"CH", 500.5, QString("123457"), std::nullopt}};
+        const QList<RecebimentoPagamento> partes{{"Dinheiro", Dinheiro(400.25), std::nullopt, std::nullopt},
+                                                 {"CH", Dinheiro(1000.0), QString("123456"), QString("2030-01-10")},
+                                                 {"CH", Dinheiro(500.5), QString("123457"), std::nullopt}};
         const QString path = "/contas-receber/" + conta.id + "/receber";
         standin::Fault drop;
         drop.dropAfterHandling = true;
@@ -261,7 +264,7 @@ private Q_SLOTS:
 
         // The same key with other parts names another request: refused, nothing booked.
         QList<RecebimentoPagamento> outras = partes;
-        outras[0].valor = 10;
+        outras[0].valor = Dinheiro(10);
         const QString refused = errorText(awaitError(repo_->receberConta(conta.id, "Dinheiro", key, outras)));
         QVERIFY2(!refused.isEmpty() && refused != QLatin1String("Erro ao receber conta"),
                  qPrintable(refused));
@@ -269,7 +272,7 @@ private Q_SLOTS:
         const ContaReceber depois = receber(b1, conta.descricao);
         QCOMPARE(depois.status.toJson(), QString("parcial"));
         QCOMPARE(centavos(depois.valorRecebido), centavos(1900.75));
-        QCOMPARE(centavos(depois.saldoPendente), centavos(conta.valor - 1900.75));
+        QCOMPARE(centavos(depois.saldoPendente), centavos(conta.valor.valor() - 1900.75));
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes + 400.25));
         QList<CaixaCheque> novos;
         for (const CaixaCheque& c : carteira(b1))
@@ -285,12 +288,12 @@ private Q_SLOTS:
         await(repo_->reabrirContaReceber(conta.id));
         const ContaReceber estornada = receber(b1, conta.descricao);
         QCOMPARE(estornada.status, conta.status);
-        QCOMPARE(estornada.valorRecebido, 0.0);
+        QCOMPARE(estornada.valorRecebido.valor(), 0.0);
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes));
         QCOMPARE(carteira(b1).size(), chequesAntes);
         QCOMPARE(movimentosDe(conta.id), 0);
 
-        const QList<RecebimentoPagamento> excesso{{"PIX", conta.valor + 75.5, std::nullopt, std::nullopt}};
+        const QList<RecebimentoPagamento> excesso{{"PIX", conta.valor + Dinheiro(75.5), std::nullopt, std::nullopt}};
         await(repo_->receberConta(conta.id, "PIX", chave(), excesso));
         const ContaReceber quitada = receber(b1, conta.descricao);
         QCOMPARE(quitada.status.toJson(), QString("recebida"));
@@ -318,7 +321,7 @@ private Q_SLOTS:
         QVERIFY(!cheque.id.isEmpty());
         const double antes = saldoPrincipal(b1);
         await(repo_->compensarCheque(cheque.id, chave()));
-        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes + cheque.valor));
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes + cheque.valor.valor()));
         QCOMPARE(errorText(awaitError(repo_->compensarCheque(cheque.id, chave()))),
                  QString("Este cheque já saiu do Caixa Cheque."));
         QCOMPARE(errorText(awaitError(repo_->reabrirContaReceber(conta.id))),
@@ -359,7 +362,7 @@ private Q_SLOTS:
         await(repo_->reabrirContaPagar(conta.id));
         const ContaPagar reaberta = pagar(b1, conta.descricao);
         QCOMPARE(reaberta.status.toJson(), QString("vencida"));
-        QCOMPARE(reaberta.valorPago, 0.0);
+        QCOMPARE(reaberta.valorPago.valor(), 0.0);
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes));
         QCOMPARE(errorText(awaitError(repo_->reabrirContaPagar(conta.id))),
                  QString("Esta conta não tem pagamento para desfazer."));
@@ -375,17 +378,17 @@ private Q_SLOTS:
         for (const CaixaCheque& c : carteira(b1))
             if (!c.isCreditoFornecedor() && cheques.size() < 1) {
                 cheques << c.id;
-                totalCheques += c.valor;
+                totalCheques += c.valor.valor();
             }
         QCOMPARE(centavos(totalCheques), centavos(1000.0));
         const int walletAntes = carteira(b1).size();
         const double caixaAntes = saldoPrincipal(b1);
-        await(repo_->montarPacoteCheque(conta.id, cheques, {}, 0, chave()));
+        await(repo_->montarPacoteCheque(conta.id, cheques, {}, Dinheiro(), chave()));
         QCOMPARE(carteira(b1).size(), walletAntes - 1);
         conta = pagar(b1, conta.descricao);
         QCOMPARE(conta.pacotes.size(), 1);
         QCOMPARE(conta.pacotes.at(0).pagoEm, std::nullopt);
-        QCOMPARE(errorText(awaitError(repo_->montarPacoteCheque(conta.id, cheques, {}, 0, chave()))),
+        QCOMPARE(errorText(awaitError(repo_->montarPacoteCheque(conta.id, cheques, {}, Dinheiro(), chave()))),
                  QString("Esta conta já tem um pacote de cheques aguardando baixa."));
         QCOMPARE(errorText(awaitError(repo_->deleteContaPagar(conta.id))),
                  QString("Uma conta com pacote de cheques não pode ser excluída."));
@@ -407,7 +410,7 @@ private Q_SLOTS:
         await(repo_->reabrirContaPagar(conta.id));
         conta = pagar(b1, conta.descricao);
         QVERIFY(conta.pacotes.isEmpty());
-        QCOMPARE(conta.valorPago, 0.0);
+        QCOMPARE(conta.valorPago.valor(), 0.0);
         QCOMPARE(carteira(b1).size(), walletAntes);
 
         // The seeded pending bundle pays its cash complement out of the main box.
@@ -415,7 +418,7 @@ private Q_SLOTS:
         QCOMPARE(gelo.pacotes.size(), 1);
         await(repo_->pagarConta(gelo.id, hoje, chave()));
         QCOMPARE(pagar(b1, gelo.descricao).status.toJson(), QString("paga"));
-        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes - gelo.pacotes.at(0).complementoDinheiro));
+        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes - gelo.pacotes.at(0).complementoDinheiro.valor()));
     }
 
     // One maintenance expense of 500, entered by a user who may not approve, approved, then offered to every
@@ -430,7 +433,7 @@ private Q_SLOTS:
         auto caixas = [&] {
             double total = saldoPrincipal(b1);
             for (const QString& o : {kCaixa13, kCaixaFerias, kCaixaManutencao})
-                total += saldoMovimentos(await(repo_->listMovimentos(b1, o)));
+                total += saldoMovimentos(await(repo_->listMovimentos(b1, o))).valor();
             return centavos(total);
         };
         const qint64 antes = caixas();
@@ -440,7 +443,7 @@ private Q_SLOTS:
         nova.data = QDate::currentDate().toString(Qt::ISODate);
         nova.descricao = "Oficina Naval: troca do eixo";
         nova.origem = kCaixaManutencao;
-        nova.valor = 500;
+        nova.valor = Dinheiro(500);
         const Despesa d = await(lancador.createDespesa(nova, chave()));
         QCOMPARE(d.status.toJson(), QString("pendente"));
         await(repo_->aprovarDespesa(d.id, chave()));
@@ -451,7 +454,7 @@ private Q_SLOTS:
             if (c.despesaId == d.id)
                 conta = c;
         QCOMPARE(conta.status.toJson(), QString("paga"));
-        QCOMPARE(conta.valorPago, 500.0);
+        QCOMPARE(conta.valorPago.valor(), 500.0);
         const PagarAcoes acoes = pagarAcoes(conta, PagarPermissoes{true, true, true, true, true});
         QVERIFY(!acoes.solicitar && !acoes.autorizar && !acoes.pagar && !acoes.reabrir && !acoes.excluir);
         // Nor is the demo's ice payable, whose bundle waits to be paid.
@@ -466,14 +469,14 @@ private Q_SLOTS:
         const QString recusa = errorText(awaitError(repo_->pagarConta(conta.id, hoje, chave(), 500.0)));
         QVERIFY(recusa.contains("caixa de reserva"));
         QVERIFY(!errorText(awaitError(repo_->pagarConta(conta.id, hoje, chave()))).isEmpty());
-        QVERIFY(!errorText(awaitError(repo_->montarPacoteCheque(conta.id, {cheque}, {}, 500.0, chave())))
+        QVERIFY(!errorText(awaitError(repo_->montarPacoteCheque(conta.id, {cheque}, {}, Dinheiro(500.0), chave())))
                      .isEmpty());
         QVERIFY(!errorText(awaitError(repo_->reabrirContaPagar(conta.id))).isEmpty());
         QVERIFY(!errorText(awaitError(repo_->solicitarAutorizacao(conta.id, chave()))).isEmpty());
         QVERIFY(!errorText(awaitError(repo_->autorizarPagamento(conta.id, chave()))).isEmpty());
         QVERIFY(!errorText(awaitError(repo_->deleteContaPagar(conta.id))).isEmpty());
         QCOMPARE(caixas(), antes - 50000);
-        QCOMPARE(pagar(b1, conta.descricao).valorPago, 500.0);
+        QCOMPARE(pagar(b1, conta.descricao).valorPago.valor(), 500.0);
     }
 
     // Adjustment, transfer and loan: each books where it should, and the transfer is one pair.

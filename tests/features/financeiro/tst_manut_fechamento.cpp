@@ -26,7 +26,7 @@ AcertoConfigMap configDe(const QString& nome, const AcertoConfig& c) {
 ManutencaoFechamentoPersistido fechamento(int ano, double saldo) {
     ManutencaoFechamentoPersistido f;
     f.ano = ano;
-    f.saldoAtual = saldo;
+    f.saldoAtual = Dinheiro(saldo);
     return f;
 }
 
@@ -133,9 +133,9 @@ private Q_SLOTS:
         f.pctDistribuicao = 80;
         f.pctMestre = 25;
         f.pctDono = 75;
-        f.valorDistribuicao = 800;
-        f.valorMestre = 200;
-        f.valorDono = 600;
+        f.valorDistribuicao = Dinheiro(800);
+        f.valorMestre = Dinheiro(200);
+        f.valorDono = Dinheiro(600);
         f.fechadoEm = QStringLiteral("2025-12-31T22:15:00Z");
         AcertoConfig c;
         c.receptores = {{QStringLiteral("Ana"), QStringLiteral("100")}};
@@ -162,7 +162,7 @@ private Q_SLOTS:
     // Snapshot receivers: numeric or text percents; 33.5 shows 34 on screen and 33,5 in the document.
     void closedReceivers() {
         ManutencaoFechamentoPersistido f = fechamento(2025, 1000);
-        f.valorDono = 350;
+        f.valorDono = Dinheiro(350);
         f.receptoresSnapshot = {{{"nome", "Ana"}, {"perfil", "Sócio"}, {"pct", 33.5}},
                                 {{"nome", "Caio"}, {"pct", "66.5"}},
                                 {{"nome", " "}, {"pct", 10}},

@@ -164,7 +164,7 @@ private Q_SLOTS:
     // closed years newest first.
     void previewShowsTheCycleBalanceAndEarlierClosings() {
         Harness h;
-        const double saldo = await(h.container->future(saldoCaixaManutencaoCicloProvider(h.barco)));
+        const double saldo = await(h.container->future(saldoCaixaManutencaoCicloProvider(h.barco))).valor();
         auto s = h.open();
         QTRY_COMPARE_WITH_TIMEOUT(texto(*s, QStringLiteral("saldo")), fmtBrlSigned(saldo), 10000);
         QVERIFY(!s->vista().fechado());
@@ -198,7 +198,7 @@ private Q_SLOTS:
             double soma = 0;
             for (const QVariantMap& r : f.receptoresSnapshot)
                 soma += r.value(QStringLiteral("valor")).toDouble();
-            QVERIFY2(std::abs(soma - f.valorDono) < 0.015, qPrintable(QString::number(soma)));
+            QVERIFY2(std::abs(soma - f.valorDono.valor()) < 0.015, qPrintable(QString::number(soma)));
         }
     }
 

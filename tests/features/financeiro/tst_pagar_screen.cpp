@@ -48,9 +48,9 @@ ContaPagar conta(const char* status, double valor, double pago, double saldoPend
     c.categoria = QStringLiteral("Gelo");
     c.descricao = QStringLiteral("Gelo em escamas");
     c.status = decltype(c.status)::fromJson(QString::fromLatin1(status));
-    c.valor = valor;
-    c.valorPago = pago;
-    c.saldoPendente = saldoPendente;
+    c.valor = Dinheiro(valor);
+    c.valorPago = Dinheiro(pago);
+    c.saldoPendente = Dinheiro(saldoPendente);
     c.vencimento = QStringLiteral("2025-03-05");
     return c;
 }
@@ -59,12 +59,12 @@ ContaPagarPacote pacote(int cheques, int creditos, bool pago) {
     ContaPagarPacote p;
     p.id = QStringLiteral("pk");
     for (int i = 0; i < cheques; ++i)
-        p.cheques.append({QStringLiteral("ch%1").arg(i), QStringLiteral("10%1").arg(i), 100, "2025-04-01",
+        p.cheques.append({QStringLiteral("ch%1").arg(i), QStringLiteral("10%1").arg(i), Dinheiro(100), "2025-04-01",
                           "Venda", std::nullopt});
     for (int i = 0; i < creditos; ++i)
-        p.creditos.append({QStringLiteral("cr%1").arg(i), 10, "Crédito", std::nullopt,
+        p.creditos.append({QStringLiteral("cr%1").arg(i), Dinheiro(10), "Crédito", std::nullopt,
                            QStringLiteral("Gelo Sul"), std::nullopt});
-    p.totalPacote = cheques * 100 + creditos * 10;
+    p.totalPacote = Dinheiro(cheques * 100 + creditos * 10);
     if (pago)
         p.pagoEm = QStringLiteral("2025-03-01");
     return p;
@@ -174,7 +174,7 @@ private Q_SLOTS:
         pagar.categoria = categoria;
         pagar.vencimento = QStringLiteral("2025-03-07");
         pagar.status = EstadoContaPagar::Autorizada;
-        pagar.valorPago = 10; // " · Parcial"
+        pagar.valorPago = Dinheiro(10); // " · Parcial"
         QCOMPARE(conferir(colunasDeContas<PagarLista>(), pagar), QStringList());
         // A date of another shape is not given in pieces: its cell is built, and reads as it always did.
         pagar.vencimento = QStringLiteral("2025-3-7");
@@ -209,8 +209,8 @@ private Q_SLOTS:
         QFETCH(ContaPagar, c);
         QFETCH(double, saldo);
         QFETCH(double, mostrado);
-        QCOMPARE(saldoPagar(c), saldo);
-        QCOMPARE(valorMostradoPagar(c), mostrado);
+        QCOMPARE(saldoPagar(c).valor(), saldo);
+        QCOMPARE(valorMostradoPagar(c).valor(), mostrado);
     }
 
     void actionsAndMainAction() {
@@ -367,11 +367,11 @@ private Q_SLOTS:
         const QList<ContaPagar> filtradas = pagarFiltradas(todas, f);
         QCOMPARE(filtradas.size(), 2); // "ate" and "parcial"
         const PagarTotais t = pagarTotais(todas);
-        QCOMPARE(t.aPagar, 300.0);
-        QCOMPARE(t.atrasado, 100.0);
-        QCOMPARE(t.aguardando, 180.0);
-        QCOMPARE(t.pago, 170.0);
-        QCOMPARE(t.total(), 480.0);
+        QCOMPARE(t.aPagar.valor(), 300.0);
+        QCOMPARE(t.atrasado.valor(), 100.0);
+        QCOMPARE(t.aguardando.valor(), 180.0);
+        QCOMPARE(t.pago.valor(), 170.0);
+        QCOMPARE(t.total().valor(), 480.0);
     }
 
     // A list of thousands (ordered by counting the days, not by comparing them) takes the order comparing
@@ -456,7 +456,7 @@ private Q_SLOTS:
         campo->setText("100,00");
         dialog->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Pagamento parcial registrado."), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago, 100.0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago.valor(), 100.0, 10000);
 
         const ContaPagar aberta = porDescricao(*s, "Rancho da tripulação");
         QCOMPARE(aberta.status.toJson(), QString("aberta"));
@@ -473,7 +473,7 @@ private Q_SLOTS:
         QCOMPARE(h.confirmacao()->title(), QString("Voltar para a pagar?"));
         h.confirmacao()->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Conta voltou para a pagar."), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago, 0.0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago.valor(), 0.0, 10000);
 
         // The pending bundle pays with the date alone.
         const ContaPagar gelo = porDescricao(*s, "Gelo em escamas");
@@ -563,7 +563,7 @@ private Q_SLOTS:
         h.fixture.server().store().exec("UPDATE contas_pagar SET valor = 12345.67, valor_pago = 4000, "
                                         "status = 'autorizada' WHERE descricao = 'Reparo de redes'");
         auto s = h.open();
-        QTRY_VERIFY_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago > Dinheiro(), 10000);
         QTRY_VERIFY(s->tabela()->isVisible());
         testsupport::settle();
         const QString pago = QStringLiteral("pago ") + fmtBrlPrefixed(4000);
@@ -575,8 +575,8 @@ private Q_SLOTS:
         QVERIFY2(vistos.contains(pago) && vistos.contains(valor), qPrintable(vistos.join(" | ")));
         // The receivables' table shows what was received the same way.
         ContaReceber r;
-        r.valor = 100;
-        r.valorRecebido = 40;
+        r.valor = Dinheiro(100);
+        r.valorRecebido = Dinheiro(40);
         r.status = EstadoContaReceber::Parcial;
         QCOMPARE(colunasDeContas<ReceberLista>().at(2).cell(r).text.section(QLatin1Char('\n'), 1),
                  QStringLiteral("recebido ") + fmtBrlPrefixed(40));
@@ -729,7 +729,7 @@ private Q_SLOTS:
         } else if (sujeito.startsWith("aprovacao")) {
             AprovacaoInfo info;
             info.titulo = QStringLiteral("Reparo de redes");
-            info.valor = 980;
+            info.valor = Dinheiro(980);
             info.linhas = {{QStringLiteral("Vencimento"), QStringLiteral("05/03/2025")}};
             if (sujeito != "aprovacaoSemRecusa")
                 info.contaPagarId = porDescricao(*s, "Reparo de redes").id;

@@ -14,9 +14,9 @@ ContaReceber conta(const char* status, double valor, double recebido = 0, double
     c.categoria = QStringLiteral("Venda");
     c.descricao = QStringLiteral("Venda de pescado");
     c.status = decltype(c.status)::fromJson(QString::fromLatin1(status));
-    c.valor = valor;
-    c.valorRecebido = recebido;
-    c.saldoPendente = saldoPendente;
+    c.valor = Dinheiro(valor);
+    c.valorRecebido = Dinheiro(recebido);
+    c.saldoPendente = Dinheiro(saldoPendente);
     return c;
 }
 
@@ -64,9 +64,9 @@ private Q_SLOTS:
         QFETCH(double, saldo);
         QFETCH(double, mostrado);
         QFETCH(double, referencia);
-        QCOMPARE(saldoReceber(c), saldo);
-        QCOMPARE(valorMostradoReceber(c), mostrado);
-        QCOMPARE(referenciaRecebimento(c), referencia);
+        QCOMPARE(saldoReceber(c).valor(), saldo);
+        QCOMPARE(valorMostradoReceber(c).valor(), mostrado);
+        QCOMPARE(referenciaRecebimento(c).valor(), referencia);
     }
 
     // Receipt only while something is to be received; reversal only under the reopen permission.
@@ -165,11 +165,11 @@ private Q_SLOTS:
                                          conta("recebida", 900, 899.99), conta("recebida", 10)};
         const ReceberTotais t = receberTotais(contas);
         // The customer credit of 40 is owed to the customer: apart, never in "A receber".
-        QCOMPARE(qRound64(t.aReceber * 100), 40015);
-        QCOMPARE(qRound64(t.atrasado * 100), 25025);
-        QCOMPARE(qRound64(t.recebido * 100), 90999);
-        QCOMPARE(qRound64(t.creditos * 100), 4000);
-        QCOMPARE(qRound64(t.total() * 100), 65040);
+        QCOMPARE(qRound64(t.aReceber.valor() * 100), 40015);
+        QCOMPARE(qRound64(t.atrasado.valor() * 100), 25025);
+        QCOMPARE(qRound64(t.recebido.valor() * 100), 90999);
+        QCOMPARE(qRound64(t.creditos.valor() * 100), 4000);
+        QCOMPARE(qRound64(t.total().valor() * 100), 65040);
         int aReceber = 0;
         for (const auto& c : contas)
             aReceber += receberNaTab(c, ReceberTab::AReceber);
@@ -253,15 +253,15 @@ private Q_SLOTS:
         QFETCH(double, valorCheque);
         QFETCH(bool, comData);
         RecebimentoEntrada e;
-        e.dinheiro = dinheiro;
-        e.pix = pix;
+        e.dinheiro = Dinheiro(dinheiro);
+        e.pix = Dinheiro(pix);
         for (int i = 0; i < chequesAdicionados; ++i)
-            e.cheques.append({QStringLiteral("CH"), 100, QString::number(i + 1), QDate(2030, 1, 10)});
+            e.cheques.append({QStringLiteral("CH"), Dinheiro(100), QString::number(i + 1), QDate(2030, 1, 10)});
         e.numero = numero;
-        e.valorCheque = valorCheque;
+        e.valorCheque = Dinheiro(valorCheque);
         if (comData)
             e.vencimento = QDate(2024, 12, 31);
-        const ResumoRecebimento r = resumoRecebimento(referencia, e.lancado());
+        const ResumoRecebimento r = resumoRecebimento(Dinheiro(referencia), e.lancado());
         QTEST(e.confirmavel(), "confirmavel");
         QTEST(textoLancado(r), "lancado");
         QTEST(textoRestante(r), "restante");

@@ -47,6 +47,9 @@ namespace {
 qint64 centavos(double v) {
     return qRound64(v * 100);
 }
+qint64 centavos(Dinheiro v) {
+    return centavos(v.valor());
+}
 
 struct Harness : testsupport::SignedInWindow {
     QStringList barcos; // the boats of the user's organisation; the first is the selected one
@@ -73,7 +76,7 @@ struct Harness : testsupport::SignedInWindow {
     }
     std::shared_ptr<FinanceiroRepository> repo() { return container->read(financeiroRepositoryProvider); }
     double saldoPrincipal(const QString& barco) {
-        return saldoMovimentos(await(repo()->listMovimentos(barco)));
+        return saldoMovimentos(await(repo()->listMovimentos(barco))).valor();
     }
     int cheques(const QString& barco) { return await(repo()->listCaixaCheques(barco)).size(); }
     ContaReceber receber(const QString& descricao) {
@@ -147,10 +150,10 @@ private Q_SLOTS:
         double aberto = 0, atrasado = 0;
         for (const ContaReceber& c : contas) {
             if (c.status.toJson() == QLatin1String("vencida"))
-                atrasado += c.saldoPendente;
+                atrasado += c.saldoPendente.valor();
             else if (c.status.toJson() == QLatin1String("aberta") ||
                      c.status.toJson() == QLatin1String("parcial"))
-                aberto += c.saldoPendente > 0 ? c.saldoPendente : c.valor;
+                aberto += (c.saldoPendente > Dinheiro() ? c.saldoPendente : c.valor).valor();
             // A customer credit is owed to the customer: not in what is to be received.
         }
         QTRY_COMPARE(s->contagemLabel()->text(), QStringLiteral("Contas (%1)").arg(contas.size()));
@@ -265,7 +268,7 @@ private Q_SLOTS:
         const ContaReceber conta = h.receber(QStringLiteral("Venda de pescado - lote 1"));
         await(h.repo()->receberConta(conta.id, QStringLiteral("PIX"),
                                      QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                     {{QStringLiteral("PIX"), 10, std::nullopt, std::nullopt}}));
+                                     {{QStringLiteral("PIX"), Dinheiro(10), std::nullopt, std::nullopt}}));
         ContaReceber aberta = conta; // a stale row still offers deletion
         s->executar(aberta, QStringLiteral("Excluir"));
         AppDialog* confirma = nullptr;

@@ -127,41 +127,6 @@ private Q_SLOTS:
         QCOMPARE(dre::saldoTexto(dre::liquido(v)), texto);
     }
 
-    void fmtK_data() {
-        QTest::addColumn<double>("x");
-        QTest::addColumn<QString>("totais");
-        QTest::addColumn<QString>("linha");
-        QTest::newRow("millions") << 1234567.89 << "R$ 1.23 mi"
-                                  << "R$ 1235k";
-        QTest::newRow("thousands") << 15400.0 << "R$ 15k"
-                                   << "R$ 15k";
-        QTest::newRow("negative half up") << -2500.0 << "- R$ 3k"
-                                          << "- R$ 3k";
-        QTest::newRow("below a million") << 999999.0 << "R$ 1000k"
-                                         << "R$ 1000k";
-        QTest::newRow("rounds to 1000 below the k step") << 999.996 << "R$ 1000,00"
-                                                         << "R$ 1000";
-        QTest::newRow("small") << 12.5 << "R$ 12,50"
-                               << "R$ 13";
-        QTest::newRow("row without decimals") << 850.4 << "R$ 850,40"
-                                              << "R$ 850";
-        QTest::newRow("zero") << 0.0 << "R$ 0,00"
-                              << "R$ 0";
-        QTest::newRow("negative millions") << -1234567.0 << "- R$ 1.23 mi"
-                                           << "- R$ 1235k";
-        QTest::newRow("two and a half million") << 2500000.0 << "R$ 2.50 mi"
-                                                << "R$ 2500k";
-        QTest::newRow("loss row") << -800.0 << "- R$ 800,00"
-                                  << "- R$ 800";
-    }
-    void fmtK() {
-        QFETCH(double, x);
-        QFETCH(QString, totais);
-        QFETCH(QString, linha);
-        QCOMPARE(consolidado::fmtK(x), totais);
-        QCOMPARE(consolidado::fmtKLinha(x), linha);
-    }
-
     void consolidadoLeitura() {
         QCOMPARE(consolidado::viagensTexto(0), QString("0 viagem"));
         QCOMPARE(consolidado::viagensTexto(1), QString("1 viagem"));
@@ -171,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(consolidado::colunas(1440), 4);
 
         const consolidado::Leitura vazio = consolidado::ler({});
-        QCOMPARE(consolidado::fmtK(vazio.receitas), QString("R$ 0,00"));
+        QCOMPARE(fmtBrlCompacto(vazio.receitas, FormaCompacta::MilhaoMilReais), QString("R$ 0,00"));
         QVERIFY(vazio.porBarco.isEmpty());
 
         const consolidado::Leitura l = consolidado::ler(
@@ -179,8 +144,8 @@ private Q_SLOTS:
                        "por_barco": [3, {"receita": 125000, "viagens": 1, "lucro": -800},
                                      {"barco": "Netuno", "viagens": 2.9}]})")
                 .toVariantMap());
-        QCOMPARE(consolidado::fmtK(l.receitas), QString("R$ 2k"));
-        QCOMPARE(consolidado::fmtK(l.resultado), QString("R$ 0,00"));
+        QCOMPARE(fmtBrlCompacto(l.receitas, FormaCompacta::MilhaoMilReais), QString("R$ 2k"));
+        QCOMPARE(fmtBrlCompacto(l.resultado, FormaCompacta::MilhaoMilReais), QString("R$ 0,00"));
         QCOMPARE(l.porBarco.size(), 2);
         QCOMPARE(l.porBarco[0].barco, QString());
         QCOMPARE(l.porBarco[0].viagens, 1);
@@ -249,14 +214,14 @@ private Q_SLOTS:
         const auto kpi = [&](const char* nome) {
             return s.findChild<QWidget*>(nome)->findChild<QLabel*>("valor")->text();
         };
-        QCOMPARE(kpi("kpiReceitas"), consolidado::fmtK(l.receitas));
-        QCOMPARE(kpi("kpiResultado"), consolidado::fmtK(l.resultado));
-        QCOMPARE(kpi("kpiPagar"), consolidado::fmtK(l.aPagar));
-        QCOMPARE(kpi("kpiReceber"), consolidado::fmtK(l.aReceber));
+        QCOMPARE(kpi("kpiReceitas"), fmtBrlCompacto(l.receitas, FormaCompacta::MilhaoMilReais));
+        QCOMPARE(kpi("kpiResultado"), fmtBrlCompacto(l.resultado, FormaCompacta::MilhaoMilReais));
+        QCOMPARE(kpi("kpiPagar"), fmtBrlCompacto(l.aPagar, FormaCompacta::MilhaoMilReais));
+        QCOMPARE(kpi("kpiReceber"), fmtBrlCompacto(l.aReceber, FormaCompacta::MilhaoMilReais));
         QStringList nomes, lucros;
         for (const auto& b : l.porBarco) {
             nomes << b.barco;
-            lucros << consolidado::fmtKLinha(b.lucro);
+            lucros << fmtBrlCompacto(b.lucro, FormaCompacta::MilReais);
         }
         QCOMPARE(textos(&s, "barco"), nomes); // in the service's order
         QCOMPARE(textos(&s, "lucro"), lucros);

@@ -194,7 +194,7 @@ private Q_SLOTS:
         QFETCH(QString, mes);
         QFETCH(QString, linha);
         DespesaEntry e;
-        e.valor = 1234.5;
+        e.valor = Dinheiro(1234.5);
         e.formaPagamentoNome = forma;
         if (vencimento.isValid())
             e.vencimento = vencimento;
@@ -267,7 +267,7 @@ private Q_SLOTS:
             DespesaEntry x;
             x.origem = origem;
             x.categoria = categoria;
-            x.valor = valor;
+            x.valor = Dinheiro(valor);
             return x;
         };
         const QList<DespesaEntry> lista{e(kPreSaida, "Gelo", 10.1), e(kPreSaida, "gelo", 0.2),
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(grupos[0].first, QString("Gelo"));
         QCOMPARE(grupos[0].second.size(), 2);
         QCOMPARE(grupos[1].first, QString("gelo"));
-        QCOMPARE(totalGeral(lista), 116.3);
+        QCOMPARE(totalGeral(lista).valor(), 116.3);
     }
 
     void shortcutColumns_data() {

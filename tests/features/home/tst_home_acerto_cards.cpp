@@ -464,7 +464,7 @@ private Q_SLOTS:
         AppTintButton* fechar = nullptr;
         QTRY_FIND(fechar, clicavel(rodape(manut, "fecharAno")));
         const int ano = h.container->read(acertoRelogioProvider)().toLocalTime().date().year();
-        const double saldo = h.container->read(saldoCaixaManutencaoCicloProvider(h.barco)).value();
+        const double saldo = h.container->read(saldoCaixaManutencaoCicloProvider(h.barco)).value().valor();
         const auto& configs = h.container->read(acertoConfigProvider);
         const AcertoConfig config = configs.value().value(QStringLiteral("Mar Azul"), AcertoConfig{});
         const QByteArray esperado =
@@ -656,7 +656,7 @@ private Q_SLOTS:
         QFETCH(QString, motivo);
         Harness h;
         const int ano = h.container->read(acertoRelogioProvider)().toLocalTime().date().year();
-        double saldo = testsupport::await(h.container->future(saldoCaixaManutencaoCicloProvider(h.barco)));
+        double saldo = testsupport::await(h.container->future(saldoCaixaManutencaoCicloProvider(h.barco))).valor();
         AcertoConfig config = testsupport::await(h.container->future(acertoConfigProvider))
                                   .value(QStringLiteral("Mar Azul"), AcertoConfig{});
         QVERIFY(saldo > 0);
@@ -700,7 +700,7 @@ private Q_SLOTS:
         auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
         AppTintButton* fechar = nullptr;
         QTRY_FIND(fechar, clicavel(rodape(manut, "fecharAno")));
-        const double saldo = h.container->read(saldoCaixaManutencaoCicloProvider(h.barco)).value();
+        const double saldo = h.container->read(saldoCaixaManutencaoCicloProvider(h.barco)).value().valor();
         const auto saldoMostrado = [manut] {
             auto* linha = manut->conteudo()->findChild<AppFigureRow*>(QStringLiteral("saldo"));
             return linha ? linha->valueLabel()->text() : QString();

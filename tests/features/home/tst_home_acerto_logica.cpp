@@ -172,8 +172,8 @@ private Q_SLOTS:
         vale.barcoId = QStringLiteral("b1");
         vale.origem = QStringLiteral("vale_tripulacao");
         vale.descricao = QStringLiteral("Vale João");
-        vale.valor = 200;
-        vale.valorPago = 200;
+        vale.valor = Dinheiro(200);
+        vale.valorPago = Dinheiro(200);
         vale.status = EstadoContaPagar::Paga;
         vale.pagoEm = QStringLiteral("2025-02-02");
         l.contas = {vale};
@@ -467,8 +467,8 @@ private Q_SLOTS:
     void maintenanceFromAStoredClosing() {
         ManutencaoFechamentoPersistido f;
         f.ano = 2024;
-        f.saldoAtual = 5000;
-        f.valorDono = 1750;
+        f.saldoAtual = Dinheiro(5000);
+        f.valorDono = Dinheiro(1750);
         f.receptoresSnapshot = {QVariantMap{{"nome", "Ana"}, {"pct", "40"}, {"valor", 700}},
                                 QVariantMap{{"nome", " "}, {"pct", 60}, {"valor", 1050}}};
         f.fechadoEm = QStringLiteral("2024-12-31T10:00:00Z");

@@ -154,7 +154,7 @@ QString marcarCheque(HomePacoteChequeDialog* d, double valor) {
     // A copy: ticking recomputes the dialog's summary.
     const QList<CaixaCheque> cheques = d->resumo().cheques;
     for (const CaixaCheque& c : cheques)
-        if (qRound64(c.valor * 100) == qRound64(valor * 100)) {
+        if (qRound64(c.valor.valor() * 100) == qRound64(valor * 100)) {
             QTest::mouseClick(d->caixaDe(c.id), Qt::LeftButton);
             return c.id;
         }
@@ -375,7 +375,7 @@ private Q_SLOTS:
         QTRY_VERIFY(kpi->figura().startsWith(QStringLiteral("R$")));
         const QString barco = h.barco;
         QTRY_VERIFY(h.container->read(saldoCaixaPrincipalProvider(barco)).hasValue());
-        const double antes = h.container->read(saldoCaixaPrincipalProvider(barco)).value();
+        const double antes = h.container->read(saldoCaixaPrincipalProvider(barco)).value().valor();
 
         QPointer<AppDialog> pergunta;
         connect(card, &HomeCaixaChequeCard::dialogoAberto, this,
@@ -397,8 +397,8 @@ private Q_SLOTS:
             QVERIFY(c.id != alvo.id);
         QTRY_VERIFY(h.container->read(saldoCaixaPrincipalProvider(barco)).hasValue() &&
                     !h.container->read(saldoCaixaPrincipalProvider(barco)).isLoading());
-        const double depois = h.container->read(saldoCaixaPrincipalProvider(barco)).value();
-        QCOMPARE(qRound64((depois - antes) * 100), qRound64(alvo.valor * 100));
+        const double depois = h.container->read(saldoCaixaPrincipalProvider(barco)).value().valor();
+        QCOMPARE(qRound64((depois - antes) * 100), qRound64(alvo.valor.valor() * 100));
         QTRY_COMPARE(kpi->figura(), fmtBrlPrefixed(std::abs(depois)));
 
         const auto enviados =

@@ -14,9 +14,9 @@ namespace {
 ContaReceber receber(const char* status, double valor, double saldo, double recebido, const char* barco) {
     ContaReceber c;
     c.status = decltype(c.status)::fromJson(QString::fromLatin1(status));
-    c.valor = valor;
-    c.saldoPendente = saldo;
-    c.valorRecebido = recebido;
+    c.valor = Dinheiro(valor);
+    c.saldoPendente = Dinheiro(saldo);
+    c.valorRecebido = Dinheiro(recebido);
     c.barcoId = QString::fromLatin1(barco);
     return c;
 }
@@ -24,9 +24,9 @@ ContaReceber receber(const char* status, double valor, double saldo, double rece
 ContaPagar pagar(const char* status, double valor, double saldo, double pago, const char* barco) {
     ContaPagar c;
     c.status = decltype(c.status)::fromJson(QString::fromLatin1(status));
-    c.valor = valor;
-    c.saldoPendente = saldo;
-    c.valorPago = pago;
+    c.valor = Dinheiro(valor);
+    c.saldoPendente = Dinheiro(saldo);
+    c.valorPago = Dinheiro(pago);
     c.barcoId = QString::fromLatin1(barco);
     return c;
 }
@@ -53,23 +53,6 @@ class TstHomeLogica : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void fmtKEscreveMilharesComUmaCasa_data() {
-        QTest::addColumn<double>("valor");
-        QTest::addColumn<QString>("texto");
-        QTest::newRow("12345") << 12345.0 << "R$ 12.3k";
-        QTest::newRow("500") << 500.0 << "R$ 0.5k";
-        QTest::newRow("zero") << 0.0 << "R$ 0.0k";
-        QTest::newRow("negativo") << -1234.5 << "- R$ 1.2k";
-        QTest::newRow("999 sobe") << 999.0 << "R$ 1.0k";
-        QTest::newRow("949 desce") << 949.0 << "R$ 0.9k";
-        QTest::newRow("sem teto") << 1000000.0 << "R$ 1000.0k";
-    }
-    void fmtKEscreveMilharesComUmaCasa() {
-        QFETCH(double, valor);
-        QFETCH(QString, texto);
-        QCOMPARE(fmtK(valor), texto);
-    }
-
     void asDoubleHomeLeComPonto_data() {
         QTest::addColumn<QJsonValue>("valor");
         QTest::addColumn<double>("esperado");
@@ -116,8 +99,8 @@ private Q_SLOTS:
             pagar("paga", 999, 0, 999, "b1"),
             pagar("aberta", 60, 60, 0, "b2"),
         };
-        QCOMPARE(totalAReceberEmAberto(receberLista, barcoId), aReceber);
-        QCOMPARE(totalAPagarEmAberto(pagarLista, barcoId), aPagar);
+        QCOMPARE(totalAReceberEmAberto(receberLista, barcoId).valor(), aReceber);
+        QCOMPARE(totalAPagarEmAberto(pagarLista, barcoId).valor(), aPagar);
     }
 
     void viagensEmFluxoContamSoAbertas() {
@@ -257,18 +240,18 @@ private Q_SLOTS:
         c.descricao = QStringLiteral("Revisão");
         c.categoria = QStringLiteral("Manutenção");
         AprovacaoInfo info = aprovacaoDaConta(c);
-        QCOMPARE(info.valor, 150.0);
+        QCOMPARE(info.valor.valor(), 150.0);
         QCOMPARE(info.linhas.at(1), (QPair<QString, QString>{"Vencimento", "sem vencimento"}));
         QVERIFY(info.ehContaPagar());
         QCOMPARE(decisaoAutorizar(info), DecisaoAprovacao::AutorizarConta);
-        c.saldoPendente = 40;
-        QCOMPARE(aprovacaoDaConta(c).valor, 40.0);
+        c.saldoPendente = Dinheiro(40);
+        QCOMPARE(aprovacaoDaConta(c).valor.valor(), 40.0);
 
         Despesa d;
         d.id = QStringLiteral("d1");
         d.categoria = QStringLiteral("Caixa 13º");
         d.origem = QStringLiteral("caixa_13");
-        d.valor = 80;
+        d.valor = Dinheiro(80);
         info = aprovacaoDaDespesa(d);
         QCOMPARE(info.titulo, QStringLiteral("Caixa 13º"));
         QCOMPARE(info.linhas.at(1), (QPair<QString, QString>{"Data", "sem vencimento"}));

@@ -20,7 +20,7 @@ ContaPagar conta(const QString& id, const QString& vencimento,
     c.vencimento = vencimento;
     c.status = decltype(c.status)::fromJson(status);
     c.barcoId = barco;
-    c.valor = 100;
+    c.valor = Dinheiro(100);
     return c;
 }
 
@@ -32,7 +32,7 @@ CaixaCheque umCheque(const QString& id, double valor) {
     CaixaCheque c;
     c.id = id;
     c.numeroCheque = id;
-    c.valor = valor;
+    c.valor = Dinheiro(valor);
     c.barcoId = kBarco;
     return c;
 }
@@ -47,7 +47,7 @@ CaixaCheque credito(const QString& id, double valor, const QString& fornecedor) 
 ContaPagar pagavel(const QString& id, double saldo, const QString& fornecedor,
                    const QString& vencimento = {}) {
     ContaPagar c = conta(id, vencimento);
-    c.valor = saldo;
+    c.valor = Dinheiro(saldo);
     c.fornecedorId = fornecedor;
     return c;
 }
@@ -197,11 +197,11 @@ private Q_SLOTS:
             e.cheques = {"ch"};
         e.complemento = complemento;
         const pacote::Resumo r = pacote::resumir(contas, {umCheque("ch", cheque)}, e);
-        QCOMPARE(qRound64(r.falta * 100), qRound64(falta * 100));
-        QCOMPARE(qRound64(r.excesso * 100), qRound64(excesso * 100));
+        QCOMPARE(qRound64(r.falta.valor() * 100), qRound64(falta * 100));
+        QCOMPARE(qRound64(r.excesso.valor() * 100), qRound64(excesso * 100));
         QCOMPARE(r.fechada, fechada);
         QCOMPARE(r.podeGerar, podeGerar);
-        QCOMPARE(pacote::resultado(r, e).complemento, pacote::parseValor(complemento));
+        QCOMPARE(pacote::resultado(r, e).complemento.valor(), pacote::parseValor(complemento));
     }
 
     // Credits follow the chosen payable's supplier; a ticked credit of another supplier leaves the selection
@@ -217,14 +217,14 @@ private Q_SLOTS:
         pacote::Resumo r = pacote::resumir(contas, carteira, e);
         QCOMPARE(r.creditos.size(), 1);
         QCOMPARE(r.creditos.first().id, QStringLiteral("cr1"));
-        QCOMPARE(r.total, 150.0);
-        QCOMPARE(r.totalCreditos, 50.0);
+        QCOMPARE(r.total.valor(), 150.0);
+        QCOMPARE(r.totalCreditos.valor(), 50.0);
 
         e.contaId = "p2";
         r = pacote::resumir(contas, carteira, e);
         QCOMPARE(r.creditos.first().id, QStringLiteral("cr2"));
         QVERIFY(r.creditosEscolhidos.isEmpty());
-        QCOMPARE(r.total, 100.0);
+        QCOMPARE(r.total.valor(), 100.0);
         const pacote::Resultado out = pacote::resultado(r, e);
         QCOMPARE(out.chequeIds, QStringList{"ch"});
         QVERIFY(out.creditoIds.isEmpty());
@@ -268,16 +268,16 @@ private Q_SLOTS:
             ids << c.id;
         QCOMPARE(ids, QStringList({"pacote pago", "antes", "depois", "sem"}));
         ContaPagar parcial = pagavel("parcial", 300, "f");
-        parcial.saldoPendente = 120;
-        QCOMPARE(pacote::saldoDaConta(parcial), 120.0);
-        QCOMPARE(pacote::saldoDaConta(pagavel("x", 300, "f")), 300.0);
+        parcial.saldoPendente = Dinheiro(120);
+        QCOMPARE(pacote::saldoDaConta(parcial).valor(), 120.0);
+        QCOMPARE(pacote::saldoDaConta(pagavel("x", 300, "f")).valor(), 300.0);
     }
 
     void figurasDaCarteira() {
         const pacote::CarteiraFiguras f =
             pacote::carteiraFiguras({umCheque("a", 1000), credito("b", 250.5, "f"), umCheque("c", 0.5)});
         QCOMPARE(f.quantidade, 3);
-        QCOMPARE(f.total, 1251.0);
+        QCOMPARE(f.total.valor(), 1251.0);
     }
 };
 

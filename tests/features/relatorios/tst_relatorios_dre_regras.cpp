@@ -26,9 +26,9 @@ RelatorioDreViagemResumo resumo(const QString& viagem, const QString& barcoId, s
     r.viagemId = viagem;
     r.barcoId = barcoId;
     r.dataReferencia = std::move(data);
-    r.totalReceitas = receitas;
-    r.totalDespesas = despesas;
-    r.resultado = resultado;
+    r.totalReceitas = Dinheiro(receitas);
+    r.totalDespesas = Dinheiro(despesas);
+    r.resultado = Dinheiro(resultado);
     return r;
 }
 
@@ -172,11 +172,11 @@ private Q_SLOTS:
 
     void barcoRankingIsStable() {
         const QList<Barco> barcos{barco("a", "A"), barco("b", "B"), barco("c", "C"), barco("d", "D")};
-        QHash<QString, QMap<QString, double>> ag;
-        ag["a"]["resultado"] = 100;
-        ag["b"]["resultado"] = 500;
-        ag["c"]["resultado"] = 100;
-        ag["d"]["resultado"] = -200;
+        QHash<QString, QMap<QString, Dinheiro>> ag;
+        ag["a"]["resultado"] = Dinheiro(100);
+        ag["b"]["resultado"] = Dinheiro(500);
+        ag["c"]["resultado"] = Dinheiro(100);
+        ag["d"]["resultado"] = Dinheiro(-200);
         QStringList nomes;
         for (const Barco& b : relBarcoRanking(barcos, ag))
             nomes << b.nome;
@@ -190,14 +190,14 @@ private Q_SLOTS:
 
     void barcoWithoutTripsShowsNothing() {
         const QList<Barco> barcos{barco("a", "A"), barco("b", "B")};
-        QHash<QString, QMap<QString, double>> ag;
+        QHash<QString, QMap<QString, Dinheiro>> ag;
         ag["a"] = agregarDreResumos({});
         ag["b"] = agregarDreResumos({});
         QVERIFY(!relBarcoTemFiguras(barcos, ag));
         // Expenses alone do not count: no revenue and no result is no trip.
-        ag["a"]["despesas"] = 300;
+        ag["a"]["despesas"] = Dinheiro(300);
         QVERIFY(!relBarcoTemFiguras(barcos, ag));
-        ag["b"]["receitas"] = 1;
+        ag["b"]["receitas"] = Dinheiro(1);
         QVERIFY(relBarcoTemFiguras(barcos, ag));
     }
 
@@ -239,12 +239,13 @@ private Q_SLOTS:
         QCOMPARE(linhas.size(), qsizetype(2));
         auto confere = [](const RelLinhaAnual& l, const QString& label, QList<double> v) {
             QCOMPARE(l.label, label);
-            QCOMPARE(l.receitas, v[0]);
-            QCOMPARE(l.despesas, v[1]);
-            QCOMPARE(l.tt, v[2]);
-            QCOMPARE(l.tripulacao, v[3]);
-            QCOMPARE(l.ll, v[4]);
-            QCOMPARE(l.receptores, QList<double>{v[5]});
+            QCOMPARE(l.receitas.valor(), v[0]);
+            QCOMPARE(l.despesas.valor(), v[1]);
+            QCOMPARE(l.tt.valor(), v[2]);
+            QCOMPARE(l.tripulacao.valor(), v[3]);
+            QCOMPARE(l.ll.valor(), v[4]);
+            QCOMPARE(l.receptores.size(), qsizetype(1));
+            QCOMPARE(l.receptores[0].valor(), v[5]);
         };
         confere(linhas[0], "2024", {10000, 6000, 4000, 1600, 2400, 240});
         confere(linhas[1], "2023", {5000, 6000, -1000, -400, -600, -60});
@@ -253,7 +254,7 @@ private Q_SLOTS:
         confere(relAnualDividir(acumulado, 2, "Média anual"), "Média anual",
                 {7500, 6000, 1500, 600, 900, 90});
         confere(relAnualDividir(acumulado, 24, "Média mensal"), "Média mensal", {625, 500, 125, 50, 75, 7.5});
-        QCOMPARE(relAnualDividir(acumulado, 0, "x").tt, 3000.0);
+        QCOMPARE(relAnualDividir(acumulado, 0, "x").tt.valor(), 3000.0);
     }
 
     void anualSplitsEachBoatByItsRule() {
@@ -265,9 +266,9 @@ private Q_SLOTS:
                                                       resumo("2", "b", "2024-06-01", 0, 0, 1000),
                                                       resumo("3", "c", "2024-06-01", 0, 0, 1000)};
         const QList<RelLinhaAnual> l = relAnualLinhas({2024}, escopo, {}, configs, resumos);
-        QCOMPARE(l[0].tt, 3000.0);
-        QCOMPARE(l[0].tripulacao, 300.0 + 125.0 + 500.0);
-        QCOMPARE(l[0].ll, 700.0 + 875.0 + 500.0);
+        QCOMPARE(l[0].tt.valor(), 3000.0);
+        QCOMPARE(l[0].tripulacao.valor(), 300.0 + 125.0 + 500.0);
+        QCOMPARE(l[0].ll.valor(), 700.0 + 875.0 + 500.0);
         QVERIFY(l[0].receptores.isEmpty());
     }
 
@@ -299,11 +300,12 @@ private Q_SLOTS:
         porViagem.insert("v4", resumo("v4", "b1", "2024-05-10", 0, 0, 0));
         const QList<RelPescadorDado> r = relCalcularRanking(
             vs, 2024, aloc, escopo, configs, QDate(2024, 12, 1), QDate(2024, 1, 1), porViagem, "ano");
-        QCOMPARE(r, (QList<RelPescadorDado>{{"A", "Mestre", 160, 1}, {"B", "Pescador", 120, 1}}));
-        QCOMPARE(relPescadorParticipacao(160, 280), QString("57.1%"));
-        QCOMPARE(relPescadorParticipacao(0, 0), QString("0.0%"));
+        QCOMPARE(r, (QList<RelPescadorDado>{{"A", "Mestre", Dinheiro(160), 1},
+                                            {"B", "Pescador", Dinheiro(120), 1}}));
+        QCOMPARE(relPescadorParticipacao(Dinheiro(160), Dinheiro(280)), QString("57.1%"));
+        QCOMPARE(relPescadorParticipacao(Dinheiro(), Dinheiro()), QString("0.0%"));
         QCOMPARE(relPescadorSubtitulo(r[0]), QString("Mestre · 1 viagem"));
-        QCOMPARE(relPescadorSubtitulo({"x", "Cozinheiro", 0, 3}), QString("Cozinheiro · 3 viagens"));
+        QCOMPARE(relPescadorSubtitulo({"x", "Cozinheiro", Dinheiro(), 3}), QString("Cozinheiro · 3 viagens"));
     }
 
     void pescadorCrewPercentage_data() {
@@ -374,7 +376,8 @@ private Q_SLOTS:
         const QList<RelPescadorDado> r = relCalcularRanking(
             {viagem("v1", "b1", "fechada", "2024-03-10")}, 2024, aloc, {barco("b1", "Mar")}, configs,
             QDate(2024, 1, 1), QDate(2024, 1, 1), porViagem, "ano");
-        QCOMPARE(r, (QList<RelPescadorDado>{{"A", "Mestre", 0, 1}, {"B", "Pescador", 0, 1}}));
+        QCOMPARE(r,
+                 (QList<RelPescadorDado>{{"A", "Mestre", Dinheiro(), 1}, {"B", "Pescador", Dinheiro(), 1}}));
         // A boat whose parts add up to nothing is skipped.
         aloc.insert("Mar", {alocacao("A", "Mestre", "0")});
         QVERIFY(relCalcularRanking({viagem("v1", "b1", "fechada", "2024-03-10")}, 2024, aloc,
@@ -462,7 +465,7 @@ private Q_SLOTS:
     void centavos() {
         QFETCH(double, valor);
         QFETCH(qint64, esperado);
-        QCOMPARE(relCentavos(valor), esperado);
+        QCOMPARE(relCentavos(Dinheiro(valor)), esperado);
     }
 
     void pescadorYears() {
@@ -498,12 +501,12 @@ private Q_SLOTS:
             resumo("3", "b", "2023-05-01", 30, 0, 0),  resumo("4", "b", "2023-06-01", -40, 0, 0),
             resumo("5", "a", std::nullopt, 999, 0, 0), resumo("6", "fora", "2023-01-01", 999, 0, 0),
             resumo("7", "a", "31/12/2023", 999, 0, 0)};
-        const QMap<int, QHash<QString, double>> m = relFiscalDadosPorAno(resumos, escopo);
+        const QMap<int, QHash<QString, Dinheiro>> m = relFiscalDadosPorAno(resumos, escopo);
         QCOMPARE(m.keys(), (QList<int>{2023, 2024}));
-        QCOMPARE(m[2024].value("a"), 100.0);
+        QCOMPARE(m[2024].value("a").valor(), 100.0);
         QVERIFY(!m[2024].contains("b"));
-        QCOMPARE(m[2023].value("a"), 50.0);
-        QCOMPARE(m[2023].value("b"), -10.0);
+        QCOMPARE(m[2023].value("a").valor(), 50.0);
+        QCOMPARE(m[2023].value("b").valor(), -10.0);
         QCOMPARE(relBarcosDoEscopo(escopo, std::nullopt).size(), qsizetype(2));
         QCOMPARE(relBarcosDoEscopo(escopo, QString("todos")).size(), qsizetype(2));
         QCOMPARE(relBarcosDoEscopo(escopo, QString("b")).size(), qsizetype(1));

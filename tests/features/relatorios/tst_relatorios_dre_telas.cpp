@@ -45,6 +45,9 @@ QString textoDoPdf(const QString& path) {
 qint64 cents(double v) {
     return std::llround(v * 100);
 }
+qint64 cents(Dinheiro v) {
+    return cents(v.valor());
+}
 
 void escolher(AppDropdown* d, const QVariant& valor) {
     const int i = d->findData(valor);
@@ -377,7 +380,7 @@ private Q_SLOTS:
         for (const auto& p : s->corpo()->modelo<RelPescadorPosicao>("rankingLista")->linhas())
             ranking.append(p.dado);
         QVERIFY(ranking.size() >= 2);
-        double total = 0;
+        Dinheiro total;
         for (int i = 0; i < ranking.size(); ++i) {
             total += ranking[i].valor;
             if (i > 0)

@@ -21,11 +21,11 @@ RelatorioDreViagemResumo resumo(int numero, std::optional<QString> data, double 
     r.viagemId = QString::number(numero);
     r.numero = numero;
     r.dataReferencia = std::move(data);
-    r.resultado = resultado;
-    r.totalReceitas = receitas;
-    r.totalDespesasVariaveis = var;
-    r.totalDespesasFixas = fix;
-    r.totalDespesas = despesas;
+    r.resultado = Dinheiro(resultado);
+    r.totalReceitas = Dinheiro(receitas);
+    r.totalDespesasVariaveis = Dinheiro(var);
+    r.totalDespesasFixas = Dinheiro(fix);
+    r.totalDespesas = Dinheiro(despesas);
     return r;
 }
 
@@ -141,9 +141,9 @@ private Q_SLOTS:
         QCOMPARE(r.barcoId, QString());
         QCOMPARE(r.numero, numero);
         QCOMPARE(r.dataReferencia.value_or("<none>"), data);
-        QCOMPARE(r.totalReceitas, receitas);
-        QCOMPARE(r.totalDespesas, despesas);
-        QCOMPARE(r.resultado, resultado);
+        QCOMPARE(r.totalReceitas.valor(), receitas);
+        QCOMPARE(r.totalDespesas.valor(), despesas);
+        QCOMPARE(r.resultado.valor(), resultado);
     }
 
     void answerBodies() {
@@ -198,18 +198,18 @@ private Q_SLOTS:
     // The service's totals are summed as they come: "despesas" is not recomputed from its two parts, nor
     // "resultado" from revenue and expenses.
     void aggregation() {
-        const QMap<QString, double> vazio = agregarDreResumos({});
+        const QMap<QString, Dinheiro> vazio = agregarDreResumos({});
         QCOMPARE(vazio.keys(),
                  (QStringList{"despesas", "despesas_fix", "despesas_var", "receitas", "resultado"}));
-        for (double v : vazio)
-            QCOMPARE(v, 0.0);
-        const QMap<QString, double> t = agregarDreResumos(
+        for (Dinheiro v : vazio)
+            QCOMPARE(v.valor(), 0.0);
+        const QMap<QString, Dinheiro> t = agregarDreResumos(
             {resumo(1, {}, 100, 1000, 600, 200, 900), resumo(2, {}, -50.5, 200, 100, 50, 160)});
-        QCOMPARE(t.value("receitas"), 1200.0);
-        QCOMPARE(t.value("despesas_var"), 700.0);
-        QCOMPARE(t.value("despesas_fix"), 250.0);
-        QCOMPARE(t.value("despesas"), 1060.0);
-        QCOMPARE(t.value("resultado"), 49.5);
+        QCOMPARE(t.value("receitas").valor(), 1200.0);
+        QCOMPARE(t.value("despesas_var").valor(), 700.0);
+        QCOMPARE(t.value("despesas_fix").valor(), 250.0);
+        QCOMPARE(t.value("despesas").valor(), 1060.0);
+        QCOMPARE(t.value("resultado").valor(), 49.5);
     }
 
     void periodOrderCountAndTotal() {

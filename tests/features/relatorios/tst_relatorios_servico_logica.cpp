@@ -27,7 +27,7 @@ ValeRetiradaItem vale(const QString& tipo, const QString& pessoa, double valor, 
     ValeRetiradaItem i;
     i.origemLabel = tipo;
     i.pessoa = pessoa;
-    i.valor = valor;
+    i.valor = Dinheiro(valor);
     i.descricao = descricao;
     i.acertoPeriodo = std::move(acerto);
     return i;
@@ -106,13 +106,13 @@ private Q_SLOTS:
             json(R"({"saldo": "-250.25", "entradas": "x", "saidas": 1, "saldo_periodo": -7})").toObject(),
             json(R"({"saldo_atual": null, "saldo": 1})").toObject()};
         const CaixasTotais t = somarCaixas(linhas);
-        QCOMPARE(t.saldoAtual, 100.5 - 250.25 + 1);
-        QCOMPARE(t.entradas, 10.0);
-        QCOMPARE(t.saidas, 5.0);
-        QCOMPARE(t.variacao, -1.0);
-        QCOMPARE(caixasVariacaoTexto(0), QString("+ R$ 0,00"));
-        QCOMPARE(caixasVariacaoTexto(-1234.5), QString("- R$ 1.234,50"));
-        QCOMPARE(caixasVariacaoTexto(2), QString("+ R$ 2,00"));
+        QCOMPARE(t.saldoAtual.valor(), 100.5 - 250.25 + 1);
+        QCOMPARE(t.entradas.valor(), 10.0);
+        QCOMPARE(t.saidas.valor(), 5.0);
+        QCOMPARE(t.variacao.valor(), -1.0);
+        QCOMPARE(caixasVariacaoTexto(Dinheiro()), QString("+ R$ 0,00"));
+        QCOMPARE(caixasVariacaoTexto(Dinheiro(-1234.5)), QString("- R$ 1.234,50"));
+        QCOMPARE(caixasVariacaoTexto(Dinheiro(2)), QString("+ R$ 2,00"));
     }
 
     // A statement row: figures read as the service writes numbers (text too), the date's text kept as sent.
@@ -125,14 +125,14 @@ private Q_SLOTS:
         QCOMPARE(a.dataOrdem, QString("2024-03-05"));
         QCOMPARE(a.descricao, QString(" Diesel "));
         QVERIFY(a.credito);
-        QCOMPARE(a.valor, 12.5);
-        QCOMPARE(a.saldo, -3.0);
+        QCOMPARE(a.valor.valor(), 12.5);
+        QCOMPARE(a.saldo.valor(), -3.0);
         const CaixaMovimentoRel b =
             caixaMovimentoDe(json(R"({"data": null, "tipo": "saida", "valor": "x"})").toObject());
         QCOMPARE(b.data, QString());
         QVERIFY(!b.credito);
-        QCOMPARE(b.valor, 0.0);
-        QCOMPARE(b.saldo, 0.0);
+        QCOMPARE(b.valor.valor(), 0.0);
+        QCOMPARE(b.saldo.valor(), 0.0);
     }
 
     void fmtSaida_data() {
@@ -149,7 +149,7 @@ private Q_SLOTS:
     void fmtSaida() {
         QFETCH(double, valor);
         QFETCH(QString, texto);
-        QCOMPARE(valesFmtSaida(valor), texto);
+        QCOMPARE(valesFmtSaida(Dinheiro(valor)), texto);
     }
 
     void fmtPeso_data() {
@@ -204,8 +204,8 @@ private Q_SLOTS:
         QCOMPARE(relContagem(2, "cliente", "clientes"), QString("2 clientes"));
         QCOMPARE(fornecedorContagem(1), QString("1 fornecedor"));
         QCOMPARE(fornecedorContagem(0), QString("0 fornecedores"));
-        QCOMPARE(fornecedorLinhaVencidas(1, 5), QString("1 conta vencida · R$ 5,00"));
-        QCOMPARE(fornecedorLinhaVencidas(0, 0), QString("0 contas vencidas · R$ 0,00"));
+        QCOMPARE(fornecedorLinhaVencidas(1, Dinheiro(5)), QString("1 conta vencida · R$ 5,00"));
+        QCOMPARE(fornecedorLinhaVencidas(0, Dinheiro()), QString("0 contas vencidas · R$ 0,00"));
         QCOMPARE(valesMovimentos(1), QString("1 movimento"));
         QCOMPARE(valesMovimentos(3), QString("3 movimentos"));
     }
@@ -218,16 +218,17 @@ private Q_SLOTS:
             vale("Vale tripulação", "", 30, "Rancho"), vale("Vale tripulação", "", 70, "Rancho")};
         const auto tipos = valesPorTipo(itens);
         QCOMPARE(tipos.size(), 3);
-        QCOMPARE(tipos[0], (std::pair<QString, double>{"Vale tripulação", 200}));
-        QCOMPARE(tipos[1], (std::pair<QString, double>{"Retirada do dono", 100}));
-        QCOMPARE(tipos[2], (std::pair<QString, double>{"Vale receptor", 100}));
+        QCOMPARE(tipos[0], (std::pair<QString, Dinheiro>{"Vale tripulação", Dinheiro(200)}));
+        QCOMPARE(tipos[1], (std::pair<QString, Dinheiro>{"Retirada do dono", Dinheiro(100)}));
+        QCOMPARE(tipos[2], (std::pair<QString, Dinheiro>{"Vale receptor", Dinheiro(100)}));
         const QList<ValesGrupo> grupos = valesAgruparPorPessoa(itens);
         QStringList nomes;
         for (const ValesGrupo& g : grupos)
-            nomes << g.pessoa + "=" + QString::number(g.total) + "/" + QString::number(g.itens.size());
+            nomes << g.pessoa + "=" + QString::number(g.total.valor()) + "/" +
+                         QString::number(g.itens.size());
         // Zé, Ana, Bia and Rancho all total 100: the order they first appeared in.
         QCOMPARE(nomes, (QStringList{"Zé=100/1", "Ana=100/2", "Bia=100/1", "Rancho=100/2"}));
-        QCOMPARE(valesTotal(itens), 400.0);
+        QCOMPARE(valesTotal(itens).valor(), 400.0);
     }
 
     void oneSettlementPeriodOrNone() {
@@ -322,13 +323,13 @@ private Q_SLOTS:
             R"([{"valor": "150.5", "viagens": "2", "contas_abertas": [{"valor": 10}, 3, {"descricao": "X", "vencimento": "2024-01-02"}]},
                 {"comprador": "B", "valor_total": 5, "valor": 9, "status": "parcial"}])"));
         QCOMPARE(c[0].comprador, QString());
-        QCOMPARE(c[0].valorTotal, 150.5);
+        QCOMPARE(c[0].valorTotal.valor(), 150.5);
         QCOMPARE(c[0].viagens, qint64(2));
         QCOMPARE(c[0].status, QString("aberto"));
         QCOMPARE(c[0].contasAbertas.size(), 2);
         QCOMPARE(c[0].contasAbertas[0].descricao, QString("Conta a receber"));
         QCOMPARE(c[0].contasAbertas[0].vencimento, std::optional<QString>());
-        QCOMPARE(c[1].valorTotal, 5.0);
+        QCOMPARE(c[1].valorTotal.valor(), 5.0);
         QCOMPARE(clienteStatusChip(c[1].status).rotulo, QString("Parcial"));
         QCOMPARE(clienteStatusChip("aberto").rotulo, QString("Em aberto"));
         QCOMPARE(clienteStatusChip("Recebido").rotulo, QString("Recebido")); // as written, danger colours
@@ -337,7 +338,7 @@ private Q_SLOTS:
         const QList<GastosFornecedorItem> f = fornecedoresFromJson(
             json(R"([{"valor_total": 3, "valor": 9, "contas_abertas": [{}]}, {"fornecedor_nome": ""}])"));
         QCOMPARE(f[0].fornecedorNome, QString("(Sem fornecedor)"));
-        QCOMPARE(f[0].valorTotal, 3.0);
+        QCOMPARE(f[0].valorTotal.valor(), 3.0);
         QCOMPARE(f[0].categoria, std::optional<QString>());
         QCOMPARE(f[0].contasAbertas[0].descricao, QString("Conta a pagar"));
         QCOMPARE(f[1].fornecedorNome, QString(""));
@@ -361,22 +362,22 @@ private Q_SLOTS:
             clientesFromJson(json(R"([{"valor_total": 100, "valor_recebido": 60, "valor_aberto": 40},
                     {"valor_total": 50, "valor_recebido": 50, "valor_aberto": 0}])"));
         ClienteTotais t = clienteTotais(c, false);
-        QCOMPARE(t.total, 150.0);
+        QCOMPARE(t.total.valor(), 150.0);
         QCOMPARE(t.devedores, 1);
         t = clienteTotais(c, true);
-        QCOMPARE(t.total, 40.0);
-        QCOMPARE(t.vendido, 150.0);
-        QCOMPARE(t.recebido, 110.0);
-        QCOMPARE(t.aberto, 40.0);
+        QCOMPARE(t.total.valor(), 40.0);
+        QCOMPARE(t.vendido.valor(), 150.0);
+        QCOMPARE(t.recebido.valor(), 110.0);
+        QCOMPARE(t.aberto.valor(), 40.0);
         QCOMPARE(relPct1(relShare(clienteValorLinha(c[0], true), t.total)), QString("100.0%"));
 
         const QList<GastosFornecedorItem> f = fornecedoresFromJson(json(
             R"([{"valor_total": 100, "valor_pago": 60, "valor_aberto": 40, "valor_vencido": 10, "qtd_contas_vencidas": 1},
                     {"valor_total": 20, "valor_pago": 0, "valor_aberto": 20, "valor_vencido": 20, "qtd_contas_vencidas": 2}])"));
-        QCOMPARE(fornecedorTotais(f, "todos").total, 120.0);
-        QCOMPARE(fornecedorTotais(f, "aberto").total, 60.0);
+        QCOMPARE(fornecedorTotais(f, "todos").total.valor(), 120.0);
+        QCOMPARE(fornecedorTotais(f, "aberto").total.valor(), 60.0);
         const FornecedorTotais v = fornecedorTotais(f, "vencido");
-        QCOMPARE(v.total, 30.0);
+        QCOMPARE(v.total.valor(), 30.0);
         QCOMPARE(v.contasVencidas, qint64(3));
         QCOMPARE(fornecedorLegenda("vencido"), QString("Total vencido"));
         QCOMPARE(fornecedorLegenda("aberto"), QString("Total em aberto"));

@@ -39,6 +39,9 @@ namespace {
 double centavos(double v) {
     return std::round(v * 100) / 100;
 }
+double centavos(Dinheiro v) {
+    return centavos(v.valor());
+}
 
 void escolher(AppDropdown* d, const QString& valor) {
     const int i = d->findData(valor);
@@ -109,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(h.fixture.requestCount("GET", "/relatorios/caixas"), 0);
         double soma = 0;
         for (const Barco& b : barcos) {
-            const double saldo = await(h.container->future(saldoCaixaPrincipalProvider(b.id)));
+            const double saldo = await(h.container->future(saldoCaixaPrincipalProvider(b.id))).valor();
             soma += saldo;
             QTRY_VERIFY(s->filtros()->escopo()->findData(b.id) >= 0);
             escolher(s->filtros()->escopo(), b.id);
@@ -176,17 +179,17 @@ private Q_SLOTS:
         const QList<ClienteItem> itens = h.container->read(relClienteDataProvider(key)).value();
         QVERIFY(itens.size() >= 2);
         const QList<ContaReceber> contas = await(h.container->future(contasReceberProvider(std::nullopt)));
-        double abertoTotal = 0;
+        Dinheiro abertoTotal;
         for (const ClienteItem& c : itens) {
             QCOMPARE(centavos(c.valorRecebido + c.valorAberto), centavos(c.valorTotal));
             double aberto = 0;
             for (const ContaReceber& r : contas)
                 if (r.compradorNome.value_or(QString()) == c.comprador)
-                    aberto += r.saldoPendente;
+                    aberto += r.saldoPendente.valor();
             QCOMPARE(centavos(c.valorAberto), centavos(aberto));
             abertoTotal += c.valorAberto;
         }
-        QVERIFY2(abertoTotal > 0, "the demo has open receivables");
+        QVERIFY2(abertoTotal > Dinheiro(), "the demo has open receivables");
         QCOMPARE(figura(*s, "aberto"), fmtBrlPrefixed(abertoTotal));
         QCOMPARE(ranking(*s).size(), itens.size());
         QVERIFY(ranking(*s).front().cabecalho.startsWith("1. "));
@@ -263,7 +266,7 @@ private Q_SLOTS:
         for (const QJsonValue& f :
              call(h.fixture.port(), "GET", "/v1/fornecedores", {}, token).json.toArray())
             nomes.insert(f.toObject().value("id").toString(), f.toObject().value("nome").toString());
-        double abertoTotal = 0;
+        Dinheiro abertoTotal;
         for (const GastosFornecedorItem& f : itens) {
             QCOMPARE(centavos(f.valorPago + f.valorAberto), centavos(f.valorTotal));
             double aberto = 0;
@@ -271,7 +274,7 @@ private Q_SLOTS:
                 const QString nome =
                     p.fornecedorId ? nomes.value(*p.fornecedorId) : QStringLiteral("(Sem fornecedor)");
                 if (nome == f.fornecedorNome && p.status.toJson() != QLatin1String("paga"))
-                    aberto += p.saldoPendente;
+                    aberto += p.saldoPendente.valor();
             }
             QCOMPARE(centavos(f.valorAberto), centavos(aberto));
             abertoTotal += f.valorAberto;

@@ -73,6 +73,9 @@ QString textoDoPdf(const QByteArray& bytes) {
 double centavos(double v) {
     return std::round(v * 100) / 100;
 }
+double centavos(Dinheiro v) {
+    return centavos(v.valor());
+}
 
 // A closed trip's reference date: its return, else its departure, else its creation.
 QString dataReferencia(const Viagem& v) {
@@ -254,7 +257,7 @@ private Q_SLOTS:
                                                      [&](const Viagem& v) { return v.id == r.viagemId; })));
                 }
                 QCOMPARE(ids, esperadas);
-                const QMap<QString, double> t = agregarDreResumos(lista);
+                const QMap<QString, Dinheiro> t = agregarDreResumos(lista);
                 QCOMPARE(centavos(t.value("receitas")), centavos(receitas));
                 QCOMPARE(centavos(t.value("despesas")), centavos(despesas));
                 QCOMPARE(centavos(t.value("resultado")), centavos(resultado));

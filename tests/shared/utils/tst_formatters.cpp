@@ -12,11 +12,15 @@
 #include <cmath>
 #include <limits>
 
+Q_DECLARE_METATYPE(FormaCompacta)
+
 class TstFormatters : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void moneyTexts_data();
     void moneyTexts();
+    void compactMoney_data();
+    void compactMoney();
     void fixedTwoDecimalsRoundsTiesAwayFromZero_data();
     void fixedTwoDecimalsRoundsTiesAwayFromZero();
     void fmtBrlPrefixedIsAFunctionValue();
@@ -113,6 +117,58 @@ void TstFormatters::moneyTexts() {
     QCOMPARE(fmtBrl(value), brl);
     QCOMPARE(fmtBrlPrefixed(value), prefixed);
     QCOMPARE(fmtBrlSigned(value), signed_);
+}
+
+void TstFormatters::compactMoney_data() {
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<FormaCompacta>("forma");
+    QTest::addColumn<QString>("texto");
+    const auto linha = [](const char* nome, double valor, FormaCompacta forma, const char* texto) {
+        QTest::newRow(nome) << valor << forma << QString::fromUtf8(texto);
+    };
+    // The dashboard's tiles: every amount in thousands, one decimal, never a rounded text rounded again.
+    linha("tile 12345", 12345.0, FormaCompacta::MilharesUmaCasa, "R$ 12.3k");
+    linha("tile 500", 500.0, FormaCompacta::MilharesUmaCasa, "R$ 0.5k");
+    linha("tile zero", 0.0, FormaCompacta::MilharesUmaCasa, "R$ 0.0k");
+    linha("tile negative", -1234.5, FormaCompacta::MilharesUmaCasa, "- R$ 1.2k");
+    linha("tile 999 up", 999.0, FormaCompacta::MilharesUmaCasa, "R$ 1.0k");
+    linha("tile 949 down", 949.0, FormaCompacta::MilharesUmaCasa, "R$ 0.9k");
+    linha("tile no ceiling", 1000000.0, FormaCompacta::MilharesUmaCasa, "R$ 1000.0k");
+    // The sales consolidation: whole thousands, even below a thousand.
+    linha("sales 12345.67", 12345.67, FormaCompacta::MilharesInteiros, "R$ 12k");
+    linha("sales none", 0.0, FormaCompacta::MilharesInteiros, "R$ 0k");
+    linha("sales half up", 2500.0, FormaCompacta::MilharesInteiros, "R$ 3k");
+    linha("sales below half", 499.0, FormaCompacta::MilharesInteiros, "R$ 0k");
+    // The consolidated totals (millions, thousands, else cents) and its boat rows (no million step).
+    linha("totals millions", 1234567.89, FormaCompacta::MilhaoMilReais, "R$ 1.23 mi");
+    linha("row millions", 1234567.89, FormaCompacta::MilReais, "R$ 1235k");
+    linha("totals thousands", 15400.0, FormaCompacta::MilhaoMilReais, "R$ 15k");
+    linha("row thousands", 15400.0, FormaCompacta::MilReais, "R$ 15k");
+    linha("totals negative half up", -2500.0, FormaCompacta::MilhaoMilReais, "- R$ 3k");
+    linha("row negative half up", -2500.0, FormaCompacta::MilReais, "- R$ 3k");
+    linha("totals below a million", 999999.0, FormaCompacta::MilhaoMilReais, "R$ 1000k");
+    linha("row below a million", 999999.0, FormaCompacta::MilReais, "R$ 1000k");
+    linha("totals round to 1000 below the k step", 999.996, FormaCompacta::MilhaoMilReais, "R$ 1000,00");
+    linha("row round to 1000 below the k step", 999.996, FormaCompacta::MilReais, "R$ 1000");
+    linha("totals small", 12.5, FormaCompacta::MilhaoMilReais, "R$ 12,50");
+    linha("row small", 12.5, FormaCompacta::MilReais, "R$ 13");
+    linha("totals cents", 850.4, FormaCompacta::MilhaoMilReais, "R$ 850,40");
+    linha("row without decimals", 850.4, FormaCompacta::MilReais, "R$ 850");
+    linha("totals zero", 0.0, FormaCompacta::MilhaoMilReais, "R$ 0,00");
+    linha("row zero", 0.0, FormaCompacta::MilReais, "R$ 0");
+    linha("totals negative millions", -1234567.0, FormaCompacta::MilhaoMilReais, "- R$ 1.23 mi");
+    linha("row negative millions", -1234567.0, FormaCompacta::MilReais, "- R$ 1235k");
+    linha("totals two and a half million", 2500000.0, FormaCompacta::MilhaoMilReais, "R$ 2.50 mi");
+    linha("row two and a half million", 2500000.0, FormaCompacta::MilReais, "R$ 2500k");
+    linha("totals loss", -800.0, FormaCompacta::MilhaoMilReais, "- R$ 800,00");
+    linha("row loss", -800.0, FormaCompacta::MilReais, "- R$ 800");
+}
+
+void TstFormatters::compactMoney() {
+    QFETCH(double, valor);
+    QFETCH(FormaCompacta, forma);
+    QFETCH(QString, texto);
+    QCOMPARE(fmtBrlCompacto(Dinheiro(valor), forma), texto);
 }
 
 void TstFormatters::fixedTwoDecimalsRoundsTiesAwayFromZero_data() {

@@ -36,6 +36,9 @@ QString mostrar(std::optional<double> v) {
 QString mostrar(double v) {
     return QString::number(v, 'g', 17);
 }
+QString mostrar(Dinheiro v) {
+    return mostrar(v.valor());
+}
 
 using Leitor = std::function<QString(const QString&)>;
 

@@ -412,7 +412,7 @@ void ManutFechamentoScreen::preencher() {
     QList<QWidget*> anteriores;
     for (const ManutencaoFechamentoPersistido& f : v.anteriores)
         anteriores.append(linhaFeita(QStringLiteral("Fechamento %1").arg(f.ano), fmtBrlPrefixed(f.saldoAtual),
-                                     f.saldoAtual >= 0 ? c.success() : c.danger()));
+                                     f.saldoAtual >= Dinheiro() ? c.success() : c.danger()));
     refazerLinhas(m_linhasAnteriores, anteriores);
 
     for (QWidget* w : {m_distribuicao, static_cast<QWidget*>(m_nota)})

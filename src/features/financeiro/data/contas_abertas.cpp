@@ -1,23 +1,23 @@
 #include "features/financeiro/data/contas_abertas.h"
 
-double saldoPagar(const ContaPagar& c) {
+Dinheiro saldoPagar(const ContaPagar& c) {
     if (c.status == EstadoContaPagar::Paga)
-        return 0;
-    if (c.saldoPendente > 0)
+        return Dinheiro();
+    if (c.saldoPendente > Dinheiro())
         return c.saldoPendente;
-    if (c.valor - c.valorPago > 0)
+    if (c.valor - c.valorPago > Dinheiro())
         return c.valor - c.valorPago;
     return c.valor;
 }
 
-double saldoReceber(const ContaReceber& c) {
+Dinheiro saldoReceber(const ContaReceber& c) {
     if (c.status == EstadoContaReceber::Recebida)
-        return 0;
+        return Dinheiro();
     if (c.status == EstadoContaReceber::Credito)
         return c.valor;
-    if (c.saldoPendente > 0)
+    if (c.saldoPendente > Dinheiro())
         return c.saldoPendente;
-    if (c.valorRecebido > 0)
+    if (c.valorRecebido > Dinheiro())
         return c.saldoPendente;
     return c.valor;
 }
@@ -27,16 +27,16 @@ bool receberEmAberto(const ContaReceber& c) {
         {EstadoContaReceber::Aberta, EstadoContaReceber::Vencida, EstadoContaReceber::Parcial});
 }
 
-double totalAReceberEmAberto(const QList<ContaReceber>& contas, const std::optional<QString>& barcoId) {
-    double total = 0;
+Dinheiro totalAReceberEmAberto(const QList<ContaReceber>& contas, const std::optional<QString>& barcoId) {
+    Dinheiro total;
     for (const ContaReceber& c : contas)
         if (receberEmAberto(c) && (!barcoId || c.barcoId == barcoId))
             total += saldoReceber(c);
     return total;
 }
 
-double totalAPagarEmAberto(const QList<ContaPagar>& contas, const std::optional<QString>& barcoId) {
-    double total = 0;
+Dinheiro totalAPagarEmAberto(const QList<ContaPagar>& contas, const std::optional<QString>& barcoId) {
+    Dinheiro total;
     for (const ContaPagar& c : contas)
         if (c.status != EstadoContaPagar::Paga && (!barcoId || c.barcoId == barcoId))
             total += saldoPagar(c);

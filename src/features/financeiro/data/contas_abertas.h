@@ -12,15 +12,15 @@
 
 // Open balance: 0 when paid; else saldoPendente when above 0; else valor − valorPago when above 0; else
 // valor.
-double saldoPagar(const ContaPagar& c);
+Dinheiro saldoPagar(const ContaPagar& c);
 // Open amount: 0 when received; valor for a credit; saldoPendente when above 0; saldoPendente (zero or
 // below) once something was received; else valor.
-double saldoReceber(const ContaReceber& c);
+Dinheiro saldoReceber(const ContaReceber& c);
 
 // Still to be received: Aberta, Vencida and Parcial (a credit is the buyer's, not money coming in).
 bool receberEmAberto(const ContaReceber& c);
 
 // The open amounts of the receivables still to be received, of one boat or (none) of every boat.
-double totalAReceberEmAberto(const QList<ContaReceber>& contas, const std::optional<QString>& barcoId);
+Dinheiro totalAReceberEmAberto(const QList<ContaReceber>& contas, const std::optional<QString>& barcoId);
 // The open balances of every payable not yet paid, whatever its status, of one boat or of every boat.
-double totalAPagarEmAberto(const QList<ContaPagar>& contas, const std::optional<QString>& barcoId);
+Dinheiro totalAPagarEmAberto(const QList<ContaPagar>& contas, const std::optional<QString>& barcoId);

@@ -120,7 +120,7 @@ QCoro::Task<QList<CaixaCheque>> CaixaChequesNotifier::build(Ref ref) {
 }
 
 QCoro::Task<> CaixaChequesNotifier::montarPacote(QStringList chequeIds, QString contaPagarId,
-                                                 QStringList creditoIds, double complementoDinheiro,
+                                                 QStringList creditoIds, Dinheiro complementoDinheiro,
                                                  QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
     const std::optional<QString> barcoId = barcoId_;

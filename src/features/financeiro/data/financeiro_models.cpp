@@ -23,6 +23,10 @@ double lenient(const QJsonObject& o, const char* key) {
     return lenientNumber(o.value(QLatin1String(key)));
 }
 
+Dinheiro lenientDinheiro(const QJsonObject& o, const char* key) {
+    return Dinheiro(lenient(o, key));
+}
+
 // A list every element of which must be an object read by R::fromJson; `absentIsEmpty` says whether a
 // missing key or null gives an empty list or fails the read.
 template <class R> QList<R> records(const QJsonObject& o, const char* key, bool absentIsEmpty) {
@@ -124,7 +128,7 @@ ContaPagarPacoteCheque ContaPagarPacoteCheque::fromJson(const QJsonObject& o) {
     ContaPagarPacoteCheque c;
     c.id = required(o, "id");
     c.numeroCheque = required(o, "numero_cheque");
-    c.valor = lenient(o, "valor");
+    c.valor = lenientDinheiro(o, "valor");
     c.vencimento = required(o, "vencimento");
     c.descricao = required(o, "descricao");
     c.compradorNome = optional(o, "comprador_nome");
@@ -145,7 +149,7 @@ OrderedJson ContaPagarPacoteCheque::toJson() const {
 ContaPagarPacoteCredito ContaPagarPacoteCredito::fromJson(const QJsonObject& o) {
     ContaPagarPacoteCredito c;
     c.id = required(o, "id");
-    c.valor = lenient(o, "valor");
+    c.valor = lenientDinheiro(o, "valor");
     c.descricao = required(o, "descricao");
     c.fornecedorId = optional(o, "fornecedor_id");
     c.fornecedorNome = optional(o, "fornecedor_nome");
@@ -170,10 +174,10 @@ ContaPagarPacote ContaPagarPacote::fromJson(const QJsonObject& o) {
     p.contaPagarId = required(o, "conta_pagar_id");
     p.fornecedorId = optional(o, "fornecedor_id");
     p.barcoId = optional(o, "barco_id");
-    p.complementoDinheiro = lenient(o, "complemento_dinheiro");
-    p.totalCheques = lenient(o, "total_cheques");
-    p.totalCreditos = lenient(o, "total_creditos");
-    p.totalPacote = lenient(o, "total_pacote");
+    p.complementoDinheiro = lenientDinheiro(o, "complemento_dinheiro");
+    p.totalCheques = lenientDinheiro(o, "total_cheques");
+    p.totalCreditos = lenientDinheiro(o, "total_creditos");
+    p.totalPacote = lenientDinheiro(o, "total_pacote");
     p.pagoEm = optional(o, "pago_em");
     p.cheques = records<ContaPagarPacoteCheque>(o, "cheques", false);
     p.creditos = records<ContaPagarPacoteCredito>(o, "creditos", false);
@@ -201,9 +205,9 @@ ContaPagar ContaPagar::fromJson(const QJsonObject& o) {
     c.id = required(o, "id");
     c.categoria = required(o, "categoria");
     c.descricao = required(o, "descricao");
-    c.valor = lenient(o, "valor");
-    c.valorPago = lenient(o, "valor_pago");
-    c.saldoPendente = lenient(o, "saldo_pendente");
+    c.valor = lenientDinheiro(o, "valor");
+    c.valorPago = lenientDinheiro(o, "valor_pago");
+    c.saldoPendente = lenientDinheiro(o, "saldo_pendente");
     c.vencimento = orEmpty(o, "vencimento");
     c.status = ContaPagarStatus::fromJson(required(o, "status"));
     c.barcoId = optional(o, "barco_id");
@@ -251,10 +255,10 @@ ContaReceber ContaReceber::fromJson(const QJsonObject& o) {
     c.id = required(o, "id");
     c.categoria = orEmpty(o, "categoria");
     c.descricao = required(o, "descricao");
-    c.valor = lenient(o, "valor");
-    c.valorRecebido = lenient(o, "valor_recebido");
-    c.saldoPendente = lenient(o, "saldo_pendente");
-    c.creditoGerado = lenient(o, "credito_gerado");
+    c.valor = lenientDinheiro(o, "valor");
+    c.valorRecebido = lenientDinheiro(o, "valor_recebido");
+    c.saldoPendente = lenientDinheiro(o, "saldo_pendente");
+    c.creditoGerado = lenientDinheiro(o, "credito_gerado");
     c.vencimento = optional(o, "vencimento");
     c.status = ContaReceberStatus::fromJson(required(o, "status"));
     c.barcoId = optional(o, "barco_id");
@@ -292,7 +296,7 @@ MovimentoCaixa MovimentoCaixa::fromJson(const QJsonObject& o) {
     MovimentoCaixa m;
     m.id = required(o, "id");
     m.tipo = required(o, "tipo");
-    m.valor = lenient(o, "valor");
+    m.valor = lenientDinheiro(o, "valor");
     m.descricao = required(o, "descricao");
     m.data = required(o, "data");
     m.caixaOrigem = optional(o, "caixa_origem");
@@ -327,7 +331,7 @@ Despesa Despesa::fromJson(const QJsonObject& o) {
     d.formaPagamentoNome = optional(o, "forma_pagamento_nome");
     d.categoria = orEmpty(o, "categoria");
     d.descricao = orEmpty(o, "descricao");
-    d.valor = lenient(o, "valor");
+    d.valor = lenientDinheiro(o, "valor");
     d.data = orEmpty(o, "data");
     d.status = DespesaStatus::fromJson(orEmpty(o, "status"));
     d.origem = optional(o, "origem");
@@ -340,7 +344,7 @@ CaixaCheque CaixaCheque::fromJson(const QJsonObject& o) {
     c.tipo = text(o, QStringLiteral("tipo"), QStringLiteral("cheque"));
     c.id = required(o, "id");
     c.numeroCheque = required(o, "numero_cheque");
-    c.valor = strictNumber(o, QStringLiteral("valor"));
+    c.valor = Dinheiro(strictNumber(o, QStringLiteral("valor")));
     c.vencimento = optional(o, "vencimento");
     c.descricao = required(o, "descricao");
     c.barcoId = optional(o, "barco_id");
@@ -357,16 +361,16 @@ ManutencaoFechamentoPersistido ManutencaoFechamentoPersistido::fromJson(const QJ
     ManutencaoFechamentoPersistido f;
     f.barcoId = orEmpty(o, "barco_id");
     f.ano = int(lenientInteger(o.value(QLatin1String("ano"))));
-    f.saldoAtual = lenient(o, "saldo_atual");
-    f.saldoProximoAno = lenient(o, "saldo_proximo_ano");
+    f.saldoAtual = lenientDinheiro(o, "saldo_atual");
+    f.saldoProximoAno = lenientDinheiro(o, "saldo_proximo_ano");
     f.pctNovoCaixa = lenient(o, "pct_novo_caixa");
     f.pctDistribuicao = lenient(o, "pct_distribuicao");
     f.pctMestre = lenient(o, "pct_mestre");
     f.pctDono = lenient(o, "pct_dono");
-    f.valorNovoCaixa = lenient(o, "valor_novo_caixa");
-    f.valorDistribuicao = lenient(o, "valor_distribuicao");
-    f.valorMestre = lenient(o, "valor_mestre");
-    f.valorDono = lenient(o, "valor_dono");
+    f.valorNovoCaixa = lenientDinheiro(o, "valor_novo_caixa");
+    f.valorDistribuicao = lenientDinheiro(o, "valor_distribuicao");
+    f.valorMestre = lenientDinheiro(o, "valor_mestre");
+    f.valorDono = lenientDinheiro(o, "valor_dono");
     const QJsonValue snapshot = o.value(QLatin1String("receptores_snapshot"));
     if (snapshot.isArray()) {
         for (const QJsonValue& element : snapshot.toArray()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_fields.h"
+#include "core/numeros/dinheiro.h"
 #include "features/financeiro/data/financeiro_status.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@ public:
     OrderedJson& put(const QString& key, const QJsonValue& value);
     OrderedJson& put(const QString& key, const QString& value) { return put(key, QJsonValue(value)); }
     OrderedJson& put(const QString& key, double value) { return put(key, QJsonValue(value)); }
+    OrderedJson& put(const QString& key, Dinheiro value) { return put(key, value.valor()); }
     OrderedJson& put(const QString& key, const std::optional<QString>& value); // absent as null
     OrderedJson& put(const QString& key, const QList<OrderedJson>& list);
 
@@ -47,7 +49,7 @@ private:
 struct ContaPagarPacoteCheque {
     QString id;
     QString numeroCheque;
-    double valor = 0;
+    Dinheiro valor;
     QString vencimento;
     QString descricao;
     std::optional<QString> compradorNome;
@@ -59,7 +61,7 @@ struct ContaPagarPacoteCheque {
 // A supplier credit inside a payment bundle.
 struct ContaPagarPacoteCredito {
     QString id;
-    double valor = 0;
+    Dinheiro valor;
     QString descricao;
     std::optional<QString> fornecedorId;
     std::optional<QString> fornecedorNome;
@@ -75,10 +77,10 @@ struct ContaPagarPacote {
     QString contaPagarId;
     std::optional<QString> fornecedorId;
     std::optional<QString> barcoId;
-    double complementoDinheiro = 0; // the cash part
-    double totalCheques = 0;
-    double totalCreditos = 0;
-    double totalPacote = 0;
+    Dinheiro complementoDinheiro; // the cash part
+    Dinheiro totalCheques;
+    Dinheiro totalCreditos;
+    Dinheiro totalPacote;
     std::optional<QString> pagoEm;
     QList<ContaPagarPacoteCheque> cheques;
     QList<ContaPagarPacoteCredito> creditos;
@@ -91,9 +93,9 @@ struct ContaPagar {
     QString id;
     QString categoria;
     QString descricao;
-    double valor = 0;
-    double valorPago = 0;
-    double saldoPendente = 0;
+    Dinheiro valor;
+    Dinheiro valorPago;
+    Dinheiro saldoPendente;
     // The due date. A payable sent without one (or with an empty one) has none: it is shown and paid like
     // any other instead of failing the whole list.
     QString vencimento;
@@ -119,10 +121,10 @@ struct ContaReceber {
     QString id;
     QString categoria;
     QString descricao;
-    double valor = 0;
-    double valorRecebido = 0;
-    double saldoPendente = 0;
-    double creditoGerado = 0;
+    Dinheiro valor;
+    Dinheiro valorRecebido;
+    Dinheiro saldoPendente;
+    Dinheiro creditoGerado;
     std::optional<QString> vencimento;
     ContaReceberStatus status;
     std::optional<QString> barcoId;
@@ -140,7 +142,7 @@ struct ContaReceber {
 struct MovimentoCaixa {
     QString id;
     QString tipo; // "entrada" or "saida"; balances leave any other out
-    double valor = 0;
+    Dinheiro valor;
     QString descricao;
     QString data;
     std::optional<QString> caixaOrigem;
@@ -163,7 +165,7 @@ struct Despesa {
     std::optional<QString> formaPagamentoNome;
     QString categoria;
     QString descricao;
-    double valor = 0;
+    Dinheiro valor;
     QString data;
     DespesaStatus status;
     std::optional<QString> origem;
@@ -177,7 +179,7 @@ struct CaixaCheque {
     QString tipo = QStringLiteral("cheque");
     QString id;
     QString numeroCheque;
-    double valor = 0;
+    Dinheiro valor;
     std::optional<QString> vencimento;
     QString descricao;
     std::optional<QString> barcoId;
@@ -193,16 +195,16 @@ struct CaixaCheque {
 struct ManutencaoFechamentoPersistido {
     QString barcoId;
     int ano = 0;
-    double saldoAtual = 0;      // the box balance at closing
-    double saldoProximoAno = 0; // carried into the next year
+    Dinheiro saldoAtual;      // the box balance at closing
+    Dinheiro saldoProximoAno; // carried into the next year
     double pctNovoCaixa = 0;
     double pctDistribuicao = 0;
     double pctMestre = 0;
     double pctDono = 0;
-    double valorNovoCaixa = 0;
-    double valorDistribuicao = 0;
-    double valorMestre = 0;
-    double valorDono = 0;
+    Dinheiro valorNovoCaixa;
+    Dinheiro valorDistribuicao;
+    Dinheiro valorMestre;
+    Dinheiro valorDono;
     QList<QVariantMap> receptoresSnapshot;
     QString fechadoEm;
 
@@ -212,7 +214,7 @@ struct ManutencaoFechamentoPersistido {
 // One payment part of a receipt.
 struct RecebimentoPagamento {
     QString formaPagamento; // "Dinheiro", "PIX" or "CH"
-    double valor = 0;
+    Dinheiro valor;
     std::optional<QString> numeroCheque;
     std::optional<QString> vencimentoCheque; // yyyy-MM-dd
 

@@ -113,18 +113,18 @@ const FutureProviderFamily<QList<Despesa>, QString> despesasViagemProvider{
 
 namespace {
 
-QCoro::Task<double> saldoPrincipal(Ref ref, QString barcoId) {
+QCoro::Task<Dinheiro> saldoPrincipal(Ref ref, QString barcoId) {
     const QList<MovimentoCaixa> movimentos = co_await await(ref, movimentosPorBarcoProvider(barcoId));
     co_return saldoMovimentos(movimentos);
 }
 
-QCoro::Task<double> saldoReserva(Ref ref, CaixaReservaKey key) {
+QCoro::Task<Dinheiro> saldoReserva(Ref ref, CaixaReservaKey key) {
     const QList<CaixaReservaItem> items = co_await await(ref, caixaReservasPorBarcoProvider(key.barcoId));
     const QList<MovimentoCaixa> movimentos = co_await await(ref, movimentosCaixaReservaProvider(key));
     co_return saldoMovimentos(movimentos, saldoInicialCaixaReserva(items, key.origem));
 }
 
-QCoro::Task<double> saldoManutencaoCiclo(Ref ref, QString barcoId) {
+QCoro::Task<Dinheiro> saldoManutencaoCiclo(Ref ref, QString barcoId) {
     const QList<ManutencaoFechamentoPersistido> fechamentos =
         co_await await(ref, fechamentosManutencaoPorBarcoProvider(barcoId));
     const int ano = ref.watch(anoAtualOverrideProvider).value_or(ref.watch(todayProvider).year());
@@ -140,20 +140,20 @@ QCoro::Task<double> saldoManutencaoCiclo(Ref ref, QString barcoId) {
 
 } // namespace
 
-const FutureProviderFamily<double, QString> saldoCaixaPrincipalProvider{
+const FutureProviderFamily<Dinheiro, QString> saldoCaixaPrincipalProvider{
     "saldoCaixaPrincipalProvider", &saldoPrincipal, KeepAlive::Yes, porBarco()};
 
-const FutureProviderFamily<double, CaixaReservaKey> saldoCaixaReservaProvider{
+const FutureProviderFamily<Dinheiro, CaixaReservaKey> saldoCaixaReservaProvider{
     "saldoCaixaReservaProvider", &saldoReserva, KeepAlive::Yes, reservaDoBarco()};
 
-const FutureProviderFamily<double, QString> saldoCaixaManutencaoProvider{
+const FutureProviderFamily<Dinheiro, QString> saldoCaixaManutencaoProvider{
     "saldoCaixaManutencaoProvider",
     [](Ref ref, QString barcoId) {
         return await(ref, saldoCaixaReservaProvider(CaixaReservaKey{barcoId, kCaixaManutencao}));
     },
     KeepAlive::Yes, reservaDoBarco()};
 
-const FutureProviderFamily<double, QString> saldoCaixaManutencaoCicloProvider{
+const FutureProviderFamily<Dinheiro, QString> saldoCaixaManutencaoCicloProvider{
     "saldoCaixaManutencaoCicloProvider", &saldoManutencaoCiclo, KeepAlive::Yes, reservaDoBarco()};
 
 // ---------------------------------------------------------------- refresh fan-out
@@ -229,6 +229,6 @@ template class QUILLMAR_FUTURE_FAMILY_BASE(QList<MovimentoCaixa>, CaixaReservaKe
 template class FutureProvider<QList<Despesa>>;
 template class QUILLMAR_FUTURE_FAMILY_BASE(QList<Despesa>, QString);
 template class QUILLMAR_FUTURE_FAMILY_BASE(QList<Despesa>, std::optional<QString>);
-template class QUILLMAR_FUTURE_FAMILY_BASE(double, CaixaReservaKey);
+template class QUILLMAR_FUTURE_FAMILY_BASE(Dinheiro, CaixaReservaKey);
 template class FutureProvider<QList<ManutencaoFechamentoPersistido>>;
 template class QUILLMAR_FUTURE_FAMILY_BASE(QList<ManutencaoFechamentoPersistido>, QString);

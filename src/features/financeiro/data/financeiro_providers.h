@@ -95,7 +95,7 @@ public:
     QCoro::Task<QList<CaixaCheque>> build(Ref ref) override;
 
     QCoro::Task<> montarPacote(QStringList chequeIds, QString contaPagarId, QStringList creditoIds,
-                               double complementoDinheiro, QString idempotencyKey);
+                               Dinheiro complementoDinheiro, QString idempotencyKey);
     QCoro::Task<> compensarCheque(QString id, QString idempotencyKey);
 
 private:
@@ -122,10 +122,10 @@ extern const FutureProviderFamily<QList<Despesa>, std::optional<QString>> despes
 extern const FutureProviderFamily<QList<Despesa>, QString> despesasViagemProvider;
 
 // Balances (reais) computed from the movements.
-extern const FutureProviderFamily<double, QString> saldoCaixaPrincipalProvider;
-extern const FutureProviderFamily<double, CaixaReservaKey> saldoCaixaReservaProvider;
-extern const FutureProviderFamily<double, QString> saldoCaixaManutencaoProvider;
-extern const FutureProviderFamily<double, QString> saldoCaixaManutencaoCicloProvider;
+extern const FutureProviderFamily<Dinheiro, QString> saldoCaixaPrincipalProvider;
+extern const FutureProviderFamily<Dinheiro, CaixaReservaKey> saldoCaixaReservaProvider;
+extern const FutureProviderFamily<Dinheiro, QString> saldoCaixaManutencaoProvider;
+extern const FutureProviderFamily<Dinheiro, QString> saldoCaixaManutencaoCicloProvider;
 
 // The current year of the maintenance cycle; tests put a fixed one.
 extern const StateProvider<std::optional<int>> anoAtualOverrideProvider;
@@ -171,6 +171,6 @@ extern template class QUILLMAR_FUTURE_FAMILY_BASE(QList<MovimentoCaixa>, CaixaRe
 extern template class FutureProvider<QList<Despesa>>;
 extern template class QUILLMAR_FUTURE_FAMILY_BASE(QList<Despesa>, QString);
 extern template class QUILLMAR_FUTURE_FAMILY_BASE(QList<Despesa>, std::optional<QString>);
-extern template class QUILLMAR_FUTURE_FAMILY_BASE(double, CaixaReservaKey);
+extern template class QUILLMAR_FUTURE_FAMILY_BASE(Dinheiro, CaixaReservaKey);
 extern template class FutureProvider<QList<ManutencaoFechamentoPersistido>>;
 extern template class QUILLMAR_FUTURE_FAMILY_BASE(QList<ManutencaoFechamentoPersistido>, QString);

@@ -281,7 +281,7 @@ QCoro::Task<> HttpFinanceiroRepository::deleteContaPagar(QString id) {
 }
 
 QCoro::Task<> HttpFinanceiroRepository::montarPacoteCheque(QString contaPagarId, QStringList chequeIds,
-                                                           QStringList creditoIds, double complementoDinheiro,
+                                                           QStringList creditoIds, Dinheiro complementoDinheiro,
                                                            QString idempotencyKey) {
     OrderedJson body;
     body.put(QStringLiteral("conta_pagar_id"), contaPagarId)

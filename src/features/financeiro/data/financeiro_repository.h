@@ -48,7 +48,7 @@ public:
     virtual QCoro::Task<> reabrirContaPagar(QString id) = 0;
     virtual QCoro::Task<> deleteContaPagar(QString id) = 0;
     virtual QCoro::Task<> montarPacoteCheque(QString contaPagarId, QStringList chequeIds,
-                                             QStringList creditoIds, double complementoDinheiro,
+                                             QStringList creditoIds, Dinheiro complementoDinheiro,
                                              QString idempotencyKey) = 0;
 
     virtual QCoro::Task<QList<ContaReceber>> listContasReceber(std::optional<QString> barcoId) = 0;
@@ -68,7 +68,7 @@ public:
         QString descricao;
         std::optional<QString> fornecedorId;
         QString origem;
-        double valor = 0;
+        Dinheiro valor;
         std::optional<QString> viagemId;
         std::optional<QString> formaPagamentoId;
         std::optional<QString> competenciaMes;
@@ -116,7 +116,7 @@ public:
     QCoro::Task<> reabrirContaPagar(QString id) override;
     QCoro::Task<> deleteContaPagar(QString id) override;
     QCoro::Task<> montarPacoteCheque(QString contaPagarId, QStringList chequeIds, QStringList creditoIds,
-                                     double complementoDinheiro, QString idempotencyKey) override;
+                                     Dinheiro complementoDinheiro, QString idempotencyKey) override;
     QCoro::Task<QList<ContaReceber>> listContasReceber(std::optional<QString> barcoId) override;
     QCoro::Task<> receberConta(QString id, QString formaPagamento, QString idempotencyKey,
                                QList<RecebimentoPagamento> pagamentos) override;

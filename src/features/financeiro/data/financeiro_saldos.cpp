@@ -11,9 +11,9 @@ bool contaPagaPelaReserva(const ContaPagar& c) {
     return c.origem && (*c.origem == kCaixa13 || *c.origem == kCaixaFerias || *c.origem == kCaixaManutencao);
 }
 
-double saldoMovimentos(const QList<MovimentoCaixa>& movimentos, double inicial) {
-    double entradas = 0.0;
-    double saidas = 0.0;
+Dinheiro saldoMovimentos(const QList<MovimentoCaixa>& movimentos, Dinheiro inicial) {
+    Dinheiro entradas;
+    Dinheiro saidas;
     for (const MovimentoCaixa& m : movimentos) {
         if (m.tipo == QLatin1String("entrada"))
             entradas += m.valor;
@@ -48,15 +48,15 @@ bool caixaReservaMatchesOrigem(const CaixaReservaItem& item, const QString& orig
     return false;
 }
 
-double parseSaldoInicial(const QString& text) {
+Dinheiro parseSaldoInicial(const QString& text) {
     const QString s = numtexto::semMoeda(text, numtexto::Brancos::AsciiEPontas);
     if (s.isEmpty())
-        return 0.0;
-    return jsonfields::parseDecimal(numtexto::normalizarPtBr(s)).value_or(0.0);
+        return Dinheiro();
+    return Dinheiro(jsonfields::parseDecimal(numtexto::normalizarPtBr(s)).value_or(0.0));
 }
 
-double saldoInicialCaixaReserva(const QList<CaixaReservaItem>& items, const QString& origem) {
-    double total = 0.0;
+Dinheiro saldoInicialCaixaReserva(const QList<CaixaReservaItem>& items, const QString& origem) {
+    Dinheiro total;
     for (const CaixaReservaItem& item : items) {
         if (item.ativo && caixaReservaMatchesOrigem(item, origem))
             total += parseSaldoInicial(item.saldoInicial);
@@ -73,7 +73,7 @@ fechamentoDoAno(const QList<ManutencaoFechamentoPersistido>& fechamentos, int an
     return std::nullopt;
 }
 
-double saldoManutencaoCicloSemFechamento(const QList<ManutencaoFechamentoPersistido>& fechamentos,
+Dinheiro saldoManutencaoCicloSemFechamento(const QList<ManutencaoFechamentoPersistido>& fechamentos,
                                          const QList<CaixaReservaItem>& items,
                                          const QList<MovimentoCaixa>& movimentos, int anoAtual) {
     const ManutencaoFechamentoPersistido* anterior = nullptr;

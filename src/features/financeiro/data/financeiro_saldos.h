@@ -18,16 +18,16 @@ inline const QString kCaixaManutencao = QStringLiteral("caixa_manutencao");
 bool contaPagaPelaReserva(const ContaPagar& c);
 
 // The opening balance plus money in minus money out, in that order.
-double saldoMovimentos(const QList<MovimentoCaixa>& movimentos, double inicial = 0.0);
+Dinheiro saldoMovimentos(const QList<MovimentoCaixa>& movimentos, Dinheiro inicial = Dinheiro());
 
 // A register item's name, trimmed and lower-cased, with the accents of Portuguese letters taken off.
 QString normalizarCaixa(const QString& nome);
 // Whether a register item belongs to a reserve box, by its name alone.
 bool caixaReservaMatchesOrigem(const CaixaReservaItem& item, const QString& origem);
 // An opening balance as typed: "R$ 1.234,56" and "1234.56" both read 1234.56; anything unreadable reads 0.
-double parseSaldoInicial(const QString& text);
+Dinheiro parseSaldoInicial(const QString& text);
 // The opening balance of a reserve box: the active register items of that box, added up.
-double saldoInicialCaixaReserva(const QList<CaixaReservaItem>& items, const QString& origem);
+Dinheiro saldoInicialCaixaReserva(const QList<CaixaReservaItem>& items, const QString& origem);
 
 // The closing of the given year, if any (the first in list order).
 std::optional<ManutencaoFechamentoPersistido>
@@ -35,6 +35,6 @@ fechamentoDoAno(const QList<ManutencaoFechamentoPersistido>& fechamentos, int an
 // The maintenance box in the current yearly cycle when this year has no closing yet: from the balance the
 // latest earlier closing carried forward (or the opening balance when there is none), plus the movements
 // of the years after that closing (every movement when there is none).
-double saldoManutencaoCicloSemFechamento(const QList<ManutencaoFechamentoPersistido>& fechamentos,
+Dinheiro saldoManutencaoCicloSemFechamento(const QList<ManutencaoFechamentoPersistido>& fechamentos,
                                          const QList<CaixaReservaItem>& items,
                                          const QList<MovimentoCaixa>& movimentos, int anoAtual);

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-double CaixaExtratoPdfData::totalEntradas() const {
-    double t = 0;
+Dinheiro CaixaExtratoPdfData::totalEntradas() const {
+    Dinheiro t;
     for (const MovimentoCaixa& m : movimentos)
         if (m.tipo == QLatin1String("entrada"))
             t += m.valor;
     return t;
 }
 
-double CaixaExtratoPdfData::totalSaidas() const {
-    double t = 0;
+Dinheiro CaixaExtratoPdfData::totalSaidas() const {
+    Dinheiro t;
     for (const MovimentoCaixa& m : movimentos)
         if (m.tipo == QLatin1String("saida"))
             t += m.valor;
@@ -20,8 +20,8 @@ double CaixaExtratoPdfData::totalSaidas() const {
 
 namespace {
 
-QColor corDoSaldo(double saldo) {
-    return saldo >= 0 ? PdfTheme::colorPositive : PdfTheme::colorNegative;
+QColor corDoSaldo(Dinheiro saldo) {
+    return saldo >= Dinheiro() ? PdfTheme::colorPositive : PdfTheme::colorNegative;
 }
 
 pdf::Block cabecalho(const CaixaExtratoPdfData& d, const PdfImages& images, const QDateTime& geradoEm) {
@@ -43,7 +43,7 @@ pdf::Block metrica(const QString& rotulo, const QString& valor, const QColor& co
 }
 
 pdf::Block resumo(const CaixaExtratoPdfData& d) {
-    const double final = d.saldoFinal();
+    const Dinheiro final = d.saldoFinal();
     pdf::BoxStyle cartao;
     cartao.padding = pdf::Insets::all(12);
     cartao.fill = PdfTheme::resultBg;
@@ -80,7 +80,7 @@ pdf::Block tabela(const CaixaExtratoPdfData& d) {
     linhas.push_back(PdfTheme::tableDataRow(
         al, {traco, QStringLiteral("Saldo inicial"), traco, traco, PdfTheme::fmtBrl(d.saldoInicial)},
         {apagado, std::nullopt, apagado, apagado, std::nullopt}, true, false));
-    double saldo = d.saldoInicial;
+    Dinheiro saldo = d.saldoInicial;
     int n = 0;
     for (const MovimentoCaixa& m : ordenados) {
         const bool entrada = m.tipo == QLatin1String("entrada");
@@ -93,7 +93,7 @@ pdf::Block tabela(const CaixaExtratoPdfData& d) {
              entrada ? apagado : std::optional<QColor>(PdfTheme::colorNegative), corDoSaldo(saldo)},
             false, n++ % 2 == 1));
     }
-    const double final = d.saldoFinal();
+    const Dinheiro final = d.saldoFinal();
     linhas.push_back(PdfTheme::tableDataRow(
         al,
         {QString(), QStringLiteral("Total"), PdfTheme::fmtBrl(d.totalEntradas()),

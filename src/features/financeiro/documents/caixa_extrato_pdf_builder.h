@@ -14,13 +14,13 @@ struct CaixaExtratoPdfData {
     QString titulo;
     QString subtitulo;
     QString barcoNome; // "" when the boat is not listed
-    double saldoInicial = 0;
+    Dinheiro saldoInicial;
     QList<MovimentoCaixa> movimentos; // any order
 
     // Only "entrada" and "saida" count in the totals; another tipo still lowers the running balance.
-    double totalEntradas() const;
-    double totalSaidas() const;
-    double saldoFinal() const { return saldoInicial + totalEntradas() - totalSaidas(); }
+    Dinheiro totalEntradas() const;
+    Dinheiro totalSaidas() const;
+    Dinheiro saldoFinal() const { return saldoInicial + totalEntradas() - totalSaidas(); }
 };
 
 // The document laid out from its data, the header images, the page theme and the time it was made.

@@ -8,7 +8,6 @@
 #include "shared/utils/ordem_estavel.h"
 #include "shared/widgets/app_data_table.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -66,14 +65,14 @@ QList<CaixaLinha> calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
     }
     // The movements are read and copied in the list's order, each after the one before it (in the date
     // order, each was a jump across a large list); the balance runs in the date order over what each adds.
-    std::vector<double> soma(size_t(movimentos.size()));
+    std::vector<Dinheiro> soma(size_t(movimentos.size()));
     for (qsizetype i = 0; i < movimentos.size(); ++i) {
         const MovimentoCaixa& m = movimentos.at(i);
         soma[size_t(i)] = m.tipo == QLatin1String("entrada") ? m.valor : -m.valor;
     }
-    std::vector<double> saldoApos(soma.size());
+    std::vector<Dinheiro> saldoApos(soma.size());
     std::vector<int> destino(soma.size());
-    double saldo = 0;
+    Dinheiro saldo;
     int lugar = int(movimentos.size());
     for (const int i : ordem) {
         saldo += soma[size_t(i)];
@@ -176,8 +175,8 @@ QString valorLinhaCaixa(const MovimentoCaixa& m) {
            fmtBrlPrefixed(m.valor);
 }
 
-QString saldoLinhaCaixa(double saldo) {
-    return fmtBrlPrefixed(std::abs(saldo));
+QString saldoLinhaCaixa(Dinheiro saldo) {
+    return fmtBrlPrefixed(saldo.absoluto());
 }
 
 bool mesmoTextoMinusculo(const QString& a, const QString& b) {
@@ -200,9 +199,9 @@ bool mesmoTextoMinusculo(const QString& a, const QString& b) {
     return true;
 }
 
-double saldoCaixaArredondado(double saldo) {
-    const double r = QLocale::c().toDouble(QString::number(saldo, 'f', 2));
-    return r == 0.0 ? 0.0 : r; // no negative zero
+Dinheiro saldoCaixaArredondado(Dinheiro saldo) {
+    const Dinheiro r = saldo.aoCentavo();
+    return r == Dinheiro() ? Dinheiro() : r; // no negative zero
 }
 
 std::optional<Barco> barcoDoCaixa(const QList<Barco>& barcos, const std::optional<QString>& selecionado) {

@@ -30,15 +30,15 @@ QString caixaFriendlyError(const QString& errorText, const FailureInfo& falha);
 // One statement row: the movement and the running balance after it, within the listed movements.
 struct CaixaLinha {
     MovimentoCaixa mov;
-    double saldo = 0;
+    Dinheiro saldo;
 };
 // Oldest to newest by the date text, balance from 0 ("entrada" adds, any other tipo subtracts), then
 // newest first.
 QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos);
 
 struct CaixaTotais {
-    double entradas = 0;
-    double saidas = 0;
+    Dinheiro entradas;
+    Dinheiro saidas;
 };
 // Only "entrada" and "saida" count.
 CaixaTotais totaisCaixa(const QList<MovimentoCaixa>& movimentos);
@@ -54,12 +54,12 @@ AppCellPieces descricaoEmPedacos(const MovimentoCaixa& m);
 // "+ R$ 1,00" for an entrada, "- R$ 1,00" for anything else.
 QString valorLinhaCaixa(const MovimentoCaixa& m);
 // The balance a row shows: its magnitude, without sign.
-QString saldoLinhaCaixa(double saldo);
+QString saldoLinhaCaixa(Dinheiro saldo);
 // Whether a list row's description and category read the same once lowered (as toLower() compares them),
 // without lowering copies for Latin-1 texts: a list asks it for every row it measures.
 bool mesmoTextoMinusculo(const QString& a, const QString& b);
 // The box balance as shown: rounded to cents first, so -0.004 reads R$ 0,00 and is not negative.
-double saldoCaixaArredondado(double saldo);
+Dinheiro saldoCaixaArredondado(Dinheiro saldo);
 
 // The shown boat: the selected one when listed, else the first; none without boats.
 std::optional<Barco> barcoDoCaixa(const QList<Barco>& barcos, const std::optional<QString>& selecionado);

@@ -130,7 +130,7 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     saldoCard->setObjectName(QStringLiteral("saldoCard"));
     m_saldoTitulo = app_navy::texto(QStringLiteral("Saldo do ") + m_config.titulo, app_navy::branco(70), 9);
     m_saldoTitulo->setObjectName(QStringLiteral("saldoTitulo"));
-    m_saldo = app_navy::texto(fmtBrlPrefixed(0), sobreNavy.success(), 20, QFont::ExtraBold);
+    m_saldo = app_navy::texto(fmtBrlPrefixed(Dinheiro()), sobreNavy.success(), 20, QFont::ExtraBold);
     m_saldo->setObjectName(QStringLiteral("saldo"));
     auto* totais = new QHBoxLayout;
     auto* colEntradas = new QVBoxLayout;
@@ -236,7 +236,7 @@ void CaixaReservaScreen::onInputs() {
     m_pdf->setVisible(m_podeExportar && !m_barcoId.isEmpty());
 
     QList<MovimentoCaixa> movs;
-    std::optional<double> saldo;
+    std::optional<Dinheiro> saldo;
     QList<Despesa> pendentes;
     if (!m_barcoId.isEmpty()) {
         const CaixaReservaKey key{m_barcoId, m_config.origem};
@@ -251,10 +251,10 @@ void CaixaReservaScreen::onInputs() {
             pendentes = pendentesDaReserva(*lidas, m_config.origem);
     }
     const CaixaTotais t = totaisCaixa(movs);
-    const double valor = saldo.value_or(t.entradas - t.saidas);
+    const Dinheiro valor = saldo.value_or(t.entradas - t.saidas);
     const AppColorsOf sobreNavy(true, false);
     m_saldo->setText(fmtBrlPrefixed(valor));
-    setTextColor(m_saldo, valor < 0 ? sobreNavy.danger() : sobreNavy.success());
+    setTextColor(m_saldo, valor < Dinheiro() ? sobreNavy.danger() : sobreNavy.success());
     m_entradas->setText(fmtBrlPrefixed(t.entradas));
     m_saidas->setText(fmtBrlPrefixed(t.saidas));
     m_pendentes = pendentes;

@@ -37,7 +37,7 @@ namespace {
 
 QList<AppDataColumn<CaixaLinha>> colunasLargas() {
     const auto corSaldo = [](const CaixaLinha& l) -> AppColorToken {
-        return l.saldo >= 0 ? &AppColorsOf::success : &AppColorsOf::danger;
+        return l.saldo >= Dinheiro() ? &AppColorsOf::success : &AppColorsOf::danger;
     };
     return {
         {.label = QStringLiteral("Data"),
@@ -117,7 +117,7 @@ QList<AppDataColumn<CaixaLinha>> colunasEstreitas() {
          .cell =
              [](const CaixaLinha& l) {
                  return AppDataCell(saldoLinhaCaixa(l.saldo),
-                                    l.saldo >= 0 ? &AppColorsOf::success : &AppColorsOf::danger);
+                                    l.saldo >= Dinheiro() ? &AppColorsOf::success : &AppColorsOf::danger);
              },
          .width = 100,
          .numeric = true,
@@ -400,19 +400,19 @@ void CaixaScreen::onInputs() {
     m_saldoTitulo->setText(QStringLiteral("Saldo do Caixa Principal — ") + m_barco->nome);
     // Watched here so the card follows every reload of the balance; 0 while it has none.
     const auto& saldo = m_consumer->watch(saldoCaixaPrincipalProvider(m_barco->id));
-    m_saldoValor = saldo.hasValue() ? saldo.value() : 0.0;
+    m_saldoValor = saldo.hasValue() ? saldo.value() : Dinheiro();
     mostrarSaldo();
     syncFiltros();
     trocarExtrato();
 }
 
 void CaixaScreen::mostrarSaldo() {
-    const double saldo = saldoCaixaArredondado(m_barco ? m_saldoValor : 0.0);
+    const Dinheiro saldo = saldoCaixaArredondado(m_barco ? m_saldoValor : Dinheiro());
     const AppColorsOf c = AppColorsCtx::col(this);
     m_saldo->setText(fmtBrlSigned(saldo));
     FinanceiroListaFrame::estilizar(
-        m_saldo, QStringLiteral("color: %1;").arg((saldo < 0 ? c.danger() : c.success()).name()));
-    m_saldoNegativo->setVisible(saldo < 0);
+        m_saldo, QStringLiteral("color: %1;").arg((saldo < Dinheiro() ? c.danger() : c.success()).name()));
+    m_saldoNegativo->setVisible(saldo < Dinheiro());
 }
 
 // The statement section watches one filter key; another key gets a section of its own, which shows the

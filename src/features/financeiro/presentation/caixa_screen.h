@@ -108,6 +108,6 @@ private:
     std::optional<QString> m_fornecedorId;
     std::optional<QDate> m_dataInicio;
     std::optional<QDate> m_dataFim;
-    double m_saldoValor = 0;
+    Dinheiro m_saldoValor;
     bool m_podeAcertar = false;
 };

@@ -7,6 +7,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
@@ -26,37 +27,8 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace consolidado {
-
-namespace {
-QString sinal(double x) {
-    return x < 0 ? QStringLiteral("- ") : QString();
-}
-// Halves away from zero, on a magnitude.
-qint64 inteiro(double m) {
-    return qint64(std::floor(m + 0.5));
-}
-} // namespace
-
-QString fmtK(double x) {
-    const double m = std::fabs(x);
-    if (m >= 1000000)
-        return sinal(x) + QStringLiteral("R$\u00A0") + QString::number(m / 1000000, 'f', 2) +
-               QStringLiteral(" mi");
-    if (m >= 1000)
-        return sinal(x) + QStringLiteral("R$\u00A0") + QString::number(inteiro(m / 1000)) + QLatin1Char('k');
-    return sinal(x) + QStringLiteral("R$\u00A0") +
-           QString::number(m, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString fmtKLinha(double x) {
-    const double m = std::fabs(x);
-    if (m >= 1000)
-        return sinal(x) + QStringLiteral("R$\u00A0") + QString::number(inteiro(m / 1000)) + QLatin1Char('k');
-    return sinal(x) + QStringLiteral("R$\u00A0") + QString::number(inteiro(m));
-}
 
 QString viagensTexto(int viagens) {
     return QString::number(viagens) + (viagens >= 2 ? QStringLiteral(" viagens") : QStringLiteral(" viagem"));
@@ -282,11 +254,11 @@ void ConsolidadoScreen::render(AppAsyncSources& s) {
 
 void ConsolidadoScreen::fill(const consolidado::Leitura& l) {
     const AppColorsOf c = AppColorsCtx::col(this);
-    m_tiles[0]->set(consolidado::fmtK(l.receitas), &AppColorsOf::success);
-    m_tiles[1]->set(consolidado::fmtK(l.resultado),
+    m_tiles[0]->set(fmtBrlCompacto(l.receitas, FormaCompacta::MilhaoMilReais), &AppColorsOf::success);
+    m_tiles[1]->set(fmtBrlCompacto(l.resultado, FormaCompacta::MilhaoMilReais),
                     l.resultado >= Dinheiro() ? &AppColorsOf::success : &AppColorsOf::danger);
-    m_tiles[2]->set(consolidado::fmtK(l.aPagar), &AppColorsOf::danger);
-    m_tiles[3]->set(consolidado::fmtK(l.aReceber), &AppColorsOf::success);
+    m_tiles[2]->set(fmtBrlCompacto(l.aPagar, FormaCompacta::MilhaoMilReais), &AppColorsOf::danger);
+    m_tiles[3]->set(fmtBrlCompacto(l.aReceber, FormaCompacta::MilhaoMilReais), &AppColorsOf::success);
 
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         delete item->widget();
@@ -304,7 +276,7 @@ void ConsolidadoScreen::fill(const consolidado::Leitura& l) {
         nome->setObjectName(QStringLiteral("barco"));
         nome->setFont(appFont(14, QFont::DemiBold));
         setTextColor(nome, c.textPrimary());
-        auto* linha = new QLabel(QStringLiteral("Receita ") + consolidado::fmtKLinha(b.receita) +
+        auto* linha = new QLabel(QStringLiteral("Receita ") + fmtBrlCompacto(b.receita, FormaCompacta::MilReais) +
                                  QStringLiteral(" — ") + consolidado::viagensTexto(b.viagens));
         linha->setObjectName(QStringLiteral("detalhe"));
         linha->setFont(appFont(12));
@@ -312,7 +284,7 @@ void ConsolidadoScreen::fill(const consolidado::Leitura& l) {
         left->addWidget(nome);
         left->addWidget(linha);
         h->addLayout(left, 1);
-        auto* lucro = new QLabel(consolidado::fmtKLinha(b.lucro));
+        auto* lucro = new QLabel(fmtBrlCompacto(b.lucro, FormaCompacta::MilReais));
         lucro->setObjectName(QStringLiteral("lucro"));
         lucro->setFont(appFont(14, QFont::Bold));
         setTextColor(lucro, b.lucro >= Dinheiro() ? c.success() : c.danger());

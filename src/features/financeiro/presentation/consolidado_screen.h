@@ -23,16 +23,6 @@ class QVBoxLayout;
 // How the consolidated figures print. Pure, so the rules are tested without a screen.
 namespace consolidado {
 
-// The totals' compact money: "R$ 1.23 mi", "R$ 15k", "- R$ 3k", "R$ 12,50".
-QString fmtK(double x);
-inline QString fmtK(Dinheiro x) {
-    return fmtK(x.valor());
-}
-// A boat row's compact money, without the million step and without decimals: "R$ 2500k", "R$ 850".
-QString fmtKLinha(double x);
-inline QString fmtKLinha(Dinheiro x) {
-    return fmtKLinha(x.valor());
-}
 // "0 viagem", "1 viagem", "2 viagens".
 QString viagensTexto(int viagens);
 // Tiles per row at a window width: 4 from 1440, 3 from 768, else 2.

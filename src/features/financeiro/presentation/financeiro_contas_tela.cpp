@@ -159,12 +159,12 @@ void FinanceiroContasTela::onInputs() {
         mostrar();
 }
 
-void FinanceiroContasTela::mostrarFiguras(double total, const QList<double>& celulas, qsizetype linhas) {
+void FinanceiroContasTela::mostrarFiguras(Dinheiro total, const QList<Dinheiro>& celulas, qsizetype linhas) {
     m_total->setText(fmtBrlPrefixed(total));
     for (qsizetype i = 0; i < celulas.size() && i < m_valores.size(); ++i) {
         m_valores.at(i)->setText(fmtBrlPrefixed(celulas.at(i)));
         if (m_opcoes.celulas.at(i).soComValor)
-            m_celulasWidgets.at(i)->setVisible(celulas.at(i) > 0);
+            m_celulasWidgets.at(i)->setVisible(celulas.at(i) > Dinheiro());
     }
     m_contagem->setText(QStringLiteral("Contas (%1)").arg(linhas));
     m_frame->linhasMudaram();

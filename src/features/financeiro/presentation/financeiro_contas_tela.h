@@ -91,7 +91,7 @@ protected:
     virtual void limparFiltros() = 0;
 
     // The figures of one pass: the total, each figure in the order of the cells, and the rows' count.
-    void mostrarFiguras(double total, const QList<double>& celulas, qsizetype linhas);
+    void mostrarFiguras(Dinheiro total, const QList<Dinheiro>& celulas, qsizetype linhas);
     QLabel* celula(int i) const { return m_valores.value(i); }
     // Runs a write of the screen; its failure shows in the screen's failure text.
     void gravar(AppWrite<void> w);

@@ -60,7 +60,7 @@ QList<ContaReceber> contasReceberDoPeriodo(const QList<ContaReceber>& contas, co
     return out;
 }
 
-ResumoFinanceiro resumoFinanceiro(double saldoCaixa, const QList<ContaReceber>& receber,
+ResumoFinanceiro resumoFinanceiro(Dinheiro saldoCaixa, const QList<ContaReceber>& receber,
                                   const QList<ContaPagar>& pagar) {
     ResumoFinanceiro r;
     r.saldoCaixa = saldoCaixa;

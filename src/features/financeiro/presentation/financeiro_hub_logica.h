@@ -39,12 +39,12 @@ QList<ContaReceber> contasReceberDoPeriodo(const QList<ContaReceber>& contas, co
 // amount of each receivable, so a partly received sale is not counted again with what already came in; a
 // customer credit is money owed to the customer and is not added.
 struct ResumoFinanceiro {
-    double saldoCaixa = 0;
-    double aReceber = 0;
-    double aPagar = 0;
-    double resultado() const { return saldoCaixa + aReceber - aPagar; }
+    Dinheiro saldoCaixa;
+    Dinheiro aReceber;
+    Dinheiro aPagar;
+    Dinheiro resultado() const { return saldoCaixa + aReceber - aPagar; }
 };
-ResumoFinanceiro resumoFinanceiro(double saldoCaixa, const QList<ContaReceber>& receber,
+ResumoFinanceiro resumoFinanceiro(Dinheiro saldoCaixa, const QList<ContaReceber>& receber,
                                   const QList<ContaPagar>& pagar);
 
 // A long card shows its first three items until expanded; from four items on a button under the rows

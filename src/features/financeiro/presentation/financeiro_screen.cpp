@@ -373,14 +373,14 @@ void FinanceiroScreen::onInputs() {
         m_erroPagar->setText(QStringLiteral("Erro ao carregar contas a pagar: ") +
                              mensagemDoErro(pagar.error()));
 
-    const double saldo = mostrarSaldo(barcoId);
+    const Dinheiro saldo = mostrarSaldo(barcoId);
 
     m_resumo = resumoFinanceiro(saldo, receberLista, pagarLista);
     m_aReceber->setValue(fmtBrlPrefixed(m_resumo.aReceber), &AppColorsOf::successText);
     m_aPagar->setValue(fmtBrlPrefixed(m_resumo.aPagar), &AppColorsOf::danger);
-    const double resultado = m_resumo.resultado();
+    const Dinheiro resultado = m_resumo.resultado();
     m_resultado->setValue(fmtBrlPrefixed(resultado),
-                          resultado < 0 ? &AppColorsOf::danger : &AppColorsOf::successText);
+                          resultado < Dinheiro() ? &AppColorsOf::danger : &AppColorsOf::successText);
 
     m_atalhosSubtitulo->setText(QStringLiteral("Acumulado do barco ") +
                                 (m_barco ? m_barco->nome : QStringLiteral("-")) + QLatin1Char('.'));
@@ -394,8 +394,8 @@ void FinanceiroScreen::onInputs() {
     }
 }
 
-double FinanceiroScreen::mostrarSaldo(const std::optional<QString>& barcoId) {
-    double saldo = 0;
+Dinheiro FinanceiroScreen::mostrarSaldo(const std::optional<QString>& barcoId) {
+    Dinheiro saldo;
     if (barcoId) {
         const auto& s = m_consumer->watch(saldoCaixaPrincipalProvider(*barcoId));
         if (s.hasValue())

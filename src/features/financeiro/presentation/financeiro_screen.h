@@ -64,7 +64,7 @@ public:
 private:
     void onInputs();
     // The boat's main cash balance in its card (its loading and failure too); 0 without a boat or a value.
-    double mostrarSaldo(const std::optional<QString>& barcoId);
+    Dinheiro mostrarSaldo(const std::optional<QString>& barcoId);
     void ligarCartoes(ProviderContainer& container);
     QWidget* buildBody();
     QWidget* buildResumo();

@@ -41,14 +41,14 @@ bool pagarNaTab(const ContaPagar& c, PagarTab tab) {
     return false;
 }
 
-double valorMostradoPagar(const ContaPagar& c) {
+Dinheiro valorMostradoPagar(const ContaPagar& c) {
     if (c.status == EstadoContaPagar::Paga)
         return c.valor;
-    return c.saldoPendente > 0 ? c.saldoPendente : c.valor - c.valorPago;
+    return c.saldoPendente > Dinheiro() ? c.saldoPendente : c.valor - c.valorPago;
 }
 
 bool pagarParcial(const ContaPagar& c) {
-    return c.status != EstadoContaPagar::Paga && c.valorPago > 0;
+    return c.status != EstadoContaPagar::Paga && c.valorPago > Dinheiro();
 }
 
 bool pagarPacotePendente(const ContaPagar& c) {
@@ -96,8 +96,8 @@ PagarAcoes pagarAcoes(const ContaPagar& c, const PagarPermissoes& p) {
     a.solicitar = p.ver;
     a.autorizar = p.aprovar;
     a.pagar = p.pagar;
-    a.reabrir = p.reabrir && (c.status == EstadoContaPagar::Paga || c.valorPago > 0 || !c.pacotes.isEmpty());
-    a.excluir = p.excluir && c.valorPago == 0 && c.pacotes.isEmpty();
+    a.reabrir = p.reabrir && (c.status == EstadoContaPagar::Paga || c.valorPago > Dinheiro() || !c.pacotes.isEmpty());
+    a.excluir = p.excluir && c.valorPago == Dinheiro() && c.pacotes.isEmpty();
     return a;
 }
 
@@ -119,9 +119,9 @@ QStringList pagarResumoPacote(const ContaPagar& c) {
     if (c.pacotes.isEmpty())
         return {};
     const bool pendente = pagarPacotePendente(c);
-    const double s = c.status == EstadoContaPagar::Paga ? 0.0 : valorMostradoPagar(c);
+    const Dinheiro s = c.status == EstadoContaPagar::Paga ? Dinheiro() : valorMostradoPagar(c);
     bool algumPago = false;
-    double aguardando = 0;
+    Dinheiro aguardando;
     bool algumAguardando = false;
     QList<ContaPagarPacoteCheque> cheques;
     QList<ContaPagarPacoteCredito> creditos;
@@ -135,20 +135,20 @@ QStringList pagarResumoPacote(const ContaPagar& c) {
         creditos += p.creditos;
     }
     QStringList linhas;
-    if (algumPago && c.valorPago > 0)
+    if (algumPago && c.valorPago > Dinheiro())
         linhas << QStringLiteral("Pago nesta conta via pacote: ") + fmtBrlPrefixed(c.valorPago);
-    if (pagarParcial(c) && s > 0)
+    if (pagarParcial(c) && s > Dinheiro())
         linhas << QStringLiteral("Saldo pendente: ") + fmtBrlPrefixed(s);
     if (algumAguardando)
         linhas << QStringLiteral("Pacote aguardando baixa: ") + fmtBrlPrefixed(aguardando);
     if (!cheques.isEmpty()) {
-        double soma = 0;
+        Dinheiro soma;
         for (const auto& ch : cheques)
             soma += ch.valor;
         linhas << QStringLiteral("Cheques do pacote: ") + fmtBrlPrefixed(soma);
     }
     if (!creditos.isEmpty()) {
-        double soma = 0;
+        Dinheiro soma;
         for (const auto& cr : creditos)
             soma += cr.valor;
         linhas << QStringLiteral("Creditos do pacote: ") + fmtBrlPrefixed(soma);

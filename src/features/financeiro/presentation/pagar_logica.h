@@ -22,7 +22,7 @@ QString pagarTabLabel(PagarTab tab);
 bool pagarNaTab(const ContaPagar& c, PagarTab tab);
 
 // The amount a row shows: valor when paid; else saldoPendente when above 0, else valor − valorPago.
-double valorMostradoPagar(const ContaPagar& c);
+Dinheiro valorMostradoPagar(const ContaPagar& c);
 bool pagarParcial(const ContaPagar& c);
 bool pagarPacotePendente(const ContaPagar& c);
 QString pagarStatusLabel(const ContaPagarStatus& status);
@@ -71,8 +71,8 @@ std::vector<int> pagarOrdem(const QList<ContaPagar>& contas, const PagarFiltros&
                             const std::function<void(int, const ContaPagar&)>& cadaMantida = {});
 
 struct PagarTotais {
-    double aPagar = 0, atrasado = 0, aguardando = 0, pago = 0;
-    double total() const { return aPagar + aguardando; }
+    Dinheiro aPagar, atrasado, aguardando, pago;
+    Dinheiro total() const { return aPagar + aguardando; }
 };
 PagarTotais pagarTotais(const QList<ContaPagar>& contas);
 void somarPagar(PagarTotais& totais, const ContaPagar& c);

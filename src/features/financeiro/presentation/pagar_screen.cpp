@@ -232,8 +232,8 @@ namespace {
 
 // The pending bundles of the payable, as the dialog shows them before the date alone pays them.
 void mostrarPacotes(AppDialog* dialog, const ContaPagar& conta, const QList<ContaPagarPacote>& pendentes,
-                    double saldo) {
-    double cheques = 0, creditos = 0, complemento = 0, total = 0;
+                    Dinheiro saldo) {
+    Dinheiro cheques, creditos, complemento, total;
     for (const auto& p : pendentes) {
         cheques += p.totalCheques;
         creditos += p.totalCreditos;
@@ -260,9 +260,9 @@ void mostrarPacotes(AppDialog* dialog, const ContaPagar& conta, const QList<Cont
     corpo->addSpacing(8);
     linha(QStringLiteral("Saldo da conta"), fmtBrlPrefixed(saldo));
     linha(QStringLiteral("Cheques"), fmtBrlPrefixed(cheques));
-    if (creditos > 0)
+    if (creditos > Dinheiro())
         linha(QStringLiteral("Creditos"), fmtBrlPrefixed(creditos), &AppColorsOf::successText);
-    if (complemento > 0)
+    if (complemento > Dinheiro())
         linha(QStringLiteral("Complemento em dinheiro"), fmtBrlPrefixed(complemento));
     linha(QStringLiteral("Total do pacote"), fmtBrlPrefixed(total));
     if (total > saldo) {
@@ -283,7 +283,7 @@ void mostrarPacotes(AppDialog* dialog, const ContaPagar& conta, const QList<Cont
 
 // The amount field of a payment, offered as the whole balance, with its message and what the balance would
 // be after it; "Pagar" only while the amount is above zero and within the balance.
-QLineEdit* campoValorPago(AppDialog* dialog, double saldo) {
+QLineEdit* campoValorPago(AppDialog* dialog, Dinheiro saldo) {
     AppTextFieldOptions opcoes;
     opcoes.keyboardType = TextInputType::number(false, true);
     opcoes.prefixText = QStringLiteral("R$ ");
@@ -307,7 +307,7 @@ QLineEdit* campoValorPago(AppDialog* dialog, double saldo) {
     dialog->bodyLayout()->addWidget(status);
     auto atualizar = [dialog, campo, status, validacao, saldo] {
         const double v = parseValor(campo->text());
-        const bool valido = v > 0 && v <= saldo;
+        const bool valido = v > 0 && Dinheiro(v) <= saldo;
         // The field's own message, once the user has changed what was offered.
         validacao->setText(v <= 0 ? QStringLiteral("Informe um valor válido")
                                   : QStringLiteral("Valor não pode exceder ") + fmtBrlPrefixed(saldo));
@@ -315,8 +315,8 @@ QLineEdit* campoValorPago(AppDialog* dialog, double saldo) {
         if (!valido) {
             status->setText(QStringLiteral("Informe um valor até ") + fmtBrlPrefixed(saldo));
             setTextToken(status, &AppColorsOf::danger);
-        } else if (saldo - v > 0) {
-            status->setText(QStringLiteral("Saldo após pagamento: ") + fmtBrlPrefixed(saldo - v));
+        } else if (saldo - Dinheiro(v) > Dinheiro()) {
+            status->setText(QStringLiteral("Saldo após pagamento: ") + fmtBrlPrefixed(saldo - Dinheiro(v)));
             setTextToken(status, &AppColorsOf::textPrimary);
         } else {
             status->setText(QStringLiteral("Pagamento quita a conta."));
@@ -344,7 +344,7 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
     const bool pacote = !pendentes.isEmpty();
     // What the field offers and what it may pay are whole cents: a balance kept with fractions of a cent
     // must still be payable as offered.
-    const double saldo = roundMoney(saldoPagar(conta));
+    const Dinheiro saldo = saldoPagar(conta).aoCentavo();
     auto data = std::make_shared<QDate>(QDate::currentDate());
 
     QPointer<AppDialog> dialog = new AppDialog(
@@ -384,7 +384,7 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
         dialog->deleteLater();
     if (!self || resultado != DialogResult::Confirmed)
         co_return;
-    if (valor && !(*valor > 0 && *valor <= saldo))
+    if (valor && !(*valor > 0 && Dinheiro(*valor) <= saldo))
         co_return;
 
     ProviderContainer* pc = &self->m_container;
@@ -400,7 +400,7 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
     w.successText = [valor, saldo] {
         if (!valor)
             return QStringLiteral("Pacote enviado como pagamento.");
-        return *valor >= saldo ? QStringLiteral("Conta paga com sucesso.")
+        return Dinheiro(*valor) >= saldo ? QStringLiteral("Conta paga com sucesso.")
                                : QStringLiteral("Pagamento parcial registrado.");
     };
     self->gravar(std::move(w));

@@ -33,17 +33,17 @@ struct PagarLista {
         t.pago += p.pago;
     }
     static bool naTab(const ContaPagar& c, PagarTab tab) { return pagarNaTab(c, tab); }
-    static QList<double> celulas(const PagarTotais& t) {
+    static QList<Dinheiro> celulas(const PagarTotais& t) {
         return {t.aPagar, t.atrasado, t.aguardando, t.pago};
     }
     static QString tituloDescricao() { return QStringLiteral("Fornecedor"); }
     static const QString* complemento(const ContaPagar& c) { return categoriaQueDizMais(c); }
     static QString vencimento(const ContaPagar& c) { return c.vencimento; }
-    static double valorMostrado(const ContaPagar& c) { return valorMostradoPagar(c); }
+    static Dinheiro valorMostrado(const ContaPagar& c) { return valorMostradoPagar(c); }
     static AppBadgeVariant variante(const ContaPagarStatus& status) { return pagarStatusVariant(status); }
     static QString data(const QDate& d);
     static QString dataDaLinha(const ContaPagar& c);
-    static double valorDeOrdem(const ContaPagar& c) { return valorMostradoPagar(c); }
+    static Dinheiro valorDeOrdem(const ContaPagar& c) { return valorMostradoPagar(c); }
     static QString parteQuitada(const ContaPagar& c) {
         return pagarParcial(c) ? QStringLiteral("pago ") + fmtBrlPrefixed(c.valorPago) : QString();
     }

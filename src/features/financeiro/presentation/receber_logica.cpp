@@ -38,15 +38,15 @@ bool receberNaTab(const ContaReceber& c, ReceberTab tab) {
     return false;
 }
 
-double valorMostradoReceber(const ContaReceber& c) {
+Dinheiro valorMostradoReceber(const ContaReceber& c) {
     if (c.status == EstadoContaReceber::Recebida)
-        return c.valorRecebido > 0 ? c.valorRecebido : c.valor;
+        return c.valorRecebido > Dinheiro() ? c.valorRecebido : c.valor;
     return saldoReceber(c);
 }
 
-double referenciaRecebimento(const ContaReceber& c) {
-    const double s = saldoReceber(c);
-    return s > 0 ? s : c.valor;
+Dinheiro referenciaRecebimento(const ContaReceber& c) {
+    const Dinheiro s = saldoReceber(c);
+    return s > Dinheiro() ? s : c.valor;
 }
 
 QString receberStatusLabel(const ContaReceberStatus& status) {
@@ -85,7 +85,7 @@ ReceberAcoes receberAcoes(const ContaReceber& c, const ReceberPermissoes& p) {
     const bool aberta = s == EstadoContaReceber::Aberta || s == EstadoContaReceber::Vencida;
     const bool parcial = s == EstadoContaReceber::Parcial;
     const bool recebida = s == EstadoContaReceber::Recebida;
-    a.baixar = (aberta || parcial) && p.baixar && c.valor > 0;
+    a.baixar = (aberta || parcial) && p.baixar && c.valor > Dinheiro();
     a.estornar = (parcial || recebida) && p.reabrir;
     a.excluir = !parcial && !recebida && p.excluir;
     return a;
@@ -167,7 +167,7 @@ void somarReceber(ReceberTotais& t, const ContaReceber& c) {
     else if (s == EstadoContaReceber::Vencida)
         t.atrasado += saldoReceber(c);
     else if (s == EstadoContaReceber::Recebida)
-        t.recebido += c.valorRecebido > 0 ? c.valorRecebido : c.valor;
+        t.recebido += c.valorRecebido > Dinheiro() ? c.valorRecebido : c.valor;
 }
 
 ReceberTotais receberTotais(const QList<ContaReceber>& contas) {
@@ -183,8 +183,8 @@ std::optional<RecebimentoDraft> RecebimentoEntrada::chequePendente() const {
     return RecebimentoDraft{QStringLiteral("CH"), valorCheque, numero.trimmed(), vencimento};
 }
 
-double RecebimentoEntrada::lancado() const {
-    double t = dinheiro + pix;
+Dinheiro RecebimentoEntrada::lancado() const {
+    Dinheiro t = dinheiro + pix;
     for (const RecebimentoDraft& c : cheques)
         t += c.valor;
     if (const auto p = chequePendente())
@@ -194,9 +194,9 @@ double RecebimentoEntrada::lancado() const {
 
 QList<RecebimentoDraft> RecebimentoEntrada::partes() const {
     QList<RecebimentoDraft> out;
-    if (dinheiro > 0)
+    if (dinheiro > Dinheiro())
         out.append({QStringLiteral("Dinheiro"), dinheiro, {}, {}});
-    if (pix > 0)
+    if (pix > Dinheiro())
         out.append({QStringLiteral("PIX"), pix, {}, {}});
     out.append(cheques);
     if (const auto p = chequePendente())
@@ -204,11 +204,11 @@ QList<RecebimentoDraft> RecebimentoEntrada::partes() const {
     return out;
 }
 
-ResumoRecebimento resumoRecebimento(double referencia, double lancado) {
+ResumoRecebimento resumoRecebimento(Dinheiro referencia, Dinheiro lancado) {
     ResumoRecebimento r;
     r.lancado = lancado;
     r.restante = referencia - lancado;
-    r.credito = std::max(0.0, lancado - referencia);
+    r.credito = std::max(Dinheiro(), lancado - referencia);
     return r;
 }
 
@@ -217,13 +217,13 @@ QString textoLancado(const ResumoRecebimento& r) {
 }
 
 QString textoRestante(const ResumoRecebimento& r) {
-    // Cents left by the sum of doubles are not an amount still to be received.
-    return r.restante > 0.004 ? QStringLiteral("Restante: ") + fmtBrlPrefixed(r.restante)
+    // Fractions of a cent left by the sum of doubles are not an amount still to be received.
+    return r.restante.compararAoCentavo(Dinheiro()) > 0 ? QStringLiteral("Restante: ") + fmtBrlPrefixed(r.restante)
                               : QStringLiteral("Restante: R$\u00A00,00");
 }
 
 QString textoCredito(const ResumoRecebimento& r) {
-    return r.credito > 0.004 ? QStringLiteral("Credito do cliente: ") + fmtBrlPrefixed(r.credito) : QString();
+    return r.credito.compararAoCentavo(Dinheiro()) > 0 ? QStringLiteral("Credito do cliente: ") + fmtBrlPrefixed(r.credito) : QString();
 }
 
 QString formaPagamentoDe(const QList<RecebimentoDraft>& partes) {

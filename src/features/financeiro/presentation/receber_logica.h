@@ -20,9 +20,9 @@ QString receberTabLabel(ReceberTab tab);
 bool receberNaTab(const ContaReceber& c, ReceberTab tab);
 
 // What a row shows: what was received for a received one, else the open amount.
-double valorMostradoReceber(const ContaReceber& c);
+Dinheiro valorMostradoReceber(const ContaReceber& c);
 // What a receipt is measured against: the open amount when above 0, else valor.
-double referenciaRecebimento(const ContaReceber& c);
+Dinheiro referenciaRecebimento(const ContaReceber& c);
 QString receberStatusLabel(const ContaReceberStatus& status);
 // The same label, read in place: a view into a fixed text, or into the status's own text when it has none.
 QStringView receberStatusRotulo(const ContaReceberStatus& status);
@@ -64,8 +64,8 @@ std::vector<int> receberOrdem(const QList<ContaReceber>& contas, const ReceberFi
 // "A receber" and "Atrasado" are the open amounts of what is open, partly received or overdue, as every
 // figure of the ledger counts them; customer credits add up apart.
 struct ReceberTotais {
-    double aReceber = 0, atrasado = 0, recebido = 0, creditos = 0;
-    double total() const { return aReceber + atrasado; }
+    Dinheiro aReceber, atrasado, recebido, creditos;
+    Dinheiro total() const { return aReceber + atrasado; }
 };
 ReceberTotais receberTotais(const QList<ContaReceber>& contas);
 void somarReceber(ReceberTotais& totais, const ContaReceber& c);
@@ -73,34 +73,34 @@ void somarReceber(ReceberTotais& totais, const ContaReceber& c);
 // One part of a receipt being typed: "Dinheiro", "PIX" or "CH".
 struct RecebimentoDraft {
     QString forma;
-    double valor = 0;
+    Dinheiro valor;
     QString numeroCheque;
     std::optional<QDate> vencimentoCheque;
 };
 
 // The receipt dialog's inputs and what follows from them.
 struct RecebimentoEntrada {
-    double dinheiro = 0;
-    double pix = 0;
+    Dinheiro dinheiro;
+    Dinheiro pix;
     QList<RecebimentoDraft> cheques; // added, in order
     QString numero;                  // the cheque being typed
-    double valorCheque = 0;
+    Dinheiro valorCheque;
     std::optional<QDate> vencimento;
 
-    bool chequeIniciado() const { return !numero.trimmed().isEmpty() || valorCheque > 0 || vencimento; }
-    bool chequeCompleto() const { return !numero.trimmed().isEmpty() && valorCheque > 0 && vencimento; }
+    bool chequeIniciado() const { return !numero.trimmed().isEmpty() || valorCheque > Dinheiro() || vencimento; }
+    bool chequeCompleto() const { return !numero.trimmed().isEmpty() && valorCheque > Dinheiro() && vencimento; }
     bool chequeIncompleto() const { return chequeIniciado() && !chequeCompleto(); }
     std::optional<RecebimentoDraft> chequePendente() const;
-    double lancado() const;
-    bool confirmavel() const { return lancado() > 0 && !chequeIncompleto(); }
+    Dinheiro lancado() const;
+    bool confirmavel() const { return lancado() > Dinheiro() && !chequeIncompleto(); }
     // The parts sent, in order: Dinheiro, PIX, the added cheques, the pending cheque.
     QList<RecebimentoDraft> partes() const;
 };
 
 struct ResumoRecebimento {
-    double lancado = 0, restante = 0, credito = 0;
+    Dinheiro lancado, restante, credito;
 };
-ResumoRecebimento resumoRecebimento(double referencia, double lancado);
+ResumoRecebimento resumoRecebimento(Dinheiro referencia, Dinheiro lancado);
 // The three lines of the totals box (the credit line empty when there is none).
 QString textoLancado(const ResumoRecebimento& r);
 QString textoRestante(const ResumoRecebimento& r);

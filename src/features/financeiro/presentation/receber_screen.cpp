@@ -62,7 +62,7 @@ QString ReceberLista::dataDaLinha(const ContaReceber& c) {
 }
 
 QString ReceberLista::parteQuitada(const ContaReceber& c) {
-    if (c.status == EstadoContaReceber::Parcial && c.valorRecebido > 0)
+    if (c.status == EstadoContaReceber::Parcial && c.valorRecebido > Dinheiro())
         return QStringLiteral("recebido ") + fmtBrlPrefixed(c.valorRecebido);
     return QString();
 }
@@ -135,7 +135,7 @@ AppListRow ReceberScreen::linhaDaLista(const ContaReceber& c) const {
     if (!acoes.isEmpty())
         sub << acoes.join(QStringLiteral(" · "));
     row.subtitle = sub.join(QLatin1Char('\n'));
-    const double v = std::abs(valorMostradoReceber(c));
+    const Dinheiro v = valorMostradoReceber(c).absoluto();
     row.trailing =
         (c.status == EstadoContaReceber::Credito ? QStringLiteral("-R$\u00A0") : QStringLiteral("R$\u00A0")) +
         fmtBrl(v);
@@ -220,7 +220,7 @@ ConfirmacaoDeConta ReceberLista::confirmacao(const ContaReceber& conta, bool exc
     } else {
         o.title = QStringLiteral("Estornar recebimento?");
         o.text = conta.descricao + QStringLiteral("\n\n") +
-                 fmtBrlPrefixed(conta.valorRecebido > 0 ? conta.valorRecebido : conta.valor) +
+                 fmtBrlPrefixed(conta.valorRecebido > Dinheiro() ? conta.valorRecebido : conta.valor) +
                  QStringLiteral("\n\nRemove as entradas do Caixa Principal e do Caixa Cheque e volta a venda "
                                 "para A receber.");
         o.action = QStringLiteral("Estornar");
@@ -263,7 +263,7 @@ void ReceberScreen::enviarRecebimento(const ContaReceber& conta, QPointer<Recebi
     QStringList intent{QStringLiteral("receber"), conta.id};
     for (const RecebimentoPagamento& p : pagamentos)
         intent << QStringLiteral("%1=%2/%3/%4")
-                      .arg(p.formaPagamento, QString::number(p.valor, 'f', 2),
+                      .arg(p.formaPagamento, QString::number(p.valor.valor(), 'f', 2),
                            p.numeroCheque.value_or(QString()), p.vencimentoCheque.value_or(QString()));
     ProviderContainer* pc = &m_container;
     const std::optional<QString> barco = m_barcoId;

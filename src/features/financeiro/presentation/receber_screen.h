@@ -33,15 +33,15 @@ struct ReceberLista {
         t.creditos += p.creditos;
     }
     static bool naTab(const ContaReceber& c, ReceberTab tab) { return receberNaTab(c, tab); }
-    static QList<double> celulas(const ReceberTotais& t) { return {t.aReceber, t.atrasado, t.recebido}; }
+    static QList<Dinheiro> celulas(const ReceberTotais& t) { return {t.aReceber, t.atrasado, t.recebido}; }
     static QString tituloDescricao() { return QStringLiteral("Cliente / Descrição"); }
     static const QString* complemento(const ContaReceber& c);
     static QString vencimento(const ContaReceber& c) { return c.vencimento.value_or(QString()); }
-    static double valorMostrado(const ContaReceber& c) { return valorMostradoReceber(c); }
+    static Dinheiro valorMostrado(const ContaReceber& c) { return valorMostradoReceber(c); }
     static AppBadgeVariant variante(const ContaReceberStatus& status) { return receberStatusVariant(status); }
     static QString data(const QDate& d);
     static QString dataDaLinha(const ContaReceber& c);
-    static double valorDeOrdem(const ContaReceber& c) { return saldoReceber(c); }
+    static Dinheiro valorDeOrdem(const ContaReceber& c) { return saldoReceber(c); }
     static QString parteQuitada(const ContaReceber& c);
     static QString rotuloStatus(const ContaReceber& c);
     static void rotuloEmPedacos(const ContaReceber& c, AppCellPieces& p) {

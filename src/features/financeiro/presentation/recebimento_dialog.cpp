@@ -51,7 +51,7 @@ RecebimentoDialog::RecebimentoDialog(QWidget* context, const ContaReceber& conta
     auto* b = bodyLayout();
     b->addWidget(texto(conta.descricao));
     b->addWidget(texto(QStringLiteral("Valor da venda: ") + fmtBrlPrefixed(conta.valor)));
-    if (conta.valorRecebido > 0)
+    if (conta.valorRecebido > Dinheiro())
         b->addWidget(texto(QStringLiteral("Ja recebido: ") + fmtBrlPrefixed(conta.valorRecebido)));
 
     auto* resumo = new QWidget;
@@ -135,11 +135,11 @@ RecebimentoDialog::RecebimentoDialog(QWidget* context, const ContaReceber& conta
 
 RecebimentoEntrada RecebimentoDialog::entrada() const {
     RecebimentoEntrada e;
-    e.dinheiro = parseValor(m_dinheiro->text());
-    e.pix = parseValor(m_pix->text());
+    e.dinheiro = Dinheiro(parseValor(m_dinheiro->text()));
+    e.pix = Dinheiro(parseValor(m_pix->text()));
     e.cheques = m_cheques;
     e.numero = m_numero->text().trimmed();
-    e.valorCheque = parseValor(m_valorCheque->text());
+    e.valorCheque = Dinheiro(parseValor(m_valorCheque->text()));
     e.vencimento = m_vencimento;
     return e;
 }
@@ -171,7 +171,7 @@ void RecebimentoDialog::adicionarCheque() {
     if (!p || m_busy)
         return;
     m_cheques.append(*p);
-    m_valorCheque->setText(fmtBrl(0));
+    m_valorCheque->setText(fmtBrl(Dinheiro()));
     m_numero->setText(QString());
     m_vencimento.reset();
     montarCheques();

@@ -43,7 +43,7 @@ private:
     void atualizar();
     void montarCheques();
 
-    double m_referencia = 0;
+    Dinheiro m_referencia;
     bool m_busy = false;
     QList<RecebimentoDraft> m_cheques;
     std::optional<QDate> m_vencimento;

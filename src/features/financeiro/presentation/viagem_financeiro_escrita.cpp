@@ -151,7 +151,7 @@ void ViagemFinanceiroScreen::salvar() {
         d.formaPagamentoId = m_formaPagtoId;
     d.categoria = m_categoria;
     d.descricao = descricaoDespesa(m_fornecedorNome, m_form->observacao()->text(), m_categoria);
-    d.valor = valorDigitado(valorTexto);
+    d.valor = Dinheiro(valorDigitado(valorTexto));
     d.data = iso(vencimentoDigitado(vencTexto).data.value_or(QDate::currentDate()));
     d.origem = origem;
 
@@ -170,7 +170,7 @@ void ViagemFinanceiroScreen::salvar() {
                        {"forma", d.formaPagamentoId.value_or(QString())},
                        {"categoria", d.categoria},
                        {"descricao", d.descricao},
-                       {"valor", d.valor},
+                       {"valor", d.valor.valor()},
                        {"data", d.data},
                        {"origem", d.origem}};
     AppWrite<Despesa> w;

@@ -104,8 +104,8 @@ QList<std::pair<QString, QList<DespesaEntry>>> porCategoria(const QList<DespesaE
     return grupos;
 }
 
-double totalGeral(const QList<DespesaEntry>& entries) {
-    double total = 0;
+Dinheiro totalGeral(const QList<DespesaEntry>& entries) {
+    Dinheiro total;
     for (const DespesaEntry& e : entries)
         total += e.valor;
     return total;

@@ -26,7 +26,7 @@ struct DespesaEntry {
     std::optional<QString> fornecedorId;
     QString categoria;
     QString nome; // the supplier's name when present, else the description
-    double valor = 0;
+    Dinheiro valor;
     QString formaPagamentoId;
     QString formaPagamentoNome;
     std::optional<QDate> vencimento;
@@ -56,7 +56,7 @@ struct PorFase {
 PorFase splitDespesas(const QList<DespesaEntry>& entries);
 // Category (exact text) to its expenses, categories in order of first appearance.
 QList<std::pair<QString, QList<DespesaEntry>>> porCategoria(const QList<DespesaEntry>& entries);
-double totalGeral(const QList<DespesaEntry>& entries);
+Dinheiro totalGeral(const QList<DespesaEntry>& entries);
 
 // What the trip's status, the owner flag and the presence of a trip id open and show.
 struct FaseStatus {

@@ -4,13 +4,6 @@
 
 #include <cmath>
 
-QString fmtK(double valor) {
-    // One decimal of the exact thousands, never the rounding of an already rounded text.
-    const QString milhares = QString::number(std::abs(valor) / 1000.0, 'f', 1);
-    return (valor < 0 ? QStringLiteral("- R$\u00A0") : QStringLiteral("R$\u00A0")) + milhares +
-           QLatin1Char('k');
-}
-
 double asDoubleHome(const QJsonValue& valor) {
     return jsonnum::ouZero(valor);
 }

@@ -9,10 +9,7 @@
 #include <optional>
 
 // The dashboard's own number rules. Money totals come from the finance engine (contas_abertas.h); these
-// only count and write them.
-
-// Every amount in thousands with one decimal and a point: "R$ 12.3k", "- R$ 1.2k", "R$ 1000.0k".
-QString fmtK(double valor);
+// only count them.
 
 // A number as is; any other value read as its text with a point as the decimal mark; 0 when that fails.
 double asDoubleHome(const QJsonValue& valor);

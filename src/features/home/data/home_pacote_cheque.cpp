@@ -10,8 +10,9 @@ namespace pacote {
 
 namespace {
 
-// Below a cent of difference the bundle settles the payable.
-constexpr double kTolerancia = 0.009;
+// A bundle within nine thousandths of the balance settles it, either way: the dialog's rule, kept as a
+// difference of the unrounded sums rather than a comparison of cents (a half cent over still settles).
+constexpr Dinheiro kTolerancia(0.009);
 
 } // namespace
 
@@ -23,8 +24,8 @@ CarteiraFiguras carteiraFiguras(const QList<CaixaCheque>& itens) {
     return f;
 }
 
-double saldoDaConta(const ContaPagar& conta) {
-    return conta.saldoPendente > 0 ? conta.saldoPendente : conta.valor;
+Dinheiro saldoDaConta(const ContaPagar& conta) {
+    return conta.saldoPendente > Dinheiro() ? conta.saldoPendente : conta.valor;
 }
 
 QList<ContaPagar> contasOferecidas(const QList<ContaPagar>& contas, const QString& barcoId) {
@@ -85,15 +86,15 @@ Resumo resumir(const QList<ContaPagar>& oferecidas, const QList<CaixaCheque>& ca
                 r.creditosEscolhidos.append(id);
                 r.totalCreditos += c.valor;
             }
-    r.complemento = parseValor(escolha.complemento);
+    r.complemento = Dinheiro(parseValor(escolha.complemento));
     r.total = r.totalCheques + r.totalCreditos + r.complemento;
-    r.saldo = r.conta ? saldoDaConta(*r.conta) : 0.0;
-    const double diferenca = r.total - r.saldo;
-    r.falta = diferenca < -kTolerancia ? -diferenca : 0.0;
-    r.excesso = diferenca > kTolerancia ? diferenca : 0.0;
-    r.fechada = r.total > 0 && r.falta == 0 && r.excesso == 0;
+    r.saldo = r.conta ? saldoDaConta(*r.conta) : Dinheiro();
+    const Dinheiro diferenca = r.total - r.saldo;
+    r.falta = diferenca < -kTolerancia ? -diferenca : Dinheiro();
+    r.excesso = diferenca > kTolerancia ? diferenca : Dinheiro();
+    r.fechada = r.total > Dinheiro() && r.falta == Dinheiro() && r.excesso == Dinheiro();
     const bool algumItem = !escolha.cheques.isEmpty() || !r.creditosEscolhidos.isEmpty();
-    r.podeGerar = algumItem && r.total > 0;
+    r.podeGerar = algumItem && r.total > Dinheiro();
     return r;
 }
 

@@ -12,13 +12,13 @@ namespace pacote {
 
 // The wallet's total (cheques and supplier credits alike) and its number of items.
 struct CarteiraFiguras {
-    double total = 0;
+    Dinheiro total;
     int quantidade = 0;
 };
 CarteiraFiguras carteiraFiguras(const QList<CaixaCheque>& itens);
 
 // What a payable still asks for: its open balance when above 0, else its value.
-double saldoDaConta(const ContaPagar& conta);
+Dinheiro saldoDaConta(const ContaPagar& conta);
 
 // The boat's payables a bundle may be made for: not paid, without a bundle still waiting (the service takes
 // one at a time) and not paid by a reserve box; those with a due date first in date order, then those
@@ -43,13 +43,13 @@ struct Resumo {
     QList<CaixaCheque> cheques;      // every wallet cheque, whatever its supplier or boat
     QList<CaixaCheque> creditos;     // the supplier credits of the chosen payable's supplier and boat
     QStringList creditosEscolhidos;  // the ticked credits still available, in the order ticked
-    double saldo = 0;
-    double totalCheques = 0;
-    double totalCreditos = 0;
-    double complemento = 0;
-    double total = 0;
-    double falta = 0;
-    double excesso = 0;
+    Dinheiro saldo;
+    Dinheiro totalCheques;
+    Dinheiro totalCreditos;
+    Dinheiro complemento;
+    Dinheiro total;
+    Dinheiro falta;
+    Dinheiro excesso;
     bool fechada = false;
     // A cheque or a credit is ticked and the total is above 0; the complement alone never is enough.
     bool podeGerar = false;
@@ -62,7 +62,7 @@ struct Resultado {
     QStringList chequeIds;
     QString contaId;
     QStringList creditoIds;
-    double complemento = 0;
+    Dinheiro complemento;
 };
 Resultado resultado(const Resumo& resumo, const Escolha& escolha);
 

@@ -40,8 +40,8 @@ QString fmtDateBr(const std::optional<QString>& texto) {
     return partes[2] + QLatin1Char('/') + partes[1] + QLatin1Char('/') + partes[0];
 }
 
-double valorAprovacaoConta(const ContaPagar& conta) {
-    return conta.saldoPendente > 0 ? conta.saldoPendente : conta.valor;
+Dinheiro valorAprovacaoConta(const ContaPagar& conta) {
+    return conta.saldoPendente > Dinheiro() ? conta.saldoPendente : conta.valor;
 }
 
 QString tituloDespesa(const Despesa& despesa) {

@@ -12,7 +12,7 @@
 // The content of one open approval modal. Exactly one id is set; without contaPagarId it is an expense.
 struct AprovacaoInfo {
     QString titulo;
-    double valor = 0;
+    Dinheiro valor;
     QList<QPair<QString, QString>> linhas;
     std::optional<QString> despesaId;
     std::optional<QString> contaPagarId;
@@ -31,7 +31,7 @@ QString origemLabel(const std::optional<QString>& origem);
 QString fmtDateBr(const std::optional<QString>& texto);
 
 // The amount a waiting payable asks for: its open balance when above 0, else its value.
-double valorAprovacaoConta(const ContaPagar& conta);
+Dinheiro valorAprovacaoConta(const ContaPagar& conta);
 // An expense's heading: its description, or its category when the description is empty.
 QString tituloDespesa(const Despesa& despesa);
 

@@ -1,10 +1,10 @@
 #include "features/relatorios/data/rel_caixas_providers.h"
 
 #include "core/http/http_client_provider.h"
+#include "core/json/json_numero.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "shared/utils/formatters.h"
-#include "shared/utils/num_parse.h"
 
 #include <cmath>
 
@@ -76,26 +76,27 @@ QList<std::pair<QString, QString>> caixasQuery(const CaixasFiltros& f,
     return q;
 }
 
-double saldoAtualCaixa(const QJsonObject& linha) {
+Dinheiro saldoAtualCaixa(const QJsonObject& linha) {
     const QJsonValue atual = linha.value(QLatin1String("saldo_atual"));
     if (atual.isUndefined() || atual.isNull())
-        return numFromApi(linha.value(QLatin1String("saldo")));
-    return numFromApi(atual);
+        return jsonnum::dinheiro(linha.value(QLatin1String("saldo")));
+    return jsonnum::dinheiro(atual);
 }
 
 CaixasTotais somarCaixas(const QList<QJsonObject>& linhas) {
     CaixasTotais t;
     for (const QJsonObject& l : linhas) {
         t.saldoAtual += saldoAtualCaixa(l);
-        t.entradas += numFromApi(l.value(QLatin1String("entradas")));
-        t.saidas += numFromApi(l.value(QLatin1String("saidas")));
-        t.variacao += numFromApi(l.value(QLatin1String("saldo_periodo")));
+        t.entradas += jsonnum::dinheiro(l.value(QLatin1String("entradas")));
+        t.saidas += jsonnum::dinheiro(l.value(QLatin1String("saidas")));
+        t.variacao += jsonnum::dinheiro(l.value(QLatin1String("saldo_periodo")));
     }
     return t;
 }
 
-QString caixasVariacaoTexto(double variacao) {
-    return (variacao >= 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + relDinheiro(std::abs(variacao));
+QString caixasVariacaoTexto(Dinheiro variacao) {
+    return (variacao >= Dinheiro() ? QStringLiteral("+ ") : QStringLiteral("- ")) +
+           relDinheiro(variacao.absoluto());
 }
 
 namespace {
@@ -118,8 +119,8 @@ CaixaMovimentoRel caixaMovimentoDe(const QJsonObject& linha) {
     m.dataOrdem = data.toString();
     m.descricao = linha.value(QLatin1String("descricao")).toString();
     m.credito = linha.value(QLatin1String("tipo")).toString() == QLatin1String("entrada");
-    m.valor = numFromApi(linha.value(QLatin1String("valor")));
-    m.saldo = numFromApi(linha.value(QLatin1String("saldo")));
+    m.valor = jsonnum::dinheiro(linha.value(QLatin1String("valor")));
+    m.saldo = jsonnum::dinheiro(linha.value(QLatin1String("saldo")));
     return m;
 }
 

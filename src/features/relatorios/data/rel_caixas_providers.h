@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "core/state/provider.h"
 #include "features/relatorios/data/relatorios_providers.h"
 
@@ -44,19 +45,19 @@ QList<std::pair<QString, QString>> caixasQuery(const CaixasFiltros& f,
                                                const QList<std::pair<QString, QString>>& extra = {});
 
 // A summary row's current balance: "saldo_atual", or "saldo" when that key is absent or null.
-double saldoAtualCaixa(const QJsonObject& linha);
+Dinheiro saldoAtualCaixa(const QJsonObject& linha);
 
 // The four sums of the summary rows (a consolidated scope answers one row per boat).
 struct CaixasTotais {
-    double saldoAtual = 0;
-    double entradas = 0;
-    double saidas = 0;
-    double variacao = 0;
+    Dinheiro saldoAtual;
+    Dinheiro entradas;
+    Dinheiro saidas;
+    Dinheiro variacao;
 };
 CaixasTotais somarCaixas(const QList<QJsonObject>& linhas);
 
 // "+ R$ 0,00" for zero or above, "- R$ 1,00" below.
-QString caixasVariacaoTexto(double variacao);
+QString caixasVariacaoTexto(Dinheiro variacao);
 
 // The summary as the report shows it: how many rows the service answered and their sums.
 struct CaixasResumo {
@@ -70,8 +71,8 @@ struct CaixaMovimentoRel {
     QString dataOrdem;    // the date when it was sent as text (the table sorts by it), else empty
     QString descricao;    // as sent
     bool credito = false; // "tipo" is "entrada"
-    double valor = 0;     // "valor" as the service writes numbers (a number, or its text)
-    double saldo = 0;     // the running balance after the row, read the same way
+    Dinheiro valor;       // "valor" as the service writes numbers (a number, or its text)
+    Dinheiro saldo;       // the running balance after the row, read the same way
 };
 CaixaMovimentoRel caixaMovimentoDe(const QJsonObject& linha);
 

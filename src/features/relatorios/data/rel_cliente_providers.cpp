@@ -1,6 +1,7 @@
 #include "features/relatorios/data/rel_cliente_providers.h"
 
 #include "core/http/http_client_provider.h"
+#include "core/json/json_numero.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "shared/utils/num_parse.h"
@@ -12,7 +13,7 @@ ClienteContaAberta ClienteContaAberta::fromJson(const QJsonObject& json) {
     c.descricao =
         relTextoOpcional(json.value(QLatin1String("descricao"))).value_or(QStringLiteral("Conta a receber"));
     c.vencimento = relTextoOpcional(json.value(QLatin1String("vencimento")));
-    c.valor = numFromApi(json.value(QLatin1String("valor")));
+    c.valor = jsonnum::dinheiro(json.value(QLatin1String("valor")));
     return c;
 }
 
@@ -26,9 +27,9 @@ ClienteItem ClienteItem::fromJson(const QJsonObject& json) {
     i.viagens = intFromApi(json.value(QLatin1String("viagens")));
     const QJsonValue total = json.value(QLatin1String("valor_total"));
     i.valorTotal =
-        numFromApi(total.isNull() || total.isUndefined() ? json.value(QLatin1String("valor")) : total);
-    i.valorRecebido = numFromApi(json.value(QLatin1String("valor_recebido")));
-    i.valorAberto = numFromApi(json.value(QLatin1String("valor_aberto")));
+        jsonnum::dinheiro(total.isNull() || total.isUndefined() ? json.value(QLatin1String("valor")) : total);
+    i.valorRecebido = jsonnum::dinheiro(json.value(QLatin1String("valor_recebido")));
+    i.valorAberto = jsonnum::dinheiro(json.value(QLatin1String("valor_aberto")));
     i.qtdContasRecebidas = intFromApi(json.value(QLatin1String("qtd_contas_recebidas")));
     i.qtdContasAbertas = intFromApi(json.value(QLatin1String("qtd_contas_abertas")));
     i.qtdContasVencidas = intFromApi(json.value(QLatin1String("qtd_contas_vencidas")));
@@ -89,7 +90,7 @@ const FutureProviderFamily<QList<ClienteItem>, ClienteKey> relClienteDataProvide
     [](Ref ref, ClienteKey key) { return lerClientes(ref.watch(httpClientProvider), std::move(key)); },
     KeepAlive::Yes, relatoriosLifetime()};
 
-double clienteValorLinha(const ClienteItem& item, bool modoAberto) {
+Dinheiro clienteValorLinha(const ClienteItem& item, bool modoAberto) {
     return modoAberto ? item.valorAberto : item.valorTotal;
 }
 
@@ -100,7 +101,7 @@ ClienteTotais clienteTotais(const QList<ClienteItem>& itens, bool modoAberto) {
         t.vendido += i.valorTotal;
         t.recebido += i.valorRecebido;
         t.aberto += i.valorAberto;
-        if (i.valorAberto > 0)
+        if (i.valorAberto > Dinheiro())
             ++t.devedores;
     }
     return t;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "core/state/provider.h"
 
 #include <QDate>
@@ -16,7 +17,7 @@
 struct ClienteContaAberta {
     QString descricao;
     std::optional<QString> vencimento;
-    double valor = 0;
+    Dinheiro valor;
     static ClienteContaAberta fromJson(const QJsonObject& json);
 };
 
@@ -24,9 +25,9 @@ struct ClienteContaAberta {
 struct ClienteItem {
     QString comprador;
     qint64 viagens = 0;
-    double valorTotal = 0;
-    double valorRecebido = 0;
-    double valorAberto = 0;
+    Dinheiro valorTotal;
+    Dinheiro valorRecebido;
+    Dinheiro valorAberto;
     qint64 qtdContasRecebidas = 0;
     qint64 qtdContasAbertas = 0;
     qint64 qtdContasVencidas = 0;
@@ -61,13 +62,13 @@ extern const FutureProviderFamily<QList<ClienteItem>, ClienteKey> relClienteData
 
 // The figures of the summary and the ranking; open mode ranks by what is open.
 struct ClienteTotais {
-    double total = 0;    // the sum of the row amounts
-    double vendido = 0;  // Σ valor_total
-    double recebido = 0; // Σ valor_recebido
-    double aberto = 0;   // Σ valor_aberto
-    int devedores = 0;   // buyers with something open
+    Dinheiro total;    // the sum of the row amounts
+    Dinheiro vendido;  // Σ valor_total
+    Dinheiro recebido; // Σ valor_recebido
+    Dinheiro aberto;   // Σ valor_aberto
+    int devedores = 0; // buyers with something open
 };
-double clienteValorLinha(const ClienteItem& item, bool modoAberto);
+Dinheiro clienteValorLinha(const ClienteItem& item, bool modoAberto);
 ClienteTotais clienteTotais(const QList<ClienteItem>& itens, bool modoAberto);
 
 // The buyer's chip: label, and whether it reads as settled ("Recebido"), partial or open.

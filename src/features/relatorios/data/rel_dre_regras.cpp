@@ -148,13 +148,14 @@ QStringList relBarcoSelecionarTodos(const QStringList& selecionados, const QList
 }
 
 namespace {
-double campo(const QHash<QString, QMap<QString, double>>& agregados, const QString& id, const char* chave) {
+Dinheiro campo(const QHash<QString, QMap<QString, Dinheiro>>& agregados, const QString& id,
+               const char* chave) {
     return agregados.value(id).value(QLatin1String(chave));
 }
 } // namespace
 
 QList<Barco> relBarcoRanking(QList<Barco> escolhidos,
-                             const QHash<QString, QMap<QString, double>>& agregados) {
+                             const QHash<QString, QMap<QString, Dinheiro>>& agregados) {
     std::stable_sort(escolhidos.begin(), escolhidos.end(), [&](const Barco& a, const Barco& b) {
         return campo(agregados, a.id, "resultado") > campo(agregados, b.id, "resultado");
     });
@@ -162,9 +163,10 @@ QList<Barco> relBarcoRanking(QList<Barco> escolhidos,
 }
 
 bool relBarcoTemFiguras(const QList<Barco>& escolhidos,
-                        const QHash<QString, QMap<QString, double>>& agregados) {
+                        const QHash<QString, QMap<QString, Dinheiro>>& agregados) {
     for (const Barco& b : escolhidos)
-        if (campo(agregados, b.id, "resultado") != 0 || campo(agregados, b.id, "receitas") != 0)
+        if (campo(agregados, b.id, "resultado") != Dinheiro() ||
+            campo(agregados, b.id, "receitas") != Dinheiro())
             return true;
     return false;
 }
@@ -257,7 +259,7 @@ RelLinhaAnual relAnualSomar(const QList<RelLinhaAnual>& linhas) {
         s.ll += l.ll;
         for (qsizetype i = 0; i < l.receptores.size(); ++i) {
             if (s.receptores.size() <= i)
-                s.receptores.append(0);
+                s.receptores.append(Dinheiro());
             s.receptores[i] += l.receptores[i];
         }
     }
@@ -273,7 +275,7 @@ RelLinhaAnual relAnualDividir(const RelLinhaAnual& linha, int divisor, const QSt
     out.tt = linha.tt / d;
     out.tripulacao = linha.tripulacao / d;
     out.ll = linha.ll / d;
-    for (double v : linha.receptores)
+    for (Dinheiro v : linha.receptores)
         out.receptores.append(v / d);
     return out;
 }
@@ -312,9 +314,9 @@ bool relViagemNoPeriodo(const Viagem& viagem, const QString& tipo, int ano, cons
     return mes >= primeiroDoMes(inicio) && mes <= primeiroDoMes(fim);
 }
 
-qint64 relCentavos(double valor) {
+qint64 relCentavos(Dinheiro valor) {
     // std::llround rounds halves away from zero.
-    return std::llround(valor * 100);
+    return std::llround(valor.valor() * 100);
 }
 
 QList<RelPescadorDado> relCalcularRanking(const QList<Viagem>& viagens, int ano,
@@ -347,10 +349,10 @@ QList<RelPescadorDado> relCalcularRanking(const QList<Viagem>& viagens, int ano,
             if (!relViagemNoPeriodo(*v, tipo, ano, inicio, fim))
                 continue;
             const auto it = resumosPorViagem.constFind(v->id);
-            const double r = it == resumosPorViagem.constEnd() ? 0 : it->resultado;
-            if (!(r > 0))
+            const Dinheiro r = it == resumosPorViagem.constEnd() ? Dinheiro() : it->resultado;
+            if (!(r > Dinheiro()))
                 continue;
-            const double porParte = r * p / 100 / total;
+            const Dinheiro porParte = r * p / 100 / total;
             for (qsizetype i = 0; i < aloc.size(); ++i) {
                 const BarcoAlocacao& a = aloc[i];
                 if (a.pescador.trimmed().isEmpty())
@@ -358,7 +360,7 @@ QList<RelPescadorDado> relCalcularRanking(const QList<Viagem>& viagens, int ano,
                 auto pos = indice.constFind(a.pescador);
                 if (pos == indice.constEnd()) {
                     pos = indice.insert(a.pescador, linhas.size());
-                    linhas.append(RelPescadorDado{a.pescador, a.funcao, 0, 0});
+                    linhas.append(RelPescadorDado{a.pescador, a.funcao, Dinheiro(), 0});
                 }
                 RelPescadorDado& l = linhas[*pos];
                 l.valor += porParte * partes[i];
@@ -398,8 +400,8 @@ QList<int> relPescadorAnos(const QList<Viagem>& viagens, int anoAtual) {
     return anos;
 }
 
-QString relPescadorParticipacao(double valor, double total) {
-    const double pct = total > 0 ? valor / total * 100 : 0;
+QString relPescadorParticipacao(Dinheiro valor, Dinheiro total) {
+    const double pct = total > Dinheiro() ? valor / total * 100 : 0;
     return QString::number(pct, 'f', 1) + QLatin1Char('%');
 }
 
@@ -410,10 +412,10 @@ QString relPescadorSubtitulo(const RelPescadorDado& dado) {
 
 // ---------------------------------------------------------------- Fiscal/Contábil
 
-QMap<int, QHash<QString, double>> relFiscalDadosPorAno(const QList<RelatorioDreViagemResumo>& resumos,
-                                                       const QList<Barco>& barcosEscopo) {
+QMap<int, QHash<QString, Dinheiro>> relFiscalDadosPorAno(const QList<RelatorioDreViagemResumo>& resumos,
+                                                         const QList<Barco>& barcosEscopo) {
     const QSet<QString> ids = idsDe(barcosEscopo);
-    QMap<int, QHash<QString, double>> out;
+    QMap<int, QHash<QString, Dinheiro>> out;
     for (const RelatorioDreViagemResumo& r : resumos) {
         if (!ids.contains(r.barcoId))
             continue;

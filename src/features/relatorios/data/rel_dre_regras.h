@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/state/provider.h"
+#include "features/barcos/data/barco.h"
 #include "features/cadastros/data/acerto_config.h"
 #include "features/cadastros/data/ajustes_registros_repository.h"
-#include "features/barcos/data/barco.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "features/viagens/data/models/viagem.h"
 
@@ -60,21 +60,22 @@ QStringList relBarcoAlternar(QStringList selecionados, const QString& id);
 // The link's tap: every listed boat, or none when as many are chosen already.
 QStringList relBarcoSelecionarTodos(const QStringList& selecionados, const QList<Barco>& barcos);
 // The chosen boats by result, highest first; equal results keep the list's order.
-QList<Barco> relBarcoRanking(QList<Barco> escolhidos, const QHash<QString, QMap<QString, double>>& agregados);
+QList<Barco> relBarcoRanking(QList<Barco> escolhidos,
+                             const QHash<QString, QMap<QString, Dinheiro>>& agregados);
 // Whether any chosen boat has a result or a revenue other than zero.
 bool relBarcoTemFiguras(const QList<Barco>& escolhidos,
-                        const QHash<QString, QMap<QString, double>>& agregados);
+                        const QHash<QString, QMap<QString, Dinheiro>>& agregados);
 
 // ---------------------------------------------------------------- Anual Acumulado
 
 struct RelLinhaAnual {
     QString label;
-    double receitas = 0;
-    double despesas = 0;
-    double tt = 0;
-    double tripulacao = 0;
-    double ll = 0;
-    QList<double> receptores;
+    Dinheiro receitas;
+    Dinheiro despesas;
+    Dinheiro tt;
+    Dinheiro tripulacao;
+    Dinheiro ll;
+    QList<Dinheiro> receptores;
     bool operator==(const RelLinhaAnual&) const = default;
 };
 
@@ -97,7 +98,7 @@ RelLinhaAnual relAnualDividir(const RelLinhaAnual& linha, int divisor, const QSt
 struct RelPescadorDado {
     QString nome; // as allocated, not trimmed: the key of a fisherman's shares across boats
     QString funcao;
-    double valor = 0;
+    Dinheiro valor;
     int viagens = 0;
     bool operator==(const RelPescadorDado&) const = default;
 };
@@ -116,18 +117,18 @@ QList<RelPescadorDado> relCalcularRanking(const QList<Viagem>& viagens, int ano,
                                           const QHash<QString, RelatorioDreViagemResumo>& resumosPorViagem,
                                           const QString& tipo);
 // Whole cents, halves away from zero.
-qint64 relCentavos(double valor);
+qint64 relCentavos(Dinheiro valor);
 // The distinct years of every trip, newest first; the current year alone when there is none.
 QList<int> relPescadorAnos(const QList<Viagem>& viagens, int anoAtual);
 // "12.5%": one decimal with a point; 0 when the total is not above 0.
-QString relPescadorParticipacao(double valor, double total);
+QString relPescadorParticipacao(Dinheiro valor, Dinheiro total);
 // "Marinheiro · 3 viagens".
 QString relPescadorSubtitulo(const RelPescadorDado& dado);
 
 // ---------------------------------------------------------------- Fiscal/Contábil
 
 // Revenue per year and boat of the scope boats' dated summaries.
-QMap<int, QHash<QString, double>> relFiscalDadosPorAno(const QList<RelatorioDreViagemResumo>& resumos,
-                                                       const QList<Barco>& barcosEscopo);
+QMap<int, QHash<QString, Dinheiro>> relFiscalDadosPorAno(const QList<RelatorioDreViagemResumo>& resumos,
+                                                         const QList<Barco>& barcosEscopo);
 // "2 anos · 1 barco".
 QString relFiscalResumoLabel(int anos, int barcos);

@@ -14,7 +14,15 @@ QString relDinheiro(double valor) {
     return fmtBrlPrefixed(valor);
 }
 
+QString relDinheiro(Dinheiro valor) {
+    return fmtBrlPrefixed(valor);
+}
+
 QString relDinheiroSinal(double valor) {
+    return fmtBrlSigned(valor);
+}
+
+QString relDinheiroSinal(Dinheiro valor) {
     return fmtBrlSigned(valor);
 }
 
@@ -26,6 +34,10 @@ QString relPct1(double value) {
 
 double relShare(double parte, double total) {
     return total > 0 ? parte / total * 100.0 : 0.0;
+}
+
+double relShare(Dinheiro parte, Dinheiro total) {
+    return relShare(parte.valor(), total.valor());
 }
 
 QString relContagem(qint64 n, const QString& singular, const QString& plural) {

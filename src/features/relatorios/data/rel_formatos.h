@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -11,12 +13,15 @@
 // Money as the reports show it ("R$ 1.234,56"), and with its sign in front: the one place the reports
 // format money.
 QString relDinheiro(double valor);
+QString relDinheiro(Dinheiro valor);
 QString relDinheiroSinal(double valor);
+QString relDinheiroSinal(Dinheiro valor);
 
 // A share with exactly one decimal and a point ("12.5%"), unlike money, which takes the decimal comma.
 QString relPct1(double value);
 // The share of `parte` in `total` in percent; 0 when the total is not above zero.
 double relShare(double parte, double total);
+double relShare(Dinheiro parte, Dinheiro total);
 // n and the word, the plural form unless n is exactly 1 ("1 cliente", "0 clientes").
 QString relContagem(qint64 n, const QString& singular, const QString& plural);
 

@@ -1,6 +1,7 @@
 #include "features/relatorios/data/rel_fornecedor_providers.h"
 
 #include "core/http/http_client_provider.h"
+#include "core/json/json_numero.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "shared/utils/formatters.h"
@@ -13,7 +14,7 @@ GastosFornecedorContaAberta GastosFornecedorContaAberta::fromJson(const QJsonObj
     c.descricao =
         relTextoOpcional(json.value(QLatin1String("descricao"))).value_or(QStringLiteral("Conta a pagar"));
     c.vencimento = relTextoOpcional(json.value(QLatin1String("vencimento")));
-    c.valor = numFromApi(json.value(QLatin1String("valor")));
+    c.valor = jsonnum::dinheiro(json.value(QLatin1String("valor")));
     return c;
 }
 
@@ -33,10 +34,10 @@ GastosFornecedorItem GastosFornecedorItem::fromJson(const QJsonObject& json) {
     i.qtdContasPagas = intFromApi(json.value(QLatin1String("qtd_contas_pagas")));
     i.qtdContasAbertas = intFromApi(json.value(QLatin1String("qtd_contas_abertas")));
     i.qtdContasVencidas = intFromApi(json.value(QLatin1String("qtd_contas_vencidas")));
-    i.valorPago = numFromApi(json.value(QLatin1String("valor_pago")));
-    i.valorAberto = numFromApi(json.value(QLatin1String("valor_aberto")));
-    i.valorVencido = numFromApi(json.value(QLatin1String("valor_vencido")));
-    i.valorTotal = numFromApi(json.value(QLatin1String("valor_total")));
+    i.valorPago = jsonnum::dinheiro(json.value(QLatin1String("valor_pago")));
+    i.valorAberto = jsonnum::dinheiro(json.value(QLatin1String("valor_aberto")));
+    i.valorVencido = jsonnum::dinheiro(json.value(QLatin1String("valor_vencido")));
+    i.valorTotal = jsonnum::dinheiro(json.value(QLatin1String("valor_total")));
     return i;
 }
 
@@ -109,7 +110,7 @@ const FutureProviderFamily<QList<GastosFornecedorItem>, GastosFornecedorKey> gas
     },
     KeepAlive::Yes, relatoriosLifetime()};
 
-double fornecedorValorLinha(const GastosFornecedorItem& item, const QString& situacao) {
+Dinheiro fornecedorValorLinha(const GastosFornecedorItem& item, const QString& situacao) {
     if (situacao == QLatin1String("vencido"))
         return item.valorVencido;
     if (situacao == QLatin1String("aberto"))
@@ -141,7 +142,7 @@ QString fornecedorContagem(qint64 n) {
     return relContagem(n, QStringLiteral("fornecedor"), QStringLiteral("fornecedores"));
 }
 
-QString fornecedorLinhaVencidas(qint64 contas, double valor) {
+QString fornecedorLinhaVencidas(qint64 contas, Dinheiro valor) {
     const bool um = contas == 1;
     return QString::number(contas) + (um ? QStringLiteral(" conta") : QStringLiteral(" contas")) +
            (um ? QStringLiteral(" vencida") : QStringLiteral(" vencidas")) + QStringLiteral(" · ") +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "core/state/provider.h"
 
 #include <QDate>
@@ -15,7 +16,7 @@
 struct GastosFornecedorContaAberta {
     QString descricao;
     std::optional<QString> vencimento;
-    double valor = 0;
+    Dinheiro valor;
     static GastosFornecedorContaAberta fromJson(const QJsonObject& json);
 };
 
@@ -26,10 +27,10 @@ struct GastosFornecedorItem {
     qint64 qtdContasPagas = 0;
     qint64 qtdContasAbertas = 0;
     qint64 qtdContasVencidas = 0;
-    double valorPago = 0;
-    double valorAberto = 0;
-    double valorVencido = 0;
-    double valorTotal = 0;
+    Dinheiro valorPago;
+    Dinheiro valorAberto;
+    Dinheiro valorVencido;
+    Dinheiro valorTotal;
     // "contas_abertas" that is neither a list nor null refuses the answer.
     static GastosFornecedorItem fromJson(const QJsonObject& json);
 };
@@ -60,18 +61,18 @@ QList<std::pair<QString, QString>> fornecedorExportQuery(const GastosFornecedorK
 extern const FutureProviderFamily<QList<GastosFornecedorItem>, GastosFornecedorKey> gastosFornecedorProvider;
 
 struct FornecedorTotais {
-    double total = 0; // the sum of the row amounts
-    double pago = 0;
-    double aberto = 0;
-    double vencido = 0;
+    Dinheiro total; // the sum of the row amounts
+    Dinheiro pago;
+    Dinheiro aberto;
+    Dinheiro vencido;
     qint64 contasVencidas = 0;
 };
 // The row amount: overdue, open or everything, as the situation asks.
-double fornecedorValorLinha(const GastosFornecedorItem& item, const QString& situacao);
+Dinheiro fornecedorValorLinha(const GastosFornecedorItem& item, const QString& situacao);
 FornecedorTotais fornecedorTotais(const QList<GastosFornecedorItem>& itens, const QString& situacao);
 // "Total vencido", "Total em aberto" or "Total gasto".
 QString fornecedorLegenda(const QString& situacao);
 // "3 fornecedores", "1 fornecedor".
 QString fornecedorContagem(qint64 n);
 // "2 contas vencidas · R$ 10,00", "1 conta vencida · R$ 5,00".
-QString fornecedorLinhaVencidas(qint64 contas, double valor);
+QString fornecedorLinhaVencidas(qint64 contas, Dinheiro valor);

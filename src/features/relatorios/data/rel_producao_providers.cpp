@@ -1,6 +1,7 @@
 #include "features/relatorios/data/rel_producao_providers.h"
 
 #include "core/http/http_client_provider.h"
+#include "core/json/json_numero.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "shared/utils/num_parse.h"
@@ -16,8 +17,8 @@ ProducaoItem ProducaoItem::fromJson(const QJsonObject& json) {
     else if (!peixe.isNull() && !peixe.isUndefined())
         relRespostaInvalida();
     i.kg = numFromApi(json.value(QLatin1String("kg")));
-    i.valor = numFromApi(json.value(QLatin1String("valor")));
-    i.precoMedio = numFromApi(json.value(QLatin1String("preco_medio")));
+    i.valor = jsonnum::dinheiro(json.value(QLatin1String("valor")));
+    i.precoMedio = jsonnum::dinheiro(json.value(QLatin1String("preco_medio")));
     return i;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "core/state/provider.h"
 
 #include <QDate>
@@ -16,8 +17,8 @@
 struct ProducaoItem {
     QString peixe;
     double kg = 0;
-    double valor = 0;
-    double precoMedio = 0;
+    Dinheiro valor;
+    Dinheiro precoMedio; // per kilogram
     // A "peixe" that is not a text refuses the answer.
     static ProducaoItem fromJson(const QJsonObject& json);
 };
@@ -49,7 +50,7 @@ QString relFmtPeso(double kg);
 
 struct ProducaoTotais {
     double kg = 0;
-    double valor = 0;
+    Dinheiro valor;
     int especies = 0;
 };
 ProducaoTotais producaoTotais(const QList<ProducaoItem>& itens);

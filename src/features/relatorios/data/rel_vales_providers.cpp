@@ -47,7 +47,7 @@ ValeRetiradaItem ValeRetiradaItem::fromJson(const QJsonObject& json) {
     i.pessoa = texto("pessoa");
     i.data = relTextoOpcional(json.value(QLatin1String("data")));
     i.status = texto("status");
-    i.valor = numFromApi(json.value(QLatin1String("valor")));
+    i.valor = Dinheiro(numFromApi(json.value(QLatin1String("valor"))));
     return i;
 }
 
@@ -124,8 +124,8 @@ std::pair<QString, QString> valesDatasFiltro(const QString& tipo, int ano, const
     return {calcDataInicio(tipo, ano, inicio), calcDataFim(tipo, ano, fim)};
 }
 
-double valesTotal(const QList<ValeRetiradaItem>& itens) {
-    double t = 0;
+Dinheiro valesTotal(const QList<ValeRetiradaItem>& itens) {
+    Dinheiro t;
     for (const ValeRetiradaItem& i : itens)
         t += i.valor;
     return t;
@@ -143,13 +143,13 @@ std::optional<QString> valesPeriodoUnicoAcerto(const QList<ValeRetiradaItem>& it
     return unico;
 }
 
-QList<std::pair<QString, double>> valesPorTipo(const QList<ValeRetiradaItem>& itens) {
-    QList<std::pair<QString, double>> out;
+QList<std::pair<QString, Dinheiro>> valesPorTipo(const QList<ValeRetiradaItem>& itens) {
+    QList<std::pair<QString, Dinheiro>> out;
     QHash<QString, qsizetype> indice;
     for (const ValeRetiradaItem& i : itens) {
         if (!indice.contains(i.origemLabel)) {
             indice.insert(i.origemLabel, out.size());
-            out.append({i.origemLabel, 0.0});
+            out.append({i.origemLabel, Dinheiro()});
         }
         out[indice.value(i.origemLabel)].second += i.valor;
     }
@@ -165,7 +165,7 @@ QList<ValesGrupo> valesAgruparPorPessoa(const QList<ValeRetiradaItem>& itens) {
         const QString chave = i.pessoa.isEmpty() ? i.descricao : i.pessoa;
         if (!indice.contains(chave)) {
             indice.insert(chave, out.size());
-            out.append({chave, {}, 0.0});
+            out.append({chave, {}, Dinheiro()});
         }
         ValesGrupo& g = out[indice.value(chave)];
         g.itens.append(i);
@@ -176,10 +176,10 @@ QList<ValesGrupo> valesAgruparPorPessoa(const QList<ValeRetiradaItem>& itens) {
     return out;
 }
 
-QString valesFmtSaida(double valor) {
-    if (std::abs(valor) < 0.005)
-        return relDinheiro(0.0);
-    return QStringLiteral("- ") + relDinheiro(std::abs(valor));
+QString valesFmtSaida(Dinheiro valor) {
+    if (valor.zeroAoCentavo())
+        return relDinheiro(Dinheiro());
+    return QStringLiteral("- ") + relDinheiro(valor.absoluto());
 }
 
 QString valesMovimentoSubtitle(const ValeRetiradaItem& item) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "core/state/provider.h"
 
 #include <QDate>
@@ -39,7 +40,7 @@ struct ValeRetiradaItem {
     QString pessoa;
     std::optional<QString> data;
     QString status;
-    double valor = 0;
+    Dinheiro valor;
     static ValeRetiradaItem fromJson(const QJsonObject& json);
 };
 
@@ -73,24 +74,24 @@ std::pair<QString, QString> valesDatasFiltro(const QString& tipo, int ano, const
                                              const QDate& fim);
 
 // The movements' total.
-double valesTotal(const QList<ValeRetiradaItem>& itens);
+Dinheiro valesTotal(const QList<ValeRetiradaItem>& itens);
 // The one settlement period the movements name, when every non-empty one is the same.
 std::optional<QString> valesPeriodoUnicoAcerto(const QList<ValeRetiradaItem>& itens);
 // Totals per type label, largest first; equal totals keep the order they first appeared in.
-QList<std::pair<QString, double>> valesPorTipo(const QList<ValeRetiradaItem>& itens);
+QList<std::pair<QString, Dinheiro>> valesPorTipo(const QList<ValeRetiradaItem>& itens);
 
 // One person's movements (grouped by "pessoa", or by the description when it is empty).
 struct ValesGrupo {
     QString pessoa;
     QList<ValeRetiradaItem> itens;
-    double total = 0;
+    Dinheiro total;
 };
 // The groups, largest total first; equal totals keep the order they first appeared in.
 QList<ValesGrupo> valesAgruparPorPessoa(const QList<ValeRetiradaItem>& itens);
 
 // Every amount of the report reads as money going out: "R$ 0,00" below half a cent, else "- " and the
 // magnitude, whatever its sign.
-QString valesFmtSaida(double valor);
+QString valesFmtSaida(Dinheiro valor);
 // "<tipo> · <data> · <situação>[ · Acerto <período>]".
 QString valesMovimentoSubtitle(const ValeRetiradaItem& item);
 // "3 movimentos", "1 movimento".

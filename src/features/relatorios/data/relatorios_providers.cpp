@@ -2,6 +2,7 @@
 
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
+#include "core/json/json_numero.h"
 #include "core/state/domain_events.h"
 #include "shared/utils/num_parse.h"
 
@@ -143,11 +144,11 @@ RelatorioDreViagemResumo RelatorioDreViagemResumo::fromJson(const QJsonObject& j
     const QJsonValue data = json.value(QLatin1String("data_referencia"));
     if (!data.isNull() && !data.isUndefined())
         r.dataReferencia = textOf(data);
-    r.totalReceitas = numFromApi(json.value(QLatin1String("total_receitas")));
-    r.totalDespesasVariaveis = numFromApi(json.value(QLatin1String("total_despesas_variaveis")));
-    r.totalDespesasFixas = numFromApi(json.value(QLatin1String("total_despesas_fixas")));
-    r.totalDespesas = numFromApi(json.value(QLatin1String("total_despesas")));
-    r.resultado = numFromApi(json.value(QLatin1String("resultado")));
+    r.totalReceitas = jsonnum::dinheiro(json.value(QLatin1String("total_receitas")));
+    r.totalDespesasVariaveis = jsonnum::dinheiro(json.value(QLatin1String("total_despesas_variaveis")));
+    r.totalDespesasFixas = jsonnum::dinheiro(json.value(QLatin1String("total_despesas_fixas")));
+    r.totalDespesas = jsonnum::dinheiro(json.value(QLatin1String("total_despesas")));
+    r.resultado = jsonnum::dinheiro(json.value(QLatin1String("resultado")));
     return r;
 }
 
@@ -198,8 +199,8 @@ const FutureProviderFamily<QList<RelatorioDreViagemResumo>, RelatorioDreKey> rel
     [](Ref ref, RelatorioDreKey key) { return fetchResumos(ref.watch(httpClientProvider), std::move(key)); },
     KeepAlive::Yes, relatoriosLifetime()};
 
-QMap<QString, double> agregarDreResumos(const QList<RelatorioDreViagemResumo>& resumos) {
-    double receitas = 0, var = 0, fix = 0, despesas = 0, resultado = 0;
+QMap<QString, Dinheiro> agregarDreResumos(const QList<RelatorioDreViagemResumo>& resumos) {
+    Dinheiro receitas, var, fix, despesas, resultado;
     for (const RelatorioDreViagemResumo& r : resumos) {
         receitas += r.totalReceitas;
         var += r.totalDespesasVariaveis;

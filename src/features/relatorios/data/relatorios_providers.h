@@ -2,6 +2,7 @@
 
 #include "core/clock/clock_providers.h"
 #include "core/http/http_client.h"
+#include "core/numeros/dinheiro.h"
 #include "core/state/async_value.h"
 #include "core/state/provider.h"
 #include "features/barcos/data/barco.h"
@@ -115,11 +116,11 @@ struct RelatorioDreViagemResumo {
     QString barcoId;
     int numero = 0;
     std::optional<QString> dataReferencia;
-    double totalReceitas = 0;
-    double totalDespesasVariaveis = 0;
-    double totalDespesasFixas = 0;
-    double totalDespesas = 0;
-    double resultado = 0;
+    Dinheiro totalReceitas;
+    Dinheiro totalDespesasVariaveis;
+    Dinheiro totalDespesasFixas;
+    Dinheiro totalDespesas;
+    Dinheiro resultado;
 
     static RelatorioDreViagemResumo fromJson(const QJsonObject& json);
     bool operator==(const RelatorioDreViagemResumo&) const = default;
@@ -149,7 +150,7 @@ extern const FutureProviderFamily<QList<RelatorioDreViagemResumo>, RelatorioDreK
 
 // Period totals under "receitas", "despesas_var", "despesas_fix", "despesas" and "resultado": each the sum
 // of the service's own per-trip figure, never recomputed from the others.
-QMap<QString, double> agregarDreResumos(const QList<RelatorioDreViagemResumo>& resumos);
+QMap<QString, Dinheiro> agregarDreResumos(const QList<RelatorioDreViagemResumo>& resumos);
 
 // The summaries newest first by reference date compared as text; an undated one counts as "" (last).
 QList<RelatorioDreViagemResumo> ordenarPorDataDesc(QList<RelatorioDreViagemResumo> resumos);

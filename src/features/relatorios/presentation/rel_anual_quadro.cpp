@@ -65,13 +65,13 @@ QVBoxLayout* bloco(QVBoxLayout* destino) {
     return v;
 }
 
-double valorDoReceptor(const RelLinhaAnual& l, int i) {
-    return i < l.receptores.size() ? l.receptores[i] : 0.0;
+Dinheiro valorDoReceptor(const RelLinhaAnual& l, int i) {
+    return i < l.receptores.size() ? l.receptores[i] : Dinheiro();
 }
 
 } // namespace
 
-void RelAnualQuadro::linha(QVBoxLayout* v, const QString& dono, const QString& rotulo, double valor,
+void RelAnualQuadro::linha(QVBoxLayout* v, const QString& dono, const QString& rotulo, Dinheiro valor,
                            const QColor& cor, bool enfatizada) {
     const AppColorsOf c = AppColorsCtx::col(this);
     auto* l = new RelLinhaValor(rotulo, 12.5, enfatizada);
@@ -134,7 +134,7 @@ void RelAnualQuadro::montarReceptores(const QList<RelLinhaAnual>& anos, const QL
         const QString nome = m_receptores[r].usuario;
         auto* topo = new RelLinhaValor(nome, 14, true);
         topo->setCorRotulo(c.textPrimary());
-        const double total = valorDoReceptor(resumo[0], r);
+        const Dinheiro total = valorDoReceptor(resumo[0], r);
         topo->setValor(relDinheiro(total), relCorSinal(this, total));
         v->addWidget(topo);
         m_textos.insert(nome + QStringLiteral("|Acumulado"), relDinheiro(total));

@@ -29,7 +29,7 @@ private:
     void montarAnos(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo);
     void montarReceptores(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo);
     // A line of a block, its text kept for textoDe().
-    void linha(QVBoxLayout* v, const QString& dono, const QString& rotulo, double valor, const QColor& cor,
+    void linha(QVBoxLayout* v, const QString& dono, const QString& rotulo, Dinheiro valor, const QColor& cor,
                bool enfatizada);
 
     QVBoxLayout* m_resumoAnual;

@@ -54,20 +54,20 @@ QString RelBarcoComparativo::consolidadoTexto() const {
 }
 
 void RelBarcoComparativo::setBarcos(const QList<Barco>& escolhidos,
-                                    const QHash<QString, QMap<QString, double>>& agregados,
+                                    const QHash<QString, QMap<QString, Dinheiro>>& agregados,
                                     const QList<Barco>& ranking) {
     const AppColorsOf c = AppColorsCtx::col(this);
     const bool varios = escolhidos.size() >= 2;
     QString assinatura = QString::number(varios) + QString::number(c.face());
     for (const Barco& b : ranking) {
         assinatura += b.id + b.nome;
-        for (double v : agregados.value(b.id))
-            assinatura += QString::number(v, 'g', 17) + QLatin1Char(';');
+        for (Dinheiro v : agregados.value(b.id))
+            assinatura += QString::number(v.valor(), 'g', 17) + QLatin1Char(';');
     }
     if (assinatura == m_assinatura)
         return;
     m_assinatura = assinatura;
-    double receitas = 0, despesas = 0, resultado = 0;
+    Dinheiro receitas, despesas, resultado;
     for (const Barco& b : escolhidos) {
         receitas += agregados.value(b.id).value(QStringLiteral("receitas"));
         despesas += agregados.value(b.id).value(QStringLiteral("despesas"));
@@ -79,7 +79,7 @@ void RelBarcoComparativo::setBarcos(const QList<Barco>& escolhidos,
     m_resumo->set(QStringLiteral("qtdBarcos"),
                   QString::number(escolhidos.size()) + QStringLiteral(" barcos"));
     m_resumo->set(QStringLiteral("resultadoConsolidado"), relDinheiroSinal(resultado),
-                  resultado >= 0 ? positivo : negativo);
+                  resultado >= Dinheiro() ? positivo : negativo);
     m_resumo->set(QStringLiteral("receita"), relDinheiro(receitas), positivo);
     m_resumo->set(QStringLiteral("despesa"), relDinheiro(despesas), negativo);
 
@@ -89,7 +89,7 @@ void RelBarcoComparativo::setBarcos(const QList<Barco>& escolhidos,
         m_cartoesLayout->addWidget(cartao(ranking[i], agregados.value(ranking[i].id), i, varios));
 }
 
-QWidget* RelBarcoComparativo::cartao(const Barco& b, const QMap<QString, double>& a, int posicao,
+QWidget* RelBarcoComparativo::cartao(const Barco& b, const QMap<QString, Dinheiro>& a, int posicao,
                                      bool varios) {
     const AppColorsOf c = AppColorsCtx::col(this);
     const bool lider = varios && posicao == 0;
@@ -127,8 +127,9 @@ QWidget* RelBarcoComparativo::cartao(const Barco& b, const QMap<QString, double>
     h->addWidget(nome, 1);
     auto* res = new QLabel(cartao.resultado);
     res->setFont(appFont(14, QFont::Bold));
-    const double resultado = a.value(QStringLiteral("resultado"));
-    setTextColor(res, lider && claro && resultado >= 0 ? c.successText() : relCorSinal(this, resultado));
+    const Dinheiro resultado = a.value(QStringLiteral("resultado"));
+    setTextColor(res,
+                 lider && claro && resultado >= Dinheiro() ? c.successText() : relCorSinal(this, resultado));
     h->addWidget(res);
     card->column()->addWidget(header);
     auto* corpo = new QWidget;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "features/barcos/data/barco.h"
 
 #include <QHash>
@@ -19,7 +20,7 @@ public:
     explicit RelBarcoComparativo(QWidget* parent = nullptr);
     // The chosen boats (in the list's order), their figures and the ranking. Built again only when they or
     // the theme changed.
-    void setBarcos(const QList<Barco>& escolhidos, const QHash<QString, QMap<QString, double>>& agregados,
+    void setBarcos(const QList<Barco>& escolhidos, const QHash<QString, QMap<QString, Dinheiro>>& agregados,
                    const QList<Barco>& ranking);
 
     QWidget* consolidado() const { return m_consolidado; }
@@ -35,7 +36,7 @@ public:
     QList<Cartao> cartoes() const { return m_cartoes; }
 
 private:
-    QWidget* cartao(const Barco& b, const QMap<QString, double>& a, int posicao, bool varios);
+    QWidget* cartao(const Barco& b, const QMap<QString, Dinheiro>& a, int posicao, bool varios);
 
     QWidget* m_consolidado;
     RelResumoCard* m_resumo;

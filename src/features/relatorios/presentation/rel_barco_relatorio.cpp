@@ -25,7 +25,7 @@ void preencher(RelPreenchimento& p) {
     const QList<Barco> barcos = barcosV.value();
     const QList<Barco> escolhidos = relBarcoEscolhidos(barcos, sel);
     const QString erroDre = QStringLiteral("Erro ao carregar DRE");
-    QHash<QString, QMap<QString, double>> agregados;
+    QHash<QString, QMap<QString, Dinheiro>> agregados;
     if (relBarcoTodos(barcos, sel)) {
         const auto& v = p.s.watch(
             relatorioDreViagensProvider(RelatorioDreKey{std::nullopt, dataFim, dataInicio}), erroDre);

@@ -59,10 +59,10 @@ QList<AppDataColumn<CaixaMovimentoRel>> colunasExtrato() {
     saldo.numeric = true;
     saldo.alignment = Qt::AlignRight;
     saldo.cell = [](const CaixaMovimentoRel& m) {
-        const double s = m.saldo;
+        const Dinheiro s = m.saldo;
         // The wide statement shows the magnitude; the colour says the sign.
-        return AppDataCell(relDinheiro(std::abs(s)),
-                           s >= 0 ? &AppColorsOf::successText : &AppColorsOf::danger);
+        return AppDataCell(relDinheiro(s.absoluto()),
+                           s >= Dinheiro() ? &AppColorsOf::successText : &AppColorsOf::danger);
     };
     cols.append(saldo);
     return cols;

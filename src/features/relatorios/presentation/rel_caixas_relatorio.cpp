@@ -47,10 +47,12 @@ void preencher(RelPreenchimento& p) {
     const QColor rosa = QColor::fromRgba(relnavy::kNegativeSoft);
     const CaixasTotais& t = r.totais;
     RelResumoCard* card = p.corpo.resumo();
-    card->set(QStringLiteral("saldoAtual"), relDinheiroSinal(t.saldoAtual), t.saldoAtual >= 0 ? verde : rosa);
+    card->set(QStringLiteral("saldoAtual"), relDinheiroSinal(t.saldoAtual),
+              t.saldoAtual >= Dinheiro() ? verde : rosa);
     card->set(QStringLiteral("creditos"), relDinheiro(t.entradas), verde);
     card->set(QStringLiteral("debitos"), relDinheiro(t.saidas), rosa);
-    card->set(QStringLiteral("variacao"), caixasVariacaoTexto(t.variacao), t.variacao >= 0 ? verde : rosa);
+    card->set(QStringLiteral("variacao"), caixasVariacaoTexto(t.variacao),
+              t.variacao >= Dinheiro() ? verde : rosa);
     p.corpo.exportBar()->setQuery(caixasQuery(f, {{QStringLiteral("origem"), QStringLiteral("principal")},
                                                   {QStringLiteral("formato"), QStringLiteral("a4")}}));
 }

@@ -25,7 +25,7 @@ ClienteKey chave(const RelFiltros& f) {
     return key;
 }
 
-RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, double total,
+RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, Dinheiro total,
                       const AppColorsOf& c) {
     RelRankingLinha l;
     l.cabecalho = QString::number(posicao) + QStringLiteral(". ") + item.comprador;
@@ -53,7 +53,7 @@ RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, dou
     // The line wraps between the two amounts, never between a label and its amount.
     QString valores =
         relSpan(QStringLiteral("recebido\u00A0") + relDinheiro(item.valorRecebido), c.success());
-    if (item.valorAberto > 0)
+    if (item.valorAberto > Dinheiro())
         valores += QStringLiteral(" &nbsp;") +
                    relSpan(QStringLiteral("aberto\u00A0") + relDinheiro(item.valorAberto), c.danger());
     l.linhas.append({valores, c.textSecondary(), false, true});
@@ -61,7 +61,7 @@ RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, dou
         for (const ClienteContaAberta& conta : item.contasAbertas)
             l.contas.append({conta.descricao + QStringLiteral(" · vence ") + relFmtDateBr(conta.vencimento),
                              relDinheiro(conta.valor), c.textSecondary(), c.danger()});
-    const double valor = clienteValorLinha(item, modoAberto);
+    const Dinheiro valor = clienteValorLinha(item, modoAberto);
     l.valor = relDinheiro(valor);
     l.corValor = modoAberto ? c.danger() : c.success();
     l.valorNegrito = true;

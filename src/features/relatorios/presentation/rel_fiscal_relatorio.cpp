@@ -39,7 +39,7 @@ void preencher(RelPreenchimento& p) {
     if (!p.s.ready())
         return;
     const QList<Barco> escopoBarcos = relBarcosDoEscopo(barcos.valueOr({}), p.f.escopo);
-    const QMap<int, QHash<QString, double>> porAno = relFiscalDadosPorAno(dre.valueOr({}), escopoBarcos);
+    const QMap<int, QHash<QString, Dinheiro>> porAno = relFiscalDadosPorAno(dre.valueOr({}), escopoBarcos);
     if (escopoBarcos.isEmpty() || porAno.isEmpty()) {
         p.dica(AppGlyph::BarChart, QStringLiteral("Nenhum dado disponível"),
                QStringLiteral("Não há viagens fechadas para gerar o comparativo."));
@@ -52,22 +52,22 @@ void preencher(RelPreenchimento& p) {
     p.corpo.exportBar()->setQuery(query);
 
     QList<RelFiscalTabela::Linha> linhas;
-    double acumulado = 0;
+    Dinheiro acumulado;
     const QList<int> anos = porAno.keys();
     for (auto it = anos.crbegin(); it != anos.crend(); ++it) {
-        const QHash<QString, double>& m = porAno[*it];
+        const QHash<QString, Dinheiro>& m = porAno[*it];
         RelFiscalTabela::Linha l;
         l.ano = QString::number(*it);
         l.parcial = *it == anoAtual;
-        double total = 0;
-        for (double v : m)
+        Dinheiro total;
+        for (Dinheiro v : m)
             total += v;
         acumulado += total;
         l.total = relDinheiro(total);
         if (escopoBarcos.size() >= 2) {
             QStringList partes;
             for (const Barco& b : escopoBarcos)
-                if (m.value(b.id) > 0)
+                if (m.value(b.id) > Dinheiro())
                     partes << b.nome + QLatin1Char(' ') + relDinheiro(m.value(b.id));
             l.barcos = partes.join(QStringLiteral(" · "));
         }

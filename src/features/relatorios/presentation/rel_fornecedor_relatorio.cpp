@@ -16,7 +16,7 @@ QString situacaoMostrada(const QString& held) {
     return conhecida ? held : QStringLiteral("todos");
 }
 
-RelRankingLinha linha(const GastosFornecedorItem& item, int posicao, const QString& situacao, double total,
+RelRankingLinha linha(const GastosFornecedorItem& item, int posicao, const QString& situacao, Dinheiro total,
                       const AppColorsOf& c) {
     RelRankingLinha l;
     l.cabecalho = QString::number(posicao) + QStringLiteral(". ") + item.fornecedorNome;
@@ -46,7 +46,7 @@ RelRankingLinha linha(const GastosFornecedorItem& item, int posicao, const QStri
         for (const GastosFornecedorContaAberta& conta : item.contasAbertas)
             l.contas.append({conta.descricao + QStringLiteral(" · vence ") + relFmtDateBr(conta.vencimento),
                              relDinheiro(conta.valor), c.textSecondary(), c.danger()});
-    const double valor = fornecedorValorLinha(item, situacao);
+    const Dinheiro valor = fornecedorValorLinha(item, situacao);
     l.valor = relDinheiro(valor);
     l.corValor = c.danger();
     l.share = relPct1(relShare(valor, total));
@@ -77,8 +77,8 @@ void preencher(RelPreenchimento& p) {
     r.caixas = {{relDinheiro(t.pago), QColor::fromRgba(relnavy::kPositive)},
                 {relDinheiro(t.aberto), QColor::fromRgba(relnavy::kNegativeSoft)}};
     r.rodape = fornecedorLinhaVencidas(t.contasVencidas, t.vencido);
-    r.corRodape =
-        t.vencido > 0 ? QColor::fromRgba(relnavy::kNegativeSoft) : QColor::fromRgba(relnavy::kCaption);
+    r.corRodape = t.vencido > Dinheiro() ? QColor::fromRgba(relnavy::kNegativeSoft)
+                                         : QColor::fromRgba(relnavy::kCaption);
     relPreencherRankingComResumo(p.corpo, kCaixas, r);
 
     QList<RelRankingLinha> linhas;

@@ -52,3 +52,7 @@ QColor relCorSinal(const QWidget* w, double valor) {
     const AppColorsOf c = AppColorsCtx::col(w);
     return std::isnan(valor) || valor >= 0 ? c.success() : c.danger();
 }
+
+QColor relCorSinal(const QWidget* w, Dinheiro valor) {
+    return relCorSinal(w, valor.valor());
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -22,3 +24,4 @@ private:
 
 // The success colour for an amount of zero or above (and anything that is not a number), else danger.
 QColor relCorSinal(const QWidget* w, double valor);
+QColor relCorSinal(const QWidget* w, Dinheiro valor);

@@ -40,7 +40,7 @@ public:
         const QString valor = relDinheiroSinal(r.resultado);
         const int valorW = valorFm.horizontalAdvance(valor);
         p.setFont(valorFont);
-        p.setPen(r.resultado >= 0 ? c.success() : c.danger());
+        p.setPen(r.resultado >= Dinheiro() ? c.success() : c.danger());
         p.drawText(QRect(rect.left() + largura - 14 - valorW, top, valorW, kAlturaViagem),
                    Qt::AlignVCenter | Qt::AlignRight, valor);
 
@@ -95,12 +95,12 @@ void preencher(RelPreenchimento& p) {
     const AppColorsOf& c = p.cores;
     const QColor positivo = QColor::fromRgba(relnavy::kPositive);
     const QColor negativo = QColor::fromRgba(relnavy::kNegativeSoft);
-    const QMap<QString, double> t = agregarDreResumos(lista);
-    const double resultado = t.value(QStringLiteral("resultado"));
+    const QMap<QString, Dinheiro> t = agregarDreResumos(lista);
+    const Dinheiro resultado = t.value(QStringLiteral("resultado"));
     RelResumoCard* r = p.corpo.resumo();
     r->set(QStringLiteral("chipViagens"), relViagensChip(int(lista.size())));
     r->set(QStringLiteral("resultadoPeriodo"), relDinheiroSinal(resultado),
-           resultado >= 0 ? positivo : negativo);
+           resultado >= Dinheiro() ? positivo : negativo);
     r->set(QStringLiteral("receitaTotal"), relDinheiro(t.value(QStringLiteral("receitas"))), positivo);
     r->set(QStringLiteral("despesaTotal"), relDinheiro(t.value(QStringLiteral("despesas"))), negativo);
     r->set(QStringLiteral("despVariaveis"), relDinheiro(t.value(QStringLiteral("despesas_var"))), negativo);

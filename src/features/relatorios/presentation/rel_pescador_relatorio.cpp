@@ -104,7 +104,7 @@ void preencher(RelPreenchimento& p) {
     query.append({QStringLiteral("formato"), QStringLiteral("a4")});
     p.corpo.exportBar()->setQuery(query);
 
-    double total = 0;
+    Dinheiro total;
     for (const RelPescadorDado& d : ranking)
         total += d.valor;
     RelResumoCard* r = p.corpo.resumo();

@@ -15,7 +15,7 @@ std::optional<QString> semTodos(const std::optional<QString>& v) {
     return v && *v != QLatin1String("todos") ? v : std::nullopt;
 }
 
-RelTexto saida(double valor) {
+RelTexto saida(Dinheiro valor) {
     return {valesFmtSaida(valor), &AppColorsOf::danger, true, 13};
 }
 

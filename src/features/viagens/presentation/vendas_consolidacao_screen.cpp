@@ -213,8 +213,7 @@ void VendasConsolidacaoScreen::preencher() {
         kg += v.kg;
         total += v.total;
     }
-    m_totalVendido->setText(QStringLiteral("R$\u00A0") + QString::number(qint64(std::llround(total / 1000))) +
-                            QStringLiteral("k"));
+    m_totalVendido->setText(fmtBrlCompacto(Dinheiro(total), FormaCompacta::MilharesInteiros));
     setTextColor(m_totalVendido, c.successText());
     m_totalLinha->setText(fmtQtdVenda(qtd) + QStringLiteral(" · ") + fmtKgConsolidacao(kg));
     setTextColor(m_totalLinha, c.textSecondary());

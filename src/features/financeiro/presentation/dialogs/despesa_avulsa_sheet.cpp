@@ -485,7 +485,7 @@ void DespesaAvulsaSheet::enviar() {
         if (m_origem == u"caixa_manutencao")
             nova.fornecedorId = m_fornecedorId;
         nova.origem = m_origem;
-        nova.valor = valor;
+        nova.valor = Dinheiro(valor);
         const QString chave = m_chave;
         w.send = [repo, nova, chave](QString) { return repo->createDespesa(nova, chave); };
     }

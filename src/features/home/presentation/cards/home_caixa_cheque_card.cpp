@@ -83,7 +83,7 @@ QString detalheItem(const CaixaCheque& item) {
 QString intentoPacote(const pacote::Resultado& r) {
     return QStringLiteral("pacote|%1|%2|%3|%4")
         .arg(r.contaId, r.chequeIds.join(QLatin1Char(',')), r.creditoIds.join(QLatin1Char(',')),
-             QString::number(qRound64(r.complemento * 100)));
+             QString::number(qRound64(r.complemento.valor() * 100)));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "features/financeiro/data/contas_abertas.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/data/home_figuras.h"
+#include "shared/utils/formatters.h"
 #include "features/home/presentation/widgets/home_kpi_cell.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_async_section.h"
@@ -70,7 +71,7 @@ HomeKpiGridCard::HomeKpiGridCard(const HomeCardContexto& contexto, QWidget* pare
     QPointer<ProviderContainer> pc(&container);
     m_secaoReceber = seguir<QList<ContaReceber>>(
         m_receber, container, contasReceberProvider(barcoId),
-        [barcoId](const QList<ContaReceber>& l) { return fmtK(totalAReceberEmAberto(l, barcoId)); },
+        [barcoId](const QList<ContaReceber>& l) { return fmtBrlCompacto(totalAReceberEmAberto(l, barcoId), FormaCompacta::MilharesUmaCasa); },
         [pc, barcoId] {
             if (pc)
                 pc->invalidate(contasReceberProvider(barcoId));
@@ -78,7 +79,7 @@ HomeKpiGridCard::HomeKpiGridCard(const HomeCardContexto& contexto, QWidget* pare
         QStringLiteral("contasReceberProvider"), barcoId);
     m_secaoPagar = seguir<QList<ContaPagar>>(
         m_pagar, container, contasPagarProvider(barcoId),
-        [barcoId](const QList<ContaPagar>& l) { return fmtK(totalAPagarEmAberto(l, barcoId)); },
+        [barcoId](const QList<ContaPagar>& l) { return fmtBrlCompacto(totalAPagarEmAberto(l, barcoId), FormaCompacta::MilharesUmaCasa); },
         [pc, barcoId] {
             if (pc)
                 pc->invalidate(contasPagarProvider(barcoId));

@@ -62,7 +62,7 @@ HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWi
     if (!m_contexto.barcoId) {
         // Without a boat there is no box to read: the balance is zero, not unknown.
         layout->addWidget(figura);
-        mostrar(0.0);
+        mostrar(Dinheiro());
     } else {
         const QString barcoId = *m_contexto.barcoId;
         QPointer<ProviderContainer> pc(m_contexto.container);
@@ -71,9 +71,9 @@ HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWi
             if (pc)
                 invalidateFinanceiroBarco(*pc, barcoId);
         };
-        auto* secao = new AppAsyncSection<double>(
+        auto* secao = new AppAsyncSection<Dinheiro>(
             *m_contexto.container, saldoCaixaPrincipalProvider(barcoId), figura,
-            [this](const double& saldo) { mostrar(saldo); }, std::move(opcoes));
+            [this](const Dinheiro& saldo) { mostrar(saldo); }, std::move(opcoes));
         m_secao = secao;
         tracoAoCarregar(secao, [this] { mostrar(std::nullopt); });
         connect(secao, &AppAsyncSectionBase::rendered, this,
@@ -100,10 +100,10 @@ QString HomeKpiPrincipalCard::figura() const {
     return m_figura->text();
 }
 
-void HomeKpiPrincipalCard::mostrar(std::optional<double> saldo) {
-    m_negativo = saldo && *saldo < 0;
+void HomeKpiPrincipalCard::mostrar(std::optional<Dinheiro> saldo) {
+    m_negativo = saldo && *saldo < Dinheiro();
     // The sign is said by the colour and the line under the figure, never by a minus.
-    m_figura->setText(saldo ? fmtBrlPrefixed(std::abs(*saldo)) : QStringLiteral("—"));
+    m_figura->setText(saldo ? fmtBrlPrefixed(saldo->absoluto()) : QStringLiteral("—"));
     m_negativoLabel->setVisible(m_negativo);
     restyle();
 }

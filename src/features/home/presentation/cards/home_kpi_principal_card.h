@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "features/home/presentation/cards/home_card_contexto.h"
 
 #include <QWidget>
@@ -28,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void mostrar(std::optional<double> saldo);
+    void mostrar(std::optional<Dinheiro> saldo);
     void restyle();
 
     HomeCardContexto m_contexto;

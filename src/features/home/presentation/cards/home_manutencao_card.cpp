@@ -94,9 +94,9 @@ EntradaManutencao entradaManutencao(Consumer& consumer, int ano) {
         e.fechamentos = fechamentos.value();
     e.doAno = fechamentoDoAno(e.fechamentos, ano);
     if (e.doAno)
-        e.saldo = e.doAno->saldoAtual;
+        e.saldo = e.doAno->saldoAtual.valor();
     else if (ciclo.hasValue() && !ciclo.hasError())
-        e.saldo = ciclo.value();
+        e.saldo = ciclo.value().valor();
     e.erro = (ciclo.hasError() && !ciclo.isLoading()) || (fechamentos.hasError() && !fechamentos.isLoading());
     e.carregando = ciclo.isLoading() || fechamentos.isLoading();
     return e;
@@ -380,7 +380,7 @@ void HomeManutencaoCard::preencherListas(const ManutencaoFechamentoPdfData& d,
                   {.label = QStringLiteral("Fechamento %1").arg(f.ano),
                    .detail = QStringLiteral("Próximo ciclo ") + fmtBrlPrefixed(f.saldoProximoAno),
                    .value = fmtBrlPrefixed(f.saldoAtual),
-                   .valueColor = corSaldo(f.saldoAtual),
+                   .valueColor = corSaldo(f.saldoAtual.valor()),
                    .bold = true,
                    .divider = true}));
 }

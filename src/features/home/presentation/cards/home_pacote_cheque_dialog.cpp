@@ -280,7 +280,7 @@ void HomePacoteChequeDialog::montarResumo() {
     }
     m_textosResumo.clear();
     const AppColorsOf c = AppColorsCtx::col(this);
-    const auto linha = [&](const QString& rotuloTexto, double valor, const QColor& cor) {
+    const auto linha = [&](const QString& rotuloTexto, Dinheiro valor, const QColor& cor) {
         const int r = int(m_textosResumo.size());
         auto* l = new QLabel(rotuloTexto);
         l->setFont(appFont(13));
@@ -296,11 +296,11 @@ void HomePacoteChequeDialog::montarResumo() {
     };
     linha(QStringLiteral("Saldo da conta"), m_resumo.saldo, c.textPrimary());
     linha(QStringLiteral("Total selecionado"), m_resumo.total, c.textPrimary());
-    if (m_resumo.totalCreditos > 0)
+    if (m_resumo.totalCreditos > Dinheiro())
         linha(QStringLiteral("Creditos usados"), m_resumo.totalCreditos, c.successText());
-    if (m_resumo.falta > 0)
+    if (m_resumo.falta > Dinheiro())
         linha(QStringLiteral("Falta para completar"), m_resumo.falta, c.warning());
-    else if (m_resumo.excesso > 0)
+    else if (m_resumo.excesso > Dinheiro())
         linha(QStringLiteral("Passou do valor"), m_resumo.excesso, c.successText());
     else if (m_resumo.fechada)
         linha(QStringLiteral("Conta fechada"), m_resumo.total, c.successText());
