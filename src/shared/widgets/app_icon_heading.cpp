@@ -41,6 +41,10 @@ QString AppIconHeading::title() const {
     return m_title->text();
 }
 
+void AppIconHeading::setTitle(const QString& title) {
+    m_title->setText(capitals(title));
+}
+
 QString AppIconHeading::capitals(const QString& text) {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toUpper(text);
 }

@@ -27,6 +27,8 @@ class AppIconHeading : public QWidget {
 public:
     explicit AppIconHeading(AppIconHeadingOptions options, QWidget* parent = nullptr);
     QString title() const;
+    // Another title in place (a heading that names the current year).
+    void setTitle(const QString& title);
 
     // A title in capitals as the pt-BR locale writes them.
     static QString capitals(const QString& text);

@@ -21,6 +21,15 @@ Q_DECLARE_METATYPE(AcertoDetalhe)
 
 namespace {
 
+// The widget of that name while the screen shows it: the screens build their widgets once and hide those
+// they have nothing for.
+template <class T = QWidget> T* mostrado(QWidget* tela, const char* nome) {
+    for (T* w : tela->findChildren<T*>(QLatin1String(nome)))
+        if (w->isVisibleTo(tela))
+            return w;
+    return nullptr;
+}
+
 struct Barcos : BarcosNotifier {
     QCoro::Task<QList<Barco>> build(Ref) override {
         Barco b;
@@ -133,18 +142,18 @@ private Q_SLOTS:
         QFETCH(bool, botao);
         Fixture fx(d);
         auto tela = fx.open();
-        QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("resultado")));
+        QTRY_VERIFY(mostrado<QWidget>(tela.get(), "resultado"));
         // Dates as dd/MM/yyyy in the subtitle.
         subtitulo.replace(QStringLiteral("2024-03-01"), QStringLiteral("01/03/2024"))
             .replace(QStringLiteral("2024-03-02"), QStringLiteral("02/03/2024"));
         QCOMPARE(tela->scaffold()->subtitle(), subtitulo);
-        auto* caixa = tela->findChild<QWidget*>(QStringLiteral("faltam"));
+        auto* caixa = mostrado<QWidget>(tela.get(), "faltam");
         QCOMPARE(caixa ? caixa->findChild<QLabel*>(QStringLiteral("texto"))->text() : QString(), aviso);
-        QCOMPARE(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")) != nullptr, botao);
-        QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("infoFechar")) != nullptr, botao);
+        QCOMPARE(mostrado<QPushButton>(tela.get(), "fecharAcerto") != nullptr, botao);
+        QCOMPARE(mostrado<QWidget>(tela.get(), "infoFechar") != nullptr, botao);
         // The trips table only with a worked trip; its open ones are "em andamento".
         const bool comViagens = !d.figuras.viagensFechadas.isEmpty();
-        QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("viagens")) != nullptr, comViagens);
+        QCOMPARE(mostrado<QWidget>(tela.get(), "viagens") != nullptr, comViagens);
         QCOMPARE(textos(tela.get()).contains(QStringLiteral("Nenhuma viagem neste acerto ainda")),
                  !comViagens);
     }
@@ -157,14 +166,14 @@ private Q_SLOTS:
         Fixture fx(d);
         fx.container->set(acertoFocoProvider, std::optional<QString>(QStringLiteral("tripulacao")));
         auto tela = fx.open();
-        QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("resultado")));
-        auto* resultado = tela->findChild<QWidget*>(QStringLiteral("resultado"));
+        QTRY_VERIFY(mostrado<QWidget>(tela.get(), "resultado"));
+        auto* resultado = mostrado<QWidget>(tela.get(), "resultado");
         QCOMPARE(resultado->findChild<QLabel*>(QStringLiteral("navyTitulo"))->text(),
                  QStringLiteral("Prejuízo do Acerto · Março/2024"));
         QCOMPARE(resultado->findChild<QLabel*>(QStringLiteral("navyValor"))->text(),
                  QStringLiteral("R$ 1.500,00"));
         QCOMPARE(tela->scaffold()->title(), QStringLiteral("Acerto Tripulação"));
-        const QStringList t = textos(tela->findChild<QWidget*>(QStringLiteral("saldoTripulacao")));
+        const QStringList t = textos(mostrado<QWidget>(tela.get(), "saldoTripulacao"));
         QVERIFY(t.contains(QStringLiteral("Saldo anterior")));
         QVERIFY(t.contains(QStringLiteral("- R$ 1.000,00")));
         QVERIFY(t.contains(QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO")));

@@ -4,6 +4,7 @@
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
 #include "core/http/token_refresher.h"
+#include "core/state/domain_events.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
@@ -47,6 +48,15 @@
 #include <QUrl>
 
 namespace {
+
+// The widget of that name while the screen shows it: the screens build their widgets once and hide those
+// they have nothing for.
+template <class T = QWidget> T* mostrado(QWidget* tela, const char* nome) {
+    for (T* w : tela->findChildren<T*>(QLatin1String(nome)))
+        if (w->isVisibleTo(tela))
+            return w;
+    return nullptr;
+}
 
 const QString kConta = QStringLiteral("c-tela");
 const QString kBarco = QStringLiteral("b-tela");
@@ -199,7 +209,7 @@ struct Harness {
         return out;
     }
     static QPushButton* botaoFechar(AcertoDetalheScreen& tela) {
-        return tela.findChild<QPushButton*>(QStringLiteral("fecharAcerto"));
+        return mostrado<QPushButton>(&tela, "fecharAcerto");
     }
     // Waits for "Fechar Acerto" to be usable, presses it and confirms.
     void fechar(AcertoDetalheScreen& tela) {
@@ -260,13 +270,13 @@ private Q_SLOTS:
         // Owner side (the start value): the engine's figures, to the cent, once every holder it reads
         // (the boat's rule among them) has answered.
         auto tela = h.open<AcertoDetalheScreen>();
-        QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("resultado")));
+        QTRY_VERIFY(mostrado<QWidget>(tela.get(), "resultado"));
         QTRY_VERIFY(textos(tela.get()).contains(QStringLiteral("Acerto do Dono (60%)")));
-        QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("resultado"))
+        QCOMPARE(mostrado<QWidget>(tela.get(), "resultado")
                      ->findChild<QLabel*>(QStringLiteral("navyValor"))
                      ->text(),
                  QStringLiteral("R$ 11.333,38"));
-        QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("resultado"))
+        QCOMPARE(mostrado<QWidget>(tela.get(), "resultado")
                      ->findChild<QLabel*>(QStringLiteral("navySubtitulo"))
                      ->text(),
                  QStringLiteral("3 de 3 viagens fechadas"));
@@ -274,17 +284,16 @@ private Q_SLOTS:
         QCOMPARE(valorDe(tela.get(), QStringLiteral("receptores")), QStringLiteral("- R$ 680,00"));
         QCOMPARE(valorDe(tela.get(), QStringLiteral("saldoDono")), QStringLiteral("R$ 6.120,03"));
         QVERIFY(textos(tela.get()).contains(QStringLiteral("Acerto do Dono (60%)")));
-        QVERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
+        QVERIFY(mostrado<QPushButton>(tela.get(), "fecharAcerto"));
 
         // Crew side.
         h.container->set(acertoFocoProvider, std::optional<QString>(QStringLiteral("tripulacao")));
         tela->render();
         QCOMPARE(valorDe(tela.get(), QStringLiteral("tripulacaoTotal")), QStringLiteral("R$ 4.533,35"));
         QCOMPARE(valorDe(tela.get(), QStringLiteral("saldoFinal")), QStringLiteral("R$ 4.533,35"));
-        QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("saldoFinal"))
-                     ->findChild<QLabel*>(QStringLiteral("rotulo"))
-                     ->text(),
-                 QStringLiteral("SALDO A FAVOR DA TRIPULAÇÃO"));
+        QCOMPARE(
+            mostrado<QWidget>(tela.get(), "saldoFinal")->findChild<QLabel*>(QStringLiteral("rotulo"))->text(),
+            QStringLiteral("SALDO A FAVOR DA TRIPULAÇÃO"));
     }
 
     // The dashboard left the master's bonus as the kind: a row opens the bonus screen, and the side stays.
@@ -358,7 +367,7 @@ private Q_SLOTS:
             QVERIFY(!h.container->read(acertoSelecionadoIdProvider).isEmpty());
         }
         auto tela = h.open<AcertoDetalheScreen>();
-        QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
+        QTRY_VERIFY(mostrado<QPushButton>(tela.get(), "fecharAcerto"));
         h.fechar(*tela);
         QTRY_COMPARE(h.mensagem(), QStringLiteral("Acerto fechado com sucesso."));
         QCOMPARE(h.registros(), 1);
@@ -389,8 +398,8 @@ private Q_SLOTS:
         QVERIFY2(bruto.contains("{\"usuario\":\"Ana\",\"perfil\":"), bruto.constData());
         QVERIFY2(bruto.contains("\"pct\":10.0,\"parte\":"), bruto.constData());
         // Reread: the same window now shows its stored figures and "Fechado".
-        QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("fechado")));
-        QVERIFY(!tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
+        QTRY_VERIFY(mostrado<QWidget>(tela.get(), "fechado"));
+        QVERIFY(!mostrado<QPushButton>(tela.get(), "fecharAcerto"));
         QVERIFY(tela->scaffold()->subtitle().endsWith(QStringLiteral("· Fechado")));
         QCOMPARE(valorDe(tela.get(), QStringLiteral("dono")), QStringLiteral("R$ 6.800,03"));
 
@@ -453,7 +462,7 @@ private Q_SLOTS:
         QVERIFY(!Harness::botaoFechar(*tela)->isEnabled());
         // Still loading is no failure: nothing is said then.
         if (!falha)
-            QVERIFY(!tela->findChild<QWidget*>(QStringLiteral("falhaFiguras")));
+            QVERIFY(!mostrado<QWidget>(tela.get(), "falhaFiguras"));
         testsupport::await(tela->fecharAcerto());
         QCOMPARE(perguntas, 0);
         QVERIFY(!tela->fechando());
@@ -535,7 +544,7 @@ private Q_SLOTS:
             caminho.contains(QLatin1String("%1")) ? caminho.arg(h.viagemIds.last()) : caminho;
         h.fixture.failWith(QStringLiteral("GET"), falho, 500, QJsonObject{{"message", "Fora do ar"}});
         auto tela = h.open<AcertoDetalheScreen>();
-        const auto bloco = [&tela] { return tela->findChild<QWidget*>(QStringLiteral("falhaFiguras")); };
+        const auto bloco = [&tela] { return mostrado<QWidget>(tela.get(), "falhaFiguras"); };
         QTRY_VERIFY_WITH_TIMEOUT(bloco(), 15000);
         QCOMPARE(bloco()
                      ->findChild<QWidget*>(QStringLiteral("falhaTexto"))
@@ -584,7 +593,7 @@ private Q_SLOTS:
     void segundoFechamentoMostraARecusa() {
         Harness h;
         auto tela = h.open<AcertoDetalheScreen>();
-        QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
+        QTRY_VERIFY(mostrado<QPushButton>(tela.get(), "fecharAcerto"));
         // Someone else closes the same trips first.
         const QJsonObject corpo{{"barco_id", kBarco},
                                 {"viagem_ids", QJsonArray::fromStringList(h.viagemIds)},
@@ -612,14 +621,14 @@ private Q_SLOTS:
     void falhaUmaVezEORetryFechaUmaVez() {
         Harness h;
         auto tela = h.open<AcertoDetalheScreen>();
-        QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
+        QTRY_VERIFY(mostrado<QPushButton>(tela.get(), "fecharAcerto"));
         h.fixture.failWith(QStringLiteral("POST"), QStringLiteral("/acertos/fechar"), 422,
                            QJsonObject{{"message", "Campo saldo_tripulacao deve ser um número."}}, 1);
         h.fechar(*tela);
         QTRY_COMPARE(h.mensagem(), QStringLiteral("Campo saldo_tripulacao deve ser um número."));
         QCOMPARE(h.registros(), 0);
-        QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")) &&
-                    tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto"))->isEnabled());
+        QTRY_VERIFY(mostrado<QPushButton>(tela.get(), "fecharAcerto") &&
+                    mostrado<QPushButton>(tela.get(), "fecharAcerto")->isEnabled());
         h.fechar(*tela);
         QTRY_COMPARE(h.mensagem(), QStringLiteral("Acerto fechado com sucesso."));
         QCOMPARE(h.registros(), 1);
@@ -629,7 +638,7 @@ private Q_SLOTS:
     void fecharComATelaFechada() {
         Harness h;
         auto tela = h.open<AcertoDetalheScreen>();
-        QTRY_VERIFY(tela->findChild<QPushButton*>(QStringLiteral("fecharAcerto")));
+        QTRY_VERIFY(mostrado<QPushButton>(tela.get(), "fecharAcerto"));
         h.fixture.delay(QStringLiteral("POST"), QStringLiteral("/acertos/fechar"), 300);
         h.fechar(*tela);
         QTRY_VERIFY(tela->fechando());
@@ -648,13 +657,12 @@ private Q_SLOTS:
         Harness h;
         h.container->set(receptorSelecionadoProvider, QStringLiteral("Ana"));
         auto tela = h.open<AcertoReceptorScreen>();
-        QTRY_VERIFY(tela->findChild<QWidget*>(QStringLiteral("saldoFinal")));
+        QTRY_VERIFY(mostrado<QWidget>(tela.get(), "saldoFinal"));
         // The card may show before its figures arrive.
         QTRY_COMPARE(valorDe(tela.get(), QStringLiteral("saldoFinal")), QStringLiteral("R$ 680,00"));
-        QCOMPARE(tela->findChild<QWidget*>(QStringLiteral("saldoFinal"))
-                     ->findChild<QLabel*>(QStringLiteral("rotulo"))
-                     ->text(),
-                 QStringLiteral("SALDO A PAGAR"));
+        QCOMPARE(
+            mostrado<QWidget>(tela.get(), "saldoFinal")->findChild<QLabel*>(QStringLiteral("rotulo"))->text(),
+            QStringLiteral("SALDO A PAGAR"));
         QCOMPARE(valorDe(tela.get(), QStringLiteral("lucroMes")), QStringLiteral("R$ 226,67"));
         QCOMPARE(valorDe(tela.get(), QStringLiteral("vales")), QStringLiteral("—"));
 
@@ -666,13 +674,12 @@ private Q_SLOTS:
     void documentoComONomeDoAcerto() {
         Harness h;
         auto tela = h.open<AcertoDetalheScreen>();
-        QTRY_VERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf")));
-        testsupport::await(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
+        QTRY_VERIFY(mostrado<AppAsyncActionButton>(tela.get(), "pdf"));
+        testsupport::await(mostrado<AppAsyncActionButton>(tela.get(), "pdf")->handleTap());
         QTRY_COMPARE(h.documentos.files->appFiles(),
                      QStringList{QStringLiteral("acerto_dono_previa_Mar_Azul_II.pdf")});
         QVERIFY(!tela->gerandoPdf());
-        testsupport::await(
-            tela->findChild<AppAsyncActionButton*>(QStringLiteral("compartilhar"))->handleTap());
+        testsupport::await(mostrado<AppAsyncActionButton>(tela.get(), "compartilhar")->handleTap());
         QTRY_COMPARE(h.documentos.share->shared.size(), 1);
         QCOMPARE(h.documentos.share->shared.first().subject,
                  QStringLiteral("Prévia Acerto Dono - Mar Azul II"));
@@ -684,10 +691,10 @@ private Q_SLOTS:
                              co_return QByteArray();
                          }));
         tela->render();
-        testsupport::await(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
+        testsupport::await(mostrado<AppAsyncActionButton>(tela.get(), "pdf")->handleTap());
         QTRY_COMPARE(h.mensagem(), QStringLiteral("Erro ao gerar PDF: sem fontes"));
-        QVERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->isInteractive());
-        QVERIFY(tela->findChild<AppAsyncActionButton*>(QStringLiteral("compartilhar"))->isInteractive());
+        QVERIFY(mostrado<AppAsyncActionButton>(tela.get(), "pdf")->isInteractive());
+        QVERIFY(mostrado<AppAsyncActionButton>(tela.get(), "compartilhar")->isInteractive());
     }
 
     // A settlement's row on the list: its worked trips (not "aberta") and their summed result.
@@ -833,16 +840,15 @@ private Q_SLOTS:
         // The master's bonus of that settlement: the stored amount, with an empty stored detail.
         h.container->set(bonusAcertoIdProvider, QStringLiteral("reg-1"));
         auto bonus = h.open<AcertoBonusScreen>();
-        QTRY_VERIFY(bonus->findChild<QWidget*>(QStringLiteral("resumo")));
-        QCOMPARE(bonus->findChild<QWidget*>(QStringLiteral("resumo"))
-                     ->findChild<QLabel*>(QStringLiteral("navyValor"))
-                     ->text(),
-                 QStringLiteral("R$ 500,00"));
-        QVERIFY(bonus->findChild<QWidget*>(QStringLiteral("calculoBonus")));
+        QTRY_VERIFY(mostrado<QWidget>(bonus.get(), "resumo"));
+        QCOMPARE(
+            mostrado<QWidget>(bonus.get(), "resumo")->findChild<QLabel*>(QStringLiteral("navyValor"))->text(),
+            QStringLiteral("R$ 500,00"));
+        QVERIFY(mostrado<QWidget>(bonus.get(), "calculoBonus"));
         QCOMPARE(valorDe(bonus.get(), QStringLiteral("lucro")), QStringLiteral("R$ 11.333,38"));
 
         // Both documents are written under the boat's name, blanks as "_".
-        testsupport::await(bonus->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->handleTap());
+        testsupport::await(mostrado<AppAsyncActionButton>(bonus.get(), "pdf")->handleTap());
         QTRY_VERIFY(h.documentos.files->appFiles().contains(QStringLiteral("bonus_mestre_Mar_Azul_II.pdf")));
         auto decimo = h.open<DecimoQuartoScreen>();
         QTRY_VERIFY(decimo->findChild<AppAsyncActionButton*>(QStringLiteral("pdf"))->isVisible());
@@ -874,6 +880,48 @@ private Q_SLOTS:
         testsupport::settle();
         QVERIFY(card);
         QCOMPARE(decimo->findChild<QWidget*>(QStringLiteral("pescadores")), card.data());
+    }
+
+    // The settlement detail and the master's bonus are built once: a failed first read with its "Tentar
+    // novamente", the settlements read again after a write elsewhere, and a new theme or width fill the very
+    // cards shown before.
+    void telasDoAcertoGuardamSeusWidgets_data() {
+        QTest::addColumn<QString>("tela");
+        QTest::addColumn<QStringList>("partes");
+        QTest::newRow("detalhe") << "detalhe" << QStringList{"resultado",    "viagens", "divisao",
+                                                             "fecharAcerto", "pdf",     "compartilhar"};
+        QTest::newRow("bonus") << "bonus" << QStringList{"resumo", "base", "faixas", "pdf", "compartilhar"};
+    }
+    void telasDoAcertoGuardamSeusWidgets() {
+        QFETCH(QString, tela);
+        QFETCH(QStringList, partes);
+        Harness h;
+        h.fixture.failWith(QStringLiteral("GET"), QStringLiteral("/barcos"), 500,
+                           QJsonObject{{"message", "Fora do ar"}});
+        std::unique_ptr<AcertoTelaBase> w;
+        if (tela == "detalhe")
+            w = h.open<AcertoDetalheScreen>();
+        else
+            w = h.open<AcertoBonusScreen>();
+        const auto achar = [&w, &partes] {
+            QList<QPointer<QWidget>> out;
+            for (const QString& nome : partes)
+                out << mostrado(w.get(), qPrintable(nome));
+            return out;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(w->secao()->state(), AppAsyncSectionBase::State::Error, 15000);
+        for (const QPointer<QWidget>& p : achar())
+            QVERIFY(!p);
+        h.fixture.clearFaults();
+        w->secao()->retryButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!achar().contains(nullptr), 15000);
+        const QList<QPointer<QWidget>> antes = achar();
+
+        h.container->raise(acertosAlterados, kBarco);
+        h.semLeiturasPendentes();
+        w->render(); // what a change of theme or width does
+        testsupport::settle();
+        QCOMPARE(achar(), antes);
     }
 
     // The narrow top bar of the settlement screens has a back arrow and no start-page icon; only the closed

@@ -6,6 +6,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
+#include "design/tokens/app_colors.h"
 #include "features/acertos/data/manut_fechamento_logica.h"
 #include "features/acertos/presentation/manut_fechamento_screen.h"
 #include "features/barcos/data/selected_barco.h"
@@ -26,6 +27,7 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
@@ -102,15 +104,18 @@ QString subtitulo(const ManutFechamentoScreen& s) {
     return s.findChild<AppPageScaffold*>()->subtitle();
 }
 
-// A card's texts in reading order ("label=value" for its rows); empty when the card is not shown.
+// A card's texts in reading order ("label=value" for its rows); empty when the card is not shown. The
+// screen's widgets are built once: a card without figures stays, hidden, and rows made again leave at once.
 QStringList linhas(const ManutFechamentoScreen& s, const QString& card) {
     QStringList out;
     if (!s.conteudo())
         return out;
     const QWidget* c = s.conteudo()->findChild<QWidget*>(card);
-    if (!c)
+    if (!c || !c->isVisibleTo(&s))
         return out;
     for (const QLabel* l : c->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(c))
+            continue;
         if (l->objectName() == QLatin1String("valor") && !out.isEmpty())
             out.last() += QLatin1Char('=') + l->text();
         else
@@ -121,7 +126,7 @@ QStringList linhas(const ManutFechamentoScreen& s, const QString& card) {
 
 QString texto(const ManutFechamentoScreen& s, const QString& nome) {
     const auto* l = s.conteudo() ? s.conteudo()->findChild<QLabel*>(nome) : nullptr;
-    return l ? l->text() : QString();
+    return l && l->isVisibleTo(&s) ? l->text() : QString();
 }
 
 // WCAG contrast ratio of two opaque colours.
@@ -319,6 +324,47 @@ private Q_SLOTS:
         QVERIFY2(dist.size() == 5 && dist.at(1).startsWith(QStringLiteral("Próximo ano (50%)=")),
                  qPrintable(dist.join('|')));
         QVERIFY(!linhas(*s, QStringLiteral("receptores")).isEmpty());
+    }
+
+    // The screen is built once: a failed read of the settings, its "Tentar novamente" and a window narrowed
+    // past 1024 px fill the very cards shown before, the amounts in the new face's colours.
+    void screenKeepsItsWidgetsThroughAFailureAndANewFace() {
+        Harness h;
+        auto s = h.open();
+        auto* secao = s->findChild<AppAsyncSectionBase*>(QStringLiteral("secaoFechamento"));
+        QTRY_COMPARE_WITH_TIMEOUT(secao->state(), AppAsyncSectionBase::State::Data, 10000);
+        QTRY_VERIFY(!linhas(*s, QStringLiteral("receptores")).isEmpty() &&
+                    !linhas(*s, QStringLiteral("anteriores")).isEmpty());
+        const auto partes = [&s] {
+            QList<QPointer<QWidget>> out{s->conteudo(), s->pdfButton()};
+            for (const char* nome :
+                 {"saldoCard", "saldo", "distribuicao", "receptores", "nota", "anteriores"})
+                out.append(s->conteudo()->findChild<QWidget*>(QLatin1String(nome)));
+            return out;
+        };
+        const QList<QPointer<QWidget>> antes = partes();
+        for (const QPointer<QWidget>& w : antes)
+            QVERIFY(w);
+        const QStringList distribuicao = linhas(*s, QStringLiteral("distribuicao"));
+
+        h.fixture.failWith("GET", "/ajustes/acerto-config", 500, {{"message", "Configuração indisponível"}});
+        h.container->invalidate(acertoConfigProvider);
+        QTRY_COMPARE_WITH_TIMEOUT(secao->state(), AppAsyncSectionBase::State::Error, 10000);
+        h.fixture.clearFaults();
+        tocar(secao->retryButton());
+        QTRY_COMPARE_WITH_TIMEOUT(secao->state(), AppAsyncSectionBase::State::Data, 10000);
+        h.window.resize(400, 860);
+        s->resize(400, 860);
+        QTRY_VERIFY(!AppColorsCtx::col(s.get()).isDesktopLight());
+        auto* total = s->conteudo()
+                          ->findChild<QWidget*>(QStringLiteral("distribuicao"))
+                          ->findChildren<QLabel*>(QStringLiteral("valor"))
+                          .value(1);
+        QVERIFY(total);
+        QTRY_COMPARE(total->styleSheet(),
+                     QStringLiteral("color: %1;").arg(AppColorsCtx::col(s.get()).success().name()));
+        QCOMPARE(partes(), antes);
+        QCOMPARE(linhas(*s, QStringLiteral("distribuicao")), distribuicao);
     }
 
     // A double tap on export writes once, also when the document is ready before the second tap; the file

@@ -47,12 +47,12 @@
 #include <QJsonValue>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTime>
 #include <QTimeZone>
-#include <QScopeGuard>
 #include <QUrl>
 
 namespace {
@@ -157,6 +157,11 @@ template <class C> AppTintButton* rodape(C* card, const char* nome) {
                   ? card->conteudo()->template findChild<AppCardFooterButton*>(QString::fromLatin1(nome))
                   : nullptr;
     return f ? f->button() : nullptr;
+}
+
+// Shown inside the card: a widget built once stays, hidden, while its card has nothing for it.
+bool visivel(QWidget* cartao, QWidget* w) {
+    return w && w->isVisibleTo(cartao);
 }
 
 template <class T> QString textoDe(QWidget* raiz, const char* nome) {
@@ -477,8 +482,9 @@ private Q_SLOTS:
             h.fixture.requests(QStringLiteral("POST"), QStringLiteral("/v1/acertos/manutencao/fechar"));
         QCOMPARE(int(enviados.size()), 1);
         QCOMPARE(enviados.front().body, esperado);
-        QTRY_VERIFY(manut->conteudo()->findChild<AppFigureRow*>(QStringLiteral("saldo")) &&
-                    !manut->conteudo()->findChild<AppCardFooterButton*>(QStringLiteral("fecharAno")));
+        QTRY_VERIFY(
+            visivel(manut, manut->conteudo()->findChild<AppFigureRow*>(QStringLiteral("saldo"))) &&
+            !visivel(manut, manut->conteudo()->findChild<AppCardFooterButton*>(QStringLiteral("fecharAno"))));
         QVERIFY(!s->documentos()->ocupado());
         // The same closing again: the year is closed.
         auto repo = h.container->read(acertosRepositoryProvider);
@@ -492,9 +498,10 @@ private Q_SLOTS:
         Harness h(QStringLiteral("financeiro"));
         auto s = h.home();
         auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
-        QTRY_VERIFY(manut->pdfRow());
+        QTRY_VERIFY(temAcoes(manut->pdfRow()) && visivel(manut, manut->pdfRow()));
         QTRY_VERIFY(h.container->read(currentPapelProvider).hasValue());
-        QVERIFY(!manut->conteudo()->findChild<AppCardFooterButton*>(QStringLiteral("fecharAno")));
+        QVERIFY(
+            !visivel(manut, manut->conteudo()->findChild<AppCardFooterButton*>(QStringLiteral("fecharAno"))));
         const auto d = manutencaoPdfDataPainel("Mar Azul", 1000, std::nullopt, AcertoConfig{}, 2030);
         auto repo = h.container->read(acertosRepositoryProvider);
         const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(
@@ -526,13 +533,13 @@ private Q_SLOTS:
             h.fixture.delay("GET", "/ajustes/acerto-config", 2500);
         auto s = h.home();
         auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
-        QTRY_VERIFY(manut->conteudo() &&
-                    manut->conteudo()->findChild<QWidget*>(falhando ? QStringLiteral("falha")
-                                                                    : QStringLiteral("carregando")));
+        QTRY_VERIFY(visivel(manut, manut->conteudo()->findChild<QWidget*>(
+                                       falhando ? QStringLiteral("falha") : QStringLiteral("carregando"))));
         for (const char* linha : {"saldo", "proximoAno", "mestre", "dono", "carrega"})
-            QVERIFY2(!manut->conteudo()->findChild<AppFigureRow*>(QLatin1String(linha)), linha);
-        QVERIFY(!rodape(manut, "fecharAno"));
-        QVERIFY(!manut->pdfRow());
+            QVERIFY2(!visivel(manut, manut->conteudo()->findChild<AppFigureRow*>(QLatin1String(linha))),
+                     linha);
+        QVERIFY(!visivel(manut, rodape(manut, "fecharAno")));
+        QVERIFY(!visivel(manut, manut->pdfRow()) && !temAcoes(manut->pdfRow()));
         if (falhando) {
             QVERIFY(!textoDe<QLabel>(manut->conteudo(), "falhaTexto").isEmpty());
             h.fixture.clearFaults();
@@ -548,6 +555,69 @@ private Q_SLOTS:
         for (QLabel* l : proximo->findChildren<QLabel*>())
             comDoBarco = comDoBarco || l->text() == QStringLiteral("50% do saldo"); // Mar Azul's, not 30
         QVERIFY(comDoBarco);
+    }
+
+    // The maintenance card is built once: a failed read of the balance (the card's own row, "!") or of the
+    // settings (the kit's failure with "Tentar novamente"), and the figures read again, fill the very widgets
+    // the card showed before; the expanded state stays.
+    void maintenanceCardKeepsItsWidgetsThroughAFailure_data() {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<bool>("doSaldo");
+        QTest::newRow("settings") << "/ajustes/acerto-config" << false;
+        QTest::newRow("balance") << "/acertos/manutencao/" << true;
+    }
+    void maintenanceCardKeepsItsWidgetsThroughAFailure() {
+        QFETCH(QString, caminho);
+        QFETCH(bool, doSaldo);
+        Harness h;
+        auto s = h.home();
+        auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
+        QTRY_VERIFY(temAcoes(manut->pdfRow()) && clicavel(rodape(manut, "fecharAno")));
+        QTest::mouseClick(rodape(manut, "alternar"), Qt::LeftButton);
+        QTRY_VERIFY(visivel(manut, manut->conteudo()->findChild<QWidget*>(QStringLiteral("receptores"))));
+        const auto partes = [manut] {
+            QWidget* c = manut->conteudo();
+            return QList<QPointer<QWidget>>{c,
+                                            manut->secaoFiguras(),
+                                            c->findChild<AppFigureRow*>(QStringLiteral("saldo")),
+                                            c->findChild<AppFigureRow*>(QStringLiteral("mestre")),
+                                            rodape(manut, "alternar"),
+                                            rodape(manut, "detalhes"),
+                                            rodape(manut, "fecharAno"),
+                                            manut->pdfRow()};
+        };
+        const QList<QPointer<QWidget>> antes = partes();
+        for (const QPointer<QWidget>& w : antes)
+            QVERIFY(w);
+
+        h.fixture.failWith("GET", caminho, 500, {{"message", "Indisponível"}});
+        if (doSaldo) {
+            h.container->invalidate(fechamentosManutencaoPorBarcoProvider(h.barco));
+            h.container->invalidate(saldoCaixaManutencaoCicloProvider(h.barco));
+            QTRY_VERIFY_WITH_TIMEOUT(manut->secao()->state() == AppAsyncSectionBase::State::Error, 10000);
+            bool linhaDeErro = false;
+            for (AppFigureRow* r : manut->findChildren<AppFigureRow*>(QStringLiteral("semSaldo")))
+                linhaDeErro = linhaDeErro ||
+                              (visivel(manut, r) && r->options().value == QStringLiteral("!") &&
+                               r->options().detail == QStringLiteral("Erro ao carregar Caixa Manutenção"));
+            QVERIFY(linhaDeErro);
+        } else {
+            h.container->invalidate(acertoConfigProvider);
+            QTRY_VERIFY_WITH_TIMEOUT(manut->secaoFiguras()->state() == AppAsyncSectionBase::State::Error,
+                                     10000);
+            QVERIFY(visivel(manut, manut->secaoFiguras()->retryButton()));
+        }
+        QVERIFY(!visivel(manut, manut->pdfRow()) && !temAcoes(manut->pdfRow()));
+        QVERIFY(!visivel(manut, rodape(manut, "fecharAno")));
+        h.fixture.clearFaults();
+        if (doSaldo)
+            static_cast<AppAsyncMultiSection*>(manut->secao())->retryFailed();
+        else
+            manut->secaoFiguras()->retryButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(temAcoes(manut->pdfRow()) && clicavel(rodape(manut, "fecharAno")), 10000);
+        QCOMPARE(partes(), antes);
+        QVERIFY(visivel(manut, manut->conteudo()->findChild<QWidget*>(QStringLiteral("receptores"))));
+        QCOMPARE(rodape(manut, "alternar")->label(), QStringLiteral("Recolher"));
     }
 
     // A closing the service's ledger does not bear out is refused with its reason and nothing is kept: a

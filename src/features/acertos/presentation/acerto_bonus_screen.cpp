@@ -9,6 +9,7 @@
 #include "features/acertos/data/acerto_pdf_data.h"
 #include "features/acertos/documents/acerto_documentos.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_icons.h"
@@ -45,29 +46,11 @@ const ProviderFamily<std::optional<BonusTela>, QString> bonusTelaProvider{
         return BonusTela{*a, bonusMestreCalculado(leitor, *a, p.value(2)), leitor.agora(), snapshot};
     }};
 
-// What the bonus is measured on: the settlement's profit over its months.
-QWidget* cartaoBase(const AppColorsOf& c, Dinheiro lucro, int meses, Dinheiro lucroMensal) {
-    QVBoxLayout* l = nullptr;
-    QWidget* base = cartao(QStringLiteral("Cálculo base"), &l);
-    base->setObjectName(QStringLiteral("base"));
-    l->addWidget(dataRow(c, QStringLiteral("Lucro do acerto"), fmtBrlPrefixed(lucro), corValor(c, lucro),
-                         QStringLiteral("lucro")));
-    l->addWidget(new AppDivider);
-    l->addWidget(dataRow(c, QStringLiteral("Meses do acerto"),
-                         meses == 1 ? QStringLiteral("1 mês") : QStringLiteral("%1 meses").arg(meses),
-                         c.textPrimary(), QStringLiteral("meses")));
-    l->addWidget(new AppDivider);
-    l->addWidget(dataRow(c, QStringLiteral("Lucro mensal médio"), fmtBrlPrefixed(lucroMensal),
-                         lucroMensal >= Dinheiro() ? c.primary() : c.danger(),
-                         QStringLiteral("lucroMensal")));
-    return base;
-}
-
-// The configured bands, the reached one marked.
-QWidget* cartaoFaixas(const AppColorsOf& c, const QList<QPair<QString, bool>>& linhas, qreal dpr) {
-    QVBoxLayout* f = nullptr;
-    QWidget* faixas = cartao(QStringLiteral("Faixas configuradas"), &f);
-    faixas->setObjectName(QStringLiteral("faixas"));
+// The configured bands' rows, the reached one marked.
+void refazerFaixas(QWidget* caixaLinhas, const AppColorsOf& c, const QList<QPair<QString, bool>>& linhas,
+                   qreal dpr) {
+    auto* f = static_cast<QVBoxLayout*>(caixaLinhas->layout());
+    esvaziar(f);
     for (int i = 0; i < linhas.size(); ++i) {
         if (i > 0)
             f->addWidget(new AppDivider);
@@ -91,38 +74,22 @@ QWidget* cartaoFaixas(const AppColorsOf& c, const QList<QPair<QString, bool>>& l
         h->addWidget(rotulo, 1);
         f->addWidget(row);
     }
-    return faixas;
+    mostrarLinhas(caixaLinhas);
 }
 
-// How the bonus comes out: the shares with the bonus ones and the value of a share.
-QWidget* cartaoCalculo(const AppColorsOf& c, double partesBase, double partesBonus, double partesTotal,
-                       Dinheiro valorParte, Dinheiro valor) {
-    QVBoxLayout* b = nullptr;
-    QWidget* bonus = cartao(QStringLiteral("Cálculo do bônus"), &b);
-    bonus->setObjectName(QStringLiteral("calculoBonus"));
-    b->addWidget(dataRow(c, QStringLiteral("Partes base (tripulação)"), fmtPartesAcerto(partesBase),
-                         c.textPrimary(), QStringLiteral("partesBase")));
-    b->addWidget(new AppDivider);
-    b->addWidget(dataRow(c, QStringLiteral("Partes bônus"),
-                         QStringLiteral("+") + fmtPartesAcerto(partesBonus), c.success(),
-                         QStringLiteral("partesBonus")));
-    b->addWidget(new AppDivider);
-    b->addWidget(dataRow(c, QStringLiteral("Total partes c/ bônus"), fmtPartesAcerto(partesTotal),
-                         c.textPrimary(), QStringLiteral("partesTotal")));
-    b->addWidget(new AppDivider);
-    b->addWidget(dataRow(c, QStringLiteral("Valor por parte"), fmtBrlPrefixed(valorParte),
-                         valorParte >= Dinheiro() ? c.primary() : c.danger(), QStringLiteral("valorParte")));
-    QVBoxLayout* n = nullptr;
-    QWidget* barra = navyBox(&n);
-    barra->setObjectName(QStringLiteral("bonusAPagar"));
-    auto* h = new QHBoxLayout;
-    h->addWidget(texto(QStringLiteral("BONUS A PAGAR"), Qt::white, 10, QFont::Bold), 1);
-    auto* v = texto(fmtBrlPrefixed(valor), verdeClaro(), 11, QFont::Bold);
-    v->setObjectName(QStringLiteral("valor"));
-    h->addWidget(v);
-    n->addLayout(h);
-    b->addWidget(barra);
-    return bonus;
+// A card of data rows named `nomes`, a divider between each two, filled by preencherDataRow().
+QWidget* cartaoDeLinhas(const AppColorsOf& c, const QString& titulo, const QString& nome,
+                        std::initializer_list<const char*> nomes, QVBoxLayout** layout) {
+    QWidget* card = cartao(titulo, layout);
+    card->setObjectName(nome);
+    bool primeira = true;
+    for (const char* n : nomes) {
+        if (!primeira)
+            (*layout)->addWidget(new AppDivider);
+        primeira = false;
+        (*layout)->addWidget(dataRow(c, QString(), QString(), c.textPrimary(), QLatin1String(n)));
+    }
+    return card;
 }
 
 } // namespace
@@ -168,52 +135,84 @@ AcertoBonusScreen::AcertoBonusScreen(ProviderContainer& container, Router& route
     : AcertoTelaBase(
           container, router, QStringLiteral("AcertoBonusScreen"), QStringLiteral("Bônus do Mestre"),
           [&router] { router.go(QStringLiteral("/home")); }, parent) {
-    refazCorpo();
     render();
 }
 
-namespace {
+// Long on purpose: the screen's cards in the order they show, each built once with its fixed texts.
+void AcertoBonusScreen::construir(QVBoxLayout* corpo) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_semBarco = mensagemCentral(c, QStringLiteral("Selecione um barco cadastrado."));
+    corpo->addWidget(m_semBarco);
+    m_semAcerto = mensagemCentral(c, QStringLiteral("Nenhum acerto encontrado para este barco."));
+    corpo->addWidget(m_semAcerto);
 
-// The bonus document: opened or shared as the settlement's other documents are.
-QWidget* documentos(QWidget* tela, ProviderContainer& container, const AppColorsOf& c, const BonusTela& t,
-                    const QString& barcoNome) {
-    const AcertoPdfData doc = bonusMestrePdfData(t.acerto, t.calculo, barcoNome, t.agora);
-    const QString nome = nomeArquivoDocumentoAcerto(AcertoDocumentoTipo::BonusMestre, false, barcoNome);
-    const QString assunto =
-        QStringLiteral("Bônus do Mestre ") + t.acerto.periodo + QStringLiteral(" - ") + barcoNome;
-    const AcertoDocumentoBuilder builder = container.read(acertoDocumentoBuilderProvider);
-    const DocumentServices io = container.read(documentServicesProvider);
-    QPointer<QWidget> self(tela);
-    auto* pdf = botaoContorno(
-        c, QStringLiteral("PDF"), QString(),
-        [self, builder, io, doc, nome]() -> QCoro::Task<void> {
-            co_await abrirDocumentoAcerto(self, builder, io, doc, nome,
-                                          QStringLiteral("Erro ao gerar PDF: "));
-        },
-        true, QStringLiteral("pdf"));
-    auto* compartilhar = botaoContorno(
-        c, QStringLiteral("Compartilhar"), QString(),
-        [self, builder, io, doc, nome, assunto]() -> QCoro::Task<void> {
-            co_await compartilharDocumentoAcerto(self, builder, io, doc, nome, assunto,
-                                                 QStringLiteral("Erro ao compartilhar: "));
-        },
-        true, QStringLiteral("compartilhar"));
-    return lado(pdf, compartilhar);
+    m_resumo = navyCard(QString(), QString(), branco(65), QString());
+    m_resumo->setObjectName(QStringLiteral("resumo"));
+    corpo->addWidget(m_resumo);
+
+    // What the bonus is measured on: the settlement's profit over its months.
+    QVBoxLayout* l = nullptr;
+    m_base = cartaoDeLinhas(c, QStringLiteral("Cálculo base"), QStringLiteral("base"),
+                            {"lucro", "meses", "lucroMensal"}, &l);
+    corpo->addWidget(m_base);
+    m_faixas = cartao(QStringLiteral("Faixas configuradas"), &l);
+    m_faixas->setObjectName(QStringLiteral("faixas"));
+    m_linhasFaixas = linhasDoCartao(l, QStringLiteral("linhasFaixas"));
+    corpo->addWidget(m_faixas);
+
+    // How the bonus comes out: the shares with the bonus ones and the value of a share.
+    m_calculo = cartaoDeLinhas(c, QStringLiteral("Cálculo do bônus"), QStringLiteral("calculoBonus"),
+                               {"partesBase", "partesBonus", "partesTotal", "valorParte"}, &l);
+    QVBoxLayout* n = nullptr;
+    QWidget* barra = navyBox(&n);
+    barra->setObjectName(QStringLiteral("bonusAPagar"));
+    auto* h = new QHBoxLayout;
+    h->addWidget(texto(QStringLiteral("BONUS A PAGAR"), Qt::white, 10, QFont::Bold), 1);
+    m_valorBonus = texto(QString(), verdeClaro(), 11, QFont::Bold);
+    m_valorBonus->setObjectName(QStringLiteral("valor"));
+    h->addWidget(m_valorBonus);
+    n->addLayout(h);
+    l->addWidget(barra);
+    corpo->addWidget(m_calculo);
+    m_semBonus = caixa(c, Caixa::Info, QString(), QStringLiteral("semBonus"));
+    corpo->addWidget(m_semBonus);
+
+    // The bonus document: opened or shared as the settlement's other documents are, with the figures on
+    // screen when the button is pressed.
+    const BotoesDocumento botoes = botoesDocumento(this, m_container, c, m_documento);
+    m_pdf = botoes.pdf;
+    m_compartilhar = botoes.compartilhar;
+    m_botoes = botoes.linha;
+    corpo->addWidget(m_botoes);
+    m_voltar = botaoVoltarInicio(this, m_router);
+    corpo->addWidget(m_voltar);
+    for (QWidget* w :
+         {m_semBarco, m_semAcerto, m_resumo, m_base, m_faixas, m_calculo, m_semBonus, m_botoes, m_voltar})
+        w->hide();
 }
 
-} // namespace
-
-void AcertoBonusScreen::montar(QVBoxLayout* corpo) {
+// Long on purpose: the screen's cards in the order they show, a few lines each.
+void AcertoBonusScreen::preencher() {
     const AppColorsOf c = AppColorsCtx::col(this);
     setTitulos(QStringLiteral("Bônus do Mestre"), QStringLiteral("Detalhe do bônus"));
-    const std::optional<Barco> barco = barcoDaTela(corpo, QStringLiteral("Selecione um barco cadastrado."));
-    if (!barco || !fontesProntas(corpo, barco->id))
-        return;
-    const QString id = m_container.read(bonusAcertoIdProvider);
-    const std::optional<BonusTela> t =
-        consumer().watch(bonusTelaProvider(chaveAcertoSelecionado(id, barco->id, barco->nome)));
+    const std::optional<Barco> barco = barcoDaTela();
+    m_semBarco->setVisible(fontes().ready() && !barco);
+    pintarMensagem(m_semBarco, c);
+    std::optional<BonusTela> t;
+    if (barco && fontesProntas(nullptr, barco->id)) {
+        const QString id = m_container.read(bonusAcertoIdProvider);
+        t = consumer().watch(bonusTelaProvider(chaveAcertoSelecionado(id, barco->id, barco->nome)));
+        m_semAcerto->setVisible(!t);
+    } else {
+        m_semAcerto->hide();
+    }
+    pintarMensagem(m_semAcerto, c);
+    for (QWidget* w : {m_resumo, m_base, m_faixas, m_botoes})
+        w->setVisible(t.has_value());
+    m_voltar->setVisible(t && estreita());
     if (!t) {
-        corpo->addWidget(mensagemCentral(c, QStringLiteral("Nenhum acerto encontrado para este barco.")));
+        m_calculo->hide();
+        m_semBonus->hide();
         return;
     }
     const Acerto& a = t->acerto;
@@ -228,51 +227,67 @@ void AcertoBonusScreen::montar(QVBoxLayout* corpo) {
     const Dinheiro lucro = snap.lucroAcerto.value_or(calc.lucroAcerto);
     const int meses = snap.meses.value_or(calc.mesesAcerto);
     const Dinheiro lucroMensal = snap.lucroMensal.value_or(calc.lucroMensal);
-    const double partesBase = snap.partesBase.value_or(calc.partesBase);
-    const double partesBonus = snap.partesBonus.value_or(calc.partesBonus);
-    const double partesTotal = snap.partesTotal.value_or(calc.partesTotal);
-    const Dinheiro valorParte = snap.valorParte.value_or(calc.valorParte);
     const QString faixaNome =
         snap.faixaLabel.value_or(calc.faixaAtingida ? calc.faixaAtingida->label() : QString());
 
-    auto* resumo =
-        navyCard(QStringLiteral("Bônus a pagar · ") + a.periodo,
-                 temBonus ? fmtBrlPrefixed(valor) : QStringLiteral("—"), temBonus ? verdeClaro() : branco(65),
-                 temBonus ? QStringLiteral("Meta atingida: ") + faixaNome
-                          : QStringLiteral("Lucro mensal abaixo da menor faixa de bônus"));
-    resumo->setObjectName(QStringLiteral("resumo"));
-    corpo->addWidget(resumo);
+    m_resumo->findChild<QLabel*>(QStringLiteral("navyTitulo"))
+        ->setText(QStringLiteral("Bônus a pagar · ") + a.periodo);
+    auto* resumoValor = m_resumo->findChild<QLabel*>(QStringLiteral("navyValor"));
+    resumoValor->setText(temBonus ? fmtBrlPrefixed(valor) : QStringLiteral("—"));
+    pintar(resumoValor, temBonus ? verdeClaro() : branco(65));
+    auto* subtitulo = m_resumo->findChild<QLabel*>(QStringLiteral("navySubtitulo"));
+    subtitulo->setText(temBonus ? QStringLiteral("Meta atingida: ") + faixaNome
+                                : QStringLiteral("Lucro mensal abaixo da menor faixa de bônus"));
+    subtitulo->show();
 
-    corpo->addWidget(cartaoBase(c, lucro, meses, lucroMensal));
+    const auto linha = [](QWidget* card, const char* nome) {
+        return card->findChild<QWidget*>(QLatin1String(nome));
+    };
+    preencherDataRow(linha(m_base, "lucro"), c, QStringLiteral("Lucro do acerto"), fmtBrlPrefixed(lucro),
+                     corValor(c, lucro));
+    preencherDataRow(linha(m_base, "meses"), c, QStringLiteral("Meses do acerto"),
+                     meses == 1 ? QStringLiteral("1 mês") : QStringLiteral("%1 meses").arg(meses),
+                     c.textPrimary());
+    preencherDataRow(linha(m_base, "lucroMensal"), c, QStringLiteral("Lucro mensal médio"),
+                     fmtBrlPrefixed(lucroMensal), lucroMensal >= Dinheiro() ? c.primary() : c.danger());
 
-    QList<QPair<QString, bool>> linhas;
+    QList<QPair<QString, bool>> faixas;
     if (!snap.faixas.isEmpty()) {
         for (const BonusMestreSnapshot::Faixa& o : snap.faixas)
-            linhas.append({o.rotulo, o.atingida});
+            faixas.append({o.rotulo, o.atingida});
     } else {
         for (int i = 0; i < calc.faixas.size(); ++i)
-            linhas.append({calc.faixas[i].label(), calc.faixaAtingida && calc.indiceFaixaAtingida == i});
+            faixas.append({calc.faixas[i].label(), calc.faixaAtingida && calc.indiceFaixaAtingida == i});
     }
-    corpo->addWidget(cartaoFaixas(c, linhas, devicePixelRatioF()));
+    refazerFaixas(m_linhasFaixas, c, faixas, devicePixelRatioF());
 
     if (temBonus) {
-        corpo->addWidget(cartaoCalculo(c, partesBase, partesBonus, partesTotal, valorParte, valor));
+        const Dinheiro valorParte = snap.valorParte.value_or(calc.valorParte);
+        preencherDataRow(linha(m_calculo, "partesBase"), c, QStringLiteral("Partes base (tripulação)"),
+                         fmtPartesAcerto(snap.partesBase.value_or(calc.partesBase)), c.textPrimary());
+        preencherDataRow(linha(m_calculo, "partesBonus"), c, QStringLiteral("Partes bônus"),
+                         QStringLiteral("+") + fmtPartesAcerto(snap.partesBonus.value_or(calc.partesBonus)),
+                         c.success());
+        preencherDataRow(linha(m_calculo, "partesTotal"), c, QStringLiteral("Total partes c/ bônus"),
+                         fmtPartesAcerto(snap.partesTotal.value_or(calc.partesTotal)), c.textPrimary());
+        preencherDataRow(linha(m_calculo, "valorParte"), c, QStringLiteral("Valor por parte"),
+                         fmtBrlPrefixed(valorParte), valorParte >= Dinheiro() ? c.primary() : c.danger());
+        m_valorBonus->setText(fmtBrlPrefixed(valor));
     } else {
-        corpo->addWidget(caixa(c, Caixa::Info,
-                               QStringLiteral("O lucro mensal médio de ") + fmtBrlPrefixed(lucroMensal) +
-                                   QStringLiteral(" não atingiu nenhuma faixa de bônus."),
-                               QStringLiteral("semBonus")));
+        pintarCaixa(m_semBonus, c, Caixa::Info,
+                    QStringLiteral("O lucro mensal médio de ") + fmtBrlPrefixed(lucroMensal) +
+                        QStringLiteral(" não atingiu nenhuma faixa de bônus."));
     }
+    m_calculo->setVisible(temBonus);
+    m_semBonus->setVisible(!temBonus);
 
-    corpo->addWidget(documentos(this, m_container, c, *t, barco->nome));
-
-    if (estreita()) {
-        auto* voltar = new AppButton(QStringLiteral("Voltar ao Início"), AppButton::Kind::Outlined);
-        voltar->setObjectName(QStringLiteral("voltarInicio"));
-        Router* router = &m_router;
-        connect(voltar, &QPushButton::clicked, this, [router] { router->go(QStringLiteral("/home")); });
-        corpo->addWidget(voltar);
-    }
+    m_documento->doc = bonusMestrePdfData(a, calc, barco->nome, t->agora);
+    m_documento->nomeArquivo =
+        nomeArquivoDocumentoAcerto(AcertoDocumentoTipo::BonusMestre, false, barco->nome);
+    m_documento->assunto =
+        QStringLiteral("Bônus do Mestre ") + a.periodo + QStringLiteral(" - ") + barco->nome;
+    for (AppAsyncActionButton* b : {m_pdf, m_compartilhar})
+        pintarContorno(b, c);
 }
 
 #include "moc_acerto_bonus_screen.cpp"

@@ -17,5 +17,24 @@ public:
     AcertoBonusScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
 protected:
-    void montar(QVBoxLayout* corpo) override;
+    void construir(QVBoxLayout* corpo) override;
+    void preencher() override;
+
+private:
+    QWidget* m_semBarco = nullptr;
+    QWidget* m_semAcerto = nullptr;
+    QWidget* m_resumo = nullptr;
+    QWidget* m_base = nullptr;
+    QWidget* m_faixas = nullptr;
+    QWidget* m_linhasFaixas = nullptr;
+    QWidget* m_calculo = nullptr;
+    QLabel* m_valorBonus = nullptr;
+    QWidget* m_semBonus = nullptr;
+    QWidget* m_botoes = nullptr;
+    AppAsyncActionButton* m_pdf = nullptr;
+    AppAsyncActionButton* m_compartilhar = nullptr;
+    QWidget* m_voltar = nullptr;
+    // What the document buttons send: the figures on screen.
+    std::shared_ptr<acerto_pecas::AcertoDocumentoAtual> m_documento =
+        std::make_shared<acerto_pecas::AcertoDocumentoAtual>();
 };

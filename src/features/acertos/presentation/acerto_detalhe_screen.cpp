@@ -11,6 +11,7 @@
 #include "features/acertos/documents/acerto_documentos.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_dialog.h"
@@ -47,10 +48,9 @@ AcertoDetalheScreen::AcertoDetalheScreen(ProviderContainer& container, Router& r
           container, router, QStringLiteral("AcertoDetalheScreen"), QStringLiteral("Acerto"),
           [this] { voltar(); }, parent) {
     m_fechamento = new AppMutation(this);
-    connect(m_fechamento, &AppMutation::busyChanged, this, [this] { render(); });
+    connect(m_fechamento, &AppMutation::busyChanged, this, [this] { habilitarFechar(); });
     if (topbar())
         topbar()->setTitle(QStringLiteral("Acerto"));
-    refazCorpo();
     render();
 }
 
@@ -63,27 +63,209 @@ void AcertoDetalheScreen::voltar() {
     m_router.go(painel ? QStringLiteral("/home") : QStringLiteral("/acerto"));
 }
 
-void AcertoDetalheScreen::montar(QVBoxLayout* corpo) {
+// Long on purpose: the screen's cards in the order they show, each built once with its fixed texts.
+void AcertoDetalheScreen::construir(QVBoxLayout* corpo) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    m_semBarco = mensagemCentral(c, QStringLiteral("Selecione um barco em Ajustes."));
+    corpo->addWidget(m_semBarco);
+    m_semAcerto = mensagemCentral(c, QStringLiteral("Nenhum acerto encontrado para este barco."));
+    corpo->addWidget(m_semAcerto);
+
+    // The result.
+    m_resultado = navyCard(QString(), QString(), verdeClaro(), QString());
+    m_resultado->setObjectName(QStringLiteral("resultado"));
+    corpo->addWidget(m_resultado);
+
+    // The trips of the settlement with their results; the empty box before the first one closes.
+    auto* vazio =
+        new AppEmptyState(appIcon(AppGlyph::Sailboat), QStringLiteral("Nenhuma viagem neste acerto ainda"),
+                          QStringLiteral("As viagens fechadas aparecerão aqui automaticamente"));
+    vazio->setObjectName(QStringLiteral("semViagens"));
+    m_semViagens = AppCard::elevated(vazio);
+    corpo->addWidget(m_semViagens);
+    QVBoxLayout* l = nullptr;
+    m_viagens = cartao(QString(), &l);
+    m_viagens->setObjectName(QStringLiteral("viagens"));
+    m_viagensCabecalho = cabecalho(QStringLiteral("Viagem"), QStringLiteral("Lucro"));
+    l->addWidget(m_viagensCabecalho);
+    m_linhasViagens = linhasDoCartao(l, QStringLiteral("linhasViagens"));
+    corpo->addWidget(m_viagens);
+
+    m_divisao = cartao(QStringLiteral(" "), &l);
+    m_divisao->setObjectName(QStringLiteral("divisao"));
+    l->addWidget(new AppDivider);
+    m_linhasDivisao = linhasDoCartao(l, QStringLiteral("linhasDivisao"));
+    corpo->addWidget(m_divisao);
+
+    // The advances the crew was paid before the settlement, when the rule discounts them.
+    m_vales = cartao(QString(), &l);
+    m_vales->setObjectName(QStringLiteral("vales"));
+    m_valesCabecalho = cabecalho(QStringLiteral("Vales pagos antecipadamente"), QStringLiteral("Valor"));
+    l->addWidget(m_valesCabecalho);
+    m_linhasVales = linhasDoCartao(l, QStringLiteral("linhasVales"));
+    auto* grossa = new AppDivider;
+    grossa->setFixedHeight(2);
+    l->addWidget(grossa);
+    m_totalVales =
+        dataRow(c, QStringLiteral("Total vales"), QString(), c.danger(), QStringLiteral("totalVales"));
+    l->addWidget(m_totalVales);
+    corpo->addWidget(m_vales);
+
+    corpo->addWidget(construirSaldoTripulacao());
+    construirEstado(corpo);
+
+    // Both document buttons: the figures on screen when pressed, one export at a time.
+    QPointer<AcertoDetalheScreen> self(this);
+    m_pdf = botaoContorno(
+        c, QStringLiteral("PDF"), QStringLiteral("Gerando..."),
+        [self]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->documento(self->m_doc, self->m_nomeArquivo, std::nullopt);
+        },
+        true, QStringLiteral("pdf"));
+    m_compartilhar = botaoContorno(
+        c, QStringLiteral("Compartilhar"), QStringLiteral("Compartilhando..."),
+        [self]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->documento(self->m_doc, self->m_nomeArquivo, self->m_assunto);
+        },
+        true, QStringLiteral("compartilhar"));
+    // One flag for both: the other button stops at once.
+    connect(m_pdf, &AppAsyncActionButton::busyChanged, m_compartilhar,
+            [b = m_compartilhar](bool busy) { b->setActionEnabled(!busy); });
+    connect(m_compartilhar, &AppAsyncActionButton::busyChanged, m_pdf,
+            [b = m_pdf](bool busy) { b->setActionEnabled(!busy); });
+    m_documentos = lado(m_pdf, m_compartilhar);
+    corpo->addWidget(m_documentos);
+    for (QWidget* w : {m_semBarco, m_semAcerto, m_resultado, m_semViagens, m_viagens, m_divisao, m_vales,
+                       m_saldoTripulacao, m_documentos})
+        w->hide();
+}
+
+QWidget* AcertoDetalheScreen::cabecalho(const QString& esquerda, const QString& direita) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    auto* cab = new QWidget;
+    auto* ch = new QHBoxLayout(cab);
+    ch->setContentsMargins(0, 0, 0, 4);
+    ch->addWidget(texto(esquerda, c.textSecondary(), 9, QFont::DemiBold), 1);
+    ch->addWidget(texto(direita, c.textSecondary(), 9, QFont::DemiBold));
+    return cab;
+}
+
+// The crew's balance: its share, less the advances and the balance carried in.
+QWidget* AcertoDetalheScreen::construirSaldoTripulacao() {
+    QVBoxLayout* l = nullptr;
+    m_saldoTripulacao = navyBox(&l);
+    m_saldoTripulacao->setObjectName(QStringLiteral("saldoTripulacao"));
+    m_navyTripulacao = navyDataRow(QString(), QString());
+    l->addWidget(m_navyTripulacao);
+    m_navyVales = navyDataRow(QStringLiteral("Vales antecipados"), QString());
+    l->addWidget(m_navyVales);
+    m_navySaldoAnterior = navyDataRow(QStringLiteral("Saldo anterior"), QString());
+    l->addWidget(m_navySaldoAnterior);
+    auto* linha = new QWidget;
+    linha->setFixedHeight(1);
+    linha->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
+    l->addWidget(linha);
+    auto* fim = new QWidget;
+    fim->setObjectName(QStringLiteral("saldoFinal"));
+    auto* h = new QHBoxLayout(fim);
+    h->setContentsMargins(0, 4, 0, 0);
+    m_saldoFinalRotulo = texto(QString(), Qt::white, 10, QFont::Bold);
+    m_saldoFinalRotulo->setObjectName(QStringLiteral("rotulo"));
+    m_saldoFinalValor = texto(QString(), verdeClaro(), 14, QFont::Bold);
+    m_saldoFinalValor->setObjectName(QStringLiteral("valor"));
+    m_saldoFinalValor->setWordWrap(false);
+    h->addWidget(m_saldoFinalRotulo, 1);
+    h->addWidget(m_saldoFinalValor);
+    l->addWidget(fim);
+    return m_saldoTripulacao;
+}
+
+// The settlement's state and what can be done from it: the close (with what keeps it from being final),
+// what is missing, or the closed notice.
+void AcertoDetalheScreen::construirEstado(QVBoxLayout* corpo) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    // The kit's buttons paint themselves and ignore a style sheet: the green close is a plain button.
+    m_fechar = new QPushButton(QStringLiteral("Fechar Acerto"));
+    m_fechar->setObjectName(QStringLiteral("fecharAcerto"));
+    m_fechar->setCursor(Qt::PointingHandCursor);
+    m_fechar->setMinimumHeight(44);
+    QPointer<AcertoDetalheScreen> self(this);
+    connect(m_fechar, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->fecharAcerto();
+    });
+    corpo->addWidget(m_fechar);
+    m_faltam = caixa(c, Caixa::Aviso, QString(), QStringLiteral("faltam"));
+    corpo->addWidget(m_faltam);
+
+    // Why the figures cannot become final, with a retry of the inputs that failed.
+    m_falhaFiguras = new QWidget;
+    m_falhaFiguras->setObjectName(QStringLiteral("falhaFiguras"));
+    auto* l = new QVBoxLayout(m_falhaFiguras);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    l->addWidget(caixa(c, Caixa::Erro, QString(), QStringLiteral("falhaTexto")));
+    auto* retry = new AppButton(QStringLiteral("Tentar novamente"), AppButton::Kind::Outlined);
+    retry->setObjectName(QStringLiteral("tentarNovamente"));
+    // Only what failed is read again; what answered keeps its value.
+    connect(retry, &QPushButton::clicked, this, [this] {
+        const auto releituras = m_releituras;
+        for (const auto& reler : releituras)
+            reler(m_container);
+    });
+    l->addWidget(retry, 0, Qt::AlignHCenter);
+    corpo->addWidget(m_falhaFiguras);
+
+    m_infoFechar = caixa(c, Caixa::Info,
+                         QStringLiteral("Fechar o acerto consolida os cálculos e gera o resultado final "
+                                        "para a tripulação."),
+                         QStringLiteral("infoFechar"));
+    corpo->addWidget(m_infoFechar);
+    m_fechado = caixa(c, Caixa::Sucesso, QString(), QStringLiteral("fechado"));
+    corpo->addWidget(m_fechado);
+    for (QWidget* w : {static_cast<QWidget*>(m_fechar), m_faltam, m_falhaFiguras, m_infoFechar, m_fechado})
+        w->hide();
+}
+
+void AcertoDetalheScreen::habilitarFechar() {
+    // Until every input of the figures has answered they are not final, and a close sent from them would
+    // not agree with the trips' statements.
+    m_fechar->setEnabled(!fechando() && m_detalhe && m_detalhe->figurasFinais);
+}
+
+void AcertoDetalheScreen::preencher() {
+    const AppColorsOf c = AppColorsCtx::col(this);
     m_detalhe.reset();
     m_barco.reset();
     setTitulos(QStringLiteral("Acerto"), QStringLiteral("Fechamento por viagens"));
-    const std::optional<Barco> barco = barcoDaTela(corpo, QStringLiteral("Selecione um barco em Ajustes."));
-    if (!barco || !fontesProntas(corpo, barco->id))
-        return;
-    const QString id = m_container.read(acertoSelecionadoIdProvider);
-    const std::optional<AcertoDetalhe> d =
-        consumer().watch(acertoDetalheProvider(chaveAcertoSelecionado(id, barco->id, barco->nome)));
+    const std::optional<Barco> barco = barcoDaTela();
+    m_semBarco->setVisible(fontes().ready() && !barco);
+    pintarMensagem(m_semBarco, c);
+    std::optional<AcertoDetalhe> d;
+    if (barco && fontesProntas(nullptr, barco->id)) {
+        const QString id = m_container.read(acertoSelecionadoIdProvider);
+        d = consumer().watch(acertoDetalheProvider(chaveAcertoSelecionado(id, barco->id, barco->nome)));
+        m_semAcerto->setVisible(!d);
+    } else {
+        m_semAcerto->hide();
+    }
+    pintarMensagem(m_semAcerto, c);
     if (!d) {
-        corpo->addWidget(mensagemCentral(AppColorsCtx::col(this),
-                                         QStringLiteral("Nenhum acerto encontrado para este barco.")));
+        for (QWidget* w : {m_resultado, m_semViagens, m_viagens, m_divisao, m_vales, m_saldoTripulacao,
+                           static_cast<QWidget*>(m_fechar), m_faltam, m_falhaFiguras, m_infoFechar, m_fechado,
+                           m_documentos})
+            w->hide();
         return;
     }
     m_detalhe = d;
     m_barco = barco;
-    mostrar(corpo, *d, *barco);
+    mostrar(*d, *barco);
 }
 
-void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, const Barco& barco) {
+void AcertoDetalheScreen::mostrar(const AcertoDetalhe& d, const Barco& barco) {
+    const AppColorsOf c = AppColorsCtx::col(this);
     const Acerto& a = d.acerto;
     const AcertoFiguras& f = d.figuras;
     const bool tripulacao = acertoFocoTripulacao(m_container.read(acertoFocoProvider));
@@ -92,49 +274,45 @@ void AcertoDetalheScreen::mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, co
     setTitulos(tripulacao ? QStringLiteral("Acerto Tripulação") : QStringLiteral("Acerto Dono"),
                subtituloDetalheAcerto(barco.nome, a, f, d.agora));
 
-    // The result.
-    auto* resultado =
-        navyCard((f.lucro >= Dinheiro() ? QStringLiteral("Lucro") : QStringLiteral("Prejuízo")) +
-                     QStringLiteral(" do Acerto · ") + a.periodo,
-                 fmtBrlPrefixed(Dinheiro(std::abs(f.lucro.valor()))),
-                 f.lucro >= Dinheiro() ? verdeClaro() : vermelhoClaro(),
-                 QStringLiteral("%1 de %2 viagens fechadas").arg(k).arg(n));
-    resultado->setObjectName(QStringLiteral("resultado"));
-    corpo->addWidget(resultado);
+    const bool lucro = f.lucro >= Dinheiro();
+    m_resultado->findChild<QLabel*>(QStringLiteral("navyTitulo"))
+        ->setText((lucro ? QStringLiteral("Lucro") : QStringLiteral("Prejuízo")) +
+                  QStringLiteral(" do Acerto · ") + a.periodo);
+    auto* valor = m_resultado->findChild<QLabel*>(QStringLiteral("navyValor"));
+    valor->setText(fmtBrlPrefixed(Dinheiro(std::abs(f.lucro.valor()))));
+    pintar(valor, lucro ? verdeClaro() : vermelhoClaro());
+    auto* subtitulo = m_resultado->findChild<QLabel*>(QStringLiteral("navySubtitulo"));
+    subtitulo->setText(QStringLiteral("%1 de %2 viagens fechadas").arg(k).arg(n));
+    subtitulo->show();
+    m_resultado->show();
 
-    corpo->addWidget(cartaoViagens(a, k));
-    corpo->addWidget(divisao(d, barco, tripulacao));
+    preencherViagens(a, k);
+    preencherDivisao(d, barco, tripulacao);
+    const bool comVales = tripulacao && f.regra.descontarVales && !a.vales.isEmpty();
+    if (comVales)
+        preencherVales(a, f);
+    m_vales->setVisible(comVales);
+    if (tripulacao)
+        preencherSaldoTripulacao(a, f);
+    m_saldoTripulacao->setVisible(tripulacao);
 
-    if (tripulacao) {
-        if (f.regra.descontarVales && !a.vales.isEmpty())
-            corpo->addWidget(cartaoVales(a, f));
-        corpo->addWidget(saldoTripulacao(a, f));
-    }
-
-    // The state and its actions.
-    mostrarEstado(corpo, d, tripulacao);
-    corpo->addWidget(linhaDocumentos(d, barco, tripulacao));
+    preencherEstado(d, tripulacao);
+    preencherDocumentos(d, barco, tripulacao);
+    for (AppAsyncActionButton* b : {m_pdf, m_compartilhar})
+        pintarContorno(b, c);
+    m_documentos->show();
 }
 
-// The trips of the settlement with their results; the empty box before the first one closes.
-QWidget* AcertoDetalheScreen::cartaoViagens(const Acerto& a, int fechadas) {
+void AcertoDetalheScreen::preencherViagens(const Acerto& a, int fechadas) {
     const AppColorsOf c = AppColorsCtx::col(this);
-    if (fechadas == 0) {
-        auto* vazio = new AppEmptyState(
-            appIcon(AppGlyph::Sailboat), QStringLiteral("Nenhuma viagem neste acerto ainda"),
-            QStringLiteral("As viagens fechadas aparecerão aqui automaticamente"));
-        vazio->setObjectName(QStringLiteral("semViagens"));
-        return AppCard::elevated(vazio);
-    }
-    QVBoxLayout* l = nullptr;
-    QWidget* tabela = cartao(QString(), &l);
-    tabela->setObjectName(QStringLiteral("viagens"));
-    auto* cab = new QWidget;
-    auto* ch = new QHBoxLayout(cab);
-    ch->setContentsMargins(0, 0, 0, 4);
-    ch->addWidget(texto(QStringLiteral("Viagem"), c.textSecondary(), 9, QFont::DemiBold), 1);
-    ch->addWidget(texto(QStringLiteral("Lucro"), c.textSecondary(), 9, QFont::DemiBold));
-    l->addWidget(cab);
+    m_semViagens->setVisible(fechadas == 0);
+    m_viagens->setVisible(fechadas > 0);
+    if (fechadas == 0)
+        return;
+    for (QLabel* l : m_viagensCabecalho->findChildren<QLabel*>())
+        pintar(l, c.textSecondary());
+    auto* l = static_cast<QVBoxLayout*>(m_linhasViagens->layout());
+    esvaziar(l);
     for (const AcertoViagem& v : a.viagens) {
         l->addWidget(new AppDivider);
         const QString num = QString::number(v.num);
@@ -176,22 +354,15 @@ QWidget* AcertoDetalheScreen::cartaoViagens(const Acerto& a, int fechadas) {
         h->addWidget(valor);
         l->addWidget(row);
     }
-    return tabela;
+    mostrarLinhas(m_linhasViagens);
 }
 
-// The advances the crew was paid before the settlement, when the rule discounts them.
-QWidget* AcertoDetalheScreen::cartaoVales(const Acerto& a, const AcertoFiguras& f) {
+void AcertoDetalheScreen::preencherVales(const Acerto& a, const AcertoFiguras& f) {
     const AppColorsOf c = AppColorsCtx::col(this);
-    QVBoxLayout* l = nullptr;
-    QWidget* vales = cartao(QString(), &l);
-    vales->setObjectName(QStringLiteral("vales"));
-    auto* cab = new QWidget;
-    auto* ch = new QHBoxLayout(cab);
-    ch->setContentsMargins(0, 0, 0, 4);
-    ch->addWidget(texto(QStringLiteral("Vales pagos antecipadamente"), c.textSecondary(), 9, QFont::DemiBold),
-                  1);
-    ch->addWidget(texto(QStringLiteral("Valor"), c.textSecondary(), 9, QFont::DemiBold));
-    l->addWidget(cab);
+    for (QLabel* l : m_valesCabecalho->findChildren<QLabel*>())
+        pintar(l, c.textSecondary());
+    auto* l = static_cast<QVBoxLayout*>(m_linhasVales->layout());
+    esvaziar(l);
     for (const AcertoVale& v : a.vales) {
         l->addWidget(new AppDivider);
         auto* row = new QWidget;
@@ -204,150 +375,98 @@ QWidget* AcertoDetalheScreen::cartaoVales(const Acerto& a, const AcertoFiguras& 
         h->addWidget(texto(fmtBrlPrefixed(v.valor), c.danger(), 10));
         l->addWidget(row);
     }
-    auto* grossa = new AppDivider;
-    grossa->setFixedHeight(2);
-    l->addWidget(grossa);
-    l->addWidget(dataRow(c, QStringLiteral("Total vales"), fmtBrlPrefixed(f.totalVales), c.danger(),
-                         QStringLiteral("totalVales")));
-    return vales;
+    mostrarLinhas(m_linhasVales);
+    preencherDataRow(m_totalVales, c, QStringLiteral("Total vales"), fmtBrlPrefixed(f.totalVales),
+                     c.danger());
 }
 
-// The crew's balance: its share, less the advances and the balance carried in.
-QWidget* AcertoDetalheScreen::saldoTripulacao(const Acerto& a, const AcertoFiguras& f) {
-    QVBoxLayout* l = nullptr;
-    QWidget* saldo = navyBox(&l);
-    saldo->setObjectName(QStringLiteral("saldoTripulacao"));
-    l->addWidget(navyDataRow(QStringLiteral("Valor tripulação (") + fmtPctAcerto(f.pctTripulacao) +
-                                 QStringLiteral("%)"),
-                             fmtBrlPrefixed(f.valorTripulacao)));
-    if (f.regra.descontarVales && !a.vales.isEmpty())
-        l->addWidget(navyDataRow(QStringLiteral("Vales antecipados"), fmtDeducaoAcerto(f.totalVales)));
-    if (a.saldoTripulacaoAnterior != Dinheiro())
-        l->addWidget(
-            navyDataRow(QStringLiteral("Saldo anterior"), a.saldoTripulacaoAnterior >= Dinheiro()
-                                                              ? fmtBrlPrefixed(a.saldoTripulacaoAnterior)
-                                                              : fmtDeducaoAcerto(a.saldoTripulacaoAnterior)));
-    auto* linha = new QWidget;
-    linha->setFixedHeight(1);
-    linha->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
-    l->addWidget(linha);
+void AcertoDetalheScreen::preencherSaldoTripulacao(const Acerto& a, const AcertoFiguras& f) {
+    preencherNavyRow(m_navyTripulacao,
+                     QStringLiteral("Valor tripulação (") + fmtPctAcerto(f.pctTripulacao) +
+                         QStringLiteral("%)"),
+                     fmtBrlPrefixed(f.valorTripulacao));
+    const bool vales = f.regra.descontarVales && !a.vales.isEmpty();
+    if (vales)
+        preencherNavyRow(m_navyVales, QStringLiteral("Vales antecipados"), fmtDeducaoAcerto(f.totalVales));
+    m_navyVales->setVisible(vales);
+    const bool anterior = a.saldoTripulacaoAnterior != Dinheiro();
+    if (anterior)
+        preencherNavyRow(m_navySaldoAnterior, QStringLiteral("Saldo anterior"),
+                         a.saldoTripulacaoAnterior >= Dinheiro()
+                             ? fmtBrlPrefixed(a.saldoTripulacaoAnterior)
+                             : fmtDeducaoAcerto(a.saldoTripulacaoAnterior));
+    m_navySaldoAnterior->setVisible(anterior);
     const Dinheiro final = semResiduoAcerto(f.saldoTripulacao + a.saldoTripulacaoAnterior);
-    auto* fim = new QWidget;
-    fim->setObjectName(QStringLiteral("saldoFinal"));
-    auto* h = new QHBoxLayout(fim);
-    h->setContentsMargins(0, 4, 0, 0);
-    auto* rotulo = texto(final >= Dinheiro() ? QStringLiteral("SALDO A FAVOR DA TRIPULAÇÃO")
-                                             : QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO"),
-                         Qt::white, 10, QFont::Bold);
-    rotulo->setObjectName(QStringLiteral("rotulo"));
-    auto* valor =
-        texto(fmtBrlPrefixed(final), final >= Dinheiro() ? verdeClaro() : vermelhoClaro(), 14, QFont::Bold);
-    valor->setObjectName(QStringLiteral("valor"));
-    valor->setWordWrap(false);
-    h->addWidget(rotulo, 1);
-    h->addWidget(valor);
-    l->addWidget(fim);
-    return saldo;
+    m_saldoFinalRotulo->setText(final >= Dinheiro() ? QStringLiteral("SALDO A FAVOR DA TRIPULAÇÃO")
+                                                    : QStringLiteral("SALDO A DESCONTAR DA TRIPULAÇÃO"));
+    m_saldoFinalValor->setText(fmtBrlPrefixed(final));
+    pintar(m_saldoFinalValor, final >= Dinheiro() ? verdeClaro() : vermelhoClaro());
 }
 
-// The settlement's state and what can be done from it: the close (with what keeps it from being final),
-// what is missing, or the closed notice.
-void AcertoDetalheScreen::mostrarEstado(QVBoxLayout* corpo, const AcertoDetalhe& d, bool tripulacao) {
+void AcertoDetalheScreen::preencherEstado(const AcertoDetalhe& d, bool tripulacao) {
     const AppColorsOf c = AppColorsCtx::col(this);
     const Acerto& a = d.acerto;
     const AcertoFiguras& f = d.figuras;
     const bool aberto = a.status == EstadoAcerto::Aberto;
-    if (aberto && f.podeFechar) {
-        // The kit's buttons paint themselves and ignore a style sheet: the green close is a plain button.
-        auto* fechar = new QPushButton(QStringLiteral("Fechar Acerto"));
-        fechar->setObjectName(QStringLiteral("fecharAcerto"));
-        fechar->setCursor(Qt::PointingHandCursor);
-        fechar->setMinimumHeight(44);
-        fechar->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; "
-                                             "border: none; border-radius: 12px; padding: 12px; }"
-                                             "QPushButton:disabled { background: %2; }")
-                                  .arg(c.success().name(), c.textMuted().name()));
-        // Until every input of the figures has answered they are not final, and a close sent from them
-        // would not agree with the trips' statements.
-        fechar->setEnabled(!fechando() && d.figurasFinais);
-        QPointer<AcertoDetalheScreen> self(this);
-        connect(fechar, &QPushButton::clicked, this, [self] {
-            if (self)
-                self->fecharAcerto();
-        });
-        corpo->addWidget(fechar);
-        if (!d.figurasFinais && !d.falhas.isEmpty())
-            corpo->addWidget(falhaDasFiguras(d));
-        corpo->addWidget(
-            caixa(c, Caixa::Info,
-                  QStringLiteral("Fechar o acerto consolida os cálculos e gera o resultado final "
-                                 "para a tripulação."),
-                  QStringLiteral("infoFechar")));
-    } else if (aberto) {
-        if (f.faltam > 0)
-            corpo->addWidget(
-                caixa(c, Caixa::Aviso,
-                      QStringLiteral("Faltam %1 %2 para fechar o acerto.")
-                          .arg(f.faltam)
-                          .arg(f.faltam == 1 ? QStringLiteral("viagem") : QStringLiteral("viagens")),
-                      QStringLiteral("faltam")));
-        // A failed input (the boat's rule, say) can also be why the trips do not make a full settlement.
-        if (!d.figurasFinais && !d.falhas.isEmpty())
-            corpo->addWidget(falhaDasFiguras(d));
-    } else {
-        corpo->addWidget(caixa(c, Caixa::Sucesso,
-                               tripulacao
-                                   ? QStringLiteral("Acerto fechado. Saldo da tripulação será considerado "
-                                                    "no próximo acerto.")
-                                   : QStringLiteral("Acerto fechado. Saldo do dono será considerado no "
-                                                    "próximo acerto."),
-                               QStringLiteral("fechado")));
-    }
-}
+    const bool podeFechar = aberto && f.podeFechar;
+    const QString estilo = QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; "
+                                          "border: none; border-radius: 12px; padding: 12px; }"
+                                          "QPushButton:disabled { background: %2; }")
+                               .arg(c.success().name(), c.textMuted().name());
+    if (m_fechar->styleSheet() != estilo)
+        m_fechar->setStyleSheet(estilo);
+    habilitarFechar();
+    m_fechar->setVisible(podeFechar);
+    const bool faltam = aberto && !f.podeFechar && f.faltam > 0;
+    if (faltam)
+        pintarCaixa(m_faltam, c, Caixa::Aviso,
+                    QStringLiteral("Faltam %1 %2 para fechar o acerto.")
+                        .arg(f.faltam)
+                        .arg(f.faltam == 1 ? QStringLiteral("viagem") : QStringLiteral("viagens")));
+    m_faltam->setVisible(faltam);
 
-QWidget* AcertoDetalheScreen::falhaDasFiguras(const AcertoDetalhe& d) {
-    const AppColorsOf c = AppColorsCtx::col(this);
+    // A failed input (the boat's rule, say) can also be why the trips do not make a full settlement.
+    const bool falha = aberto && !d.figurasFinais && !d.falhas.isEmpty();
     // Several inputs often fail for one reason (the connection): each text once.
     QStringList textos;
-    QList<std::function<void(ProviderContainer&)>> releituras;
-    for (const AcertoEntradaFalha& f : d.falhas) {
-        if (!textos.contains(f.texto))
-            textos.append(f.texto);
-        releituras.append(f.reler);
+    m_releituras.clear();
+    for (const AcertoEntradaFalha& e : d.falhas) {
+        if (!textos.contains(e.texto))
+            textos.append(e.texto);
+        m_releituras.append(e.reler);
     }
-    auto* bloco = new QWidget;
-    bloco->setObjectName(QStringLiteral("falhaFiguras"));
-    auto* l = new QVBoxLayout(bloco);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(8);
-    l->addWidget(caixa(c, Caixa::Erro, textos.join(QLatin1Char('\n')), QStringLiteral("falhaTexto")));
-    auto* retry = new AppButton(QStringLiteral("Tentar novamente"), AppButton::Kind::Outlined);
-    retry->setObjectName(QStringLiteral("tentarNovamente"));
-    ProviderContainer* container = &m_container;
-    // Only what failed is read again; what answered keeps its value.
-    connect(retry, &QPushButton::clicked, this, [container, releituras] {
-        for (const auto& reler : releituras)
-            reler(*container);
-    });
-    l->addWidget(retry, 0, Qt::AlignHCenter);
-    return bloco;
+    pintarCaixa(m_falhaFiguras->findChild<QWidget*>(QStringLiteral("falhaTexto")), c, Caixa::Erro,
+                textos.join(QLatin1Char('\n')));
+    m_falhaFiguras->setVisible(falha);
+
+    pintarCaixa(m_infoFechar, c, Caixa::Info,
+                QStringLiteral("Fechar o acerto consolida os cálculos e gera o resultado final para a "
+                               "tripulação."));
+    m_infoFechar->setVisible(podeFechar);
+    pintarCaixa(m_fechado, c, Caixa::Sucesso,
+                tripulacao ? QStringLiteral("Acerto fechado. Saldo da tripulação será considerado no próximo "
+                                            "acerto.")
+                           : QStringLiteral("Acerto fechado. Saldo do dono será considerado no próximo "
+                                            "acerto."));
+    m_fechado->setVisible(!aberto);
 }
 
-QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao) {
+void AcertoDetalheScreen::preencherDivisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao) {
     const AppColorsOf c = AppColorsCtx::col(this);
     const Acerto& a = d.acerto;
     const AcertoFiguras& f = d.figuras;
-    QVBoxLayout* l = nullptr;
-    QWidget* card = cartao(
-        tripulacao
-            ? QStringLiteral("Acerto da Tripulação (") + fmtPctAcerto(f.pctTripulacao) + QStringLiteral("%)")
-            : QStringLiteral("Acerto do Dono (") + fmtPctAcerto(f.pctDono) + QStringLiteral("%)"),
-        &l);
-    card->setObjectName(QStringLiteral("divisao"));
-    l->addWidget(new AppDivider);
+    m_divisao->findChild<QLabel*>(QStringLiteral("cardTitle"))
+        ->setText(tripulacao
+                      ? QStringLiteral("Acerto da Tripulação (") + fmtPctAcerto(f.pctTripulacao) +
+                            QStringLiteral("%)")
+                      : QStringLiteral("Acerto do Dono (") + fmtPctAcerto(f.pctDono) + QStringLiteral("%)"));
+    m_divisao->show();
+    auto* l = static_cast<QVBoxLayout*>(m_linhasDivisao->layout());
+    esvaziar(l);
     if (tripulacao) {
         listaTripulacao(l, a, f);
-        return card;
+        mostrarLinhas(m_linhasDivisao);
+        return;
     }
 
     QList<AcertoReceptorConta> contas;
@@ -399,7 +518,7 @@ QWidget* AcertoDetalheScreen::divisao(const AcertoDetalhe& d, const Barco& barco
             linha(rc.receptor.usuario, rc.saldo, corValor(c, rc.saldo), false,
                   QStringLiteral("resultadoReceptor"));
     }
-    return card;
+    mostrarLinhas(m_linhasDivisao);
 }
 
 // The crew side: each fisherman's pay over the settlement's trips and their total.
@@ -498,41 +617,19 @@ QWidget* AcertoDetalheScreen::cartaoReceptor(const AcertoReceptorConta& rc) {
     return sub;
 }
 
-QWidget* AcertoDetalheScreen::linhaDocumentos(const AcertoDetalhe& d, const Barco& barco, bool tripulacao) {
-    const AppColorsOf c = AppColorsCtx::col(this);
+void AcertoDetalheScreen::preencherDocumentos(const AcertoDetalhe& d, const Barco& barco, bool tripulacao) {
     const Acerto& a = d.acerto;
     const AcertoFiguras& f = d.figuras;
-    // The figures of this build, as the screen shows them.
+    // The figures of this fill, as the screen shows them.
     AcertoPdfAberto aberto = acertoPdfAbertoDeFiguras(
         barco.id, barco.nome, f, tripulacao ? AcertoPdfTipo::tripulacao : AcertoPdfTipo::dono);
     aberto.isPrevia = a.status == EstadoAcerto::Aberto;
     aberto.fechadoEm = a.dataFechamento;
     aberto.dataInicio = dataInicioExibicaoAcerto(a, d.agora);
-    const AcertoPdfData doc = AcertoPdfData::fromAcertoAberto(a, aberto, d.agora);
+    m_doc = AcertoPdfData::fromAcertoAberto(a, aberto, d.agora);
     const AcertoDocumentoTipo tipo = tripulacao ? AcertoDocumentoTipo::Tripulacao : AcertoDocumentoTipo::Dono;
-    const QString nome = nomeArquivoDocumentoAcerto(tipo, doc.isPrevia, barco.nome);
-    const QString assunto = assuntoDocumentoAcerto(tipo, doc.isPrevia, a.periodo, barco.nome);
-    QPointer<AcertoDetalheScreen> self(this);
-    auto* pdf = botaoContorno(
-        c, QStringLiteral("PDF"), QStringLiteral("Gerando..."),
-        [self, doc, nome]() -> QCoro::Task<void> {
-            if (self)
-                co_await self->documento(doc, nome, std::nullopt);
-        },
-        !m_exportacao.isBusy(), QStringLiteral("pdf"));
-    auto* compartilhar = botaoContorno(
-        c, QStringLiteral("Compartilhar"), QStringLiteral("Compartilhando..."),
-        [self, doc, nome, assunto]() -> QCoro::Task<void> {
-            if (self)
-                co_await self->documento(doc, nome, assunto);
-        },
-        !m_exportacao.isBusy(), QStringLiteral("compartilhar"));
-    // One flag for both: the other button stops at once.
-    connect(pdf, &AppAsyncActionButton::busyChanged, compartilhar,
-            [compartilhar](bool busy) { compartilhar->setActionEnabled(!busy); });
-    connect(compartilhar, &AppAsyncActionButton::busyChanged, pdf,
-            [pdf](bool busy) { pdf->setActionEnabled(!busy); });
-    return lado(pdf, compartilhar);
+    m_nomeArquivo = nomeArquivoDocumentoAcerto(tipo, m_doc.isPrevia, barco.nome);
+    m_assunto = assuntoDocumentoAcerto(tipo, m_doc.isPrevia, a.periodo, barco.nome);
 }
 
 QCoro::Task<void> AcertoDetalheScreen::documento(AcertoPdfData doc, QString nome,
@@ -551,7 +648,6 @@ QCoro::Task<void> AcertoDetalheScreen::documento(AcertoPdfData doc, QString nome
     if (!self)
         co_return;
     m_exportacao.finish();
-    render();
 }
 
 QCoro::Task<void> AcertoDetalheScreen::fecharAcerto() {

@@ -5,6 +5,7 @@
 #include "shared/pdf/export_guard.h"
 
 class AppMutation;
+class QPushButton;
 class QDialog;
 // A signal hands the dialog out; its meta-object code needs the whole class.
 Q_MOC_INCLUDE(<QDialog>)
@@ -28,26 +29,62 @@ Q_SIGNALS:
     void dialogOpened(QDialog* dialog);
 
 protected:
-    void montar(QVBoxLayout* corpo) override;
+    void construir(QVBoxLayout* corpo) override;
+    void preencher() override;
 
 private:
-    void mostrar(QVBoxLayout* corpo, const AcertoDetalhe& d, const Barco& barco);
-    QWidget* cartaoViagens(const Acerto& a, int fechadas);
-    QWidget* cartaoVales(const Acerto& a, const AcertoFiguras& f);
-    QWidget* saldoTripulacao(const Acerto& a, const AcertoFiguras& f);
-    void mostrarEstado(QVBoxLayout* corpo, const AcertoDetalhe& d, bool tripulacao);
-    QWidget* divisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
+    QWidget* cabecalho(const QString& esquerda, const QString& direita);
+    QWidget* construirSaldoTripulacao();
+    void construirEstado(QVBoxLayout* corpo);
+    void habilitarFechar();
+    void mostrar(const AcertoDetalhe& d, const Barco& barco);
+    void preencherViagens(const Acerto& a, int fechadas);
+    void preencherVales(const Acerto& a, const AcertoFiguras& f);
+    void preencherSaldoTripulacao(const Acerto& a, const AcertoFiguras& f);
+    void preencherEstado(const AcertoDetalhe& d, bool tripulacao);
+    void preencherDivisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
     void listaTripulacao(QVBoxLayout* l, const Acerto& a, const AcertoFiguras& f);
     QWidget* cartaoReceptor(const AcertoReceptorConta& rc);
-    // Why the figures cannot become final, where the close is, with a retry of the inputs that failed.
-    QWidget* falhaDasFiguras(const AcertoDetalhe& d);
-    QWidget* linhaDocumentos(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
+    void preencherDocumentos(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
     QCoro::Task<void> documento(AcertoPdfData doc, QString nome, std::optional<QString> assunto);
 
     AppMutation* m_fechamento = nullptr;
     // Both document buttons: one export at a time, and no second one from a double tap.
     ExportGuard m_exportacao;
-    // What the last render showed, for the close and the documents.
+    // What the last fill showed, for the close and the documents.
     std::optional<AcertoDetalhe> m_detalhe;
     std::optional<Barco> m_barco;
+    AcertoPdfData m_doc;
+    QString m_nomeArquivo;
+    QString m_assunto;
+    // How the inputs that failed are read again.
+    QList<std::function<void(ProviderContainer&)>> m_releituras;
+
+    QWidget* m_semBarco = nullptr;
+    QWidget* m_semAcerto = nullptr;
+    QWidget* m_resultado = nullptr;
+    QWidget* m_semViagens = nullptr;
+    QWidget* m_viagens = nullptr;
+    QWidget* m_viagensCabecalho = nullptr;
+    QWidget* m_linhasViagens = nullptr;
+    QWidget* m_divisao = nullptr;
+    QWidget* m_linhasDivisao = nullptr;
+    QWidget* m_vales = nullptr;
+    QWidget* m_valesCabecalho = nullptr;
+    QWidget* m_linhasVales = nullptr;
+    QWidget* m_totalVales = nullptr;
+    QWidget* m_saldoTripulacao = nullptr;
+    QWidget* m_navyTripulacao = nullptr;
+    QWidget* m_navyVales = nullptr;
+    QWidget* m_navySaldoAnterior = nullptr;
+    QLabel* m_saldoFinalRotulo = nullptr;
+    QLabel* m_saldoFinalValor = nullptr;
+    QPushButton* m_fechar = nullptr;
+    QWidget* m_faltam = nullptr;
+    QWidget* m_falhaFiguras = nullptr;
+    QWidget* m_infoFechar = nullptr;
+    QWidget* m_fechado = nullptr;
+    QWidget* m_documentos = nullptr;
+    AppAsyncActionButton* m_pdf = nullptr;
+    AppAsyncActionButton* m_compartilhar = nullptr;
 };

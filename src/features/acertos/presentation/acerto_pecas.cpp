@@ -1,8 +1,10 @@
 #include "features/acertos/presentation/acerto_pecas.h"
 
+#include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "design/tokens/theme_context.h"
 #include "features/acertos/data/acerto_repository.h"
+#include "features/acertos/documents/acerto_documentos.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -199,6 +201,12 @@ void esvaziar(QLayout* layout, int manter) {
     }
 }
 
+void mostrarLinhas(QWidget* caixa) {
+    for (QWidget* w : caixa->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            w->show();
+}
+
 QWidget* mensagemCentral(const AppColorsOf& c, const QString& t) {
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
@@ -232,6 +240,64 @@ AppAsyncActionButton* botaoContorno(const AppColorsOf& c, const QString& rotulo,
     auto* b = new AppAsyncActionButton(std::move(o));
     b->setObjectName(nome);
     return b;
+}
+
+void pintarContorno(AppAsyncActionButton* b, const AppColorsOf& c) {
+    AppAsyncActionButtonOptions o = b->options();
+    if (o.fill == c.surfaceRaised() && o.foreground == c.textPrimary() && o.border == c.border())
+        return;
+    o.fill = c.surfaceRaised();
+    o.foreground = c.textPrimary();
+    o.border = c.border();
+    b->setOptions(std::move(o));
+}
+
+BotoesDocumento botoesDocumento(QWidget* tela, ProviderContainer& container, const AppColorsOf& c,
+                                std::shared_ptr<const AcertoDocumentoAtual> atual) {
+    const QPointer<QWidget> self(tela);
+    ProviderContainer* pc = &container;
+    BotoesDocumento b;
+    // Everything is copied into the coroutine's frame before it first waits: a lambda's captures do not
+    // outlive that.
+    b.pdf = botaoContorno(
+        c, QStringLiteral("PDF"), QString(),
+        [self, pc, atual]() -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            const AcertoPdfData doc = atual->doc;
+            const QString nome = atual->nomeArquivo;
+            const AcertoDocumentoBuilder builder = pc->read(acertoDocumentoBuilderProvider);
+            const DocumentServices io = pc->read(documentServicesProvider);
+            const QPointer<QWidget> alvo = self;
+            co_await abrirDocumentoAcerto(alvo, builder, io, doc, nome,
+                                          QStringLiteral("Erro ao gerar PDF: "));
+        },
+        true, QStringLiteral("pdf"));
+    b.compartilhar = botaoContorno(
+        c, QStringLiteral("Compartilhar"), QString(),
+        [self, pc, atual]() -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            const AcertoPdfData doc = atual->doc;
+            const QString nome = atual->nomeArquivo;
+            const QString assunto = atual->assunto;
+            const AcertoDocumentoBuilder builder = pc->read(acertoDocumentoBuilderProvider);
+            const DocumentServices io = pc->read(documentServicesProvider);
+            const QPointer<QWidget> alvo = self;
+            co_await compartilharDocumentoAcerto(alvo, builder, io, doc, nome, assunto,
+                                                 QStringLiteral("Erro ao compartilhar: "));
+        },
+        true, QStringLiteral("compartilhar"));
+    b.linha = lado(b.pdf, b.compartilhar);
+    return b;
+}
+
+QWidget* botaoVoltarInicio(QWidget* tela, Router& router) {
+    auto* voltar = new AppButton(QStringLiteral("Voltar ao Início"), AppButton::Kind::Outlined);
+    voltar->setObjectName(QStringLiteral("voltarInicio"));
+    Router* r = &router;
+    QObject::connect(voltar, &QPushButton::clicked, tela, [r] { r->go(QStringLiteral("/home")); });
+    return voltar;
 }
 
 QWidget* lado(QWidget* a, QWidget* b) {
@@ -329,27 +395,24 @@ void AcertoTelaBase::render() {
         m_secao->refresh();
         return;
     }
-    // Made at the first render, not in the constructor: the first fill runs montar(), which the derived
-    // screen defines.
+    // Made at the first render, not in the constructor: construir() is the derived screen's.
+    m_corpo = new QWidget;
+    m_corpo->setObjectName(QStringLiteral("corpo"));
+    auto* cl = new QVBoxLayout(m_corpo);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(14);
+    construir(cl);
+    cl->addStretch();
     m_host = new QWidget;
     m_host->setObjectName(QStringLiteral("corpoHost"));
     auto* l = new QVBoxLayout(m_host);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
+    l->addWidget(m_corpo);
     AppAsyncSectionBase::Options o;
     // What was read stays on screen while it reloads and after a reload failed.
     o.whileReloading = AppAsyncSectionBase::WhileReloading::KeepData;
     o.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-    if (!m_refazCorpo) {
-        m_corpo = new QWidget;
-        m_corpo->setObjectName(QStringLiteral("corpo"));
-        auto* cl = new QVBoxLayout(m_corpo);
-        cl->setContentsMargins(0, 0, 0, 0);
-        cl->setSpacing(14);
-        construir(cl);
-        cl->addStretch();
-        l->addWidget(m_corpo);
-    }
     m_secao = new AppAsyncMultiSection(
         m_container, m_host, [this](AppAsyncSources& f) { aoMudar(f); }, o);
     m_secao->setObjectName(QStringLiteral("secao"));
@@ -358,34 +421,11 @@ void AcertoTelaBase::render() {
 
 void AcertoTelaBase::construir(QVBoxLayout*) {}
 void AcertoTelaBase::preencher() {}
-void AcertoTelaBase::montar(QVBoxLayout*) {}
 
 void AcertoTelaBase::aoMudar(AppAsyncSources& fontes) {
-    if (!m_refazCorpo) {
-        m_fontes = &fontes;
-        preencher();
-        m_fontes = nullptr;
-        return;
-    }
-    // The old body leaves the page at once (a click that made this render may still be running in it).
-    if (m_corpo) {
-        m_corpo->hide();
-        m_corpo->setParent(nullptr);
-        m_corpo->deleteLater();
-    }
-    m_corpo = new QWidget;
-    m_corpo->setObjectName(QStringLiteral("corpo"));
-    auto* l = new QVBoxLayout(m_corpo);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(14);
     m_fontes = &fontes;
-    montar(l);
+    preencher();
     m_fontes = nullptr;
-    l->addStretch();
-    m_host->layout()->addWidget(m_corpo);
-    // Shown now, not at the next turn: what a render puts up is there when it returns.
-    if (m_host->isVisible())
-        m_corpo->show();
 }
 
 std::optional<Barco> AcertoTelaBase::barcoDaTela(QVBoxLayout* corpo, const QString& semBarco) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/tokens/app_colors.h"
+#include "features/acertos/data/acerto_pdf_data.h"
 #include "features/acertos/presentation/acerto_telas_logica.h"
 #include "shared/widgets/app_async_action_button.h"
 #include "shared/widgets/app_navy_box.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class AppAsyncMultiSection;
 class AppAsyncSources;
@@ -67,12 +69,33 @@ void pintarCaixa(QWidget* caixa, const AppColorsOf& c, Caixa tipo, const QString
 QWidget* linhasDoCartao(QVBoxLayout* cartao, const QString& nome);
 // Takes out and deletes every item of `layout` but its last `manter` ones.
 void esvaziar(QLayout* layout, int manter = 0);
+// Shows now the rows just made in `caixa` (Qt would show a child added to a shown widget only at the next
+// turn): what a fill puts up is there when it returns.
+void mostrarLinhas(QWidget* caixa);
 // The message of an empty screen, centred; pintarMensagem() gives it the colours of another face.
 QWidget* mensagemCentral(const AppColorsOf& c, const QString& texto);
 void pintarMensagem(QWidget* mensagem, const AppColorsOf& c);
 // An outlined button of the document row.
 AppAsyncActionButton* botaoContorno(const AppColorsOf& c, const QString& rotulo, const QString& ocupado,
                                     AsyncAction acao, bool habilitado, const QString& nome);
+// A button of botaoContorno() in the colours of `c` (the face changed).
+void pintarContorno(AppAsyncActionButton* botao, const AppColorsOf& c);
+// What a settlement screen's document buttons send: the document it shows, its file name and share subject.
+struct AcertoDocumentoAtual {
+    AcertoPdfData doc;
+    QString nomeArquivo;
+    QString assunto;
+};
+// "PDF" (opens) and "Compartilhar" (shares) side by side, sending what `atual` holds when pressed.
+struct BotoesDocumento {
+    QWidget* linha = nullptr;
+    AppAsyncActionButton* pdf = nullptr;
+    AppAsyncActionButton* compartilhar = nullptr;
+};
+BotoesDocumento botoesDocumento(QWidget* tela, ProviderContainer& container, const AppColorsOf& c,
+                                std::shared_ptr<const AcertoDocumentoAtual> atual);
+// "Voltar ao Início", to the start page.
+QWidget* botaoVoltarInicio(QWidget* tela, Router& router);
 // Two widgets of equal width side by side.
 QWidget* lado(QWidget* a, QWidget* b);
 
@@ -104,8 +127,7 @@ private:
 // figures). A screen builds its widgets once (construir) and fills them on every change of those reads, of
 // the theme and of the width (preencher): focus, hover and the rows shown live in those widgets. While any
 // read loads the section shows the spinner; a failed one shows its text with "Tentar novamente", which reads
-// again only what failed. A screen not yet moved to that shape makes its body again on every change
-// (montar).
+// again only what failed.
 class AcertoTelaBase : public QWidget {
     Q_OBJECT
 public:
@@ -125,11 +147,7 @@ protected:
     // Fills the widgets construir() built; watches through consumer() (plain holders) and fontes() (reads
     // that load). The derived constructor calls render() once it is ready.
     virtual void preencher();
-    // A screen that makes its body again on every change fills `corpo` here instead, and marks itself with
-    // refazCorpo().
-    virtual void montar(QVBoxLayout* corpo);
-    void refazCorpo() { m_refazCorpo = true; }
-    // Only inside montar() and preencher().
+    // Only inside preencher().
     Consumer& consumer();
     AppAsyncSources& fontes();
     void setTitulos(const QString& titulo, const QString& subtitulo);
@@ -149,7 +167,6 @@ protected:
 private:
     void aoMudar(AppAsyncSources& fontes);
 
-    bool m_refazCorpo = false;
     AppAsyncSources* m_fontes = nullptr;
     AppAsyncMultiSection* m_secao = nullptr;
     QWidget* m_host = nullptr;

@@ -122,45 +122,13 @@ void DecimoQuartoScreen::construir(QVBoxLayout* corpo) {
     corpo->addWidget(m_notaAbaixo);
 
     // The buttons send what the screen shows when they are pressed.
-    QPointer<DecimoQuartoScreen> self(this);
-    m_pdf = botaoContorno(
-        c, QStringLiteral("PDF"), QString(),
-        [self]() -> QCoro::Task<void> {
-            if (!self)
-                co_return;
-            const AcertoPdfData doc = self->m_doc;
-            const QString nome = self->m_nomeArquivo;
-            const AcertoDocumentoBuilder builder = self->m_container.read(acertoDocumentoBuilderProvider);
-            const DocumentServices io = self->m_container.read(documentServicesProvider);
-            const QPointer<QWidget> tela(self.data());
-            co_await abrirDocumentoAcerto(tela, builder, io, doc, nome,
-                                          QStringLiteral("Erro ao gerar PDF: "));
-        },
-        true, QStringLiteral("pdf"));
-    m_compartilhar = botaoContorno(
-        c, QStringLiteral("Compartilhar"), QString(),
-        [self]() -> QCoro::Task<void> {
-            if (!self)
-                co_return;
-            const AcertoPdfData doc = self->m_doc;
-            const QString nome = self->m_nomeArquivo;
-            const QString assunto = self->m_assunto;
-            const AcertoDocumentoBuilder builder = self->m_container.read(acertoDocumentoBuilderProvider);
-            const DocumentServices io = self->m_container.read(documentServicesProvider);
-            const QPointer<QWidget> tela(self.data());
-            co_await compartilharDocumentoAcerto(tela, builder, io, doc, nome, assunto,
-                                                 QStringLiteral("Erro ao compartilhar: "));
-        },
-        true, QStringLiteral("compartilhar"));
-    m_botoes = lado(m_pdf, m_compartilhar);
+    const BotoesDocumento botoes = botoesDocumento(this, m_container, c, m_documento);
+    m_pdf = botoes.pdf;
+    m_compartilhar = botoes.compartilhar;
+    m_botoes = botoes.linha;
     corpo->addWidget(m_botoes);
-
-    auto* voltar = new AppButton(QStringLiteral("Voltar ao Início"), AppButton::Kind::Outlined);
-    voltar->setObjectName(QStringLiteral("voltarInicio"));
-    Router* router = &m_router;
-    connect(voltar, &QPushButton::clicked, this, [router] { router->go(QStringLiteral("/home")); });
-    m_voltar = voltar;
-    corpo->addWidget(voltar);
+    m_voltar = botaoVoltarInicio(this, m_router);
+    corpo->addWidget(m_voltar);
     for (QWidget* w : {m_semBarco, m_resumo, m_meta, m_pescadores, m_notaAbaixo, m_botoes, m_voltar})
         w->hide();
 }
@@ -225,10 +193,12 @@ void DecimoQuartoScreen::preencher() {
                 QStringLiteral("Este é o acompanhamento anual. O lucro do dono acumulado ainda está "
                                "abaixo da meta proporcional."));
 
-    m_doc = decimoQuartoPdfData(barco->nome, d);
-    m_nomeArquivo = nomeArquivoDocumentoAcerto(AcertoDocumentoTipo::BonusDecimo, false, barco->nome);
-    m_assunto = QStringLiteral("14º Salário %1 - ").arg(d.ano) + barco->nome;
-    pintarBotoes(c);
+    m_documento->doc = decimoQuartoPdfData(barco->nome, d);
+    m_documento->nomeArquivo =
+        nomeArquivoDocumentoAcerto(AcertoDocumentoTipo::BonusDecimo, false, barco->nome);
+    m_documento->assunto = QStringLiteral("14º Salário %1 - ").arg(d.ano) + barco->nome;
+    for (AppAsyncActionButton* b : {m_pdf, m_compartilhar})
+        pintarContorno(b, c);
 }
 
 void DecimoQuartoScreen::preencherPescadores(const AppColorsOf& c, const DecimoQuartoCalculo& d) {
@@ -260,18 +230,6 @@ void DecimoQuartoScreen::preencherPescadores(const AppColorsOf& c, const DecimoQ
         valor->setObjectName(QStringLiteral("valor"));
         h->addWidget(valor);
         l->addWidget(row);
-    }
-}
-
-void DecimoQuartoScreen::pintarBotoes(const AppColorsOf& c) {
-    for (AppAsyncActionButton* b : {m_pdf, m_compartilhar}) {
-        AppAsyncActionButtonOptions o = b->options();
-        if (o.fill == c.surfaceRaised() && o.foreground == c.textPrimary() && o.border == c.border())
-            continue;
-        o.fill = c.surfaceRaised();
-        o.foreground = c.textPrimary();
-        o.border = c.border();
-        b->setOptions(std::move(o));
     }
 }
 

@@ -25,7 +25,6 @@ protected:
 
 private:
     void preencherPescadores(const AppColorsOf& c, const DecimoQuartoCalculo& d);
-    void pintarBotoes(const AppColorsOf& c);
 
     QWidget* m_semBarco = nullptr;
     QWidget* m_resumo = nullptr;
@@ -43,7 +42,6 @@ private:
     AppAsyncActionButton* m_compartilhar = nullptr;
     QWidget* m_voltar = nullptr;
     // What the document buttons send: the figures on screen.
-    AcertoPdfData m_doc;
-    QString m_nomeArquivo;
-    QString m_assunto;
+    std::shared_ptr<acerto_pecas::AcertoDocumentoAtual> m_documento =
+        std::make_shared<acerto_pecas::AcertoDocumentoAtual>();
 };

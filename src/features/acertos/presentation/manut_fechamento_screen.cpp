@@ -49,25 +49,33 @@ QWidget* regua() {
     return f;
 }
 
-// A label at the left and a bold value at the right, in the value's colour.
-QWidget* linhaDado(const QString& rotuloTexto, const QString& valor, const QColor& cor,
-                   bool recuado = false) {
+// A label at the left and a bold value at the right, in the value's colour (preencherDado() puts them in).
+QWidget* linhaDado(bool recuado = false) {
     auto* w = new QWidget;
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(recuado ? 18 : 0, 4, 0, 4);
-    auto* esquerda = rotulo(rotuloTexto);
-    auto* direita = new QLabel(valor);
+    auto* esquerda = rotulo(QString(), QStringLiteral("rotulo"));
+    auto* direita = new QLabel;
     direita->setObjectName(QStringLiteral("valor"));
     QFont f = direita->font();
     f.setBold(true);
     direita->setFont(f);
-    direita->setStyleSheet(QStringLiteral("color: %1;").arg(cor.name()));
     l->addWidget(esquerda, 1);
     l->addWidget(direita);
     return w;
 }
 
-QWidget* cartao(const QString& titulo, const QList<QWidget*>& linhas, const QString& nome) {
+void preencherDado(QWidget* linha, const QString& rotuloTexto, const QString& valor, const QColor& cor) {
+    linha->findChild<QLabel*>(QStringLiteral("rotulo"))->setText(rotuloTexto);
+    auto* direita = linha->findChild<QLabel*>(QStringLiteral("valor"));
+    direita->setText(valor);
+    const QString estilo = QStringLiteral("color: %1;").arg(cor.name());
+    if (direita->styleSheet() != estilo)
+        direita->setStyleSheet(estilo);
+}
+
+// A titled card whose rows stand in `*linhas`, a rule between each two.
+QWidget* cartao(const QString& titulo, const QString& nome, QVBoxLayout** linhas) {
     auto* box = new QWidget;
     auto* l = new QVBoxLayout(box);
     auto* t = rotulo(titulo);
@@ -75,14 +83,27 @@ QWidget* cartao(const QString& titulo, const QList<QWidget*>& linhas, const QStr
     f.setBold(true);
     t->setFont(f);
     l->addWidget(t);
-    for (int i = 0; i < linhas.size(); ++i) {
-        if (i > 0)
-            l->addWidget(regua());
-        l->addWidget(linhas.at(i));
-    }
+    *linhas = static_cast<QVBoxLayout*>(acerto_pecas::linhasDoCartao(l, QStringLiteral("linhas"))->layout());
     auto* c = AppCard::elevated(box);
     c->setObjectName(nome);
     return c;
+}
+
+// The rows of a card made again: one per entry, a rule between each two.
+void refazerLinhas(QVBoxLayout* linhas, const QList<QWidget*>& novas) {
+    acerto_pecas::esvaziar(linhas);
+    for (int i = 0; i < novas.size(); ++i) {
+        if (i > 0)
+            linhas->addWidget(regua());
+        linhas->addWidget(novas.at(i));
+    }
+    acerto_pecas::mostrarLinhas(linhas->parentWidget());
+}
+
+QWidget* linhaFeita(const QString& rotuloTexto, const QString& valor, const QColor& cor) {
+    QWidget* w = linhaDado();
+    preencherDado(w, rotuloTexto, valor, cor);
+    return w;
 }
 
 QString pct(double p) {
@@ -99,91 +120,6 @@ struct ExportEnd {
 QCoro::Task<> proximaVolta() {
     const std::chrono::milliseconds agora(0);
     co_await QCoro::sleepFor(agora);
-}
-
-// The balance card is dark in every theme, like the settlement screens' summaries: light texts, and the
-// balance in the dark theme's success or danger tone, which is the one that reads on navy.
-QWidget* cartaoSaldo(const ManutFechamentoVista& v) {
-    const bool positivo = v.saldo >= Dinheiro();
-    const AppColorsOf sobreNavy(true, false);
-    QVBoxLayout* sl = nullptr;
-    QWidget* saldoCard = acerto_pecas::navyBox(&sl);
-    saldoCard->setObjectName(QStringLiteral("saldoCard"));
-    auto* saldoTitulo = acerto_pecas::texto(QStringLiteral("Fechamento Manutenção · %1").arg(v.ano),
-                                            acerto_pecas::branco(70), 9);
-    saldoTitulo->setObjectName(QStringLiteral("saldoTitulo"));
-    sl->addWidget(saldoTitulo);
-    auto* saldo = acerto_pecas::texto(
-        fmtBrlSigned(v.saldo), positivo ? sobreNavy.success() : sobreNavy.danger(), 20, QFont::ExtraBold);
-    saldo->setObjectName(QStringLiteral("saldo"));
-    sl->addWidget(saldo);
-    auto* saldoLegenda = acerto_pecas::texto(positivo ? QStringLiteral("Saldo disponível para distribuição")
-                                                      : QStringLiteral("Dívida no caixa de manutenção"),
-                                             acerto_pecas::branco(70), 9);
-    saldoLegenda->setObjectName(QStringLiteral("saldoLegenda"));
-    sl->addWidget(saldoLegenda);
-    return saldoCard;
-}
-
-// A positive balance: how it is shared out, to whom on the owner's side, and that it is a projection.
-void adicionarDistribuicao(QVBoxLayout* l, const ManutFechamentoVista& v, const AppColorsOf& c) {
-    l->addWidget(cartao(QStringLiteral("Cálculo da distribuição"),
-                        {linhaDado(QStringLiteral("Próximo ano (") + pct(v.pct.novoCaixa),
-                                   fmtBrlPrefixed(v.proximoAno), c.textPrimary()),
-                         linhaDado(QStringLiteral("Total distribuído (") + pct(v.pct.distribuicao),
-                                   fmtBrlPrefixed(v.valorDistribuicao), c.success()),
-                         linhaDado(QStringLiteral("Mestre (") + pct(v.pct.mestre),
-                                   fmtBrlPrefixed(v.valorMestre), c.textPrimary(), true),
-                         linhaDado(QStringLiteral("Dono (") + pct(v.pct.dono), fmtBrlPrefixed(v.valorDono),
-                                   c.textPrimary(), true)},
-                        QStringLiteral("distribuicao")));
-    if (!v.receptores.isEmpty()) {
-        QList<QWidget*> linhas;
-        for (const ManutReceptorLinha& r : v.receptores)
-            linhas.append(linhaDado(r.usuario + QStringLiteral("\n") +
-                                        QStringLiteral("%1% · %2").arg(pctReceptorTela(r.pct)).arg(r.perfil),
-                                    fmtBrlPrefixed(v.valorReceptor(r)), c.success()));
-        l->addWidget(
-            cartao(QStringLiteral("Distribuição do lado Dono"), linhas, QStringLiteral("receptores")));
-    }
-    auto* nota = rotulo(QStringLiteral("Esta é uma projeção. Os valores reais dependem do saldo final "
-                                       "confirmado no fechamento."),
-                        QStringLiteral("nota"));
-    nota->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
-                       "12px; padding: 10px; }")
-            .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name()));
-    l->addWidget(nota);
-}
-
-// A negative balance: the debt carried into the next closing, and that nothing is shared out.
-void adicionarDivida(QVBoxLayout* l, const ManutFechamentoVista& v, const AppColorsOf& c) {
-    auto* divida = new QWidget;
-    auto* dl = new QVBoxLayout(divida);
-    auto* titulo = rotulo(QStringLiteral("Dívida arrastada"));
-    QFont f = titulo->font();
-    f.setBold(true);
-    titulo->setFont(f);
-    titulo->setStyleSheet(QStringLiteral("color: %1;").arg(c.danger().name()));
-    dl->addWidget(titulo);
-    dl->addWidget(rotulo(QStringLiteral("O caixa de manutenção está negativo em ") +
-                             fmtBrlPrefixed(-v.saldo) +
-                             QStringLiteral(". Este valor será descontado do próximo fechamento antes de "
-                                            "qualquer distribuição."),
-                         QStringLiteral("dividaTexto")));
-    auto* card = AppCard::alert(divida);
-    card->setObjectName(QStringLiteral("divida"));
-    l->addWidget(card);
-    l->addWidget(rotulo(QStringLiteral("Nenhuma distribuição será feita enquanto o caixa estiver negativo."),
-                        QStringLiteral("avisoDivida")));
-}
-
-QWidget* cartaoAnteriores(const ManutFechamentoVista& v, const AppColorsOf& c) {
-    QList<QWidget*> linhas;
-    for (const ManutencaoFechamentoPersistido& f : v.anteriores)
-        linhas.append(linhaDado(QStringLiteral("Fechamento %1").arg(f.ano), fmtBrlPrefixed(f.saldoAtual),
-                                f.saldoAtual >= 0 ? c.success() : c.danger()));
-    return cartao(QStringLiteral("Fechamentos anteriores"), linhas, QStringLiteral("anteriores"));
 }
 
 // The closing on screen, laid out and saved.
@@ -274,6 +210,7 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
     m_corpo = new QVBoxLayout(corpo);
     m_corpo->setContentsMargins(0, 0, 0, 0);
     m_corpo->setSpacing(14);
+    m_corpo->addWidget(construirConteudo());
     // The figures need the boats, the boat's closings and cycle balance, and the settlement rules: while any
     // loads or after any failed, the kit's section shows that instead of figures computed from nothing.
     AppAsyncSectionBase::Options opcoes;
@@ -313,8 +250,8 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
     m_voltar = voltar;
     m_scaffold->addSection(voltar);
     m_scaffold->showOnlyWhenNarrow(voltar);
-    // The amounts are drawn in the face's colours: a new face draws them again.
-    connect(m_scaffold, &AppPageScaffold::faceChanged, this, &ManutFechamentoScreen::montar);
+    // The amounts are drawn in the face's colours: a new face paints the same widgets again.
+    connect(m_scaffold, &AppPageScaffold::faceChanged, this, &ManutFechamentoScreen::preencher);
     m_scaffold->addSpacing(80);
 
     m_montada = true;
@@ -347,10 +284,76 @@ void ManutFechamentoScreen::onInputs(AppAsyncSources& s) {
         saldo = Dinheiro(sc.value());
     }
     m_vista = vistaFechamentoManutencao(barco, fechamentos, saldo, c.value(), m_ano);
-    montar();
+    preencher();
 }
 
-void ManutFechamentoScreen::montar() {
+// Long on purpose: the screen's cards in the order they show, each built once with its fixed texts.
+QWidget* ManutFechamentoScreen::construirConteudo() {
+    m_conteudo = new QWidget;
+    m_conteudo->setObjectName(QStringLiteral("conteudo"));
+    auto* l = new QVBoxLayout(m_conteudo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(14);
+
+    // The balance card is dark in every theme, like the settlement screens' summaries: light texts, and the
+    // balance in the dark theme's success or danger tone, which is the one that reads on navy.
+    QVBoxLayout* sl = nullptr;
+    QWidget* saldoCard = acerto_pecas::navyBox(&sl);
+    saldoCard->setObjectName(QStringLiteral("saldoCard"));
+    m_saldoTitulo = acerto_pecas::texto(QString(), acerto_pecas::branco(70), 9);
+    m_saldoTitulo->setObjectName(QStringLiteral("saldoTitulo"));
+    sl->addWidget(m_saldoTitulo);
+    m_saldo = acerto_pecas::texto(QString(), acerto_pecas::branco(70), 20, QFont::ExtraBold);
+    m_saldo->setObjectName(QStringLiteral("saldo"));
+    sl->addWidget(m_saldo);
+    m_saldoLegenda = acerto_pecas::texto(QString(), acerto_pecas::branco(70), 9);
+    m_saldoLegenda->setObjectName(QStringLiteral("saldoLegenda"));
+    sl->addWidget(m_saldoLegenda);
+    l->addWidget(saldoCard);
+
+    // A positive balance: how it is shared out, to whom on the owner's side, and that it is a projection.
+    QVBoxLayout* dl = nullptr;
+    m_distribuicao = cartao(QStringLiteral("Cálculo da distribuição"), QStringLiteral("distribuicao"), &dl);
+    m_proximoAno = linhaDado();
+    m_totalDistribuido = linhaDado();
+    m_mestre = linhaDado(true);
+    m_dono = linhaDado(true);
+    refazerLinhas(dl, {m_proximoAno, m_totalDistribuido, m_mestre, m_dono});
+    l->addWidget(m_distribuicao);
+    m_receptores = cartao(QStringLiteral("Distribuição do lado Dono"), QStringLiteral("receptores"),
+                          &m_linhasReceptores);
+    l->addWidget(m_receptores);
+    m_nota = rotulo(QStringLiteral("Esta é uma projeção. Os valores reais dependem do saldo final "
+                                   "confirmado no fechamento."),
+                    QStringLiteral("nota"));
+    l->addWidget(m_nota);
+
+    // A negative balance: the debt carried into the next closing, and that nothing is shared out.
+    auto* divida = new QWidget;
+    auto* dv = new QVBoxLayout(divida);
+    m_dividaTitulo = rotulo(QStringLiteral("Dívida arrastada"));
+    QFont f = m_dividaTitulo->font();
+    f.setBold(true);
+    m_dividaTitulo->setFont(f);
+    dv->addWidget(m_dividaTitulo);
+    m_dividaTexto = rotulo(QString(), QStringLiteral("dividaTexto"));
+    dv->addWidget(m_dividaTexto);
+    m_divida = AppCard::alert(divida);
+    m_divida->setObjectName(QStringLiteral("divida"));
+    l->addWidget(m_divida);
+    m_avisoDivida =
+        rotulo(QStringLiteral("Nenhuma distribuição será feita enquanto o caixa estiver negativo."),
+               QStringLiteral("avisoDivida"));
+    l->addWidget(m_avisoDivida);
+
+    m_anteriores =
+        cartao(QStringLiteral("Fechamentos anteriores"), QStringLiteral("anteriores"), &m_linhasAnteriores);
+    l->addWidget(m_anteriores);
+    return m_conteudo;
+}
+
+// Long on purpose: the screen's cards in the order they show, a few lines each.
+void ManutFechamentoScreen::preencher() {
     const ManutFechamentoVista& v = m_vista;
     const QString subtitulo = v.fechado() ? QStringLiteral("Fechado %1 · %2").arg(v.ano).arg(v.barcoNome)
                                           : QStringLiteral("Prévia anual · ") + v.barcoNome;
@@ -358,7 +361,7 @@ void ManutFechamentoScreen::montar() {
     if (m_topbar)
         m_topbar->setSubtitle(subtitulo);
     const AppColorsOf c = AppColorsCtx::col(this);
-    // The document buttons stay across draws; their colours follow the face like the rest.
+    // The document buttons stay across fills; their colours follow the face like the rest.
     for (AppAsyncActionButton* b : {m_pdf, m_compartilhar}) {
         AppAsyncActionButtonOptions o = b->options();
         o.fill = c.surfaceRaised();
@@ -366,23 +369,58 @@ void ManutFechamentoScreen::montar() {
         o.border = c.border();
         b->setOptions(o);
     }
-    if (m_conteudo) {
-        m_conteudo->hide();
-        m_conteudo->deleteLater();
-    }
-    m_conteudo = new QWidget;
-    m_conteudo->setObjectName(QStringLiteral("conteudo"));
-    auto* l = new QVBoxLayout(m_conteudo);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(14);
-    l->addWidget(cartaoSaldo(v));
-    if (v.saldo >= Dinheiro())
-        adicionarDistribuicao(l, v, c);
-    else
-        adicionarDivida(l, v, c);
-    if (!v.anteriores.isEmpty())
-        l->addWidget(cartaoAnteriores(v, c));
-    m_corpo->addWidget(m_conteudo);
+
+    const bool positivo = v.saldo >= Dinheiro();
+    const AppColorsOf sobreNavy(true, false);
+    m_saldoTitulo->setText(QStringLiteral("Fechamento Manutenção · %1").arg(v.ano));
+    m_saldo->setText(fmtBrlSigned(v.saldo));
+    acerto_pecas::pintar(m_saldo, positivo ? sobreNavy.success() : sobreNavy.danger());
+    m_saldoLegenda->setText(positivo ? QStringLiteral("Saldo disponível para distribuição")
+                                     : QStringLiteral("Dívida no caixa de manutenção"));
+
+    preencherDado(m_proximoAno, QStringLiteral("Próximo ano (") + pct(v.pct.novoCaixa),
+                  fmtBrlPrefixed(v.proximoAno), c.textPrimary());
+    preencherDado(m_totalDistribuido, QStringLiteral("Total distribuído (") + pct(v.pct.distribuicao),
+                  fmtBrlPrefixed(v.valorDistribuicao), c.success());
+    preencherDado(m_mestre, QStringLiteral("Mestre (") + pct(v.pct.mestre), fmtBrlPrefixed(v.valorMestre),
+                  c.textPrimary());
+    preencherDado(m_dono, QStringLiteral("Dono (") + pct(v.pct.dono), fmtBrlPrefixed(v.valorDono),
+                  c.textPrimary());
+    QList<QWidget*> receptores;
+    if (positivo)
+        for (const ManutReceptorLinha& r : v.receptores)
+            receptores.append(
+                linhaFeita(r.usuario + QStringLiteral("\n") +
+                               QStringLiteral("%1% · %2").arg(pctReceptorTela(r.pct)).arg(r.perfil),
+                           fmtBrlPrefixed(v.valorReceptor(r)), c.success()));
+    refazerLinhas(m_linhasReceptores, receptores);
+    const QString nota =
+        QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
+                       "12px; padding: 10px; }")
+            .arg(c.primarySoft().name(), c.primaryBorder().name(), c.primary().name());
+    if (m_nota->styleSheet() != nota)
+        m_nota->setStyleSheet(nota);
+
+    const QString titulo = QStringLiteral("color: %1;").arg(c.danger().name());
+    if (m_dividaTitulo->styleSheet() != titulo)
+        m_dividaTitulo->setStyleSheet(titulo);
+    m_dividaTexto->setText(QStringLiteral("O caixa de manutenção está negativo em ") +
+                           fmtBrlPrefixed(-v.saldo) +
+                           QStringLiteral(". Este valor será descontado do próximo fechamento antes de "
+                                          "qualquer distribuição."));
+
+    QList<QWidget*> anteriores;
+    for (const ManutencaoFechamentoPersistido& f : v.anteriores)
+        anteriores.append(linhaFeita(QStringLiteral("Fechamento %1").arg(f.ano), fmtBrlPrefixed(f.saldoAtual),
+                                     f.saldoAtual >= 0 ? c.success() : c.danger()));
+    refazerLinhas(m_linhasAnteriores, anteriores);
+
+    for (QWidget* w : {m_distribuicao, static_cast<QWidget*>(m_nota)})
+        w->setVisible(positivo);
+    m_receptores->setVisible(!receptores.isEmpty());
+    for (QWidget* w : {m_divida, static_cast<QWidget*>(m_avisoDivida)})
+        w->setVisible(!positivo);
+    m_anteriores->setVisible(!anteriores.isEmpty());
 }
 
 #include "moc_manut_fechamento_screen.cpp"

@@ -31,8 +31,10 @@ public:
     void setAno(int ano);
 
 private:
+    QWidget* construirConteudo();
     void onInputs(AppAsyncSources& s);
-    void montar();
+    // Puts the figures shown (vista()) into the widgets, in the face's colours.
+    void preencher();
 
     ProviderContainer& m_container;
     Router& m_router;
@@ -45,6 +47,23 @@ private:
     AppAsyncActionButton* m_pdf = nullptr;
     AppAsyncActionButton* m_compartilhar = nullptr;
     QWidget* m_voltar = nullptr;
+    QLabel* m_saldoTitulo = nullptr;
+    QLabel* m_saldo = nullptr;
+    QLabel* m_saldoLegenda = nullptr;
+    QWidget* m_distribuicao = nullptr;
+    QWidget* m_proximoAno = nullptr;
+    QWidget* m_totalDistribuido = nullptr;
+    QWidget* m_mestre = nullptr;
+    QWidget* m_dono = nullptr;
+    QWidget* m_receptores = nullptr;
+    QVBoxLayout* m_linhasReceptores = nullptr;
+    QLabel* m_nota = nullptr;
+    QWidget* m_divida = nullptr;
+    QLabel* m_dividaTitulo = nullptr;
+    QLabel* m_dividaTexto = nullptr;
+    QLabel* m_avisoDivida = nullptr;
+    QWidget* m_anteriores = nullptr;
+    QVBoxLayout* m_linhasAnteriores = nullptr;
     ManutFechamentoVista m_vista;
     int m_ano = 0;
 };

@@ -1,13 +1,14 @@
 #include "features/financeiro/presentation/caixa_operacoes.h"
 
 #include "core/state/provider.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/caixa_logica.h"
 #include "features/financeiro/presentation/caixa_screen.h"
 #include "features/financeiro/presentation/receber_logica.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_date_picker.h"
 #include "shared/widgets/app_dialog.h"
@@ -304,9 +305,8 @@ QCoro::Task<> transferenciaFluxo(Contexto ctx, QString barco) {
 
 QCoro::Task<> emprestimoFluxo(Contexto ctx, QString barco) {
     QList<std::pair<QString, QString>> fornecedores;
-    const auto& lidos = ctx.container->read(fornecedoresApiProvider);
-    if (lidos.hasValue() && !lidos.hasError())
-        for (const auto& f : lidos.value())
+    if (const auto* lidos = AppAsyncSectionBase::shownValue(ctx.container->read(fornecedoresApiProvider)))
+        for (const auto& f : *lidos)
             fornecedores.append({f.id, f.nome});
     auto vencimento = std::make_shared<QDate>(QDate::currentDate());
     QPointer<OperacaoDialog> d =

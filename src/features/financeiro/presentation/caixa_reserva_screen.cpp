@@ -228,7 +228,8 @@ bool CaixaReservaScreen::processando(const QString& despesaId) const {
 
 void CaixaReservaScreen::onInputs() {
     const auto& barcos = m_consumer->watch(barcosProvider);
-    const QList<Barco> lista = barcos.hasValue() && !barcos.hasError() ? barcos.value() : QList<Barco>{};
+    const auto* lidos = AppAsyncSectionBase::shownValue(barcos);
+    const QList<Barco> lista = lidos ? *lidos : QList<Barco>{};
     m_barcoId = barcoDaReserva(lista, m_barcoId);
     montarChips(lista);
     if (!barcos.hasValue())
@@ -244,15 +245,15 @@ void CaixaReservaScreen::onInputs() {
     QList<Despesa> pendentes;
     if (!m_barcoId.isEmpty()) {
         const CaixaReservaKey key{m_barcoId, m_config.origem};
-        const auto& mv = m_consumer->watch(movimentosCaixaReservaProvider(key));
-        if (mv.hasValue() && !mv.hasError())
-            movs = mv.value();
-        const auto& s = m_consumer->watch(saldoCaixaReservaProvider(key));
-        if (s.hasValue() && !s.hasError())
-            saldo = s.value();
+        if (const auto* mv =
+                AppAsyncSectionBase::shownValue(m_consumer->watch(movimentosCaixaReservaProvider(key))))
+            movs = *mv;
+        if (const auto* s =
+                AppAsyncSectionBase::shownValue(m_consumer->watch(saldoCaixaReservaProvider(key))))
+            saldo = *s;
         const auto& pd = m_consumer->watch(despesasPendentesBarcoProvider(std::optional<QString>(m_barcoId)));
-        if (pd.hasValue() && !pd.hasError())
-            pendentes = pendentesDaReserva(pd.value(), m_config.origem);
+        if (const auto* lidas = AppAsyncSectionBase::shownValue(pd))
+            pendentes = pendentesDaReserva(*lidas, m_config.origem);
     }
     const CaixaTotais t = totaisCaixa(movs);
     const double valor = saldo.value_or(t.entradas - t.saidas);

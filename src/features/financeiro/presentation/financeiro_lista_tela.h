@@ -3,6 +3,7 @@
 #include "core/state/consumer.h"
 #include "features/financeiro/presentation/caixa_logica.h"
 #include "features/financeiro/presentation/financeiro_lista_frame.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_status_badge.h"
 
@@ -66,10 +67,9 @@ AppBadgeTones tonsDaVariante(AppBadgeVariant variante);
 // The id and name of each registered item of a list holder (suppliers, buyers); empty while it loads or
 // after a failed read.
 template <class P> QList<std::pair<QString, QString>> lerIdsENomes(Consumer& consumer, const P& provider) {
-    const auto& lido = consumer.watch(provider);
     QList<std::pair<QString, QString>> lista;
-    if (lido.hasValue() && !lido.hasError())
-        for (const auto& item : lido.value())
+    if (const auto* lido = AppAsyncSectionBase::shownValue(consumer.watch(provider)))
+        for (const auto& item : *lido)
             lista.append({item.id, item.nome});
     return lista;
 }

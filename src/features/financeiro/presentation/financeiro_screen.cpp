@@ -361,7 +361,12 @@ void FinanceiroScreen::onInputs() {
     const QList<ContaReceber> receberLista = m_barco && receber.hasValue()
                                                  ? contasReceberDoPeriodo(receber.value(), id, periodo)
                                                  : QList<ContaReceber>{};
-    const bool pagarFalhou = pagar.hasError() && !pagar.hasValue() && !pagar.isLoading();
+    AppAsyncSectionBase::Options listas;
+    // A failed reload keeps the payables read before; only a list never read says it failed.
+    listas.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    const bool pagarFalhou =
+        AppAsyncSectionBase::stateFor(pagar.isLoading(), pagar.hasValue(), pagar.hasError(), listas) ==
+        AppAsyncSectionBase::State::Error;
     m_erroPagar->setVisible(pagarFalhou);
     if (pagarFalhou)
         m_erroPagar->setText(QStringLiteral("Erro ao carregar contas a pagar: ") +
@@ -394,12 +399,20 @@ double FinanceiroScreen::mostrarSaldo(const std::optional<QString>& barcoId) {
         const auto& s = m_consumer->watch(saldoCaixaPrincipalProvider(*barcoId));
         if (s.hasValue())
             saldo = s.value();
-        if (s.hasError() && !s.isLoading())
+        AppAsyncSectionBase::Options figura;
+        // The balance reads "Carregando" again while it reloads.
+        figura.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
+        switch (AppAsyncSectionBase::stateFor(s.isLoading(), s.hasValue(), s.hasError(), figura)) {
+        case AppAsyncSectionBase::State::Error:
             m_saldo->setValue(QStringLiteral("Erro ao carregar"), &AppColorsOf::danger);
-        else if (s.isLoading() || !s.hasValue())
+            break;
+        case AppAsyncSectionBase::State::Loading:
             m_saldo->setValue(QStringLiteral("Carregando"), &AppColorsOf::textSecondary);
-        else
+            break;
+        case AppAsyncSectionBase::State::Data:
             m_saldo->setValue(fmtBrlPrefixed(saldo), &AppColorsOf::textPrimary);
+            break;
+        }
     } else {
         m_saldo->setValue(fmtBrlPrefixed(0), &AppColorsOf::textPrimary);
     }

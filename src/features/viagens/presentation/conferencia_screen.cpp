@@ -18,6 +18,7 @@
 #include "features/viagens/presentation/widgets/selecionar_peixe_sheet.h"
 #include "features/viagens/presentation/widgets/somente_leitura_banner.h"
 #include "features/viagens/presentation/widgets/totais_conferencia_card.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
@@ -146,11 +147,11 @@ void ConferenciaScreen::onInputs() {
     m_status.reset();
     m_numero.reset();
     if (m_id) {
-        const auto& viagem = m_consumer->watch(viagemDetalheProvider(*m_id));
-        if (viagem.hasValue() && !viagem.hasError()) {
-            m_status = viagem.value().status;
-            m_numero = viagem.value().numero;
-            m_barcoNome = nomeBarco(*m_consumer, viagem.value().barcoId);
+        if (const auto* viagem =
+                AppAsyncSectionBase::shownValue(m_consumer->watch(viagemDetalheProvider(*m_id)))) {
+            m_status = viagem->status;
+            m_numero = viagem->numero;
+            m_barcoNome = nomeBarco(*m_consumer, viagem->barcoId);
         }
     }
     const AcessoUsuario acesso = acessoAtual(*m_consumer);

@@ -157,14 +157,12 @@ void ProducaoScreen::onInputs() {
             m_barcoNome = nomeBarco(*m_consumer, viagem.value().barcoId);
         }
         // A forecast that cannot be read shows no figures and no message.
-        const auto& previsao = m_consumer->watch(viagemProducaoPrevisaoProvider(*m_id));
-        if (previsao.hasValue() && !previsao.hasError())
-            m_previsoes = parsePrevisoes(previsao.value());
+        if (const auto* previsao =
+                AppAsyncSectionBase::shownValue(m_consumer->watch(viagemProducaoPrevisaoProvider(*m_id))))
+            m_previsoes = parsePrevisoes(*previsao);
     }
-    const auto& peixes = m_consumer->watch(peixesProvider);
-    m_peixes = resolvePeixes(peixes.hasValue() && !peixes.hasError()
-                                 ? std::optional<QList<PeixeItem>>(peixes.value())
-                                 : std::nullopt);
+    const auto* peixes = AppAsyncSectionBase::shownValue(m_consumer->watch(peixesProvider));
+    m_peixes = resolvePeixes(peixes ? std::optional<QList<PeixeItem>>(*peixes) : std::nullopt);
     const AcessoUsuario acesso = acessoAtual(*m_consumer);
     m_papel = acesso.papel;
     m_dono = acesso.dono;

@@ -6,13 +6,14 @@
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/cadastros/data/acesso_usuario.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/acesso_usuario.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/vendas_comum.h"
 #include "shared/utils/input_formatter_validator.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_dialog.h"
@@ -203,7 +204,8 @@ void VendasLancarScreen::onInputs() {
         if (v.hasValue())
             viagem = v.value();
         const auto& c = m_consumer->watch(viagemConferenciaProvider(*m_id));
-        conferenciaCarregando = c.isLoading() && !c.hasValue();
+        conferenciaCarregando = AppAsyncSectionBase::stateFor(c.isLoading(), c.hasValue(), c.hasError(),
+                                                              {}) == AppAsyncSectionBase::State::Loading;
         if (c.hasValue())
             conferencia = c.value();
         const auto& vendas = m_consumer->watch(viagemVendasProvider(*m_id));

@@ -6,8 +6,8 @@
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/viagens/data/viagem_providers.h"
 #include "features/cadastros/data/acesso_usuario.h"
+#include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/viagens_card.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
@@ -219,9 +219,14 @@ void ViagensScreen::onInputs() {
     const auto& barcos = m_consumer->watch(barcosProvider);
     const std::optional<QString> selecionado = m_consumer->watch(selectedBarcoProvider);
     const AcessoUsuario acesso = acessoAtual(*m_consumer);
-    const Estado estado = barcos.hasValue()    ? Estado::Pronto
-                          : barcos.isLoading() ? Estado::Carregando
-                                               : Estado::Falhou;
+    AppAsyncSectionBase::Options lidos;
+    // A failed reload keeps the boats read before.
+    lidos.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    const AppAsyncSectionBase::State lido =
+        AppAsyncSectionBase::stateFor(barcos.isLoading(), barcos.hasValue(), barcos.hasError(), lidos);
+    const Estado estado = lido == AppAsyncSectionBase::State::Data      ? Estado::Pronto
+                          : lido == AppAsyncSectionBase::State::Loading ? Estado::Carregando
+                                                                        : Estado::Falhou;
     QString subtitulo;
     switch (estado) {
     case Estado::Carregando:

@@ -13,6 +13,7 @@
 #include "features/financeiro/presentation/caixa_logica.h"
 #include "features/financeiro/presentation/despesas_avulsas_logica.h"
 #include "shared/utils/formatters.h"
+#include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_date_picker.h"
 #include "shared/widgets/app_dialog.h"
@@ -328,7 +329,9 @@ void DespesaAvulsaSheet::montarBeneficiario() {
         }
     } else if (m_origem == u"caixa_manutencao") {
         const auto& v = m_consumer->watch(fornecedoresApiProvider);
-        if (v.hasValue() && !v.hasError()) {
+        const AppAsyncSectionBase::State lido =
+            AppAsyncSectionBase::stateFor(v.isLoading(), v.hasValue(), v.hasError(), {});
+        if (lido == AppAsyncSectionBase::State::Data) {
             for (const FornecedorApiItem& f : v.value())
                 opcoes.append({f.id, f.nome});
             combo = true;
@@ -336,14 +339,16 @@ void DespesaAvulsaSheet::montarBeneficiario() {
             dica = QStringLiteral("Selecione um fornecedor");
             prefixo = QStringLiteral("forn_");
             atual = m_fornecedorId;
-        } else if (v.hasError()) {
+        } else if (lido == AppAsyncSectionBase::State::Error) {
             mensagem = QStringLiteral("Erro ao carregar fornecedores.");
         } else {
             carregando = true;
         }
     } else {
         const auto& v = m_consumer->watch(pescadoresPorBarcoProvider(m_barco.id));
-        if (v.hasValue() && !v.hasError()) {
+        const AppAsyncSectionBase::State lido =
+            AppAsyncSectionBase::stateFor(v.isLoading(), v.hasValue(), v.hasError(), {});
+        if (lido == AppAsyncSectionBase::State::Data) {
             for (const PescadorItem& p : v.value())
                 opcoes.append({p.id.value_or(p.nome), p.nome});
             combo = true;
@@ -351,7 +356,7 @@ void DespesaAvulsaSheet::montarBeneficiario() {
             dica = QStringLiteral("Selecione um pescador");
             prefixo = QStringLiteral("pesc_");
             atual = m_pescador;
-        } else if (v.hasError()) {
+        } else if (lido == AppAsyncSectionBase::State::Error) {
             mensagem = QStringLiteral("Erro ao carregar pescadores.");
         } else {
             carregando = true;

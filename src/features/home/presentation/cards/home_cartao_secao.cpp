@@ -30,6 +30,12 @@ AppColorsOf HomeCartaoSecao::cores() const {
 AppAsyncMultiSection* HomeCartaoSecao::criarSecao(QWidget* conteudo, AppAsyncMultiSection::Fill fill,
                                                   std::function<void()> semDados,
                                                   std::optional<std::pair<AppGlyph, QString>> titulo) {
+    return criarSecao(conteudo, std::move(fill), opcoesCartao(std::move(semDados), std::move(titulo)));
+}
+
+AppAsyncSectionBase::Options
+HomeCartaoSecao::opcoesCartao(std::function<void()> semDados,
+                              std::optional<std::pair<AppGlyph, QString>> titulo) {
     AppAsyncSectionBase::Options opcoes;
     opcoes.loadingView = [] { return homeCarregando(); };
     if (titulo)
@@ -38,6 +44,11 @@ AppAsyncMultiSection* HomeCartaoSecao::criarSecao(QWidget* conteudo, AppAsyncMul
         if (semDados)
             semDados();
     };
+    return opcoes;
+}
+
+AppAsyncMultiSection* HomeCartaoSecao::criarSecao(QWidget* conteudo, AppAsyncMultiSection::Fill fill,
+                                                  AppAsyncSectionBase::Options opcoes) {
     m_secao = new AppAsyncMultiSection(*m_contexto.container, conteudo, std::move(fill), std::move(opcoes));
     m_secao->errorState()->setObjectName(QStringLiteral("falha"));
     m_secao->errorLabel()->setObjectName(QStringLiteral("falhaTexto"));

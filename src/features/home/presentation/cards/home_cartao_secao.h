@@ -40,6 +40,15 @@ protected:
     AppAsyncMultiSection* criarSecao(QWidget* conteudo, AppAsyncMultiSection::Fill fill,
                                      std::function<void()> semDados,
                                      std::optional<std::pair<AppGlyph, QString>> titulo = std::nullopt);
+    // A section with looks of its own (`opcoes`); the one made last is the card's secao(). A card whose parts
+    // wait for different inputs nests one inside another's content.
+    AppAsyncMultiSection* criarSecao(QWidget* conteudo, AppAsyncMultiSection::Fill fill,
+                                     AppAsyncSectionBase::Options opcoes);
+    // The dashboard's looks: "Carregando..." while an input has not answered, `semDados` whenever the
+    // section shows no content, and with `titulo` the card's heading over those looks.
+    static AppAsyncSectionBase::Options
+    opcoesCartao(std::function<void()> semDados,
+                 std::optional<std::pair<AppGlyph, QString>> titulo = std::nullopt);
     // The card's document row, built once; it follows the dashboard's document flag.
     HomePdfExportRow* linhaDocumentos();
     // "PDF" opens `dados` as `abrir` says, "Exportar" shares it as `compartilhar` says, through the

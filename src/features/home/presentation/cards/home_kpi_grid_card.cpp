@@ -8,6 +8,7 @@
 #include "features/home/presentation/widgets/home_kpi_cell.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_fit_label.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -14,6 +14,7 @@
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/data/home_acerto_painel.h"
 #include "features/home/data/home_manutencao.h"
+#include "features/home/presentation/cards/home_cartao_pecas.h"
 #include "features/home/presentation/cards/home_documentos.h"
 #include "features/home/presentation/widgets/home_pdf_export_row.h"
 #include "shared/utils/formatters.h"
@@ -26,6 +27,7 @@
 #include "shared/widgets/app_icon_heading.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_tap_surface.h"
+#include "shared/widgets/widget_style.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -34,19 +36,15 @@ using namespace home_cartao;
 
 namespace {
 
-QWidget* comFundo(QWidget* filho, const QColor& fundo) {
+QWidget* comFundo(QWidget* filho) {
     auto* w = new QWidget;
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, fundo);
-    w->setPalette(p);
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(filho);
     return w;
 }
 
-AppFigureRow* linha(const QString& nome, AppFigureRow::Options o) {
+AppFigureRow* linha(const QString& nome, AppFigureRow::Options o = {}) {
     auto* r = new AppFigureRow(std::move(o));
     r->setObjectName(nome);
     return r;
@@ -60,218 +58,331 @@ int anoAtual(ProviderContainer& c) {
     return c.read(acertoRelogioProvider)().toLocalTime().date().year();
 }
 
-} // namespace
-
-HomeManutencaoCard::HomeManutencaoCard(const HomeCardContexto& contexto, QWidget* parent)
-    : HomeCartaoReativo(contexto, parent) {
-    setObjectName(QStringLiteral("fechamentoManutCard"));
-    iniciar();
+// A box of rows made again on every fill (the card around them stays).
+QWidget* caixaDeLinhas(QVBoxLayout* pai, const QString& nome) {
+    auto* w = new QWidget;
+    w->setObjectName(nome);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    pai->addWidget(w);
+    return w;
 }
 
-// Long on purpose: the card's states and rows in the order they show, a few lines of set-up each.
-void HomeManutencaoCard::montar(QVBoxLayout* corpo) {
-    const AppColorsOf c = cores();
-    m_pdfRow = nullptr;
-    ProviderContainer* container = contexto().container;
-    HomePainelEstado* estado = contexto().estado;
-    const int ano = anoAtual(*container);
-    auto* conteudo = new QWidget;
-    auto* v = new QVBoxLayout(conteudo);
+// What the card reads of the boat's maintenance box: the balance is this year's closing's when there is
+// one, else the cycle's current one (none while it loads or after it failed).
+struct EntradaManutencao {
+    std::optional<Barco> barco;
+    QList<ManutencaoFechamentoPersistido> fechamentos;
+    std::optional<ManutencaoFechamentoPersistido> doAno;
+    std::optional<double> saldo;
+    bool carregando = false;
+    bool erro = false;
+};
+
+EntradaManutencao entradaManutencao(Consumer& consumer, int ano) {
+    EntradaManutencao e;
+    // The dashboard's rule for its boat, without writing the selection back.
+    const auto& barcos = consumer.watch(barcosProvider);
+    e.barco = barcoDoFechamento(barcos.hasValue() ? barcos.value() : QList<Barco>{},
+                                consumer.watch(selectedBarcoProvider));
+    if (!e.barco)
+        return e;
+    const auto& ciclo = consumer.watch(saldoCaixaManutencaoCicloProvider(e.barco->id));
+    const auto& fechamentos = consumer.watch(fechamentosManutencaoPorBarcoProvider(e.barco->id));
+    if (fechamentos.hasValue())
+        e.fechamentos = fechamentos.value();
+    e.doAno = fechamentoDoAno(e.fechamentos, ano);
+    if (e.doAno)
+        e.saldo = e.doAno->saldoAtual;
+    else if (ciclo.hasValue() && !ciclo.hasError())
+        e.saldo = ciclo.value();
+    e.erro = (ciclo.hasError() && !ciclo.isLoading()) || (fechamentos.hasError() && !fechamentos.isLoading());
+    e.carregando = ciclo.isLoading() || fechamentos.isLoading();
+    return e;
+}
+
+// The balance's row while it is not known: the card's own loading and failure looks.
+QWidget* saldoPendente(const QString& detalhe, const QString& valor, AppColorToken cor) {
+    return linha(
+        QStringLiteral("semSaldo"),
+        {.label = QStringLiteral("Saldo atual"), .detail = detalhe, .value = valor, .valueColor = cor});
+}
+
+} // namespace
+
+// Long on purpose: the card's parts in the order they show, a few lines of set-up each.
+HomeManutencaoCard::HomeManutencaoCard(const HomeCardContexto& contexto, QWidget* parent)
+    : HomeCartaoSecao(contexto, parent) {
+    setObjectName(QStringLiteral("fechamentoManutCard"));
+    auto* raiz = new QWidget;
+    auto* v = new QVBoxLayout(raiz);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    corpo->addWidget(homeCartao(conteudo));
-    v->addWidget(homeTituloCartao(AppGlyph::Wrench, QStringLiteral("Fechamento Manutenção · %1").arg(ano)));
+    m_titulo = homeTituloCartao(
+        AppGlyph::Wrench, QStringLiteral("Fechamento Manutenção · %1").arg(anoAtual(*contexto.container)));
+    v->addWidget(m_titulo);
 
-    // The dashboard's rule for its boat, without writing the selection back.
-    const auto& barcos = consumer().watch(barcosProvider);
-    const std::optional<QString> selecionado = consumer().watch(selectedBarcoProvider);
-    const std::optional<Barco> barco =
-        barcoDoFechamento(barcos.hasValue() ? barcos.value() : QList<Barco>{}, selecionado);
-    if (!barco) {
-        v->addWidget(
-            linha(QStringLiteral("semBarco"), {.label = QStringLiteral("Caixa Manutenção"),
-                                               .detail = QStringLiteral("Selecione um barco no painel"),
-                                               .value = QStringLiteral("—"),
-                                               .valueColor = &AppColorsOf::textSecondary}));
-        return;
-    }
-    const auto& ciclo = consumer().watch(saldoCaixaManutencaoCicloProvider(barco->id));
-    const auto& fechamentos = consumer().watch(fechamentosManutencaoPorBarcoProvider(barco->id));
-    const QList<ManutencaoFechamentoPersistido> lista =
-        fechamentos.hasValue() ? fechamentos.value() : QList<ManutencaoFechamentoPersistido>{};
-    const std::optional<ManutencaoFechamentoPersistido> doAno = fechamentoDoAno(lista, ano);
-    std::optional<double> saldo;
-    if (doAno)
-        saldo = doAno->saldoAtual;
-    else if (ciclo.hasValue() && !ciclo.hasError())
-        saldo = ciclo.value();
-    if (!saldo) {
-        const bool erro =
-            (ciclo.hasError() && !ciclo.isLoading()) || (fechamentos.hasError() && !fechamentos.isLoading());
-        const bool carregando = ciclo.isLoading() || fechamentos.isLoading();
-        AppFigureRow::Options o{.label = QStringLiteral("Saldo atual")};
-        if (erro) {
-            o.detail = QStringLiteral("Erro ao carregar Caixa Manutenção");
-            o.value = QStringLiteral("!");
-            o.valueColor = &AppColorsOf::danger;
-        } else {
-            o.detail =
-                carregando ? QStringLiteral("Carregando...") : QStringLiteral("Sem dados para este ciclo");
-            o.value = QStringLiteral("...");
-            o.valueColor = &AppColorsOf::textSecondary;
-        }
-        v->addWidget(linha(QStringLiteral("semSaldo"), o));
-        return;
-    }
-    const auto& configs = consumer().watch(acertoConfigProvider);
+    auto* conteudo = new QWidget;
+    auto* c = new QVBoxLayout(conteudo);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(0);
+    m_semBarco = linha(QStringLiteral("semBarco"), {.label = QStringLiteral("Caixa Manutenção"),
+                                                    .detail = QStringLiteral("Selecione um barco no painel"),
+                                                    .value = QStringLiteral("—"),
+                                                    .valueColor = &AppColorsOf::textSecondary});
+    c->addWidget(m_semBarco);
+    m_semDados = linha(QStringLiteral("semDados"), {.label = QStringLiteral("Saldo atual"),
+                                                    .detail = QStringLiteral("Sem dados para este ciclo"),
+                                                    .value = QStringLiteral("..."),
+                                                    .valueColor = &AppColorsOf::textSecondary});
+    c->addWidget(m_semDados);
+    c->addWidget(montarFiguras());
+
+    AppAsyncSectionBase::Options saldo;
+    saldo.loadingView = [] {
+        return saldoPendente(QStringLiteral("Carregando..."), QStringLiteral("..."),
+                             &AppColorsOf::textSecondary);
+    };
+    saldo.failureLook = [] {
+        return saldoPendente(QStringLiteral("Erro ao carregar Caixa Manutenção"), QStringLiteral("!"),
+                             &AppColorsOf::danger);
+    };
+    saldo.placeholder = [this](AppAsyncSectionBase::State) { semFiguras(); };
+    v->addWidget(criarSecao(
+        conteudo, [this](AppAsyncSources& s) { preencherSaldo(s); }, std::move(saldo)));
+    layout()->addWidget(homeCartao(raiz));
+}
+
+// Long on purpose: the figures' parts in the order they show, a few lines of set-up each.
+QWidget* HomeManutencaoCard::montarFiguras() {
+    auto* figuras = new QWidget;
+    auto* v = new QVBoxLayout(figuras);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    m_alternar =
+        new AppCardFooterButton(QStringLiteral("Ver distribuição e histórico"), AppGlyph::ChevronDown);
+    m_alternar->setObjectName(QStringLiteral("alternar"));
+    connect(m_alternar, &AppCardFooterButton::clicked, this, [this] { alternar(); });
+    v->addWidget(m_alternar);
+    m_saldo = linha(QStringLiteral("saldo"));
+    v->addWidget(m_saldo);
+    m_proximoAno = linha(QStringLiteral("proximoAno"));
+    v->addWidget(m_proximoAno);
+    m_mestre = linha(QStringLiteral("mestre"));
+    v->addWidget(m_mestre);
+    m_dono = linha(QStringLiteral("dono"));
+    m_fundoDono = comFundo(m_dono);
+    v->addWidget(m_fundoDono);
+    m_carrega = linha(QStringLiteral("carrega"));
+    m_fundoCarrega = comFundo(m_carrega);
+    v->addWidget(m_fundoCarrega);
+
+    Router* router = contexto().router;
+    auto* detalhes = new AppCardFooterButton(QStringLiteral("Detalhes →"));
+    detalhes->setObjectName(QStringLiteral("detalhes"));
+    connect(detalhes, &AppCardFooterButton::clicked, this, [router] {
+        if (router)
+            router->go(QStringLiteral("/manut-fechamento"));
+    });
+    v->addWidget(detalhes);
+    m_fecharAno = new AppCardFooterButton(QStringLiteral("Fechar ano"), AppGlyph::Lock);
+    m_fecharAno->setObjectName(QStringLiteral("fecharAno"));
+    // The closing sends the figures the card shows.
+    connect(m_fecharAno, &AppCardFooterButton::clicked, this,
+            [this] { QCoro::connect(fecharAno(m_barcoId, m_dados), this, [] {}); });
+    v->addWidget(m_fecharAno);
+    // The irreversible action stands apart from the document row under it.
+    m_vaoFechar = espaco(8);
+    v->addWidget(m_vaoFechar);
+    m_pdfRow = linhaDocumentos();
+    v->addWidget(m_pdfRow);
+
+    m_receptores = new QWidget;
+    auto* r = new QVBoxLayout(m_receptores);
+    r->setContentsMargins(0, 0, 0, 0);
+    r->setSpacing(0);
+    r->addWidget(new AppFigureSectionBar(QStringLiteral("Distribuição do lado Dono")));
+    m_linhasReceptores = caixaDeLinhas(r, QStringLiteral("receptores"));
+    v->addWidget(m_receptores);
+    m_anteriores = new QWidget;
+    auto* a = new QVBoxLayout(m_anteriores);
+    a->setContentsMargins(0, 0, 0, 0);
+    a->setSpacing(0);
+    a->addWidget(espaco(10));
+    a->addWidget(new AppFigureSectionBar(QStringLiteral("Fechamentos anteriores")));
+    m_linhasAnteriores = caixaDeLinhas(a, QStringLiteral("anteriores"));
+    v->addWidget(m_anteriores);
+
     // A projection splits the balance by the boat's configuration (its percentages and receivers): until the
     // settings have loaded the card offers neither the projection nor its closing, as the settlement cards
     // do, since a figure computed from a missing input would be wrong money.
-    if (!doAno && (configs.isLoading() || !configs.hasValue() || configs.hasError())) {
-        if (configs.hasError() && !configs.isLoading())
-            v->addWidget(falha(
-                container, {AcertoEntradaFalha{
-                               userTextOf(configs.exception(), QStringLiteral("Não foi possível carregar a "
-                                                                              "configuração do acerto.")),
-                               [](ProviderContainer& pc) { pc.invalidate(acertoConfigProvider); }}}));
-        else
-            v->addWidget(homeCarregando());
+    m_figuras = criarSecao(
+        figuras, [this](AppAsyncSources& s) { preencherFiguras(s); }, opcoesCartao([this] { semFiguras(); }));
+    m_figuras->setObjectName(QStringLiteral("secaoFiguras"));
+    return m_figuras;
+}
+
+void HomeManutencaoCard::semFiguras() {
+    m_barcoId.clear();
+    if (m_pdfRow)
+        m_pdfRow->setActions({}, {});
+}
+
+void HomeManutencaoCard::alternar() {
+    if (HomePainelEstado* estado = contexto().estado)
+        estado->manutExpandido = !estado->manutExpandido;
+    m_figuras->refresh();
+}
+
+void HomeManutencaoCard::preencherSaldo(AppAsyncSources& s) {
+    const int ano = anoAtual(*contexto().container);
+    m_titulo->setTitle(QStringLiteral("Fechamento Manutenção · %1").arg(ano));
+    const EntradaManutencao e = entradaManutencao(s.consumer(), ano);
+    // The balance's failure comes first: a closing that did not answer may be this year's.
+    std::vector<AppAsyncSources::Failure> falhas;
+    if (e.barco && !e.saldo && e.erro) {
+        QPointer<ProviderContainer> pc(contexto().container);
+        falhas.push_back({QStringLiteral("Erro ao carregar Caixa Manutenção"), [pc, id = e.barco->id] {
+                              if (!pc)
+                                  return;
+                              pc->retry(saldoCaixaManutencaoCicloProvider(id));
+                              pc->retry(fechamentosManutencaoPorBarcoProvider(id));
+                          }});
+    }
+    s.account(!e.barco || e.saldo || !e.carregando, falhas);
+    m_semBarco->setVisible(!e.barco);
+    m_semDados->setVisible(e.barco && !e.saldo);
+    m_figuras->setVisible(e.barco && e.saldo);
+}
+
+// Long on purpose: the figures' rows in the order they show, a few lines each.
+void HomeManutencaoCard::preencherFiguras(AppAsyncSources& s) {
+    ProviderContainer* container = contexto().container;
+    const int ano = anoAtual(*container);
+    const EntradaManutencao e = entradaManutencao(s.consumer(), ano);
+    if (!e.barco || !e.saldo) {
+        semFiguras();
         return;
     }
-    const bool expandido = estado && estado->manutExpandido;
-    auto* alternar = new AppCardFooterButton(expandido ? QStringLiteral("Recolher")
-                                                       : QStringLiteral("Ver distribuição e histórico"),
-                                             expandido ? AppGlyph::ChevronUp : AppGlyph::ChevronDown);
-    alternar->setObjectName(QStringLiteral("alternar"));
-    connect(alternar, &AppCardFooterButton::clicked, this, [this, estado] {
-        if (estado)
-            estado->manutExpandido = !estado->manutExpandido;
-        redesenhar();
-    });
-    v->addWidget(alternar);
+    const auto& configs = e.doAno ? s.consumer().watch(acertoConfigProvider)
+                                  : s.watch(acertoConfigProvider, {},
+                                            QStringLiteral("Não foi possível carregar a configuração do "
+                                                           "acerto."));
+    if (!s.ready())
+        return;
+    const AppColorsOf c = cores();
+    const bool expandido = contexto().estado && contexto().estado->manutExpandido;
+    m_alternar->setLabel(expandido ? QStringLiteral("Recolher")
+                                   : QStringLiteral("Ver distribuição e histórico"),
+                         expandido ? AppGlyph::ChevronUp : AppGlyph::ChevronDown);
 
     const AcertoConfig config =
-        (configs.hasValue() ? configs.value() : AcertoConfigMap{}).value(barco->nome, AcertoConfig{});
-    const ManutencaoFechamentoPdfData d = manutencaoPdfDataPainel(barco->nome, *saldo, doAno, config, ano);
-    const double s = d.saldoAtual.valor();
-    const bool fechado = doAno.has_value();
-    Router* router = contexto().router;
-    const auto irDetalhe = [router] {
-        if (router)
-            router->go(QStringLiteral("/manut-fechamento"));
-    };
-    if (s > 0) {
-        v->addWidget(
-            linha(QStringLiteral("saldo"),
-                  {.label = fechado ? QStringLiteral("Saldo fechado") : QStringLiteral("Saldo atual"),
-                   .detail = fechado ? QStringLiteral("Fechado · distribuição gravada")
-                                     : QStringLiteral("Saldo positivo · disponível para distribuição"),
-                   .value = fmtBrlPrefixed(s),
-                   .valueColor = corSaldo(s),
-                   .bold = true,
-                   .divider = true}));
-        v->addWidget(linha(QStringLiteral("proximoAno"),
-                           {.label = QStringLiteral("Próximo ano"),
-                            .detail = fmtPctHome(d.pctNovoCaixa) + QStringLiteral("% do saldo"),
-                            .value = fmtBrlPrefixed(d.valorNovoCaixa),
-                            .valueColor = &AppColorsOf::textSecondary,
-                            .divider = true}));
+        (configs.hasValue() ? configs.value() : AcertoConfigMap{}).value(e.barco->nome, AcertoConfig{});
+    const ManutencaoFechamentoPdfData d =
+        manutencaoPdfDataPainel(e.barco->nome, *e.saldo, e.doAno, config, ano);
+    const double saldo = d.saldoAtual.valor();
+    const bool fechado = e.doAno.has_value();
+    const bool positivo = saldo > 0;
+    const QString rotuloSaldo = fechado ? QStringLiteral("Saldo fechado") : QStringLiteral("Saldo atual");
+    m_saldo->setOptions({.label = rotuloSaldo,
+                         .detail = positivo
+                                       ? (fechado ? QStringLiteral("Fechado · distribuição gravada")
+                                                  : QStringLiteral("Saldo positivo · disponível para "
+                                                                   "distribuição"))
+                                       : (fechado ? QStringLiteral("Fechado · dívida carregada para o "
+                                                                   "próximo ciclo")
+                                                  : QStringLiteral("Saldo negativo · vai 100% pro próximo "
+                                                                   "ano (dívida)")),
+                         .value = fmtBrlPrefixed(saldo),
+                         .valueColor = corSaldo(saldo),
+                         .bold = true,
+                         .divider = true});
+    if (positivo) {
+        m_proximoAno->setOptions({.label = QStringLiteral("Próximo ano"),
+                                  .detail = fmtPctHome(d.pctNovoCaixa) + QStringLiteral("% do saldo"),
+                                  .value = fmtBrlPrefixed(d.valorNovoCaixa),
+                                  .valueColor = &AppColorsOf::textSecondary,
+                                  .divider = true});
         const QString dos =
             QStringLiteral("% dos ") + fmtPctHome(d.pctDistribuicao) + QStringLiteral("% distribuídos");
-        v->addWidget(linha(QStringLiteral("mestre"), {.label = QStringLiteral("Mestre"),
-                                                      .detail = fmtPctHome(d.pctMestre) + dos,
-                                                      .value = fmtBrlPrefixed(d.valorMestre),
-                                                      .valueColor = &AppColorsOf::success,
-                                                      .bold = true,
-                                                      .divider = true}));
-        v->addWidget(comFundo(linha(QStringLiteral("dono"), {.label = QStringLiteral("Dono (total)"),
-                                                             .detail = fmtPctHome(d.pctDono) + dos,
-                                                             .value = fmtBrlPrefixed(d.valorDono),
-                                                             .valueColor = &AppColorsOf::success,
-                                                             .bold = true}),
-                              c.surfaceSubtle()));
+        m_mestre->setOptions({.label = QStringLiteral("Mestre"),
+                              .detail = fmtPctHome(d.pctMestre) + dos,
+                              .value = fmtBrlPrefixed(d.valorMestre),
+                              .valueColor = &AppColorsOf::success,
+                              .bold = true,
+                              .divider = true});
+        m_dono->setOptions({.label = QStringLiteral("Dono (total)"),
+                            .detail = fmtPctHome(d.pctDono) + dos,
+                            .value = fmtBrlPrefixed(d.valorDono),
+                            .valueColor = &AppColorsOf::success,
+                            .bold = true});
+        setBackgroundColor(m_fundoDono, c.surfaceSubtle());
     } else {
-        v->addWidget(
-            linha(QStringLiteral("saldo"),
-                  {.label = fechado ? QStringLiteral("Saldo fechado") : QStringLiteral("Saldo atual"),
-                   .detail = fechado ? QStringLiteral("Fechado · dívida carregada para o próximo ciclo")
-                                     : QStringLiteral("Saldo negativo · vai 100% pro próximo ano (dívida)"),
-                   .value = fmtBrlPrefixed(s),
-                   .valueColor = corSaldo(s),
-                   .bold = true,
-                   .divider = true}));
-        v->addWidget(
-            comFundo(linha(QStringLiteral("carrega"), {.label = QStringLiteral("Carrega para o próximo ano"),
-                                                       .detail = QStringLiteral("100% da dívida"),
-                                                       .value = fmtBrlPrefixed(s),
-                                                       .valueColor = &AppColorsOf::danger,
-                                                       .bold = true,
-                                                       .labelColor = &AppColorsOf::danger}),
-                     c.dangerSoft()));
+        m_carrega->setOptions({.label = QStringLiteral("Carrega para o próximo ano"),
+                               .detail = QStringLiteral("100% da dívida"),
+                               .value = fmtBrlPrefixed(saldo),
+                               .valueColor = &AppColorsOf::danger,
+                               .bold = true,
+                               .labelColor = &AppColorsOf::danger});
+        setBackgroundColor(m_fundoCarrega, c.dangerSoft());
     }
-    auto* detalhes = new AppCardFooterButton(QStringLiteral("Detalhes →"));
-    detalhes->setObjectName(QStringLiteral("detalhes"));
-    connect(detalhes, &AppCardFooterButton::clicked, this, irDetalhe);
-    v->addWidget(detalhes);
+    for (QWidget* w : {static_cast<QWidget*>(m_proximoAno), static_cast<QWidget*>(m_mestre), m_fundoDono})
+        w->setVisible(positivo);
+    m_fundoCarrega->setVisible(!positivo);
 
-    const auto& papel = consumer().watch(currentPapelProvider);
+    const auto& papel = s.consumer().watch(currentPapelProvider);
     // Administrators alone close the year: neither the owner flag nor the permission map counts.
     const bool podeFechar = papel.hasValue() && papel.value() && isAdminPapel(*papel.value());
-    if (!fechado && podeFechar) {
-        auto* fechar = new AppCardFooterButton(QStringLiteral("Fechar ano"), AppGlyph::Lock);
-        fechar->setObjectName(QStringLiteral("fecharAno"));
-        const QString barcoId = barco->id;
-        QPointer<HomeManutencaoCard> self(this);
-        // The closing sends the figures the card shows.
-        connect(fechar, &AppCardFooterButton::clicked, this, [self, barcoId, d] {
-            if (self)
-                QCoro::connect(self->fecharAno(barcoId, d), self.data(), [] {});
-        });
-        v->addWidget(fechar);
-        // The irreversible action stands apart from the document row under it.
-        v->addSpacing(8);
-    }
+    m_fecharAno->setVisible(!fechado && podeFechar);
+    m_vaoFechar->setVisible(!fechado && podeFechar);
+    m_barcoId = e.barco->id;
+    m_dados = d;
 
-    const QString nome = nomeArquivoManutencaoPainel(barco->nome, d.ano);
+    const QString nome = nomeArquivoManutencaoPainel(e.barco->nome, d.ano);
     const auto [onPdf, onExport] = acoesDocumento(
         DadosDocumentoHome{d}, {AcaoDocumentoHome::Abrir, nome, QString(), QString()},
-        {AcaoDocumentoHome::Compartilhar, nome, assuntoManutencaoPainel(barco->nome, d.ano), QString()});
-    m_pdfRow = linhaDocumentos(v, onPdf, onExport);
+        {AcaoDocumentoHome::Compartilhar, nome, assuntoManutencaoPainel(e.barco->nome, d.ano), QString()});
+    m_pdfRow->setActions(onPdf, onExport);
 
-    if (!expandido)
-        return;
-    if (s > 0) {
-        v->addWidget(new AppFigureSectionBar(QStringLiteral("Distribuição do lado Dono")));
-        for (const ManutencaoReceptorPdf& r : d.receptoresSnapshot) {
-            auto* row = new AppTapSurface;
-            row->setObjectName(QStringLiteral("receptor"));
-            auto* rl = new QVBoxLayout(row);
-            rl->setContentsMargins(0, 0, 0, 0);
-            rl->addWidget(new AppFigureRow(
-                {.label = r.nome + QStringLiteral(" →"),
-                 .detail = r.perfil + QStringLiteral(" · ") + fmtPctHome(r.pct) + QStringLiteral("%"),
-                 .value = fmtBrlPrefixed(r.valor),
-                 .valueColor = &AppColorsOf::success,
-                 .bold = true,
-                 .labelColor = &AppColorsOf::primaryStrong}));
-            connect(row, &AppTapSurface::clicked, this, irDetalhe);
-            v->addWidget(row);
-        }
+    if (expandido)
+        preencherListas(d, e.fechamentos, ano);
+    m_receptores->setVisible(expandido && positivo);
+    m_anteriores->setVisible(expandido && !fechamentosAnteriores(e.fechamentos, ano).isEmpty());
+}
+
+void HomeManutencaoCard::preencherListas(const ManutencaoFechamentoPdfData& d,
+                                         const QList<ManutencaoFechamentoPersistido>& fechamentos, int ano) {
+    deleteLayoutItems(m_linhasReceptores->layout());
+    Router* router = contexto().router;
+    for (const ManutencaoReceptorPdf& r : d.receptoresSnapshot) {
+        auto* row = new AppTapSurface;
+        row->setObjectName(QStringLiteral("receptor"));
+        auto* rl = new QVBoxLayout(row);
+        rl->setContentsMargins(0, 0, 0, 0);
+        rl->addWidget(new AppFigureRow(
+            {.label = r.nome + QStringLiteral(" →"),
+             .detail = r.perfil + QStringLiteral(" · ") + fmtPctHome(r.pct) + QStringLiteral("%"),
+             .value = fmtBrlPrefixed(r.valor),
+             .valueColor = &AppColorsOf::success,
+             .bold = true,
+             .labelColor = &AppColorsOf::primaryStrong}));
+        connect(row, &AppTapSurface::clicked, this, [router] {
+            if (router)
+                router->go(QStringLiteral("/manut-fechamento"));
+        });
+        m_linhasReceptores->layout()->addWidget(row);
     }
-    const QList<ManutencaoFechamentoPersistido> anteriores = fechamentosAnteriores(lista, ano);
-    if (!anteriores.isEmpty()) {
-        v->addSpacing(10);
-        v->addWidget(new AppFigureSectionBar(QStringLiteral("Fechamentos anteriores")));
-        for (const ManutencaoFechamentoPersistido& f : anteriores)
-            v->addWidget(
-                linha(QStringLiteral("anterior"),
-                      {.label = QStringLiteral("Fechamento %1").arg(f.ano),
-                       .detail = QStringLiteral("Próximo ciclo ") + fmtBrlPrefixed(f.saldoProximoAno),
-                       .value = fmtBrlPrefixed(f.saldoAtual),
-                       .valueColor = corSaldo(f.saldoAtual),
-                       .bold = true,
-                       .divider = true}));
-    }
+    deleteLayoutItems(m_linhasAnteriores->layout());
+    for (const ManutencaoFechamentoPersistido& f : fechamentosAnteriores(fechamentos, ano))
+        m_linhasAnteriores->layout()->addWidget(
+            linha(QStringLiteral("anterior"),
+                  {.label = QStringLiteral("Fechamento %1").arg(f.ano),
+                   .detail = QStringLiteral("Próximo ciclo ") + fmtBrlPrefixed(f.saldoProximoAno),
+                   .value = fmtBrlPrefixed(f.saldoAtual),
+                   .valueColor = corSaldo(f.saldoAtual),
+                   .bold = true,
+                   .divider = true}));
 }
 
 QCoro::Task<void> HomeManutencaoCard::fecharAno(QString barcoId, ManutencaoFechamentoPdfData d) {
