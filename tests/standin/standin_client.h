@@ -23,14 +23,21 @@ struct Answer {
     }
 };
 
-// `timeoutMs` is a quiet machine's figure, stretched like every wait of the tests: a sign-in hashes its
-// password, which on a busy machine takes longer than 5 s.
-inline Answer call(int port, const std::string& method, const std::string& path, const QByteArray& body = {},
-                   const QString& token = {}, int timeoutMs = 5000, const httplib::Headers& extra = {}) {
+// Both ways of a request, sending and waiting for its answer, wait `timeoutMs` stretched like every wait of
+// the tests: httplib's fixed 5 s gave up sending a large body while a busy service read it.
+inline void setScaledTimeouts(httplib::Client& cli, int timeoutMs) {
     timeoutMs = testsupport::scaledTimeout(timeoutMs);
-    httplib::Client cli("127.0.0.1", port);
     cli.set_connection_timeout(0, timeoutMs * 1000);
     cli.set_read_timeout(timeoutMs / 1000, (timeoutMs % 1000) * 1000);
+    cli.set_write_timeout(timeoutMs / 1000, (timeoutMs % 1000) * 1000);
+}
+
+// `timeoutMs` is a quiet machine's figure: a sign-in hashes its password, which on a busy machine takes
+// longer than 5 s.
+inline Answer call(int port, const std::string& method, const std::string& path, const QByteArray& body = {},
+                   const QString& token = {}, int timeoutMs = 5000, const httplib::Headers& extra = {}) {
+    httplib::Client cli("127.0.0.1", port);
+    setScaledTimeouts(cli, timeoutMs);
     httplib::Headers headers = extra;
     if (!token.isEmpty())
         headers.emplace("Authorization", "Bearer " + token.toStdString());

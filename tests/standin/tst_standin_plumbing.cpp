@@ -5,10 +5,10 @@
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
-#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <condition_variable>
@@ -89,7 +89,7 @@ Answer fromResult(const httplib::Result& res) {
 Answer postFoto(int port, const std::string& path, const QString& token, const std::string& key,
                 const std::string& bytes) {
     httplib::Client cli("127.0.0.1", port);
-    cli.set_read_timeout(10, 0);
+    setScaledTimeouts(cli, 10000);
     httplib::Headers h{{"Authorization", "Bearer " + token.toStdString()}, {"Idempotency-Key", key}};
     return fromResult(cli.Post(path.c_str(), h, {{"foto", bytes, "foto.jpg", "image/jpeg"}}));
 }
@@ -97,7 +97,7 @@ Answer postFoto(int port, const std::string& path, const QString& token, const s
 // A body sent in chunks, without a length up front.
 Answer postChunked(int port, const std::string& path, const QString& token, size_t size) {
     httplib::Client cli("127.0.0.1", port);
-    cli.set_read_timeout(10, 0);
+    setScaledTimeouts(cli, 10000);
     httplib::Headers h{{"Authorization", "Bearer " + token.toStdString()}};
     return fromResult(cli.Post(
         path.c_str(), h,
@@ -462,7 +462,8 @@ private Q_SLOTS:
         QJsonObject escrita = antes.object();
         escrita.insert("Mar Azul Velho", QJsonObject{{"viagens", "5"}});
         QCOMPARE(call(server.port(), "PUT", "/v1/ajustes/acerto-config", json(escrita), token).status, 200);
-        const QJsonObject depois = call(server.port(), "GET", "/v1/ajustes/acerto-config", {}, token).object();
+        const QJsonObject depois =
+            call(server.port(), "GET", "/v1/ajustes/acerto-config", {}, token).object();
         QCOMPARE(depois.value("Mar Azul Velho").toObject().value("viagens").toString(), QString("5"));
         QCOMPARE(depois.value("Mar Azul"), antes.object().value("Mar Azul"));
     }
