@@ -3,6 +3,7 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
 #include "core/auth/session_providers.h"
+#include "core/config/app_settings.h"
 #include "fake_viagem_repository.h"
 #include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -65,7 +66,12 @@ struct ViagensTelaFixture {
             extra.push_back(minhasPermissoesProvider.overrideWith(
                 [mapa](Ref) -> QCoro::Task<PermissionMap> { co_return mapa; }));
         }
+        // A read the test gives no answer for (the permissions, unless set) is refused on this machine at
+        // once, instead of looking up the real service's name and holding the program's end for the answer.
+        AppSettings local;
+        local.apiBaseUrl = QStringLiteral("http://127.0.0.1:9/v1");
         std::vector<Override> overrides{
+            appSettingsProvider.overrideWithValue(local),
             viagemRepositoryProvider.overrideWithValue(r),
             barcosProvider.overrideWith([lista] {
                 auto n = std::make_unique<Barcos>();
