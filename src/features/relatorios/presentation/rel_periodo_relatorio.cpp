@@ -92,7 +92,6 @@ void preencher(RelPreenchimento& p) {
         return;
     }
     p.corpo.exportBar()->setQuery(relExportQuery(f.escopo, dataInicio, dataFim));
-    const AppColorsOf& c = p.cores;
     const QColor positivo = QColor::fromRgba(relnavy::kPositive);
     const QColor negativo = QColor::fromRgba(relnavy::kNegativeSoft);
     const QMap<QString, Dinheiro> t = agregarDreResumos(lista);
