@@ -185,7 +185,10 @@ void LargadaCard::mostrar(const LargadaEntry& l, const QStringList& peixes, cons
                 [this, linha] { Q_EMIT removerPeixePedido(int(m_linhas.indexOf(linha))); });
     }
     while (m_linhas.size() > l.peixes.size()) {
-        delete m_linhas.takeLast();
+        // The row may be the one whose "remove" click is still being delivered: it goes after that.
+        PeixeLinha* sobra = m_linhas.takeLast();
+        sobra->hide();
+        sobra->deleteLater();
         if (!m_divisores.isEmpty())
             delete m_divisores.takeLast();
     }
