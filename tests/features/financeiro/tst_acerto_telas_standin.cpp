@@ -823,6 +823,8 @@ private Q_SLOTS:
         invalidarViagens(*h.container);
         h.container->invalidate(acertosPorBarcoProvider(kBarco));
         QTRY_COMPARE(linhasDe(*tela).size(), 1);
+        // The row is filled as the settlement and its trips answer; read it once all four lines are in.
+        QTRY_COMPARE(linhasDe(*tela).first().infos.size(), 4);
         const AcertoLinhaVista fechado = linhasDe(*tela).first();
         QCOMPARE(fechado.titulo, QStringLiteral("Acerto Março/2025"));
         QCOMPARE(fechado.badge, QStringLiteral("Fechado"));
