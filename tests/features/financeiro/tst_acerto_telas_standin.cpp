@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -858,6 +859,61 @@ private Q_SLOTS:
         QTRY_VERIFY(h.documentos.files->appFiles().contains(QStringLiteral("bonus_14_Mar_Azul_II.pdf")));
         QVERIFY(h.mensagem().isEmpty());
     }
+    // A figure made of the trips' statements waits for all of them: while one statement is held back the
+    // screen shows its loading state, neither a partial sum nor its document buttons, and the first figure
+    // it shows is the whole one.
+    void figurasEsperamTodasAsViagens_data() {
+        QTest::addColumn<QString>("tela");
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("bonus") << "bonus"
+                               << "lucro"
+                               << "R$ 11.333,38";
+        QTest::newRow("decimo") << "decimo"
+                                << "acumulado"
+                                << "R$ 6.800,03";
+    }
+    void figurasEsperamTodasAsViagens() {
+        QFETCH(QString, tela);
+        QFETCH(QString, linha);
+        QFETCH(QString, esperado);
+        Harness h;
+        const QString segura = QStringLiteral("/viagens/%1/dre").arg(h.viagemIds.first());
+        h.fixture.delay(QStringLiteral("GET"), segura, 600000);
+        std::unique_ptr<AcertoTelaBase> w;
+        if (tela == "bonus")
+            w = h.open<AcertoBonusScreen>();
+        else
+            w = h.open<DecimoQuartoScreen>();
+        // Every figure the screen shows from its first fill on, looked at on every pass of the event loop.
+        QStringList vistos;
+        QTimer amostra;
+        QObject::connect(&amostra, &QTimer::timeout, [&] {
+            const QString v = valorDe(w.get(), linha);
+            // The document button beside another figure would print it.
+            const QString visto =
+                mostrado(w.get(), "pdf") && v != esperado ? QStringLiteral("PDF com ") + v : v;
+            if (!visto.isEmpty() && (vistos.isEmpty() || vistos.last() != visto))
+                vistos << visto;
+        });
+        amostra.start(0);
+        QTRY_COMPARE_WITH_TIMEOUT(h.fixture.requestCount(QStringLiteral("GET"), segura), 1, 15000);
+        // Every other read answers while that statement is held.
+        const std::shared_ptr<HttpClient> http = h.container->read(httpClientProvider);
+        QVERIFY(testsupport::waitFor([&http] {
+            testsupport::settle();
+            return http->requestsInFlight() == 1;
+        }));
+        QCOMPARE(w->secao()->state(), AppAsyncSectionBase::State::Loading);
+        for (const char* nome : {"resumo", "pdf", "compartilhar"})
+            QVERIFY2(!mostrado(w.get(), nome), nome);
+        QCOMPARE(vistos, QStringList{});
+        h.fixture.release();
+        QTRY_VERIFY_WITH_TIMEOUT(mostrado(w.get(), "pdf"), 15000);
+        QCOMPARE(valorDe(w.get(), linha), esperado);
+        QCOMPARE(vistos, QStringList{esperado});
+    }
+
     // Every figure of the 14th salary is made of the crew's salaries: while the crew cannot be read the
     // screen shows the failure with its retry, never a total of an empty crew; then the same cards fill.
     void decimoEsperaATripulacao() {

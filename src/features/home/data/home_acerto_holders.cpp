@@ -87,7 +87,9 @@ const ProviderFamily<HomeBonusLeitura, QString> homeBonusLeituraProvider{
         // The stored records decide which settlement is the bonus card's: they must have answered.
         (void)leitor.acertos(barco.id);
         const QStringList ids = idsViagens(l.acerto);
-        l.completo = leitor.completo(ids) && pescadoresOk;
+        // A settlement read before stays while its inputs are read again; one of its trips' statements
+        // still out would make a partial profit, and a bonus on it.
+        l.completo = leitor.respondido(ids) && pescadoresOk;
         l.falhas = leitor.falhas(ids) + extra;
         return l;
     }};
@@ -102,7 +104,9 @@ const ProviderFamily<HomeDecimoLeitura, QString> homeDecimoLeituraProvider{
         l.calculo = decimoQuartoCalculado(leitor, pescadores, barco.id, barco.nome);
         (void)leitor.acertosDono(barco.id);
         l.hoje = leitor.agora().toLocalTime().date();
-        l.completo = leitor.completo({}) && pescadoresOk;
-        l.falhas = leitor.falhas({}) + l.falhas;
+        // Every statement read goes into the owner's accumulated profit.
+        const QStringList ids = leitor.viagensComDre();
+        l.completo = leitor.completo(ids) && pescadoresOk;
+        l.falhas = leitor.falhas(ids) + l.falhas;
         return l;
     }};

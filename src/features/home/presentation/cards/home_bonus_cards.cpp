@@ -259,8 +259,7 @@ void HomeBonusMestreCard::preencher(AppAsyncSources& s) {
     const HomeBonusLeitura& l = s.consumer().watch(homeBonusLeituraProvider(chaveBarcoHome(*barco)));
     const bool carregando = s.consumer().watch(viagensAcertoProvider).isLoading() ||
                             s.consumer().watch(acertosPorBarcoProvider(barco->id)).isLoading();
-    // A settlement already known shows while the other inputs still load.
-    contarLeitura(s, l.completo || l.acerto.has_value(), l.falhas);
+    contarLeitura(s, l.completo, l.falhas);
     if (!s.ready())
         return;
     if (!l.acerto) {
