@@ -434,8 +434,9 @@ private Q_SLOTS:
         QTest::newRow("statement failed, then read again") << true;
     }
 
-    // The last trip's statement has not answered (or failed): the figures shown lack its result, and the
-    // close cannot be started from them; once it is read, the close goes out once, with the final figures.
+    // The last trip's statement has not answered: the screen waits for it. It failed: the figures shown
+    // lack its result beside the failure, and the close cannot be started from them. Once it is read, the
+    // close goes out once, with the final figures.
     void fecharSoComTodasAsEntradas() {
         QFETCH(bool, falha);
         Harness h;
@@ -453,17 +454,28 @@ private Q_SLOTS:
                 ++perguntas;
                 d->reject();
             });
-        // 10000.10 - 2000.05 without the third trip: owner 60% is 4800.03, less the receiver's 480.00.
-        QTRY_COMPARE_WITH_TIMEOUT(valorDe(tela.get(), QStringLiteral("saldoDono")),
-                                  QStringLiteral("R$ 4.320,03"), 7000);
-        QVERIFY(h.fixture.requestCount(QStringLiteral("GET"), caminho) >= 1);
-        if (falha)
+        if (falha) {
+            // 10000.10 - 2000.05 without the third trip: owner 60% is 4800.03, less the receiver's 480.00,
+            // shown beside the failure that keeps them from being final.
+            QTRY_COMPARE_WITH_TIMEOUT(valorDe(tela.get(), QStringLiteral("saldoDono")),
+                                      QStringLiteral("R$ 4.320,03"), 7000);
             QTRY_VERIFY_WITH_TIMEOUT(h.container->read(viagemDreProvider(ultima)).hasError(), 15000);
-        QVERIFY(Harness::botaoFechar(*tela));
-        QVERIFY(!Harness::botaoFechar(*tela)->isEnabled());
-        // Still loading is no failure: nothing is said then.
-        if (!falha)
-            QVERIFY(!mostrado<QWidget>(tela.get(), "falhaFiguras"));
+            QVERIFY(Harness::botaoFechar(*tela));
+            QVERIFY(!Harness::botaoFechar(*tela)->isEnabled());
+        } else {
+            // Every other input answers meanwhile; still loading is no failure, and no figure of two trips,
+            // no close and no document of one is shown.
+            QTRY_COMPARE_WITH_TIMEOUT(h.fixture.requestCount(QStringLiteral("GET"), caminho), 1, 7000);
+            const std::shared_ptr<HttpClient> http = h.container->read(httpClientProvider);
+            QVERIFY(testsupport::waitFor([&http] {
+                testsupport::settle();
+                return http->requestsInFlight() == 1;
+            }));
+            QCOMPARE(tela->secao()->state(), AppAsyncSectionBase::State::Loading);
+            for (const char* nome : {"resultado", "divisao", "fecharAcerto", "pdf", "falhaFiguras"})
+                QVERIFY2(!mostrado(tela.get(), nome), nome);
+        }
+        QVERIFY(h.fixture.requestCount(QStringLiteral("GET"), caminho) >= 1);
         testsupport::await(tela->fecharAcerto());
         QCOMPARE(perguntas, 0);
         QVERIFY(!tela->fechando());
@@ -867,11 +879,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("linha");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("bonus") << "bonus"
-                               << "lucro"
-                               << "R$ 11.333,38";
+                               << "lucro" << QStringLiteral("R$ 11.333,38");
         QTest::newRow("decimo") << "decimo"
-                                << "acumulado"
-                                << "R$ 6.800,03";
+                                << "acumulado" << QStringLiteral("R$ 6.800,03");
     }
     void figurasEsperamTodasAsViagens() {
         QFETCH(QString, tela);
