@@ -532,10 +532,12 @@ private Q_SLOTS:
         const auto figuras = [slot](HomeScreen* s) {
             auto* card = cartao<HomeCartaoBonusBase>(s, HomeSlot(slot));
             QStringList out;
-            if (card->conteudo() && temAcoes(card->pdfRow()))
+            if (card->conteudo())
                 for (auto* l : card->conteudo()->findChildren<QLabel*>())
                     if (l->isVisibleTo(card) && !l->text().isEmpty())
                         out << l->text();
+            if (temAcoes(card->pdfRow()))
+                out << QStringLiteral("PDF");
             return out;
         };
         QStringList todas;
@@ -543,7 +545,7 @@ private Q_SLOTS:
         {
             Harness h;
             auto s = h.home();
-            QTRY_VERIFY_WITH_TIMEOUT(!figuras(s.get()).isEmpty(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(figuras(s.get()).contains(QStringLiteral("PDF")), 15000);
             todas = figuras(s.get());
             // A trip with a profit in the boat's open settlement, also in the year's owner profit.
             const HomeBonusLeitura& l =

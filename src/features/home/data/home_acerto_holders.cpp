@@ -87,9 +87,7 @@ const ProviderFamily<HomeBonusLeitura, QString> homeBonusLeituraProvider{
         // The stored records decide which settlement is the bonus card's: they must have answered.
         (void)leitor.acertos(barco.id);
         const QStringList ids = idsViagens(l.acerto);
-        // A settlement read before stays while its inputs are read again; one of its trips' statements
-        // still out would make a partial profit, and a bonus on it.
-        l.completo = leitor.respondido(ids) && pescadoresOk;
+        l.completo = leitor.completo(ids) && pescadoresOk;
         l.falhas = leitor.falhas(ids) + extra;
         return l;
     }};

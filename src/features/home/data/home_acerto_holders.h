@@ -27,7 +27,7 @@ struct HomeBonusLeitura {
     BonusMestreCalculo calculo;
     AcertoRegraCalculada regra;
     std::optional<AcertoPdfData> previa; // the preview document, for a settlement without a stored id
-    bool completo = false;               // every input has an answer (one read again keeps its last)
+    bool completo = false;
     QList<AcertoEntradaFalha> falhas;
 };
 

@@ -259,7 +259,8 @@ void HomeBonusMestreCard::preencher(AppAsyncSources& s) {
     const HomeBonusLeitura& l = s.consumer().watch(homeBonusLeituraProvider(chaveBarcoHome(*barco)));
     const bool carregando = s.consumer().watch(viagensAcertoProvider).isLoading() ||
                             s.consumer().watch(acertosPorBarcoProvider(barco->id)).isLoading();
-    contarLeitura(s, l.completo, l.falhas);
+    // A settlement already known shows while the other inputs still load.
+    contarLeitura(s, l.completo || l.acerto.has_value(), l.falhas);
     if (!s.ready())
         return;
     if (!l.acerto) {
