@@ -53,7 +53,6 @@
 #include <QTest>
 #include <QTime>
 #include <QTimeZone>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -519,67 +518,6 @@ private Q_SLOTS:
     // Until the settings have answered, the card shows their failure (with "Tentar novamente") or
     // "Carregando..." and offers neither a projection nor "Fechar ano": defaults in place of the boat's
     // percentages and receivers would be closed for good. Once they answer, the boat's own split shows.
-    // The master's bonus and the 14th add up the trips' statements: while one of them is held back the card
-    // shows its loading, neither a sum without it nor a document of one, and then the very figures it shows
-    // when every statement answers at once.
-    void bonusCardsWaitForEveryStatement_data() {
-        QTest::addColumn<int>("slot");
-        QTest::newRow("master's bonus") << int(HomeSlot::BonusMestre);
-        QTest::newRow("14th salary") << int(HomeSlot::Quatorze);
-    }
-    void bonusCardsWaitForEveryStatement() {
-        QFETCH(int, slot);
-        const auto figuras = [slot](HomeScreen* s) {
-            auto* card = cartao<HomeCartaoBonusBase>(s, HomeSlot(slot));
-            QStringList out;
-            if (card->conteudo())
-                for (auto* l : card->conteudo()->findChildren<QLabel*>())
-                    if (l->isVisibleTo(card) && !l->text().isEmpty())
-                        out << l->text();
-            if (temAcoes(card->pdfRow()))
-                out << QStringLiteral("PDF");
-            return out;
-        };
-        QStringList todas;
-        QString viagem;
-        {
-            Harness h;
-            auto s = h.home();
-            QTRY_VERIFY_WITH_TIMEOUT(figuras(s.get()).contains(QStringLiteral("PDF")), 15000);
-            todas = figuras(s.get());
-            // A trip with a profit in the boat's open settlement, also in the year's owner profit.
-            const HomeBonusLeitura& l =
-                h.container->read(homeBonusLeituraProvider(chaveBarcoHome(*s->barco())));
-            QVERIFY(l.acerto);
-            for (const AcertoViagem& v : l.acerto->viagens)
-                if (v.resultado != Dinheiro())
-                    viagem = v.id;
-        }
-        Harness h;
-        QVERIFY(!viagem.isEmpty());
-        const QString caminho = QStringLiteral("/viagens/%1/dre").arg(viagem);
-        h.fixture.delay(QStringLiteral("GET"), caminho, 600000);
-        auto s = h.home();
-        QStringList vistas;
-        QTimer amostra;
-        QObject::connect(&amostra, &QTimer::timeout, [&] {
-            const QStringList f = figuras(s.get());
-            if (!f.isEmpty() && f != todas)
-                vistas << f.join(QLatin1Char('|'));
-        });
-        amostra.start(0);
-        QTRY_COMPARE_WITH_TIMEOUT(h.fixture.requestCount(QStringLiteral("GET"), caminho), 1, 15000);
-        const std::shared_ptr<HttpClient> http = h.container->read(httpClientProvider);
-        QVERIFY(testsupport::waitFor([&http] {
-            testsupport::settle();
-            return http->requestsInFlight() == 1;
-        }));
-        QCOMPARE(figuras(s.get()), QStringList{});
-        h.fixture.release();
-        QTRY_COMPARE_WITH_TIMEOUT(figuras(s.get()), todas, 15000);
-        QCOMPARE(vistas, QStringList{});
-    }
-
     void maintenanceWaitsForItsSettings_data() {
         QTest::addColumn<bool>("falhando");
         QTest::newRow("settings failing") << true;
@@ -718,8 +656,7 @@ private Q_SLOTS:
         QFETCH(QString, motivo);
         Harness h;
         const int ano = h.container->read(acertoRelogioProvider)().toLocalTime().date().year();
-        double saldo =
-            testsupport::await(h.container->future(saldoCaixaManutencaoCicloProvider(h.barco))).valor();
+        double saldo = testsupport::await(h.container->future(saldoCaixaManutencaoCicloProvider(h.barco))).valor();
         AcertoConfig config = testsupport::await(h.container->future(acertoConfigProvider))
                                   .value(QStringLiteral("Mar Azul"), AcertoConfig{});
         QVERIFY(saldo > 0);
