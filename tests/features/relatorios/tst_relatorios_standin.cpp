@@ -453,8 +453,12 @@ private Q_SLOTS:
         const RelRelatorio r = RelRelatorio(relatorio);
         RelatoriosHarness h;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
-        QVERIFY(!barcos.isEmpty());
-        const QString escopo = umBarco ? barcos.front().id : QStringLiteral("todos");
+        // The demo's boat with records of every kind: each report has figures for it.
+        const auto cheio = std::find_if(barcos.begin(), barcos.end(), [](const Barco& b) {
+            return b.nome == QLatin1String("Estrela do Sul");
+        });
+        QVERIFY(cheio != barcos.end());
+        const QString escopo = umBarco ? cheio->id : QStringLiteral("todos");
         h.filtrar(r, [&](RelFiltros& f) {
             f.escopo = escopo;
             f.tipo = QStringLiteral("personalizado");
