@@ -210,7 +210,7 @@ private Q_SLOTS:
                 continue;
             anos.insert(dataReferencia(v).left(4).toInt());
             dres.insert(v.id, await(std::move(pedidos.at(v.id))));
-            const double r = dres[v.id].resultado.value_or(0);
+            const double r = dres[v.id].resultado.value_or(Dinheiro()).valor();
             negativo = negativo || r < 0;
             zero = zero || r == 0;
             importada = importada || v.importada;
@@ -244,9 +244,9 @@ private Q_SLOTS:
                     if (fechada(v) && (escopo == "todos" || v.barcoId == escopo) &&
                         dataReferencia(v).left(4).toInt() == ano) {
                         esperadas.insert(v.id);
-                        receitas += dres[v.id].totalReceitas.value_or(0);
-                        despesas += dres[v.id].totalDespesas.value_or(0);
-                        resultado += dres[v.id].resultado.value_or(0);
+                        receitas += dres[v.id].totalReceitas.value_or(Dinheiro()).valor();
+                        despesas += dres[v.id].totalDespesas.value_or(Dinheiro()).valor();
+                        resultado += dres[v.id].resultado.value_or(Dinheiro()).valor();
                     }
                 QSet<QString> ids;
                 for (const RelatorioDreViagemResumo& r : lista) {
