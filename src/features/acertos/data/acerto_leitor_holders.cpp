@@ -142,11 +142,11 @@ std::optional<QJsonObject> AcertoLeitorHolders::dre(const QString& viagemId) con
     }
     QJsonObject o;
     if (dre->totalReceitas)
-        o.insert(QStringLiteral("total_receitas"), *dre->totalReceitas);
+        o.insert(QStringLiteral("total_receitas"), dre->totalReceitas->valor());
     if (dre->totalDespesas)
-        o.insert(QStringLiteral("total_despesas"), *dre->totalDespesas);
+        o.insert(QStringLiteral("total_despesas"), dre->totalDespesas->valor());
     if (dre->resultado)
-        o.insert(QStringLiteral("resultado"), *dre->resultado);
+        o.insert(QStringLiteral("resultado"), dre->resultado->valor());
     return o;
 }
 
