@@ -187,11 +187,12 @@ struct Harness {
     QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
     // Every read the screen started has been answered and none is about to start. A screen shows a failed
     // read while its other reads are still out: counts cleared before they land would count them too.
-    void semLeiturasPendentes() {
+    // With `retidas`: every read but those held back.
+    void semLeiturasPendentes(int retidas = 0) {
         const std::shared_ptr<HttpClient> http = container->read(httpClientProvider);
-        QVERIFY(testsupport::waitFor([&http] {
+        QVERIFY(testsupport::waitFor([&http, retidas] {
             testsupport::settle();
-            return http->requestsInFlight() == 0;
+            return http->requestsInFlight() == retidas;
         }));
     }
     int registros() {
@@ -466,11 +467,7 @@ private Q_SLOTS:
             // Every other input answers meanwhile; still loading is no failure, and no figure of two trips,
             // no close and no document of one is shown.
             QTRY_COMPARE_WITH_TIMEOUT(h.fixture.requestCount(QStringLiteral("GET"), caminho), 1, 7000);
-            const std::shared_ptr<HttpClient> http = h.container->read(httpClientProvider);
-            QVERIFY(testsupport::waitFor([&http] {
-                testsupport::settle();
-                return http->requestsInFlight() == 1;
-            }));
+            h.semLeiturasPendentes(1);
             QCOMPARE(tela->secao()->state(), AppAsyncSectionBase::State::Loading);
             for (const char* nome : {"resultado", "divisao", "fecharAcerto", "pdf", "falhaFiguras"})
                 QVERIFY2(!mostrado(tela.get(), nome), nome);
@@ -909,11 +906,7 @@ private Q_SLOTS:
         amostra.start(0);
         QTRY_COMPARE_WITH_TIMEOUT(h.fixture.requestCount(QStringLiteral("GET"), segura), 1, 15000);
         // Every other read answers while that statement is held.
-        const std::shared_ptr<HttpClient> http = h.container->read(httpClientProvider);
-        QVERIFY(testsupport::waitFor([&http] {
-            testsupport::settle();
-            return http->requestsInFlight() == 1;
-        }));
+        h.semLeiturasPendentes(1);
         QCOMPARE(w->secao()->state(), AppAsyncSectionBase::State::Loading);
         for (const char* nome : {"resumo", "pdf", "compartilhar"})
             QVERIFY2(!mostrado(w.get(), nome), nome);
