@@ -304,7 +304,8 @@ void AcertoDetalheScreen::mostrar(const AcertoDetalhe& d, const Barco& barco) {
     preencherDocumentos(d, barco, tripulacao);
     for (AppAsyncActionButton* b : {m_pdf, m_compartilhar})
         pintarContorno(b, c);
-    m_documentos->show();
+    // With an input failed the figures lack its part: a document of them would pass for the settlement's.
+    m_documentos->setVisible(!(a.status == EstadoAcerto::Aberto && !d.figurasFinais && !d.falhas.isEmpty()));
 }
 
 void AcertoDetalheScreen::preencherViagens(const Acerto& a, int fechadas) {
