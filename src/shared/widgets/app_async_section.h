@@ -230,12 +230,14 @@ public:
     }
 
     // A holder whose failure shows, while its loading and its value leave the state as it is (a list the
-    // content names only when it could not be read).
-    template <class P> decltype(auto) watchFailure(const P& provider, const QString& failureTitle = {}) {
+    // content names only when it could not be read). Title and fallback as for watch().
+    template <class P>
+    decltype(auto) watchFailure(const P& provider, const QString& failureTitle = {},
+                                const QString& failureFallback = {}) {
         const auto& v = m_consumer.watch(provider);
         if (AppAsyncSectionBase::stateFor(v.isLoading(), v.hasValue(), v.hasError(), m_options) ==
             AppAsyncSectionBase::State::Error)
-            watch(provider, failureTitle);
+            watch(provider, failureTitle, failureFallback);
         return v;
     }
 
