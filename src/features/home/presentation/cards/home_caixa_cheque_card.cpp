@@ -165,12 +165,8 @@ QWidget* HomeCaixaChequeCard::montarConteudo() {
     ll->setContentsMargins(0, 0, 0, 0);
     ll->setSpacing(m_largo ? 8 : 0);
     cl->addWidget(m_lista);
-    m_vazio = homeTexto(QStringLiteral("Nenhum cheque em carteira."), &AppColorsOf::textSecondary,
-                        appFont(13), QStringLiteral("carteiraVazia"));
-    if (!m_largo) {
-        m_vazio->setAlignment(Qt::AlignCenter);
-        m_vazio->setContentsMargins(0, 12, 0, 12);
-    }
+    m_vazio =
+        homeVazio(QStringLiteral("Nenhum cheque em carteira."), QStringLiteral("carteiraVazia"), !m_largo);
     cl->addWidget(m_vazio);
     if (m_largo) {
         auto* botao =
