@@ -61,8 +61,8 @@ HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool 
     });
     m_dia->rebuildNow();
     const std::optional<QString> barcoId = contexto.barcoId;
-    connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State) {
-        if (secao->value().hasError())
+    connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State estado) {
+        if (estado == AppAsyncSectionBase::State::Error)
             logErroHolderHome(QStringLiteral("contasPagarProvider"), barcoId, secao->value().error());
     });
 

@@ -96,8 +96,8 @@ HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& conte
         std::move(opcoes));
     m_secao = secao;
     const std::optional<QString> barcoId = contexto.barcoId;
-    connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State) {
-        if (secao->value().hasError())
+    connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State estado) {
+        if (estado == AppAsyncSectionBase::State::Error)
             logErroHolderHome(QStringLiteral("viagensProvider"), barcoId, secao->value().error());
     });
 
