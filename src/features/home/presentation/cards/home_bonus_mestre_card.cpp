@@ -135,9 +135,9 @@ void HomeBonusMestreCard::preencher(AppAsyncSources& s) {
     pintar(m_progresso, c.textSecondary());
     m_lucroMensal->setText(QStringLiteral("Lucro mensal médio: ") + fmtBrlPrefixed(b.lucroMensal));
     pintar(m_lucroMensal, c.textSecondary());
-    m_faixa->setVisible(b.bonus > 0);
-    m_semBonus->setVisible(b.bonus <= 0);
-    if (b.bonus > 0) {
+    m_faixa->setVisible(b.bonus > Dinheiro());
+    m_semBonus->setVisible(b.bonus <= Dinheiro());
+    if (b.bonus > Dinheiro()) {
         m_check->setPixmap(tintedPixmap(appIcon(AppGlyph::Check), 13, c.successText(), devicePixelRatioF()));
         m_faixaTexto->setText(b.faixaLabel.isEmpty() ? QStringLiteral("Faixa atingida")
                                                      : QStringLiteral("Faixa ") + b.faixaLabel);
@@ -182,7 +182,7 @@ void HomeBonusMestreCard::preencher(AppAsyncSources& s) {
             };
         }
     }
-    mostrarLinha(b.bonus > 0 ? homeFundoBonus(c) : c.surfaceMuted(), onPdf, onExport);
+    mostrarLinha(b.bonus > Dinheiro() ? homeFundoBonus(c) : c.surfaceMuted(), onPdf, onExport);
 }
 
 #include "moc_home_bonus_mestre_card.cpp"

@@ -149,12 +149,12 @@ void HomeCartaoBonusBase::semDados() {
     }
 }
 
-void HomeCartaoBonusBase::preencherValor(const QString& legenda, double valor) {
+void HomeCartaoBonusBase::preencherValor(const QString& legenda, Dinheiro valor) {
     const AppColorsOf c = cores();
     m_legendaValor->setText(legenda);
     pintar(m_legendaValor, c.textMuted());
-    m_valor->setText(valor > 0 ? fmtBrlPrefixed(valor) : QStringLiteral("—"));
-    pintar(m_valor, valor > 0 ? c.success() : c.textMuted());
+    m_valor->setText(valor > Dinheiro() ? fmtBrlPrefixed(valor) : QStringLiteral("—"));
+    pintar(m_valor, valor > Dinheiro() ? c.success() : c.textMuted());
     pintar(m_titulo, c.primaryStrong());
 }
 

@@ -91,7 +91,7 @@ void HomeQuatorzeCard::preencher(AppAsyncSources& s) {
                     QStringLiteral(" · ") + QString::number(d.percentual, 'f', 1) +
                     QStringLiteral("% da meta anual"));
     pintar(m_meta, d.dentroDaMeta ? c.success() : c.danger());
-    preencherValor(QStringLiteral("14º a pagar"), d.totalAPagar.valor());
+    preencherValor(QStringLiteral("14º a pagar"), d.totalAPagar);
     AsyncAction onPdf;
     AsyncAction onExport;
     if (!carregando) {
