@@ -9,6 +9,8 @@
 #include "features/acertos/data/acerto_repository.h"
 #include "features/acertos/data/acerto_viagens.h"
 #include "features/acertos/documents/acerto_documentos.h"
+#include "features/acertos/presentation/acerto_linha_clicavel.h"
+#include "features/acertos/presentation/acerto_pecas.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
