@@ -170,8 +170,9 @@ int main(int argc, char** argv) {
                                       [&] { return contarRepintura(quadro); },
                                       [&] {
                                           return bench::timeMs([&] {
-                                              volatile double soma = totalAPagarEmAberto(pagar, barco) +
-                                                                     totalAReceberEmAberto(receber, barco) +
+                                              volatile double soma = (totalAPagarEmAberto(pagar, barco) +
+                                                                      totalAReceberEmAberto(receber, barco))
+                                                                         .valor() +
                                                                      nViagensEmFluxo(viagens, barco);
                                               (void)soma;
                                           });
