@@ -184,6 +184,19 @@ QString AppCellPieces::joined() const {
 }
 
 bool AppCellPieces::sameText(const AppCellPieces& a, const AppCellPieces& b) {
+    // Pieces split alike (two rows' cells of one column, mostly): compared piece by piece.
+    if (a.count == b.count) {
+        int i = 0;
+        while (i < a.count && a.pieces[size_t(i)].size() == b.pieces[size_t(i)].size())
+            ++i;
+        if (i == a.count) {
+            for (i = 0; i < a.count; ++i)
+                if (a.pieces[size_t(i)].data() != b.pieces[size_t(i)].data() &&
+                    a.pieces[size_t(i)] != b.pieces[size_t(i)])
+                    return false;
+            return true;
+        }
+    }
     if (a.size() != b.size())
         return false;
     int pa = 0, pb = 0;
