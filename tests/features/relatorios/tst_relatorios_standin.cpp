@@ -132,7 +132,7 @@ private Q_SLOTS:
     void firstVisitAsksForTheFilters() {
         RelatoriosHarness h;
         auto s = h.open(relPeriodoDescricao());
-        QCOMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
         QCOMPARE(s->content()->hint()->title(), QString("Configure os filtros"));
         QCOMPARE(s->content()->hint()->subtitle(),
                  QString("Escolha o período e o escopo acima para ver o relatório."));
@@ -210,7 +210,7 @@ private Q_SLOTS:
                 continue;
             anos.insert(dataReferencia(v).left(4).toInt());
             dres.insert(v.id, await(std::move(pedidos.at(v.id))));
-            const double r = dres[v.id].resultado.value_or(0);
+            const double r = dres[v.id].resultado.value_or(Dinheiro()).valor();
             negativo = negativo || r < 0;
             zero = zero || r == 0;
             importada = importada || v.importada;
@@ -244,9 +244,9 @@ private Q_SLOTS:
                     if (fechada(v) && (escopo == "todos" || v.barcoId == escopo) &&
                         dataReferencia(v).left(4).toInt() == ano) {
                         esperadas.insert(v.id);
-                        receitas += dres[v.id].totalReceitas.value_or(0);
-                        despesas += dres[v.id].totalDespesas.value_or(0);
-                        resultado += dres[v.id].resultado.value_or(0);
+                        receitas += dres[v.id].totalReceitas.value_or(Dinheiro()).valor();
+                        despesas += dres[v.id].totalDespesas.value_or(Dinheiro()).valor();
+                        resultado += dres[v.id].resultado.value_or(Dinheiro()).valor();
                     }
                 QSet<QString> ids;
                 for (const RelatorioDreViagemResumo& r : lista) {
@@ -411,6 +411,81 @@ private Q_SLOTS:
         h.fixture.clearFaults();
         QTest::mouseClick(s->content()->error()->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+    }
+
+    // The scope is chosen among the boats: when they cannot be read each report that offers a scope says so
+    // with its retry (asking nothing of its own meanwhile), for the whole organisation as for one boat, and
+    // the scope chosen before is still the scope once they come back.
+    void boatsThatFailToLoadAreSaidAndRetried_data() {
+        QTest::addColumn<int>("relatorio");
+        QTest::addColumn<bool>("umBarco");
+        QTest::addColumn<QString>("leitura");
+        QTest::addColumn<QString>("figuraMostrada");
+        // Empty: the boats' own user text.
+        QTest::addColumn<QString>("texto");
+        struct Relatorio {
+            const char* nome;
+            RelRelatorio relatorio;
+            const char* leitura;
+            const char* figura;
+            const char* texto;
+        };
+        const Relatorio relatorios[] = {
+            {"Período", RelRelatorio::Periodo, "/relatorios/dre-viagens", "resultadoPeriodo", ""},
+            {"Vales e Retiradas", RelRelatorio::ValesRetiradas, "/relatorios/vales-retiradas", "total", ""},
+            {"Por Cliente", RelRelatorio::Cliente, "/relatorios/vendas-por-comprador", "total", ""},
+            // This report words every failure of its own.
+            {"Por Fornecedor", RelRelatorio::Fornecedor, "/relatorios/gastos-por-fornecedor", "total",
+             "Verifique sua conexão e tente novamente."},
+            {"Produção", RelRelatorio::Producao, "/relatorios/producao-por-peixe", "peso", ""}};
+        for (const Relatorio& r : relatorios)
+            for (const bool umBarco : {false, true})
+                QTest::addRow("%s, %s", r.nome, umBarco ? "one boat" : "consolidated")
+                    << int(r.relatorio) << umBarco << QString::fromUtf8(r.leitura)
+                    << QString::fromUtf8(r.figura) << QString::fromUtf8(r.texto);
+    }
+    void boatsThatFailToLoadAreSaidAndRetried() {
+        QFETCH(int, relatorio);
+        QFETCH(bool, umBarco);
+        QFETCH(QString, leitura);
+        QFETCH(QString, figuraMostrada);
+        QFETCH(QString, texto);
+        const RelRelatorio r = RelRelatorio(relatorio);
+        RelatoriosHarness h;
+        const QList<Barco> barcos = await(h.container->future(barcosProvider));
+        // The demo's boat with records of every kind: each report has figures for it.
+        const auto cheio = std::find_if(barcos.begin(), barcos.end(), [](const Barco& b) {
+            return b.nome == QLatin1String("Estrela do Sul");
+        });
+        QVERIFY(cheio != barcos.end());
+        const QString escopo = umBarco ? cheio->id : QStringLiteral("todos");
+        h.filtrar(r, [&](RelFiltros& f) {
+            f.escopo = escopo;
+            f.tipo = QStringLiteral("personalizado");
+            f.inicio = QDate(2000, 1, 1);
+            f.fim = QDate(2099, 12, 1);
+        });
+        // As after a change of organisation: no boats kept from before to show.
+        h.fixture.failWith("GET", "/barcos", 503, QJsonObject{{"message", "Serviço em manutenção"}});
+        h.container->raise(LifetimeEvent::OrganizationChange);
+        auto s = h.open(relDescricaoDe(r));
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
+        QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar barcos"));
+        QCOMPARE(s->content()->error()->text(),
+                 texto.isEmpty() ? h.container->read(barcosProvider).error() : texto);
+        QVERIFY(!s->content()->error()->text().isEmpty());
+        QVERIFY(s->content()->error()->retryButton()->isVisibleTo(s.get()));
+        testsupport::settle();
+        QCOMPARE(h.filtros(r).escopo, std::optional<QString>(escopo));
+        QCOMPARE(h.fixture.requestCount("GET", leitura), 0);
+
+        h.fixture.clearFaults();
+        QTest::mouseClick(s->content()->error()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        QCOMPARE(h.filtros(r).escopo, std::optional<QString>(escopo));
+        QCOMPARE(s->filtros()->escopo()->currentData().toString(), escopo);
+        QCOMPARE(s->filtros()->escopo()->count(), int(barcos.size()) + 1);
+        QVERIFY(!figura(*s, figuraMostrada).isEmpty());
     }
 
     void aStaleScopeIsCleared() {
