@@ -887,6 +887,28 @@ QList<ContaComStatus> contasComStatus(int n, const QString& rotuloLongo, bool da
     return out;
 }
 
+// A text as pieces, split before the first `separador` where there is one.
+AppCellPieces emDuasPartes(const QString& texto, const QString& separador) {
+    AppCellPieces p;
+    const qsizetype corte = texto.indexOf(separador);
+    if (corte < 0)
+        p << texto;
+    else
+        p << QStringView(texto).first(corte) << QStringView(texto).sliced(corte);
+    return p;
+}
+
+// A yyyy-MM-dd date as dataCurta() writes it, in pieces of the text; built where it has another shape.
+AppCellPieces dataEmPedacos(const ContaComStatus& l) {
+    AppCellPieces p;
+    if (l.data.size() == 10)
+        p << QStringView(l.data).sliced(8, 2) << u"/" << QStringView(l.data).sliced(5, 2) << u"/"
+          << QStringView(l.data).sliced(2, 2);
+    else
+        p.buildCell = true;
+    return p;
+}
+
 QString dataCurta(const QString& data) {
     if (data.size() != 10)
         return data.isEmpty() ? QStringLiteral("sem data") : data;
@@ -927,23 +949,10 @@ void TstDataTable::fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive() {
                  },
              .width = 150}};
         if (emPedacos) {
-            c[1].textPieces = [](const ContaComStatus& l) {
-                AppCellPieces p;
-                if (l.data.size() == 10)
-                    p << QStringView(l.data).sliced(8, 2) << u"/" << QStringView(l.data).sliced(5, 2) << u"/"
-                      << QStringView(l.data).sliced(2, 2);
-                else
-                    p.buildCell = true;
-                return p;
-            };
+            c[1].textPieces = &dataEmPedacos;
             c[2].textPieces = [](const ContaComStatus& l) {
-                AppCellPieces p;
+                AppCellPieces p = emDuasPartes(l.rotulo, QStringLiteral(" · "));
                 p.badge = true;
-                const qsizetype ponto = l.rotulo.indexOf(QStringLiteral(" · "));
-                if (ponto < 0)
-                    p << l.rotulo;
-                else
-                    p << QStringView(l.rotulo).first(ponto) << QStringView(l.rotulo).sliced(ponto);
                 return p;
             };
         }
@@ -993,28 +1002,14 @@ void TstDataTable::columnsMeasuredInOnePassGiveTheirOwnWidths() {
          .sortKey = [](const ContaComStatus& l) { return AppSortKey(l.descricao); },
          .textPieces =
              [](const ContaComStatus& l) {
-                 AppCellPieces p;
+                 AppCellPieces p = emDuasPartes(l.descricao, QStringLiteral(" - "));
                  p.bold = true;
-                 const qsizetype traco = l.descricao.indexOf(QStringLiteral(" - "));
-                 if (traco < 0)
-                     p << l.descricao;
-                 else
-                     p << QStringView(l.descricao).first(traco) << QStringView(l.descricao).sliced(traco);
                  return p;
              }},
         {.label = QStringLiteral("Data"),
          .cell = [](const ContaComStatus& l) { return AppDataCell(dataCurta(l.data)); },
          .width = 110,
-         .textPieces =
-             [](const ContaComStatus& l) {
-                 AppCellPieces p;
-                 if (l.data.size() == 10)
-                     p << QStringView(l.data).sliced(8, 2) << u"/" << QStringView(l.data).sliced(5, 2) << u"/"
-                       << QStringView(l.data).sliced(2, 2);
-                 else
-                     p.buildCell = true;
-                 return p;
-             }},
+         .textPieces = &dataEmPedacos},
         {.label = QStringLiteral("Status"),
          .cell =
              [](const ContaComStatus& l) {
