@@ -23,6 +23,7 @@
 // valgrind's callgrind and --toggle-collect='*contarAbertura*', which counts each side's timed span alone:
 //   QUILLMAR_BENCH_SOMENTE=pagar-novo QUILLMAR_BENCH_LINHAS=50000 QUILLMAR_BENCH_RODADAS=3
 //     valgrind --tool=callgrind --toggle-collect='*contarAbertura*' build/bench/bench_financeiro_telas
+// (at 50,000 records give it QUILLMAR_BENCH_ESPERA=900 too: each wait otherwise gives up after a minute).
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
 #include "bench_common.h"
@@ -158,10 +159,18 @@ void quadro(QWidget& w) {
     }
 }
 
+// How long a wait may take: a minute, or QUILLMAR_BENCH_ESPERA seconds (under valgrind, reading 50,000
+// records takes longer).
+qint64 esperaMaximaMs() {
+    bool ok = false;
+    const int s = qEnvironmentVariableIntValue("QUILLMAR_BENCH_ESPERA", &ok);
+    return ok && s > 0 ? qint64(s) * 1000 : 60000;
+}
+
 bool esperar(const std::function<bool()>& pronto) {
     QElapsedTimer limite;
     limite.start();
-    while (!pronto() && limite.elapsed() < 60000)
+    while (!pronto() && limite.elapsed() < esperaMaximaMs())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (!pronto())
         std::fprintf(stderr, "gave up waiting\n");

@@ -155,27 +155,28 @@ int main(int argc, char** argv) {
 
         // In turns: the page built from the loaded holders and painted, then the same page painted again.
         std::unique_ptr<HomeScreen> screen;
-        const auto samples =
-            bench::interleave(kRuns, {[&] {
-                                          screen.reset();
-                                          QCoreApplication::processEvents();
-                                          return contarPagina([&] {
-                                              screen = std::make_unique<HomeScreen>(
-                                                  container, router, std::function<QWidget*()>{}, &janela);
-                                              screen->resize(janela.size());
-                                              screen->show();
-                                              quadro();
-                                          });
-                                      },
-                                      [&] { return contarRepintura(quadro); },
-                                      [&] {
-                                          return bench::timeMs([&] {
-                                              volatile double soma = totalAPagarEmAberto(pagar, barco) +
-                                                                     totalAReceberEmAberto(receber, barco) +
-                                                                     nViagensEmFluxo(viagens, barco);
-                                              (void)soma;
-                                          });
-                                      }});
+        const auto samples = bench::interleave(
+            kRuns,
+            {[&] {
+                 screen.reset();
+                 QCoreApplication::processEvents();
+                 return contarPagina([&] {
+                     screen = std::make_unique<HomeScreen>(container, router, std::function<QWidget*()>{},
+                                                           &janela);
+                     screen->resize(janela.size());
+                     screen->show();
+                     quadro();
+                 });
+             },
+             [&] { return contarRepintura(quadro); },
+             [&] {
+                 return bench::timeMs([&] {
+                     volatile double soma =
+                         (totalAPagarEmAberto(pagar, barco) + totalAReceberEmAberto(receber, barco)).valor() +
+                         nViagensEmFluxo(viagens, barco);
+                     (void)soma;
+                 });
+             }});
         screen.reset();
         const double p = samples[0].median();
         const double r = samples[1].median();

@@ -184,6 +184,19 @@ QString AppCellPieces::joined() const {
 }
 
 bool AppCellPieces::sameText(const AppCellPieces& a, const AppCellPieces& b) {
+    // Pieces split alike (two rows' cells of one column, mostly): compared piece by piece.
+    if (a.count == b.count) {
+        int i = 0;
+        while (i < a.count && a.pieces[size_t(i)].size() == b.pieces[size_t(i)].size())
+            ++i;
+        if (i == a.count) {
+            for (i = 0; i < a.count; ++i)
+                if (a.pieces[size_t(i)].data() != b.pieces[size_t(i)].data() &&
+                    a.pieces[size_t(i)] != b.pieces[size_t(i)])
+                    return false;
+            return true;
+        }
+    }
     if (a.size() != b.size())
         return false;
     int pa = 0, pb = 0;
@@ -220,7 +233,7 @@ QVariant AppDataTableModelBase::headerData(int section, Qt::Orientation orientat
 namespace {
 
 using app_data_table_detail::cellFont;
-using app_data_table_detail::contentWidthOf;
+using app_data_table_detail::contentWidthsOf;
 using app_data_table_detail::headerFont;
 using app_data_table_detail::LarguraAproximada;
 using app_data_table_detail::margemDaSoma;
@@ -679,12 +692,12 @@ int AppDataTableBase::contentWidth(int column, std::optional<int> bastante) {
         m_contentWidths.resize(size_t(column) + 1);
     std::optional<int>& kept = m_contentWidths[size_t(column)];
     if (!kept)
-        kept = measureColumn(column, bastante);
+        kept = measureColumns({{column, bastante}}).front();
     return *kept;
 }
 
-int AppDataTableBase::measureColumn(int column, std::optional<int> bastante) {
-    return contentWidthOf(*m_model, column, bastante);
+std::vector<int> AppDataTableBase::measureColumns(const std::vector<ColunaAMedir>& colunas) {
+    return contentWidthsOf(*m_model, colunas);
 }
 
 QString AppDataTableBase::measureContext() {
@@ -715,7 +728,6 @@ void AppDataTableBase::applyColumnWidths() {
     // column gives up the room its own content leaves empty, down to that content and no further.
     QList<int> widths(columns, -1);
     int fixedTotal = 0;
-    int flexibleNeeded = 0;
     bool anyFlexible = false;
     for (int i = 0; i < columns; ++i) {
         if (const auto width = m_model->fixedWidthOf(i)) {
@@ -723,17 +735,42 @@ void AppDataTableBase::applyColumnWidths() {
             fixedTotal += widths[i];
         } else {
             anyFlexible = true;
-            flexibleNeeded += contentWidth(i);
         }
     }
+    // A fixed column's content ends at its right edge and a flexible column's starts at its left: before
+    // a flexible column, the padding between them stays.
+    const auto gutterAfter = [&widths, columns](int i) {
+        return i + 1 < columns && widths[i + 1] < 0 ? kCellPadding : 0;
+    };
+    // Every width the sharing below may read, measured in one pass over the rows: the flexible columns'
+    // content and, where they share the room with fixed ones, how much of its own width each fixed column's
+    // content fills. Measured column by column, a large list's records were read once per column, and
+    // waiting on memory took most of the time.
     const int available = m_view->viewport()->width();
+    std::vector<ColunaAMedir> aMedir;
+    for (int i = 0; i < columns; ++i) {
+        if (size_t(i) < m_contentWidths.size() && m_contentWidths[size_t(i)])
+            continue;
+        if (widths[i] < 0)
+            aMedir.push_back({i, std::nullopt});
+        else if (anyFlexible && available > 0)
+            aMedir.push_back({i, widths[i] - gutterAfter(i)});
+    }
+    if (!aMedir.empty()) {
+        const std::vector<int> medidas = measureColumns(aMedir);
+        m_contentWidths.resize(std::max(m_contentWidths.size(), size_t(columns)));
+        for (size_t k = 0; k < aMedir.size(); ++k)
+            m_contentWidths[size_t(aMedir[k].column)] = medidas[k];
+    }
+    int flexibleNeeded = 0;
+    for (int i = 0; i < columns; ++i)
+        if (widths[i] < 0)
+            flexibleNeeded += contentWidth(i);
     int missing = anyFlexible && available > 0 ? fixedTotal + flexibleNeeded - available : 0;
     for (int i = 0; i < columns && missing > 0; ++i) {
         if (widths[i] < 0)
             continue;
-        // A fixed column's content ends at its right edge and a flexible column's starts at its left: before
-        // a flexible column, the padding between them stays.
-        const int gutter = i + 1 < columns && widths[i + 1] < 0 ? kCellPadding : 0;
+        const int gutter = gutterAfter(i);
         const int spare = widths[i] - std::min(widths[i], contentWidth(i, widths[i] - gutter) + gutter);
         const int given = std::min(spare, missing);
         widths[i] -= given;

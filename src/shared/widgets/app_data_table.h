@@ -202,6 +202,12 @@ public:
     // The width column `column`'s content takes over the displayed rows: its title and its widest line,
     // padding included.
     int columnContentWidth(int column) { return contentWidth(column); }
+    // A column whose content is to be measured, and for a fixed column the width that is enough (see
+    // contentWidth).
+    struct ColunaAMedir {
+        int column;
+        std::optional<int> bastante;
+    };
 
     // The row the keys are on; none before the table first had one.
     std::optional<int> currentRow() const;
@@ -230,9 +236,9 @@ protected:
     // Called by the typed table's destructor: the view and the model go while the rows and columns
     // they read still exist (the base's child clean-up would come after them).
     void detachModel();
-    // The width column `column`'s content takes over the displayed rows, header included (see
-    // contentWidth); a typed table may keep what it measured.
-    virtual int measureColumn(int column, std::optional<int> bastante);
+    // The widths the columns' content takes over the displayed rows, header included, in one pass over the
+    // rows; a typed table may keep what it measured.
+    virtual std::vector<int> measureColumns(const std::vector<ColunaAMedir>& colunas);
     // What a measured width is made from besides the rows and the column: the fonts and the resolution.
     static QString measureContext();
     // Recomputes the display order and refreshes the view.
@@ -314,24 +320,36 @@ public:
     }
 
 protected:
-    int measureColumn(int column, std::optional<int> bastante) override {
-        const AppDataColumn<T>& c = m_columns.at(column);
-        if (!c.cellFromRecordOnly || !c.cell)
-            return AppDataTableBase::measureColumn(column, bastante);
+    // The columns whose width was kept from a table over this very list take it; the others are measured
+    // together, in one pass.
+    std::vector<int> measureColumns(const std::vector<ColunaAMedir>& colunas) override {
+        std::vector<int> widths(colunas.size(), 0);
+        std::vector<ColunaAMedir> faltam;
+        std::vector<size_t> onde;
         const QString contexto = measureContext();
         std::vector<KeptWidth>& kept = keptWidths();
-        for (const KeptWidth& k : kept)
-            if (k.rows.isSharedWith(m_rows) && k.rows.size() == m_rows.size() && k.column == column &&
-                k.bastante == bastante && k.cell == c.cell.target_type() && k.function == funcaoDe(c.cell) &&
-                k.label == c.label && k.sortable == bool(c.sortKey) && k.context == contexto &&
-                k.order == m_order)
-                return k.width;
-        const int width = AppDataTableBase::measureColumn(column, bastante);
-        if (kept.size() >= kKeptWidths)
-            kept.erase(kept.begin());
-        kept.push_back({m_rows, m_order, column, bastante, c.cell.target_type(), funcaoDe(c.cell), c.label,
-                        bool(c.sortKey), contexto, width});
-        return width;
+        for (size_t i = 0; i < colunas.size(); ++i) {
+            if (const std::optional<int> guardada = keptWidthOf(colunas[i], contexto)) {
+                widths[i] = *guardada;
+            } else {
+                faltam.push_back(colunas[i]);
+                onde.push_back(i);
+            }
+        }
+        if (faltam.empty())
+            return widths;
+        const std::vector<int> medidas = AppDataTableBase::measureColumns(faltam);
+        for (size_t j = 0; j < faltam.size(); ++j) {
+            widths[onde[j]] = medidas[j];
+            const AppDataColumn<T>& c = m_columns.at(faltam[j].column);
+            if (!c.cellFromRecordOnly || !c.cell)
+                continue;
+            if (kept.size() >= kKeptWidths)
+                kept.erase(kept.begin());
+            kept.push_back({m_rows, m_order, faltam[j].column, faltam[j].bastante, c.cell.target_type(),
+                            funcaoDe(c.cell), c.label, bool(c.sortKey), contexto, medidas[j]});
+        }
+        return widths;
     }
 
     void resort() override {
@@ -451,6 +469,20 @@ private:
         if (c.cellFromRecordOnly && !m_rows.isEmpty())
             keptOrder() = KeptOrder{m_rows,      m_positions, c.sortKey.target_type(), chaveDe(c.sortKey),
                                     m_ascending, m_order};
+    }
+    // The width a table of this row type measured for the column over this very list and order, with the
+    // same cell, title, sort arrow and fonts; none where the cells read more than their records.
+    std::optional<int> keptWidthOf(const ColunaAMedir& coluna, const QString& contexto) const {
+        const AppDataColumn<T>& c = m_columns.at(coluna.column);
+        if (!c.cellFromRecordOnly || !c.cell)
+            return std::nullopt;
+        for (const KeptWidth& k : keptWidths())
+            if (k.rows.isSharedWith(m_rows) && k.rows.size() == m_rows.size() && k.column == coluna.column &&
+                k.bastante == coluna.bastante && k.cell == c.cell.target_type() &&
+                k.function == funcaoDe(c.cell) && k.label == c.label && k.sortable == bool(c.sortKey) &&
+                k.context == contexto && k.order == m_order)
+                return k.width;
+        return std::nullopt;
     }
     static AppDataCell (*funcaoDe(const std::function<AppDataCell(const T&)>& cell))(const T&) {
         const auto* funcao = cell.template target<AppDataCell (*)(const T&)>();

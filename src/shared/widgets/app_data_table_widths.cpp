@@ -36,7 +36,23 @@ qreal margemDaSoma(qreal soma) {
     return 2 + soma * 0.03;
 }
 
-// The width a column's content takes: its header (and sort arrow) and its widest cell, padding included.
+namespace {
+
+// What the columns measured in one pass share: the cells' fonts, their exact widths and the characters'
+// widths already summed (the same whichever column asks).
+struct Fontes {
+    QFont fonts[2] = {cellFont(false), cellFont(true)};
+    QFontMetrics exatas[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
+    std::optional<LarguraAproximada> aproximadas[2];
+
+    LarguraAproximada& aproximada(int f) {
+        if (!aproximadas[f])
+            aproximadas[f].emplace(fonts[f]);
+        return *aproximadas[f];
+    }
+};
+
+// The width one column's content takes: its header (and sort arrow) and its widest cell, padding included.
 // Shaping every cell of 10,000 rows took longer than building and painting the whole table, so each line is
 // first summed from its characters' widths; the lines whose sum comes close to the widest are shaped, widest
 // first, until the next one could not beat the widest shaped (a sum is off by less than the margin kept).
@@ -46,25 +62,67 @@ qreal margemDaSoma(qreal soma) {
 // With `bastante`, only whether the content takes at least that much matters (a fixed column gives up no
 // room once its content fills it): the rows are read only until one shaped line proves it, and the answer
 // is then `bastante`.
-// Long on purpose: the pass over the rows and the one over the candidates share the widest width found and
-// the early answer; split, that state would travel through every piece.
-int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional<int> bastante) {
-    // The widest line that fills `bastante` with the padding.
-    const int basta =
-        bastante ? *bastante - AppDataTableBase::kCellPadding - 1 : std::numeric_limits<int>::max();
-    const QFontMetrics header(headerFont());
-    int widest =
-        header.horizontalAdvance(model.labelOf(column).toUpper()) + (model.isSortable(column) ? 16 : 0);
-    if (widest >= basta)
-        return *bastante;
+// The rows are given one by one (ler), every column's in turn, so that a row's record is read while it is
+// at hand; then largura() shapes the candidates.
+class MedidaDeColuna {
+public:
+    MedidaDeColuna(const AppDataTableModelBase& model, const AppDataTableBase::ColunaAMedir& coluna,
+                   Fontes& fontes)
+        : m_model(&model), m_column(coluna.column), m_bastante(coluna.bastante), m_fontes(&fontes),
+          m_pedacos(model.hasTextPieces(coluna.column)) {
+        // The widest line that fills `bastante` with the padding.
+        m_basta =
+            m_bastante ? *m_bastante - AppDataTableBase::kCellPadding - 1 : std::numeric_limits<int>::max();
+        const QFontMetrics header(headerFont());
+        m_widest = header.horizontalAdvance(model.labelOf(m_column).toUpper()) +
+                   (model.isSortable(m_column) ? 16 : 0);
+        m_provada = m_widest >= m_basta;
+    }
+
+    // Whether `bastante` is proven: the rows left change nothing.
+    bool provada() const { return m_provada; }
+
+    // Reads the cell of one row; false once `bastante` is proven.
+    bool ler(int row) {
+        if (!m_provada)
+            m_provada = !(m_pedacos ? lerPedacos(row) : lerCelula(row));
+        return !m_provada;
+    }
+
+    // The width, once the rows are read.
+    int largura() {
+        if (m_provada)
+            return *m_bastante;
+        // Widest first, taken one by one from a heap: only the few shaped are ever ordered.
+        const auto menor = [](const Candidata& a, const Candidata& b) { return a.aproximada < b.aproximada; };
+        std::make_heap(m_candidatas.begin(), m_candidatas.end(), menor);
+        constexpr int kMaximoMedidas = 32;
+        int medidas = 0;
+        QSet<QString> medidasPorFonte[2];
+        for (auto fim = m_candidatas.end(); fim != m_candidatas.begin(); --fim) {
+            std::pop_heap(m_candidatas.begin(), fim, menor);
+            const Candidata& c = *(fim - 1);
+            if (c.aproximada + margemDaSoma(c.aproximada) < m_widest)
+                break;
+            const QString linha = m_model->cellAt(c.linha, m_column).text.mid(c.inicio, c.tamanho);
+            if (medidasPorFonte[c.fonte].contains(linha))
+                continue;
+            if (medidas == kMaximoMedidas) {
+                m_widest = std::max(m_widest, int(std::ceil(c.aproximada)) + 1);
+                break;
+            }
+            ++medidas;
+            medidasPorFonte[c.fonte].insert(linha);
+            m_widest = std::max(m_widest, m_fontes->exatas[c.fonte].horizontalAdvance(linha));
+        }
+        return m_widest + AppDataTableBase::kCellPadding + 1;
+    }
+
+private:
     // A sum is only an estimate: a line whose sum reaches `basta` is shaped to know, a few times at most
     // (sums that keep landing just over it would shape the whole column).
-    constexpr int kProvas = 4;
-    int provas = 0;
-    const QFont fonts[2] = {cellFont(false), cellFont(true)};
-    const QFontMetrics exatas[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
-    std::optional<LarguraAproximada> aproximadas[2];
-    QHash<QString, int> badges; // few labels, many rows
+    static constexpr int kProvas = 4;
+
     // A line close to the widest: where it sits (its row's cell is built again for the few shaped).
     struct Candidata {
         qreal aproximada;
@@ -73,162 +131,169 @@ int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional
         qsizetype tamanho;
         int fonte;
     };
-    std::vector<Candidata> candidatas;
-    qreal maiorAproximada = 0;
+
     // Each line of a text cell: summed, shaped where its sum cannot be trusted or nears `basta`, and kept
     // as a candidate when it comes close to the widest sum so far. False once `bastante` is proven.
-    const auto medirTexto = [&](const QString& texto, int f, int row) {
-        if (!aproximadas[f])
-            aproximadas[f].emplace(fonts[f]);
+    bool medirTexto(const QString& texto, int f, int row) {
+        LarguraAproximada& aproximada = m_fontes->aproximada(f);
         for (qsizetype inicio = 0; inicio <= texto.size();) {
             qsizetype fim = texto.indexOf(QLatin1Char('\n'), inicio);
             if (fim < 0)
                 fim = texto.size();
             const QStringView line = QStringView(texto).mid(inicio, fim - inicio);
-            const std::optional<qreal> w = aproximadas[f]->de(line);
-            if (!w || (*w >= basta && provas < kProvas)) {
-                provas += w.has_value();
-                widest = std::max(widest, exatas[f].horizontalAdvance(line.toString()));
-                if (widest >= basta)
+            const std::optional<qreal> w = aproximada.de(line);
+            if (!w || (*w >= m_basta && m_provas < kProvas)) {
+                m_provas += w.has_value();
+                m_widest = std::max(m_widest, m_fontes->exatas[f].horizontalAdvance(line.toString()));
+                if (m_widest >= m_basta)
                     return false;
             }
-            if (w && *w >= maiorAproximada - margemDaSoma(maiorAproximada)) {
-                maiorAproximada = std::max(maiorAproximada, *w);
-                candidatas.push_back({*w, row, inicio, fim - inicio, f});
+            if (w && *w >= m_maiorAproximada - margemDaSoma(m_maiorAproximada)) {
+                m_maiorAproximada = std::max(m_maiorAproximada, *w);
+                m_candidatas.push_back({*w, row, inicio, fim - inicio, f});
             }
             inicio = fim + 1;
         }
         return true;
-    };
-    // The rows in the order their records lie in the screen's list: a width is the widest of them in any
-    // order, and read in display order (sorted by another column) each row was a jump to a record far from
-    // the one before, most of the time spent waiting on memory.
-    const std::vector<int> linhas = model.rowsInListOrder();
+    }
+
     // A column that gives its texts in pieces is summed from them, the cells unbuilt: the same sums, in the
     // same order of additions, as summing each built text, and the same lines shaped against `bastante`. A
-    // badge's label is measured once per label. Only a text the sum cannot take (a line break, a mark) or one
-    // the column could not give in pieces is built, and measured as any other.
-    if (model.hasTextPieces(column)) {
-        // The texts already candidates, by a hash of their characters and then compared: a text that recurs
-        // down the column (a date, a supplier) is a candidate once, as the shaping below measures it once.
-        QHash<quint64, QStringList> vistas[2];
-        const auto jaCandidata = [&vistas](const AppCellPieces& p, int f) {
-            QStringList& mesmas = vistas[f][hashDoTexto(p)];
-            for (const QString& t : mesmas) {
-                AppCellPieces outra;
-                outra << t;
-                if (AppCellPieces::sameText(p, outra))
-                    return true;
-            }
-            mesmas.append(p.joined());
-            return false;
-        };
-        AppCellPieces anterior;
-        bool haAnterior = false;
-        std::vector<std::pair<QString, int>> rotulos; // few labels, many rows
-        for (const int row : linhas) {
-            const AppCellPieces p = model.textPiecesAt(row, column);
-            if (p.buildCell) {
-                haAnterior = false;
-                const AppDataCell cell = model.cellAt(row, column);
-                if (!medirTexto(cell.text, cell.bold ? 1 : 0, row))
-                    return *bastante;
-                continue;
-            }
-            if (haAnterior && p.bold == anterior.bold && p.badge == anterior.badge &&
-                AppCellPieces::sameText(p, anterior))
-                continue;
-            haAnterior = true;
-            anterior = p;
-            if (p.badge) {
-                auto it =
-                    std::find_if(rotulos.begin(), rotulos.end(), [&p](const std::pair<QString, int>& r) {
-                        AppCellPieces rotulo;
-                        rotulo << r.first;
-                        return AppCellPieces::sameText(p, rotulo);
-                    });
-                if (it == rotulos.end()) {
-                    const QString rotulo = p.joined();
-                    it = rotulos.insert(rotulos.end(), {rotulo, AppStatusBadge::badgeSize(rotulo).width()});
-                }
-                widest = std::max(widest, it->second);
-                if (widest >= basta)
-                    return *bastante;
-                continue;
-            }
-            const int f = p.bold ? 1 : 0;
-            if (!aproximadas[f])
-                aproximadas[f].emplace(fonts[f]);
-            std::optional<qreal> w = 0;
-            for (int i = 0; i < p.count && w; ++i)
-                w = aproximadas[f]->somar(*w, p.pieces[size_t(i)]);
-            if (!w) {
-                if (!medirTexto(model.cellAt(row, column).text, f, row))
-                    return *bastante;
-                continue;
-            }
-            if (*w >= basta && provas < kProvas) {
-                ++provas;
-                widest = std::max(widest, exatas[f].horizontalAdvance(p.joined()));
-                if (widest >= basta)
-                    return *bastante;
-            }
-            if (*w >= maiorAproximada - margemDaSoma(maiorAproximada) && !jaCandidata(p, f)) {
-                maiorAproximada = std::max(maiorAproximada, *w);
-                candidatas.push_back({*w, row, 0, p.size(), f});
-            }
+    // badge's label is measured once per label. Only a text the sum cannot take (a line break, a mark) or
+    // one the column could not give in pieces is built, and measured as any other.
+    bool lerPedacos(int row) {
+        const AppCellPieces p = m_model->textPiecesAt(row, m_column);
+        if (p.buildCell) {
+            m_haAnterior = false;
+            const AppDataCell cell = m_model->cellAt(row, m_column);
+            return medirTexto(cell.text, cell.bold ? 1 : 0, row);
         }
-    } else {
-        QString anterior;
-        bool anteriorNegrito = false;
-        bool anteriorBadge = false;
-        bool haAnterior = false;
-        for (const int row : linhas) {
-            const AppDataCell cell = model.cellAt(row, column);
-            const bool badge = cell.badge.has_value();
-            if (haAnterior && badge == anteriorBadge && (badge || cell.bold == anteriorNegrito) &&
-                cell.text == anterior)
-                continue;
-            haAnterior = true;
-            anterior = cell.text;
-            anteriorNegrito = cell.bold;
-            anteriorBadge = badge;
-            if (badge) {
-                auto it = badges.constFind(cell.text);
-                if (it == badges.cend())
-                    it = badges.insert(cell.text, AppStatusBadge::badgeSize(cell.text).width());
-                widest = std::max(widest, *it);
-                if (widest >= basta)
-                    return *bastante;
-                continue;
+        if (m_haAnterior && p.bold == m_pedacosAnteriores.bold && p.badge == m_pedacosAnteriores.badge &&
+            AppCellPieces::sameText(p, m_pedacosAnteriores))
+            return true;
+        m_haAnterior = true;
+        m_pedacosAnteriores = p;
+        if (p.badge) {
+            auto it =
+                std::find_if(m_rotulos.begin(), m_rotulos.end(), [&p](const std::pair<QString, int>& r) {
+                    AppCellPieces rotulo;
+                    rotulo << r.first;
+                    return AppCellPieces::sameText(p, rotulo);
+                });
+            if (it == m_rotulos.end()) {
+                const QString rotulo = p.joined();
+                it = m_rotulos.insert(m_rotulos.end(), {rotulo, AppStatusBadge::badgeSize(rotulo).width()});
             }
-            if (!medirTexto(cell.text, cell.bold ? 1 : 0, row))
-                return *bastante;
+            m_widest = std::max(m_widest, it->second);
+            return m_widest < m_basta;
+        }
+        const int f = p.bold ? 1 : 0;
+        LarguraAproximada& aproximada = m_fontes->aproximada(f);
+        std::optional<qreal> w = 0;
+        for (int i = 0; i < p.count && w; ++i)
+            w = aproximada.somar(*w, p.pieces[size_t(i)]);
+        if (!w)
+            return medirTexto(m_model->cellAt(row, m_column).text, f, row);
+        if (*w >= m_basta && m_provas < kProvas) {
+            ++m_provas;
+            m_widest = std::max(m_widest, m_fontes->exatas[f].horizontalAdvance(p.joined()));
+            if (m_widest >= m_basta)
+                return false;
+        }
+        if (*w >= m_maiorAproximada - margemDaSoma(m_maiorAproximada) && !jaCandidata(p, f)) {
+            m_maiorAproximada = std::max(m_maiorAproximada, *w);
+            m_candidatas.push_back({*w, row, 0, p.size(), f});
+        }
+        return true;
+    }
+
+    // The texts already candidates, by a hash of their characters and then compared: a text that recurs
+    // down the column (a date, a supplier) is a candidate once, as the shaping measures it once.
+    bool jaCandidata(const AppCellPieces& p, int f) {
+        QStringList& mesmas = m_vistas[f][hashDoTexto(p)];
+        for (const QString& t : mesmas) {
+            AppCellPieces outra;
+            outra << t;
+            if (AppCellPieces::sameText(p, outra))
+                return true;
+        }
+        mesmas.append(p.joined());
+        return false;
+    }
+
+    bool lerCelula(int row) {
+        const AppDataCell cell = m_model->cellAt(row, m_column);
+        const bool badge = cell.badge.has_value();
+        if (m_haAnterior && badge == m_anteriorBadge && (badge || cell.bold == m_anteriorNegrito) &&
+            cell.text == m_anterior)
+            return true;
+        m_haAnterior = true;
+        m_anterior = cell.text;
+        m_anteriorNegrito = cell.bold;
+        m_anteriorBadge = badge;
+        if (badge) {
+            auto it = m_badges.constFind(cell.text);
+            if (it == m_badges.cend())
+                it = m_badges.insert(cell.text, AppStatusBadge::badgeSize(cell.text).width());
+            m_widest = std::max(m_widest, *it);
+            return m_widest < m_basta;
+        }
+        return medirTexto(cell.text, cell.bold ? 1 : 0, row);
+    }
+
+    const AppDataTableModelBase* m_model;
+    int m_column;
+    std::optional<int> m_bastante;
+    Fontes* m_fontes;
+    bool m_pedacos;
+    int m_basta = 0;
+    int m_widest = 0;
+    bool m_provada = false;
+    int m_provas = 0;
+    std::vector<Candidata> m_candidatas;
+    qreal m_maiorAproximada = 0;
+    // The row before's cell: a cell repeating it is skipped.
+    bool m_haAnterior = false;
+    AppCellPieces m_pedacosAnteriores;
+    QString m_anterior;
+    bool m_anteriorNegrito = false;
+    bool m_anteriorBadge = false;
+    QHash<quint64, QStringList> m_vistas[2];
+    std::vector<std::pair<QString, int>> m_rotulos; // few labels, many rows
+    QHash<QString, int> m_badges;                   // few labels, many rows
+};
+
+} // namespace
+
+std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
+                                 const std::vector<AppDataTableBase::ColunaAMedir>& colunas) {
+    Fontes fontes;
+    std::vector<MedidaDeColuna> medidas;
+    medidas.reserve(colunas.size());
+    std::vector<MedidaDeColuna*> abertas;
+    for (const AppDataTableBase::ColunaAMedir& coluna : colunas) {
+        medidas.emplace_back(model, coluna, fontes);
+        if (!medidas.back().provada())
+            abertas.push_back(&medidas.back());
+    }
+    if (!abertas.empty()) {
+        // The rows in the order their records lie in the screen's list: a width is the widest of them in
+        // any order, and read in display order (sorted by another column) each row was a jump to a record
+        // far from the one before, most of the time spent waiting on memory.
+        for (const int row : model.rowsInListOrder()) {
+            // A column whose `bastante` is proven leaves the pass.
+            abertas.erase(std::remove_if(abertas.begin(), abertas.end(),
+                                         [row](MedidaDeColuna* m) { return !m->ler(row); }),
+                          abertas.end());
+            if (abertas.empty())
+                break;
         }
     }
-    // Widest first, taken one by one from a heap: only the few shaped are ever ordered.
-    const auto menor = [](const Candidata& a, const Candidata& b) { return a.aproximada < b.aproximada; };
-    std::make_heap(candidatas.begin(), candidatas.end(), menor);
-    constexpr int kMaximoMedidas = 32;
-    int medidas = 0;
-    QSet<QString> medidasPorFonte[2];
-    for (auto fim = candidatas.end(); fim != candidatas.begin(); --fim) {
-        std::pop_heap(candidatas.begin(), fim, menor);
-        const Candidata& c = *(fim - 1);
-        if (c.aproximada + margemDaSoma(c.aproximada) < widest)
-            break;
-        const QString linha = model.cellAt(c.linha, column).text.mid(c.inicio, c.tamanho);
-        if (medidasPorFonte[c.fonte].contains(linha))
-            continue;
-        if (medidas == kMaximoMedidas) {
-            widest = std::max(widest, int(std::ceil(c.aproximada)) + 1);
-            break;
-        }
-        ++medidas;
-        medidasPorFonte[c.fonte].insert(linha);
-        widest = std::max(widest, exatas[c.fonte].horizontalAdvance(linha));
-    }
-    return widest + AppDataTableBase::kCellPadding + 1;
+    std::vector<int> larguras;
+    larguras.reserve(medidas.size());
+    for (MedidaDeColuna& m : medidas)
+        larguras.push_back(m.largura());
+    return larguras;
 }
 
 } // namespace app_data_table_detail

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace app_data_table_detail {
 
@@ -58,8 +59,11 @@ private:
 // How far a line's shaped width can stray from the sum of its characters' (kerning, mostly): less than this.
 qreal margemDaSoma(qreal soma);
 
-// The width a column's content takes over the model's rows: its header (and sort arrow) and its widest
-// cell, padding included; with `bastante`, only whether it takes at least that much.
-int contentWidthOf(const AppDataTableModelBase& model, int column, std::optional<int> bastante);
+// The width each column's content takes over the model's rows: its header (and sort arrow) and its widest
+// cell, padding included; with a column's `bastante`, only whether it takes at least that much. One pass
+// over the rows for all of them: each row's record is read once, while it is at hand, for every column,
+// and each column's width is the one a pass of its own would give.
+std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
+                                 const std::vector<AppDataTableBase::ColunaAMedir>& colunas);
 
 } // namespace app_data_table_detail

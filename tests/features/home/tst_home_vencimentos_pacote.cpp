@@ -84,6 +84,8 @@ private Q_SLOTS:
                                         << "";
         QTest::newRow("data ilegível") << "31/03/2026"
                                        << "aberta" << kBarco << "";
+        QTest::newRow("dia que não existe") << "2026-02-30"
+                                            << "aberta" << kBarco << "";
         QTest::newRow("sem data") << ""
                                   << "aberta" << kBarco << "";
     }

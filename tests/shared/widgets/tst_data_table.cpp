@@ -101,6 +101,8 @@ private Q_SLOTS:
     void fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive();
     void keptWidthsGoAtSignOut();
     void tablesOverOneListKeepTheirOwnOrder();
+    void columnsMeasuredInOnePassGiveTheirOwnWidths_data();
+    void columnsMeasuredInOnePassGiveTheirOwnWidths();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -885,6 +887,28 @@ QList<ContaComStatus> contasComStatus(int n, const QString& rotuloLongo, bool da
     return out;
 }
 
+// A text as pieces, split before the first `separador` where there is one.
+AppCellPieces emDuasPartes(const QString& texto, const QString& separador) {
+    AppCellPieces p;
+    const qsizetype corte = texto.indexOf(separador);
+    if (corte < 0)
+        p << texto;
+    else
+        p << QStringView(texto).first(corte) << QStringView(texto).sliced(corte);
+    return p;
+}
+
+// A yyyy-MM-dd date as dataCurta() writes it, in pieces of the text; built where it has another shape.
+AppCellPieces dataEmPedacos(const ContaComStatus& l) {
+    AppCellPieces p;
+    if (l.data.size() == 10)
+        p << QStringView(l.data).sliced(8, 2) << u"/" << QStringView(l.data).sliced(5, 2) << u"/"
+          << QStringView(l.data).sliced(2, 2);
+    else
+        p.buildCell = true;
+    return p;
+}
+
 QString dataCurta(const QString& data) {
     if (data.size() != 10)
         return data.isEmpty() ? QStringLiteral("sem data") : data;
@@ -925,23 +949,10 @@ void TstDataTable::fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive() {
                  },
              .width = 150}};
         if (emPedacos) {
-            c[1].textPieces = [](const ContaComStatus& l) {
-                AppCellPieces p;
-                if (l.data.size() == 10)
-                    p << QStringView(l.data).sliced(8, 2) << u"/" << QStringView(l.data).sliced(5, 2) << u"/"
-                      << QStringView(l.data).sliced(2, 2);
-                else
-                    p.buildCell = true;
-                return p;
-            };
+            c[1].textPieces = &dataEmPedacos;
             c[2].textPieces = [](const ContaComStatus& l) {
-                AppCellPieces p;
+                AppCellPieces p = emDuasPartes(l.rotulo, QStringLiteral(" · "));
                 p.badge = true;
-                const qsizetype ponto = l.rotulo.indexOf(QStringLiteral(" · "));
-                if (ponto < 0)
-                    p << l.rotulo;
-                else
-                    p << QStringView(l.rotulo).first(ponto) << QStringView(l.rotulo).sliced(ponto);
                 return p;
             };
         }
@@ -965,6 +976,83 @@ void TstDataTable::fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive() {
     QCOMPARE(dePedacos, deCelulas);
     QVERIFY2(todas >= linhas.size() / 4, "the built cells' table measured its dates");
     QVERIFY2(poucas <= construidasNoMaximo, qPrintable(QStringLiteral("%1 of %2").arg(poucas).arg(todas)));
+}
+
+void TstDataTable::columnsMeasuredInOnePassGiveTheirOwnWidths_data() {
+    QTest::addColumn<QList<ContaComStatus>>("linhas");
+    QTest::newRow("varied rows") << contasComStatus(400, {}, false);
+    QTest::newRow("a label as wide as its column")
+        << contasComStatus(400, QStringLiteral("Aguardando autorização · Pacote cheque"), false);
+    QTest::newRow("dates the pieces cannot give") << contasComStatus(400, {}, true);
+    QTest::newRow("one row") << contasComStatus(1, {}, false);
+    QTest::newRow("no rows") << QList<ContaComStatus>();
+}
+
+// Columns measured together, in one pass over the rows, each get the width a pass of its own gives: texts
+// from pieces and from built cells, lines of two weights, badges, a fixed column its content fills at once,
+// one its title alone fills, and ones their content never fills.
+void TstDataTable::columnsMeasuredInOnePassGiveTheirOwnWidths() {
+    QFETCH(QList<ContaComStatus>, linhas);
+    QList<AppDataColumn<ContaComStatus>> colunas{
+        {.label = QStringLiteral("Descrição"),
+         .cell =
+             [](const ContaComStatus& l) {
+                 return AppDataCell(l.descricao, &AppColorsOf::textPrimary, true);
+             },
+         .sortKey = [](const ContaComStatus& l) { return AppSortKey(l.descricao); },
+         .textPieces =
+             [](const ContaComStatus& l) {
+                 AppCellPieces p = emDuasPartes(l.descricao, QStringLiteral(" - "));
+                 p.bold = true;
+                 return p;
+             }},
+        {.label = QStringLiteral("Data"),
+         .cell = [](const ContaComStatus& l) { return AppDataCell(dataCurta(l.data)); },
+         .width = 110,
+         .textPieces = &dataEmPedacos},
+        {.label = QStringLiteral("Status"),
+         .cell =
+             [](const ContaComStatus& l) {
+                 return AppDataCell::badgeCell(l.rotulo, AppBadgeVariant::Warning);
+             },
+         .width = 150,
+         .textPieces =
+             [](const ContaComStatus& l) {
+                 AppCellPieces p;
+                 p.badge = true;
+                 p << l.rotulo;
+                 return p;
+             }},
+        {.label = QStringLiteral("V"),
+         .cell = [](const ContaComStatus& l) { return AppDataCell(l.descricao.left(20)); },
+         .width = 40},
+        {.label = QStringLiteral("Observações do pagamento"),
+         .cell = [](const ContaComStatus& l) { return AppDataCell(l.rotulo); },
+         .width = 30},
+        {.label = QStringLiteral("Resumo"),
+         .cell =
+             [](const ContaComStatus& l) { return AppDataCell(l.rotulo + QLatin1Char('\n') + l.descricao); }},
+        {.label = QStringLiteral("Situação"),
+         .cell =
+             [](const ContaComStatus& l) {
+                 return AppDataCell::badgeCell(l.rotulo, AppBadgeVariant::Neutral);
+             },
+         .width = 400},
+    };
+    AppDataTable<ContaComStatus> table(colunas, linhas, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 0,
+                                       false);
+    const auto* model = dynamic_cast<const AppDataTableModelBase*>(table.view()->model());
+    QVERIFY(model);
+    const std::vector<AppDataTableBase::ColunaAMedir> todas{{0, std::nullopt}, {1, 109}, {2, 149}, {3, 39},
+                                                            {4, 29},           {5, {}},  {6, 399}};
+    const std::vector<int> juntas = app_data_table_detail::contentWidthsOf(*model, todas);
+    QCOMPARE(juntas.size(), todas.size());
+    for (size_t k = 0; k < todas.size(); ++k)
+        QCOMPARE(juntas[k], app_data_table_detail::contentWidthsOf(*model, {todas[k]}).front());
+    // The early answers are in the case: a title that fills its column, and a text that fills its own.
+    QCOMPARE(juntas[4], 29);
+    if (!linhas.isEmpty())
+        QCOMPARE(juntas[3], 39);
 }
 
 QTEST_MAIN(TstDataTable)

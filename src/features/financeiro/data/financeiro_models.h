@@ -100,8 +100,13 @@ struct ContaPagar {
     // any other instead of failing the whole list.
     QString vencimento;
     ContaPagarStatus status;
-    std::optional<QString> barcoId;
+    // What a list reads of every payable (its texts, amounts, dates, status, bundles and supplier) lies
+    // together at the start: a pass over a large list reads each record's first lines instead of jumping to
+    // its end too.
+    std::optional<QString> pagoEm;
+    QList<ContaPagarPacote> pacotes;
     std::optional<QString> fornecedorId;
+    std::optional<QString> barcoId;
     std::optional<QString> despesaId;
     std::optional<QString> origem;
     std::optional<QString> competenciaMes;
@@ -110,8 +115,6 @@ struct ContaPagar {
     std::optional<QString> solicitadoEm;
     std::optional<QString> autorizadoPagamentoEm;
     std::optional<QString> autorizadoPagamentoPor;
-    std::optional<QString> pagoEm;
-    QList<ContaPagarPacote> pacotes;
 
     static ContaPagar fromJson(const QJsonObject& o);
     OrderedJson toJson() const;

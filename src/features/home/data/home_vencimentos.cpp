@@ -1,6 +1,8 @@
 #include "features/home/data/home_vencimentos.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -10,6 +12,19 @@ constexpr int kDiasDaJanela = 8;
 
 bool dataSimples(const QString& t) {
     return t.size() == 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-');
+}
+
+} // namespace
+
+namespace {
+
+// Whether lerVencimento() reads the text. A plain date reads when it is a valid date: its local midnight,
+// which lerVencimento() gives, asks the system's time zone files on every call.
+bool vencimentoLegivel(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (dataSimples(t))
+        return QDate::fromString(t, Qt::ISODate).isValid();
+    return lerVencimento(t).has_value();
 }
 
 } // namespace
@@ -49,19 +64,27 @@ QList<LinhaVencimento> selecionarVencimentos(const QList<ContaPagar>& contas,
     QList<LinhaVencimento> out;
     if (!barcoId)
         return out;
-    for (const ContaPagar& c : contas) {
+    // The places and counts first, then each payable chosen copied once: copied as they were found, every
+    // record was copied again each time the list grew, which took most of the dashboard's build.
+    std::vector<std::pair<int, int>> escolhidas; // place in `contas`, days
+    for (int i = 0; i < int(contas.size()); ++i) {
+        const ContaPagar& c = contas.at(i);
         if (!c.status.umDe({EstadoContaPagar::Aberta, EstadoContaPagar::Vencida}))
             continue;
         if (c.barcoId != barcoId)
             continue;
-        if (!lerVencimento(c.vencimento))
+        if (!vencimentoLegivel(c.vencimento))
             continue;
         const int dias = diasAteVencimento(c.vencimento, agora);
         if (dias < kDiasDaJanela)
-            out.append({c, dias});
+            escolhidas.emplace_back(i, dias);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const LinhaVencimento& a, const LinhaVencimento& b) { return a.dias < b.dias; });
+    std::stable_sort(
+        escolhidas.begin(), escolhidas.end(),
+        [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.second < b.second; });
+    out.reserve(qsizetype(escolhidas.size()));
+    for (const auto& [i, dias] : escolhidas)
+        out.append({contas.at(i), dias});
     return out;
 }
 
