@@ -2,12 +2,16 @@
 
 #include "features/viagens/data/viagem_repository.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QJsonArray>
+#include <QPromise>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 // Serves `list` from a canned set of trips and records each call; the other operations are not used by
 // the tests that take it and fail loudly if called.
@@ -69,7 +73,9 @@ public:
     // No trip of the fake has a conference.
     QCoro::Task<std::optional<Conferencia>> getConferencia(QString) override { co_return std::nullopt; }
 
-    // Writes: recorded, answered after a turn of the event loop, or failed with `failWrites`' text.
+    // Writes: recorded, answered after `writeDelayMs`, or failed with `failWrites`' text. While
+    // `holdWrites()` is in force every write waits, however long, until `releaseWrites()`: a test that
+    // needs a write to end only after some step of its own holds them, takes the step, then lets them go.
     QStringList createCalls;
     QStringList createKeys;
     struct Update {
@@ -84,10 +90,22 @@ public:
     int writeDelayMs = 1;
     int writesEnded = 0; // writes past their delay, whether they then fail or not
 
+    void holdWrites() {
+        if (!writeGate_) {
+            writeGate_ = std::make_shared<QPromise<void>>();
+            writeGate_->start();
+        }
+    }
+    // The held writes go on from the event loop, as answers arriving would.
+    void releaseWrites() {
+        if (auto gate = std::exchange(writeGate_, nullptr))
+            gate->finish();
+    }
+
     QCoro::Task<Viagem> create(QString barcoId, IdempotencyKey key) override {
         createCalls.append(barcoId);
         createKeys.append(key.text());
-        co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        co_await writeTurn();
         ++writesEnded;
         if (!failWrites.isEmpty())
             throw std::runtime_error(failWrites.toStdString());
@@ -103,7 +121,7 @@ public:
     QCoro::Task<Viagem> updateAdmin(QString id, std::optional<int> numero, std::optional<QString> dataSaida,
                                     std::optional<QString> observacoes) override {
         updateCalls.append({id, numero, dataSaida, observacoes});
-        co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        co_await writeTurn();
         ++writesEnded;
         if (!failWrites.isEmpty())
             throw std::runtime_error(failWrites.toStdString());
@@ -121,7 +139,7 @@ public:
     }
     QCoro::Task<> deleteAdmin(QString id) override {
         deleteCalls.append(id);
-        co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        co_await writeTurn();
         ++writesEnded;
         if (!failWrites.isEmpty())
             throw std::runtime_error(failWrites.toStdString());
@@ -130,6 +148,19 @@ public:
                     trips.end());
     }
 
+private:
+    // Every write waits here: at the gate while it is held, else for `writeDelayMs`.
+    QCoro::Task<> writeTurn() {
+        if (const auto gate = writeGate_) { // this write's own reference: a release drops the member
+            const QFuture<void> released = gate->future();
+            co_await released;
+        } else {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        }
+    }
+    std::shared_ptr<QPromise<void>> writeGate_;
+
+public:
 #define QM_UNUSED_OP(ret, name, ...)                                                                         \
     ret name(__VA_ARGS__) override {                                                                         \
         throw std::logic_error("unexpected call: " #name);                                                   \
