@@ -706,6 +706,55 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(s.totalGeral()->text(), QString("R$ 12.375,00"), 10000);
     }
 
+    // The edit picks from the species and buyers: while either list is still on its way no edit is
+    // offered, so a save can never take a sale's fish for species that do not exist.
+    void consolidationEditWaitsForTheRegisters_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("species") << QString("/peixes");
+        QTest::newRow("buyers") << QString("/compradores");
+    }
+    void consolidationEditWaitsForTheRegisters() {
+        QFETCH(QString, path);
+        const QString id = tripIn("b1", "vendas_lancadas").value("id").toString();
+        as("POST", "/viagens/" + id + "/vendas", venda("c-porto", {peixe("pa", 3, 10, 10)}));
+        s_->fixture.delay("GET", path, 60000);
+        container();
+        VendasConsolidacaoScreen s(*container_, *router_, id, window_.get());
+        connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
+        s.resize(1280, 800);
+        s.show();
+        QTRY_VERIFY_WITH_TIMEOUT(s_->fixture.requestCount("GET", path) >= 1 &&
+                                     container_->read(viagemVendasProvider(id)).hasValue(),
+                                 10000);
+        testsupport::settle();
+        const auto editar = [&s]() -> QPushButton* {
+            for (auto* b : s.findChildren<QPushButton*>("editar"))
+                if (b->isVisibleTo(&s) && b->isEnabled())
+                    return b;
+            return nullptr;
+        };
+        QVERIFY(!editar());
+
+        s_->fixture.release();
+        QTRY_VERIFY_WITH_TIMEOUT(editar(), 10000);
+        editar()->click();
+        QTRY_VERIFY(lastDialog_);
+        auto* d = qobject_cast<EditarVendaDialog*>(lastDialog_.data());
+        QVERIFY(d);
+        QCOMPARE(d->produto(0)->currentText(), QString("A"));
+        d->campo(0, 1)->setText("12");
+        d->actionButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QString("Venda atualizada"), 10000);
+        QCOMPARE(vendasDe(id)[0]
+                     .toObject()
+                     .value("itens")
+                     .toArray()[0]
+                     .toObject()
+                     .value("quantidade_kg")
+                     .toDouble(),
+                 12.0);
+    }
+
     void consolidationDeleteRemovesTheOpenReceivable() {
         const QString id = tripIn("b1", "vendas_lancadas").value("id").toString();
         const QString vendaId =

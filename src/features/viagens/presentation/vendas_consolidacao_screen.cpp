@@ -175,9 +175,11 @@ VendasConsolidacaoScreen::~VendasConsolidacaoScreen() = default;
 
 void VendasConsolidacaoScreen::render(AppAsyncSources& s) {
     const AcessoUsuario acesso = acessoAtual(s.consumer());
-    const auto& peixes = s.consumer().watch(peixesProvider);
+    // The edit picks from the species and buyers: the sales show once both are read, so an edit never
+    // opens on lists still on their way (a save would take the sale's fish for unknown species).
+    const auto& peixes = s.watch(peixesProvider);
     m_peixes = peixes.hasValue() ? peixes.value() : QList<PeixeItem>{};
-    const auto& compradores = s.consumer().watch(compradoresProvider);
+    const auto& compradores = s.watch(compradoresProvider);
     m_compradores = compradores.hasValue() ? compradores.value() : QList<CompradorItem>{};
     bool permite = false;
     m_vendas.clear();
