@@ -493,6 +493,74 @@ private Q_SLOTS:
         QCOMPARE(s->vendas()[0].cliente, QString("Central"));
     }
 
+    // A picker opened while another sale's save is on its way stays open when the save comes back, and its
+    // choice reaches the sale it was opened on, wherever the reload put it. Once it closes, with a choice or
+    // without, the cards show the saved sale.
+    void pickerOutlivesAnotherSalesSave_data() {
+        QTest::addColumn<int>("salva");    // the sale being saved
+        QTest::addColumn<int>("aberta");   // the sale whose buyer picker is open
+        QTest::addColumn<bool>("escolhe"); // a buyer is chosen, else the sheet is closed
+        QTest::newRow("the first saved") << 0 << 1 << true;
+        QTest::newRow("the second saved, moving ahead of the first") << 1 << 0 << true;
+        QTest::newRow("closed without a choice") << 1 << 0 << false;
+    }
+    void pickerOutlivesAnotherSalesSave() {
+        QFETCH(int, salva);
+        QFETCH(int, aberta);
+        QFETCH(bool, escolhe);
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        conferencia(id);
+        auto s = lancar(id);
+        QTRY_COMPARE_WITH_TIMEOUT(s->modo(), QString("Pendente"), 10000);
+        s->adicionar();
+        s->adicionar();
+        preencher(s.get(), salva, "Porto", "c-porto", "A", "pa", "100", "500", "10,00");
+        s_->fixture.delay("POST", "/viagens/" + id + "/vendas", 60000);
+        s->salvar(salva);
+        QTRY_COMPARE_WITH_TIMEOUT(s_->fixture.requestCount("POST", "/viagens/" + id + "/vendas"), 1, 10000);
+
+        const auto cliente = [&s](int venda) -> PickerField* {
+            auto* cartao = s->cartoes()->findChild<QWidget*>(QString("venda%1").arg(venda));
+            return cartao && cartao->isVisible() ? cartao->findChild<PickerField*>("cliente") : nullptr;
+        };
+        QPointer<PickerField> campo;
+        QTRY_VERIFY((campo = cliente(aberta)));
+        QPointer<AppSheet> sheet;
+        QPointer<QListWidget> lista;
+        connect(campo.data(), &PickerField::sheetAberta, this,
+                [&](AppSheet* sh, AppTextField*, QListWidget* l) {
+                    sheet = sh;
+                    lista = l;
+                });
+        campo->abrir();
+        QTRY_VERIFY(lista && sheet->isVisible());
+        s_->fixture.release();
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QString("Venda salva"), 10000);
+        testsupport::settle();
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(lista);
+        if (escolhe) {
+            const auto central = lista->findItems("Central", Qt::MatchStartsWith);
+            QCOMPARE(central.size(), 1);
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                              lista->visualItemRect(central.first()).center());
+        } else {
+            sheet->reject();
+        }
+
+        // The reload puts the stored sale first and the open one after it.
+        const QString escolhido = escolhe ? "Central" : "";
+        QTRY_COMPARE(s->vendas().size(), 2);
+        QTRY_COMPARE(s->vendas()[1].cliente, escolhido);
+        QCOMPARE(s->vendas()[1].compradorId,
+                 escolhe ? std::optional<QString>("c-central") : std::optional<QString>());
+        QVERIFY(!s->vendas()[1].salva);
+        QVERIFY(s->vendas()[0].salva);
+        QCOMPARE(s->vendas()[0].cliente, QString("Porto"));
+        QTRY_VERIFY(!cliente(0) && (campo = cliente(1)) && campo->valor() == escolhido);
+        QCOMPARE(vendasDe(id).size(), 1);
+    }
+
     void finishingWithoutJustificationAsksForOne() {
         const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
         conferencia(id);
