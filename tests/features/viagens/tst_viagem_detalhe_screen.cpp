@@ -676,14 +676,14 @@ private Q_SLOTS:
         auto s = open("em_viagem", "2025-03-05");
         shown<QPushButton>(s.get(), "editarViagem")->click();
         QTRY_VERIFY(lastDialog_);
-        f_->repo->holdWrites();
+        f_->repo->writes.hold();
         lastDialog_->findChild<QPushButton*>("salvar")->click();
         QTRY_COMPARE(f_->repo->updateCalls.size(), 1);
         const QString antes = f_->router->currentLocation();
         s.reset();
         f_->container.reset();
         QCOMPARE(f_->repo->writesEnded, 0);
-        f_->repo->releaseWrites();
+        f_->repo->writes.release();
         QTRY_COMPARE(f_->repo->writesEnded, 1); // the write ended after the screen left
         testsupport::settle();
         QVERIFY(f_->mensagem().isEmpty());
